@@ -1,0 +1,7 @@
+#include "app/common/DatabaseObjects.h"
+#include "core/db/CoreDatabase.h"
+
+void RegisterDatabaseObjects()
+{
+    RegisterCoreDatabase();
+}

@@ -1,0 +1,129 @@
+#pragma once
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QSqlQuery;
+class TProcCatalogue;
+
+enum class TProvider { None, SQLite, PostgreSQL };
+
+// The parts of an ADO-style connection string that this program understands.
+// Keys are matched without regard to case; unknown keys are kept but ignored.
+struct TConnectionInfo {
+    TProvider Provider = TProvider::None;
+    QString DataSource; // SQLite file
+    QString Host;
+    int Port = 5432;
+    QString Database;
+    QString UserID;
+    QString Password;
+    QString ApplicationName;
+
+    static TConnectionInfo Parse(const QString &connectionString);
+    // The value of a key, "" when absent (case-insensitive key, trimmed value).
+    static QString Value(const QString &connectionString, const QString &key);
+    // The string without any Application Name pair, so it can be appended afresh.
+    static QString WithoutApplicationName(const QString &connectionString);
+    // A display name of the database: the file's base name or the database name.
+    QString DatabaseName() const;
+};
+
+// Who works on this connection; the procedures stamp audit columns and pick the
+// "current user's" defaults from it.
+struct TSession {
+    int UserID = 0;
+    QString UserCode;
+    QString IP;
+    QString ComputerName;
+};
+
+// An error row waiting to be written once the failed transaction has ended.
+struct TPendingErrorRow {
+    int Number = 0;
+    QString Message;
+    QString Procedure;
+};
+
+class TConnection : public QObject {
+    Q_OBJECT
+public:
+    explicit TConnection(QObject *parent = nullptr);
+    ~TConnection() override;
+
+    QString ConnectionString;
+    int ConnectionTimeout = 8;   // seconds
+    int CommandTimeout = 30;     // seconds; the company connection uses 60000
+
+    // Opens with `ConnectionString`. Returns false with the reason in `error`;
+    // never throws. An SQLite file that does not exist is refused unless
+    // `createFile` is set, so a mistyped path never makes an empty database.
+    bool Open(QString *error = nullptr, bool createFile = false);
+    void Close();
+    bool Connected() const;
+    TProvider Provider() const { return fProvider; }
+    QString DatabaseName() const;
+    TSession &Session() { return fSession; }
+    const TSession &Session() const { return fSession; }
+
+    // The procedures this connection offers (the company catalogue by default).
+    TProcCatalogue &Catalogue() const;
+    void SetCatalogue(TProcCatalogue *catalogue) { fCatalogue = catalogue; }
+
+    // Transactions are flat: a routine that finds one open joins it.
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    bool InTransaction() const { return fInTransaction; }
+
+    // Runs a statement with bound values; prepared statements are cached per
+    // text, so procedures called in a loop cost one prepare. Throws EDatabaseError.
+    QSqlQuery &Exec(const QString &sql, const std::vector<QVariant> &binds = {});
+    // Runs a text of several statements without parameters (scripts, DDL).
+    void ExecScript(const QString &sql);
+    // Keyword that locks the rows a SELECT reads until the transaction ends
+    // (" FOR UPDATE" on PostgreSQL; SQLite holds the whole file from BEGIN IMMEDIATE).
+    QString ForUpdate() const;
+
+    // Messages a long procedure sends while it runs (reach the caller at once).
+    std::function<void(const QString &)> OnMessage;
+    void SendMessage(const QString &text);
+
+    // Errors of procedures that failed inside a transaction; written after it ends.
+    void QueueErrorRow(TPendingErrorRow row);
+    void WriteErrorRowNow(const TPendingErrorRow &row);
+
+    QSqlDatabase &Database() { return fDb; }
+
+private:
+    void FlushErrorRows();
+    void DropStatements();
+
+    QString fName;
+    QSqlDatabase fDb;
+    TProvider fProvider = TProvider::None;
+    TSession fSession;
+    TProcCatalogue *fCatalogue = nullptr;
+    bool fInTransaction = false;
+    std::vector<TPendingErrorRow> fPendingErrors;
+    struct Statements;
+    std::unique_ptr<Statements> fStatements;
+};
+
+// Joins the transaction that is open on the connection, or opens its own and
+// rolls it back unless Commit was called.
+class TTransactionScope {
+public:
+    explicit TTransactionScope(TConnection &conn);
+    ~TTransactionScope();
+    void Commit();
+    bool Owns() const { return fOwn; }
+
+private:
+    TConnection &fConn;
+    bool fOwn = false;
+    bool fDone = false;
+};

@@ -1,0 +1,65 @@
+#include "core/db/DatabaseSetup.h"
+#include "core/db/Connection.h"
+#include "core/db/DbError.h"
+#include "core/db/Procedures.h"
+#include "core/db/Schema.h"
+
+#include <QSqlQuery>
+
+namespace {
+bool EnsurePostgresDatabase(const TConnectionInfo &info, const QString &cs, QString &error)
+{
+    if (!IsPlainIdentifier(info.Database)) {
+        error = QStringLiteral("Geçersiz veri tabanı adı: %1").arg(info.Database);
+        return false;
+    }
+    // The server's maintenance database stands where the original used "master".
+    QString maintenance = cs;
+    maintenance = TConnectionInfo::WithoutApplicationName(cs);
+    QStringList parts = maintenance.split(QLatin1Char(';'));
+    for (QString &part : parts) {
+        const QString key = part.section(QLatin1Char('='), 0, 0).trimmed();
+        if (key.compare(QLatin1String("Database"), Qt::CaseInsensitive) == 0 ||
+            key.compare(QLatin1String("Initial Catalog"), Qt::CaseInsensitive) == 0)
+            part = QStringLiteral("Database=postgres");
+    }
+    TConnection server;
+    server.ConnectionString = parts.join(QLatin1Char(';'));
+    if (!server.Open(&error))
+        return false;
+    try {
+        TDataSet found = QueryToDataSet(
+            server, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {info.Database});
+        if (found.IsEmpty())
+            server.ExecScript(QStringLiteral("CREATE DATABASE \"%1\"").arg(info.Database));
+    } catch (const EDatabaseError &e) {
+        error = e.Message;
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+TSetupResult CreateOrUpgradeDatabase(const QString &connectionString)
+{
+    return CreateOrUpgradeDatabase(connectionString, TSchema::Company());
+}
+
+TSetupResult CreateOrUpgradeDatabase(const QString &cs, const TSchema &schema)
+{
+    TSetupResult result;
+    const TConnectionInfo info = TConnectionInfo::Parse(cs);
+    if (info.Provider == TProvider::PostgreSQL && !EnsurePostgresDatabase(info, cs, result.Error))
+        return result;
+    TConnection conn;
+    conn.ConnectionString = cs;
+    if (!conn.Open(&result.Error, /*createFile=*/true))
+        return result;
+    try {
+        result.Created = schema.Apply(conn);
+        result.Ok = true;
+    } catch (const EDatabaseError &e) {
+        result.Error = e.Message;
+    }
+    return result;
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class TConnection;
+
+// A script of SQL batches, each ended by a line that is exactly "GO".
+struct TScriptOptions {
+    // Object banners ("/*** Object: ...") are not SQL for us.
+    QString SkipLinesStartingWith = QStringLiteral("/***");
+};
+
+struct TScriptResult {
+    int Batches = 0;    // batches run
+    QStringList Errors; // one entry per failed batch: "Hata : " + error + "\r\n" + batch
+    bool Ok() const { return Errors.isEmpty(); }
+};
+
+// The batches of a script; lines after the last "GO" belong to none.
+QStringList SplitBatches(const QString &script, const TScriptOptions &options = {});
+// Runs every batch; a failing batch is logged and the next one runs.
+TScriptResult RunScript(TConnection &conn, const QString &script, const TScriptOptions &options = {},
+                        const std::function<void(int done, int total)> &progress = {});

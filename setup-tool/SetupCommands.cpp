@@ -1,0 +1,1 @@
+#include "setup-tool/SetupCommands.h"

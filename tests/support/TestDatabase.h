@@ -1,0 +1,35 @@
+#pragma once
+#include <QString>
+#include <memory>
+#include <vector>
+
+class TConnection;
+
+enum class TTestBackend { SQLite, PostgreSQL };
+
+// SQLite always; PostgreSQL too when TALVO_TEST_PG holds a server connection
+// string without a database (the test script starts a private server).
+std::vector<TTestBackend> TestBackends();
+const char *BackendName(TTestBackend backend);
+
+// A fresh company database made by the program's own creation routine: an SQLite
+// file in a temporary folder or a database of its own on the test server,
+// dropped again at the end.
+class TTestDatabase {
+public:
+    explicit TTestDatabase(TTestBackend backend = TTestBackend::SQLite);
+    ~TTestDatabase();
+    TTestDatabase(const TTestDatabase &) = delete;
+    TTestDatabase &operator=(const TTestDatabase &) = delete;
+
+    TTestBackend Backend() const { return fBackend; }
+    const QString &ConnectionString() const { return fConnectionString; }
+    // A new open connection (one "workstation").
+    std::unique_ptr<TConnection> Connect() const;
+
+private:
+    TTestBackend fBackend;
+    QString fConnectionString;
+    QString fFolder;
+    QString fPgDatabase;
+};
