@@ -1,9 +1,12 @@
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/Password.h"
 #include "core/db/Procedures.h"
 #include "core/db/Schema.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 
 namespace {
@@ -45,21 +48,51 @@ TSetupResult CreateOrUpgradeDatabase(const QString &connectionString)
     return CreateOrUpgradeDatabase(connectionString, TSchema::Company());
 }
 
-TSetupResult CreateOrUpgradeDatabase(const QString &cs, const TSchema &schema)
+TSetupResult CreateOrUpgradeDatabase(const QString &cs, const TSchema &schema,
+                                     const std::function<void(TConnection &)> &onCreate)
 {
     TSetupResult result;
     const TConnectionInfo info = TConnectionInfo::Parse(cs);
     if (info.Provider == TProvider::PostgreSQL && !EnsurePostgresDatabase(info, cs, result.Error))
         return result;
+    const bool newFile = info.Provider == TProvider::SQLite && !QFileInfo::exists(info.DataSource);
     TConnection conn;
     conn.ConnectionString = cs;
     if (!conn.Open(&result.Error, /*createFile=*/true))
         return result;
     try {
-        result.Created = schema.Apply(conn);
+        result.Created = schema.Apply(conn, onCreate);
         result.Ok = true;
     } catch (const EDatabaseError &e) {
         result.Error = e.Message;
+    } catch (const std::exception &e) {
+        result.Error = QString::fromUtf8(e.what());
     }
+    if (!result.Ok && newFile) {
+        // A file this call made and could not finish is no company database.
+        conn.Close();
+        for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(info.DataSource + QLatin1String(suffix));
+    }
+    return result;
+}
+
+TSetupResult CreateCompanyDatabase(const QString &cs, const QString &adminPassword)
+{
+    const QString password = adminPassword.isEmpty() ? GeneratePassword() : adminPassword;
+    // The administrator is written in the creation's own transaction: a database
+    // is never left without one.
+    TSetupResult result = CreateOrUpgradeDatabase(cs, TSchema::Company(), [&](TConnection &conn) {
+        const TTableDef *users = TSchema::Company().Table(QStringLiteral("TBL_USER_MAIN"));
+        TableWriter::Insert(conn, *users,
+                            {{QStringLiteral("USERCODE"), QStringLiteral("ADMIN")},
+                             {QStringLiteral("DESCRIPTION"), QStringLiteral("Yönetici")},
+                             {QStringLiteral("PASSWORD"), HashPassword(password)},
+                             {QStringLiteral("AKTIF"), 1},
+                             {QStringLiteral("ADMIN"), 1},
+                             {QStringLiteral("ISPROGRAMUPDATE"), 1}});
+    });
+    if (result.Ok && result.Created && adminPassword.isEmpty())
+        result.AdminPassword = password;
     return result;
 }

@@ -256,7 +256,7 @@ const TTableDef &VersionTable()
 }
 } // namespace
 
-bool TSchema::Apply(TConnection &conn) const
+bool TSchema::Apply(TConnection &conn, const std::function<void(TConnection &)> &onCreate) const
 {
     TTransactionScope tr(conn);
     std::vector<const TTableDef *> tables{&VersionTable()};
@@ -282,6 +282,8 @@ bool TSchema::Apply(TConnection &conn) const
     if (isNew) {
         for (const auto &seed : fSeeds)
             seed(conn);
+        if (onCreate)
+            onCreate(conn);
         TableWriter::Insert(conn, VersionTable(), {{QStringLiteral("VERSION"), target}});
     } else {
         const int have = version.FieldByName(QStringLiteral("VERSION")).AsInteger();

@@ -63,7 +63,8 @@ public:
     // Creates missing tables, columns and indexes and runs the pending upgrade
     // steps, all in one transaction. Safe to run any number of times.
     // Returns true when the database was new (it had no version row).
-    bool Apply(TConnection &conn) const;
+    // `onCreate` runs in the same transaction when the database is new.
+    bool Apply(TConnection &conn, const std::function<void(TConnection &)> &onCreate = {}) const;
 
 private:
     std::vector<TTableDef> fTables;
