@@ -5,8 +5,7 @@
 #include <QTextStream>
 #include <cstdio>
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     RegisterDatabaseObjects();
     QTextStream out(stdout);

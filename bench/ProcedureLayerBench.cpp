@@ -23,17 +23,17 @@ constexpr int kNavigations = 10000;
 
 QString gConnectionString;
 
-void Declare()
-{
+void Declare() {
     TTableDef t{"TBL_BENCH_ITEM",
-                {{"KOD", TColumnType::Text, 20}, {"AD", TColumnType::Text, 50}, {"MIKTAR", TColumnType::Float}},
+                {{"KOD", TColumnType::Text, 20},
+                 {"AD", TColumnType::Text, 50},
+                 {"MIKTAR", TColumnType::Float}},
                 {}};
     TSchema::Company().AddTable(t);
     RegisterCrudProcedures(t, TProcCatalogue::Company());
 }
 
-std::unique_ptr<TConnection> Connect()
-{
+std::unique_ptr<TConnection> Connect() {
     auto c = std::make_unique<TConnection>();
     c->ConnectionString = gConnectionString;
     if (!c->Open())
@@ -42,13 +42,11 @@ std::unique_ptr<TConnection> Connect()
     return c;
 }
 
-void Clear(TConnection &c)
-{
+void Clear(TConnection &c) {
     c.Exec("DELETE FROM TBL_BENCH_ITEM").finish();
 }
 
-void BM_InsertLayer(benchmark::State &state)
-{
+void BM_InsertLayer(benchmark::State &state) {
     auto c = Connect();
     for (auto _ : state) {
         state.PauseTiming();
@@ -69,8 +67,7 @@ void BM_InsertLayer(benchmark::State &state)
     }
 }
 
-void BM_InsertRaw(benchmark::State &state)
-{
+void BM_InsertRaw(benchmark::State &state) {
     auto c = Connect();
     for (auto _ : state) {
         state.PauseTiming();
@@ -95,8 +92,7 @@ void BM_InsertRaw(benchmark::State &state)
     }
 }
 
-void Fill(TConnection &c)
-{
+void Fill(TConnection &c) {
     Clear(c);
     c.BeginTrans();
     QSqlQuery q(c.Database());
@@ -110,16 +106,14 @@ void Fill(TConnection &c)
     c.CommitTrans();
 }
 
-qint64 FirstId(TConnection &c)
-{
+qint64 FirstId(TConnection &c) {
     QSqlQuery q(c.Database());
     q.exec("SELECT MIN(ID) FROM TBL_BENCH_ITEM");
     q.next();
     return q.value(0).toLongLong();
 }
 
-void BM_NavigateLayer(benchmark::State &state)
-{
+void BM_NavigateLayer(benchmark::State &state) {
     auto c = Connect();
     for (auto _ : state) {
         qint64 id = FirstId(*c);
@@ -138,8 +132,7 @@ void BM_NavigateLayer(benchmark::State &state)
 }
 
 // The same statements the navigation runs, prepared once by hand.
-void BM_NavigateRaw(benchmark::State &state)
-{
+void BM_NavigateRaw(benchmark::State &state) {
     auto c = Connect();
     QSqlQuery first(c->Database()), last(c->Database()), next(c->Database()), count(c->Database());
     first.prepare("SELECT MIN(ID) FROM TBL_BENCH_ITEM WHERE 1 = 1");
@@ -172,8 +165,7 @@ void BM_NavigateRaw(benchmark::State &state)
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
+    void ReportRuns(const std::vector<Run> &runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &r : runs)
             times[r.benchmark_name()] = r.GetAdjustedRealTime();
@@ -181,8 +173,7 @@ public:
     std::map<std::string, double> times;
 };
 
-double Ratio(const RatioReporter &r, const char *layer, const char *raw)
-{
+double Ratio(const RatioReporter &r, const char *layer, const char *raw) {
     for (const auto &[name, t] : r.times)
         if (name.rfind(layer, 0) == 0)
             for (const auto &[name2, t2] : r.times)
@@ -191,8 +182,7 @@ double Ratio(const RatioReporter &r, const char *layer, const char *raw)
     return 0;
 }
 
-void RunFor(const QString &cs, const char *label, int argc, char **argv)
-{
+void RunFor(const QString &cs, const char *label, int argc, char **argv) {
     gConnectionString = cs;
     const TSetupResult setup = CreateOrUpgradeDatabase(cs);
     if (!setup.Ok) {
@@ -200,10 +190,18 @@ void RunFor(const QString &cs, const char *label, int argc, char **argv)
         return;
     }
     benchmark::ClearRegisteredBenchmarks();
-    benchmark::RegisterBenchmark("InsertLayer", BM_InsertLayer)->Unit(benchmark::kMillisecond)->Iterations(3);
-    benchmark::RegisterBenchmark("InsertRaw", BM_InsertRaw)->Unit(benchmark::kMillisecond)->Iterations(3);
-    benchmark::RegisterBenchmark("NavigateLayer", BM_NavigateLayer)->Unit(benchmark::kMillisecond)->Iterations(1);
-    benchmark::RegisterBenchmark("NavigateRaw", BM_NavigateRaw)->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("InsertLayer", BM_InsertLayer)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("InsertRaw", BM_InsertRaw)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("NavigateLayer", BM_NavigateLayer)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("NavigateRaw", BM_NavigateRaw)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
     {
         auto c = Connect();
         Fill(*c); // the navigation table; the insert runs clear it first
@@ -214,14 +212,14 @@ void RunFor(const QString &cs, const char *label, int argc, char **argv)
     std::printf("== %s\n", label);
     benchmark::RunSpecifiedBenchmarks(&reporter, "Navigate.*");
     benchmark::RunSpecifiedBenchmarks(&reporter, "Insert.*");
-    std::printf("%s ratio (a) inserts, layer / raw: %.2f\n", label, Ratio(reporter, "InsertLayer", "InsertRaw"));
+    std::printf("%s ratio (a) inserts, layer / raw: %.2f\n", label,
+                Ratio(reporter, "InsertLayer", "InsertRaw"));
     std::printf("%s ratio (b) navigation, layer / raw: %.2f\n", label,
                 Ratio(reporter, "NavigateLayer", "NavigateRaw"));
 }
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     RegisterDatabaseObjects();
     Declare();

@@ -17,8 +17,7 @@ const char *const kUsage =
     "  TalvoYonetim db script \"<bağlantı cümlesi>\" DOSYA\n";
 
 // One value per cell: tabs and line breaks would break the columns.
-QString Cell(const TField &f)
-{
+QString Cell(const TField &f) {
     QString s = f.AsString();
     s.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     s.replace(QLatin1Char('\t'), QLatin1String("\\t"));
@@ -27,8 +26,7 @@ QString Cell(const TField &f)
     return s;
 }
 
-bool OpenConnection(TConnection &conn, const QString &cs, QTextStream &err)
-{
+bool OpenConnection(TConnection &conn, const QString &cs, QTextStream &err) {
     conn.ConnectionString = cs;
     QString error;
     if (conn.Open(&error))
@@ -37,8 +35,7 @@ bool OpenConnection(TConnection &conn, const QString &cs, QTextStream &err)
     return false;
 }
 
-int Create(const QStringList &args, QTextStream &out, QTextStream &err)
-{
+int Create(const QStringList &args, QTextStream &out, QTextStream &err) {
     QString password;
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--admin-password") && i + 1 < args.size())
@@ -63,8 +60,7 @@ int Create(const QStringList &args, QTextStream &out, QTextStream &err)
     return 0;
 }
 
-int Exec(const QStringList &args, QTextStream &out, QTextStream &err)
-{
+int Exec(const QStringList &args, QTextStream &out, QTextStream &err) {
     if (args.size() < 2) {
         err << kUsage;
         return 2;
@@ -111,8 +107,7 @@ int Exec(const QStringList &args, QTextStream &out, QTextStream &err)
     return 0;
 }
 
-QString ReadScript(const QString &path, bool &ok)
-{
+QString ReadScript(const QString &path, bool &ok) {
     QFile f(path);
     ok = f.open(QIODevice::ReadOnly);
     if (!ok)
@@ -129,8 +124,7 @@ QString ReadScript(const QString &path, bool &ok)
     return text;
 }
 
-int Script(const QStringList &args, QTextStream &out, QTextStream &err)
-{
+int Script(const QStringList &args, QTextStream &out, QTextStream &err) {
     if (args.size() != 2) {
         err << kUsage;
         return 2;
@@ -152,8 +146,7 @@ int Script(const QStringList &args, QTextStream &out, QTextStream &err)
 }
 } // namespace
 
-int RunSetupCommand(const QStringList &args, QTextStream &out, QTextStream &err)
-{
+int RunSetupCommand(const QStringList &args, QTextStream &out, QTextStream &err) {
     if (args.size() < 3 || args[0] != QLatin1String("db")) {
         err << kUsage;
         return 2;

@@ -1,7 +1,8 @@
 #include "app/common/DatabaseObjects.h"
 #include "core/db/CoreDatabase.h"
+#include "shell/db/ShellDatabase.h"
 
-void RegisterDatabaseObjects()
-{
+void RegisterDatabaseObjects() {
     RegisterCoreDatabase();
+    RegisterShellDatabase();
 }

@@ -16,8 +16,7 @@ QAtomicInt gConnectionCounter;
 // texts on the fly (IN lists of varying length) from growing the cache forever.
 constexpr int kMaxCachedStatements = 256;
 
-QVariant Bindable(const QVariant &v)
-{
+QVariant Bindable(const QVariant &v) {
     // Flags are INTEGER columns on both databases; the PostgreSQL driver would
     // send a bool as TRUE, which an integer column refuses.
     if (v.typeId() == QMetaType::Bool)
@@ -25,8 +24,7 @@ QVariant Bindable(const QVariant &v)
     return v;
 }
 
-QString QuoteConnValue(QString v)
-{
+QString QuoteConnValue(QString v) {
     v.replace(QLatin1Char(';'), QLatin1Char('_'));
     v.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     v.replace(QLatin1Char('\''), QLatin1String("\\'"));
@@ -37,13 +35,11 @@ QString QuoteConnValue(QString v)
 struct TConnection::Statements {
     QHash<QString, QSqlQuery *> Cache;
     ~Statements() { qDeleteAll(Cache); }
-    void Clear()
-    {
+    void Clear() {
         qDeleteAll(Cache);
         Cache.clear();
     }
-    void FinishAll()
-    {
+    void FinishAll() {
         for (QSqlQuery *q : std::as_const(Cache))
             q->finish();
     }
@@ -51,8 +47,7 @@ struct TConnection::Statements {
 
 // ---------------------------------------------------------------- connection strings
 
-QString TConnectionInfo::Value(const QString &connectionString, const QString &key)
-{
+QString TConnectionInfo::Value(const QString &connectionString, const QString &key) {
     const QStringList parts = connectionString.split(QLatin1Char(';'));
     for (const QString &part : parts) {
         const int eq = part.indexOf(QLatin1Char('='));
@@ -64,8 +59,7 @@ QString TConnectionInfo::Value(const QString &connectionString, const QString &k
     return QString();
 }
 
-QString TConnectionInfo::WithoutApplicationName(const QString &connectionString)
-{
+QString TConnectionInfo::WithoutApplicationName(const QString &connectionString) {
     QStringList kept;
     const QStringList parts = connectionString.split(QLatin1Char(';'));
     for (const QString &part : parts) {
@@ -80,8 +74,7 @@ QString TConnectionInfo::WithoutApplicationName(const QString &connectionString)
     return kept.join(QLatin1Char(';'));
 }
 
-TConnectionInfo TConnectionInfo::Parse(const QString &cs)
-{
+TConnectionInfo TConnectionInfo::Parse(const QString &cs) {
     TConnectionInfo info;
     const QString provider = Value(cs, QStringLiteral("Provider"));
     if (provider.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0)
@@ -105,8 +98,7 @@ TConnectionInfo TConnectionInfo::Parse(const QString &cs)
     return info;
 }
 
-QString TConnectionInfo::DatabaseName() const
-{
+QString TConnectionInfo::DatabaseName() const {
     if (Provider == TProvider::SQLite)
         return QFileInfo(DataSource).completeBaseName();
     return Database;
@@ -115,23 +107,19 @@ QString TConnectionInfo::DatabaseName() const
 // ---------------------------------------------------------------- connection
 
 TConnection::TConnection(QObject *parent)
-    : QObject(parent), fStatements(std::make_unique<Statements>())
-{
+    : QObject(parent), fStatements(std::make_unique<Statements>()) {
     fName = QStringLiteral("talvo_conn_%1").arg(gConnectionCounter.fetchAndAddRelaxed(1));
 }
 
-TConnection::~TConnection()
-{
+TConnection::~TConnection() {
     Close();
 }
 
-TProcCatalogue &TConnection::Catalogue() const
-{
+TProcCatalogue &TConnection::Catalogue() const {
     return fCatalogue ? *fCatalogue : TProcCatalogue::Company();
 }
 
-bool TConnection::Open(QString *error, bool createFile)
-{
+bool TConnection::Open(QString *error, bool createFile) {
     Close();
     auto fail = [&](const QString &text) {
         if (error)
@@ -145,13 +133,14 @@ bool TConnection::Open(QString *error, bool createFile)
         QFileInfo fi(info.DataSource);
         if (!fi.exists()) {
             if (!createFile)
-                return fail(QStringLiteral("Veri tabanı dosyası bulunamadı: %1").arg(info.DataSource));
+                return fail(
+                    QStringLiteral("Veri tabanı dosyası bulunamadı: %1").arg(info.DataSource));
             QDir().mkpath(fi.absolutePath());
         }
         fDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), fName);
         fDb.setDatabaseName(info.DataSource);
-        fDb.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(
-            qMax(1, ConnectionTimeout) * 1000 + 2000));
+        fDb.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1")
+                                  .arg(qMax(1, ConnectionTimeout) * 1000 + 2000));
     } else if (info.Provider == TProvider::PostgreSQL) {
         fDb = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), fName);
         fDb.setHostName(info.Host.isEmpty() ? QStringLiteral("127.0.0.1") : info.Host);
@@ -164,13 +153,15 @@ bool TConnection::Open(QString *error, bool createFile)
             options += QStringLiteral(";application_name=") + QuoteConnValue(info.ApplicationName);
         fDb.setConnectOptions(options);
     } else {
-        return fail(QStringLiteral("Bağlantı cümlesinde geçerli bir Provider yok (SQLite veya PostgreSQL)."));
+        return fail(QStringLiteral(
+            "Bağlantı cümlesinde geçerli bir Provider yok (SQLite veya PostgreSQL)."));
     }
     if (!fDb.open()) {
         const QString text = fDb.lastError().text();
         fDb = QSqlDatabase();
         QSqlDatabase::removeDatabase(fName);
-        return fail(text.trimmed().isEmpty() ? QStringLiteral("Bağlantı açılamadı.") : text.trimmed());
+        return fail(text.trimmed().isEmpty() ? QStringLiteral("Bağlantı açılamadı.")
+                                             : text.trimmed());
     }
     fProvider = info.Provider;
     if (fProvider == TProvider::SQLite) {
@@ -183,8 +174,7 @@ bool TConnection::Open(QString *error, bool createFile)
     return true;
 }
 
-void TConnection::Close()
-{
+void TConnection::Close() {
     if (fProvider == TProvider::None && !fDb.isValid())
         return;
     if (fInTransaction)
@@ -198,18 +188,15 @@ void TConnection::Close()
     fProvider = TProvider::None;
 }
 
-bool TConnection::Connected() const
-{
+bool TConnection::Connected() const {
     return fProvider != TProvider::None && fDb.isOpen();
 }
 
-QString TConnection::DatabaseName() const
-{
+QString TConnection::DatabaseName() const {
     return TConnectionInfo::Parse(ConnectionString).DatabaseName();
 }
 
-static EDatabaseError ErrorOf(const QSqlError &e)
-{
+static EDatabaseError ErrorOf(const QSqlError &e) {
     QString text = e.databaseText().trimmed();
     if (text.isEmpty())
         text = e.text().trimmed();
@@ -218,8 +205,7 @@ static EDatabaseError ErrorOf(const QSqlError &e)
     return EDatabaseError(text, ok ? number : 50000);
 }
 
-void TConnection::BeginTrans()
-{
+void TConnection::BeginTrans() {
     if (!Connected())
         throw EDatabaseError(QStringLiteral("Veri tabanı bağlantısı açık değil."));
     if (fInTransaction)
@@ -228,14 +214,13 @@ void TConnection::BeginTrans()
     // IMMEDIATE takes the write lock at once, so two workstations that read a
     // number and then write it wait for each other instead of both reading it.
     const QString sql = fProvider == TProvider::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
-                                                        : QStringLiteral("BEGIN");
+                                                       : QStringLiteral("BEGIN");
     if (!q.exec(sql))
         throw ErrorOf(q.lastError());
     fInTransaction = true;
 }
 
-void TConnection::CommitTrans()
-{
+void TConnection::CommitTrans() {
     if (!fInTransaction)
         throw EDatabaseError(QStringLiteral("Açık bir işlem yok."));
     fStatements->FinishAll();
@@ -249,8 +234,7 @@ void TConnection::CommitTrans()
     FlushErrorRows();
 }
 
-void TConnection::RollbackTrans()
-{
+void TConnection::RollbackTrans() {
     if (!fInTransaction)
         return;
     fStatements->FinishAll();
@@ -260,8 +244,7 @@ void TConnection::RollbackTrans()
     FlushErrorRows();
 }
 
-QSqlQuery &TConnection::Exec(const QString &sql, const std::vector<QVariant> &binds)
-{
+QSqlQuery &TConnection::Exec(const QString &sql, const std::vector<QVariant> &binds) {
     if (!Connected())
         throw EDatabaseError(QStringLiteral("Veri tabanı bağlantısı açık değil."));
     QSqlQuery *q = fStatements->Cache.value(sql, nullptr);
@@ -285,15 +268,15 @@ QSqlQuery &TConnection::Exec(const QString &sql, const std::vector<QVariant> &bi
     return *q;
 }
 
-void TConnection::ExecScript(const QString &sql)
-{
+void TConnection::ExecScript(const QString &sql) {
     if (!Connected())
         throw EDatabaseError(QStringLiteral("Veri tabanı bağlantısı açık değil."));
     if (fProvider == TProvider::SQLite) {
         // The Qt driver runs only the first statement of a text; a script batch
         // holds many, so it goes to the library's own runner.
         const QVariant handle = fDb.driver()->handle();
-        sqlite3 *h = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
+        sqlite3 *h =
+            handle.isValid() ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
         if (!h)
             throw EDatabaseError(QStringLiteral("SQLite bağlantısı kullanılamıyor."));
         fStatements->FinishAll();
@@ -311,32 +294,27 @@ void TConnection::ExecScript(const QString &sql)
         throw ErrorOf(q.lastError());
 }
 
-QString TConnection::ForUpdate() const
-{
+QString TConnection::ForUpdate() const {
     return fProvider == TProvider::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
 }
 
-void TConnection::SendMessage(const QString &text)
-{
+void TConnection::SendMessage(const QString &text) {
     if (OnMessage)
         OnMessage(text);
 }
 
-void TConnection::QueueErrorRow(TPendingErrorRow row)
-{
+void TConnection::QueueErrorRow(TPendingErrorRow row) {
     fPendingErrors.push_back(std::move(row));
 }
 
-void TConnection::FlushErrorRows()
-{
+void TConnection::FlushErrorRows() {
     std::vector<TPendingErrorRow> rows;
     rows.swap(fPendingErrors);
     for (const TPendingErrorRow &row : rows)
         WriteErrorRowNow(row);
 }
 
-void TConnection::WriteErrorRowNow(const TPendingErrorRow &row)
-{
+void TConnection::WriteErrorRowNow(const TPendingErrorRow &row) {
     if (!Connected() || fInTransaction) {
         fPendingErrors.push_back(row);
         return;
@@ -357,22 +335,19 @@ void TConnection::WriteErrorRowNow(const TPendingErrorRow &row)
 
 // ---------------------------------------------------------------- transaction scope
 
-TTransactionScope::TTransactionScope(TConnection &conn) : fConn(conn)
-{
+TTransactionScope::TTransactionScope(TConnection &conn) : fConn(conn) {
     if (!fConn.InTransaction()) {
         fConn.BeginTrans();
         fOwn = true;
     }
 }
 
-TTransactionScope::~TTransactionScope()
-{
+TTransactionScope::~TTransactionScope() {
     if (fOwn && !fDone)
         fConn.RollbackTrans();
 }
 
-void TTransactionScope::Commit()
-{
+void TTransactionScope::Commit() {
     if (fOwn && !fDone)
         fConn.CommitTrans();
     fDone = true;

@@ -55,8 +55,8 @@ public:
     ~TConnection() override;
 
     QString ConnectionString;
-    int ConnectionTimeout = 8;   // seconds
-    int CommandTimeout = 30;     // seconds; the company connection uses 60000
+    int ConnectionTimeout = 8; // seconds
+    int CommandTimeout = 30;   // seconds; the company connection uses 60000
 
     // Opens with `ConnectionString`. Returns false with the reason in `error`;
     // never throws. An SQLite file that does not exist is refused unless

@@ -1,8 +1,7 @@
 #include "core/db/DataSet.h"
 #include "core/db/DbError.h"
 
-QString TField::AsString() const
-{
+QString TField::AsString() const {
     if (IsNull())
         return QString();
     if (fValue.typeId() == QMetaType::Double) {
@@ -15,13 +14,11 @@ QString TField::AsString() const
     return fValue.toString();
 }
 
-int TField::AsInteger() const
-{
+int TField::AsInteger() const {
     return int(AsLargeInt());
 }
 
-qint64 TField::AsLargeInt() const
-{
+qint64 TField::AsLargeInt() const {
     if (IsNull())
         return 0;
     bool ok = false;
@@ -32,8 +29,7 @@ qint64 TField::AsLargeInt() const
     return ok ? qint64(d) : 0;
 }
 
-double TField::AsFloat() const
-{
+double TField::AsFloat() const {
     if (IsNull())
         return 0.0;
     bool ok = false;
@@ -41,8 +37,7 @@ double TField::AsFloat() const
     return ok ? d : 0.0;
 }
 
-bool TField::AsBoolean() const
-{
+bool TField::AsBoolean() const {
     if (IsNull())
         return false;
     if (fValue.typeId() == QMetaType::Bool)
@@ -55,8 +50,7 @@ bool TField::AsBoolean() const
     return AsFloat() != 0.0;
 }
 
-QDateTime TField::AsDateTime() const
-{
+QDateTime TField::AsDateTime() const {
     if (IsNull())
         return QDateTime();
     if (fValue.typeId() == QMetaType::QDateTime)
@@ -77,8 +71,7 @@ QDateTime TField::AsDateTime() const
     return dt;
 }
 
-TDataSet::TDataSet(QStringList columns) : fColumns(std::move(columns))
-{
+TDataSet::TDataSet(QStringList columns) : fColumns(std::move(columns)) {
     for (int i = 0; i < fColumns.size(); ++i) {
         const QString key = fColumns[i].toUpper();
         if (!fIndex.contains(key))
@@ -86,25 +79,21 @@ TDataSet::TDataSet(QStringList columns) : fColumns(std::move(columns))
     }
 }
 
-int TDataSet::ColumnIndex(const QString &name) const
-{
+int TDataSet::ColumnIndex(const QString &name) const {
     return fIndex.value(name.toUpper(), -1);
 }
 
-void TDataSet::AddRow(std::vector<QVariant> row)
-{
+void TDataSet::AddRow(std::vector<QVariant> row) {
     row.resize(size_t(fColumns.size()));
     fRows.push_back(std::move(row));
 }
 
-std::vector<QVariant> &TDataSet::AppendRow()
-{
+std::vector<QVariant> &TDataSet::AppendRow() {
     fRows.emplace_back(size_t(fColumns.size()));
     return fRows.back();
 }
 
-bool TDataSet::Locate(const QString &column, const QVariant &value)
-{
+bool TDataSet::Locate(const QString &column, const QVariant &value) {
     const int c = ColumnIndex(column);
     if (c < 0)
         return false;
@@ -118,8 +107,7 @@ bool TDataSet::Locate(const QString &column, const QVariant &value)
     return false;
 }
 
-TField TDataSet::FieldByName(const QString &name) const
-{
+TField TDataSet::FieldByName(const QString &name) const {
     const int c = ColumnIndex(name);
     if (c < 0)
         throw EDatabaseError(QStringLiteral("Alan bulunamadı: %1").arg(name));
@@ -128,8 +116,7 @@ TField TDataSet::FieldByName(const QString &name) const
     return TField(fRows[size_t(fPos)][size_t(c)]);
 }
 
-TField TDataSet::Value(int row, const QString &column) const
-{
+TField TDataSet::Value(int row, const QString &column) const {
     const int c = ColumnIndex(column);
     if (c < 0)
         throw EDatabaseError(QStringLiteral("Alan bulunamadı: %1").arg(column));

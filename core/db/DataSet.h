@@ -44,8 +44,14 @@ public:
     bool Bof() const { return fPos <= 0; }
     bool IsEmpty() const { return fRows.empty(); }
     void First() { fPos = 0; }
-    void Next() { if (fPos < RecordCount()) ++fPos; }
-    void Prior() { if (fPos > 0) --fPos; }
+    void Next() {
+        if (fPos < RecordCount())
+            ++fPos;
+    }
+    void Prior() {
+        if (fPos > 0)
+            --fPos;
+    }
     void Last() { fPos = RecordCount() > 0 ? RecordCount() - 1 : 0; }
     int RecNo() const { return fPos; }
     void SetRecNo(int pos) { fPos = pos; }

@@ -10,8 +10,7 @@
 #include <QSqlQuery>
 
 namespace {
-bool EnsurePostgresDatabase(const TConnectionInfo &info, const QString &cs, QString &error)
-{
+bool EnsurePostgresDatabase(const TConnectionInfo &info, const QString &cs, QString &error) {
     if (!IsPlainIdentifier(info.Database)) {
         error = QStringLiteral("Geçersiz veri tabanı adı: %1").arg(info.Database);
         return false;
@@ -43,14 +42,12 @@ bool EnsurePostgresDatabase(const TConnectionInfo &info, const QString &cs, QStr
 }
 } // namespace
 
-TSetupResult CreateOrUpgradeDatabase(const QString &connectionString)
-{
+TSetupResult CreateOrUpgradeDatabase(const QString &connectionString) {
     return CreateOrUpgradeDatabase(connectionString, TSchema::Company());
 }
 
 TSetupResult CreateOrUpgradeDatabase(const QString &cs, const TSchema &schema,
-                                     const std::function<void(TConnection &)> &onCreate)
-{
+                                     const std::function<void(TConnection &)> &onCreate) {
     TSetupResult result;
     const TConnectionInfo info = TConnectionInfo::Parse(cs);
     if (info.Provider == TProvider::PostgreSQL && !EnsurePostgresDatabase(info, cs, result.Error))
@@ -77,13 +74,14 @@ TSetupResult CreateOrUpgradeDatabase(const QString &cs, const TSchema &schema,
     return result;
 }
 
-TSetupResult CreateCompanyDatabase(const QString &cs, const QString &adminPassword)
-{
+TSetupResult CreateCompanyDatabase(const QString &cs, const QString &adminPassword) {
     const QString password = adminPassword.isEmpty() ? GeneratePassword() : adminPassword;
     // The administrator is written in the creation's own transaction: a database
     // is never left without one.
     TSetupResult result = CreateOrUpgradeDatabase(cs, TSchema::Company(), [&](TConnection &conn) {
         const TTableDef *users = TSchema::Company().Table(QStringLiteral("TBL_USER_MAIN"));
+        if (!users)
+            throw EDatabaseError(QStringLiteral("Kullanıcı tablosu tanımlı değil."));
         TableWriter::Insert(conn, *users,
                             {{QStringLiteral("USERCODE"), QStringLiteral("ADMIN")},
                              {QStringLiteral("DESCRIPTION"), QStringLiteral("Yönetici")},

@@ -22,4 +22,5 @@ TSetupResult CreateOrUpgradeDatabase(const QString &connectionString, const TSch
 
 // As above; a new database also gets the administrator "ADMIN" with the given
 // password, or with a generated one (returned once in AdminPassword) when empty.
-TSetupResult CreateCompanyDatabase(const QString &connectionString, const QString &adminPassword = {});
+TSetupResult CreateCompanyDatabase(const QString &connectionString,
+                                   const QString &adminPassword = {});

@@ -8,14 +8,12 @@
 
 // ---------------------------------------------------------------- catalogue
 
-TProcCatalogue &TProcCatalogue::Company()
-{
+TProcCatalogue &TProcCatalogue::Company() {
     static TProcCatalogue catalogue;
     return catalogue;
 }
 
-QString TProcCatalogue::NormalName(const QString &name)
-{
+QString TProcCatalogue::NormalName(const QString &name) {
     QString n = name.trimmed();
     const int semi = n.indexOf(QLatin1Char(';'));
     if (semi >= 0)
@@ -25,8 +23,7 @@ QString TProcCatalogue::NormalName(const QString &name)
     return n.toUpper();
 }
 
-void TProcCatalogue::Register(TProcDef def)
-{
+void TProcCatalogue::Register(TProcDef def) {
     def.Name = NormalName(def.Name);
     for (TProcParamDef &p : def.Params)
         p.Name = p.Name.toUpper();
@@ -34,14 +31,12 @@ void TProcCatalogue::Register(TProcDef def)
     fProcs.insert(key, std::make_shared<TProcDef>(std::move(def)));
 }
 
-const TProcDef *TProcCatalogue::Find(const QString &name) const
-{
+const TProcDef *TProcCatalogue::Find(const QString &name) const {
     auto it = fProcs.constFind(NormalName(name));
     return it == fProcs.constEnd() ? nullptr : it.value().get();
 }
 
-QStringList TProcCatalogue::Names() const
-{
+QStringList TProcCatalogue::Names() const {
     QStringList names = fProcs.keys();
     names.sort();
     return names;
@@ -50,104 +45,86 @@ QStringList TProcCatalogue::Names() const
 // ---------------------------------------------------------------- context
 
 TProcContext::TProcContext(TConnection &conn, const TProcDef &def, std::vector<TParameter> &params)
-    : Conn(conn), Def(def), fParams(params)
-{
-}
+    : Conn(conn), Def(def), fParams(params) {}
 
-const TParameter *TProcContext::Find(const QString &name) const
-{
+const TParameter *TProcContext::Find(const QString &name) const {
     const QString key = name.toUpper();
     for (const TParameter &p : fParams)
         if (p.Def.Name == key)
             return &p;
     // A body asking for a parameter it did not declare is a programming error.
-    throw EDatabaseError(QStringLiteral("%1 yordamında '%2' parametresi tanımlı değil.")
-                             .arg(Def.Name, name));
+    throw EDatabaseError(
+        QStringLiteral("%1 yordamında '%2' parametresi tanımlı değil.").arg(Def.Name, name));
 }
 
-QVariant TProcContext::Param(const QString &name) const
-{
+QVariant TProcContext::Param(const QString &name) const {
     const TParameter *p = Find(name);
     return p->Assigned ? p->Value : p->Def.Default;
 }
 
-bool TProcContext::IsUnset(const QString &name) const
-{
+bool TProcContext::IsUnset(const QString &name) const {
     return !Find(name)->Assigned;
 }
 
-bool TProcContext::IsNull(const QString &name) const
-{
+bool TProcContext::IsNull(const QString &name) const {
     const QVariant v = Param(name);
     return v.isNull() || !v.isValid();
 }
 
-QString TProcContext::Str(const QString &name) const
-{
+QString TProcContext::Str(const QString &name) const {
     return TField(Param(name)).AsString();
 }
 
-int TProcContext::Int(const QString &name) const
-{
+int TProcContext::Int(const QString &name) const {
     return TField(Param(name)).AsInteger();
 }
 
-qint64 TProcContext::Int64(const QString &name) const
-{
+qint64 TProcContext::Int64(const QString &name) const {
     return TField(Param(name)).AsLargeInt();
 }
 
-double TProcContext::Float(const QString &name) const
-{
+double TProcContext::Float(const QString &name) const {
     return TField(Param(name)).AsFloat();
 }
 
-bool TProcContext::Bool(const QString &name) const
-{
+bool TProcContext::Bool(const QString &name) const {
     return TField(Param(name)).AsBoolean();
 }
 
-TFilter TProcContext::Filter(const QString &name) const
-{
+TFilter TProcContext::Filter(const QString &name) const {
     const QVariant v = Param(name);
     if (v.canConvert<TFilter>())
         return v.value<TFilter>();
     return {};
 }
 
-void TProcContext::SetOutput(const QString &name, const QVariant &value)
-{
+void TProcContext::SetOutput(const QString &name, const QVariant &value) {
     auto *p = const_cast<TParameter *>(Find(name));
     p->Value = value;
     p->Assigned = true;
 }
 
-TDataSet &TProcContext::Select(const QString &sql, const std::vector<QVariant> &binds)
-{
+TDataSet &TProcContext::Select(const QString &sql, const std::vector<QVariant> &binds) {
     Results.push_back(QueryToDataSet(Conn, sql, binds));
     return Results.back();
 }
 
-TDataSet &TProcContext::AddResult(TDataSet set)
-{
+TDataSet &TProcContext::AddResult(TDataSet set) {
     Results.push_back(std::move(set));
     return Results.back();
 }
 
-void TProcContext::Message(const QString &text)
-{
+void TProcContext::Message(const QString &text) {
     Conn.SendMessage(text);
 }
 
-void TProcContext::Raise(const QString &text) const
-{
+void TProcContext::Raise(const QString &text) const {
     throw EDatabaseError(text);
 }
 
 // ---------------------------------------------------------------- running
 
-TDataSet QueryToDataSet(TConnection &conn, const QString &sql, const std::vector<QVariant> &binds)
-{
+TDataSet QueryToDataSet(TConnection &conn, const QString &sql, const std::vector<QVariant> &binds) {
     QSqlQuery &q = conn.Exec(sql, binds);
     const QSqlRecord rec = q.record();
     QStringList columns;
@@ -176,8 +153,7 @@ TDataSet QueryToDataSet(TConnection &conn, const QString &sql, const std::vector
 }
 
 namespace {
-QVariant Coerce(const TParameter &p, const QString &proc)
-{
+QVariant Coerce(const TParameter &p, const QString &proc) {
     const QVariant &v = p.Value;
     if (v.isNull() || !v.isValid())
         return QVariant();
@@ -229,8 +205,7 @@ QVariant Coerce(const TParameter &p, const QString &proc)
 } // namespace
 
 void CallProcedure(TConnection &conn, const TProcDef &def, std::vector<TParameter> &params,
-                   std::vector<TDataSet> &results, QVariant &returnValue)
-{
+                   std::vector<TDataSet> &results, QVariant &returnValue) {
     results.clear();
     returnValue = QVariant(0);
     for (TParameter &p : params) {

@@ -64,9 +64,18 @@ struct TParameter {
     QVariant Value;
     bool Assigned = false;
 
-    void SetValue(const QVariant &v) { Value = v; Assigned = true; }
-    void Clear() { Value = QVariant(); Assigned = false; }
-    TParameter &operator=(const QVariant &v) { SetValue(v); return *this; }
+    void SetValue(const QVariant &v) {
+        Value = v;
+        Assigned = true;
+    }
+    void Clear() {
+        Value = QVariant();
+        Assigned = false;
+    }
+    TParameter &operator=(const QVariant &v) {
+        SetValue(v);
+        return *this;
+    }
     TField AsField() const { return TField(Value); }
 };
 

@@ -5,22 +5,19 @@
 
 #include <QSqlQuery>
 
-void TQuery::Close()
-{
+void TQuery::Close() {
     fActive = false;
     fData = TDataSet();
 }
 
-void TQuery::SetSQL(const QString &sql)
-{
+void TQuery::SetSQL(const QString &sql) {
     Close();
     fSql = sql;
     fNamed.clear();
     fPositional.clear();
 }
 
-void TQuery::Bind(const QString &name, const QVariant &value)
-{
+void TQuery::Bind(const QString &name, const QVariant &value) {
     QString key = name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
     key = key.toUpper();
     for (auto &entry : fNamed) {
@@ -32,21 +29,18 @@ void TQuery::Bind(const QString &name, const QVariant &value)
     fNamed.emplace_back(key, value);
 }
 
-void TQuery::AddValue(const QVariant &value)
-{
+void TQuery::AddValue(const QVariant &value) {
     fPositional.push_back(value);
 }
 
 namespace {
-bool IsNameChar(QChar c)
-{
+bool IsNameChar(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
 // Rewrites ":NAME" placeholders to "?" so every statement runs through the
 // connection's prepared-statement cache; quoted texts are left alone.
-QString Positional(const QString &sql, QStringList &order)
-{
+QString Positional(const QString &sql, QStringList &order) {
     QString out;
     out.reserve(sql.size());
     QChar quote;
@@ -80,8 +74,7 @@ QString Positional(const QString &sql, QStringList &order)
 }
 } // namespace
 
-std::vector<QVariant> TQuery::Values() const
-{
+std::vector<QVariant> TQuery::Values() const {
     if (fNamed.empty())
         return fPositional;
     QStringList order;
@@ -98,24 +91,21 @@ std::vector<QVariant> TQuery::Values() const
     return values;
 }
 
-QString TQuery::Prepared() const
-{
+QString TQuery::Prepared() const {
     if (fNamed.empty())
         return fSql;
     QStringList order;
     return Positional(fSql, order);
 }
 
-void TQuery::Open()
-{
+void TQuery::Open() {
     if (!fConn)
         throw EDatabaseError(QStringLiteral("Sorgunun bağlantısı yok."));
     fData = QueryToDataSet(*fConn, Prepared(), Values());
     fActive = true;
 }
 
-void TQuery::ExecSQL()
-{
+void TQuery::ExecSQL() {
     if (!fConn)
         throw EDatabaseError(QStringLiteral("Sorgunun bağlantısı yok."));
     QSqlQuery &q = fConn->Exec(Prepared(), Values());

@@ -10,8 +10,7 @@
 namespace {
 const char *const kAuditColumns[] = {"CREATEDATE", "CREATEUSERID", "CHANGEDATE", "CHANGEUSERID"};
 
-TColumnDef ImplicitColumn(const QString &name)
-{
+TColumnDef ImplicitColumn(const QString &name) {
     const QString n = name.toUpper();
     if (n == QLatin1String("ID") || n == QLatin1String("CREATEUSERID") ||
         n == QLatin1String("CHANGEUSERID"))
@@ -19,8 +18,7 @@ TColumnDef ImplicitColumn(const QString &name)
     return TColumnDef{n, TColumnType::DateTime};
 }
 
-QString TypeSql(const TColumnDef &c, TProvider p)
-{
+QString TypeSql(const TColumnDef &c, TProvider p) {
     const bool pg = p == TProvider::PostgreSQL;
     switch (c.Type) {
     case TColumnType::Integer:
@@ -31,7 +29,8 @@ QString TypeSql(const TColumnDef &c, TProvider p)
     case TColumnType::Float:
         return pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL");
     case TColumnType::Text:
-        return pg && c.Size > 0 ? QStringLiteral("VARCHAR(%1)").arg(c.Size) : QStringLiteral("TEXT");
+        return pg && c.Size > 0 ? QStringLiteral("VARCHAR(%1)").arg(c.Size)
+                                : QStringLiteral("TEXT");
     case TColumnType::Memo:
         return QStringLiteral("TEXT");
     case TColumnType::DateTime:
@@ -43,8 +42,7 @@ QString TypeSql(const TColumnDef &c, TProvider p)
     return QStringLiteral("TEXT");
 }
 
-QString LiteralSql(const QVariant &v)
-{
+QString LiteralSql(const QVariant &v) {
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
@@ -63,8 +61,7 @@ QString LiteralSql(const QVariant &v)
     }
 }
 
-QString ColumnSql(const TColumnDef &c, TProvider p)
-{
+QString ColumnSql(const TColumnDef &c, TProvider p) {
     QString sql = c.Name + QLatin1Char(' ') + TypeSql(c, p);
     if (c.Default.isValid() && !c.Default.isNull())
         sql += QStringLiteral(" DEFAULT ") + LiteralSql(c.Default);
@@ -73,13 +70,11 @@ QString ColumnSql(const TColumnDef &c, TProvider p)
     return sql;
 }
 
-QString IndexName(const TTableDef &t, const TIndexDef &ix)
-{
+QString IndexName(const TTableDef &t, const TIndexDef &ix) {
     return QStringLiteral("IX_%1_%2").arg(t.Stem(), ix.Columns.join(QLatin1Char('_')));
 }
 
-TParamType ParamTypeOf(TColumnType t)
-{
+TParamType ParamTypeOf(TColumnType t) {
     switch (t) {
     case TColumnType::Integer:
     case TColumnType::BigInt:
@@ -100,16 +95,14 @@ TParamType ParamTypeOf(TColumnType t)
 }
 } // namespace
 
-bool IsPlainIdentifier(const QString &name)
-{
+bool IsPlainIdentifier(const QString &name) {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
     return re.match(name).hasMatch();
 }
 
 // ---------------------------------------------------------------- table
 
-const TColumnDef *TTableDef::Column(const QString &name) const
-{
+const TColumnDef *TTableDef::Column(const QString &name) const {
     const QString n = name.toUpper();
     for (const TColumnDef &c : Columns)
         if (c.Name.toUpper() == n)
@@ -124,8 +117,7 @@ const TColumnDef *TTableDef::Column(const QString &name) const
     return nullptr;
 }
 
-QStringList TTableDef::ColumnNames() const
-{
+QStringList TTableDef::ColumnNames() const {
     QStringList names{QStringLiteral("ID")};
     for (const TColumnDef &c : Columns)
         names << c.Name;
@@ -134,21 +126,18 @@ QStringList TTableDef::ColumnNames() const
     return names;
 }
 
-QString TTableDef::Stem() const
-{
+QString TTableDef::Stem() const {
     return Name.startsWith(QLatin1String("TBL_"), Qt::CaseInsensitive) ? Name.mid(4) : Name;
 }
 
 // ---------------------------------------------------------------- schema
 
-TSchema &TSchema::Company()
-{
+TSchema &TSchema::Company() {
     static TSchema schema;
     return schema;
 }
 
-void TSchema::AddTable(TTableDef table)
-{
+void TSchema::AddTable(TTableDef table) {
     Q_ASSERT(IsPlainIdentifier(table.Name));
     for (const TColumnDef &c : table.Columns) {
         Q_ASSERT(IsPlainIdentifier(c.Name));
@@ -164,45 +153,39 @@ void TSchema::AddTable(TTableDef table)
         fTables.push_back(std::move(table));
 }
 
-const TTableDef *TSchema::Table(const QString &name) const
-{
+const TTableDef *TSchema::Table(const QString &name) const {
     for (const TTableDef &t : fTables)
         if (t.Name.compare(name, Qt::CaseInsensitive) == 0)
             return &t;
     return nullptr;
 }
 
-QString TSchema::Spelling(const QString &column) const
-{
+QString TSchema::Spelling(const QString &column) const {
     return fSpellings.value(column.toUpper());
 }
 
-void TSchema::AddSpelling(const QString &column)
-{
+void TSchema::AddSpelling(const QString &column) {
     const QString key = column.toUpper();
     if (!fSpellings.contains(key))
         fSpellings.insert(key, column);
 }
 
-void TSchema::AddUpgrade(TUpgradeStep step)
-{
+void TSchema::AddUpgrade(TUpgradeStep step) {
     fUpgrades.push_back(std::move(step));
-    std::stable_sort(fUpgrades.begin(), fUpgrades.end(),
-                     [](const TUpgradeStep &a, const TUpgradeStep &b) { return a.Version < b.Version; });
+    std::stable_sort(
+        fUpgrades.begin(), fUpgrades.end(),
+        [](const TUpgradeStep &a, const TUpgradeStep &b) { return a.Version < b.Version; });
 }
 
-void TSchema::AddSeed(std::function<void(TConnection &)> seed)
-{
+void TSchema::AddSeed(std::function<void(TConnection &)> seed) {
     fSeeds.push_back(std::move(seed));
 }
 
-int TSchema::CurrentVersion() const
-{
+int TSchema::CurrentVersion() const {
     return fUpgrades.empty() ? 1 : std::max(1, fUpgrades.back().Version);
 }
 
-QStringList TSchema::CreateTableDdl(const TTableDef &t, TProvider p) const
-{
+QStringList TSchema::CreateTableDdl(const TTableDef &t, TProvider p) const {
     QStringList cols;
     cols << (p == TProvider::PostgreSQL
                  ? QStringLiteral("ID INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")
@@ -212,7 +195,8 @@ QStringList TSchema::CreateTableDdl(const TTableDef &t, TProvider p) const
     for (const char *a : kAuditColumns)
         cols << ColumnSql(ImplicitColumn(QLatin1String(a)), p);
     QStringList ddl;
-    ddl << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(t.Name, cols.join(QStringLiteral(", ")));
+    ddl << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+               .arg(t.Name, cols.join(QStringLiteral(", ")));
     for (const TIndexDef &ix : t.Indexes)
         ddl << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
                    .arg(ix.Unique ? QStringLiteral("UNIQUE ") : QString(), IndexName(t, ix), t.Name,
@@ -220,14 +204,12 @@ QStringList TSchema::CreateTableDdl(const TTableDef &t, TProvider p) const
     return ddl;
 }
 
-QString TSchema::AddColumnDdl(const TTableDef &t, const TColumnDef &c, TProvider p) const
-{
+QString TSchema::AddColumnDdl(const TTableDef &t, const TColumnDef &c, TProvider p) const {
     return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(t.Name, ColumnSql(c, p));
 }
 
 namespace {
-QStringList ExistingColumns(TConnection &conn, const TTableDef &t)
-{
+QStringList ExistingColumns(TConnection &conn, const TTableDef &t) {
     QStringList cols;
     if (conn.Provider() == TProvider::SQLite) {
         // The table name comes from the declaration, never from outside.
@@ -247,17 +229,14 @@ QStringList ExistingColumns(TConnection &conn, const TTableDef &t)
     return cols;
 }
 
-const TTableDef &VersionTable()
-{
-    static const TTableDef table{QStringLiteral("TBL_DB_VERSION"),
-                                 {{QStringLiteral("VERSION"), TColumnType::Integer}},
-                                 {}};
+const TTableDef &VersionTable() {
+    static const TTableDef table{
+        QStringLiteral("TBL_DB_VERSION"), {{QStringLiteral("VERSION"), TColumnType::Integer}}, {}};
     return table;
 }
 } // namespace
 
-bool TSchema::Apply(TConnection &conn, const std::function<void(TConnection &)> &onCreate) const
-{
+bool TSchema::Apply(TConnection &conn, const std::function<void(TConnection &)> &onCreate) const {
     TTransactionScope tr(conn);
     std::vector<const TTableDef *> tables{&VersionTable()};
     for (const TTableDef &t : fTables)
@@ -276,7 +255,8 @@ bool TSchema::Apply(TConnection &conn, const std::function<void(TConnection &)> 
             conn.ExecScript(ddl);
     }
 
-    TDataSet version = QueryToDataSet(conn, QStringLiteral("SELECT VERSION FROM TBL_DB_VERSION"), {});
+    TDataSet version =
+        QueryToDataSet(conn, QStringLiteral("SELECT VERSION FROM TBL_DB_VERSION"), {});
     const bool isNew = version.IsEmpty();
     const int target = CurrentVersion();
     if (isNew) {
@@ -300,18 +280,17 @@ bool TSchema::Apply(TConnection &conn, const std::function<void(TConnection &)> 
 // ---------------------------------------------------------------- writer
 
 namespace {
-const TColumnDef &CheckedColumn(const TTableDef &table, const QString &name)
-{
+const TColumnDef &CheckedColumn(const TTableDef &table, const QString &name) {
     const TColumnDef *c = table.Column(name);
     if (!c)
-        throw EDatabaseError(QStringLiteral("%1 tablosunda '%2' sütunu yok.").arg(table.Name, name));
+        throw EDatabaseError(
+            QStringLiteral("%1 tablosunda '%2' sütunu yok.").arg(table.Name, name));
     return *c;
 }
 } // namespace
 
 qint64 TableWriter::Insert(TConnection &conn, const TTableDef &table,
-                           const std::vector<std::pair<QString, QVariant>> &values)
-{
+                           const std::vector<std::pair<QString, QVariant>> &values) {
     QStringList cols;
     QStringList marks;
     std::vector<QVariant> binds;
@@ -324,10 +303,10 @@ qint64 TableWriter::Insert(TConnection &conn, const TTableDef &table,
     marks << QStringLiteral("?") << QStringLiteral("?");
     binds.push_back(QDateTime::currentDateTime());
     binds.push_back(conn.Session().UserID);
-    QSqlQuery &q = conn.Exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING ID")
-                                 .arg(table.Name, cols.join(QStringLiteral(", ")),
-                                      marks.join(QStringLiteral(", "))),
-                             binds);
+    QSqlQuery &q = conn.Exec(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING ID")
+            .arg(table.Name, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+        binds);
     qint64 id = 0;
     if (q.next())
         id = q.value(0).toLongLong();
@@ -336,8 +315,7 @@ qint64 TableWriter::Insert(TConnection &conn, const TTableDef &table,
 }
 
 int TableWriter::Update(TConnection &conn, const TTableDef &table, qint64 id,
-                        const std::vector<std::pair<QString, QVariant>> &values)
-{
+                        const std::vector<std::pair<QString, QVariant>> &values) {
     QStringList sets;
     std::vector<QVariant> binds;
     for (const auto &[name, value] : values) {
@@ -356,8 +334,7 @@ int TableWriter::Update(TConnection &conn, const TTableDef &table, qint64 id,
     return n;
 }
 
-int TableWriter::Delete(TConnection &conn, const TTableDef &table, qint64 id)
-{
+int TableWriter::Delete(TConnection &conn, const TTableDef &table, qint64 id) {
     QSqlQuery &q = conn.Exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(table.Name), {id});
     const int n = q.numRowsAffected();
     q.finish();
@@ -367,10 +344,9 @@ int TableWriter::Delete(TConnection &conn, const TTableDef &table, qint64 id)
 // ---------------------------------------------------------------- filters
 
 QString FilterSql(const TTableDef &table, const std::vector<TFilterCondition> &filter,
-                  std::vector<QVariant> &binds)
-{
-    static const QStringList ops{QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral("<"),
-                                 QStringLiteral("<="), QStringLiteral(">"),  QStringLiteral(">="),
+                  std::vector<QVariant> &binds) {
+    static const QStringList ops{QStringLiteral("="),    QStringLiteral("<>"), QStringLiteral("<"),
+                                 QStringLiteral("<="),   QStringLiteral(">"),  QStringLiteral(">="),
                                  QStringLiteral("LIKE"), QStringLiteral("IN")};
     QStringList parts;
     for (const TFilterCondition &c : filter) {
@@ -403,8 +379,7 @@ QString FilterSql(const TTableDef &table, const std::vector<TFilterCondition> &f
 
 // ---------------------------------------------------------------- generated procedures
 
-void RegisterCrudProcedures(const TTableDef &table, TProcCatalogue &catalogue)
-{
+void RegisterCrudProcedures(const TTableDef &table, TProcCatalogue &catalogue) {
     const QString stem = table.Stem().toUpper();
     const TTableDef t = table; // the bodies keep their own copy
 
@@ -420,10 +395,14 @@ void RegisterCrudProcedures(const TTableDef &table, TProcCatalogue &catalogue)
             ctx.Select(QStringLiteral("SELECT * FROM %1 WHERE ID = ? ORDER BY ID").arg(t.Name),
                        {ctx.Param(QStringLiteral("@ID"))});
     };
-    const TProcParamDef optionalId{QStringLiteral("@ID"), TParamType::Integer, QVariant(), true, false};
-    const TProcParamDef requiredId{QStringLiteral("@ID"), TParamType::Integer, QVariant(), false, false};
-    catalogue.Register(TProcDef{QStringLiteral("SP_%1_LIST").arg(stem), {optionalId}, listBody, true});
-    catalogue.Register(TProcDef{QStringLiteral("SP_%1_BROWSE").arg(stem), {optionalId}, listBody, true});
+    const TProcParamDef optionalId{QStringLiteral("@ID"), TParamType::Integer, QVariant(), true,
+                                   false};
+    const TProcParamDef requiredId{QStringLiteral("@ID"), TParamType::Integer, QVariant(), false,
+                                   false};
+    catalogue.Register(
+        TProcDef{QStringLiteral("SP_%1_LIST").arg(stem), {optionalId}, listBody, true});
+    catalogue.Register(
+        TProcDef{QStringLiteral("SP_%1_BROWSE").arg(stem), {optionalId}, listBody, true});
 
     // Unset parameters are left out, so the column keeps its declared default on
     // an insert and its stored value on an update; an explicit NULL is written.
@@ -448,8 +427,8 @@ void RegisterCrudProcedures(const TTableDef &table, TProcCatalogue &catalogue)
                                     TableWriter::Update(ctx.Conn, t, id, assigned(ctx));
                                     ctx.SetReturn(id);
                                 }});
-    catalogue.Register(TProcDef{QStringLiteral("SP_%1_DELETE").arg(stem), {requiredId},
-                                [t](TProcContext &ctx) {
-                                    TableWriter::Delete(ctx.Conn, t, ctx.Int64(QStringLiteral("@ID")));
-                                }});
+    catalogue.Register(
+        TProcDef{QStringLiteral("SP_%1_DELETE").arg(stem), {requiredId}, [t](TProcContext &ctx) {
+                     TableWriter::Delete(ctx.Conn, t, ctx.Int64(QStringLiteral("@ID")));
+                 }});
 }

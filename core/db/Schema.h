@@ -11,9 +11,9 @@ enum class TColumnType { Integer, BigInt, Float, Text, Memo, DateTime, Boolean, 
 struct TColumnDef {
     QString Name;
     TColumnType Type = TColumnType::Text;
-    int Size = 0;          // characters for Text
+    int Size = 0; // characters for Text
     bool NotNull = false;
-    QVariant Default;      // null: no default
+    QVariant Default; // null: no default
 };
 
 struct TIndexDef {
@@ -29,8 +29,8 @@ struct TTableDef {
     std::vector<TIndexDef> Indexes;
 
     const TColumnDef *Column(const QString &name) const; // declared or implicit
-    QStringList ColumnNames() const;                    // ID, declared, audit
-    QString Stem() const;                               // name without "TBL_"
+    QStringList ColumnNames() const;                     // ID, declared, audit
+    QString Stem() const;                                // name without "TBL_"
 };
 
 // A step that brings an older database to a given version (data changes that a

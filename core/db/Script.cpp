@@ -4,8 +4,7 @@
 
 #include <QRegularExpression>
 
-QStringList SplitBatches(const QString &script, const TScriptOptions &options)
-{
+QStringList SplitBatches(const QString &script, const TScriptOptions &options) {
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
     const QStringList lines = script.split(lineEnd);
     QStringList batches;
@@ -16,7 +15,8 @@ QStringList SplitBatches(const QString &script, const TScriptOptions &options)
             current.clear();
             continue;
         }
-        if (!options.SkipLinesStartingWith.isEmpty() && line.startsWith(options.SkipLinesStartingWith))
+        if (!options.SkipLinesStartingWith.isEmpty() &&
+            line.startsWith(options.SkipLinesStartingWith))
             continue;
         current << line;
     }
@@ -24,8 +24,7 @@ QStringList SplitBatches(const QString &script, const TScriptOptions &options)
 }
 
 TScriptResult RunScript(TConnection &conn, const QString &script, const TScriptOptions &options,
-                        const std::function<void(int, int)> &progress)
-{
+                        const std::function<void(int, int)> &progress) {
     TScriptResult result;
     const QStringList batches = SplitBatches(script, options);
     for (int i = 0; i < batches.size(); ++i) {
@@ -34,7 +33,8 @@ TScriptResult RunScript(TConnection &conn, const QString &script, const TScriptO
             try {
                 conn.ExecScript(batch);
             } catch (const EDatabaseError &e) {
-                result.Errors << QStringLiteral("Hata : ") + e.Message + QStringLiteral("\r\n") + batch;
+                result.Errors << QStringLiteral("Hata : ") + e.Message + QStringLiteral("\r\n") +
+                                     batch;
             }
         }
         ++result.Batches;

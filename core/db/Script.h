@@ -20,5 +20,6 @@ struct TScriptResult {
 // The batches of a script; lines after the last "GO" belong to none.
 QStringList SplitBatches(const QString &script, const TScriptOptions &options = {});
 // Runs every batch; a failing batch is logged and the next one runs.
-TScriptResult RunScript(TConnection &conn, const QString &script, const TScriptOptions &options = {},
+TScriptResult RunScript(TConnection &conn, const QString &script,
+                        const TScriptOptions &options = {},
                         const std::function<void(int done, int total)> &progress = {});

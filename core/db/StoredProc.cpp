@@ -2,8 +2,7 @@
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 
-void TParameters::Refresh()
-{
+void TParameters::Refresh() {
     fItems.clear();
     fLoaded = true;
     const TProcDef &def = fOwner->Def();
@@ -16,8 +15,7 @@ void TParameters::Refresh()
         fItems.push_back(TParameter{p, QVariant(), false});
 }
 
-TParameter *TParameters::FindParam(const QString &name)
-{
+TParameter *TParameters::FindParam(const QString &name) {
     if (!fLoaded)
         Refresh();
     const QString key = name.toUpper();
@@ -27,29 +25,25 @@ TParameter *TParameters::FindParam(const QString &name)
     return nullptr;
 }
 
-TParameter &TParameters::ParamByName(const QString &name)
-{
+TParameter &TParameters::ParamByName(const QString &name) {
     if (TParameter *p = FindParam(name))
         return *p;
-    throw EDatabaseError(QStringLiteral("'%1' yordamında '%2' parametresi yok.")
-                             .arg(fOwner->ProcedureName(), name));
+    throw EDatabaseError(
+        QStringLiteral("'%1' yordamında '%2' parametresi yok.").arg(fOwner->ProcedureName(), name));
 }
 
-TStoredProc::TStoredProc(TConnection *conn) : fConn(conn)
-{
+TStoredProc::TStoredProc(TConnection *conn) : fConn(conn) {
     Parameters.fOwner = this;
 }
 
-void TStoredProc::SetProcedureName(const QString &name)
-{
+void TStoredProc::SetProcedureName(const QString &name) {
     Close();
     fName = name;
     Parameters.fItems.clear();
     Parameters.fLoaded = false;
 }
 
-const TProcDef &TStoredProc::Def() const
-{
+const TProcDef &TStoredProc::Def() const {
     if (!fConn)
         throw EDatabaseError(QStringLiteral("Yordam nesnesinin bağlantısı yok."));
     const TProcDef *def = fConn->Catalogue().Find(fName);
@@ -58,8 +52,7 @@ const TProcDef &TStoredProc::Def() const
     return *def;
 }
 
-void TStoredProc::Run()
-{
+void TStoredProc::Run() {
     const TProcDef &def = Def();
     if (!Parameters.fLoaded)
         Parameters.Refresh();
@@ -68,36 +61,31 @@ void TStoredProc::Run()
     CallProcedure(*fConn, def, Parameters.fItems, fResults, fReturn);
 }
 
-void TStoredProc::Open()
-{
+void TStoredProc::Open() {
     Run();
     fActive = true;
     for (TDataSet &set : fResults)
         set.First();
 }
 
-void TStoredProc::ExecProc()
-{
+void TStoredProc::ExecProc() {
     Run();
 }
 
-void TStoredProc::Close()
-{
+void TStoredProc::Close() {
     fActive = false;
     fResults.clear();
     fCurrent = 0;
 }
 
-bool TStoredProc::NextRecordset()
-{
+bool TStoredProc::NextRecordset() {
     if (fCurrent + 1 >= int(fResults.size()))
         return false;
     ++fCurrent;
     return true;
 }
 
-TDataSet &TStoredProc::Data()
-{
+TDataSet &TStoredProc::Data() {
     if (fCurrent < int(fResults.size()))
         return fResults[size_t(fCurrent)];
     fEmpty = TDataSet();

@@ -1,9 +1,9 @@
+#include "setup-tool/SetupCommands.h"
 #include "app/common/DatabaseObjects.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Password.h"
 #include "core/db/Query.h"
-#include "setup-tool/SetupCommands.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -18,8 +18,7 @@ struct TRun {
     QString Out, Err;
 };
 
-TRun RunTool(const QStringList &args)
-{
+TRun RunTool(const QStringList &args) {
     TRun r{};
     QTextStream out(&r.Out), err(&r.Err);
     r.Code = RunSetupCommand(args, out, err);
@@ -28,8 +27,7 @@ TRun RunTool(const QStringList &args)
 
 class SetupCommands : public ::testing::TestWithParam<TTestBackend> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         RegisterDatabaseObjects();
         if (GetParam() == TTestBackend::SQLite) {
             cs = "Provider=SQLite;Data Source=" + dir.path() + "/yeni/Firma.db";
@@ -38,8 +36,7 @@ protected:
             cs = qEnvironmentVariable("TALVO_TEST_PG") + ";Database=" + pgName;
         }
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         if (pgName.isEmpty())
             return;
         TConnection server;
@@ -51,8 +48,7 @@ protected:
     QString cs, pgName;
 };
 
-TEST_P(SetupCommands, CreateMakesTheDatabaseWithAnAdministratorStoredAsAHash)
-{
+TEST_P(SetupCommands, CreateMakesTheDatabaseWithAnAdministratorStoredAsAHash) {
     TRun first = RunTool({"db", "create", cs});
     ASSERT_EQ(first.Code, 0) << first.Err.toStdString();
     const QString marker = QString::fromUtf8("Yönetici (ADMIN) şifresi: ");
@@ -86,11 +82,10 @@ TEST_P(SetupCommands, CreateMakesTheDatabaseWithAnAdministratorStoredAsAHash)
     EXPECT_EQ(q.FieldByName("N").AsInteger(), 1);
 }
 
-TEST_P(SetupCommands, ExecPrintsEverySetAndTheReturnValueAndFailsWithTheProcedureText)
-{
+TEST_P(SetupCommands, ExecPrintsEverySetAndTheReturnValueAndFailsWithTheProcedureText) {
     ASSERT_EQ(RunTool({"db", "create", cs, "--admin-password", "x1"}).Code, 0);
     TRun ins = RunTool({"db", "exec", cs, "SP_SETTINGS_INSERT;1", "@NAME=MUHASEBE", "@VALUE=1",
-                    "@DESCRIPTION=Muhasebe\tentegrasyonu"});
+                        "@DESCRIPTION=Muhasebe\tentegrasyonu"});
     ASSERT_EQ(ins.Code, 0) << ins.Err.toStdString();
     EXPECT_TRUE(ins.Out.startsWith("@RETURN_VALUE=")) << ins.Out.toStdString();
     EXPECT_NE(ins.Out.trimmed(), "@RETURN_VALUE=0");
@@ -110,13 +105,13 @@ TEST_P(SetupCommands, ExecPrintsEverySetAndTheReturnValueAndFailsWithTheProcedur
     EXPECT_EQ(RunTool({"db", "exec", cs, "SP_SETTINGS_LIST;1", "@NOPE=x"}).Code, 1);
 }
 
-TEST_P(SetupCommands, ScriptRunsTheBatchesAndReportsTheFailedOnes)
-{
+TEST_P(SetupCommands, ScriptRunsTheBatchesAndReportsTheFailedOnes) {
     ASSERT_EQ(RunTool({"db", "create", cs, "--admin-password", "x1"}).Code, 0);
     QFile f(dir.path() + "/DB.TXT");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("CREATE TABLE TBL_SCRIPTED (A INTEGER)\r\nGO\r\nINSERT INTO TBL_NONE VALUES (1)\r\nGO\r\n"
-            "INSERT INTO TBL_SCRIPTED VALUES (7)\r\nGO\r\n");
+    f.write(
+        "CREATE TABLE TBL_SCRIPTED (A INTEGER)\r\nGO\r\nINSERT INTO TBL_NONE VALUES (1)\r\nGO\r\n"
+        "INSERT INTO TBL_SCRIPTED VALUES (7)\r\nGO\r\n");
     f.close();
     TRun r = RunTool({"db", "script", cs, f.fileName()});
     EXPECT_EQ(r.Code, 1);
@@ -131,14 +126,15 @@ TEST_P(SetupCommands, ScriptRunsTheBatchesAndReportsTheFailedOnes)
     EXPECT_EQ(RunTool({"db", "script", cs, dir.path() + "/none.txt"}).Code, 1);
 }
 
-TEST(SetupCommandLine, WrongUsageAndUnreachableDatabases)
-{
+TEST(SetupCommandLine, WrongUsageAndUnreachableDatabases) {
     EXPECT_EQ(RunTool({}).Code, 2);
     EXPECT_EQ(RunTool({"db", "drop", "x"}).Code, 2);
-    TRun r = RunTool({"db", "exec", "Provider=SQLite;Data Source=/no/such/file.db", "SP_SETTINGS_LIST;1"});
+    TRun r = RunTool(
+        {"db", "exec", "Provider=SQLite;Data Source=/no/such/file.db", "SP_SETTINGS_LIST;1"});
     EXPECT_EQ(r.Code, 1);
     EXPECT_TRUE(r.Err.contains(QString::fromUtf8("Bağlanılamadı")));
-    TRun bad = RunTool({"db", "create", "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=a;b;User ID=u"});
+    TRun bad = RunTool(
+        {"db", "create", "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=a;b;User ID=u"});
     EXPECT_EQ(bad.Code, 1);
 }
 

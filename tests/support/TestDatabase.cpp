@@ -13,36 +13,34 @@
 namespace {
 QAtomicInt gCounter;
 
-QString PgServer()
-{
+QString PgServer() {
     return qEnvironmentVariable("TALVO_TEST_PG");
 }
 } // namespace
 
-std::vector<TTestBackend> TestBackends()
-{
+std::vector<TTestBackend> TestBackends() {
     std::vector<TTestBackend> b{TTestBackend::SQLite};
     if (!PgServer().isEmpty())
         b.push_back(TTestBackend::PostgreSQL);
     return b;
 }
 
-const char *BackendName(TTestBackend backend)
-{
+const char *BackendName(TTestBackend backend) {
     return backend == TTestBackend::SQLite ? "SQLite" : "PostgreSQL";
 }
 
-TTestDatabase::TTestDatabase(TTestBackend backend) : fBackend(backend)
-{
+TTestDatabase::TTestDatabase(TTestBackend backend) : fBackend(backend) {
     RegisterDatabaseObjects();
     const int n = gCounter.fetchAndAddRelaxed(1);
     if (backend == TTestBackend::SQLite) {
         QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/talvo-test-XXXXXX"));
         dir.setAutoRemove(false);
         fFolder = dir.path();
-        fConnectionString = QStringLiteral("Provider=SQLite;Data Source=%1/company%2.db").arg(fFolder).arg(n);
+        fConnectionString =
+            QStringLiteral("Provider=SQLite;Data Source=%1/company%2.db").arg(fFolder).arg(n);
     } else {
-        fPgDatabase = QStringLiteral("talvo_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
+        fPgDatabase =
+            QStringLiteral("talvo_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
         fConnectionString = PgServer() + QStringLiteral(";Database=") + fPgDatabase;
     }
     const TSetupResult r = CreateOrUpgradeDatabase(fConnectionString);
@@ -50,8 +48,7 @@ TTestDatabase::TTestDatabase(TTestBackend backend) : fBackend(backend)
         throw EDatabaseError(QStringLiteral("test database: ") + r.Error);
 }
 
-TTestDatabase::~TTestDatabase()
-{
+TTestDatabase::~TTestDatabase() {
     if (!fFolder.isEmpty())
         QDir(fFolder).removeRecursively();
     if (!fPgDatabase.isEmpty()) {
@@ -59,15 +56,15 @@ TTestDatabase::~TTestDatabase()
         server.ConnectionString = PgServer() + QStringLiteral(";Database=postgres");
         if (server.Open()) {
             try {
-                server.ExecScript(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(fPgDatabase));
+                server.ExecScript(
+                    QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(fPgDatabase));
             } catch (const EDatabaseError &) {
             }
         }
     }
 }
 
-std::unique_ptr<TConnection> TTestDatabase::Connect() const
-{
+std::unique_ptr<TConnection> TTestDatabase::Connect() const {
     auto conn = std::make_unique<TConnection>();
     conn->ConnectionString = fConnectionString;
     QString error;

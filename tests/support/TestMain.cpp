@@ -4,8 +4,7 @@
 
 // Every test program runs with a widget application on the offscreen platform
 // and the Turkish regional settings the program is used with.
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -11,17 +11,16 @@ struct ParseCase {
     const char *database, *user, *password, *app;
 };
 
-TEST(ConnectionString, ParsesBothProvidersWithCaseInsensitiveKeys)
-{
+TEST(ConnectionString, ParsesBothProvidersWithCaseInsensitiveKeys) {
     const ParseCase cases[] = {
-        {"Provider=SQLite;Data Source=/tmp/a b/şirket.db", TProvider::SQLite, "/tmp/a b/şirket.db", "", 5432,
-         "", "", "", ""},
-        {"provider=sqlite;data source= x.db ;Application Name=ADMIN", TProvider::SQLite, "x.db", "", 5432, "",
-         "", "", "ADMIN"},
+        {"Provider=SQLite;Data Source=/tmp/a b/şirket.db", TProvider::SQLite, "/tmp/a b/şirket.db",
+         "", 5432, "", "", "", ""},
+        {"provider=sqlite;data source= x.db ;Application Name=ADMIN", TProvider::SQLite, "x.db", "",
+         5432, "", "", "", "ADMIN"},
         {"Provider=PostgreSQL;Host=127.0.0.1;Port=55432;Database=Talvo;User ID=u;Password=p=1",
          TProvider::PostgreSQL, "", "127.0.0.1", 55432, "Talvo", "u", "p=1", ""},
-        {"PROVIDER=PostgreSQL;SERVER=db;INITIAL CATALOG=Firma;USER ID=sa", TProvider::PostgreSQL, "", "db",
-         5432, "Firma", "sa", "", ""},
+        {"PROVIDER=PostgreSQL;SERVER=db;INITIAL CATALOG=Firma;USER ID=sa", TProvider::PostgreSQL,
+         "", "db", 5432, "Firma", "sa", "", ""},
         {"Provider=SQLOLEDB.1;Data Source=.", TProvider::None, ".", "", 5432, "", "", "", ""},
         {"", TProvider::None, "", "", 5432, "", "", "", ""},
     };
@@ -39,8 +38,7 @@ TEST(ConnectionString, ParsesBothProvidersWithCaseInsensitiveKeys)
     }
 }
 
-TEST(ConnectionString, ApplicationNameIsRemovedWhereverItStands)
-{
+TEST(ConnectionString, ApplicationNameIsRemovedWhereverItStands) {
     EXPECT_EQ(TConnectionInfo::WithoutApplicationName(
                   "Provider=SQLite;Application Name=OLD;Data Source=a.db;application name=X"),
               "Provider=SQLite;Data Source=a.db");
@@ -48,8 +46,7 @@ TEST(ConnectionString, ApplicationNameIsRemovedWhereverItStands)
               "Provider=SQLite;Data Source=a.db");
 }
 
-TEST(ConnectionString, OpenFailsWithATextAndNeverCreatesAMissingFile)
-{
+TEST(ConnectionString, OpenFailsWithATextAndNeverCreatesAMissingFile) {
     TConnection conn;
     conn.ConnectionString = "Provider=SQLite;Data Source=/nonexistent-folder/none.db";
     QString error;
@@ -63,7 +60,8 @@ TEST(ConnectionString, OpenFailsWithATextAndNeverCreatesAMissingFile)
     EXPECT_TRUE(error.contains("Provider"));
 
     // A closed port answers at once; the failure comes back as text.
-    conn.ConnectionString = "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=x;User ID=u;Password=p";
+    conn.ConnectionString =
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=x;User ID=u;Password=p";
     error.clear();
     EXPECT_FALSE(conn.Open(&error));
     EXPECT_FALSE(error.isEmpty());

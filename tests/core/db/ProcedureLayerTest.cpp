@@ -15,25 +15,25 @@ namespace {
 using C = TColumnDef;
 using T = TColumnType;
 
-TProcParamDef Param(const char *name, TParamType type, QVariant def = QVariant(), bool hasDefault = true)
-{
+TProcParamDef Param(const char *name, TParamType type, QVariant def = QVariant(),
+                    bool hasDefault = true) {
     return TProcParamDef{QLatin1String(name), type, std::move(def), hasDefault, false};
 }
 
 // Objects only these tests use, declared beside the program's own ones.
-void RegisterTestObjects()
-{
+void RegisterTestObjects() {
     static bool done = false;
     if (done)
         return;
     done = true;
     TTableDef item{"TBL_TEST_ITEM",
-                   {C{"KOD", T::Text, 20, true}, C{"AD", T::Text, 50}, C{"MIKTAR", T::Float, 0, false, 0},
-                    C{"TARIH", T::DateTime}},
+                   {C{"KOD", T::Text, 20, true}, C{"AD", T::Text, 50},
+                    C{"MIKTAR", T::Float, 0, false, 0}, C{"TARIH", T::DateTime}},
                    {TIndexDef{{"KOD"}, true}}};
     TSchema::Company().AddTable(item);
     RegisterCrudProcedures(item, TProcCatalogue::Company());
-    TSchema::Company().AddTable(TTableDef{"TBL_TEST_COUNTER", {C{"NAME", T::Text, 20}, C{"NUMARA", T::Integer}}, {}});
+    TSchema::Company().AddTable(
+        TTableDef{"TBL_TEST_COUNTER", {C{"NAME", T::Text, 20}, C{"NUMARA", T::Integer}}, {}});
 
     auto &cat = TProcCatalogue::Company();
     // Tells how it saw its parameters: unset, NULL or a value.
@@ -42,76 +42,75 @@ void RegisterTestObjects()
                    Param("@REQUIRED", TParamType::String, {}, false)},
                   [](TProcContext &ctx) {
                       TDataSet set({"A_UNSET", "A", "B_UNSET", "B_NULL", "REQUIRED"});
-                      set.AddRow({ctx.IsUnset("@A") ? 1 : 0, ctx.Param("@A"), ctx.IsUnset("@B") ? 1 : 0,
-                                  ctx.IsNull("@B") ? 1 : 0, ctx.Param("@REQUIRED")});
+                      set.AddRow({ctx.IsUnset("@A") ? 1 : 0, ctx.Param("@A"),
+                                  ctx.IsUnset("@B") ? 1 : 0, ctx.IsNull("@B") ? 1 : 0,
+                                  ctx.Param("@REQUIRED")});
                       ctx.AddResult(std::move(set));
                       ctx.Select("SELECT KOD, AD FROM TBL_TEST_ITEM ORDER BY KOD");
                       ctx.SetReturn(42);
                   },
                   true});
     cat.Register({"SP_TEST_OUT",
-                  {Param("@IN", TParamType::Integer), TProcParamDef{"@DOUBLED", TParamType::Integer, {}, true, true}},
+                  {Param("@IN", TParamType::Integer),
+                   TProcParamDef{"@DOUBLED", TParamType::Integer, {}, true, true}},
                   [](TProcContext &ctx) { ctx.SetOutput("@DOUBLED", ctx.Int("@IN") * 2); }});
     // Writes a row, then fails: nothing of it may remain.
-    cat.Register({"SP_TEST_INSERT_THEN_FAIL",
-                  {Param("@KOD", TParamType::String)},
-                  [](TProcContext &ctx) {
-                      TableWriter::Insert(ctx.Conn, *TSchema::Company().Table("TBL_TEST_ITEM"),
-                                          {{"KOD", ctx.Str("@KOD")}});
-                      ctx.Raise(QString::fromUtf8("Stok Miktarı Yetersiz.!"));
-                  }});
+    cat.Register(
+        {"SP_TEST_INSERT_THEN_FAIL", {Param("@KOD", TParamType::String)}, [](TProcContext &ctx) {
+             TableWriter::Insert(ctx.Conn, *TSchema::Company().Table("TBL_TEST_ITEM"),
+                                 {{"KOD", ctx.Str("@KOD")}});
+             ctx.Raise(QString::fromUtf8("Stok Miktarı Yetersiz.!"));
+         }});
     // Reads the counter and writes it back one higher: unique only if the
     // read is locked against the other workstation.
-    cat.Register({"SP_TEST_NEXT_NUMBER",
-                  {Param("@NAME", TParamType::String)},
-                  [](TProcContext &ctx) {
-                      TDataSet row = QueryToDataSet(
-                          ctx.Conn, "SELECT ID, NUMARA FROM TBL_TEST_COUNTER WHERE NAME = ?" + ctx.Conn.ForUpdate(),
-                          {ctx.Str("@NAME")});
-                      if (row.IsEmpty()) {
-                          TableWriter::Insert(ctx.Conn, *TSchema::Company().Table("TBL_TEST_COUNTER"),
-                                              {{"NAME", ctx.Str("@NAME")}, {"NUMARA", 1}});
-                          ctx.SetReturn(1);
-                          return;
-                      }
-                      const int next = row.FieldByName("NUMARA").AsInteger() + 1;
-                      ctx.Conn.Exec("UPDATE TBL_TEST_COUNTER SET NUMARA = ? WHERE ID = ?",
-                                    {next, row.FieldByName("ID").Value()}).finish();
-                      ctx.SetReturn(next);
-                  }});
-    cat.Register({"SP_TEST_LONG_JOB",
-                  {Param("@STEPS", TParamType::Integer, 3)},
-                  [](TProcContext &ctx) {
-                      for (int i = 1; i <= ctx.Int("@STEPS"); ++i) {
-                          TStoredProc msg(&ctx.Conn);
-                          msg.SetProcedureName("SP_OUTPUT_MESSAGE;1");
-                          msg.ParamByName("@MESSAGE") = QString("Adım %1").arg(i);
-                          msg.ExecProc();
-                          TableWriter::Insert(ctx.Conn, *TSchema::Company().Table("TBL_TEST_ITEM"),
-                                              {{"KOD", QString("J%1").arg(i)}});
-                      }
-                  }});
+    cat.Register(
+        {"SP_TEST_NEXT_NUMBER", {Param("@NAME", TParamType::String)}, [](TProcContext &ctx) {
+             TDataSet row = QueryToDataSet(
+                 ctx.Conn,
+                 "SELECT ID, NUMARA FROM TBL_TEST_COUNTER WHERE NAME = ?" + ctx.Conn.ForUpdate(),
+                 {ctx.Str("@NAME")});
+             if (row.IsEmpty()) {
+                 TableWriter::Insert(ctx.Conn, *TSchema::Company().Table("TBL_TEST_COUNTER"),
+                                     {{"NAME", ctx.Str("@NAME")}, {"NUMARA", 1}});
+                 ctx.SetReturn(1);
+                 return;
+             }
+             const int next = row.FieldByName("NUMARA").AsInteger() + 1;
+             ctx.Conn
+                 .Exec("UPDATE TBL_TEST_COUNTER SET NUMARA = ? WHERE ID = ?",
+                       {next, row.FieldByName("ID").Value()})
+                 .finish();
+             ctx.SetReturn(next);
+         }});
+    cat.Register(
+        {"SP_TEST_LONG_JOB", {Param("@STEPS", TParamType::Integer, 3)}, [](TProcContext &ctx) {
+             for (int i = 1; i <= ctx.Int("@STEPS"); ++i) {
+                 TStoredProc msg(&ctx.Conn);
+                 msg.SetProcedureName("SP_OUTPUT_MESSAGE;1");
+                 msg.ParamByName("@MESSAGE") = QString("Adım %1").arg(i);
+                 msg.ExecProc();
+                 TableWriter::Insert(ctx.Conn, *TSchema::Company().Table("TBL_TEST_ITEM"),
+                                     {{"KOD", QString("J%1").arg(i)}});
+             }
+         }});
 }
 
 class ProcedureLayer : public ::testing::TestWithParam<TTestBackend> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         RegisterTestObjects();
         db = std::make_unique<TTestDatabase>(GetParam());
         conn = db->Connect();
         conn->Session().UserID = 3;
         conn->Session().UserCode = "KASIYER";
     }
-    int Count(const QString &table)
-    {
+    int Count(const QString &table) {
         TQuery q(conn.get());
         q.SetSQL("SELECT COUNT(*) AS N FROM " + table);
         q.Open();
         return q.FieldByName("N").AsInteger();
     }
-    qint64 Insert(const QString &kod, const QString &ad = {})
-    {
+    qint64 Insert(const QString &kod, const QString &ad = {}) {
         TStoredProc sp(conn.get());
         sp.SetProcedureName("SP_TEST_ITEM_INSERT;1");
         sp.Parameters.Refresh();
@@ -125,8 +124,7 @@ protected:
     std::unique_ptr<TConnection> conn;
 };
 
-TEST_P(ProcedureLayer, UnsetTakesTheDefaultButNullStaysNull)
-{
+TEST_P(ProcedureLayer, UnsetTakesTheDefaultButNullStaysNull) {
     TStoredProc sp(conn.get());
     sp.SetProcedureName("SP_TEST_ECHO;1");
     sp.Parameters.Refresh();
@@ -148,8 +146,7 @@ TEST_P(ProcedureLayer, UnsetTakesTheDefaultButNullStaysNull)
     EXPECT_EQ(sp.FieldByName("B_NULL").AsInteger(), 0);
 }
 
-TEST_P(ProcedureLayer, SeveralResultSetsReturnValueAndOutputs)
-{
+TEST_P(ProcedureLayer, SeveralResultSetsReturnValueAndOutputs) {
     Insert("B", "İkinci");
     Insert("A", "Birinci");
     TStoredProc sp(conn.get());
@@ -174,8 +171,7 @@ TEST_P(ProcedureLayer, SeveralResultSetsReturnValueAndOutputs)
     EXPECT_EQ(out.ParamByName("@DOUBLED").Value.toInt(), 42);
 }
 
-TEST_P(ProcedureLayer, UnknownNamesAndMissingParametersAreErrorsThatNameThem)
-{
+TEST_P(ProcedureLayer, UnknownNamesAndMissingParametersAreErrorsThatNameThem) {
     TStoredProc sp(conn.get());
     sp.SetProcedureName("SP_NO_SUCH_THING;1");
     try {
@@ -202,8 +198,7 @@ TEST_P(ProcedureLayer, UnknownNamesAndMissingParametersAreErrorsThatNameThem)
     EXPECT_THROW(sp.Open(), EDatabaseError);
 }
 
-TEST_P(ProcedureLayer, ARaisedErrorKeepsItsTextAndItsErrorRowSurvivesTheRollback)
-{
+TEST_P(ProcedureLayer, ARaisedErrorKeepsItsTextAndItsErrorRowSurvivesTheRollback) {
     conn->BeginTrans();
     Insert("KEEP-NOT");
     TStoredProc sp(conn.get());
@@ -227,15 +222,16 @@ TEST_P(ProcedureLayer, ARaisedErrorKeepsItsTextAndItsErrorRowSurvivesTheRollback
     errors.SetProcedureName("SP_ERRORS_LIST;1");
     errors.Open();
     ASSERT_EQ(errors.RecordCount(), 2);
-    EXPECT_EQ(errors.FieldByName("ErrorMessage").AsString(), QString::fromUtf8("Stok Miktarı Yetersiz.!"));
+    EXPECT_EQ(errors.FieldByName("ErrorMessage").AsString(),
+              QString::fromUtf8("Stok Miktarı Yetersiz.!"));
     EXPECT_EQ(errors.FieldByName("ErrorProcedure").AsString(), "SP_TEST_INSERT_THEN_FAIL");
     EXPECT_EQ(errors.FieldByName("UserName").AsString(), "KASIYER");
     EXPECT_TRUE(errors.FieldByName("Tarih").AsDateTime().isValid());
-    EXPECT_EQ(errors.Data().Columns().at(errors.Data().ColumnIndex("ERRORMESSAGE")), "ErrorMessage");
+    EXPECT_EQ(errors.Data().Columns().at(errors.Data().ColumnIndex("ERRORMESSAGE")),
+              "ErrorMessage");
 }
 
-TEST_P(ProcedureLayer, DatabaseErrorsCarryTheDatabaseText)
-{
+TEST_P(ProcedureLayer, DatabaseErrorsCarryTheDatabaseText) {
     Insert("DUP");
     try {
         Insert("DUP");
@@ -247,8 +243,7 @@ TEST_P(ProcedureLayer, DatabaseErrorsCarryTheDatabaseText)
     EXPECT_EQ(Count("TBL_ERRORS"), 1);
 }
 
-TEST_P(ProcedureLayer, GeneratedProceduresStampTheAuditColumns)
-{
+TEST_P(ProcedureLayer, GeneratedProceduresStampTheAuditColumns) {
     const qint64 id = Insert("K1", "Ad");
     ASSERT_GT(id, 0);
     TStoredProc list(conn.get());
@@ -280,8 +275,7 @@ TEST_P(ProcedureLayer, GeneratedProceduresStampTheAuditColumns)
     EXPECT_EQ(Count("TBL_TEST_ITEM"), 0);
 }
 
-TEST_P(ProcedureLayer, FindIdNavigatesDeclaredTablesWithStructuredFilters)
-{
+TEST_P(ProcedureLayer, FindIdNavigatesDeclaredTablesWithStructuredFilters) {
     std::vector<qint64> ids;
     for (const char *k : {"A1", "B1", "A2", "B2", "A3"})
         ids.push_back(Insert(k, QString(k).left(1)));
@@ -294,7 +288,8 @@ TEST_P(ProcedureLayer, FindIdNavigatesDeclaredTablesWithStructuredFilters)
         if (!filter.empty())
             sp.ParamByName("@FILTER") = QVariant::fromValue(filter);
         sp.Open();
-        return std::pair{sp.FieldByName("ID").AsLargeInt(), sp.FieldByName("RECORDCOUNT").AsInteger()};
+        return std::pair{sp.FieldByName("ID").AsLargeInt(),
+                         sp.FieldByName("RECORDCOUNT").AsInteger()};
     };
     EXPECT_EQ(find(0, "F"), std::pair(ids[0], 5));
     EXPECT_EQ(find(0, "L").first, ids[4]);
@@ -323,8 +318,7 @@ TEST_P(ProcedureLayer, FindIdNavigatesDeclaredTablesWithStructuredFilters)
     EXPECT_EQ(Count("TBL_TEST_ITEM"), 5);
 }
 
-TEST_P(ProcedureLayer, MessagesReachTheCallerWhileTheProcedureRuns)
-{
+TEST_P(ProcedureLayer, MessagesReachTheCallerWhileTheProcedureRuns) {
     QStringList seen;
     std::vector<int> rowsWhenSeen;
     conn->OnMessage = [&](const QString &m) {
@@ -335,13 +329,13 @@ TEST_P(ProcedureLayer, MessagesReachTheCallerWhileTheProcedureRuns)
     sp.SetProcedureName("SP_TEST_LONG_JOB;1");
     sp.ParamByName("@STEPS") = 3;
     sp.ExecProc();
-    EXPECT_EQ(seen, QStringList({QString::fromUtf8("Adım 1"), QString::fromUtf8("Adım 2"), QString::fromUtf8("Adım 3")}));
+    EXPECT_EQ(seen, QStringList({QString::fromUtf8("Adım 1"), QString::fromUtf8("Adım 2"),
+                                 QString::fromUtf8("Adım 3")}));
     EXPECT_EQ(rowsWhenSeen, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(Count("TBL_TEST_ITEM"), 3);
 }
 
-TEST_P(ProcedureLayer, QueryBindsNamedAndPositionalValues)
-{
+TEST_P(ProcedureLayer, QueryBindsNamedAndPositionalValues) {
     Insert("Q1", "a:b");
     Insert("Q2", "c");
     TQuery q(conn.get());
@@ -360,9 +354,10 @@ TEST_P(ProcedureLayer, QueryBindsNamedAndPositionalValues)
     EXPECT_EQ(q.FieldByName("AD").AsString(), "x ':y' ");
 }
 
-TEST_P(ProcedureLayer, TwoWorkstationsTakeNumbersWithoutDuplicates)
-{
+TEST_P(ProcedureLayer, TwoWorkstationsTakeNumbersWithoutDuplicates) {
     constexpr int kPerStation = 40;
+    // The counter row exists, as a document series does before anyone takes a number.
+    conn->Exec("INSERT INTO TBL_TEST_COUNTER (NAME, NUMARA) VALUES ('FATURA', 0)").finish();
     std::vector<int> a, b;
     auto station = [&](std::vector<int> *out) {
         auto c = db->Connect();

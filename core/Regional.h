@@ -1,0 +1,19 @@
+#pragma once
+#include <QChar>
+#include <QString>
+
+// The regional settings every number and date text of the program follows. They
+// come from the default QLocale (the workstation's, or the one a test sets with
+// QLocale::setDefault), read afresh on every call so that a changed default is
+// seen at once. Nothing else in the program asks QLocale for separators.
+
+// The character between the whole and the fractional part ("," in Turkey).
+QChar DecimalSeparator();
+// The character between groups of three digits ("." in Turkey).
+QChar ThousandSeparator();
+// The short date format as a QDate format text, always with a two-digit day and
+// month and a four-digit year ("dd.MM.yyyy" in Turkey): the program relies on
+// that shape, whatever width the locale itself uses.
+QString ShortDateFormat();
+// The character between the parts of the short date ("." in Turkey).
+QChar DateSeparator();

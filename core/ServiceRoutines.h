@@ -1,0 +1,50 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class TConnection;
+
+// Routines that wrap one stored procedure of the company database each, shared
+// by the document forms of several subsystems. The business logic is in the
+// procedures; these fix the parameters, confirmations, transactions and
+// messages. Without a connection argument they work on the company connection.
+
+// Cut or delete the price-difference invoices of an insert price list after a
+// Yes/No question. False on No; true after the procedure ran and its transaction
+// was committed ("İşlem Tamamlandı"). A database error is rolled back and raised
+// again with the same text.
+bool CreatePriceDiffInvoices(const QString &AInsertBelgeID);
+bool CreatePriceDiffInvoices(TConnection &conn, const QString &AInsertBelgeID);
+bool DeletePriceDiffInvoices(const QString &AInsertBelgeID);
+bool DeletePriceDiffInvoices(TConnection &conn, const QString &AInsertBelgeID);
+
+// Opens the branch stock control report modally for the stocks, warehouse and
+// control type; empty until that report exists, and then nothing is opened.
+using TBranchStockReportHook = std::function<void(const QString &AStokIDs, const QString &ADepoID,
+                                                  const QString &AKontrolTip)>;
+extern TBranchStockReportHook OpenBranchStockControlReport;
+
+// Whether the listed stocks (IDs joined with ",") suit the warehouse for the
+// control type ("1" active, "2" order active, "3" price active). When they do
+// not, it warns, opens the branch stock control report and gives false.
+bool CheckBranchStockStatus(const QString &AStokIDs, const QString &ADepoID,
+                            const QString &AKontrolTip);
+bool CheckBranchStockStatus(TConnection &conn, const QString &AStokIDs, const QString &ADepoID,
+                            const QString &AKontrolTip);
+
+// A stock's balance in a warehouse, with its decimals (weighed goods): the
+// column BAKIYE of the procedure's row, or its return value when it gives no
+// row. A warehouse of 0 (or none) leaves the procedure's warehouse parameter
+// unset, so that the procedure's own default applies.
+double GetDepotBalance(const QVariant &AStokID, const QVariant &ADepoID);
+double GetDepotBalance(TConnection &conn, const QVariant &AStokID, const QVariant &ADepoID);
+// The balance in the head-office warehouse (the first one marked as head
+// office; 0 when there is none, which is still passed as the warehouse).
+double GetCentralDepotBalance(const QVariant &AStokID);
+double GetCentralDepotBalance(TConnection &conn, const QVariant &AStokID);
+
+// The ID of the ledger voucher of a document of a movement type; empty when
+// either argument is empty or the document has no voucher.
+QString GetLedgerSlipID(const QString &ABelgeID, const QString &AHareketTipID);
+QString GetLedgerSlipID(TConnection &conn, const QString &ABelgeID, const QString &AHareketTipID);

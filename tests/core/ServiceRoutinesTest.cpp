@@ -1,0 +1,284 @@
+#include "core/ServiceRoutines.h"
+#include "core/Message.h"
+#include "core/db/Connection.h"
+#include "core/db/DbError.h"
+#include "core/db/Procedures.h"
+#include "core/db/Query.h"
+#include "core/db/StoredProc.h"
+#include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+TProcParamDef Param(const char *name, TParamType type, QVariant def = QVariant(),
+                    bool hasDefault = true) {
+    return TProcParamDef{QLatin1String(name), type, std::move(def), hasDefault, false};
+}
+
+// How the stand-in procedures saw their last call.
+struct TSeen {
+    int Calls = 0;
+    QHash<QString, QVariant> Values;
+    QSet<QString> Unset;
+};
+
+// The procedures these routines call belong to other parts of the program; the
+// tests give the routines stand-ins of the same names and parameters.
+class ServiceRoutines : public ::testing::TestWithParam<TTestBackend> {
+protected:
+    void SetUp() override {
+        db = std::make_unique<TTestDatabase>(GetParam());
+        conn = db->Connect();
+        catalogue = TProcCatalogue::Company();
+        auto record = [this](TProcContext &ctx) {
+            ++seen.Calls;
+            for (const TProcParamDef &p : ctx.Def.Params) {
+                seen.Values[p.Name] = ctx.Param(p.Name);
+                if (ctx.IsUnset(p.Name))
+                    seen.Unset << p.Name;
+            }
+        };
+        // Both price-difference procedures write a row and fail for document 13.
+        for (const char *name : {"SP_SATINALMA_INSERT_TO_FIYAT_FARK_FATURA",
+                                 "SP_SATINALMA_INSERT_TO_FIYAT_FARK_FATURA_DELETE"}) {
+            catalogue.Register(
+                TProcDef{name,
+                         {Param("@INSERTBELGEID", TParamType::Integer, {}, false)},
+                         [record, name](TProcContext &ctx) {
+                             record(ctx);
+                             ctx.Conn
+                                 .Exec("INSERT INTO TBL_TEMP_VALUE (TIP, VALUE) VALUES (?, ?)",
+                                       {QString(name).right(6), ctx.Int("@INSERTBELGEID")})
+                                 .finish();
+                             if (ctx.Int("@INSERTBELGEID") == 13)
+                                 ctx.Raise("Satıcısı Olmayan Ürün Var.!");
+                         }});
+        }
+        // Stocks whose ID holds a 7 do not suit the warehouse.
+        catalogue.Register(TProcDef{
+            "SP_SUBE_STOK_KONTROL",
+            {Param("@STOKIDS", TParamType::String), Param("@DEPOID", TParamType::Integer),
+             Param("@KONTROLTIP", TParamType::String)},
+            [record](TProcContext &ctx) {
+                record(ctx);
+                TDataSet set({"STOKID"});
+                for (const QString &id : ctx.Str("@STOKIDS").split(',', Qt::SkipEmptyParts))
+                    if (id.contains('7'))
+                        set.AddRow({id.toInt()});
+                ctx.AddResult(std::move(set));
+            },
+            true});
+        // Stock 1 has a weighed balance; stock 2 answers only with its return value.
+        catalogue.Register(TProcDef{
+            "SP_GET_DEPO_BAKIYE",
+            {Param("@STOKID", TParamType::Integer), Param("@DEPOID", TParamType::Integer, -1)},
+            [record](TProcContext &ctx) {
+                record(ctx);
+                if (ctx.Int("@STOKID") == 2) {
+                    ctx.SetReturn(7);
+                    return;
+                }
+                TDataSet set({"BAKIYE"});
+                set.AddRow({12.375 + ctx.Int("@DEPOID")});
+                ctx.AddResult(std::move(set));
+            },
+            true});
+        catalogue.Register(
+            TProcDef{"SP_DEPO_MAIN_LIST",
+                     {Param("@ID", TParamType::Integer), Param("@ISMERKEZ", TParamType::Integer)},
+                     [this](TProcContext &ctx) {
+                         merkezAsked = ctx.Param("@ISMERKEZ");
+                         TDataSet set({"ID", "DEPOKODU"});
+                         if (withHeadOffice) {
+                             set.AddRow({4, "MERKEZ"});
+                             set.AddRow({9, "MERKEZ-2"});
+                         }
+                         ctx.AddResult(std::move(set));
+                     },
+                     true});
+        catalogue.Register(TProcDef{"SP_MUHASEBE_FIS_MAIN_ID",
+                                    {Param("@BELGEID", TParamType::Integer, {}, false),
+                                     Param("@HAREKETTIPID", TParamType::Integer, {}, false)},
+                                    [record](TProcContext &ctx) {
+                                        record(ctx);
+                                        TDataSet set({"ID"});
+                                        if (ctx.Int("@BELGEID") == 10 &&
+                                            ctx.Int("@HAREKETTIPID") == 3)
+                                            set.AddRow({555});
+                                        if (ctx.Int("@BELGEID") == 11)
+                                            set.AddRow({QVariant()});
+                                        ctx.AddResult(std::move(set));
+                                    },
+                                    true});
+        conn->SetCatalogue(&catalogue);
+    }
+    int Rows(TConnection &c) {
+        TQuery q(&c);
+        q.SetSQL("SELECT COUNT(*) AS N FROM TBL_TEMP_VALUE");
+        q.Open();
+        return q.FieldByName("N").AsInteger();
+    }
+
+    std::unique_ptr<TTestDatabase> db;
+    std::unique_ptr<TConnection> conn;
+    TProcCatalogue catalogue;
+    TSeen seen;
+    QVariant merkezAsked;
+    bool withHeadOffice = true;
+    TScriptedPrompt prompt;
+    TPromptScope scope{prompt};
+};
+
+TEST_P(ServiceRoutines, PriceDifferenceInvoicesRunOnlyAfterYesAndCommit) {
+    struct Case {
+        bool (*Routine)(TConnection &, const QString &);
+        const char *Question;
+    } cases[] = {
+        {CreatePriceDiffInvoices, "İnsert Evrağındaki Kalemlerde, Satıcı Adı Seçilmiş Ürünlere\r\n"
+                                  "Fiyat Fark Faturasını Kesmek İstiyor musunuz?"},
+        {DeletePriceDiffInvoices,
+         "Bu Evrağa Ait Kesilmiş Fiyat Fark Faturalarını Silmek İstiyor musunuz?"},
+    };
+    int rows = 0;
+    for (const Case &c : cases) {
+        prompt.ClearCalls();
+        prompt.AnswerQuestion(false);
+        EXPECT_FALSE(c.Routine(*conn, "21"));
+        EXPECT_EQ(seen.Calls, 0) << "No runs nothing";
+        const auto questions = prompt.CallsOf(TPromptCall::TKind::Question);
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_EQ(questions[0].title, QString::fromUtf8("Uyarı"));
+        EXPECT_EQ(questions[0].text, QString::fromUtf8(c.Question));
+        EXPECT_TRUE(prompt.Messages().isEmpty());
+
+        prompt.AnswerQuestion(true);
+        EXPECT_TRUE(c.Routine(*conn, "21"));
+        EXPECT_EQ(seen.Calls, 1);
+        EXPECT_EQ(seen.Values["@INSERTBELGEID"].toInt(), 21);
+        EXPECT_FALSE(conn->InTransaction());
+        auto other = db->Connect();
+        EXPECT_EQ(Rows(*other), ++rows) << "committed";
+        EXPECT_EQ(prompt.Messages(), QStringList{QString::fromUtf8("İşlem Tamamlandı")});
+        EXPECT_EQ(prompt.LastMessageType(), mtWarning);
+        seen = TSeen();
+    }
+}
+
+TEST_P(ServiceRoutines, AFailingPriceDifferenceRunIsRolledBackAndRaisedWithItsText) {
+    using TRoutine = bool (*)(TConnection &, const QString &);
+    for (TRoutine routine :
+         {TRoutine(CreatePriceDiffInvoices), TRoutine(DeletePriceDiffInvoices)}) {
+        prompt.ClearCalls();
+        prompt.AnswerQuestion(true);
+        try {
+            routine(*conn, "13");
+            FAIL() << "the error was swallowed";
+        } catch (const EDatabaseError &e) {
+            EXPECT_EQ(e.Message, QString::fromUtf8("Satıcısı Olmayan Ürün Var.!"));
+        }
+        EXPECT_FALSE(conn->InTransaction());
+        EXPECT_EQ(Rows(*conn), 0);
+        EXPECT_TRUE(prompt.Messages().isEmpty()) << "no \"İşlem Tamamlandı\"";
+    }
+}
+
+TEST_P(ServiceRoutines, BranchStockStatusWarnsWithTheControlKindAndOpensTheReport) {
+    struct Call {
+        QString StokIDs, DepoID, Tip;
+    };
+    std::vector<Call> opened;
+    OpenBranchStockControlReport = [&](const QString &s, const QString &d, const QString &t) {
+        opened.push_back({s, d, t});
+    };
+    struct Case {
+        const char *StokIDs, *Tip;
+        bool Expected;
+        const char *Kind;
+    } cases[] = {
+        {"1,2,3", "1", true, nullptr},           {"", "2", true, nullptr},
+        {"1,17,3", "1", false, "Aktiflik"},      {"7", "2", false, "Sipariş Aktiflik"},
+        {"27,70", "3", false, "Fiyat Aktiflik"}, {"7", "4", false, ""},
+    };
+    for (const Case &c : cases) {
+        prompt.ClearCalls();
+        opened.clear();
+        EXPECT_EQ(CheckBranchStockStatus(*conn, c.StokIDs, "5", c.Tip), c.Expected) << c.StokIDs;
+        EXPECT_EQ(seen.Values["@STOKIDS"].toString(), QString(c.StokIDs));
+        EXPECT_EQ(seen.Values["@DEPOID"].toInt(), 5);
+        EXPECT_EQ(seen.Values["@KONTROLTIP"].toString(), QString(c.Tip));
+        if (c.Expected) {
+            EXPECT_TRUE(prompt.Messages().isEmpty());
+            EXPECT_TRUE(opened.empty());
+            continue;
+        }
+        EXPECT_EQ(prompt.Messages(),
+                  QStringList{QString::fromUtf8("Görüntelenecek Olan Listedeki Ürünlerin ") +
+                              QString::fromUtf8(c.Kind) +
+                              QString::fromUtf8(" Durumları Seçilen Depo İle Uyumlu Değil.!")});
+        EXPECT_EQ(prompt.LastMessageType(), mtWarning);
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].StokIDs, QString(c.StokIDs));
+        EXPECT_EQ(opened[0].DepoID, "5");
+        EXPECT_EQ(opened[0].Tip, QString(c.Tip));
+    }
+    // Until the report exists nothing is opened, and the answer stays false.
+    OpenBranchStockControlReport = {};
+    EXPECT_FALSE(CheckBranchStockStatus(*conn, "7", "5", "1"));
+}
+
+TEST_P(ServiceRoutines, DepotBalanceKeepsItsDecimalsAndLeavesWarehouseZeroUnset) {
+    struct Case {
+        QVariant Depo;
+        bool Unset;
+        double Expected;
+    } cases[] = {
+        {0, true, 12.375 - 1},
+        {QString("0"), true, 12.375 - 1},
+        {QVariant(), true, 12.375 - 1},
+        {QString(""), true, 12.375 - 1},
+        {5, false, 17.375},
+        {QString("3"), false, 15.375},
+    };
+    for (const Case &c : cases) {
+        seen = TSeen();
+        EXPECT_DOUBLE_EQ(GetDepotBalance(*conn, 1, c.Depo), c.Expected)
+            << c.Depo.toString().toStdString();
+        EXPECT_EQ(seen.Unset.contains("@DEPOID"), c.Unset) << c.Depo.toString().toStdString();
+        EXPECT_EQ(seen.Values["@STOKID"].toInt(), 1);
+    }
+    // Without a row the return value is the balance.
+    EXPECT_DOUBLE_EQ(GetDepotBalance(*conn, 2, 5), 7);
+}
+
+TEST_P(ServiceRoutines, CentralBalanceAsksForTheFirstHeadOfficeWarehouse) {
+    EXPECT_DOUBLE_EQ(GetCentralDepotBalance(*conn, 1), 12.375 + 4);
+    EXPECT_EQ(merkezAsked.toInt(), 1);
+    EXPECT_EQ(seen.Values["@DEPOID"].toInt(), 4);
+
+    withHeadOffice = false;
+    seen = TSeen();
+    EXPECT_DOUBLE_EQ(GetCentralDepotBalance(*conn, 1), 12.375);
+    EXPECT_FALSE(seen.Unset.contains("@DEPOID")) << "warehouse 0 is still passed";
+    EXPECT_EQ(seen.Values["@DEPOID"].toInt(), 0);
+}
+
+TEST_P(ServiceRoutines, LedgerSlipOfADocument) {
+    struct Case {
+        const char *Belge, *Tip, *Expected;
+        bool Asked;
+    } cases[] = {
+        {"10", "3", "555", true}, {"10", "4", "", true}, {"11", "3", "", true},
+        {"", "3", "", false},     {"10", "", "", false},
+    };
+    for (const Case &c : cases) {
+        seen = TSeen();
+        EXPECT_EQ(GetLedgerSlipID(*conn, c.Belge, c.Tip), QString(c.Expected))
+            << c.Belge << "/" << c.Tip;
+        EXPECT_EQ(seen.Calls > 0, c.Asked);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ServiceRoutines, ::testing::ValuesIn(TestBackends()),
+                         [](const auto &info) { return std::string(BackendName(info.param)); });
+} // namespace
