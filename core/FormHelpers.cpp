@@ -17,15 +17,12 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include "core/FormRegistry.h"
+
 #include <QMenu>
 #include <QPointer>
 
 namespace {
-QPointer<QMdiArea> &RegisteredArea() {
-    static QPointer<QMdiArea> area;
-    return area;
-}
-
 // The next control of AForm after AFrom that Tab would reach, wrapping round;
 // nullptr when there is none.
 QWidget *NextTabStop(QWidget *AForm, QWidget *AFrom) {
@@ -129,12 +126,13 @@ QPixmap ScaledImage(const QString &AFileName, const QSize &ASize) {
 constexpr int kIconCopies = 36;
 } // namespace
 
+// The main window's area is the form registry's host: one place knows it.
 void SetMainMdiArea(QMdiArea *AArea) {
-    RegisteredArea() = AArea;
+    FormRegistry().SetFormHost(AArea);
 }
 
 QMdiArea *MainMdiArea() {
-    return RegisteredArea().data();
+    return FormRegistry().FormHost();
 }
 
 bool IsFormOpen(QWidget *AForm, bool ABringToFront) {
@@ -151,7 +149,10 @@ bool IsFormOpen(QMdiArea *AArea, QWidget *AForm, bool ABringToFront) {
         if (!form || (form != AForm && (name.isEmpty() || form->objectName() != name)))
             continue;
         if (ABringToFront) {
-            child->show();
+            if (child->isMinimized())
+                child->showNormal();
+            else
+                child->show();
             AArea->setActiveSubWindow(child);
             child->raise();
         }

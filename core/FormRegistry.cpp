@@ -1,4 +1,5 @@
 #include "core/FormRegistry.h"
+#include "core/FormHelpers.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -50,25 +51,7 @@ bool TFormRegistry::IsOpen(const QString &AFormName, bool ABringToFront) {
         }
         return true;
     }
-    for (QMdiSubWindow *sub : host->subWindowList()) {
-        QWidget *inner = sub->widget();
-        if (!inner)
-            continue;
-        const bool same = inner == form || (!form->objectName().isEmpty() &&
-                                            inner->objectName() == form->objectName());
-        if (!same)
-            continue;
-        if (ABringToFront) {
-            if (sub->isMinimized())
-                sub->showNormal();
-            else
-                sub->show();
-            host->setActiveSubWindow(sub);
-            sub->raise();
-        }
-        return true;
-    }
-    return false;
+    return IsFormOpen(host, form, ABringToFront);
 }
 
 QWidget *TFormRegistry::OpenForm(const QString &AFormName, TFormWindow AWindow) {

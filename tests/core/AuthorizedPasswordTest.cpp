@@ -16,22 +16,10 @@
 #include <initializer_list>
 
 namespace {
-using TValues = std::initializer_list<std::pair<const char *, QVariant>>;
-
 const QString kEmpty = QString::fromUtf8("Lütfen Yetkili Şifresini Girin.!");
 const QString kWrong = QString::fromUtf8("Şifre Geçerli Değil.!");
 const QString kNotAuthorized =
     QString::fromUtf8("Girmiş Olduğunu Şifreye Ait Kullanıcı Yetkili Değil.!");
-
-qint64 Call(TConnection &conn, const QString &proc, TValues values) {
-    TStoredProc sp(&conn);
-    sp.SetProcedureName(proc);
-    sp.Parameters.Refresh();
-    for (const auto &[name, value] : values)
-        sp.ParamByName(QLatin1String(name)) = value;
-    sp.ExecProc();
-    return sp.ReturnValue().toLongLong();
-}
 
 // Users: an administrator, a user holding UPDATEYETKI, one whose grant is "0",
 // and an inactive one who holds it.
@@ -41,9 +29,9 @@ protected:
         AuthorizedPasswordDelay().Reset();
         db = std::make_unique<TTestDatabase>(GetParam());
         conn = db->Connect();
-        update = Call(*conn, "SP_USER_SETTINGS_INSERT;1",
+        update = CallProc(*conn, "SP_USER_SETTINGS_INSERT;1",
                       {{"@NAME", "UPDATEYETKI"}, {"@DESCRIPTION", "Belge Düzenleme Yetkisi"}});
-        lock = Call(*conn, "SP_USER_SETTINGS_INSERT;1",
+        lock = CallProc(*conn, "SP_USER_SETTINGS_INSERT;1",
                     {{"@NAME", "FORMLOCK"}, {"@DESCRIPTION", "Belge Kilitleme Yetkisi"}});
         AddUser("YONETICI", "gizli-1", true, true);
         const qint64 ahmet = AddUser("AHMET", "ahmet-2", false, true);
@@ -55,7 +43,7 @@ protected:
         Grant(pasif, update, "1");
     }
     qint64 AddUser(const QString &code, const QString &password, bool admin, bool active) {
-        return Call(*conn, "SP_USER_MAIN_INSERT;1",
+        return CallProc(*conn, "SP_USER_MAIN_INSERT;1",
                     {{"@USERCODE", code},
                      {"@DESCRIPTION", code},
                      {"@PASSWORD", HashPassword(password)},
@@ -63,7 +51,7 @@ protected:
                      {"@AKTIF", active}});
     }
     void Grant(qint64 user, qint64 right, const QString &value) {
-        Call(*conn, "SP_USER_SETTINGS_PERMISSION_INSERT;1",
+        CallProc(*conn, "SP_USER_SETTINGS_PERMISSION_INSERT;1",
              {{"@USERID", user}, {"@SETTINGSID", right}, {"@VALUE", value}});
     }
     std::unique_ptr<TTestDatabase> db;
@@ -143,14 +131,14 @@ protected:
         db = std::make_unique<TTestDatabase>(TTestBackend::SQLite);
         conn = db->Connect();
         const qint64 update =
-            Call(*conn, "SP_USER_SETTINGS_INSERT;1",
+            CallProc(*conn, "SP_USER_SETTINGS_INSERT;1",
                  {{"@NAME", "UPDATEYETKI"}, {"@DESCRIPTION", "Belge Düzenleme Yetkisi"}});
-        const qint64 ahmet = Call(
+        const qint64 ahmet = CallProc(
             *conn, "SP_USER_MAIN_INSERT;1",
             {{"@USERCODE", "AHMET"}, {"@PASSWORD", HashPassword("ahmet-2")}, {"@ADMIN", false}});
-        Call(*conn, "SP_USER_MAIN_INSERT;1",
+        CallProc(*conn, "SP_USER_MAIN_INSERT;1",
              {{"@USERCODE", "MEHMET"}, {"@PASSWORD", HashPassword("mehmet-3")}, {"@ADMIN", false}});
-        Call(*conn, "SP_USER_SETTINGS_PERMISSION_INSERT;1",
+        CallProc(*conn, "SP_USER_SETTINGS_PERMISSION_INSERT;1",
              {{"@USERID", ahmet}, {"@SETTINGSID", update}, {"@VALUE", "1"}});
     }
     std::unique_ptr<TfrmYetkiliPassword> Open(const QString &right = "UPDATEYETKI") {

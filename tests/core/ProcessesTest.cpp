@@ -1,4 +1,5 @@
 #include "core/Processes.h"
+#include "tests/support/RecordingStarter.h"
 #include "tests/support/TempHome.h"
 
 #include <QDesktopServices>
@@ -233,23 +234,6 @@ TEST(ProcessStartTest, StartFailsForAMissingProgram) {
 // ---------------------------------------------------------------------------
 // Through a starter that records
 
-struct TStartCall {
-    QString Program;
-    QStringList Arguments;
-    QString WorkingDir;
-};
-
-class TRecordingStarter : public TProgramStarter {
-public:
-    TRecordingStarter() { SetProgramStarter(this); }
-    ~TRecordingStarter() override { SetProgramStarter(nullptr); }
-    bool Start(const QString &AProgram, const QStringList &AArguments,
-               const QString &AWorkingDir) override {
-        Calls.push_back({AProgram, AArguments, AWorkingDir});
-        return true;
-    }
-    std::vector<TStartCall> Calls;
-};
 
 TEST(RestartProgramTest, StartsTheRunningProgramWithItsArgumentsInTheProgramFolder) {
     TTempHome home;

@@ -4,6 +4,7 @@
 #include "core/Zip.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/support/RecordingStarter.h"
 #include "tests/support/TempHome.h"
 
 #include <QCryptographicHash>
@@ -148,23 +149,6 @@ TEST(ZipEntryNameTest, RefusesNamesThatLeaveTheFolder) {
 // ---------------------------------------------------------------------------
 // Remote help
 
-struct TStartCall {
-    QString Program;
-    QStringList Arguments;
-    QString WorkingDir;
-};
-
-class TRecordingStarter : public TProgramStarter {
-public:
-    TRecordingStarter() { SetProgramStarter(this); }
-    ~TRecordingStarter() override { SetProgramStarter(nullptr); }
-    bool Start(const QString &AProgram, const QStringList &AArguments,
-               const QString &AWorkingDir) override {
-        Calls.push_back({AProgram, AArguments, AWorkingDir});
-        return true;
-    }
-    std::vector<TStartCall> Calls;
-};
 
 const QString PackagePath = QStringLiteral("/phocadownload/ammyy.zip");
 

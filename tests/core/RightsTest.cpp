@@ -16,25 +16,6 @@
 #include <map>
 
 namespace {
-using TValues = std::initializer_list<std::pair<const char *, QVariant>>;
-
-qint64 Call(TConnection &conn, const QString &proc, TValues values) {
-    TStoredProc sp(&conn);
-    sp.SetProcedureName(proc);
-    sp.Parameters.Refresh();
-    for (const auto &[name, value] : values)
-        sp.ParamByName(QLatin1String(name)) = value;
-    sp.ExecProc();
-    return sp.ReturnValue().toLongLong();
-}
-
-int Count(TConnection &conn, const QString &table) {
-    TQuery q(&conn);
-    q.SetSQL("SELECT COUNT(*) AS N FROM " + table);
-    q.Open();
-    return q.FieldByName("N").AsInteger();
-}
-
 class Rights : public ::testing::TestWithParam<TTestBackend> {
 protected:
     void SetUp() override {
@@ -44,11 +25,11 @@ protected:
         conn->Session().UserCode = "KASIYER";
     }
     qint64 AddForm(const QString &name) {
-        return Call(*conn, "SP_FORMS_INSERT;1", {{"@FORMADI", name}});
+        return CallProc(*conn, "SP_FORMS_INSERT;1", {{"@FORMADI", name}});
     }
     void AddFormRights(qint64 userId, qint64 formId, bool browse, bool insert, bool update,
                        bool del, bool print) {
-        Call(*conn, "SP_USER_PERMISSION_INSERT;1",
+        CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
              {{"@USERID", userId},
               {"@FORMID", formId},
               {"@ISBROWSE", browse},
@@ -58,12 +39,12 @@ protected:
               {"@ISPRINT", print}});
     }
     qint64 AddSpecialRight(const QString &name) {
-        return Call(
+        return CallProc(
             *conn, "SP_USER_SETTINGS_INSERT;1",
             {{"@NAME", name}, {"@DESCRIPTION", name + " açıklaması"}, {"@DEFAULTVALUE", "0"}});
     }
     void Grant(qint64 userId, qint64 settingsId, const QString &value) {
-        Call(*conn, "SP_USER_SETTINGS_PERMISSION_INSERT;1",
+        CallProc(*conn, "SP_USER_SETTINGS_PERMISSION_INSERT;1",
              {{"@USERID", userId}, {"@SETTINGSID", settingsId}, {"@VALUE", value}});
     }
 
@@ -268,13 +249,13 @@ TEST_P(Rights, ALogRowJoinsTheCallersTransaction) {
     TScriptedPrompt prompt;
     TPromptScope scope(prompt);
     conn->BeginTrans();
-    Call(*conn, "SP_TEMP_VALUE_INSERT_UPDATE;1", {{"@TIP", "KAYIT"}, {"@VALUE", 1}});
+    CallProc(*conn, "SP_TEMP_VALUE_INSERT_UPDATE;1", {{"@TIP", "KAYIT"}, {"@VALUE", 1}});
     ASSERT_TRUE(WriteLog(*conn, 42, "I", "", "K-1"));
     EXPECT_TRUE(conn->InTransaction()) << "the caller commits its own transaction";
-    EXPECT_EQ(Count(*conn, "TBL_LOG"), 1);
+    EXPECT_EQ(CountRows(*conn, "TBL_LOG"), 1);
     conn->RollbackTrans();
-    EXPECT_EQ(Count(*conn, "TBL_LOG"), 0);
-    EXPECT_EQ(Count(*conn, "TBL_TEMP_VALUE"), 0);
+    EXPECT_EQ(CountRows(*conn, "TBL_LOG"), 0);
+    EXPECT_EQ(CountRows(*conn, "TBL_TEMP_VALUE"), 0);
 }
 
 TEST_P(Rights, AFailedLogRowRollsBackTheWholeSave) {
@@ -291,10 +272,10 @@ TEST_P(Rights, AFailedLogRowRollsBackTheWholeSave) {
     TPromptScope scope(prompt);
 
     conn->BeginTrans();
-    Call(*conn, "SP_TEMP_VALUE_INSERT_UPDATE;1", {{"@TIP", "KAYIT"}, {"@VALUE", 1}});
+    CallProc(*conn, "SP_TEMP_VALUE_INSERT_UPDATE;1", {{"@TIP", "KAYIT"}, {"@VALUE", 1}});
     EXPECT_FALSE(WriteLog(*conn, 42, "U", "A", "B"));
     EXPECT_FALSE(conn->InTransaction());
-    EXPECT_EQ(Count(*conn, "TBL_TEMP_VALUE"), 0) << "the caller's save is gone with the log row";
+    EXPECT_EQ(CountRows(*conn, "TBL_TEMP_VALUE"), 0) << "the caller's save is gone with the log row";
     ASSERT_EQ(prompt.CallsOf(TPromptCall::TKind::Message).size(), 1u);
     EXPECT_EQ(prompt.LastMessage(), QString::fromUtf8("Log Kayıt Hata : Log tablosu dolu"));
     EXPECT_EQ(prompt.LastMessageType(), mtError);
@@ -302,7 +283,7 @@ TEST_P(Rights, AFailedLogRowRollsBackTheWholeSave) {
     // On its own transaction the failure leaves nothing either.
     EXPECT_FALSE(WriteLog(*conn, 42, "D", "A", ""));
     EXPECT_FALSE(conn->InTransaction());
-    EXPECT_EQ(Count(*conn, "TBL_LOG"), 0);
+    EXPECT_EQ(CountRows(*conn, "TBL_LOG"), 0);
     EXPECT_EQ(prompt.CallsOf(TPromptCall::TKind::Message).size(), 2u);
 }
 

@@ -3,6 +3,8 @@
 #include "core/db/Connection.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/DbError.h"
+#include "core/db/Query.h"
+#include "core/db/StoredProc.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -71,4 +73,23 @@ std::unique_ptr<TConnection> TTestDatabase::Connect() const {
     if (!conn->Open(&error))
         throw EDatabaseError(QStringLiteral("test connection: ") + error);
     return conn;
+}
+
+qint64 CallProc(TConnection &conn, const QString &proc, TProcValues values)
+{
+    TStoredProc sp(&conn);
+    sp.SetProcedureName(proc);
+    sp.Parameters.Refresh();
+    for (const auto &[name, value] : values)
+        sp.ParamByName(QLatin1String(name)) = value;
+    sp.ExecProc();
+    return sp.ReturnValue().toLongLong();
+}
+
+int CountRows(TConnection &conn, const QString &table)
+{
+    TQuery q(&conn);
+    q.SetSQL(QStringLiteral("SELECT COUNT(*) AS N FROM ") + table);
+    q.Open();
+    return q.FieldByName(QStringLiteral("N")).AsInteger();
 }

@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
+#include <QVariant>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TConnection;
@@ -33,3 +36,9 @@ private:
     QString fFolder;
     QString fPgDatabase;
 };
+
+// Runs a procedure with the given "@NAME" values and returns its return value.
+using TProcValues = std::initializer_list<std::pair<const char *, QVariant>>;
+qint64 CallProc(TConnection &conn, const QString &proc, TProcValues values = {});
+// The number of rows of a table.
+int CountRows(TConnection &conn, const QString &table);
