@@ -1,16 +1,22 @@
 #include "app/common/DatabaseObjects.h"
 #include "app/common/FirstRun.h"
-#include "core/Module.h"
-#include "core/db/Connection.h"
+#include "shell/Startup.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QMessageBox>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cstdio>
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Talvo"));
+    // Qt's own buttons (Yes, No, Cancel) in the program's language.
+    QTranslator qtTurkish;
+    if (qtTurkish.load(QLocale(QLocale::Turkish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTurkish);
     RegisterDatabaseObjects();
 
     const TFirstRunResult first = PrepareEmbeddedDatabase();
@@ -24,13 +30,8 @@ int main(int argc, char **argv) {
         std::fflush(stdout);
     }
 
-    TdmdPrj module;
-    if (!module.OpenConnDB(false))
+    TStartup startup;
+    if (!startup.Run())
         return 1;
-
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Talvo - ") + module.connDB->DatabaseName());
-    window.resize(1024, 700);
-    window.show();
     return app.exec();
 }

@@ -45,12 +45,22 @@ QString WidenDateFormat(const QString &format) {
 
 } // namespace
 
+namespace {
+QChar gDecimalOverride;
+QChar gThousandOverride;
+} // namespace
+
 QChar DecimalSeparator() {
-    return FirstChar(QLocale().decimalPoint());
+    return gDecimalOverride.isNull() ? FirstChar(QLocale().decimalPoint()) : gDecimalOverride;
 }
 
 QChar ThousandSeparator() {
-    return FirstChar(QLocale().groupSeparator());
+    return gThousandOverride.isNull() ? FirstChar(QLocale().groupSeparator()) : gThousandOverride;
+}
+
+void OverrideSeparators(QChar ADecimal, QChar AThousand) {
+    gDecimalOverride = ADecimal;
+    gThousandOverride = AThousand;
 }
 
 QString ShortDateFormat() {

@@ -11,6 +11,11 @@
 QChar DecimalSeparator();
 // The character between groups of three digits ("." in Turkey).
 QChar ThousandSeparator();
+// Separators that take the place of the locale's (null characters: the
+// locale's again). Linux locales never make the two equal, which the program
+// must still refuse, so the check can be tried.
+void OverrideSeparators(QChar ADecimal, QChar AThousand);
+
 // The short date format as a QDate format text, always with a two-digit day and
 // month and a four-digit year ("dd.MM.yyyy" in Turkey): the program relies on
 // that shape, whatever width the locale itself uses.

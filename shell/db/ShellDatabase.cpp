@@ -1,4 +1,6 @@
 #include "shell/db/ShellDatabase.h"
+#include "shell/db/LoginDatabase.h"
+#include "shell/db/OtomatikKodDatabase.h"
 
 void RegisterShellDatabase()
 {
@@ -7,4 +9,6 @@ void RegisterShellDatabase()
         return;
     done = true;
     // Each unit's registration below, one line each.
+    RegisterLoginDatabase();
+    RegisterOtomatikKodDatabase();
 }

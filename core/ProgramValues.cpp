@@ -1,0 +1,4 @@
+#include "core/ProgramValues.h"
+
+QString MerkezDepoID;
+bool AutoOrderMode = false;
