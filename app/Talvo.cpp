@@ -1,5 +1,6 @@
 #include "app/common/DatabaseObjects.h"
 #include "app/common/FirstRun.h"
+#include "app/common/Forms.h"
 #include "shell/Startup.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTurkish);
     RegisterDatabaseObjects();
+    RegisterAllForms();
 
     const TFirstRunResult first = PrepareEmbeddedDatabase();
     if (!first.Ok) {

@@ -1,8 +1,10 @@
 #include "app/common/DatabaseObjects.h"
 #include "core/db/CoreDatabase.h"
 #include "shell/db/ShellDatabase.h"
+#include "stock/db/StockDatabase.h"
 
 void RegisterDatabaseObjects() {
     RegisterCoreDatabase();
     RegisterShellDatabase();
+    RegisterStockDatabase();
 }

@@ -2,6 +2,9 @@
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/FormsDatabase.h"
+#include "core/db/OtomatikKodProcedures.h"
+#include "core/db/PicturesDatabase.h"
+#include "core/db/PrintDesignsDatabase.h"
 #include "core/db/Procedures.h"
 #include "core/db/RightsDatabase.h"
 #include "core/db/Schema.h"
@@ -227,4 +230,7 @@ void RegisterCoreDatabase() {
     RegisterFindId();
     RegisterRightsDatabase();
     RegisterFormsDatabase();
+    RegisterOtomatikKodProcedures();
+    RegisterPicturesDatabase();
+    RegisterPrintDesignsDatabase();
 }

@@ -1,18 +1,13 @@
 #include "shell/db/OtomatikKodDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
-#include "core/db/Schema.h"
+#include "core/db/OtomatikKodProcedures.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
 #include <exception>
 
 namespace {
-using C = TColumnDef;
-using T = TColumnType;
-
-const QString kTable = QStringLiteral("TBL_OTOMATIK_KOD");
-
 // The default series as the company database ships them: fixed IDs, each for
 // the first user only, starting at number 1 with six digits.
 struct TDefaultSeries {
@@ -53,16 +48,8 @@ void MoveIdentityPastRows(TConnection &AConn) {
 } // namespace
 
 void RegisterOtomatikKodDatabase() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    TSchema::Company().AddTable(
-        {kTable,
-         {C{QStringLiteral("FORMID"), T::Integer, 0, true}, C{QStringLiteral("USERIDS"), T::Memo},
-          C{QStringLiteral("SERI"), T::Text, 3}, C{QStringLiteral("BELGEKODU"), T::Text, 20},
-          C{QStringLiteral("UZUNLUK"), T::Integer}},
-         {TIndexDef{{QStringLiteral("FORMID")}, false}}});
+    // The table and the picker's procedures belong to the application core.
+    RegisterOtomatikKodProcedures();
 }
 
 int InsertDefaultOtomatikKodRows(TConnection &AConn) {

@@ -4,7 +4,8 @@ class TConnection;
 
 // The automatic document code series: per form and for a set of users, the
 // series that starts every code, the number the next code uses and the width
-// the number is padded to (TBL_OTOMATIK_KOD).
+// the number is padded to (TBL_OTOMATIK_KOD, declared with the picker's
+// procedures in core/db/OtomatikKodProcedures.h).
 void RegisterOtomatikKodDatabase();
 
 // Writes the built-in default series when the table has no row at all, in one

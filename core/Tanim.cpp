@@ -1,0 +1,705 @@
+#include "core/Tanim.h"
+#include "core/ActionCatalogue.h"
+#include "core/CompanySettings.h"
+#include "core/FormHelpers.h"
+#include "core/FormRegistry.h"
+#include "core/KemviraAction.h"
+#include "core/LogWindow.h"
+#include "core/Message.h"
+#include "core/Module.h"
+#include "core/OtomatikKod.h"
+#include "core/Prompt.h"
+#include "core/RecordInfo.h"
+#include "core/Records.h"
+#include "core/Rights.h"
+#include "core/Settings.h"
+#include "core/db/Connection.h"
+#include "core/db/DbError.h"
+#include "core/db/StoredProc.h"
+#include "core/widgets/ListGrid.h"
+#include "core/widgets/LookupEdit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QString kDesignCaption = QStringLiteral("Tanım Ekranı");
+const QString kRecordCountOpen = QStringLiteral(" [ Kayıt Sayısı : ");
+const QString kRecordCountClose = QStringLiteral(" ]");
+const QString kPrintRecordFirst =
+    QStringLiteral("Lütfen Öncelikle Yazdırmak İstediğiniz Kaydı Çağırınız.!");
+const QString kMailRecordFirst =
+    QStringLiteral("Lütfen Öncelikle Mail Göndermek İstediğiniz Kaydı Çağırınız.!");
+const QString kDesignMissing = QStringLiteral(" Dosya Print Klasöründe Bulunamadı.!");
+const QString kProcedureFailed = QStringLiteral(" isimli Rutinde Hata : ");
+
+QString DirectionLetter(TNavigationType AType) {
+    switch (AType) {
+    case ntCurrent:
+        return QStringLiteral("C");
+    case ntFirst:
+        return QStringLiteral("F");
+    case ntPrior:
+        return QStringLiteral("P");
+    case ntNext:
+        return QStringLiteral("N");
+    case ntLast:
+        return QStringLiteral("L");
+    }
+    return QStringLiteral("C");
+}
+
+qint64 IdOfText(const QString &AText) {
+    bool ok = false;
+    const qint64 id = AText.trimmed().toLongLong(&ok);
+    return ok ? id : 0;
+}
+
+// A design is a file directly inside the "Print" folder; a name from the
+// design table that points anywhere else is treated as a missing file.
+bool DesignFileExists(const QString &AFileName) {
+    if (AFileName.isEmpty() || AFileName.contains(QLatin1Char('/')) ||
+        AFileName.contains(QLatin1Char('\\')) || AFileName == QLatin1String(".") ||
+        AFileName == QLatin1String(".."))
+        return false;
+    return QFileInfo(ProgramFolder() + QStringLiteral("Print/") + AFileName).isFile();
+}
+} // namespace
+
+TLoginRowCheck &LoginRowCheck() {
+    static TLoginRowCheck check = [](const QString &) { return true; };
+    return check;
+}
+
+TReportHook &PrintReportHook() {
+    static TReportHook hook;
+    return hook;
+}
+
+TReportHook &MailReportHook() {
+    static TReportHook hook;
+    return hook;
+}
+
+// ---------------------------------------------------------------------------
+// Construction
+
+TfrmTanim::TfrmTanim(QWidget *parent, TConnection *AConn)
+    : QWidget(parent), fConn(AConn ? AConn : (dmdPrj ? dmdPrj->connDB : nullptr)) {
+    // Without any connection every database step fails with its message,
+    // which is better than a form that cannot be made.
+    if (!fConn)
+        fConn = new TConnection(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(kDesignCaption);
+    BuildComponents();
+    ConnectButtons();
+    // The form sees its keys before the focused control does.
+    qApp->installEventFilter(this);
+}
+
+TfrmTanim::~TfrmTanim() = default;
+
+void TfrmTanim::BuildComponents() {
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    pgMain = new QTabWidget(this);
+    pgMain->setObjectName(QStringLiteral("pgMain"));
+    pgMain->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 40px; }"));
+    tbsGenel = new QWidget(pgMain);
+    tbsGenel->setObjectName(QStringLiteral("tbsGenel"));
+    pgMain->addTab(tbsGenel, QStringLiteral("Genel"));
+    auto *genel = new QVBoxLayout(tbsGenel);
+    pnlFields = new QWidget(tbsGenel);
+    pnlFields->setObjectName(QStringLiteral("pnlFields"));
+    grdList = new TListGrid(tbsGenel);
+    grdList->setObjectName(QStringLiteral("grdList"));
+    grdList->SetEmptyText(QStringLiteral("<Gösterilecek Veri Bulunamadı>"));
+    grdList->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { font-weight: bold; color: maroon; }"));
+    genel->addWidget(pnlFields);
+    genel->addWidget(grdList, 1);
+    layout->addWidget(pgMain);
+
+    edtID = new QLineEdit(this);
+    edtID->setObjectName(QStringLiteral("edtID"));
+    edtID->setVisible(false);
+
+    // The main window's toolbar copies these buttons and presses them; the
+    // panel itself never shows.
+    pnlBottom = new QWidget(this);
+    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
+    auto *buttons = new QHBoxLayout(pnlBottom);
+    auto make = [&](const char *name, const QString &text) {
+        auto *b = new QPushButton(text, pnlBottom);
+        b->setObjectName(QLatin1String(name));
+        b->setFocusPolicy(Qt::NoFocus);
+        buttons->addWidget(b);
+        return b;
+    };
+    btnNew = make("btnNew", QStringLiteral("Yeni"));
+    btnSave = make("btnSave", QStringLiteral("Kaydet"));
+    btnDelete = make("btnDelete", QStringLiteral("Sil"));
+    btnCancel = make("btnCancel", QStringLiteral("Vazgeç"));
+    btnSearch = make("btnSearch", QStringLiteral("Ara"));
+    btnPrint = make("btnPrint", QStringLiteral("Yazdır"));
+    btnMail = make("btnMail", QStringLiteral("Posta"));
+    btnFirst = make("btnFirst", QStringLiteral("İlk"));
+    btnPrior = make("btnPrior", QStringLiteral("Önceki"));
+    btnNext = make("btnNext", QStringLiteral("Sonraki"));
+    btnLast = make("btnLast", QStringLiteral("Son"));
+    btnLog = make("btnLog", QStringLiteral("Log"));
+    btnRecordInfo = make("btnRecordInfo", QStringLiteral("Kayıt Bilgisi"));
+    btnFormClose = make("btnFormClose", QStringLiteral("Kapat"));
+    btnRemote = make("btnRemote", QStringLiteral("Destek"));
+    btnRemote->setVisible(false);
+    pnlBottom->setVisible(false);
+    layout->addWidget(pnlBottom);
+
+    spBrowse = std::make_unique<TStoredProc>(fConn);
+    spDo = std::make_unique<TStoredProc>(fConn);
+
+    PopPrint = new QMenu(this);
+    PopPrint->setObjectName(QStringLiteral("PopPrint"));
+    popMail = new QMenu(this);
+    popMail->setObjectName(QStringLiteral("popMail"));
+    popForm = new QMenu(this);
+    popForm->setObjectName(QStringLiteral("popForm"));
+    mnuBelgeyiFarklKaydet1 = popForm->addAction(QStringLiteral("Belgeyi Farklı Kaydet"));
+    mnuBelgeyiFarklKaydet1->setObjectName(QStringLiteral("mnuBelgeyiFarklKaydet1"));
+    // The key itself is handled with the form's other keys; the menu only shows it.
+    mnuBelgeyiFarklKaydet1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F2));
+    mnuBelgeyiFarklKaydet1->setShortcutContext(Qt::WidgetShortcut);
+    connect(mnuBelgeyiFarklKaydet1, &QAction::triggered, this, [this] {
+        if (btnNew->isEnabled())
+            Guarded([this] { SaveAs(); });
+    });
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { popForm->popup(mapToGlobal(pos)); });
+
+    tmrMaximized = new QTimer(this);
+    tmrMaximized->setObjectName(QStringLiteral("tmrMaximized"));
+    tmrMaximized->setInterval(1000);
+    connect(tmrMaximized, &QTimer::timeout, this, &TfrmTanim::tmrMaximizedTimer);
+    tmrMaximized->start();
+}
+
+void TfrmTanim::ConnectButtons() {
+    auto bind = [this](QPushButton *b, void (TfrmTanim::*handler)()) {
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { Guarded([&] { (this->*handler)(); }); });
+    };
+    bind(btnNew, &TfrmTanim::btnNewClick);
+    connect(btnSave, &QPushButton::clicked, this, [this] { Guarded([this] { btnSaveClick(); }); });
+    bind(btnDelete, &TfrmTanim::btnDeleteClick);
+    bind(btnCancel, &TfrmTanim::btnCancelClick);
+    bind(btnSearch, &TfrmTanim::btnSearchClick);
+    bind(btnPrint, &TfrmTanim::btnPrintClick);
+    bind(btnMail, &TfrmTanim::btnMailClick);
+    bind(btnFirst, &TfrmTanim::btnFirstClick);
+    bind(btnPrior, &TfrmTanim::btnPriorClick);
+    bind(btnNext, &TfrmTanim::btnNextClick);
+    bind(btnLast, &TfrmTanim::btnLastClick);
+    bind(btnLog, &TfrmTanim::btnLogClick);
+    bind(btnRecordInfo, &TfrmTanim::btnRecordInfoClick);
+    bind(btnRemote, &TfrmTanim::btnRemoteClick);
+    bind(btnFormClose, &TfrmTanim::btnFormCloseClick);
+    connect(grdList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { GridRowChanged(current.row()); });
+}
+
+void TfrmTanim::Guarded(const std::function<void()> &AWork) {
+    try {
+        AWork();
+    } catch (const EDatabaseError &e) {
+        Prompt().ErrorBox(e.Message);
+    }
+}
+
+int TfrmTanim::UserID() const {
+    return CurrentUser ? CurrentUser->fUserID : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Creation, showing, closing
+
+void TfrmTanim::FormCreate() {
+    setWindowState(windowState() | Qt::WindowMinimized);
+    if (fGridVisible != 2)
+        fGridVisible = 1;
+    fFormID = -1;
+    fOncekiKod.clear();
+    btnLog->setEnabled(fKodComp != nullptr);
+    SavedBookmark = QVariant();
+    fDefaultCaption = windowTitle();
+    pgMain->setCurrentIndex(0);
+    grdList->setVisible(fGridVisible == 1);
+
+    Guarded([this] {
+        if (fGridVisible == 1) {
+            if (!spBrowse->Active())
+                ReopenBrowse(0);
+            if (GetSetting(*fConn, QStringLiteral("KAYITSONRASIYENIKAYIT")) != QLatin1String("1"))
+                Navigation(ntLast);
+        } else {
+            Navigation(ntLast);
+        }
+    });
+    ApplyCatalogueRights();
+}
+
+void TfrmTanim::ApplyCatalogueRights() {
+    const QString name = objectName();
+    for (TKemviraAction *action : ActionList().Actions()) {
+        if (action->FormName() != name || action->fFormID == -1)
+            continue;
+        fFormID = action->fFormID;
+        TFormRights rights;
+        try {
+            rights = GetFormRights(*fConn, UserID(), fFormID);
+        } catch (const EDatabaseError &e) {
+            // Rights that cannot be read are rights not given.
+            Prompt().ErrorBox(e.Message);
+            rights = TFormRights();
+        }
+        ApplyFormRights(this, rights);
+        fCanUpdate = rights.IsUpdate;
+    }
+}
+
+void TfrmTanim::FormShow() {
+    if (GetSetting(*fConn, QStringLiteral("KAYITSONRASIYENIKAYIT")) == QLatin1String("1"))
+        btnNewClick();
+}
+
+void TfrmTanim::showEvent(QShowEvent *AEvent) {
+    QWidget::showEvent(AEvent);
+    if (fShownOnce)
+        return;
+    fShownOnce = true;
+    // A child window starts minimized until the timer maximizes it; the tabbed
+    // area of the main window keeps its children maximized by itself.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        if (sub->mdiArea() && sub->mdiArea()->viewMode() == QMdiArea::SubWindowView)
+            QTimer::singleShot(0, sub, [sub] {
+                if (!sub->isMinimized())
+                    sub->showMinimized();
+            });
+    Guarded([this] { FormShow(); });
+}
+
+void TfrmTanim::tmrMaximizedTimer() {
+    tmrMaximized->stop();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        sub->showMaximized();
+        return;
+    }
+    // A form that is not shown stays hidden.
+    if (isWindow() && isVisible())
+        showMaximized();
+}
+
+void TfrmTanim::FormClose() {
+    spBrowse->Close();
+}
+
+void TfrmTanim::closeEvent(QCloseEvent *AEvent) {
+    FormClose();
+    AEvent->accept();
+}
+
+void TfrmTanim::CloseForm() {
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+// ---------------------------------------------------------------------------
+// Navigation
+
+std::pair<qint64, qint64> TfrmTanim::FindRecord(TNavigationType ANavigationType,
+                                                const QString &ATable, qint64 ACurrentID,
+                                                const TFilter &AFilter) {
+    spDo->SetProcedureName(QStringLiteral("SP_FIND_ID;1"));
+    spDo->Parameters.Refresh();
+    spDo->ParamByName(QStringLiteral("@CURRENTID")) = ACurrentID;
+    spDo->ParamByName(QStringLiteral("@TABLENAME")) = ATable;
+    spDo->ParamByName(QStringLiteral("@NEXTPRIOR")) = DirectionLetter(ANavigationType);
+    if (!AFilter.empty())
+        spDo->ParamByName(QStringLiteral("@FILTER")) = QVariant::fromValue(AFilter);
+    spDo->Open();
+    const qint64 id = spDo->FieldByName(QStringLiteral("ID")).AsLargeInt();
+    const qint64 count = spDo->FieldByName(QStringLiteral("RECORDCOUNT")).AsLargeInt();
+    spDo->Close();
+    return {id, count};
+}
+
+void TfrmTanim::FindID(const QString &AID) {
+    edtID->setText(AID);
+    Navigation(ntCurrent);
+}
+
+void TfrmTanim::Navigation(TNavigationType ANavigationType) {
+    const auto [id, count] = FindRecord(ANavigationType, QStringLiteral("TBL_") + fTableName,
+                                        IdOfText(edtID->text()), fWhereCondition);
+    setWindowTitle(fDefaultCaption + kRecordCountOpen + QString::number(count) + kRecordCountClose);
+    if (fGridVisible == 2) {
+        spBrowse->Close();
+        if (id == 0) {
+            Clear();
+            return;
+        }
+        ReopenBrowse(id);
+        if (LocateBrowse(id))
+            spBrowseAfterScroll();
+        else
+            Clear();
+        return;
+    }
+    if (!spBrowse->Active())
+        ReopenBrowse(0);
+    if (id == 0) {
+        Clear();
+        return;
+    }
+    // A record another workstation added since the list was read is not in
+    // it yet: read the list again once before giving up on the record.
+    if (!LocateBrowse(id)) {
+        ReopenBrowse(0);
+        if (!LocateBrowse(id))
+            spBrowse->First();
+    }
+    if (spBrowse->IsEmpty())
+        Clear();
+    else
+        spBrowseAfterScroll();
+}
+
+qint64 TfrmTanim::Navigation(TNavigationType ANavigationType, const QString &ATableName,
+                             const QString &ACurrentID, const TFilter &AWhereCondition,
+                             TStoredProc &ABrowseSp) {
+    const qint64 id =
+        FindRecord(ANavigationType, ATableName, IdOfText(ACurrentID), AWhereCondition).first;
+    // A second list is usually that of the record on screen: it keeps the
+    // parameters its caller gave it (the record's ID) when it is read again.
+    if (!ABrowseSp.Active())
+        ABrowseSp.Open();
+    if (id == 0)
+        return 0;
+    ABrowseSp.First();
+    if (!ABrowseSp.Data().Locate(QStringLiteral("ID"), id)) {
+        ABrowseSp.Close();
+        ABrowseSp.Open();
+        ABrowseSp.Data().Locate(QStringLiteral("ID"), id);
+    }
+    return id;
+}
+
+void TfrmTanim::ReopenBrowse(qint64 AID) {
+    spBrowse->Close();
+    spBrowse->Parameters.Refresh();
+    if (fGridVisible == 2 && AID != 0)
+        spBrowse->ParamByName(QStringLiteral("@ID")) = AID;
+    spBrowse->Open();
+    ShowBrowseInGrid();
+}
+
+void TfrmTanim::ShowBrowseInGrid() {
+    fSyncingGrid = true;
+    grdList->SetData(spBrowse->Data());
+    fSyncingGrid = false;
+}
+
+bool TfrmTanim::LocateBrowse(qint64 AID) {
+    if (!spBrowse->Active())
+        return false;
+    return spBrowse->Data().Locate(QStringLiteral("ID"), AID);
+}
+
+void TfrmTanim::GotoBookmark(qint64 AID) {
+    if (LocateBrowse(AID))
+        spBrowseAfterScroll();
+    else
+        Navigation(ntLast); // the row is gone meanwhile
+}
+
+void TfrmTanim::spBrowseAfterScroll() {
+    fPendingKod.reset();
+    if (!spBrowse->Active() || spBrowse->Eof()) {
+        edtID->clear();
+        return;
+    }
+    edtID->setText(spBrowse->FieldByName(QStringLiteral("ID")).AsString());
+    fSyncingGrid = true;
+    grdList->FocusRow(spBrowse->Data().RecNo(), true);
+    fSyncingGrid = false;
+}
+
+void TfrmTanim::GridRowChanged(int ARow) {
+    if (fSyncingGrid || !spBrowse->Active() || ARow < 0 || ARow >= spBrowse->RecordCount())
+        return;
+    spBrowse->Data().SetRecNo(ARow);
+    Guarded([this] { spBrowseAfterScroll(); });
+}
+
+void TfrmTanim::Clear() {
+    pgMain->setCurrentIndex(0);
+    edtID->clear();
+    fOncekiKod.clear();
+    fPendingKod.reset();
+}
+
+void TfrmTanim::SaveAs() {}
+
+// ---------------------------------------------------------------------------
+// Buttons
+
+void TfrmTanim::btnNewClick() {
+    Clear();
+}
+
+void TfrmTanim::btnFirstClick() {
+    Navigation(ntFirst);
+}
+
+void TfrmTanim::btnPriorClick() {
+    Navigation(ntPrior);
+}
+
+void TfrmTanim::btnNextClick() {
+    Navigation(ntNext);
+}
+
+void TfrmTanim::btnLastClick() {
+    Navigation(ntLast);
+}
+
+void TfrmTanim::btnSearchClick() {}
+
+void TfrmTanim::btnCancelClick() {
+    SavedBookmark = QVariant();
+    if (!edtID->text().isEmpty() && spBrowse->Active() && !spBrowse->Eof())
+        SavedBookmark = spBrowse->FieldByName(QStringLiteral("ID")).Value();
+    const qint64 mark = SavedBookmark.isValid() ? SavedBookmark.toLongLong() : 0;
+    if (fGridVisible == 2 && mark == 0) {
+        // One-record mode on a new record: there are no stored values to show.
+        spBrowse->Close();
+        Clear();
+        return;
+    }
+    ReopenBrowse(mark);
+    if (mark != 0) {
+        GotoBookmark(mark);
+        return;
+    }
+    if (spBrowse->IsEmpty()) {
+        Clear();
+        return;
+    }
+    spBrowse->First();
+    spBrowseAfterScroll();
+}
+
+void TfrmTanim::btnLogClick() {
+    ShowLogWindow(fFormID);
+}
+
+void TfrmTanim::btnRecordInfoClick() {
+    if (!fTableName.isEmpty())
+        ShowRecordInfo(fTableName, edtID->text());
+}
+
+void TfrmTanim::btnRemoteClick() {
+    FormRegistry().OpenForm(QStringLiteral("frmDestek"));
+}
+
+void TfrmTanim::btnFormCloseClick() {
+    CloseForm();
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+
+bool TfrmTanim::eventFilter(QObject *AWatched, QEvent *AEvent) {
+    if (AEvent->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(AWatched, AEvent);
+    auto *widget = qobject_cast<QWidget *>(AWatched);
+    if (!widget || (widget != this && !isAncestorOf(widget)))
+        return QWidget::eventFilter(AWatched, AEvent);
+    bool used = false;
+    fKeyReceiver = widget;
+    Guarded([&] { used = FormKeyDown(static_cast<QKeyEvent *>(AEvent)); });
+    fKeyReceiver = nullptr;
+    return used || QWidget::eventFilter(AWatched, AEvent);
+}
+
+bool TfrmTanim::FormKeyDown(QKeyEvent *AKey) {
+    const Qt::KeyboardModifiers mods =
+        AKey->modifiers() &
+        (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool ctrl = mods == Qt::ControlModifier;
+    auto press = [](QPushButton *AButton) {
+        if (AButton->isEnabled())
+            AButton->click();
+        return true;
+    };
+    switch (AKey->key()) {
+    case Qt::Key_Escape:
+        CloseForm();
+        return true;
+    case Qt::Key_F1:
+        if (ctrl)
+            return press(btnLog);
+        if (window() != this)
+            if (auto *search = window()->findChild<QLineEdit *>(QStringLiteral("edtSearch"))) {
+                search->setFocus();
+                search->selectAll();
+            }
+        return true;
+    case Qt::Key_F2:
+        if (!ctrl)
+            return press(btnNew);
+        if (btnNew->isEnabled())
+            SaveAs();
+        return true;
+    case Qt::Key_F3:
+        return press(btnSave);
+    case Qt::Key_F4:
+        return press(btnDelete);
+    case Qt::Key_F5:
+        return press(btnCancel);
+    case Qt::Key_F6:
+        return press(btnFirst);
+    case Qt::Key_F7:
+        return press(btnPrior);
+    case Qt::Key_F8:
+        return press(btnNext);
+    case Qt::Key_F9:
+        return press(btnLast);
+    case Qt::Key_F10:
+        if (auto *lookup =
+                qobject_cast<TLookupEdit *>(fKeyReceiver ? fKeyReceiver : focusWidget())) {
+            lookup->OpenLookup();
+            return true;
+        }
+        return press(btnSearch);
+    case Qt::Key_P:
+        return ctrl ? press(btnPrint) : false;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return MoveFocusOnEnter(this, AKey);
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Printing and mailing
+
+void TfrmTanim::FillPrintMenu(QMenu *AMenu, bool AMail) {
+    AMenu->clear();
+    fPrintEntries.clear();
+    spDo->SetProcedureName(QStringLiteral("SP_PRINT_DESIGN_LIST;1"));
+    spDo->Parameters.Refresh();
+    spDo->ParamByName(QStringLiteral("@FORMID")) = fFormID;
+    spDo->Open();
+    for (; !spDo->Eof(); spDo->Next()) {
+        TPrintDesignEntry entry;
+        entry.Aciklama = spDo->FieldByName(QStringLiteral("ACIKLAMA")).AsString();
+        entry.DosyaAdi = spDo->FieldByName(QStringLiteral("DOSYAADI")).AsString();
+        entry.Procedures = spDo->FieldByName(QStringLiteral("PROCEDURES")).AsString();
+        entry.IsPreview = spDo->FieldByName(QStringLiteral("ISPREVIEW")).AsBoolean();
+        entry.IsPrinter = spDo->FieldByName(QStringLiteral("ISPRINTER")).AsBoolean();
+        fPrintEntries.push_back(entry);
+        QAction *item = AMenu->addAction(entry.Aciklama);
+        connect(item, &QAction::triggered, this,
+                [this, entry, AMail] { Guarded([&] { PrintDesign(entry, AMail); }); });
+    }
+    spDo->Close();
+}
+
+void TfrmTanim::btnPrintClick() {
+    FillPrintMenu(PopPrint, false);
+    if (!PopPrint->isEmpty())
+        PopPrint->popup(QCursor::pos());
+}
+
+void TfrmTanim::btnMailClick() {
+    FillPrintMenu(popMail, true);
+    if (!popMail->isEmpty())
+        popMail->popup(QCursor::pos());
+}
+
+void TfrmTanim::PrintDesign(const TPrintDesignEntry &AEntry, bool AMail) {
+    if (edtID->text().isEmpty()) {
+        ShowMessageForm(AMail ? kMailRecordFirst : kPrintRecordFirst, mtWarning);
+        return;
+    }
+    if (!DesignFileExists(AEntry.DosyaAdi)) {
+        ShowMessageForm(AEntry.DosyaAdi + kDesignMissing, mtWarning);
+        return;
+    }
+    std::unique_ptr<TPrintItem> item;
+    try {
+        item = std::make_unique<TPrintItem>(AEntry.DosyaAdi, AEntry.Procedures, AEntry.IsPreview,
+                                            AEntry.IsPrinter, false, false, fConn,
+                                            dmdPrj ? dmdPrj->connMrk : nullptr);
+    } catch (const EDatabaseError &e) {
+        // Name the procedure the connection does not know.
+        for (const QString &part : AEntry.Procedures.split(QLatin1Char(','))) {
+            const QString name = part.trimmed();
+            if (name.isEmpty())
+                continue;
+            try {
+                TStoredProc probe(fConn);
+                probe.SetProcedureName(name);
+                probe.Parameters.Refresh();
+            } catch (const EDatabaseError &unknown) {
+                ShowMessageForm(name + kProcedureFailed + unknown.Message, mtError);
+                return;
+            }
+        }
+        ShowMessageForm(AEntry.Procedures + kProcedureFailed + e.Message, mtError);
+        return;
+    }
+    const qint64 id = IdOfText(edtID->text());
+    for (int k = 0; k < item->StoredProcCount(); ++k) {
+        TStoredProc &sp = item->StoredProc(k);
+        try {
+            sp.Close();
+            sp.Parameters.Refresh();
+            if (TParameter *p = sp.Parameters.FindParam(QStringLiteral("@ID")))
+                p->SetValue(id);
+            sp.Open();
+        } catch (const EDatabaseError &e) {
+            ShowMessageForm(item->ProcedureNames().at(k) + kProcedureFailed + e.Message, mtError);
+            return;
+        }
+    }
+    const TReportHook &hook = AMail ? MailReportHook() : PrintReportHook();
+    if (!hook) {
+        ShowMessageForm(AEntry.DosyaAdi + kDesignMissing, mtWarning);
+        return;
+    }
+    hook(*item, id);
+}

@@ -1,0 +1,235 @@
+#pragma once
+#include "core/db/Procedures.h"
+
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QKeyEvent;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class TConnection;
+class TListGrid;
+class TPrintItem;
+class TStoredProc;
+struct TOtomatikKodChoice;
+
+// The moves of record navigation, in the order "SP_FIND_ID;1" knows them.
+enum TNavigationType { ntCurrent, ntFirst, ntPrior, ntNext, ntLast };
+
+// The check of the user's login row before a save or a delete: shows its own
+// warning, ending with the operation words, and gives false when the operation
+// must not run. Core cannot reach the shell, so the shell installs the real
+// check at start-up; until then every operation passes.
+using TLoginRowCheck = std::function<bool(const QString &AOperationWords)>;
+TLoginRowCheck &LoginRowCheck();
+
+// The report engine as the print and mail buttons hand it a print design whose
+// procedures are open (the k-th feeds the data set "Data_" + k) and the record's
+// ID. The print hook prints or previews as the entry says; the mail hook exports
+// "Form.pdf" into the program folder and opens the e-mail form with it. False
+// when nothing came out. Until an engine is installed a design cannot be read,
+// and the buttons report its file as missing.
+using TReportHook = std::function<bool(const TPrintItem &AItem, qint64 AID)>;
+TReportHook &PrintReportHook();
+TReportHook &MailReportHook();
+
+// One entry of a form's print menu, as "SP_PRINT_DESIGN_LIST;1" returns it.
+struct TPrintDesignEntry {
+    QString Aciklama;
+    QString DosyaAdi;
+    QString Procedures;
+    bool IsPreview = false;
+    bool IsPrinter = false;
+};
+
+// The base of the definition (master-data) forms. A derived form, in its
+// constructor: sets its objectName (the FormName of its catalogue action), its
+// caption, `fTableName`, where it logs `fKodComp`, where needed
+// `fWhereCondition` and `fGridVisible` = 2 for one-record mode, gives spBrowse
+// its procedure and grdList its columns, builds its controls in pnlFields, and
+// then calls FormCreate(). It overrides spBrowseAfterScroll (calling the base
+// first) to fill its controls, Clear (base first) to empty them and
+// btnSaveClick: the base's checks first, then its own validations into the
+// error box, then SaveRecord with its insert or update procedure.
+class TfrmTanim : public QWidget {
+    Q_OBJECT
+public:
+    // AConn is the company connection unless given (a second workstation in tests).
+    explicit TfrmTanim(QWidget *parent = nullptr, TConnection *AConn = nullptr);
+    ~TfrmTanim() override;
+
+    int FormID() const { return fFormID; }
+    const QString &TableName() const { return fTableName; }
+    const TFilter &WhereCondition() const { return fWhereCondition; }
+    QWidget *KodComp() const { return fKodComp; }
+    const QString &OncekiKod() const { return fOncekiKod; }
+    int GridVisible() const { return fGridVisible; }
+    TConnection &Connection() const { return *fConn; }
+
+    // Puts AID into edtID and moves to that record.
+    void FindID(const QString &AID);
+    // Moves to another record of the form's own table; the caption shows the
+    // number of records.
+    void Navigation(TNavigationType ANavigationType);
+    // The same move over another table ("TBL_..." as given) and another browse
+    // set, without the caption; the set is opened with the parameters its caller
+    // set. Returns the ID found, the set standing on its row (0: none; the form
+    // is left untouched and the caller empties its own controls).
+    qint64 Navigation(TNavigationType ANavigationType, const QString &ATableName,
+                      const QString &ACurrentID, const TFilter &AWhereCondition,
+                      TStoredProc &ABrowseSp);
+    // The change-log row of the current record; an empty operation is "U" for a
+    // saved record and "I" for a new one. True at once without a code control or
+    // a form ID. False when the row could not be written: the transaction has
+    // then been rolled back and the error shown.
+    bool LogDB(const QString &AIslemTipi);
+
+    // Page one, an empty edtID and previous code; derived forms empty their own
+    // controls after calling it.
+    virtual void Clear();
+    // Copying a record as a new one; nothing in the base.
+    virtual void SaveAs();
+
+    // The creation steps: window state, rights from the catalogue action, the
+    // browse set and the first record. Derived constructors call it last.
+    virtual void FormCreate();
+    virtual void FormShow();
+    virtual void FormClose();
+    // The form's keys; true when the key was used.
+    virtual bool FormKeyDown(QKeyEvent *AKey);
+    virtual void btnNewClick();
+    // The checks every save runs first, in order; false (after the refusal has
+    // been shown) ends the save.
+    virtual bool btnSaveClick();
+    virtual void btnDeleteClick();
+    virtual void btnCancelClick();
+    virtual void btnSearchClick();
+    virtual void btnFirstClick();
+    virtual void btnPriorClick();
+    virtual void btnNextClick();
+    virtual void btnLastClick();
+    virtual void btnPrintClick();
+    virtual void btnMailClick();
+    virtual void btnLogClick();
+    virtual void btnRecordInfoClick();
+    virtual void btnRemoteClick();
+    virtual void btnFormCloseClick();
+    // The current browse row changed: edtID takes its ID.
+    virtual void spBrowseAfterScroll();
+    // The one-second timer after creation: maximizes the form when it shows.
+    void tmrMaximizedTimer();
+
+    // The save of a derived form after its validations: one transaction on the
+    // form's connection in which the automatic code is taken (when the checks
+    // proposed one), AWrite runs the insert or update procedure and the
+    // change-log row is written; then the commit and AfterSave. An error rolls
+    // back and shows AFailureMessage ("Birim Kaydedilemedi.!\r\nHata : ")
+    // followed by the database's text in the error box; the controls keep what
+    // the user typed. False when nothing was saved.
+    bool SaveRecord(const QString &AFailureMessage, const std::function<void()> &AWrite);
+    // For a derived save that runs its own transaction: takes the proposed
+    // automatic code inside it (call it right after opening the transaction,
+    // before the insert procedure) and writes it into fKodComp. True without a
+    // proposal. On a failure the transaction is rolled back, the error shown
+    // and false returned: the save must stop.
+    bool TakeAutomaticCode();
+    // After the commit: the browse set again, back to SavedBookmark (emptied)
+    // or to the last record, then a new record when the company setting
+    // KAYITSONRASIYENIKAYIT is "1" and btnNew is enabled, or the success alert.
+    void AfterSave();
+
+    // The entries of the print menu as last built (PopPrint and popMail).
+    const std::vector<TPrintDesignEntry> &PrintEntries() const { return fPrintEntries; }
+    // Prints (or mails) one entry for the current record: the record and the
+    // design file are checked, the procedures opened, the report hook called.
+    void PrintDesign(const TPrintDesignEntry &AEntry, bool AMail);
+
+    // The fields behind the properties.
+    int fFormID = -1;
+    QString fTableName;
+    TFilter fWhereCondition;
+    QWidget *fKodComp = nullptr;
+    QString fOncekiKod;
+    int fGridVisible = 1;
+    QString fDefaultCaption;
+    bool fCanUpdate = false;
+    // The ID of the browse row the save checks and the cancel button took;
+    // invalid when none.
+    QVariant SavedBookmark;
+
+    // Components.
+    QTabWidget *pgMain;
+    QWidget *tbsGenel;
+    QWidget *pnlFields; // the derived form's controls, above the grid
+    TListGrid *grdList;
+    std::unique_ptr<TStoredProc> spBrowse;
+    std::unique_ptr<TStoredProc> spDo;
+    QLineEdit *edtID;
+    QWidget *pnlBottom;
+    QPushButton *btnNew;
+    QPushButton *btnSave;
+    QPushButton *btnDelete;
+    QPushButton *btnCancel;
+    QPushButton *btnSearch;
+    QPushButton *btnPrint;
+    QPushButton *btnMail;
+    QPushButton *btnFirst;
+    QPushButton *btnPrior;
+    QPushButton *btnNext;
+    QPushButton *btnLast;
+    QPushButton *btnLog;
+    QPushButton *btnRecordInfo;
+    QPushButton *btnFormClose;
+    QPushButton *btnRemote;
+    QMenu *PopPrint;
+    QMenu *popMail;
+    QMenu *popForm;
+    QAction *mnuBelgeyiFarklKaydet1;
+    QTimer *tmrMaximized;
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    void showEvent(QShowEvent *AEvent) override;
+    void closeEvent(QCloseEvent *AEvent) override;
+
+    // The automatic code the save checks proposed for a new record; it is
+    // taken for good inside the save's transaction.
+    std::unique_ptr<TOtomatikKodChoice> fPendingKod;
+
+private:
+    void BuildComponents();
+    void ConnectButtons();
+    void ApplyCatalogueRights();
+    // Closes, refreshes and opens spBrowse (with "@ID" = AID in one-record mode).
+    void ReopenBrowse(qint64 AID);
+    void ShowBrowseInGrid();
+    // Moves spBrowse to the row of AID; false when it has none.
+    bool LocateBrowse(qint64 AID);
+    void GotoBookmark(qint64 AID);
+    // "SP_FIND_ID;1": the ID found and the number of records.
+    std::pair<qint64, qint64> FindRecord(TNavigationType ANavigationType, const QString &ATable,
+                                         qint64 ACurrentID, const TFilter &AFilter);
+    bool ProposeAutomaticCode();
+    QString KodText() const;
+    bool IsPlainEdit(QWidget *AControl) const;
+    void FillPrintMenu(QMenu *AMenu, bool AMail);
+    void GridRowChanged(int ARow);
+    void CloseForm();
+    int UserID() const;
+    // Runs a button's work and shows a database error in the error box.
+    void Guarded(const std::function<void()> &AWork);
+
+    TConnection *fConn;
+    std::vector<TPrintDesignEntry> fPrintEntries;
+    QWidget *fKeyReceiver = nullptr; // the control a key went to, while it is handled
+    bool fShownOnce = false;
+    bool fSyncingGrid = false;
+};

@@ -1,0 +1,238 @@
+#include "core/AuthorizedPassword.h"
+#include "core/CompanySettings.h"
+#include "core/Message.h"
+#include "core/Module.h"
+#include "core/OtomatikKod.h"
+#include "core/Prompt.h"
+#include "core/Records.h"
+#include "core/Rights.h"
+#include "core/Tanim.h"
+#include "core/db/Connection.h"
+#include "core/db/DbError.h"
+#include "core/db/StoredProc.h"
+#include "core/widgets/AlertWindow.h"
+#include "core/widgets/LookupEdit.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+// The save checks, the save transaction of derived forms, deletion with its
+// change-log row, and the automatic code.
+
+namespace {
+const QString kNoInsertRight = QStringLiteral("Yeni Kayıt Hakkınız Bulunmamaktadır.!");
+const QString kNoUpdateRight = QStringLiteral("Belge Düzenleme Yetkiniz Yok.!");
+const QString kSaveWords = QStringLiteral("KAYIT İŞLEMİ YAPILAMAZ.!!!");
+const QString kDeleteWords = QStringLiteral("SİLME İŞLEMİ YAPILAMAZ.!!!");
+const QString kDeleteNoRecord = QStringLiteral("Silmek İstediğiniz Kaydı Çağırınız.!");
+const QString kDeleteQuestion = QStringLiteral("Kaydı Silmek İstiyor musunuz?");
+const QString kDeleteFailed = QStringLiteral("Kayıt Silinemedi.!\r\nHata : ");
+const QString kOtomatikKodFailed = QStringLiteral("Otomatik Kod Arttırımı Sırasında Hata : ");
+const QString kUpdateRight = QStringLiteral("UPDATEYETKI");
+
+bool LoginRowHolds(const QString &AWords) {
+    const TLoginRowCheck &check = LoginRowCheck();
+    return !check || check(AWords);
+}
+} // namespace
+
+bool TfrmTanim::IsPlainEdit(QWidget *AControl) const {
+    // A lookup edit or a number edit is an edit too, but not a plain one.
+    return AControl && AControl->metaObject() == &QLineEdit::staticMetaObject;
+}
+
+QString TfrmTanim::KodText() const {
+    if (IsPlainEdit(fKodComp) || qobject_cast<TLookupEdit *>(fKodComp))
+        return static_cast<QLineEdit *>(fKodComp)->text();
+    return QString();
+}
+
+bool TfrmTanim::btnSaveClick() {
+    try {
+        const bool isNew = edtID->text().isEmpty();
+        if (isNew && !btnNew->isEnabled()) {
+            ShowMessageForm(kNoInsertRight, mtWarning);
+            return false;
+        }
+        if (!LoginRowHolds(kSaveWords))
+            return false;
+        SavedBookmark = QVariant();
+        if (!isNew && spBrowse->Active() && !spBrowse->Eof())
+            SavedBookmark = spBrowse->FieldByName(QStringLiteral("ID")).Value();
+        if (!isNew && !fCanUpdate) {
+            bool allowed = CurrentUser && HasSpecialRight(*fConn, *CurrentUser, kUpdateRight);
+            if (!allowed)
+                allowed = AskAuthorizedPassword(kUpdateRight);
+            if (!allowed) {
+                ShowMessageForm(kNoUpdateRight, mtWarning);
+                return false;
+            }
+        }
+        return ProposeAutomaticCode();
+    } catch (const EDatabaseError &e) {
+        Prompt().ErrorBox(e.Message);
+        return false;
+    }
+}
+
+// Proposes the code of the form's series for a new record whose plain code
+// edit is empty (or still holds an earlier proposal). The number is only read
+// here; it is taken for good inside the save's transaction.
+bool TfrmTanim::ProposeAutomaticCode() {
+    if (!edtID->text().isEmpty() || !IsPlainEdit(fKodComp)) {
+        fPendingKod.reset();
+        return true;
+    }
+    auto *edit = static_cast<QLineEdit *>(fKodComp);
+    const bool proposedBefore = fPendingKod && edit->text() == fPendingKod->Kod;
+    if (!proposedBefore && !edit->text().trimmed().isEmpty()) {
+        fPendingKod.reset();
+        return true;
+    }
+    if (GetSetting(*fConn, QStringLiteral("OTOMATIKKOD")) != QLatin1String("1")) {
+        fPendingKod.reset();
+        return true;
+    }
+    const TOtomatikKodDef def = ReadOtomatikKod(*fConn, fFormID, UserID());
+    if (!def.Exists()) {
+        fPendingKod.reset();
+        return true;
+    }
+    TOtomatikKodChoice choice;
+    choice.ID = def.ID;
+    choice.FormID = fFormID;
+    choice.UserID = UserID();
+    choice.Seri = def.BelgeSeri;
+    choice.ProposedNo = def.BelgeNo;
+    choice.BelgeNo = def.BelgeNo;
+    choice.Uzunluk = def.Uzunluk;
+    try {
+        choice.Kod = CalculateOtomatikKod(def.BelgeSeri, def.BelgeNo, def.Uzunluk);
+    } catch (const EOtomatikKodError &e) {
+        fPendingKod.reset();
+        ShowMessageForm(e.Message, mtError);
+        return false;
+    }
+    edit->setText(choice.Kod);
+    fPendingKod = std::make_unique<TOtomatikKodChoice>(choice);
+    return true;
+}
+
+bool TfrmTanim::TakeAutomaticCode() {
+    if (!fPendingKod)
+        return true;
+    auto *edit = qobject_cast<QLineEdit *>(fKodComp);
+    if (!edit || edit->text() != fPendingKod->Kod) {
+        // The user typed a code of his own after the proposal.
+        fPendingKod.reset();
+        return true;
+    }
+    try {
+        const QString kod = TakeOtomatikKod(*fConn, *fPendingKod);
+        edit->setText(kod);
+        fPendingKod->Kod = kod;
+        return true;
+    } catch (const EOtomatikKodError &e) {
+        fConn->RollbackTrans();
+        ShowMessageForm(e.Message, mtError);
+    } catch (const EDatabaseError &e) {
+        // Going on would hand the same number to the next workstation.
+        fConn->RollbackTrans();
+        ShowMessageForm(kOtomatikKodFailed + e.Message, mtError);
+    }
+    return false;
+}
+
+bool TfrmTanim::SaveRecord(const QString &AFailureMessage, const std::function<void()> &AWrite) {
+    try {
+        fConn->BeginTrans();
+    } catch (const EDatabaseError &e) {
+        Prompt().ErrorBox(AFailureMessage + e.Message);
+        return false;
+    }
+    if (!TakeAutomaticCode())
+        return false;
+    try {
+        AWrite();
+    } catch (const EDatabaseError &e) {
+        fConn->RollbackTrans();
+        Prompt().ErrorBox(AFailureMessage + e.Message);
+        return false;
+    }
+    if (!LogDB(QString()))
+        return false;
+    try {
+        fConn->CommitTrans();
+    } catch (const EDatabaseError &e) {
+        fConn->RollbackTrans();
+        Prompt().ErrorBox(AFailureMessage + e.Message);
+        return false;
+    }
+    fPendingKod.reset();
+    Guarded([this] { AfterSave(); });
+    return true;
+}
+
+void TfrmTanim::AfterSave() {
+    const QVariant mark = SavedBookmark;
+    SavedBookmark = QVariant();
+    if (mark.isValid()) {
+        ReopenBrowse(mark.toLongLong());
+        GotoBookmark(mark.toLongLong());
+    } else {
+        if (fGridVisible == 2)
+            spBrowse->Close();
+        else
+            ReopenBrowse(0);
+        Navigation(ntLast);
+    }
+    if (GetSetting(*fConn, QStringLiteral("KAYITSONRASIYENIKAYIT")) == QLatin1String("1") &&
+        btnNew->isEnabled())
+        btnNewClick();
+    else if (dmdPrj)
+        dmdPrj->AlertOk()->Show();
+}
+
+bool TfrmTanim::LogDB(const QString &AIslemTipi) {
+    if (!fKodComp || fFormID == -1)
+        return true;
+    QString islem = AIslemTipi;
+    if (islem.isEmpty())
+        islem = edtID->text().isEmpty() ? QStringLiteral("I") : QStringLiteral("U");
+    return WriteLog(*fConn, fFormID, islem, fOncekiKod, KodText());
+}
+
+void TfrmTanim::btnDeleteClick() {
+    if (!LoginRowHolds(kDeleteWords))
+        return;
+    if (edtID->text().isEmpty()) {
+        ShowMessageForm(kDeleteNoRecord, mtError);
+        return;
+    }
+    if (!Prompt().Question(QStringLiteral("Uyarı"), kDeleteQuestion))
+        return;
+    try {
+        fConn->BeginTrans();
+        spDo->SetProcedureName(QStringLiteral("SP_") + fTableName + QStringLiteral("_DELETE;1"));
+        spDo->Parameters.Refresh();
+        spDo->ParamByName(QStringLiteral("@ID")) = edtID->text().trimmed().toLongLong();
+        spDo->ExecProc();
+    } catch (const EDatabaseError &e) {
+        fConn->RollbackTrans();
+        ShowMessageForm(kDeleteFailed + e.Message, mtError);
+        return;
+    }
+    // A failed change-log row has rolled the deletion back already.
+    if (!LogDB(QStringLiteral("D")))
+        return;
+    try {
+        fConn->CommitTrans();
+    } catch (const EDatabaseError &e) {
+        fConn->RollbackTrans();
+        ShowMessageForm(kDeleteFailed + e.Message, mtError);
+        return;
+    }
+    if (fGridVisible != 2)
+        ReopenBrowse(0);
+    Navigation(ntLast);
+}

@@ -1,0 +1,55 @@
+#include "core/db/PrintDesignsDatabase.h"
+#include "core/db/Procedures.h"
+#include "core/db/Schema.h"
+
+namespace {
+using C = TColumnDef;
+using T = TColumnType;
+
+TProcParamDef Optional(const char *name, TParamType type) {
+    return TProcParamDef{QLatin1String(name), type, QVariant(), true, false};
+}
+} // namespace
+
+void RegisterPrintDesignsDatabase() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const TTableDef table{QStringLiteral("TBL_PRINT_DESIGN"),
+                          {C{QStringLiteral("ACIKLAMA"), T::Text, 100},
+                           C{QStringLiteral("FORMID"), T::Integer, 0, true},
+                           C{QStringLiteral("DOSYAADI"), T::Text, 100},
+                           C{QStringLiteral("PROCEDURES"), T::Memo},
+                           C{QStringLiteral("ISPREVIEW"), T::Boolean, 0, false, 1},
+                           C{QStringLiteral("ISPRINTER"), T::Boolean, 0, false, 0}},
+                          {TIndexDef{{QStringLiteral("FORMID")}, false}}};
+    TSchema::Company().AddTable(table);
+    TProcCatalogue &cat = TProcCatalogue::Company();
+    RegisterCrudProcedures(table, cat);
+
+    // The list carries the form's description from the form catalogue; the
+    // entries of one form come in the order they were made, which is the
+    // order of the form's print menu.
+    cat.Register(
+        TProcDef{QStringLiteral("SP_PRINT_DESIGN_LIST"),
+                 {Optional("@ID", TParamType::Integer), Optional("@FORMID", TParamType::Integer)},
+                 [](TProcContext &ctx) {
+                     QString sql = QStringLiteral(
+                         "SELECT P.ID, P.ACIKLAMA, P.FORMID, F.ACIKLAMA AS FORMADI, P.DOSYAADI, "
+                         "P.PROCEDURES, P.ISPREVIEW, P.ISPRINTER, P.CREATEDATE, P.CREATEUSERID, "
+                         "P.CHANGEDATE, P.CHANGEUSERID FROM TBL_PRINT_DESIGN P "
+                         "LEFT JOIN TBL_FORMS F ON F.ID = P.FORMID WHERE 1 = 1");
+                     std::vector<QVariant> binds;
+                     if (!ctx.IsNull(QStringLiteral("@ID"))) {
+                         sql += QStringLiteral(" AND P.ID = ?");
+                         binds.push_back(ctx.Param(QStringLiteral("@ID")));
+                     }
+                     if (!ctx.IsNull(QStringLiteral("@FORMID"))) {
+                         sql += QStringLiteral(" AND P.FORMID = ?");
+                         binds.push_back(ctx.Param(QStringLiteral("@FORMID")));
+                     }
+                     ctx.Select(sql + QStringLiteral(" ORDER BY P.ID"), binds);
+                 },
+                 true});
+}

@@ -1,0 +1,117 @@
+#include "core/widgets/NumberEdit.h"
+#include "core/Regional.h"
+#include "core/TextRoutines.h"
+
+#include <QFocusEvent>
+#include <QRegularExpression>
+#include <QValidator>
+
+namespace {
+// Lets through what may become a number while it is typed: a sign, digits
+// with thousand separators anywhere and at most one decimal separator with at
+// most the allowed decimals. The separators are read at every key, so a change
+// of the regional settings is seen at once.
+class TNumberValidator : public QValidator {
+public:
+    explicit TNumberValidator(const TNumberEdit *AEdit)
+        : QValidator(const_cast<TNumberEdit *>(AEdit)), fEdit(AEdit) {}
+
+    State validate(QString &input, int &) const override {
+        const QString dec = QRegularExpression::escape(QString(DecimalSeparator()));
+        const QString thou = QRegularExpression::escape(QString(ThousandSeparator()));
+        QString pattern = QStringLiteral("^\\s*");
+        if (fEdit->AllowNegative())
+            pattern += QStringLiteral("-?");
+        pattern += QStringLiteral("[0-9%1]*").arg(thou);
+        const int decimals = fEdit->DecimalPlaces();
+        if (decimals < 0)
+            pattern += QStringLiteral("(%1[0-9]*)?").arg(dec);
+        else if (decimals > 0)
+            pattern += QStringLiteral("(%1[0-9]{0,%2})?").arg(dec).arg(decimals);
+        pattern += QStringLiteral("\\s*$");
+        return QRegularExpression(pattern).match(input).hasMatch() ? Acceptable : Invalid;
+    }
+
+private:
+    const TNumberEdit *fEdit;
+};
+} // namespace
+
+TNumberEdit::TNumberEdit(QWidget *parent) : QLineEdit(parent) {
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setValidator(new TNumberValidator(this));
+    connect(this, &QLineEdit::textEdited, this, &TNumberEdit::UserEdited);
+}
+
+void TNumberEdit::SetDisplayFormat(const QString &AFormat) {
+    fDisplayFormat = AFormat;
+    ShowValue();
+}
+
+void TNumberEdit::SetDecimalPlaces(int ADecimals) {
+    fDecimalPlaces = ADecimals < 0 ? -1 : ADecimals;
+    ShowValue();
+}
+
+void TNumberEdit::SetAllowNegative(bool AAllow) {
+    fAllowNegative = AAllow;
+}
+
+void TNumberEdit::SetValue(double AValue) {
+    if (fDecimalPlaces >= 0)
+        AValue = RoundHalfAwayFromZero(AValue, fDecimalPlaces);
+    const bool changed = fEmpty || AValue != fValue;
+    fValue = AValue;
+    fEmpty = false;
+    ShowValue();
+    if (changed)
+        emit ValueChanged(fValue);
+}
+
+void TNumberEdit::Clear() {
+    const bool changed = !fEmpty || fValue != 0;
+    fValue = 0;
+    fEmpty = true;
+    ShowValue();
+    if (changed)
+        emit ValueChanged(fValue);
+}
+
+QString TNumberEdit::DisplayText() const {
+    if (fEmpty)
+        return QString();
+    return fDisplayFormat.isEmpty() ? EditText() : FormatFloat(fDisplayFormat, fValue);
+}
+
+QString TNumberEdit::EditText() const {
+    if (fEmpty)
+        return QString();
+    if (fDecimalPlaces == 0)
+        return FormatFloat(QStringLiteral("0"), fValue);
+    return FloatToStr(fValue);
+}
+
+void TNumberEdit::UserEdited(const QString &AText) {
+    const bool wasEmpty = fEmpty;
+    const double old = fValue;
+    fEmpty = AText.trimmed().isEmpty();
+    fValue = fEmpty ? 0 : TextToFloatDef(AText, 0);
+    if (wasEmpty != fEmpty || old != fValue)
+        emit ValueChanged(fValue);
+}
+
+void TNumberEdit::ShowValue() {
+    const QString text = hasFocus() ? EditText() : DisplayText();
+    if (text != QLineEdit::text())
+        setText(text);
+}
+
+void TNumberEdit::focusInEvent(QFocusEvent *event) {
+    ShowValue();
+    QLineEdit::focusInEvent(event);
+}
+
+void TNumberEdit::focusOutEvent(QFocusEvent *event) {
+    QLineEdit::focusOutEvent(event);
+    ShowValue();
+}
