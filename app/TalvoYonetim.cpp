@@ -1,11 +1,19 @@
 #include "app/common/DatabaseObjects.h"
+#include "setup-tool/Settings.h"
 #include "setup-tool/SetupCommands.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>
 
 int main(int argc, char **argv) {
+    if (argc <= 1) {
+        // Started without arguments (as Talvo's login does): the settings window.
+        QApplication app(argc, argv);
+        RegisterDatabaseObjects();
+        return RunSettingsWindow();
+    }
     QCoreApplication app(argc, argv);
     RegisterDatabaseObjects();
     QTextStream out(stdout);

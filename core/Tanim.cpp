@@ -1,4 +1,5 @@
 #include "core/Tanim.h"
+#include "core/db/Procedures.h"
 #include "core/ActionCatalogue.h"
 #include "core/CompanySettings.h"
 #include "core/FormHelpers.h"
@@ -681,6 +682,14 @@ void TfrmTanim::PrintDesign(const TPrintDesignEntry &AEntry, bool AMail) {
         }
         ShowMessageForm(AEntry.Procedures + kProcedureFailed + e.Message, mtError);
         return;
+    }
+    // A print entry may only read: a procedure that writes never runs from here.
+    for (const QString &name : item->ProcedureNames()) {
+        const TProcDef *def = fConn->Catalogue().Find(name);
+        if (!def || !def->ReadOnly) {
+            ShowMessageForm(name + kProcedureFailed + QStringLiteral("Okuma rutini değil."), mtError);
+            return;
+        }
     }
     const qint64 id = IdOfText(edtID->text());
     for (int k = 0; k < item->StoredProcCount(); ++k) {

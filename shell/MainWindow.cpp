@@ -1,4 +1,5 @@
 #include "shell/MainWindow.h"
+#include "core/ExchangeRates.h"
 #include "core/ActionCatalogue.h"
 #include "core/CompanySettings.h"
 #include "core/FormHelpers.h"
@@ -544,8 +545,11 @@ void TfrmMain::StartQuickSaleScreenTimer() {
 }
 
 void TfrmMain::UpdateExchangeRatesOnStart() {
-    // The exchange-rate update fetches the day's rates here when DOVIZUPDATE is
-    // 1 and TBL_DOVIZ_KUR holds none dated today.
+    // The day's rates are fetched once: only when the company asks for it and
+    // none are stored for today yet.
+    if (GetSetting(QStringLiteral("DOVIZUPDATE")) == QLatin1String("1") &&
+        !ExchangeRatesStoredFor(*dmdPrj->connDB, QDate::currentDate()))
+        UpdateExchangeRates(false);
 }
 
 // ---------------------------------------------------------------- toolbar

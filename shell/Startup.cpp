@@ -12,6 +12,7 @@
 #include "core/db/Query.h"
 #include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
+#include "shell/AdminServiceForms.h"
 #include "shell/Login.h"
 #include "shell/MainWindow.h"
 #include "shell/TouchLogin.h"
@@ -114,6 +115,7 @@ bool TStartup::Prepare() {
     try {
         if (ActionList().Actions().isEmpty())
             ActionList().Assign(CreateActionList(fModule, fModule->connDB));
+        InstallAdminServiceActions();
         // The rights procedure lives as long as the program; every action shares it.
         fRights = std::make_unique<TStoredProc>(fModule->connDB);
         fRights->SetProcedureName(QStringLiteral("SP_USER_PERMISSION_KONTROL_LIST;1"));

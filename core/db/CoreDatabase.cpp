@@ -3,6 +3,7 @@
 #include "core/db/DbError.h"
 #include "core/db/FormsDatabase.h"
 #include "core/db/OtomatikKodProcedures.h"
+#include "core/db/OutsideServicesDatabase.h"
 #include "core/db/PicturesDatabase.h"
 #include "core/db/PrintDesignsDatabase.h"
 #include "core/db/Procedures.h"
@@ -233,4 +234,5 @@ void RegisterCoreDatabase() {
     RegisterOtomatikKodProcedures();
     RegisterPicturesDatabase();
     RegisterPrintDesignsDatabase();
+    RegisterOutsideServicesDatabase();
 }

@@ -52,4 +52,26 @@ void RegisterPrintDesignsDatabase() {
                      ctx.Select(sql + QStringLiteral(" ORDER BY P.ID"), binds);
                  },
                  true});
+
+    // The forms list of the print designs, the date locks and the automatic
+    // codes; "@TIP" narrows it to one form type (1: document forms).
+    cat.Register(TProcDef{
+        QStringLiteral("SP_FORMS_BROWSE"),
+        {Optional("@ID", TParamType::Integer), Optional("@TIP", TParamType::Integer)},
+        [](TProcContext &ctx) {
+            QString sql = QStringLiteral(
+                "SELECT ID, FORMADI, ACIKLAMA, TIP, CREATEDATE, CREATEUSERID, CHANGEDATE, "
+                "CHANGEUSERID FROM TBL_FORMS WHERE 1 = 1");
+            std::vector<QVariant> binds;
+            if (!ctx.IsNull(QStringLiteral("@ID"))) {
+                sql += QStringLiteral(" AND ID = ?");
+                binds.push_back(ctx.Param(QStringLiteral("@ID")));
+            }
+            if (!ctx.IsNull(QStringLiteral("@TIP"))) {
+                sql += QStringLiteral(" AND TIP = ?");
+                binds.push_back(ctx.Param(QStringLiteral("@TIP")));
+            }
+            ctx.Select(sql + QStringLiteral(" ORDER BY ID"), binds);
+        },
+        true});
 }

@@ -35,6 +35,8 @@ TScriptResult RunScript(TConnection &conn, const QString &script, const TScriptO
             } catch (const EDatabaseError &e) {
                 result.Errors << QStringLiteral("Hata : ") + e.Message + QStringLiteral("\r\n") +
                                      batch;
+                result.ErrorTexts << e.Message;
+                result.FailedBatches << batch;
             }
         }
         ++result.Batches;

@@ -14,6 +14,10 @@ struct TScriptOptions {
 struct TScriptResult {
     int Batches = 0;    // batches run
     QStringList Errors; // one entry per failed batch: "Hata : " + error + "\r\n" + batch
+    // The same failures in their parts, for callers that keep a log of their
+    // own layout: the database's error text and the batch as it was sent.
+    QStringList ErrorTexts;
+    QStringList FailedBatches;
     bool Ok() const { return Errors.isEmpty(); }
 };
 

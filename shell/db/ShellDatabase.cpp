@@ -1,4 +1,5 @@
 #include "shell/db/ShellDatabase.h"
+#include "shell/db/AdminServiceDatabase.h"
 #include "shell/db/LoginDatabase.h"
 #include "shell/db/OtomatikKodDatabase.h"
 
@@ -11,4 +12,5 @@ void RegisterShellDatabase()
     // Each unit's registration below, one line each.
     RegisterLoginDatabase();
     RegisterOtomatikKodDatabase();
+    RegisterAdminServiceDatabase();
 }

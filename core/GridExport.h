@@ -1,0 +1,60 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <Qt>
+#include <vector>
+
+// A report grid laid flat for printing and for the export files: the visible
+// columns in the order the user sees them, then every row as the grid shows
+// its texts (numbers already in their display format, group captions, group
+// footers, detail lines and the grid footer).
+
+enum class TGridRowKind {
+    Data,         // a row of the result set
+    Group,        // a group caption; Cells[0] holds the whole text
+    GroupFooter,  // the summaries of the group above
+    DetailHeader, // the captions of a detail level, from column 1 on
+    Detail,       // a row of a detail level, from column 1 on
+    Footer,       // the grid footer
+};
+
+struct TGridSheetRow {
+    TGridRowKind Kind = TGridRowKind::Data;
+    int Level = 0; // nesting depth: 0 for rows outside any group
+    QStringList Cells;
+};
+
+// A header band over the columns [FirstColumn, FirstColumn + ColumnCount).
+struct TGridSheetBand {
+    QString Caption;
+    int FirstColumn = 0;
+    int ColumnCount = 0;
+};
+
+struct TGridSheet {
+    QStringList Captions;
+    std::vector<int> Widths; // pixels on screen
+    std::vector<Qt::Alignment> Alignments;
+    std::vector<TGridSheetBand> Bands;
+    std::vector<TGridSheetRow> Rows;
+
+    // The width in columns: the captions, or a wider detail level.
+    int ColumnCount() const;
+};
+
+// The formats of the report exports, in the order of the e-mail chooser.
+enum class TGridExportFormat { Html = 0, Xlsx = 1, Text = 2, Xml = 3 };
+
+// Writes the sheet as a file of the format; false (with the reason) when the
+// file cannot be written. Every cell is written as the text the grid shows.
+bool ExportGridSheet(const TGridSheet &ASheet, TGridExportFormat AFormat, const QString &AFileName,
+                     QString *AError = nullptr);
+
+bool WriteGridXlsx(const TGridSheet &ASheet, const QString &AFileName, QString *AError = nullptr);
+bool WriteGridHtml(const TGridSheet &ASheet, const QString &AFileName, QString *AError = nullptr);
+// Columns padded to their widest text, rows in lines; ASeparator between the
+// cells and ABegin / AEnd around every line.
+bool WriteGridText(const TGridSheet &ASheet, const QString &AFileName, QString *AError = nullptr,
+                   const QString &ASeparator = QString(), const QString &ABegin = QString(),
+                   const QString &AEnd = QString());
+bool WriteGridXml(const TGridSheet &ASheet, const QString &AFileName, QString *AError = nullptr);

@@ -1,0 +1,76 @@
+#pragma once
+#include "core/db/DataSet.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+
+class TConnection;
+
+// Shelf and product labels, one label request at a time. The database names
+// one design file per barcode type and label type: a report design (".fr3")
+// printed through the report engine, or a text template in the label
+// printer's own command language whose [FIELD] names are filled from the
+// stock's data, written to "Barkod.Txt" and sent to the label printer.
+
+// Everything a template field can read. Stock holds the stock row of the
+// barcode, its cursor on that row.
+struct TLabelData {
+    TDataSet Stock;
+    double Fiyat = 0;
+    double OncekiFiyat = 0;
+    double Miktar = 0;
+    QString Aciklama;
+    double IndirimliFiyat = 0;
+    double IndirimTutari = 0;
+    QString BelgeKodu;
+    QString BelgeTarihi;
+    QString CariAdi;
+};
+
+// The value of one field name as the templates know it.
+QString LabelFieldValue(const QString &AField, const TLabelData &AData);
+// One template line filled: its width directive taken out, the first field in
+// brackets replaced everywhere on the line and the line made plain ASCII. A
+// line without a field comes back as it is.
+QString FillLabelLine(const QString &ALine, const TLabelData &AData);
+
+// A template file's text and how it was written, so that the filled lines go
+// out in the same encoding.
+struct TLabelTemplate {
+    enum class TEncoding { Windows1254, Utf8, Utf16LE, Utf16BE };
+    TEncoding Encoding = TEncoding::Windows1254;
+    QStringList Lines;
+};
+TLabelTemplate DecodeLabelTemplate(const QByteArray &ABytes);
+// The lines, each ended by CR LF, in the encoding with its byte-order mark.
+QByteArray EncodeLabelTemplate(const TLabelTemplate &ATemplate);
+
+// Sends the file to the label printer: with APortSendType "1" through CUPS
+// ("lp -d APort -o raw AFile", started without a shell, its outcome not
+// checked); otherwise the file's bytes are written over APort, a device
+// (serial or USB printer) or a file path. False when that write fails.
+bool SendLabelFile(const QString &AFile, const QString &APort, const QString &APortSendType);
+
+// Printing a label from a report design: the stock row is the data set
+// "dsBarkod", the variables "INDIRIMLIFIYAT", "INDIRIMTUTARI", "FIYAT" and
+// "ACIKLAMA" are set. The report engine installs the printer
+// (InstallReportPrinting); without it a report design prints nothing.
+struct TLabelDesignJob {
+    QString DesignFile;
+    const TDataSet *Stock = nullptr;
+    QVariantMap Variables;
+    int PrinterIndex = -1; // -1: the setting BARKODPRINTERINDEX
+};
+using TLabelDesignPrinter = std::function<void(const TLabelDesignJob &AJob)>;
+TLabelDesignPrinter &LabelDesignPrinter();
+
+// One label for the barcode. AError is empty after success, otherwise the
+// reason; nothing is shown (callers collect or show it). Database errors
+// propagate. AConn: the company connection unless given.
+void PrintBarcodeLabels(const QString &ABarkod, int ABarkodTipID, int ABarkodEtiketID,
+                        double AMiktar, double AFiyat, double AOncekiFiyat, int APrinterIndex,
+                        const QString &AAciklama, QString &AError, TConnection *AConn = nullptr);

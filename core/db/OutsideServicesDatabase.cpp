@@ -1,0 +1,179 @@
+#include "core/db/OutsideServicesDatabase.h"
+#include "core/db/Connection.h"
+#include "core/db/Procedures.h"
+#include "core/db/Schema.h"
+
+#include <QSqlQuery>
+
+namespace {
+using C = TColumnDef;
+using T = TColumnType;
+
+TProcParamDef P(const char *name, TParamType type, QVariant def = QVariant(),
+                bool hasDefault = true) {
+    return TProcParamDef{QLatin1String(name), type, std::move(def), hasDefault, false};
+}
+
+TProcParamDef Required(const char *name, TParamType type) {
+    return P(name, type, QVariant(), false);
+}
+
+const TTableDef &Table(const char *name) {
+    return *TSchema::Company().Table(QLatin1String(name));
+}
+
+void RegisterCurrencies(TProcCatalogue &cat) {
+    const TTableDef doviz{QStringLiteral("TBL_DOVIZ_MAIN"),
+                          {C{QStringLiteral("DOVIZKODU"), T::Text, 10, true},
+                           C{QStringLiteral("DOVIZADI"), T::Text, 50}},
+                          {TIndexDef{{QStringLiteral("DOVIZKODU")}, true}}};
+    TSchema::Company().AddTable(doviz);
+    RegisterCrudProcedures(doviz, cat);
+    // Every currency, one by its ID, or one by its code (the stock card's
+    // default currency "TL").
+    cat.Register(TProcDef{QStringLiteral("SP_DOVIZ_MAIN_LIST"),
+                          {P("@ID", TParamType::Integer), P("@DOVIZKODU", TParamType::String)},
+                          [](TProcContext &ctx) {
+                              QString sql =
+                                  QStringLiteral("SELECT * FROM TBL_DOVIZ_MAIN WHERE 1 = 1");
+                              std::vector<QVariant> binds;
+                              if (!ctx.IsNull(QStringLiteral("@ID"))) {
+                                  sql += QStringLiteral(" AND ID = ?");
+                                  binds.push_back(ctx.Param(QStringLiteral("@ID")));
+                              }
+                              if (!ctx.IsNull(QStringLiteral("@DOVIZKODU"))) {
+                                  sql += QStringLiteral(" AND DOVIZKODU = ?");
+                                  binds.push_back(ctx.Str(QStringLiteral("@DOVIZKODU")));
+                              }
+                              ctx.Select(sql + QStringLiteral(" ORDER BY ID"), binds);
+                          },
+                          true});
+
+    const TTableDef kur{QStringLiteral("TBL_DOVIZ_KUR"),
+                        {C{QStringLiteral("TARIH"), T::DateTime, 0, true},
+                         C{QStringLiteral("DOVIZID"), T::Integer, 0, true},
+                         C{QStringLiteral("DOVIZALIS"), T::Float, 0, false, 0},
+                         C{QStringLiteral("DOVIZSATIS"), T::Float, 0, false, 0},
+                         C{QStringLiteral("EFEKTIFALIS"), T::Float, 0, false, 0},
+                         C{QStringLiteral("EFEKTIFSATIS"), T::Float, 0, false, 0}},
+                        {TIndexDef{{QStringLiteral("DOVIZID"), QStringLiteral("TARIH")}, true}}};
+    TSchema::Company().AddTable(kur);
+    RegisterCrudProcedures(kur, cat);
+    // One rate row per currency and day: a second update of the same day
+    // replaces the first day's rates.
+    cat.Register(TProcDef{
+        QStringLiteral("SP_DOVIZ_KUR_INSERT"),
+        {Required("@TARIH", TParamType::DateTime), Required("@DOVIZID", TParamType::Integer),
+         P("@DOVIZALIS", TParamType::Float, 0.0), P("@DOVIZSATIS", TParamType::Float, 0.0),
+         P("@EFEKTIFALIS", TParamType::Float, 0.0), P("@EFEKTIFSATIS", TParamType::Float, 0.0)},
+        [](TProcContext &ctx) {
+            const QDateTime day =
+                ctx.Param(QStringLiteral("@TARIH")).toDateTime().date().startOfDay();
+            const qint64 dovizId = ctx.Int64(QStringLiteral("@DOVIZID"));
+            QSqlQuery &found = ctx.Conn.Exec(
+                QStringLiteral("SELECT ID FROM TBL_DOVIZ_MAIN WHERE ID = ?"), {dovizId});
+            const bool known = found.next();
+            found.finish();
+            if (!known)
+                ctx.Raise(QStringLiteral("Döviz bulunamadı: %1").arg(dovizId));
+            const std::vector<std::pair<QString, QVariant>> rates{
+                {QStringLiteral("DOVIZALIS"), ctx.Float(QStringLiteral("@DOVIZALIS"))},
+                {QStringLiteral("DOVIZSATIS"), ctx.Float(QStringLiteral("@DOVIZSATIS"))},
+                {QStringLiteral("EFEKTIFALIS"), ctx.Float(QStringLiteral("@EFEKTIFALIS"))},
+                {QStringLiteral("EFEKTIFSATIS"), ctx.Float(QStringLiteral("@EFEKTIFSATIS"))}};
+            QSqlQuery &q = ctx.Conn.Exec(
+                QStringLiteral("SELECT ID FROM TBL_DOVIZ_KUR WHERE DOVIZID = ? AND TARIH = ?") +
+                    ctx.Conn.ForUpdate(),
+                {dovizId, day});
+            const qint64 id = q.next() ? q.value(0).toLongLong() : 0;
+            q.finish();
+            if (id != 0) {
+                TableWriter::Update(ctx.Conn, Table("TBL_DOVIZ_KUR"), id, rates);
+                ctx.SetReturn(id);
+                return;
+            }
+            auto values = rates;
+            values.emplace_back(QStringLiteral("TARIH"), day);
+            values.emplace_back(QStringLiteral("DOVIZID"), dovizId);
+            ctx.SetReturn(TableWriter::Insert(ctx.Conn, Table("TBL_DOVIZ_KUR"), values));
+        }});
+}
+
+void RegisterSms(TProcCatalogue &cat) {
+    // The company's SMS password is never kept with a message.
+    const TTableDef main{QStringLiteral("TBL_SMS_MAIN"),
+                         {C{QStringLiteral("MESAJ"), T::Memo},
+                          C{QStringLiteral("MESAJID"), T::Text, 50},
+                          C{QStringLiteral("TELEFONADEDI"), T::Integer, 0, false, 0},
+                          C{QStringLiteral("KONTORSAYISI"), T::Integer, 0, false, 0},
+                          C{QStringLiteral("SMSBASLIK"), T::Text, 50},
+                          C{QStringLiteral("ONAY"), T::Boolean, 0, false, 0}},
+                         {}};
+    TSchema::Company().AddTable(main);
+    cat.Register(
+        TProcDef{QStringLiteral("SP_SMS_MAIN_LIST"),
+                 {P("@ID", TParamType::Integer)},
+                 [](TProcContext &ctx) {
+                     if (ctx.IsNull(QStringLiteral("@ID")))
+                         ctx.Select(QStringLiteral("SELECT * FROM TBL_SMS_MAIN ORDER BY ID"));
+                     else
+                         ctx.Select(QStringLiteral("SELECT * FROM TBL_SMS_MAIN WHERE ID = ?"),
+                                    {ctx.Param(QStringLiteral("@ID"))});
+                 },
+                 true});
+    cat.Register(TProcDef{
+        QStringLiteral("SP_SMS_MAIN_INSERT"),
+        {P("@MESAJ", TParamType::String, QString()), P("@MESAJID", TParamType::String, QString()),
+         P("@TELEFONADEDI", TParamType::Integer, 0), P("@KONTORSAYISI", TParamType::Integer, 0),
+         P("@SMSBASLIK", TParamType::String, QString()),
+         P("@SMSSIFRE", TParamType::String, QString())},
+        [](TProcContext &ctx) {
+            ctx.SetReturn(TableWriter::Insert(
+                ctx.Conn, Table("TBL_SMS_MAIN"),
+                {{QStringLiteral("MESAJ"), ctx.Str(QStringLiteral("@MESAJ"))},
+                 {QStringLiteral("MESAJID"), ctx.Str(QStringLiteral("@MESAJID"))},
+                 {QStringLiteral("TELEFONADEDI"), ctx.Int(QStringLiteral("@TELEFONADEDI"))},
+                 {QStringLiteral("KONTORSAYISI"), ctx.Int(QStringLiteral("@KONTORSAYISI"))},
+                 {QStringLiteral("SMSBASLIK"), ctx.Str(QStringLiteral("@SMSBASLIK"))},
+                 {QStringLiteral("ONAY"), 0}}));
+        }});
+
+    const TTableDef detay{QStringLiteral("TBL_SMS_DETAY"),
+                          {C{QStringLiteral("SMSID"), T::Integer, 0, true},
+                           C{QStringLiteral("UNVAN"), T::Text, 200},
+                           C{QStringLiteral("TELEFONNUMARASI"), T::Text, 20},
+                           C{QStringLiteral("KONTOR"), T::Integer, 0, false, 0}},
+                          {TIndexDef{{QStringLiteral("SMSID")}, false}}};
+    TSchema::Company().AddTable(detay);
+    cat.Register(TProcDef{
+        QStringLiteral("SP_SMS_DETAY_INSERT"),
+        {Required("@SMSID", TParamType::Integer), P("@UNVAN", TParamType::String, QString()),
+         P("@TELEFONNUMARASI", TParamType::String, QString()),
+         P("@KONTOR", TParamType::Integer, 0)},
+        [](TProcContext &ctx) {
+            const qint64 smsId = ctx.Int64(QStringLiteral("@SMSID"));
+            QSqlQuery &q =
+                ctx.Conn.Exec(QStringLiteral("SELECT ID FROM TBL_SMS_MAIN WHERE ID = ?"), {smsId});
+            const bool known = q.next();
+            q.finish();
+            if (!known)
+                ctx.Raise(QStringLiteral("Sms kaydı bulunamadı: %1").arg(smsId));
+            ctx.SetReturn(TableWriter::Insert(
+                ctx.Conn, Table("TBL_SMS_DETAY"),
+                {{QStringLiteral("SMSID"), smsId},
+                 {QStringLiteral("UNVAN"), ctx.Str(QStringLiteral("@UNVAN"))},
+                 {QStringLiteral("TELEFONNUMARASI"), ctx.Str(QStringLiteral("@TELEFONNUMARASI"))},
+                 {QStringLiteral("KONTOR"), ctx.Int(QStringLiteral("@KONTOR"))}}));
+        }});
+}
+} // namespace
+
+void RegisterOutsideServicesDatabase() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    TProcCatalogue &cat = TProcCatalogue::Company();
+    RegisterCurrencies(cat);
+    RegisterSms(cat);
+}

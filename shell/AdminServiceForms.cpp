@@ -1,0 +1,26 @@
+#include "shell/AdminServiceForms.h"
+#include "core/ActionCatalogue.h"
+#include "core/FormRegistry.h"
+#include "core/KemviraAction.h"
+#include "shell/Backup.h"
+#include "shell/Shortcuts.h"
+#include "shell/Support.h"
+#include "shell/UpdateDelivery.h"
+
+void RegisterAdminServiceForms() {
+    RegisterFormFactory(QStringLiteral("frmBackup"),
+                        [](QWidget *p) { return new TfrmBackup(nullptr, p); });
+    RegisterFormFactory(QStringLiteral("frmDestek"),
+                        [](QWidget *p) { return new TfrmDestek(nullptr, p); });
+    RegisterFormFactory(QStringLiteral("frmUygulamaKisayolu"),
+                        [](QWidget *p) { return new TfrmUygulamaKisayolu(p); });
+    RegisterUpdateDelivery();
+    InstallAdminServiceActions();
+}
+
+void InstallAdminServiceActions() {
+    if (TKemviraAction *backup = ActionList().FindByName(QStringLiteral("actBackup")))
+        backup->SetHandler([](TKemviraAction &) {
+            FormRegistry().OpenForm(QStringLiteral("frmBackup"), TFormWindow::Plain);
+        });
+}

@@ -1,0 +1,8 @@
+#include "shell/ReportForms.h"
+#include "core/FormRegistry.h"
+#include "shell/LogRapor.h"
+
+void RegisterShellReportForms() {
+    RegisterFormFactory(QStringLiteral("frmLogRapor"),
+                        [](QWidget *AParent) { return new TfrmLogRapor(AParent); });
+}
