@@ -63,6 +63,51 @@ void CentreOn(QWidget *window, const QRect &area) {
 
 } // namespace
 
+TMessageArea BuildMessageArea(QWidget *AForm, const QString &AMessage, TMessageType AType,
+                              int APictureX, int ATextGap, int ATextWidth, int ATextHeight) {
+    const int upperHeight = AForm->height() - kButtonPanelHeight;
+    auto *upper = new QFrame(AForm);
+    upper->setGeometry(0, 0, AForm->width(), upperHeight);
+
+    TMessageArea area{};
+    const int pictureY = (upperHeight - kPictureSize) / 2;
+    area.Error = Picture(upper, QStyle::SP_MessageBoxCritical, "imgError");
+    area.Warning = Picture(upper, QStyle::SP_MessageBoxWarning, "imgWarning");
+    area.Ok = Picture(upper, QStyle::SP_DialogApplyButton, "imgOk");
+    for (QLabel *img : {area.Error, area.Warning, area.Ok})
+        img->move(APictureX, pictureY);
+
+    area.Message = new QLabel(upper);
+    QLabel *label = area.Message;
+    label->setObjectName(QStringLiteral("lblMessage"));
+    label->setGeometry(APictureX + kPictureSize + ATextGap, (upperHeight - ATextHeight) / 2,
+                       ATextWidth, ATextHeight);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText); // error texts may hold "<" and "&"
+    label->setFont(BoldTahoma(label->font()));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(128, 0, 128));
+    label->setPalette(palette);
+    QString text = AMessage;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    label->setText(text);
+
+    switch (AType) {
+    case mtError:
+        area.Error->show();
+        break;
+    case mtWarning:
+        area.Warning->show();
+        break;
+    case mtOk:
+        area.Ok->show();
+        break;
+    }
+    return area;
+}
+
 // ---------------------------------------------------------------------------
 // TfrmMessage
 
@@ -75,44 +120,11 @@ TfrmMessage::TfrmMessage(const QString &AMessage, TMessageType AMessageType, boo
     setWindowTitle(QStringLiteral("Mesaj Penceresi"));
     setFixedSize(488, 283);
 
-    const int upperHeight = height() - kButtonPanelHeight;
-    auto *upper = new QFrame(this);
-    upper->setGeometry(0, 0, width(), upperHeight);
-
-    const int pictureX = 24;
-    const int pictureY = (upperHeight - kPictureSize) / 2;
-    imgError = Picture(upper, QStyle::SP_MessageBoxCritical, "imgError");
-    imgWarning = Picture(upper, QStyle::SP_MessageBoxWarning, "imgWarning");
-    imgOk = Picture(upper, QStyle::SP_DialogApplyButton, "imgOk");
-    for (QLabel *img : {imgError, imgWarning, imgOk})
-        img->move(pictureX, pictureY);
-
-    lblMessage = new QLabel(upper);
-    lblMessage->setObjectName(QStringLiteral("lblMessage"));
-    lblMessage->setGeometry(pictureX + kPictureSize + 24, (upperHeight - 161) / 2, 349, 161);
-    lblMessage->setAlignment(Qt::AlignCenter);
-    lblMessage->setWordWrap(true);
-    lblMessage->setTextFormat(Qt::PlainText); // error texts may hold "<" and "&"
-    lblMessage->setFont(BoldTahoma(lblMessage->font()));
-    QPalette palette = lblMessage->palette();
-    palette.setColor(QPalette::WindowText, QColor(128, 0, 128));
-    lblMessage->setPalette(palette);
-    QString text = AMessage;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    lblMessage->setText(text);
-
-    switch (AMessageType) {
-    case mtError:
-        imgError->show();
-        break;
-    case mtWarning:
-        imgWarning->show();
-        break;
-    case mtOk:
-        imgOk->show();
-        break;
-    }
+    const TMessageArea area = BuildMessageArea(this, AMessage, AMessageType, 24, 24, 349, 161);
+    lblMessage = area.Message;
+    imgError = area.Error;
+    imgWarning = area.Warning;
+    imgOk = area.Ok;
 
     ButtonPanel(this, width(), btnOk, QRect(width() - 129 - 16, 9, 129, 51), btnHide);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);

@@ -39,6 +39,19 @@ protected:
 // The open message window, nullptr when none is open.
 extern TfrmMessage *frmMessage;
 
+// The upper part every message window shares: the three pictures (only the one
+// of the type shown) and the centred text, laid out in a window of the given
+// size above its button panel. Talvo's window and the settings tool's differ
+// only in these measures.
+struct TMessageArea {
+    QLabel *Message;
+    QLabel *Error;
+    QLabel *Warning;
+    QLabel *Ok;
+};
+TMessageArea BuildMessageArea(QWidget *AForm, const QString &AMessage, TMessageType AType,
+                              int APictureX, int ATextGap, int ATextWidth, int ATextHeight);
+
 // Shows AMessage in the message window through the installed prompt and
 // returns when it has been closed.
 void ShowMessageForm(const QString &AMessage, TMessageType AMessageType, bool AFocusButton = true);
