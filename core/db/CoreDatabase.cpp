@@ -24,10 +24,7 @@ QHash<QString, TDefaultKind> &DefaultKinds() {
     return kinds;
 }
 
-TProcParamDef P(const char *name, TParamType type, QVariant def = QVariant(),
-                bool hasDefault = true) {
-    return TProcParamDef{QLatin1String(name), type, std::move(def), hasDefault, false};
-}
+using ProcParams::P;
 
 const TTableDef &Declare(TTableDef t) {
     TSchema::Company().AddTable(t);

@@ -12,10 +12,7 @@ namespace {
 using C = TColumnDef;
 using T = TColumnType;
 
-TProcParamDef P(const char *name, TParamType type, QVariant def = QVariant(),
-                bool hasDefault = true) {
-    return TProcParamDef{QLatin1String(name), type, std::move(def), hasDefault, false};
-}
+using ProcParams::P;
 
 // The user list of a definition holds whole IDs separated by ","; "1" must not
 // match "11" or "21".

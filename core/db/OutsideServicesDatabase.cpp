@@ -9,14 +9,9 @@ namespace {
 using C = TColumnDef;
 using T = TColumnType;
 
-TProcParamDef P(const char *name, TParamType type, QVariant def = QVariant(),
-                bool hasDefault = true) {
-    return TProcParamDef{QLatin1String(name), type, std::move(def), hasDefault, false};
-}
+using ProcParams::P;
 
-TProcParamDef Required(const char *name, TParamType type) {
-    return P(name, type, QVariant(), false);
-}
+using ProcParams::Required;
 
 const TTableDef &Table(const char *name) {
     return *TSchema::Company().Table(QLatin1String(name));

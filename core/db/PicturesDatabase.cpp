@@ -15,14 +15,9 @@ using T = TColumnType;
 // refused rather than cut, since a cut path names another file.
 constexpr int kResimSize = 255;
 
-TProcParamDef P(const char *name, TParamType type, QVariant def = QVariant(),
-                bool hasDefault = true) {
-    return TProcParamDef{QLatin1String(name), type, std::move(def), hasDefault, false};
-}
+using ProcParams::P;
 
-TProcParamDef Required(const char *name, TParamType type) {
-    return P(name, type, QVariant(), false);
-}
+using ProcParams::Required;
 
 const TTableDef &ResimTable() {
     return *TSchema::Company().Table(QStringLiteral("TBL_FORMS_RESIM"));

@@ -115,6 +115,18 @@ private:
     std::vector<TParameter> &fParams;
 };
 
+// Short forms for declaring parameters in the registration code of each folder.
+namespace ProcParams {
+inline TProcParamDef P(const char *name, TParamType type, QVariant def = QVariant(),
+                       bool hasDefault = true) {
+    return TProcParamDef{QLatin1String(name), type, std::move(def), hasDefault, false};
+}
+// A parameter the caller must set.
+inline TProcParamDef Required(const char *name, TParamType type) {
+    return P(name, type, QVariant(), false);
+}
+} // namespace ProcParams
+
 // Runs a query and returns all its rows; column names are given the spelling of
 // the declared schema, so both databases return the same headers.
 TDataSet QueryToDataSet(TConnection &conn, const QString &sql, const std::vector<QVariant> &binds);

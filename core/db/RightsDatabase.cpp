@@ -13,10 +13,7 @@ using T = TColumnType;
 // rather than refused: the log row must never make the save it belongs to fail.
 constexpr int kLogCodeSize = 50;
 
-TProcParamDef P(const char *name, TParamType type, QVariant def = QVariant(),
-                bool hasDefault = true) {
-    return TProcParamDef{QLatin1String(name), type, std::move(def), hasDefault, false};
-}
+using ProcParams::P;
 
 // Empty rather than NULL, so the log's texts compare and filter alike on both databases.
 QString Text(const TProcContext &ctx, const char *param, int size) {
@@ -24,9 +21,7 @@ QString Text(const TProcContext &ctx, const char *param, int size) {
     return v.isNull() ? QStringLiteral("") : v;
 }
 
-TProcParamDef Required(const char *name, TParamType type) {
-    return P(name, type, QVariant(), false);
-}
+using ProcParams::Required;
 
 void Declare(const TTableDef &t) {
     TSchema::Company().AddTable(t);
