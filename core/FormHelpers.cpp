@@ -20,6 +20,7 @@
 #include "core/FormRegistry.h"
 
 #include <QMenu>
+#include <QTimer>
 #include <QPointer>
 
 namespace {
@@ -273,4 +274,22 @@ void FillIconImageList(TImageList &AImages) {
     const QPixmap icon = ScaledImage(file, AImages.Size());
     for (int i = 0; i < kIconCopies; ++i)
         AImages.Add(icon);
+}
+
+void MinimizeChildOnFirstShow(QWidget *AForm) {
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(AForm->parentWidget()))
+        if (sub->mdiArea() && sub->mdiArea()->viewMode() == QMdiArea::SubWindowView)
+            QTimer::singleShot(0, sub, [sub] {
+                if (!sub->isMinimized())
+                    sub->showMinimized();
+            });
+}
+
+void MaximizeFormWindow(QWidget *AForm) {
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(AForm->parentWidget())) {
+        sub->showMaximized();
+        return;
+    }
+    if (AForm->isWindow() && AForm->isVisible())
+        AForm->showMaximized();
 }

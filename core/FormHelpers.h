@@ -87,3 +87,10 @@ void SetButtonImage(QAbstractButton *ABtn, TImageList &AImages, const QString &A
 // missing it warns with the folder and "Talvo.ico Dosyası Bulunamadı.!" and adds
 // nothing.
 void FillIconImageList(TImageList &AImages);
+
+// The base forms open as child windows minimized and are maximized by their
+// one-second timer; the tabbed area of the main window keeps its children
+// maximized by itself, so there nothing is done. A form shown on its own
+// stays as it is until maximized, and one that is not shown stays hidden.
+void MinimizeChildOnFirstShow(QWidget *AForm);
+void MaximizeFormWindow(QWidget *AForm);

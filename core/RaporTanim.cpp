@@ -342,25 +342,13 @@ void TfrmRaporTanim::showEvent(QShowEvent *AEvent) {
     if (fShownOnce)
         return;
     fShownOnce = true;
-    // A child window starts minimized until the timer maximizes it; the tabbed
-    // area of the main window keeps its children maximized by itself.
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        if (sub->mdiArea() && sub->mdiArea()->viewMode() == QMdiArea::SubWindowView)
-            QTimer::singleShot(0, sub, [sub] {
-                if (!sub->isMinimized())
-                    sub->showMinimized();
-            });
+    MinimizeChildOnFirstShow(this);
     Guarded([this] { FormShow(); });
 }
 
 void TfrmRaporTanim::tmrMaximizedTimer() {
     tmrMaximized->stop();
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        sub->showMaximized();
-        return;
-    }
-    if (isWindow() && isVisible())
-        showMaximized();
+    MaximizeFormWindow(this);
 }
 
 void TfrmRaporTanim::FormClose() {

@@ -297,26 +297,13 @@ void TfrmTanim::showEvent(QShowEvent *AEvent) {
     if (fShownOnce)
         return;
     fShownOnce = true;
-    // A child window starts minimized until the timer maximizes it; the tabbed
-    // area of the main window keeps its children maximized by itself.
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        if (sub->mdiArea() && sub->mdiArea()->viewMode() == QMdiArea::SubWindowView)
-            QTimer::singleShot(0, sub, [sub] {
-                if (!sub->isMinimized())
-                    sub->showMinimized();
-            });
+    MinimizeChildOnFirstShow(this);
     Guarded([this] { FormShow(); });
 }
 
 void TfrmTanim::tmrMaximizedTimer() {
     tmrMaximized->stop();
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        sub->showMaximized();
-        return;
-    }
-    // A form that is not shown stays hidden.
-    if (isWindow() && isVisible())
-        showMaximized();
+    MaximizeFormWindow(this);
 }
 
 void TfrmTanim::FormClose() {
