@@ -1,5 +1,4 @@
 #include "stock/BirimTanim.h"
-#include "core/Prompt.h"
 #include "core/db/StoredProc.h"
 #include "core/widgets/ListGrid.h"
 
@@ -15,10 +14,13 @@ const QString kNote = QStringLiteral(
     "KASA = CS\nKOLİ = NPL");
 } // namespace
 
-TfrmBirimTanim::TfrmBirimTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(parent, AConn) {
+TfrmBirimTanim::TfrmBirimTanim(QWidget *parent, TConnection *AConn) : TfrmKodTanim(parent, AConn) {
     setObjectName(QStringLiteral("frmBirimTanim"));
     setWindowTitle(QStringLiteral("Birim Tanımları"));
     fTableName = QStringLiteral("BIRIM");
+    fInsertProcedure = QStringLiteral("SP_BIRIM_INSERT;1");
+    fUpdateProcedure = QStringLiteral("SP_BIRIM_UPDATE;1");
+    fFailureMessage = QStringLiteral("Birim Kaydedilemedi.!\r\nHata : ");
 
     auto *layout = new QGridLayout(pnlFields);
     layout->addWidget(new QLabel(QStringLiteral("Birim Adı"), pnlFields), 0, 0);
@@ -26,6 +28,7 @@ TfrmBirimTanim::TfrmBirimTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(
     edtBirim->setObjectName(QStringLiteral("edtBirim"));
     edtBirim->setMaxLength(10);
     layout->addWidget(edtBirim, 0, 1);
+    fFirstField = edtBirim;
     layout->addWidget(new QLabel(QStringLiteral("E-Fatura Kodu"), pnlFields), 1, 0);
     edtEFaturaKodu = new QLineEdit(pnlFields);
     edtEFaturaKodu->setObjectName(QStringLiteral("edtEFaturaKodu"));
@@ -47,41 +50,26 @@ TfrmBirimTanim::TfrmBirimTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(
 }
 
 void TfrmBirimTanim::Clear() {
-    TfrmTanim::Clear();
+    TfrmKodTanim::Clear();
     edtBirim->clear();
     edtEFaturaKodu->clear();
 }
 
-void TfrmBirimTanim::btnNewClick() {
-    TfrmTanim::btnNewClick();
-    edtBirim->setFocus();
-}
-
 void TfrmBirimTanim::spBrowseAfterScroll() {
-    TfrmTanim::spBrowseAfterScroll();
+    TfrmKodTanim::spBrowseAfterScroll();
     if (!spBrowse->Active() || spBrowse->Eof())
         return;
     edtBirim->setText(spBrowse->FieldByName(QStringLiteral("BIRIM")).AsString());
     edtEFaturaKodu->setText(spBrowse->FieldByName(QStringLiteral("EFATURAKODU")).AsString());
 }
 
-bool TfrmBirimTanim::btnSaveClick() {
-    if (!TfrmTanim::btnSaveClick())
-        return false;
-    if (edtBirim->text().trimmed().isEmpty()) {
-        Prompt().ErrorBox(QStringLiteral("Birim Bilgisi Boş Geçilemez.!"));
-        return false;
-    }
-    return SaveRecord(QStringLiteral("Birim Kaydedilemedi.!\r\nHata : "), [this] {
-        const bool isNew = edtID->text().isEmpty();
-        spDo->SetProcedureName(isNew ? QStringLiteral("SP_BIRIM_INSERT;1")
-                                     : QStringLiteral("SP_BIRIM_UPDATE;1"));
-        spDo->Parameters.Refresh();
-        if (!isNew)
-            spDo->ParamByName(QStringLiteral("@ID")) = edtID->text().toLongLong();
-        spDo->ParamByName(QStringLiteral("@BIRIM")) = edtBirim->text();
-        if (!edtEFaturaKodu->text().trimmed().isEmpty())
-            spDo->ParamByName(QStringLiteral("@EFATURAKODU")) = edtEFaturaKodu->text();
-        spDo->ExecProc();
-    });
+QString TfrmBirimTanim::Validate() const {
+    return edtBirim->text().trimmed().isEmpty() ? QStringLiteral("Birim Bilgisi Boş Geçilemez.!")
+                                                : QString();
+}
+
+void TfrmBirimTanim::SetParameters(TStoredProc &AProc) {
+    AProc.ParamByName(QStringLiteral("@BIRIM")) = edtBirim->text();
+    if (!edtEFaturaKodu->text().trimmed().isEmpty())
+        AProc.ParamByName(QStringLiteral("@EFATURAKODU")) = edtEFaturaKodu->text();
 }

@@ -1,12 +1,12 @@
 #pragma once
-#include "core/Tanim.h"
+#include "stock/KodTanim.h"
 
 class QLabel;
 class QLineEdit;
 
 // The units of measure ("Birim Tanımları"): the unit's name and its e-invoice
 // code, the list of all units below.
-class TfrmBirimTanim : public TfrmTanim {
+class TfrmBirimTanim : public TfrmKodTanim {
     Q_OBJECT
 public:
     explicit TfrmBirimTanim(QWidget *parent = nullptr, TConnection *AConn = nullptr);
@@ -16,7 +16,10 @@ public:
     QLabel *lblNot;
 
     void Clear() override;
-    void btnNewClick() override;
-    bool btnSaveClick() override;
     void spBrowseAfterScroll() override;
+
+protected:
+    QString Validate() const override;
+    // A blank e-invoice code is not sent at all, so the procedure's default applies.
+    void SetParameters(TStoredProc &AProc) override;
 };

@@ -1,0 +1,37 @@
+#pragma once
+#include "core/ListMain.h"
+
+class TConnection;
+
+// The lookup lists of the stock code tables. Callers create one, hand it their
+// hidden ID edit and their text edit through SetParameters (ID field "ID", the
+// text field named beside each list) and show it modally; the base writes the
+// chosen row into the edits. AConn is the company connection unless given.
+
+// Units; callers take BIRIM.
+class TfrmlstBirim : public TfrmlstMain {
+    Q_OBJECT
+public:
+    explicit TfrmlstBirim(QWidget *parent = nullptr, TConnection *AConn = nullptr);
+};
+
+// Price groups; callers take GRUPADI.
+class TfrmlstFiyatGrup : public TfrmlstMain {
+    Q_OBJECT
+public:
+    explicit TfrmlstFiyatGrup(QWidget *parent = nullptr, TConnection *AConn = nullptr);
+};
+
+// Shelves; callers take REYONADI.
+class TfrmlstReyon : public TfrmlstMain {
+    Q_OBJECT
+public:
+    explicit TfrmlstReyon(QWidget *parent = nullptr, TConnection *AConn = nullptr);
+};
+
+// Manufacturers; callers take URETICIADI.
+class TfrmlstUretici : public TfrmlstMain {
+    Q_OBJECT
+public:
+    explicit TfrmlstUretici(QWidget *parent = nullptr, TConnection *AConn = nullptr);
+};

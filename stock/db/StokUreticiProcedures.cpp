@@ -1,0 +1,15 @@
+#include "stock/db/StokUreticiProcedures.h"
+#include "core/db/Procedures.h"
+#include "core/db/Schema.h"
+
+void RegisterStokUreticiDatabase() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const QString table = QStringLiteral("TBL_STOK_URETICI");
+    TSchema::Company().AddTable(
+        {table, {TColumnDef{QStringLiteral("URETICIADI"), TColumnType::Text, 20, true}}, {}});
+    TProcCatalogue &cat = TProcCatalogue::Company();
+    RegisterCrudProcedures(*TSchema::Company().Table(table), cat);
+}
