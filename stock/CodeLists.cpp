@@ -49,3 +49,20 @@ TfrmlstUretici::TfrmlstUretici(QWidget *parent, TConnection *AConn)
           QStringLiteral("SP_STOK_URETICI_LIST;1"),
           {TListColumn{QStringLiteral("URETICIADI"), QString()}});
 }
+
+TfrmlstKDV::TfrmlstKDV(QWidget *parent, TConnection *AConn)
+    : TfrmlstMain(false, QStringLiteral("ID"), QString(), QString(), parent) {
+    Setup(*this, AConn, QStringLiteral("frmlstKDV"), QStringLiteral("KDV Listesi"),
+          QStringLiteral("SP_KDV_MAIN_LIST;1"),
+          {TListColumn{QStringLiteral("KDV"), QStringLiteral("KDV Miktarı")},
+           TListColumn{QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama")}});
+}
+
+TfrmlstDepartman::TfrmlstDepartman(QWidget *parent, TConnection *AConn)
+    : TfrmlstMain(false, QStringLiteral("ID"), QString(), QString(), parent) {
+    Setup(*this, AConn, QStringLiteral("frmlstDepartman"), QStringLiteral("Departman Listesi"),
+          QStringLiteral("SP_KDV_DEPARTMAN_LIST;1"),
+          {TListColumn{QStringLiteral("DEPTNO"), QStringLiteral("Departman No")},
+           TListColumn{QStringLiteral("KDV"), QStringLiteral("Kdv")},
+           TListColumn{QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama")}});
+}

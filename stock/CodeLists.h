@@ -35,3 +35,18 @@ class TfrmlstUretici : public TfrmlstMain {
 public:
     explicit TfrmlstUretici(QWidget *parent = nullptr, TConnection *AConn = nullptr);
 };
+
+// VAT rates; callers take KDV.
+class TfrmlstKDV : public TfrmlstMain {
+    Q_OBJECT
+public:
+    explicit TfrmlstKDV(QWidget *parent = nullptr, TConnection *AConn = nullptr);
+};
+
+// POS departments; callers take DEPTNO both as the ID and as the text, since a
+// stock names its department by number.
+class TfrmlstDepartman : public TfrmlstMain {
+    Q_OBJECT
+public:
+    explicit TfrmlstDepartman(QWidget *parent = nullptr, TConnection *AConn = nullptr);
+};

@@ -1,6 +1,9 @@
 #include "stock/StockForms.h"
 #include "core/FormRegistry.h"
 #include "stock/BirimTanim.h"
+#include "stock/DepartmanTanim.h"
+#include "stock/FiyatTipTanim.h"
+#include "stock/KDVTanim.h"
 #include "stock/StokFiyatGrupTanim.h"
 #include "stock/StokReyonTanim.h"
 #include "stock/StokUreticiTanim.h"
@@ -8,10 +11,16 @@
 void RegisterStockForms() {
     RegisterFormFactory(QStringLiteral("frmBirimTanim"),
                         [](QWidget *AParent) { return new TfrmBirimTanim(AParent); });
+    RegisterFormFactory(QStringLiteral("frmFiyatTipTanim"),
+                        [](QWidget *AParent) { return new TfrmFiyatTipTanim(AParent); });
     RegisterFormFactory(QStringLiteral("frmStokFiyatGrupTanim"),
                         [](QWidget *AParent) { return new TfrmStokFiyatGrupTanim(AParent); });
     RegisterFormFactory(QStringLiteral("frmStokReyonTanim"),
                         [](QWidget *AParent) { return new TfrmStokReyonTanim(AParent); });
     RegisterFormFactory(QStringLiteral("frmStokUreticiTanim"),
                         [](QWidget *AParent) { return new TfrmStokUreticiTanim(AParent); });
+    RegisterFormFactory(QStringLiteral("frmKDVTanim"),
+                        [](QWidget *AParent) { return new TfrmKDVTanim(AParent); });
+    RegisterFormFactory(QStringLiteral("frmDepartmanTanim"),
+                        [](QWidget *AParent) { return new TfrmDepartmanTanim(AParent); });
 }

@@ -1,5 +1,8 @@
 #include "stock/db/StockDatabase.h"
 #include "stock/db/BirimProcedures.h"
+#include "stock/db/DepartmanProcedures.h"
+#include "stock/db/FiyatTipProcedures.h"
+#include "stock/db/KDVProcedures.h"
 #include "stock/db/StokFiyatGrupProcedures.h"
 #include "stock/db/StokReyonProcedures.h"
 #include "stock/db/StokUreticiProcedures.h"
@@ -10,7 +13,10 @@ void RegisterStockDatabase() {
         return;
     done = true;
     RegisterBirimDatabase();
+    RegisterFiyatTipDatabase();
     RegisterStokFiyatGrupDatabase();
     RegisterStokReyonDatabase();
     RegisterStokUreticiDatabase();
+    RegisterKDVDatabase();
+    RegisterDepartmanDatabase();
 }

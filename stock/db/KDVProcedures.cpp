@@ -1,0 +1,21 @@
+#include "stock/db/KDVProcedures.h"
+#include "core/db/Procedures.h"
+#include "core/db/Schema.h"
+
+void RegisterKDVDatabase() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    using C = TColumnDef;
+    using T = TColumnType;
+    std::vector<TColumnDef> columns{C{QStringLiteral("KDV"), T::Float, 0, true},
+                                    C{QStringLiteral("ACIKLAMA"), T::Text, 20}};
+    for (const char *code : {"MUHASEBEKODUALIS", "MUHASEBEKODUSATIS", "MUHASEBEKODUPOS",
+                             "MUHASEBEKODUALISIADE", "MUHASEBEKODUSATISIADE", "MUHASEBEKODUPOSIADE",
+                             "MUHASEBEKODUTEVKIFATALIS", "MUHASEBEKODUTEVKIFATSATIS"})
+        columns.push_back(C{QString::fromLatin1(code), T::Text, 25});
+    const QString table = QStringLiteral("TBL_KDV_MAIN");
+    TSchema::Company().AddTable({table, columns, {}});
+    RegisterCrudProcedures(*TSchema::Company().Table(table), TProcCatalogue::Company());
+}
