@@ -259,12 +259,16 @@ void TfrmUserPass::FinishWaiting() {
     btnSave->setEnabled(edtPassword->isEnabled());
 }
 
+void FillDatabaseCombo(QComboBox *ACombo, const TConnection &AConn) {
+    const QSignalBlocker block(ACombo);
+    ACombo->clear();
+    for (const TDatabaseEntry &e : DatabaseList(AConn.DatabaseName(), AConn.ConnectionString))
+        ACombo->addItem(e.Name, e.ConnectionString);
+    ACombo->setCurrentIndex(0);
+}
+
 void TfrmUserPass::FillDatabaseList() {
-    const QSignalBlocker block(cbxDBName);
-    cbxDBName->clear();
-    for (const TDatabaseEntry &e : DatabaseList(fConn->DatabaseName(), fConn->ConnectionString))
-        cbxDBName->addItem(e.Name, e.ConnectionString);
-    cbxDBName->setCurrentIndex(0);
+    FillDatabaseCombo(cbxDBName, *fConn);
 }
 
 void TfrmUserPass::cbxDBNameChange(int AIndex) {

@@ -38,6 +38,8 @@ struct TDatabaseEntry {
 // ("name~connection string"), in that order. An empty value, an entry without
 // a name or a connection string (a value without "~" has no name) and an entry
 // named like the current database are left out.
+// Fills a database choice from the list above, the current database first.
+void FillDatabaseCombo(class QComboBox *ACombo, const TConnection &AConn);
 std::vector<TDatabaseEntry> DatabaseList(const QString &ACurrentName,
                                          const QString &ACurrentConnectionString);
 

@@ -204,11 +204,7 @@ void TfrmUserPassDokunmatik::FinishWaiting() {
 }
 
 void TfrmUserPassDokunmatik::FillDatabaseList() {
-    const QSignalBlocker block(cbxDBName);
-    cbxDBName->clear();
-    for (const TDatabaseEntry &e : DatabaseList(fConn->DatabaseName(), fConn->ConnectionString))
-        cbxDBName->addItem(e.Name, e.ConnectionString);
-    cbxDBName->setCurrentIndex(0);
+    FillDatabaseCombo(cbxDBName, *fConn);
 }
 
 void TfrmUserPassDokunmatik::CloseUsers() {
