@@ -1,6 +1,7 @@
 #include "core/db/CoreDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/DocumentLockDatabase.h"
 #include "core/db/FormsDatabase.h"
 #include "core/db/OtomatikKodProcedures.h"
 #include "core/db/OutsideServicesDatabase.h"
@@ -232,4 +233,5 @@ void RegisterCoreDatabase() {
     RegisterPicturesDatabase();
     RegisterPrintDesignsDatabase();
     RegisterOutsideServicesDatabase();
+    RegisterDocumentLockDatabase();
 }

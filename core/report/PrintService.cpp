@@ -1,4 +1,5 @@
 #include "core/report/PrintService.h"
+#include "core/GridTanim.h"
 #include "core/LabelPrinting.h"
 #include "core/Message.h"
 #include "core/RaporTanim.h"
@@ -248,4 +249,23 @@ void InstallReportPrinting() {
         return AItem.IsDesign() ? DesignReport(AItem) : PrintReport(AItem);
     };
     MailReportHook() = [](const TPrintItem &AItem, qint64) { return MailReport(AItem); };
+    DocumentReportHooks().PageCount = [](const TPrintItem &AItem,
+                                         const TDocumentReportVariables &AVariables) {
+        try {
+            return int(PrepareReport(AItem, AVariables).size());
+        } catch (const EReportError &e) {
+            ShowMessageForm(e.Message, mtError);
+        } catch (const EDatabaseError &e) {
+            ShowMessageForm(e.Message, mtError);
+        }
+        return -1;
+    };
+    DocumentReportHooks().Print = [](const TPrintItem &AItem,
+                                     const TDocumentReportVariables &AVariables) {
+        return AItem.IsDesign() ? DesignReport(AItem) : PrintReport(AItem, AVariables);
+    };
+    DocumentReportHooks().ExportPdf = [](const TPrintItem &AItem, const QString &APath,
+                                         const TDocumentReportVariables &AVariables) {
+        return ExportReportPdf(AItem, APath, AVariables);
+    };
 }
