@@ -16,6 +16,7 @@
 #include "shell/Login.h"
 #include "shell/MainWindow.h"
 #include "shell/TouchLogin.h"
+#include "shell/UserAdminForms.h"
 
 #include <QApplication>
 #include <memory>
@@ -116,6 +117,7 @@ bool TStartup::Prepare() {
         if (ActionList().Actions().isEmpty())
             ActionList().Assign(CreateActionList(fModule, fModule->connDB));
         InstallAdminServiceActions();
+        InstallUserAdminActions();
         // The rights procedure lives as long as the program; every action shares it.
         fRights = std::make_unique<TStoredProc>(fModule->connDB);
         fRights->SetProcedureName(QStringLiteral("SP_USER_PERMISSION_KONTROL_LIST;1"));

@@ -1,7 +1,9 @@
 #include "shell/db/ShellDatabase.h"
 #include "shell/db/AdminServiceDatabase.h"
+#include "shell/db/AdminToolsDatabase.h"
 #include "shell/db/LoginDatabase.h"
 #include "shell/db/OtomatikKodDatabase.h"
+#include "shell/db/UserAdminDatabase.h"
 
 void RegisterShellDatabase()
 {
@@ -13,4 +15,6 @@ void RegisterShellDatabase()
     RegisterLoginDatabase();
     RegisterOtomatikKodDatabase();
     RegisterAdminServiceDatabase();
+    RegisterUserAdminDatabase();
+    RegisterAdminToolsDatabase();
 }

@@ -1,0 +1,44 @@
+#include "shell/AdminToolsForms.h"
+#include "core/FormRegistry.h"
+#include "core/db/DataSet.h"
+#include "shell/ErrorLog.h"
+#include "shell/Login.h"
+#include "shell/OtomatikKodTanim.h"
+#include "shell/Password.h"
+#include "shell/SettingsEditor.h"
+#include "shell/UserAktifList.h"
+
+TAdminListRunner &AdminListRunner() {
+    static TAdminListRunner runner;
+    return runner;
+}
+
+int RunAdminList(TfrmlstMain &AList) {
+    if (const TAdminListRunner &runner = AdminListRunner())
+        return runner(AList);
+    return AList.exec();
+}
+
+void RegisterAdminToolsForms() {
+    RegisterFormFactory(QStringLiteral("frmChangePassword"),
+                        [](QWidget *p) { return new TfrmChangePassword(p); });
+    RegisterFormFactory(QStringLiteral("frmAyarTanim"),
+                        [](QWidget *p) { return new TfrmAyarTanim(p); });
+    RegisterFormFactory(QStringLiteral("frmOtomatikKodTanim"),
+                        [](QWidget *p) { return new TfrmOtomatikKodTanim(p); });
+    RegisterFormFactory(QStringLiteral("frmErrorLogs"),
+                        [](QWidget *p) { return new TfrmErrorLogs(p); });
+    // The login picks its user code from the user list (active users only
+    // while the login's lookup runs).
+    if (!LoginHooks().UserLookup)
+        LoginHooks().UserLookup = []() -> std::optional<QString> {
+            TfrmlstUser list;
+            QString code;
+            list.SetParameters(nullptr, QString(),
+                               TListTarget([&code](const QString &ACode) { code = ACode; }),
+                               QStringLiteral("USERCODE"));
+            if (RunAdminList(list) != QDialog::Accepted || code.isEmpty())
+                return std::nullopt;
+            return code;
+        };
+}

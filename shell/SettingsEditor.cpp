@@ -1,0 +1,184 @@
+#include "shell/SettingsEditor.h"
+#include "core/Message.h"
+#include "core/TextRoutines.h"
+#include "core/db/StoredProc.h"
+#include "core/widgets/ListGrid.h"
+#include "shell/AdminToolsForms.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+const QString kName = QStringLiteral("NAME");
+const QString kValue = QStringLiteral("VALUE");
+// The same mask for every secret, so that the grid does not tell its length.
+const QString kMask = QStringLiteral("******");
+
+void DisableNewAndDelete(TfrmAyarTanim &AForm) {
+    AForm.btnNew->setEnabled(false);
+    AForm.btnDelete->setEnabled(false);
+}
+} // namespace
+
+bool IsSecretSetting(const QString &AName) {
+    const QString name = TurkishToAscii(AName).toUpper();
+    for (const char *word : {"SIFRE", "PAROLA", "PASSWORD", "PWD", "SECRET"})
+        if (name.contains(QLatin1String(word)))
+            return true;
+    return false;
+}
+
+QString DisplayedSettingValue(const QString &AName, const QString &AValue) {
+    if (AValue.isEmpty() || !IsSecretSetting(AName))
+        return AValue;
+    return kMask;
+}
+
+void MaskSecretSettings(TListGrid *AGrid) {
+    auto masking = std::make_shared<bool>(false);
+    QObject::connect(AGrid->Model(), &QAbstractItemModel::modelReset, AGrid, [AGrid, masking] {
+        if (*masking)
+            return;
+        const TDataSet &data = AGrid->Model()->Data();
+        const int name = data.ColumnIndex(kName);
+        const int value = data.ColumnIndex(kValue);
+        if (name < 0 || value < 0)
+            return;
+        TDataSet masked(data.Columns());
+        bool changed = false;
+        for (int i = 0; i < data.RecordCount(); ++i) {
+            std::vector<QVariant> row = data.Row(i);
+            const QString shown =
+                DisplayedSettingValue(row[size_t(name)].toString(), row[size_t(value)].toString());
+            if (shown != row[size_t(value)].toString()) {
+                row[size_t(value)] = shown;
+                changed = true;
+            }
+            masked.AddRow(std::move(row));
+        }
+        if (!changed)
+            return;
+        masked.SetRecNo(data.RecNo());
+        *masking = true;
+        AGrid->SetData(std::move(masked));
+        *masking = false;
+    });
+}
+
+// ---------------------------------------------------------------------------
+// The editor
+
+TfrmAyarTanim::TfrmAyarTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(parent, AConn) {
+    setObjectName(QStringLiteral("frmAyarTanim"));
+    setWindowTitle(QStringLiteral("Program Ayarları"));
+    fTableName = QStringLiteral("SETTINGS");
+
+    auto *layout = new QGridLayout(pnlFields);
+    edtName = new QLineEdit(pnlFields);
+    edtName->setObjectName(QStringLiteral("edtName"));
+    edtName->setMaxLength(50);
+    edtName->setVisible(false);
+    layout->addWidget(new QLabel(QStringLiteral("Açıklama"), pnlFields), 0, 0);
+    edtDescription = new QLineEdit(pnlFields);
+    edtDescription->setObjectName(QStringLiteral("edtDescription"));
+    edtDescription->setMaxLength(100);
+    edtDescription->setReadOnly(true);
+    layout->addWidget(edtDescription, 0, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Değer"), pnlFields), 1, 0);
+    edtValue = new QLineEdit(pnlFields);
+    edtValue->setObjectName(QStringLiteral("edtValue"));
+    edtValue->setMaxLength(100);
+    layout->addWidget(edtValue, 1, 1);
+    layout->setColumnStretch(2, 1);
+
+    spBrowse->SetProcedureName(QStringLiteral("SP_SETTINGS_LIST;1"));
+    grdList->SetColumns(
+        {TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false},
+         TListColumn{QStringLiteral("DESCRIPTION"), QStringLiteral("Açıklama"), 400},
+         TListColumn{kValue, QStringLiteral("Değer"), 200}});
+    MaskSecretSettings(grdList);
+
+    FormCreate();
+    // Rows can only be changed, whatever the user's rights say.
+    DisableNewAndDelete(*this);
+}
+
+void TfrmAyarTanim::FormShow() {
+    TfrmTanim::FormShow();
+    DisableNewAndDelete(*this);
+}
+
+void TfrmAyarTanim::Clear() {
+    TfrmTanim::Clear();
+    edtName->clear();
+    edtDescription->clear();
+    edtValue->clear();
+    edtValue->setEchoMode(QLineEdit::Normal);
+}
+
+void TfrmAyarTanim::btnNewClick() {
+    TfrmTanim::btnNewClick();
+    edtDescription->setFocus();
+}
+
+void TfrmAyarTanim::btnDeleteClick() {
+    // Settings rows come with the database; the program never removes one.
+}
+
+void TfrmAyarTanim::spBrowseAfterScroll() {
+    TfrmTanim::spBrowseAfterScroll();
+    if (!spBrowse->Active() || spBrowse->Eof())
+        return;
+    const QString name = spBrowse->FieldByName(kName).AsString();
+    edtName->setText(name);
+    edtDescription->setText(spBrowse->FieldByName(QStringLiteral("DESCRIPTION")).AsString());
+    // A secret can be typed anew but is not shown.
+    edtValue->setEchoMode(IsSecretSetting(name) ? QLineEdit::Password : QLineEdit::Normal);
+    edtValue->setText(spBrowse->FieldByName(kValue).AsString());
+}
+
+bool TfrmAyarTanim::btnSaveClick() {
+    // Without a chosen row there is nothing to change; asked first, as the
+    // base's insert check would otherwise refuse a new record instead.
+    if (edtID->text().trimmed().isEmpty()) {
+        ShowMessageForm(QStringLiteral("Lütfen Bir Program Ayarı Çağırınız.!"), mtWarning);
+        return false;
+    }
+    if (!TfrmTanim::btnSaveClick())
+        return false;
+    return SaveRecord(QStringLiteral("Ayar Kaydedilemedi.!\r\nHata : "), [this] {
+        spDo->SetProcedureName(QStringLiteral("SP_SETTINGS_UPDATE;1"));
+        spDo->Parameters.Refresh();
+        spDo->ParamByName(QStringLiteral("@ID")) = edtID->text().trimmed().toLongLong();
+        spDo->ParamByName(QStringLiteral("@VALUE")) = edtValue->text();
+        spDo->ExecProc();
+    });
+}
+
+void TfrmAyarTanim::btnSearchClick() {
+    TfrmlstSettings list(this, &Connection());
+    list.SetParameters(edtID, QStringLiteral("ID"), nullptr, QString());
+    if (RunAdminList(list) != QDialog::Accepted)
+        return;
+    if (edtID->text().isEmpty())
+        return;
+    Navigation(ntCurrent);
+    edtValue->setFocus();
+    edtValue->selectAll();
+}
+
+TfrmlstSettings::TfrmlstSettings(QWidget *parent, TConnection *AConn)
+    : TfrmlstMain(false, QStringLiteral("ID"), QString(), QString(), parent) {
+    setObjectName(QStringLiteral("frmlstSettings"));
+    setWindowTitle(QStringLiteral("Ayarlar Listesi"));
+    if (AConn)
+        spList->SetConnection(AConn);
+    spList->SetProcedureName(QStringLiteral("SP_SETTINGS_BROWSE;1"));
+    AddColumn(TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false, 1});
+    AddColumn(TListColumn{QStringLiteral("DESCRIPTION"), QStringLiteral("Açıklama"), 350});
+    AddColumn(TListColumn{kName, QStringLiteral("NAME"), 180});
+    AddColumn(TListColumn{kValue, QStringLiteral("Değer"), 180});
+    MaskSecretSettings(grdList);
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include "core/ListMain.h"
+#include "core/Tanim.h"
+
+#include <functional>
+#include <vector>
+
+class QLineEdit;
+
+// How the user administration forms run their lookup lists: modally by
+// default; tests put a runner of their own here that picks rows.
+using TUserAdminListRunner = std::function<int(TfrmlstMain &AList)>;
+TUserAdminListRunner &UserAdminListRunner();
+
+// A lookup list over one list procedure with the given columns.
+class TfrmlstUserAdmin : public TfrmlstMain {
+    Q_OBJECT
+public:
+    TfrmlstUserAdmin(const QString &AName, const QString &ACaption, const QString &AProcedure,
+                     const std::vector<TListColumn> &AColumns, bool AMultiSelect,
+                     QWidget *parent = nullptr, TConnection *AConn = nullptr);
+};
+
+// "Kullanıcı Grup Listesi": the user groups for the users form.
+class TfrmlstGrupUser : public TfrmlstUserAdmin {
+    Q_OBJECT
+public:
+    explicit TfrmlstGrupUser(QWidget *parent = nullptr, TConnection *AConn = nullptr);
+};
+
+// "Kullanıcı Grup Tanımları": the groups every user belongs to.
+class TfrmUserGrupTanim : public TfrmTanim {
+    Q_OBJECT
+public:
+    explicit TfrmUserGrupTanim(QWidget *parent = nullptr, TConnection *AConn = nullptr);
+
+    QLineEdit *edtGrupAdi;
+
+    void Clear() override;
+    void spBrowseAfterScroll() override;
+    void btnNewClick() override;
+    bool btnSaveClick() override;
+};
