@@ -196,7 +196,9 @@ TGroupExportRows ReadGroupExportRows(TConnection &conn) {
     query.SetSQL(QStringLiteral(
         "SELECT TSM.PLUNO AS PLUNO, COALESCE(TSG.GRUPNO, '') AS GRUPNO FROM TBL_STOK_MAIN TSM "
         "LEFT JOIN TBL_STOK_GRUP TSG ON TSM.GRUPID = TSG.ID "
-        "ORDER BY TSM.PLUNO, COALESCE(TSG.GRUPNO, '')"));
+        // Items without a PLU number first on both databases: they sort NULLs apart.
+        "ORDER BY CASE WHEN TSM.PLUNO IS NULL THEN 0 ELSE 1 END, TSM.PLUNO, "
+        "COALESCE(TSG.GRUPNO, '')"));
     query.Open();
     for (; !query.Eof(); query.Next())
         rows.List.push_back(

@@ -4,7 +4,9 @@
 #include "stock/DepartmanTanim.h"
 #include "stock/FiyatTipTanim.h"
 #include "stock/KDVTanim.h"
+#include "stock/OzelKodForms.h"
 #include "stock/StokFiyatGrupTanim.h"
+#include "stock/StokGrupTanim.h"
 #include "stock/StokReyonTanim.h"
 #include "stock/StokUreticiTanim.h"
 
@@ -15,6 +17,7 @@ void RegisterStockForms() {
                         [](QWidget *AParent) { return new TfrmFiyatTipTanim(AParent); });
     RegisterFormFactory(QStringLiteral("frmStokFiyatGrupTanim"),
                         [](QWidget *AParent) { return new TfrmStokFiyatGrupTanim(AParent); });
+    RegisterFormFactory("frmStokGrupTanim", [](QWidget *AP) { return new TfrmStokGrupTanim(AP); });
     RegisterFormFactory(QStringLiteral("frmStokReyonTanim"),
                         [](QWidget *AParent) { return new TfrmStokReyonTanim(AParent); });
     RegisterFormFactory(QStringLiteral("frmStokUreticiTanim"),
@@ -23,4 +26,5 @@ void RegisterStockForms() {
                         [](QWidget *AParent) { return new TfrmKDVTanim(AParent); });
     RegisterFormFactory(QStringLiteral("frmDepartmanTanim"),
                         [](QWidget *AParent) { return new TfrmDepartmanTanim(AParent); });
+    RegisterOzelKodForms();
 }

@@ -4,6 +4,9 @@
 #include "stock/db/FiyatTipProcedures.h"
 #include "stock/db/KDVProcedures.h"
 #include "stock/db/StokFiyatGrupProcedures.h"
+#include "stock/db/StokGrupProcedures.h"
+#include "stock/db/StokOzelKodProcedures.h"
+#include "stock/db/StokMainDatabase.h"
 #include "stock/db/StokReyonProcedures.h"
 #include "stock/db/StokUreticiProcedures.h"
 
@@ -15,8 +18,11 @@ void RegisterStockDatabase() {
     RegisterBirimDatabase();
     RegisterFiyatTipDatabase();
     RegisterStokFiyatGrupDatabase();
+    RegisterStokGrupDatabase();
+    RegisterStokOzelKodDatabase();
     RegisterStokReyonDatabase();
     RegisterStokUreticiDatabase();
     RegisterKDVDatabase();
     RegisterDepartmanDatabase();
+    RegisterStokMainDatabase();
 }

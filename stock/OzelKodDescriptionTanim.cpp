@@ -1,0 +1,151 @@
+#include "stock/OzelKodDescriptionTanim.h"
+#include "core/Module.h"
+#include "core/db/StoredProc.h"
+#include "core/widgets/AlertWindow.h"
+#include "core/widgets/ListGrid.h"
+#include "stock/OzelKodCaption.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TfrmOzelKodDescriptionTanim::TfrmOzelKodDescriptionTanim(const QString &ATip,
+                                                         const QString &AFormName,
+                                                         const QString &ACaption, QWidget *parent,
+                                                         TConnection *AConn)
+    : TfrmKodTanim(parent, AConn), fTip(ATip) {
+    setObjectName(AFormName);
+    setWindowTitle(ACaption);
+    fTableName = QStringLiteral("OZEL_KOD_DESCRIPTION");
+    fWhereCondition = TFilter{TFilterCondition{QStringLiteral("TIP"), QStringLiteral("="), fTip}};
+    fInsertProcedure = QStringLiteral("SP_OZEL_KOD_DESCRIPTION_INSERT;1");
+    fUpdateProcedure = QStringLiteral("SP_OZEL_KOD_DESCRIPTION_UPDATE;1");
+    // A failed save shows the database's text alone.
+    fFailureMessage.clear();
+
+    auto *layout = new QGridLayout(pnlFields);
+    const bool marks = fTip == QLatin1String("S");
+    for (int n = 1; n <= 10; ++n) {
+        layout->addWidget(new QLabel(QStringLiteral("Özel Kod %1").arg(n), pnlFields), n - 1, 0);
+        QLineEdit *edit = new QLineEdit(pnlFields);
+        edit->setObjectName(QStringLiteral("edtOzelKod%1").arg(n));
+        edit->setMaxLength(20);
+        layout->addWidget(edit, n - 1, 1);
+        QCheckBox *check = new QCheckBox(QStringLiteral("Zorunlu"), pnlFields);
+        check->setObjectName(QStringLiteral("chkOzelKod%1").arg(n));
+        check->setVisible(marks);
+        layout->addWidget(check, n - 1, 2);
+        edtOzelKod[n - 1] = edit;
+        chkOzelKod[n - 1] = check;
+    }
+    layout->setColumnStretch(3, 1);
+    fFirstField = edtOzelKod[0];
+
+    spBrowse->SetProcedureName(QStringLiteral("SP_OZEL_KOD_DESCRIPTION_LIST;1"));
+    std::vector<TListColumn> columns{
+        TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false}};
+    for (int n = 1; n <= 10; ++n)
+        columns.push_back(
+            TListColumn{QStringLiteral("OZELKOD%1").arg(n), QStringLiteral("Özel Kod %1").arg(n)});
+    grdList->SetColumns(columns);
+    btnSearch->setEnabled(false);
+
+    FormCreate();
+    KeepOwnKind();
+}
+
+void TfrmOzelKodDescriptionTanim::KeepOwnKind() {
+    if (fKeepingKind || !spBrowse->Active())
+        return;
+    TDataSet &data = spBrowse->Data();
+    const int tip = data.ColumnIndex(QStringLiteral("TIP"));
+    if (tip < 0)
+        return;
+    bool foreign = false;
+    for (int r = 0; r < data.RecordCount() && !foreign; ++r)
+        foreign = data.Row(r)[size_t(tip)].toString() != fTip;
+    if (!foreign)
+        return;
+    const QVariant current =
+        data.Eof() ? QVariant() : data.FieldByName(QStringLiteral("ID")).Value();
+    TDataSet own(data.Columns());
+    for (int r = 0; r < data.RecordCount(); ++r)
+        if (data.Row(r)[size_t(tip)].toString() == fTip)
+            own.AddRow(data.Row(r));
+    data = own;
+    fKeepingKind = true;
+    grdList->SetData(data);
+    fKeepingKind = false;
+    if (!current.isValid() || !data.Locate(QStringLiteral("ID"), current))
+        data.SetRecNo(data.RecordCount());
+}
+
+void TfrmOzelKodDescriptionTanim::Clear() {
+    KeepOwnKind();
+    TfrmKodTanim::Clear();
+    for (int n = 1; n <= 10; ++n)
+        edtOzelKod[n - 1]->setText(DefaultOzelKodCaption(n));
+}
+
+void TfrmOzelKodDescriptionTanim::spBrowseAfterScroll() {
+    if (fKeepingKind)
+        return;
+    KeepOwnKind();
+    TfrmKodTanim::spBrowseAfterScroll();
+    if (!spBrowse->Active() || spBrowse->Eof())
+        return;
+    for (int n = 1; n <= 10; ++n) {
+        edtOzelKod[n - 1]->setText(
+            spBrowse->FieldByName(QStringLiteral("OZELKOD%1").arg(n)).AsString());
+        chkOzelKod[n - 1]->setChecked(
+            spBrowse->FieldByName(QStringLiteral("OZELKOD%1CHECK").arg(n)).AsBoolean());
+    }
+}
+
+void TfrmOzelKodDescriptionTanim::btnNewClick() {
+    // The end of a save always shows the success alert here, whatever the
+    // company's setting for a new record after a save says.
+    if (fSaving) {
+        if (dmdPrj)
+            dmdPrj->AlertOk()->Show();
+        return;
+    }
+    TfrmKodTanim::btnNewClick();
+}
+
+bool TfrmOzelKodDescriptionTanim::btnSaveClick() {
+    fSaving = true;
+    const bool saved = TfrmKodTanim::btnSaveClick();
+    fSaving = false;
+    return saved;
+}
+
+QString TfrmOzelKodDescriptionTanim::Validate() const {
+    for (int n = 1; n <= 10; ++n)
+        if (edtOzelKod[n - 1]->text().trimmed().isEmpty())
+            return QStringLiteral("Özel Kod %1 Bilgisi Boş Geçilemez.!").arg(n);
+    return QString();
+}
+
+void TfrmOzelKodDescriptionTanim::SetParameters(TStoredProc &AProc) {
+    AProc.ParamByName(QStringLiteral("@TIP")) = fTip;
+    for (int n = 1; n <= 10; ++n) {
+        AProc.ParamByName(QStringLiteral("@OZELKOD%1").arg(n)) = edtOzelKod[n - 1]->text();
+        AProc.ParamByName(QStringLiteral("@OZELKOD%1CHECK").arg(n)) =
+            chkOzelKod[n - 1]->isChecked();
+    }
+}
+
+TfrmOzelKodDescriptionStokTanim::TfrmOzelKodDescriptionStokTanim(QWidget *parent,
+                                                                 TConnection *AConn)
+    : TfrmOzelKodDescriptionTanim(QStringLiteral("S"),
+                                  QStringLiteral("frmOzelKodDescriptionStokTanim"),
+                                  QStringLiteral("Stok Özel Kod Açıklamaları"), parent, AConn) {}
+
+TfrmOzelKodDescriptionCariTanim::TfrmOzelKodDescriptionCariTanim(QWidget *parent,
+                                                                 TConnection *AConn)
+    : TfrmOzelKodDescriptionTanim(QStringLiteral("C"),
+                                  QStringLiteral("frmOzelKodDescriptionCariTanim"),
+                                  QStringLiteral("Cari Özel Kod Açıklamaları"), parent, AConn) {}

@@ -1,0 +1,60 @@
+#pragma once
+#include <QDialog>
+#include <QHash>
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+class TConnection;
+class TLookupEdit;
+class TfrmlstMain;
+
+// The current-account list that the supplier criterion opens (one choice; it
+// returns ID and CARIADI). The current accounts install it once the program
+// has them; until then the supplier criterion offers no list.
+using TCariListFactory = std::function<TfrmlstMain *(QWidget *AParent, TConnection *AConn)>;
+TCariListFactory &CariListFactory();
+
+// The group and special-code picker ("Stok Grup Özel Kod Seçim Ekranı"): a
+// modal tool window in which the user names stock criteria for an operation of
+// the calling form: the group, the ten special codes, the manufacturer and the
+// supplier. The caller creates it, shows it modally and, on OK, reads the
+// hidden ID edits; an empty ID puts no restriction on its criterion. The
+// caller frees it.
+class TfrmStokGrupOzelKodSecim : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmStokGrupOzelKodSecim(QWidget *parent = nullptr, TConnection *AConn = nullptr);
+
+    // Slot n (1 to 10) at index n - 1.
+    TLookupEdit *edtOzelKod[10];
+    QLineEdit *edtOzelKodID[10];
+    TLookupEdit *edtUreticiAdi;
+    QLineEdit *edtUreticiID;
+    TLookupEdit *edtSaticiAdi;
+    QLineEdit *edtSaticiID;
+    TLookupEdit *edtGrupAdi;
+    QLineEdit *edtGrupID;
+    QPushButton *btnTamam;
+    QPushButton *btnKapat;
+
+    // The lists behind the edits' buttons.
+    void OzelKodButtonClick(int ANo);
+    void UreticiButtonClick();
+    void SaticiButtonClick();
+    void GrupButtonClick();
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+
+private:
+    TLookupEdit *AddCriterion(const QString &ALabel, const QString &AEditName,
+                              const QString &AIDName, QLineEdit *&AIDEdit, int ATag,
+                              const std::function<void()> &AOpen);
+    void RunList(TfrmlstMain &AList, QLineEdit *AIDEdit, QLineEdit *ATextEdit,
+                 const QString &ATextField);
+
+    TConnection *fConn;
+    QWidget *fFields;
+    QHash<QObject *, QLineEdit *> fIDOf; // each criterion's hidden ID edit
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+// The captions of the ten special-code slots (TBL_OZEL_KOD_DESCRIPTION), one
+// kind per row: "S" stock items, "C" current accounts; for stock items also
+// which slots are mandatory.
+void RegisterOzelKodDescriptionDatabase();

@@ -1,0 +1,194 @@
+#include "stock/db/StokKartBarkodDatabase.h"
+#include "core/TextRoutines.h"
+#include "core/db/Connection.h"
+#include "core/db/DbError.h"
+#include "core/db/Procedures.h"
+#include "core/db/Schema.h"
+#include "stock/db/StokKartSql.h"
+
+#include <cmath>
+
+namespace {
+using C = TColumnDef;
+using T = TColumnType;
+using namespace StokKartSql;
+
+const QString kTable = QStringLiteral("TBL_STOK_BARKOD");
+const QString kTipTable = QStringLiteral("TBL_STOK_BARKOD_TIP");
+const QString kCounterTable = QStringLiteral("TBL_STOK_BARKOD_SAYAC");
+
+bool CodeInUse(TConnection &conn, const QString &code) {
+    TDataSet used =
+        QueryToDataSet(conn,
+                       QStringLiteral("SELECT ID FROM TBL_STOK_BARKOD WHERE BARKOD = ? UNION ALL "
+                                      "SELECT ID FROM TBL_STOK_MAIN WHERE STOKKODU = ?"),
+                       {code, code});
+    return !used.IsEmpty();
+}
+
+// A barcode names one stock: the card loads the stock of a typed barcode.
+void CheckBarkodFree(TProcContext &ctx, const QVariant &ownId) {
+    TDataSet other = QueryToDataSet(
+        ctx.Conn, QStringLiteral("SELECT ID FROM TBL_STOK_BARKOD WHERE BARKOD = ? AND ID <> ?"),
+        {ctx.Param(QStringLiteral("@BARKOD")), ownId.isNull() ? QVariant(qint64(0)) : ownId});
+    if (!other.IsEmpty())
+        ctx.Raise(QStringLiteral("Bu Barkod Başka Bir Kayıtta Kullanılıyor.!"));
+}
+
+std::vector<std::pair<QString, QVariant>> Values(const TProcContext &ctx) {
+    return {{QStringLiteral("STOKID"), ctx.Param(QStringLiteral("@STOKID"))},
+            {QStringLiteral("BARKOD"), ctx.Str(QStringLiteral("@BARKOD")).trimmed()},
+            {QStringLiteral("BARKODTIPID"), ctx.Param(QStringLiteral("@BARKODTIPID"))},
+            {QStringLiteral("BIRIMID"), ctx.Param(QStringLiteral("@BIRIMID"))},
+            {QStringLiteral("BARKODMIKTAR"), ctx.Param(QStringLiteral("@BARKODMIKTAR"))}};
+}
+} // namespace
+
+QString NextBarkod(TConnection &conn, const QString &prefixIn, int length) {
+    const QString prefix = prefixIn.trimmed();
+    for (QChar ch : prefix)
+        if (!ch.isDigit() || ch.unicode() > '9')
+            throw EDatabaseError(QStringLiteral("Barkod Ön Eki Yalnız Rakamlardan Oluşmalıdır.!"));
+    const bool withCheck = length == 8 || length == 13;
+    const int digits = length - int(prefix.size()) - (withCheck ? 1 : 0);
+    if (length < 1 || length > 20 || digits < 1)
+        throw EDatabaseError(QStringLiteral("Barkod Uzunluğu Ön Ek İçin Yetersiz.!"));
+
+    TTransactionScope scope(conn);
+    const TTableDef &counter = *TSchema::Company().Table(kCounterTable);
+    TDataSet row = QueryToDataSet(conn,
+                                  QStringLiteral("SELECT ID, NUMARA FROM TBL_STOK_BARKOD_SAYAC "
+                                                 "WHERE ONEK = ? AND UZUNLUK = ?") +
+                                      conn.ForUpdate(),
+                                  {prefix, length});
+    qint64 counterId = 0;
+    qint64 number = 0;
+    if (row.IsEmpty())
+        counterId = TableWriter::Insert(conn, counter,
+                                        {{QStringLiteral("ONEK"), prefix},
+                                         {QStringLiteral("UZUNLUK"), length},
+                                         {QStringLiteral("NUMARA"), 0}});
+    else {
+        counterId = row.Value(0, QStringLiteral("ID")).AsLargeInt();
+        number = row.Value(0, QStringLiteral("NUMARA")).AsLargeInt();
+    }
+    const double limit = std::pow(10.0, digits);
+    QString code;
+    do {
+        ++number;
+        if (double(number) >= limit)
+            throw EDatabaseError(QStringLiteral("Bu Ön Ek İçin Boş Barkod Kalmadı.!"));
+        code = prefix + QStringLiteral("%1").arg(number, digits, 10, QLatin1Char('0'));
+        if (withCheck)
+            code += CalcEanCheckDigit(code);
+    } while (CodeInUse(conn, code));
+    TableWriter::Update(conn, counter, counterId, {{QStringLiteral("NUMARA"), number}});
+    scope.Commit();
+    return code;
+}
+
+void RegisterStokKartBarkodDatabase() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    TSchema &schema = TSchema::Company();
+    schema.AddTable(
+        {kTable,
+         {C{QStringLiteral("STOKID"), T::Integer, 0, true},
+          C{QStringLiteral("BARKOD"), T::Text, 20, true},
+          C{QStringLiteral("BARKODTIPID"), T::Integer}, C{QStringLiteral("BIRIMID"), T::Integer},
+          C{QStringLiteral("BARKODMIKTAR"), T::Float, 0, false, 1}},
+         {TIndexDef{{QStringLiteral("BARKOD")}, true},
+          TIndexDef{{QStringLiteral("STOKID")}, false}}});
+    schema.AddTable({kTipTable,
+                     {C{QStringLiteral("TIPADI"), T::Text, 20, true}},
+                     {TIndexDef{{QStringLiteral("TIPADI")}, false}}});
+    schema.AddTable({kCounterTable,
+                     {C{QStringLiteral("ONEK"), T::Text, 20, true},
+                      C{QStringLiteral("UZUNLUK"), T::Integer, 0, true},
+                      C{QStringLiteral("NUMARA"), T::BigInt, 0, true, 0}},
+                     {TIndexDef{{QStringLiteral("ONEK"), QStringLiteral("UZUNLUK")}, true}}});
+    // The types that generate codes, by the names the card recognises.
+    schema.AddSeed([](TConnection &conn) {
+        const TTableDef &tip = *TSchema::Company().Table(kTipTable);
+        for (const QString &name :
+             {QStringLiteral("TERAZİ"), QStringLiteral("EAN8"), QStringLiteral("EAN13")})
+            TableWriter::Insert(conn, tip, {{QStringLiteral("TIPADI"), name}});
+    });
+
+    TProcCatalogue &cat = TProcCatalogue::Company();
+    RegisterCrudProcedures(*schema.Table(kTipTable), cat);
+    cat.Register(TProcDef{
+        QStringLiteral("SP_STOK_BARKOD_TIP_LIST"),
+        {ProcParams::P("@ID", TParamType::Integer), ProcParams::P("@TIPADI", TParamType::String)},
+        [](TProcContext &ctx) {
+            QString sql = QStringLiteral("SELECT * FROM TBL_STOK_BARKOD_TIP");
+            std::vector<QVariant> binds;
+            QStringList where;
+            if (!ctx.IsNull(QStringLiteral("@ID"))) {
+                where << QStringLiteral("ID = ?");
+                binds.push_back(ctx.Param(QStringLiteral("@ID")));
+            }
+            if (!ctx.IsNull(QStringLiteral("@TIPADI"))) {
+                where << QStringLiteral("TIPADI = ?");
+                binds.push_back(ctx.Str(QStringLiteral("@TIPADI")));
+            }
+            if (!where.isEmpty())
+                sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+            ctx.Select(sql + QStringLiteral(" ORDER BY ID"), binds);
+        },
+        true});
+
+    const QString listSql =
+        QStringLiteral("SELECT X.*, BT.TIPADI, ") +
+        ColumnOf(QStringLiteral("TBL_BIRIM"), QStringLiteral("B"), QStringLiteral("BIRIM"),
+                 QStringLiteral("BIRIM")) +
+        QStringLiteral(" FROM TBL_STOK_BARKOD X LEFT JOIN TBL_STOK_BARKOD_TIP BT ON "
+                       "BT.ID = X.BARKODTIPID") +
+        JoinById(QStringLiteral("TBL_BIRIM"), QStringLiteral("B"), QStringLiteral("X.BIRIMID"));
+    cat.Register(TProcDef{QStringLiteral("SP_STOK_BARKOD_LIST"),
+                          {ProcParams::Required("@STOKID", TParamType::Integer)},
+                          [listSql](TProcContext &ctx) {
+                              ctx.Select(listSql +
+                                             QStringLiteral(" WHERE X.STOKID = ? ORDER BY X.ID"),
+                                         {ctx.Param(QStringLiteral("@STOKID"))});
+                          },
+                          true});
+    const std::vector<TProcParamDef> params{ProcParams::Required("@STOKID", TParamType::Integer),
+                                            ProcParams::Required("@BARKOD", TParamType::String),
+                                            ProcParams::P("@BARKODTIPID", TParamType::Integer),
+                                            ProcParams::P("@BIRIMID", TParamType::Integer),
+                                            ProcParams::P("@BARKODMIKTAR", TParamType::Float, 1.0)};
+    cat.Register(TProcDef{QStringLiteral("SP_STOK_BARKOD_INSERT"), params, [](TProcContext &ctx) {
+                              CheckBarkodFree(ctx, QVariant());
+                              ctx.SetReturn(TableWriter::Insert(
+                                  ctx.Conn, *TSchema::Company().Table(kTable), Values(ctx)));
+                          }});
+    std::vector<TProcParamDef> updateParams{ProcParams::Required("@ID", TParamType::Integer)};
+    updateParams.insert(updateParams.end(), params.begin(), params.end());
+    cat.Register(
+        TProcDef{QStringLiteral("SP_STOK_BARKOD_UPDATE"), updateParams, [](TProcContext &ctx) {
+                     const qint64 id = ctx.Int64(QStringLiteral("@ID"));
+                     CheckBarkodFree(ctx, id);
+                     if (TableWriter::Update(ctx.Conn, *TSchema::Company().Table(kTable), id,
+                                             Values(ctx)) == 0)
+                         ctx.Raise(QStringLiteral("Kayıt bulunamadı: %1").arg(id));
+                     ctx.SetReturn(id);
+                 }});
+    cat.Register(TProcDef{QStringLiteral("SP_STOK_BARKOD_DELETE"),
+                          {ProcParams::Required("@ID", TParamType::Integer)},
+                          [](TProcContext &ctx) {
+                              TableWriter::Delete(ctx.Conn, *TSchema::Company().Table(kTable),
+                                                  ctx.Int64(QStringLiteral("@ID")));
+                          }});
+    cat.Register(TProcDef{QStringLiteral("SP_GET_BARKOD"),
+                          {ProcParams::P("@BARKOD", TParamType::String, QString()),
+                           ProcParams::Required("@UZUNLUK", TParamType::Integer)},
+                          [](TProcContext &ctx) {
+                              TDataSet set({QStringLiteral("BARKOD")});
+                              set.AddRow({NextBarkod(ctx.Conn, ctx.Str(QStringLiteral("@BARKOD")),
+                                                     ctx.Int(QStringLiteral("@UZUNLUK")))});
+                              ctx.AddResult(std::move(set));
+                          }});
+}

@@ -1,0 +1,234 @@
+#include "stock/db/StokKartFiyatDatabase.h"
+#include "core/db/Connection.h"
+#include "core/db/Procedures.h"
+#include "core/db/Schema.h"
+#include "stock/db/StokKartSql.h"
+
+#include <cmath>
+
+namespace {
+using C = TColumnDef;
+using T = TColumnType;
+using namespace StokKartSql;
+
+const QString kTable = QStringLiteral("TBL_STOK_FIYAT");
+const QString kLogTable = QStringLiteral("TBL_STOK_FIYAT_LOG");
+
+bool SamePrice(double a, double b) {
+    return std::fabs(a - b) < 5e-7;
+}
+
+// One history row for every change of a price: the stock, the price type, the
+// price before (NULL for a new row) and after, and the document behind it.
+void WriteLog(TConnection &conn, const QVariant &stokId, const QVariant &fiyatTipId,
+              const QVariant &dovizId, const QVariant &oldPrice, double newPrice,
+              const QVariant &belgeId, const QString &belgeKodu, const QVariant &hareketTipId,
+              bool isInsert) {
+    TableWriter::Insert(
+        conn, *TSchema::Company().Table(kLogTable),
+        {{QStringLiteral("STOKID"), stokId},
+         {QStringLiteral("FIYATTIPID"), fiyatTipId},
+         {QStringLiteral("DOVIZID"), dovizId},
+         {QStringLiteral("ESKIFIYAT"), oldPrice},
+         {QStringLiteral("YENIFIYAT"), newPrice},
+         {QStringLiteral("BELGEID"), belgeId},
+         {QStringLiteral("BELGEKODU"), belgeKodu.isEmpty() ? QVariant() : belgeKodu},
+         {QStringLiteral("HAREKETTIPID"), hareketTipId},
+         {QStringLiteral("ISINSERT"), isInsert}});
+}
+
+QString ListSql() {
+    return QStringLiteral("SELECT X.*, FT.ACIKLAMA, FT.ALISSATIS, ") +
+           ColumnOf(QStringLiteral("TBL_DOVIZ_MAIN"), QStringLiteral("D"),
+                    QStringLiteral("DOVIZADI"), QStringLiteral("DOVIZADI")) +
+           QStringLiteral(", ") +
+           ColumnOf(QStringLiteral("TBL_DOVIZ_MAIN"), QStringLiteral("D"),
+                    QStringLiteral("DOVIZKODU"), QStringLiteral("DOVIZKODU")) +
+           QStringLiteral(
+               ", CU.USERCODE AS CREATEUSERCODE, CH.USERCODE AS CHANGEUSERCODE "
+               "FROM TBL_STOK_FIYAT X LEFT JOIN TBL_FIYAT_TIP FT ON FT.ID = X.FIYATTIPID "
+               "LEFT JOIN TBL_USER_MAIN CU ON CU.ID = X.CREATEUSERID "
+               "LEFT JOIN TBL_USER_MAIN CH ON CH.ID = X.CHANGEUSERID") +
+           JoinById(QStringLiteral("TBL_DOVIZ_MAIN"), QStringLiteral("D"),
+                    QStringLiteral("X.DOVIZID"));
+}
+
+void ListBody(TProcContext &ctx) {
+    QString sql = ListSql() + QStringLiteral(" WHERE X.STOKID = ?");
+    std::vector<QVariant> binds{ctx.Param(QStringLiteral("@STOKID"))};
+    if (!ctx.IsNull(QStringLiteral("@ALISSATIS")) &&
+        !ctx.Str(QStringLiteral("@ALISSATIS")).isEmpty()) {
+        // The valid price of the kind comes first: it is the one callers take.
+        sql += QStringLiteral(" AND FT.ALISSATIS = ? ORDER BY CASE WHEN FT.GECERLIFIYAT = 'E' "
+                              "THEN 0 ELSE 1 END, X.ID");
+        binds.push_back(ctx.Str(QStringLiteral("@ALISSATIS")));
+    } else
+        sql += QStringLiteral(" ORDER BY X.ID");
+    ctx.Select(sql, binds);
+}
+
+void InsertBody(TProcContext &ctx) {
+    const double price = ctx.Float(QStringLiteral("@FIYAT"));
+    const qint64 id = TableWriter::Insert(
+        ctx.Conn, *TSchema::Company().Table(kTable),
+        {{QStringLiteral("STOKID"), ctx.Param(QStringLiteral("@STOKID"))},
+         {QStringLiteral("FIYATTIPID"), ctx.Param(QStringLiteral("@FIYATTIPID"))},
+         {QStringLiteral("DOVIZID"), ctx.Param(QStringLiteral("@DOVIZID"))},
+         {QStringLiteral("FIYAT"), price},
+         {QStringLiteral("ISINSERT"), false}});
+    WriteLog(ctx.Conn, ctx.Param(QStringLiteral("@STOKID")),
+             ctx.Param(QStringLiteral("@FIYATTIPID")), ctx.Param(QStringLiteral("@DOVIZID")),
+             QVariant(), price, QVariant(), QString(), QVariant(), false);
+    ctx.SetReturn(id);
+}
+
+void UpdateBody(TProcContext &ctx) {
+    const qint64 id = ctx.Int64(QStringLiteral("@ID"));
+    TDataSet old =
+        QueryToDataSet(ctx.Conn,
+                       QStringLiteral("SELECT FIYATTIPID, FIYAT FROM TBL_STOK_FIYAT WHERE ID = ?") +
+                           ctx.Conn.ForUpdate(),
+                       {id});
+    if (old.IsEmpty())
+        ctx.Raise(QStringLiteral("Kayıt bulunamadı: %1").arg(id));
+    const double price = ctx.Float(QStringLiteral("@FIYAT"));
+    // A price set by hand no longer comes from the document that set it before.
+    TableWriter::Update(ctx.Conn, *TSchema::Company().Table(kTable), id,
+                        {{QStringLiteral("STOKID"), ctx.Param(QStringLiteral("@STOKID"))},
+                         {QStringLiteral("FIYATTIPID"), ctx.Param(QStringLiteral("@FIYATTIPID"))},
+                         {QStringLiteral("DOVIZID"), ctx.Param(QStringLiteral("@DOVIZID"))},
+                         {QStringLiteral("FIYAT"), price},
+                         {QStringLiteral("BELGEID"), QVariant()},
+                         {QStringLiteral("BELGEKODU"), QVariant()},
+                         {QStringLiteral("HAREKETTIPID"), QVariant()},
+                         {QStringLiteral("ISINSERT"), false}});
+    const bool sameType = old.Value(0, QStringLiteral("FIYATTIPID")).AsLargeInt() ==
+                          ctx.Int64(QStringLiteral("@FIYATTIPID"));
+    const double oldPrice = old.Value(0, QStringLiteral("FIYAT")).AsFloat();
+    if (!sameType || !SamePrice(oldPrice, price))
+        WriteLog(ctx.Conn, ctx.Param(QStringLiteral("@STOKID")),
+                 ctx.Param(QStringLiteral("@FIYATTIPID")), ctx.Param(QStringLiteral("@DOVIZID")),
+                 sameType ? QVariant(oldPrice) : QVariant(), price, QVariant(), QString(),
+                 QVariant(), false);
+    ctx.SetReturn(id);
+}
+} // namespace
+
+qint64 SetStokFiyat(TConnection &conn, const TStokFiyatChange &c) {
+    TTransactionScope scope(conn);
+    TDataSet row = QueryToDataSet(conn,
+                                  QStringLiteral("SELECT ID, FIYAT, DOVIZID FROM TBL_STOK_FIYAT "
+                                                 "WHERE STOKID = ? AND FIYATTIPID = ? ORDER BY ID "
+                                                 "LIMIT 1") +
+                                      conn.ForUpdate(),
+                                  {c.StokID, c.FiyatTipID});
+    const TTableDef &table = *TSchema::Company().Table(kTable);
+    std::vector<std::pair<QString, QVariant>> values{
+        {QStringLiteral("STOKID"), c.StokID},
+        {QStringLiteral("FIYATTIPID"), c.FiyatTipID},
+        {QStringLiteral("FIYAT"), c.Fiyat},
+        {QStringLiteral("BELGEID"), c.BelgeID},
+        {QStringLiteral("BELGEKODU"), c.BelgeKodu.isEmpty() ? QVariant() : QVariant(c.BelgeKodu)},
+        {QStringLiteral("HAREKETTIPID"), c.HareketTipID},
+        {QStringLiteral("ISINSERT"), c.IsInsert}};
+    qint64 id = 0;
+    QVariant oldPrice;
+    QVariant dovizId = c.DovizID;
+    if (row.IsEmpty()) {
+        values.emplace_back(QStringLiteral("DOVIZID"), c.DovizID);
+        id = TableWriter::Insert(conn, table, values);
+    } else {
+        id = row.Value(0, QStringLiteral("ID")).AsLargeInt();
+        oldPrice = row.Value(0, QStringLiteral("FIYAT")).AsFloat();
+        if (!c.DovizID.isNull())
+            values.emplace_back(QStringLiteral("DOVIZID"), c.DovizID);
+        else
+            dovizId = row.Row(0)[size_t(row.ColumnIndex(QStringLiteral("DOVIZID")))];
+        TableWriter::Update(conn, table, id, values);
+    }
+    if (oldPrice.isNull() || !SamePrice(oldPrice.toDouble(), c.Fiyat))
+        WriteLog(conn, c.StokID, c.FiyatTipID, dovizId, oldPrice, c.Fiyat, c.BelgeID, c.BelgeKodu,
+                 c.HareketTipID, c.IsInsert);
+    scope.Commit();
+    return id;
+}
+
+void RegisterStokKartFiyatDatabase() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    TSchema &schema = TSchema::Company();
+    schema.AddTable(
+        {kTable,
+         {C{QStringLiteral("STOKID"), T::Integer, 0, true},
+          C{QStringLiteral("FIYATTIPID"), T::Integer, 0, true},
+          C{QStringLiteral("FIYAT"), T::Float, 0, true, 0},
+          C{QStringLiteral("DOVIZID"), T::Integer},
+          // The document that set the price last, when one did.
+          C{QStringLiteral("BELGEID"), T::Integer}, C{QStringLiteral("BELGEKODU"), T::Text, 30},
+          C{QStringLiteral("HAREKETTIPID"), T::Integer},
+          C{QStringLiteral("ISINSERT"), T::Boolean, 0, false, false}},
+         {TIndexDef{{QStringLiteral("STOKID"), QStringLiteral("FIYATTIPID")}, false}}});
+    schema.AddTable(
+        {kLogTable,
+         {C{QStringLiteral("STOKID"), T::Integer, 0, true},
+          C{QStringLiteral("FIYATTIPID"), T::Integer, 0, true},
+          C{QStringLiteral("DOVIZID"), T::Integer}, C{QStringLiteral("ESKIFIYAT"), T::Float},
+          C{QStringLiteral("YENIFIYAT"), T::Float, 0, true, 0},
+          C{QStringLiteral("BELGEID"), T::Integer}, C{QStringLiteral("BELGEKODU"), T::Text, 30},
+          C{QStringLiteral("HAREKETTIPID"), T::Integer},
+          C{QStringLiteral("ISINSERT"), T::Boolean, 0, false, false}},
+         {TIndexDef{{QStringLiteral("STOKID"), QStringLiteral("FIYATTIPID")}, false}}});
+
+    TProcCatalogue &cat = TProcCatalogue::Company();
+    cat.Register(TProcDef{QStringLiteral("SP_STOK_FIYAT_LIST"),
+                          {ProcParams::Required("@STOKID", TParamType::Integer),
+                           ProcParams::P("@ALISSATIS", TParamType::String)},
+                          ListBody,
+                          true});
+    const std::vector<TProcParamDef> params{
+        ProcParams::Required("@STOKID", TParamType::Integer),
+        ProcParams::Required("@FIYATTIPID", TParamType::Integer),
+        ProcParams::P("@DOVIZID", TParamType::Integer),
+        ProcParams::P("@FIYAT", TParamType::Float, 0.0)};
+    cat.Register(TProcDef{QStringLiteral("SP_STOK_FIYAT_INSERT"), params, InsertBody});
+    std::vector<TProcParamDef> updateParams{ProcParams::Required("@ID", TParamType::Integer)};
+    updateParams.insert(updateParams.end(), params.begin(), params.end());
+    cat.Register(TProcDef{QStringLiteral("SP_STOK_FIYAT_UPDATE"), updateParams, UpdateBody});
+    cat.Register(TProcDef{QStringLiteral("SP_STOK_FIYAT_DELETE"),
+                          {ProcParams::Required("@ID", TParamType::Integer)},
+                          [](TProcContext &ctx) {
+                              TableWriter::Delete(ctx.Conn, *TSchema::Company().Table(kTable),
+                                                  ctx.Int64(QStringLiteral("@ID")));
+                          }});
+    cat.Register(TProcDef{
+        QStringLiteral("SP_STOK_FIYAT_LOG_LIST"),
+        {ProcParams::Required("@STOKID", TParamType::Integer),
+         ProcParams::P("@FIYATTIPID", TParamType::Integer)},
+        [](TProcContext &ctx) {
+            QString sql = QStringLiteral(
+                "SELECT L.*, FT.ACIKLAMA, U.USERCODE AS CREATEUSERCODE FROM TBL_STOK_FIYAT_LOG L "
+                "LEFT JOIN TBL_FIYAT_TIP FT ON FT.ID = L.FIYATTIPID "
+                "LEFT JOIN TBL_USER_MAIN U ON U.ID = L.CREATEUSERID WHERE L.STOKID = ?");
+            std::vector<QVariant> binds{ctx.Param(QStringLiteral("@STOKID"))};
+            if (!ctx.IsNull(QStringLiteral("@FIYATTIPID")) &&
+                ctx.Int64(QStringLiteral("@FIYATTIPID")) != 0) {
+                sql += QStringLiteral(" AND L.FIYATTIPID = ?");
+                binds.push_back(ctx.Param(QStringLiteral("@FIYATTIPID")));
+            }
+            ctx.Select(sql + QStringLiteral(" ORDER BY L.ID DESC"), binds);
+        },
+        true});
+    // Insert price lists and supplier agreements that can forbid a price change
+    // live with purchasing; until they exist no change is forbidden.
+    cat.Register(TProcDef{QStringLiteral("SP_SATINALMA_INSERT_KONTROL"),
+                          {ProcParams::Required("@STOKID", TParamType::Integer),
+                           ProcParams::P("@FIYATTIPID", TParamType::Integer)},
+                          [](TProcContext &ctx) {
+                              TDataSet set({QStringLiteral("UYARI")});
+                              set.AddRow({QString()});
+                              ctx.AddResult(std::move(set));
+                          },
+                          true});
+}

@@ -1,0 +1,91 @@
+#include "stock/db/StokKartIliskiDatabase.h"
+#include "core/db/Procedures.h"
+#include "core/db/Schema.h"
+#include "stock/db/StokKartSql.h"
+
+namespace {
+using C = TColumnDef;
+using T = TColumnType;
+using namespace StokKartSql;
+
+const QString kTable = QStringLiteral("TBL_STOK_ILISKI");
+
+// "@STOKIDS" is a comma list of stock IDs; what is not a number names no stock.
+std::vector<QVariant> IdList(const QString &text) {
+    std::vector<QVariant> ids;
+    for (const QString &part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 id = part.trimmed().toLongLong(&ok);
+        if (ok)
+            ids.emplace_back(id);
+    }
+    return ids;
+}
+} // namespace
+
+void RegisterStokKartIliskiDatabase() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    TSchema::Company().AddTable({kTable,
+                                 {C{QStringLiteral("STOKID"), T::Integer, 0, true},
+                                  C{QStringLiteral("ILISKILISTOKID"), T::Integer, 0, true},
+                                  C{QStringLiteral("MIKTAR"), T::Float, 0, true, 0},
+                                  C{QStringLiteral("ANAMALFIYATI"), T::Float, 0, true, 0},
+                                  C{QStringLiteral("FIYAT"), T::Float, 0, true, 0}},
+                                 {TIndexDef{{QStringLiteral("STOKID")}, false},
+                                  TIndexDef{{QStringLiteral("ILISKILISTOKID")}, false}}});
+    RegisterStokRowProcedures(
+        QStringLiteral("STOK_ILISKI"), kTable,
+        {{"ILISKILISTOKID", TParamType::Integer},
+         {"MIKTAR", TParamType::Float, 0.0},
+         {"ANAMALFIYATI", TParamType::Float, 0.0},
+         {"FIYAT", TParamType::Float, 0.0}},
+        QStringLiteral(
+            "SELECT X.*, S.STOKKODU AS ILISKILISTOKKODU, S.STOKADI AS ILISKILISTOKADI "
+            "FROM TBL_STOK_ILISKI X LEFT JOIN TBL_STOK_MAIN S ON S.ID = X.ILISKILISTOKID"));
+
+    // The relations of the given stocks either way, one row each: the shares of a
+    // main price that a change of either price may upset.
+    TProcCatalogue::Company().Register(TProcDef{
+        QStringLiteral("SP_STOK_ILISKI_KONTROL"),
+        {ProcParams::P("@STOKIDS", TParamType::String, QString())},
+        [](TProcContext &ctx) {
+            std::vector<QVariant> ids = IdList(ctx.Str(QStringLiteral("@STOKIDS")));
+            QString sql = QStringLiteral(
+                "SELECT X.ID, X.STOKID AS ANASTOKID, A.STOKKODU AS ANASTOKKODU, "
+                "A.STOKADI AS ANASTOKADI, X.ILISKILISTOKID, S.STOKKODU AS ILISKILISTOKKODU, "
+                "S.STOKADI AS ILISKILISTOKADI, X.MIKTAR, X.ANAMALFIYATI, X.FIYAT "
+                "FROM TBL_STOK_ILISKI X JOIN TBL_STOK_MAIN A ON A.ID = X.STOKID "
+                "JOIN TBL_STOK_MAIN S ON S.ID = X.ILISKILISTOKID WHERE ");
+            if (ids.empty())
+                sql += QStringLiteral("1 = 0");
+            else {
+                const QString marks =
+                    QStringList(qsizetype(ids.size()), QStringLiteral("?")).join(QLatin1Char(','));
+                sql += QStringLiteral("X.ILISKILISTOKID IN (%1) OR X.STOKID IN (%1)").arg(marks);
+                const std::vector<QVariant> once = ids;
+                ids.insert(ids.end(), once.begin(), once.end());
+            }
+            ctx.Select(sql + QStringLiteral(" ORDER BY X.STOKID, X.ID"), ids);
+        },
+        true});
+
+    // Every relation between a main stock and a stock it is made of, with both
+    // prices and the related stock's balance.
+    TProcCatalogue::Company().Register(TProcDef{
+        QStringLiteral("SP_STOK_MAIN_ILISKI_BROWSE"),
+        {},
+        [](TProcContext &ctx) {
+            ctx.Select(QStringLiteral(
+                "SELECT X.ID, X.STOKID, A.STOKKODU, A.STOKADI, A.FIYAT AS STOKFIYATI, "
+                "X.ILISKILISTOKID, S.STOKKODU AS ILISKILISTOKKODU, S.STOKADI AS ILISKILISTOKADI, "
+                "X.FIYAT AS ILISKILISTOKFIYATI, X.MIKTAR, "
+                "(SELECT COALESCE(SUM(H.GIRENMIKTAR - H.CIKANMIKTAR), 0) FROM TBL_STOK_HAREKET H "
+                "WHERE H.STOKID = X.ILISKILISTOKID) AS ILISKILISTOKBAKIYE "
+                "FROM TBL_STOK_ILISKI X JOIN TBL_STOK_MAIN A ON A.ID = X.STOKID "
+                "JOIN TBL_STOK_MAIN S ON S.ID = X.ILISKILISTOKID ORDER BY A.STOKKODU, X.ID"));
+        },
+        true});
+}

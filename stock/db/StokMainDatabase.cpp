@@ -1,0 +1,327 @@
+#include "stock/db/StokMainDatabase.h"
+#include "core/db/Connection.h"
+#include "core/db/Procedures.h"
+#include "core/db/Schema.h"
+#include "stock/db/StokHareketDatabase.h"
+#include "stock/db/StokKartBarkodDatabase.h"
+#include "stock/db/StokKartFiyatDatabase.h"
+#include "stock/db/StokKartIliskiDatabase.h"
+#include "stock/db/StokKartSql.h"
+#include "stock/db/StokKartSubDatabase.h"
+
+#include <QSqlQuery>
+
+namespace {
+using C = TColumnDef;
+using T = TColumnType;
+using namespace StokKartSql;
+
+const QString kTable = QStringLiteral("TBL_STOK_MAIN");
+
+// The record's parameters in the order in which the card sets them, with the
+// column each one writes. Those without a value from the card (a unit, group or
+// number left empty) are written as NULL, also on an update: a choice taken
+// away on the card is taken away in the record.
+struct TRecordField {
+    const char *Column;
+    TParamType Type;
+    bool Required;
+};
+const TRecordField kFields[] = {
+    {"STOKKODU", TParamType::String, true},         {"STOKADI", TParamType::String, true},
+    {"KISAADI", TParamType::String, false},         {"TOPTANKDVID", TParamType::Integer, false},
+    {"PERAKENDEKDVID", TParamType::Integer, false}, {"DEPTNO", TParamType::Integer, false},
+    {"TARTILI", TParamType::String, false},         {"BIRIMID", TParamType::Integer, false},
+    {"BIRIMID2", TParamType::Integer, false},       {"BIRIMCARPAN2", TParamType::Float, false},
+    {"BIRIMID3", TParamType::Integer, false},       {"BIRIMCARPAN3", TParamType::Float, false},
+    {"GRUPID", TParamType::Integer, false},         {"FIYATGRUPID", TParamType::Integer, false},
+    {"REYONID", TParamType::Integer, false},        {"URETICIID", TParamType::Integer, false},
+    {"CARIID", TParamType::Integer, false},         {"GRAMAJ", TParamType::Float, false},
+    {"GRAMAJTIPI", TParamType::Integer, false},     {"KARYUZDE", TParamType::Float, false},
+    {"MASRAFYUZDE", TParamType::Float, false},      {"VADE", TParamType::Integer, false},
+    {"PLUNO", TParamType::Integer, false},          {"FIYAT", TParamType::Float, false},
+    {"DETAYKODID", TParamType::Integer, false},     {"TAKSITSAYISI", TParamType::Integer, false},
+    {"RESIM", TParamType::String, false},           {"ACIKLAMA", TParamType::String, false},
+    {"CALISMASEKLI", TParamType::String, false},    {"ALISISKONTO", TParamType::Float, false},
+    {"SATISISKONTO", TParamType::Float, false},     {"ISHALKUNYE", TParamType::Boolean, false},
+    {"ISSERINOTAKIP", TParamType::Boolean, false},  {"RENKID", TParamType::Integer, false},
+    {"BEDENDETAYID", TParamType::Integer, false},   {"KAVALADETAYID", TParamType::Integer, false},
+};
+
+std::vector<TProcParamDef> RecordParams(bool withId) {
+    std::vector<TProcParamDef> params;
+    if (withId)
+        params.push_back(ProcParams::Required("@ID", TParamType::Integer));
+    for (const TRecordField &f : kFields) {
+        const QString name = QStringLiteral("@") + QLatin1String(f.Column);
+        QVariant def;
+        // Columns with a value of their own when the card sends none.
+        if (qstrcmp(f.Column, "TARTILI") == 0)
+            def = QStringLiteral("H");
+        else if (qstrcmp(f.Column, "CALISMASEKLI") == 0)
+            def = QStringLiteral("T");
+        else if (f.Type == TParamType::Boolean)
+            def = false;
+        params.push_back(TProcParamDef{name, f.Type, def, !f.Required, false});
+    }
+    return params;
+}
+
+std::vector<std::pair<QString, QVariant>> RecordValues(const TProcContext &ctx) {
+    std::vector<std::pair<QString, QVariant>> values;
+    for (const TRecordField &f : kFields)
+        values.emplace_back(QLatin1String(f.Column),
+                            ctx.Param(QStringLiteral("@") + QLatin1String(f.Column)));
+    return values;
+}
+
+// The load set: the record, the names of what it points to, the first barcode
+// and the balance over all warehouses.
+QString ListSql() {
+    QStringList cols{
+        QStringLiteral("S.*"),
+        ColumnOf(QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("TK"), QStringLiteral("KDV"),
+                 QStringLiteral("TOPTANKDV"), QStringLiteral("FLOAT")),
+        ColumnOf(QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("PK"), QStringLiteral("KDV"),
+                 QStringLiteral("PERAKENDEKDV"), QStringLiteral("FLOAT")),
+        ColumnOf(QStringLiteral("TBL_BIRIM"), QStringLiteral("B1"), QStringLiteral("BIRIM"),
+                 QStringLiteral("BIRIM")),
+        ColumnOf(QStringLiteral("TBL_BIRIM"), QStringLiteral("B2"), QStringLiteral("BIRIM"),
+                 QStringLiteral("BIRIM2")),
+        ColumnOf(QStringLiteral("TBL_BIRIM"), QStringLiteral("B3"), QStringLiteral("BIRIM"),
+                 QStringLiteral("BIRIM3")),
+        ColumnOf(QStringLiteral("TBL_STOK_GRUP"), QStringLiteral("G"), QStringLiteral("GRUPADI"),
+                 QStringLiteral("GRUPADI")),
+        ColumnOf(QStringLiteral("TBL_STOK_FIYAT_GRUP"), QStringLiteral("FG"),
+                 QStringLiteral("GRUPADI"), QStringLiteral("FIYATGRUPADI")),
+        ColumnOf(QStringLiteral("TBL_STOK_REYON"), QStringLiteral("R"), QStringLiteral("REYONADI"),
+                 QStringLiteral("REYONADI")),
+        ColumnOf(QStringLiteral("TBL_STOK_URETICI"), QStringLiteral("U"),
+                 QStringLiteral("URETICIADI"), QStringLiteral("URETICIADI")),
+        ColumnOf(QStringLiteral("TBL_CARI_MAIN"), QStringLiteral("CR"), QStringLiteral("CARIADI"),
+                 QStringLiteral("CARIADI")),
+        ColumnOf(QStringLiteral("TBL_MUHASEBE_DETAY_KOD"), QStringLiteral("DK"),
+                 QStringLiteral("DETAYNO"), QStringLiteral("DETAYNO")),
+        // The colour, size and dimension tables belong to the variants' folder.
+        QStringLiteral("CAST(NULL AS VARCHAR(50)) AS RENKACIKLAMA"),
+        QStringLiteral("CAST(NULL AS VARCHAR(50)) AS RENK"),
+        QStringLiteral("CAST(NULL AS VARCHAR(10)) AS RENKKODU"),
+        QStringLiteral("CAST(NULL AS VARCHAR(50)) AS BEDENACIKLAMA"),
+        QStringLiteral("CAST(NULL AS VARCHAR(20)) AS BEDENNUMARASI"),
+        QStringLiteral("CAST(NULL AS VARCHAR(10)) AS BEDENKODU"),
+        QStringLiteral("CAST(NULL AS VARCHAR(50)) AS KAVALAACIKLAMA"),
+        QStringLiteral("CAST(NULL AS VARCHAR(20)) AS KAVALANUMARASI"),
+        QStringLiteral("CAST(NULL AS VARCHAR(10)) AS KAVALAKODU"),
+        QStringLiteral("(SELECT SB.BARKOD FROM TBL_STOK_BARKOD SB WHERE SB.STOKID = S.ID "
+                       "ORDER BY SB.ID LIMIT 1) AS BARKOD"),
+        QStringLiteral("(SELECT SB.BARKODTIPID FROM TBL_STOK_BARKOD SB WHERE SB.STOKID = S.ID "
+                       "ORDER BY SB.ID LIMIT 1) AS BARKODTIPID"),
+        QStringLiteral("(SELECT COALESCE(SUM(H.GIRENMIKTAR - H.CIKANMIKTAR), 0) "
+                       "FROM TBL_STOK_HAREKET H WHERE H.STOKID = S.ID) AS BAKIYE"),
+    };
+    if (HasTable(QStringLiteral("TBL_KDV_DEPARTMAN")) && HasTable(QStringLiteral("TBL_KDV_MAIN")))
+        cols << QStringLiteral("(SELECT DK2.KDV FROM TBL_KDV_DEPARTMAN DP JOIN TBL_KDV_MAIN DK2 "
+                               "ON DK2.ID = DP.KDVID WHERE DP.DEPTNO = S.DEPTNO ORDER BY DP.ID "
+                               "LIMIT 1) AS POSKDV");
+    else
+        cols << QStringLiteral("CAST(NULL AS FLOAT) AS POSKDV");
+    QString sql = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
+                  QStringLiteral(" FROM TBL_STOK_MAIN S");
+    sql += JoinById(QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("TK"),
+                    QStringLiteral("S.TOPTANKDVID"));
+    sql += JoinById(QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("PK"),
+                    QStringLiteral("S.PERAKENDEKDVID"));
+    sql += JoinById(QStringLiteral("TBL_BIRIM"), QStringLiteral("B1"), QStringLiteral("S.BIRIMID"));
+    sql +=
+        JoinById(QStringLiteral("TBL_BIRIM"), QStringLiteral("B2"), QStringLiteral("S.BIRIMID2"));
+    sql +=
+        JoinById(QStringLiteral("TBL_BIRIM"), QStringLiteral("B3"), QStringLiteral("S.BIRIMID3"));
+    sql +=
+        JoinById(QStringLiteral("TBL_STOK_GRUP"), QStringLiteral("G"), QStringLiteral("S.GRUPID"));
+    sql += JoinById(QStringLiteral("TBL_STOK_FIYAT_GRUP"), QStringLiteral("FG"),
+                    QStringLiteral("S.FIYATGRUPID"));
+    sql += JoinById(QStringLiteral("TBL_STOK_REYON"), QStringLiteral("R"),
+                    QStringLiteral("S.REYONID"));
+    sql += JoinById(QStringLiteral("TBL_STOK_URETICI"), QStringLiteral("U"),
+                    QStringLiteral("S.URETICIID"));
+    sql +=
+        JoinById(QStringLiteral("TBL_CARI_MAIN"), QStringLiteral("CR"), QStringLiteral("S.CARIID"));
+    sql += JoinById(QStringLiteral("TBL_MUHASEBE_DETAY_KOD"), QStringLiteral("DK"),
+                    QStringLiteral("S.DETAYKODID"));
+    return sql;
+}
+
+void ListBody(TProcContext &ctx) {
+    if (ctx.IsNull(QStringLiteral("@ID")))
+        ctx.Select(ListSql() + QStringLiteral(" ORDER BY S.ID"));
+    else
+        ctx.Select(ListSql() + QStringLiteral(" WHERE S.ID = ?"),
+                   {ctx.Param(QStringLiteral("@ID"))});
+}
+
+// One row per barcode (a stock without barcodes gives one row with an empty
+// barcode), so that a caller sees every code under which the stock is sold.
+void BrowseBody(TProcContext &ctx) {
+    const QString sql = QStringLiteral(
+        "SELECT S.ID, S.STOKKODU, S.STOKADI, S.PLUNO, SB.BARKOD FROM TBL_STOK_MAIN S "
+        "LEFT JOIN TBL_STOK_BARKOD SB ON SB.STOKID = S.ID");
+    if (ctx.IsNull(QStringLiteral("@ID")))
+        ctx.Select(sql + QStringLiteral(" ORDER BY S.ID, SB.ID"));
+    else
+        ctx.Select(sql + QStringLiteral(" WHERE S.ID = ? ORDER BY SB.ID"),
+                   {ctx.Param(QStringLiteral("@ID"))});
+}
+
+void DeleteBody(TProcContext &ctx) {
+    const qint64 id = ctx.Int64(QStringLiteral("@ID"));
+    // Movements carry the stock's history and balances; deleting the stock under
+    // them would leave documents pointing at nothing.
+    TDataSet moved = QueryToDataSet(
+        ctx.Conn, QStringLiteral("SELECT COUNT(*) AS N FROM TBL_STOK_HAREKET WHERE STOKID = ?"),
+        {id});
+    if (!moved.Eof() && moved.FieldByName(QStringLiteral("N")).AsInteger() > 0)
+        ctx.Raise(QStringLiteral("Hareket Görmüş Stok Silinemez.!"));
+    DeleteStokKartRows(ctx.Conn, id);
+    if (TableWriter::Delete(ctx.Conn, *TSchema::Company().Table(kTable), id) == 0)
+        ctx.Raise(QStringLiteral("Stok bulunamadı: %1").arg(id));
+}
+// A rate as the product service writes it ("18", "18,00" or "18.0").
+QVariant Rate(const QString &text) {
+    bool ok = false;
+    const double v =
+        QString(text).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    return ok ? QVariant(v) : QVariant();
+}
+
+QVariant FirstValue(TConnection &conn, const QString &sql, const std::vector<QVariant> &binds,
+                    const QString &column) {
+    TDataSet set = QueryToDataSet(conn, sql, binds);
+    return set.IsEmpty() ? QVariant() : set.Row(0)[size_t(set.ColumnIndex(column))];
+}
+
+// The names and rates that the product service gives, matched with this
+// database's units, groups, VAT rates and POS departments. Nothing is created:
+// what is not found stays empty for the user to choose.
+void WebInfoBody(TProcContext &ctx) {
+    TConnection &conn = ctx.Conn;
+    const QString birimAdi = ctx.Str(QStringLiteral("@BIRIMADI")).trimmed();
+    const QVariant birimId = FirstValue(
+        conn, QStringLiteral("SELECT ID FROM TBL_BIRIM WHERE UPPER(BIRIM) = UPPER(?) ORDER BY ID"),
+        {birimAdi}, QStringLiteral("ID"));
+    QVariant grupId, grupAdi = ctx.Str(QStringLiteral("@GRUPADI")).trimmed();
+    if (HasTable(QStringLiteral("TBL_STOK_GRUP"))) {
+        TDataSet g = QueryToDataSet(
+            conn,
+            QStringLiteral("SELECT ID, GRUPADI FROM TBL_STOK_GRUP WHERE GRUPNO = ? ORDER BY ID"),
+            {ctx.Str(QStringLiteral("@GRUPNO")).trimmed()});
+        if (!g.IsEmpty()) {
+            grupId = g.Value(0, QStringLiteral("ID")).AsLargeInt();
+            grupAdi = g.Value(0, QStringLiteral("GRUPADI")).AsString();
+        }
+    }
+    auto vatId = [&](const QVariant &rate) {
+        if (rate.isNull())
+            return QVariant();
+        return FirstValue(conn,
+                          QStringLiteral("SELECT ID FROM TBL_KDV_MAIN WHERE KDV > ? AND KDV < ? "
+                                         "ORDER BY ID"),
+                          {rate.toDouble() - 0.005, rate.toDouble() + 0.005}, QStringLiteral("ID"));
+    };
+    const QVariant toptan = Rate(ctx.Str(QStringLiteral("@TOPTANKDV")));
+    const QVariant perakende = Rate(ctx.Str(QStringLiteral("@PERAKENDEKDV")));
+    const QVariant toptanId = vatId(toptan);
+    const QVariant perakendeId = vatId(perakende);
+    const QVariant deptNo =
+        perakendeId.isNull()
+            ? QVariant()
+            : FirstValue(conn,
+                         QStringLiteral("SELECT DEPTNO FROM TBL_KDV_DEPARTMAN WHERE KDVID = ? "
+                                        "ORDER BY DEPTNO"),
+                         {perakendeId}, QStringLiteral("DEPTNO"));
+    TDataSet set({QStringLiteral("STOKADI"), QStringLiteral("BIRIMADI"), QStringLiteral("BIRIMID"),
+                  QStringLiteral("GRUPID"), QStringLiteral("GRUPADI"),
+                  QStringLiteral("PERAKENDEKDV"), QStringLiteral("PERAKENDEKDVID"),
+                  QStringLiteral("TOPTANKDV"), QStringLiteral("TOPTANKDVID"),
+                  QStringLiteral("DEPTNO")});
+    set.AddRow({ctx.Str(QStringLiteral("@STOKADI")).trimmed().left(50), birimAdi, birimId, grupId,
+                grupAdi, perakende, perakendeId, toptan, toptanId, deptNo});
+    ctx.AddResult(std::move(set));
+}
+} // namespace
+
+void RegisterStokMainDatabase() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    TSchema::Company().AddTable(
+        {kTable,
+         {C{QStringLiteral("STOKKODU"), T::Text, 20, true},
+          C{QStringLiteral("STOKADI"), T::Text, 50, true},
+          C{QStringLiteral("KISAADI"), T::Text, 25}, C{QStringLiteral("TOPTANKDVID"), T::Integer},
+          C{QStringLiteral("PERAKENDEKDVID"), T::Integer}, C{QStringLiteral("DEPTNO"), T::Integer},
+          C{QStringLiteral("TARTILI"), T::Text, 1, false, QStringLiteral("H")},
+          C{QStringLiteral("BIRIMID"), T::Integer}, C{QStringLiteral("BIRIMID2"), T::Integer},
+          C{QStringLiteral("BIRIMCARPAN2"), T::Float}, C{QStringLiteral("BIRIMID3"), T::Integer},
+          C{QStringLiteral("BIRIMCARPAN3"), T::Float}, C{QStringLiteral("GRUPID"), T::Integer},
+          C{QStringLiteral("FIYATGRUPID"), T::Integer}, C{QStringLiteral("REYONID"), T::Integer},
+          C{QStringLiteral("URETICIID"), T::Integer}, C{QStringLiteral("CARIID"), T::Integer},
+          C{QStringLiteral("GRAMAJ"), T::Float},
+          C{QStringLiteral("GRAMAJTIPI"), T::Integer, 0, false, 0},
+          C{QStringLiteral("KARYUZDE"), T::Float}, C{QStringLiteral("MASRAFYUZDE"), T::Float},
+          C{QStringLiteral("VADE"), T::Integer}, C{QStringLiteral("PLUNO"), T::Integer},
+          C{QStringLiteral("FIYAT"), T::Float, 0, false, 0},
+          C{QStringLiteral("DETAYKODID"), T::Integer},
+          C{QStringLiteral("TAKSITSAYISI"), T::Integer}, C{QStringLiteral("RESIM"), T::Text, 200},
+          C{QStringLiteral("ACIKLAMA"), T::Text, 100},
+          C{QStringLiteral("CALISMASEKLI"), T::Text, 1, false, QStringLiteral("T")},
+          C{QStringLiteral("ALISISKONTO"), T::Float}, C{QStringLiteral("SATISISKONTO"), T::Float},
+          C{QStringLiteral("ISHALKUNYE"), T::Boolean, 0, false, false},
+          C{QStringLiteral("ISSERINOTAKIP"), T::Boolean, 0, false, false},
+          C{QStringLiteral("RENKID"), T::Integer}, C{QStringLiteral("BEDENDETAYID"), T::Integer},
+          C{QStringLiteral("KAVALADETAYID"), T::Integer},
+          // Kept with the record for the label and scale files; the card shows none.
+          C{QStringLiteral("SKT"), T::Text, 30}, C{QStringLiteral("SAAT"), T::Text, 8},
+          C{QStringLiteral("TARIHSAAT"), T::Text, 19}, C{QStringLiteral("DOVIZID"), T::Integer}},
+         {TIndexDef{{QStringLiteral("STOKKODU")}, true},
+          TIndexDef{{QStringLiteral("PLUNO")}, false}, TIndexDef{{QStringLiteral("GRUPID")}, false},
+          TIndexDef{{QStringLiteral("STOKADI")}, false}}});
+
+    // The card's pages and the movements come with the record.
+    RegisterStokHareketDatabase();
+    RegisterStokKartBarkodDatabase();
+    RegisterStokKartFiyatDatabase();
+    RegisterStokKartIliskiDatabase();
+    RegisterStokKartSubDatabase();
+
+    TProcCatalogue &cat = TProcCatalogue::Company();
+    const TProcParamDef optionalId{QStringLiteral("@ID"), TParamType::Integer, QVariant(), true,
+                                   false};
+    cat.Register(TProcDef{QStringLiteral("SP_STOK_MAIN_LIST"), {optionalId}, ListBody, true});
+    cat.Register(TProcDef{QStringLiteral("SP_STOK_MAIN_BROWSE"), {optionalId}, BrowseBody, true});
+    cat.Register(
+        TProcDef{QStringLiteral("SP_STOK_MAIN_INSERT"), RecordParams(false), [](TProcContext &ctx) {
+                     ctx.SetReturn(TableWriter::Insert(ctx.Conn, *TSchema::Company().Table(kTable),
+                                                       RecordValues(ctx)));
+                 }});
+    cat.Register(
+        TProcDef{QStringLiteral("SP_STOK_MAIN_UPDATE"), RecordParams(true), [](TProcContext &ctx) {
+                     const qint64 id = ctx.Int64(QStringLiteral("@ID"));
+                     if (TableWriter::Update(ctx.Conn, *TSchema::Company().Table(kTable), id,
+                                             RecordValues(ctx)) == 0)
+                         ctx.Raise(QStringLiteral("Stok bulunamadı: %1").arg(id));
+                     ctx.SetReturn(id);
+                 }});
+    cat.Register(TProcDef{QStringLiteral("SP_STOK_WEB_INFO"),
+                          {ProcParams::P("@STOKADI", TParamType::String, QString()),
+                           ProcParams::P("@BIRIMADI", TParamType::String, QString()),
+                           ProcParams::P("@TOPTANKDV", TParamType::String, QString()),
+                           ProcParams::P("@PERAKENDEKDV", TParamType::String, QString()),
+                           ProcParams::P("@GRUPNO", TParamType::String, QString()),
+                           ProcParams::P("@GRUPADI", TParamType::String, QString())},
+                          WebInfoBody,
+                          true});
+    cat.Register(TProcDef{QStringLiteral("SP_STOK_MAIN_DELETE"),
+                          {ProcParams::Required("@ID", TParamType::Integer)},
+                          DeleteBody});
+}

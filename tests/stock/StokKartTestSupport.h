@@ -1,0 +1,48 @@
+#pragma once
+// Shared steps of the stock card's database tests: a fresh company database per
+// backend, a saved stock, and reading a procedure's rows.
+#include "core/db/Connection.h"
+#include "core/db/Query.h"
+#include "core/db/StoredProc.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+class StokKartDb : public ::testing::TestWithParam<TTestBackend> {
+protected:
+    void SetUp() override {
+        db = std::make_unique<TTestDatabase>(GetParam());
+        conn = db->Connect();
+        conn->Session().UserID = 1;
+    }
+    qint64 NewStok(const QString &kod, double fiyat = 0) {
+        return CallProc(
+            *conn, "SP_STOK_MAIN_INSERT;1",
+            {{"@STOKKODU", kod}, {"@STOKADI", "Ad " + kod}, {"@KISAADI", kod}, {"@FIYAT", fiyat}});
+    }
+    // `sql` selects one count named N.
+    int Count(const QString &sql, std::vector<QVariant> binds = {}) {
+        TQuery q(conn.get());
+        q.SetSQL(sql);
+        for (const QVariant &b : binds)
+            q.AddValue(b);
+        q.Open();
+        return q.FieldByName("N").AsInteger();
+    }
+    std::unique_ptr<TStoredProc> Open(const QString &proc, TProcValues values) {
+        auto sp = std::make_unique<TStoredProc>(conn.get());
+        sp->SetProcedureName(proc);
+        sp->Parameters.Refresh();
+        for (const auto &[name, value] : values)
+            sp->ParamByName(QLatin1String(name)) = value;
+        sp->Open();
+        return sp;
+    }
+    std::unique_ptr<TTestDatabase> db;
+    std::unique_ptr<TConnection> conn;
+};
+
+#define STOK_KART_BACKENDS(Suite)                                                                  \
+    INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(TestBackends()),                 \
+                             [](const auto &i) { return std::string(BackendName(i.param)); })
