@@ -1,4 +1,5 @@
 #include "app/common/Forms.h"
+#include "core/EvrakKilitTanim.h"
 #include "core/Tanim.h"
 #include "core/TextRoutines.h"
 #include "core/db/DataSet.h"
@@ -6,9 +7,11 @@
 #include "core/report/ReportDesigner.h"
 #include "core/report/ReportEngine.h"
 #include "shell/AdminServiceForms.h"
+#include "shell/AdminToolsForms.h"
 #include "shell/LoginRow.h"
 #include "shell/PrintTanim.h"
 #include "shell/ReportForms.h"
+#include "shell/UserAdminForms.h"
 
 #include <QFileInfo>
 #include "stock/StockForms.h"
@@ -25,7 +28,10 @@ void RegisterAllForms()
     RegisterStockForms();
     RegisterAdminServiceForms();
     RegisterPrintDesignForms();
+    RegisterEvrakKilitForms();
     RegisterShellReportForms();
+    RegisterUserAdminForms();
+    RegisterAdminToolsForms();
     InstallReportPrinting();
     // Designing a print entry opens the designer on the entry's live data.
     ReportDesignerHook() = [](TReportEngine &engine, const QString &path) {
