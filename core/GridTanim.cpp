@@ -1,10 +1,8 @@
 #include "core/GridTanim.h"
-#include "core/ActionCatalogue.h"
-#include "core/AuthorizedPassword.h"
 #include "core/CompanySettings.h"
+#include "core/FormBaseShared.h"
 #include "core/FormHelpers.h"
 #include "core/FormRegistry.h"
-#include "core/KemviraAction.h"
 #include "core/LogWindow.h"
 #include "core/Message.h"
 #include "core/Module.h"
@@ -32,7 +30,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -67,28 +64,6 @@ const QString kLockQuestion = QStringLiteral("Evrağı Kilitlemek İstiyor musun
 constexpr int kEmptyLines = 10;
 constexpr int kIdCol = 2;
 
-QString DirectionLetter(TNavigationType AType) {
-    switch (AType) {
-    case ntCurrent:
-        return QStringLiteral("C");
-    case ntFirst:
-        return QStringLiteral("F");
-    case ntPrior:
-        return QStringLiteral("P");
-    case ntNext:
-        return QStringLiteral("N");
-    case ntLast:
-        return QStringLiteral("L");
-    }
-    return QStringLiteral("C");
-}
-
-qint64 IdOfText(const QString &AText) {
-    bool ok = false;
-    const qint64 id = AText.trimmed().toLongLong(&ok);
-    return ok ? id : 0;
-}
-
 QPixmap MarkPixmap(const QColor &AColor) {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
@@ -120,6 +95,8 @@ private:
 };
 } // namespace
 
+using FormBase::IdOfText;
+
 TDocumentReportHooks &DocumentReportHooks() {
     static TDocumentReportHooks hooks;
     return hooks;
@@ -134,11 +111,7 @@ TLedgerSlipOpener &LedgerSlipOpener() {
 // Construction
 
 TfrmGridTanim::TfrmGridTanim(QWidget *parent, TConnection *AConn)
-    : QWidget(parent), fConn(AConn ? AConn : (dmdPrj ? dmdPrj->connDB : nullptr)) {
-    // Without any connection every database step fails with its message,
-    // which is better than a form that cannot be made.
-    if (!fConn)
-        fConn = new TConnection(this);
+    : QWidget(parent), fConn(FormBase::FormConnection(this, AConn)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kDesignCaption);
     BuildComponents();
@@ -376,15 +349,11 @@ void TfrmGridTanim::ConnectButtons() {
 }
 
 void TfrmGridTanim::Guarded(const std::function<void()> &AWork) {
-    try {
-        AWork();
-    } catch (const EDatabaseError &e) {
-        Prompt().ErrorBox(e.Message);
-    }
+    FormBase::RunGuarded(AWork);
 }
 
 int TfrmGridTanim::UserID() const {
-    return CurrentUser ? CurrentUser->fUserID : 0;
+    return FormBase::CurrentUserID();
 }
 
 bool TfrmGridTanim::JobRunning() const {
@@ -423,23 +392,8 @@ void TfrmGridTanim::FormCreate() {
 }
 
 void TfrmGridTanim::ApplyCatalogueRights() {
-    const QString name = objectName();
-    for (TKemviraAction *action : ActionList().Actions()) {
-        if (action->FormName() != name || action->fFormID == -1)
-            continue;
-        fFormID = action->fFormID;
-        TFormRights rights;
-        try {
-            rights = GetFormRights(*fConn, UserID(), fFormID);
-        } catch (const EDatabaseError &e) {
-            // Rights that cannot be read are rights not given.
-            Prompt().ErrorBox(e.Message);
-            rights = TFormRights();
-        }
-        ApplyFormRights(this, rights);
-        fCanUpdate = rights.IsUpdate;
-        break;
-    }
+    FormBase::ApplyCatalogueRights(this, *fConn, UserID(), FormBase::TCatalogueMatch::FirstAction,
+                                   fFormID, fCanUpdate);
 }
 
 void TfrmGridTanim::FormActivate() {
@@ -479,10 +433,7 @@ void TfrmGridTanim::closeEvent(QCloseEvent *AEvent) {
 }
 
 void TfrmGridTanim::CloseForm() {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    FormBase::CloseFormWindow(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -491,20 +442,7 @@ void TfrmGridTanim::CloseForm() {
 std::pair<qint64, qint64> TfrmGridTanim::FindRecord(TNavigationType ANavigationType,
                                                     const QString &ATable, qint64 ACurrentID,
                                                     const TFilter &AFilter, bool AWithCurrent) {
-    spDo->Close();
-    spDo->SetProcedureName(QStringLiteral("SP_FIND_ID;1"));
-    spDo->Parameters.Refresh();
-    spDo->ParamByName(QStringLiteral("@CURRENTID")) = ACurrentID;
-    spDo->ParamByName(QStringLiteral("@TABLENAME")) = ATable;
-    if (AWithCurrent || ANavigationType != ntCurrent)
-        spDo->ParamByName(QStringLiteral("@NEXTPRIOR")) = DirectionLetter(ANavigationType);
-    if (!AFilter.empty())
-        spDo->ParamByName(QStringLiteral("@FILTER")) = QVariant::fromValue(AFilter);
-    spDo->Open();
-    const qint64 id = spDo->FieldByName(QStringLiteral("ID")).AsLargeInt();
-    const qint64 count = spDo->FieldByName(QStringLiteral("RECORDCOUNT")).AsLargeInt();
-    spDo->Close();
-    return {id, count};
+    return FormBase::FindRecord(*spDo, ANavigationType, ATable, ACurrentID, AFilter, AWithCurrent);
 }
 
 bool TfrmGridTanim::ConfirmDiscard() {
@@ -776,11 +714,7 @@ bool TfrmGridTanim::FormKeyDown(QKeyEvent *AKey) {
     case Qt::Key_F1:
         if (ctrl)
             return press(btnLog);
-        if (window() != this)
-            if (auto *search = window()->findChild<QLineEdit *>(QStringLiteral("edtSearch"))) {
-                search->setFocus();
-                search->selectAll();
-            }
+        FormBase::FocusMainSearch(this);
         return true;
     case Qt::Key_F2:
         if (!btnNew->isEnabled())
@@ -932,10 +866,7 @@ void TfrmGridTanim::mnuLockedClick() {
         return;
     ReadDocumentLock();
     const QString right = fIsLocked ? QStringLiteral("FORMUNLOCK") : QStringLiteral("FORMLOCK");
-    bool allowed = CurrentUser && HasSpecialRight(*fConn, *CurrentUser, right);
-    if (!allowed)
-        allowed = AskAuthorizedPassword(right);
-    if (!allowed) {
+    if (!FormBase::SpecialRightOrPassword(*fConn, right)) {
         ShowMessageForm(fIsLocked ? kNoUnlockRight : kNoLockRight, mtWarning);
         return;
     }

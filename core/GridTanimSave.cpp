@@ -1,5 +1,5 @@
-#include "core/AuthorizedPassword.h"
 #include "core/CompanySettings.h"
+#include "core/FormBaseShared.h"
 #include "core/GridTanim.h"
 #include "core/Message.h"
 #include "core/OtomatikKod.h"
@@ -8,7 +8,6 @@
 #include "core/Prompt.h"
 #include "core/Records.h"
 #include "core/Regional.h"
-#include "core/Rights.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
@@ -37,16 +36,10 @@ const QString kDeleteNoRecord = QStringLiteral("Silmek İstediğiniz Kaydı Ça�
 const QString kDeleteQuestion = QStringLiteral("Kaydı Silmek İstiyor musunuz?");
 const QString kDeleteFailed = QStringLiteral("Kayıt Silinemedi.!\r\nHata : ");
 const QString kPictureDeleteFailed = QStringLiteral("Resim Silinemedi.!\r\nHata : ");
-const QString kOtomatikKodFailed = QStringLiteral("Otomatik Kod Arttırımı Sırasında Hata : ");
 const QString kUpdateRight = QStringLiteral("UPDATEYETKI");
 const QString kTransferUpdateRight = QStringLiteral("UPDATEDEPOTRANSFERYETKI");
 const QString kTransferForm = QStringLiteral("frmDepoFisKayitTransfer");
 const QString kQuickSaleForm = QStringLiteral("frmFaturaKayitHizliSatis");
-
-bool LoginRowHolds(const QString &AWords) {
-    const TLoginRowCheck &check = LoginRowCheck();
-    return !check || check(AWords);
-}
 
 // Forms whose new documents are made by a process rather than by the user's
 // insert right.
@@ -55,6 +48,8 @@ bool SkipsInsertRight(const QString &AFormName) {
            AFormName == QLatin1String("frmOtomatikSiparisKayit");
 }
 } // namespace
+
+using FormBase::LoginRowHolds;
 
 TDateEdit *TfrmGridTanim::DateEdit() const {
     return qobject_cast<TDateEdit *>(fTarihComp);
@@ -83,11 +78,7 @@ bool TfrmGridTanim::DateLocked(const QString &ADate) {
 }
 
 QString TfrmGridTanim::KodText() const {
-    if (auto *edit = qobject_cast<QLineEdit *>(fKodComp);
-        edit && (edit->metaObject() == &QLineEdit::staticMetaObject ||
-                 qobject_cast<TLookupEdit *>(fKodComp)))
-        return edit->text();
-    return QString();
+    return FormBase::KodTextOf(fKodComp);
 }
 
 bool TfrmGridTanim::btnSaveClick() {
@@ -132,9 +123,7 @@ bool TfrmGridTanim::btnSaveClick() {
 bool TfrmGridTanim::CheckUpdateRight() {
     const bool transfer = objectName() == kTransferForm && IsF3Save;
     const QString right = transfer ? kTransferUpdateRight : kUpdateRight;
-    bool allowed = CurrentUser && HasSpecialRight(*fConn, *CurrentUser, right);
-    if (!allowed)
-        allowed = AskAuthorizedPassword(right);
+    const bool allowed = FormBase::SpecialRightOrPassword(*fConn, right);
     if (!allowed)
         ShowMessageForm(transfer ? kNoTransferUpdateRight : kNoUpdateRight, mtWarning);
     return allowed;
@@ -167,16 +156,7 @@ bool TfrmGridTanim::ChooseAutomaticCode() {
     try {
         if (objectName() == kQuickSaleForm || AutoOrderMode) {
             // Nobody is there to confirm: the series' next code is taken as it is.
-            TOtomatikKodChoice silent;
-            silent.ID = def.ID;
-            silent.FormID = fFormID;
-            silent.UserID = UserID();
-            silent.Seri = def.BelgeSeri;
-            silent.ProposedNo = def.BelgeNo;
-            silent.BelgeNo = def.BelgeNo;
-            silent.Uzunluk = def.Uzunluk;
-            silent.Kod = CalculateOtomatikKod(def.BelgeSeri, def.BelgeNo, def.Uzunluk);
-            choice = silent;
+            choice = FormBase::ChoiceOfDefinition(def, fFormID, UserID());
         } else {
             choice = OtomatikKodPicker().Pick(fFormID);
         }
@@ -192,67 +172,22 @@ bool TfrmGridTanim::ChooseAutomaticCode() {
 }
 
 bool TfrmGridTanim::TakeAutomaticCode() {
-    if (!fPendingKod)
-        return true;
-    auto *edit = qobject_cast<QLineEdit *>(fKodComp);
-    if (!edit || edit->text() != fPendingKod->Kod) {
-        // The user typed a code of his own after the choice.
-        fPendingKod.reset();
-        return true;
-    }
-    try {
-        const QString kod = TakeOtomatikKod(*fConn, *fPendingKod);
-        edit->setText(kod);
-        fPendingKod->Kod = kod;
-        return true;
-    } catch (const EOtomatikKodError &e) {
-        fConn->RollbackTrans();
-        ShowMessageForm(e.Message, mtError);
-    } catch (const EDatabaseError &e) {
-        // Going on would hand the same number to the next workstation.
-        fConn->RollbackTrans();
-        ShowMessageForm(kOtomatikKodFailed + e.Message, mtError);
-    }
-    return false;
+    return FormBase::TakePendingCode(*fConn, fKodComp, fPendingKod);
 }
 
 bool TfrmGridTanim::SaveDocument(const QString &AFailureMessage,
                                  const std::function<void()> &AWrite) {
-    try {
-        fConn->BeginTrans();
-    } catch (const EDatabaseError &e) {
-        Prompt().ErrorBox(AFailureMessage + e.Message);
+    if (!FormBase::RunSaveTransaction(
+            *fConn, AFailureMessage, [this] { return TakeAutomaticCode(); }, AWrite,
+            [this] { return LogDB(QString()); }))
         return false;
-    }
-    if (!TakeAutomaticCode())
-        return false;
-    try {
-        AWrite();
-    } catch (const EDatabaseError &e) {
-        fConn->RollbackTrans();
-        Prompt().ErrorBox(AFailureMessage + e.Message);
-        return false;
-    }
-    if (!LogDB(QString()))
-        return false;
-    try {
-        fConn->CommitTrans();
-    } catch (const EDatabaseError &e) {
-        fConn->RollbackTrans();
-        Prompt().ErrorBox(AFailureMessage + e.Message);
-        return false;
-    }
     fPendingKod.reset();
     return true;
 }
 
 bool TfrmGridTanim::LogDB(const QString &AIslemTipi) {
-    if (!fKodComp || fFormID == -1)
-        return true;
-    QString islem = AIslemTipi;
-    if (islem.isEmpty())
-        islem = edtID->text().isEmpty() ? QStringLiteral("I") : QStringLiteral("U");
-    return WriteLog(*fConn, fFormID, islem, fOncekiKod, KodText());
+    return FormBase::WriteFormLog(*fConn, fKodComp, fFormID, AIslemTipi, edtID->text().isEmpty(),
+                                  fOncekiKod);
 }
 
 void TfrmGridTanim::btnDeleteClick() {
@@ -279,11 +214,7 @@ void TfrmGridTanim::btnDeleteClick() {
     const qint64 id = edtID->text().trimmed().toLongLong();
     try {
         fConn->BeginTrans();
-        spDo->Close();
-        spDo->SetProcedureName(QStringLiteral("SP_") + fTableName + QStringLiteral("_DELETE;1"));
-        spDo->Parameters.Refresh();
-        spDo->ParamByName(QStringLiteral("@ID")) = id;
-        spDo->ExecProc();
+        FormBase::ExecDeleteProcedure(*spDo, fTableName, id);
     } catch (const EDatabaseError &e) {
         if (fConn->InTransaction())
             fConn->RollbackTrans();
@@ -297,16 +228,8 @@ void TfrmGridTanim::btnDeleteClick() {
         ShowMessageForm(kPictureDeleteFailed + e.Message, mtError);
         return;
     }
-    // A failed change-log row has rolled the deletion back already.
-    if (!LogDB(QStringLiteral("D")))
+    if (!FormBase::FinishDeletion(*fConn, [this] { return LogDB(QStringLiteral("D")); }))
         return;
-    try {
-        fConn->CommitTrans();
-    } catch (const EDatabaseError &e) {
-        fConn->RollbackTrans();
-        ShowMessageForm(kDeleteFailed + e.Message, mtError);
-        return;
-    }
     // The edits of a document that is gone are nothing to keep.
     IsModified = false;
     edtID->clear();

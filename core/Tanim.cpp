@@ -1,10 +1,8 @@
 #include "core/Tanim.h"
-#include "core/db/Procedures.h"
-#include "core/ActionCatalogue.h"
 #include "core/CompanySettings.h"
+#include "core/FormBaseShared.h"
 #include "core/FormHelpers.h"
 #include "core/FormRegistry.h"
-#include "core/KemviraAction.h"
 #include "core/LogWindow.h"
 #include "core/Message.h"
 #include "core/Module.h"
@@ -12,10 +10,10 @@
 #include "core/Prompt.h"
 #include "core/RecordInfo.h"
 #include "core/Records.h"
-#include "core/Rights.h"
 #include "core/Settings.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/Procedures.h"
 #include "core/db/StoredProc.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
@@ -24,14 +22,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QShowEvent>
@@ -44,45 +40,10 @@ namespace {
 const QString kDesignCaption = QStringLiteral("Tanım Ekranı");
 const QString kRecordCountOpen = QStringLiteral(" [ Kayıt Sayısı : ");
 const QString kRecordCountClose = QStringLiteral(" ]");
-const QString kPrintRecordFirst =
-    QStringLiteral("Lütfen Öncelikle Yazdırmak İstediğiniz Kaydı Çağırınız.!");
-const QString kMailRecordFirst =
-    QStringLiteral("Lütfen Öncelikle Mail Göndermek İstediğiniz Kaydı Çağırınız.!");
-const QString kDesignMissing = QStringLiteral(" Dosya Print Klasöründe Bulunamadı.!");
-const QString kProcedureFailed = QStringLiteral(" isimli Rutinde Hata : ");
-
-QString DirectionLetter(TNavigationType AType) {
-    switch (AType) {
-    case ntCurrent:
-        return QStringLiteral("C");
-    case ntFirst:
-        return QStringLiteral("F");
-    case ntPrior:
-        return QStringLiteral("P");
-    case ntNext:
-        return QStringLiteral("N");
-    case ntLast:
-        return QStringLiteral("L");
-    }
-    return QStringLiteral("C");
-}
-
-qint64 IdOfText(const QString &AText) {
-    bool ok = false;
-    const qint64 id = AText.trimmed().toLongLong(&ok);
-    return ok ? id : 0;
-}
-
-// A design is a file directly inside the "Print" folder; a name from the
-// design table that points anywhere else is treated as a missing file.
-bool DesignFileExists(const QString &AFileName) {
-    if (AFileName.isEmpty() || AFileName.contains(QLatin1Char('/')) ||
-        AFileName.contains(QLatin1Char('\\')) || AFileName == QLatin1String(".") ||
-        AFileName == QLatin1String(".."))
-        return false;
-    return QFileInfo(ProgramFolder() + QStringLiteral("Print/") + AFileName).isFile();
-}
+const QString kNotReadProcedure = QStringLiteral(" isimli Rutinde Hata : Okuma rutini değil.");
 } // namespace
+
+using FormBase::IdOfText;
 
 TLoginRowCheck &LoginRowCheck() {
     static TLoginRowCheck check = [](const QString &) { return true; };
@@ -103,11 +64,7 @@ TReportHook &MailReportHook() {
 // Construction
 
 TfrmTanim::TfrmTanim(QWidget *parent, TConnection *AConn)
-    : QWidget(parent), fConn(AConn ? AConn : (dmdPrj ? dmdPrj->connDB : nullptr)) {
-    // Without any connection every database step fails with its message,
-    // which is better than a form that cannot be made.
-    if (!fConn)
-        fConn = new TConnection(this);
+    : QWidget(parent), fConn(FormBase::FormConnection(this, AConn)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kDesignCaption);
     BuildComponents();
@@ -229,15 +186,11 @@ void TfrmTanim::ConnectButtons() {
 }
 
 void TfrmTanim::Guarded(const std::function<void()> &AWork) {
-    try {
-        AWork();
-    } catch (const EDatabaseError &e) {
-        Prompt().ErrorBox(e.Message);
-    }
+    FormBase::RunGuarded(AWork);
 }
 
 int TfrmTanim::UserID() const {
-    return CurrentUser ? CurrentUser->fUserID : 0;
+    return FormBase::CurrentUserID();
 }
 
 // ---------------------------------------------------------------------------
@@ -269,22 +222,8 @@ void TfrmTanim::FormCreate() {
 }
 
 void TfrmTanim::ApplyCatalogueRights() {
-    const QString name = objectName();
-    for (TKemviraAction *action : ActionList().Actions()) {
-        if (action->FormName() != name || action->fFormID == -1)
-            continue;
-        fFormID = action->fFormID;
-        TFormRights rights;
-        try {
-            rights = GetFormRights(*fConn, UserID(), fFormID);
-        } catch (const EDatabaseError &e) {
-            // Rights that cannot be read are rights not given.
-            Prompt().ErrorBox(e.Message);
-            rights = TFormRights();
-        }
-        ApplyFormRights(this, rights);
-        fCanUpdate = rights.IsUpdate;
-    }
+    FormBase::ApplyCatalogueRights(this, *fConn, UserID(), FormBase::TCatalogueMatch::EveryAction,
+                                   fFormID, fCanUpdate);
 }
 
 void TfrmTanim::FormShow() {
@@ -316,10 +255,7 @@ void TfrmTanim::closeEvent(QCloseEvent *AEvent) {
 }
 
 void TfrmTanim::CloseForm() {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    FormBase::CloseFormWindow(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -328,18 +264,7 @@ void TfrmTanim::CloseForm() {
 std::pair<qint64, qint64> TfrmTanim::FindRecord(TNavigationType ANavigationType,
                                                 const QString &ATable, qint64 ACurrentID,
                                                 const TFilter &AFilter) {
-    spDo->SetProcedureName(QStringLiteral("SP_FIND_ID;1"));
-    spDo->Parameters.Refresh();
-    spDo->ParamByName(QStringLiteral("@CURRENTID")) = ACurrentID;
-    spDo->ParamByName(QStringLiteral("@TABLENAME")) = ATable;
-    spDo->ParamByName(QStringLiteral("@NEXTPRIOR")) = DirectionLetter(ANavigationType);
-    if (!AFilter.empty())
-        spDo->ParamByName(QStringLiteral("@FILTER")) = QVariant::fromValue(AFilter);
-    spDo->Open();
-    const qint64 id = spDo->FieldByName(QStringLiteral("ID")).AsLargeInt();
-    const qint64 count = spDo->FieldByName(QStringLiteral("RECORDCOUNT")).AsLargeInt();
-    spDo->Close();
-    return {id, count};
+    return FormBase::FindRecord(*spDo, ANavigationType, ATable, ACurrentID, AFilter);
 }
 
 void TfrmTanim::FindID(const QString &AID) {
@@ -408,6 +333,7 @@ void TfrmTanim::ReopenBrowse(qint64 AID) {
     spBrowse->Parameters.Refresh();
     if (fGridVisible == 2 && AID != 0)
         spBrowse->ParamByName(QStringLiteral("@ID")) = AID;
+    spBrowseBeforeOpen(*spBrowse);
     spBrowse->Open();
     ShowBrowseInGrid();
 }
@@ -558,11 +484,7 @@ bool TfrmTanim::FormKeyDown(QKeyEvent *AKey) {
     case Qt::Key_F1:
         if (ctrl)
             return press(btnLog);
-        if (window() != this)
-            if (auto *search = window()->findChild<QLineEdit *>(QStringLiteral("edtSearch"))) {
-                search->setFocus();
-                search->selectAll();
-            }
+        FormBase::FocusMainSearch(this);
         return true;
     case Qt::Key_F2:
         if (!ctrl)
@@ -605,25 +527,10 @@ bool TfrmTanim::FormKeyDown(QKeyEvent *AKey) {
 // Printing and mailing
 
 void TfrmTanim::FillPrintMenu(QMenu *AMenu, bool AMail) {
-    AMenu->clear();
-    fPrintEntries.clear();
-    spDo->SetProcedureName(QStringLiteral("SP_PRINT_DESIGN_LIST;1"));
-    spDo->Parameters.Refresh();
-    spDo->ParamByName(QStringLiteral("@FORMID")) = fFormID;
-    spDo->Open();
-    for (; !spDo->Eof(); spDo->Next()) {
-        TPrintDesignEntry entry;
-        entry.Aciklama = spDo->FieldByName(QStringLiteral("ACIKLAMA")).AsString();
-        entry.DosyaAdi = spDo->FieldByName(QStringLiteral("DOSYAADI")).AsString();
-        entry.Procedures = spDo->FieldByName(QStringLiteral("PROCEDURES")).AsString();
-        entry.IsPreview = spDo->FieldByName(QStringLiteral("ISPREVIEW")).AsBoolean();
-        entry.IsPrinter = spDo->FieldByName(QStringLiteral("ISPRINTER")).AsBoolean();
-        fPrintEntries.push_back(entry);
-        QAction *item = AMenu->addAction(entry.Aciklama);
-        connect(item, &QAction::triggered, this,
-                [this, entry, AMail] { Guarded([&] { PrintDesign(entry, AMail); }); });
-    }
-    spDo->Close();
+    FormBase::FillPrintDesignMenu(AMenu, fPrintEntries, *spDo, fFormID, this,
+                                  [this, AMail](const TPrintDesignEntry &AEntry) {
+                                      Guarded([&] { PrintDesign(AEntry, AMail); });
+                                  });
 }
 
 void TfrmTanim::btnPrintClick() {
@@ -639,63 +546,14 @@ void TfrmTanim::btnMailClick() {
 }
 
 void TfrmTanim::PrintDesign(const TPrintDesignEntry &AEntry, bool AMail) {
-    if (edtID->text().isEmpty()) {
-        ShowMessageForm(AMail ? kMailRecordFirst : kPrintRecordFirst, mtWarning);
+    const std::unique_ptr<TPrintItem> item =
+        FormBase::OpenPrintDesign(AEntry, AMail, edtID->text(), fConn, kNotReadProcedure);
+    if (!item)
         return;
-    }
-    if (!DesignFileExists(AEntry.DosyaAdi)) {
-        ShowMessageForm(AEntry.DosyaAdi + kDesignMissing, mtWarning);
-        return;
-    }
-    std::unique_ptr<TPrintItem> item;
-    try {
-        item = std::make_unique<TPrintItem>(AEntry.DosyaAdi, AEntry.Procedures, AEntry.IsPreview,
-                                            AEntry.IsPrinter, false, false, fConn,
-                                            dmdPrj ? dmdPrj->connMrk : nullptr);
-    } catch (const EDatabaseError &e) {
-        // Name the procedure the connection does not know.
-        for (const QString &part : AEntry.Procedures.split(QLatin1Char(','))) {
-            const QString name = part.trimmed();
-            if (name.isEmpty())
-                continue;
-            try {
-                TStoredProc probe(fConn);
-                probe.SetProcedureName(name);
-                probe.Parameters.Refresh();
-            } catch (const EDatabaseError &unknown) {
-                ShowMessageForm(name + kProcedureFailed + unknown.Message, mtError);
-                return;
-            }
-        }
-        ShowMessageForm(AEntry.Procedures + kProcedureFailed + e.Message, mtError);
-        return;
-    }
-    // A print entry may only read: a procedure that writes never runs from here.
-    for (const QString &name : item->ProcedureNames()) {
-        const TProcDef *def = fConn->Catalogue().Find(name);
-        if (!def || !def->ReadOnly) {
-            ShowMessageForm(name + kProcedureFailed + QStringLiteral("Okuma rutini değil."), mtError);
-            return;
-        }
-    }
-    const qint64 id = IdOfText(edtID->text());
-    for (int k = 0; k < item->StoredProcCount(); ++k) {
-        TStoredProc &sp = item->StoredProc(k);
-        try {
-            sp.Close();
-            sp.Parameters.Refresh();
-            if (TParameter *p = sp.Parameters.FindParam(QStringLiteral("@ID")))
-                p->SetValue(id);
-            sp.Open();
-        } catch (const EDatabaseError &e) {
-            ShowMessageForm(item->ProcedureNames().at(k) + kProcedureFailed + e.Message, mtError);
-            return;
-        }
-    }
     const TReportHook &hook = AMail ? MailReportHook() : PrintReportHook();
     if (!hook) {
-        ShowMessageForm(AEntry.DosyaAdi + kDesignMissing, mtWarning);
+        FormBase::ShowDesignMissing(AEntry);
         return;
     }
-    hook(*item, id);
+    hook(*item, IdOfText(edtID->text()));
 }

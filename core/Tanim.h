@@ -204,6 +204,11 @@ protected:
     // taken for good inside the save's transaction.
     std::unique_ptr<TOtomatikKodChoice> fPendingKod;
 
+    // Runs whenever the base is about to open spBrowse, after it has reset
+    // the parameters (and set "@ID" in one-record mode): a derived form gives
+    // the browse its own parameters here. Nothing in the base.
+    virtual void spBrowseBeforeOpen(TStoredProc &ABrowseSp) { Q_UNUSED(ABrowseSp); }
+
 private:
     void BuildComponents();
     void ConnectButtons();

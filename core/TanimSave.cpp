@@ -1,11 +1,9 @@
-#include "core/AuthorizedPassword.h"
 #include "core/CompanySettings.h"
+#include "core/FormBaseShared.h"
 #include "core/Message.h"
 #include "core/Module.h"
 #include "core/OtomatikKod.h"
 #include "core/Prompt.h"
-#include "core/Records.h"
-#include "core/Rights.h"
 #include "core/Tanim.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
@@ -27,14 +25,10 @@ const QString kDeleteWords = QStringLiteral("SİLME İŞLEMİ YAPILAMAZ.!!!");
 const QString kDeleteNoRecord = QStringLiteral("Silmek İstediğiniz Kaydı Çağırınız.!");
 const QString kDeleteQuestion = QStringLiteral("Kaydı Silmek İstiyor musunuz?");
 const QString kDeleteFailed = QStringLiteral("Kayıt Silinemedi.!\r\nHata : ");
-const QString kOtomatikKodFailed = QStringLiteral("Otomatik Kod Arttırımı Sırasında Hata : ");
 const QString kUpdateRight = QStringLiteral("UPDATEYETKI");
-
-bool LoginRowHolds(const QString &AWords) {
-    const TLoginRowCheck &check = LoginRowCheck();
-    return !check || check(AWords);
-}
 } // namespace
+
+using FormBase::LoginRowHolds;
 
 bool TfrmTanim::IsPlainEdit(QWidget *AControl) const {
     // A lookup edit or a number edit is an edit too, but not a plain one.
@@ -42,9 +36,7 @@ bool TfrmTanim::IsPlainEdit(QWidget *AControl) const {
 }
 
 QString TfrmTanim::KodText() const {
-    if (IsPlainEdit(fKodComp) || qobject_cast<TLookupEdit *>(fKodComp))
-        return static_cast<QLineEdit *>(fKodComp)->text();
-    return QString();
+    return FormBase::KodTextOf(fKodComp);
 }
 
 bool TfrmTanim::btnSaveClick() {
@@ -60,10 +52,7 @@ bool TfrmTanim::btnSaveClick() {
         if (!isNew && spBrowse->Active() && !spBrowse->Eof())
             SavedBookmark = spBrowse->FieldByName(QStringLiteral("ID")).Value();
         if (!isNew && !fCanUpdate) {
-            bool allowed = CurrentUser && HasSpecialRight(*fConn, *CurrentUser, kUpdateRight);
-            if (!allowed)
-                allowed = AskAuthorizedPassword(kUpdateRight);
-            if (!allowed) {
+            if (!FormBase::SpecialRightOrPassword(*fConn, kUpdateRight)) {
                 ShowMessageForm(kNoUpdateRight, mtWarning);
                 return false;
             }
@@ -99,15 +88,8 @@ bool TfrmTanim::ProposeAutomaticCode() {
         return true;
     }
     TOtomatikKodChoice choice;
-    choice.ID = def.ID;
-    choice.FormID = fFormID;
-    choice.UserID = UserID();
-    choice.Seri = def.BelgeSeri;
-    choice.ProposedNo = def.BelgeNo;
-    choice.BelgeNo = def.BelgeNo;
-    choice.Uzunluk = def.Uzunluk;
     try {
-        choice.Kod = CalculateOtomatikKod(def.BelgeSeri, def.BelgeNo, def.Uzunluk);
+        choice = FormBase::ChoiceOfDefinition(def, fFormID, UserID());
     } catch (const EOtomatikKodError &e) {
         fPendingKod.reset();
         ShowMessageForm(e.Message, mtError);
@@ -119,55 +101,14 @@ bool TfrmTanim::ProposeAutomaticCode() {
 }
 
 bool TfrmTanim::TakeAutomaticCode() {
-    if (!fPendingKod)
-        return true;
-    auto *edit = qobject_cast<QLineEdit *>(fKodComp);
-    if (!edit || edit->text() != fPendingKod->Kod) {
-        // The user typed a code of his own after the proposal.
-        fPendingKod.reset();
-        return true;
-    }
-    try {
-        const QString kod = TakeOtomatikKod(*fConn, *fPendingKod);
-        edit->setText(kod);
-        fPendingKod->Kod = kod;
-        return true;
-    } catch (const EOtomatikKodError &e) {
-        fConn->RollbackTrans();
-        ShowMessageForm(e.Message, mtError);
-    } catch (const EDatabaseError &e) {
-        // Going on would hand the same number to the next workstation.
-        fConn->RollbackTrans();
-        ShowMessageForm(kOtomatikKodFailed + e.Message, mtError);
-    }
-    return false;
+    return FormBase::TakePendingCode(*fConn, fKodComp, fPendingKod);
 }
 
 bool TfrmTanim::SaveRecord(const QString &AFailureMessage, const std::function<void()> &AWrite) {
-    try {
-        fConn->BeginTrans();
-    } catch (const EDatabaseError &e) {
-        Prompt().ErrorBox(AFailureMessage + e.Message);
+    if (!FormBase::RunSaveTransaction(
+            *fConn, AFailureMessage, [this] { return TakeAutomaticCode(); }, AWrite,
+            [this] { return LogDB(QString()); }))
         return false;
-    }
-    if (!TakeAutomaticCode())
-        return false;
-    try {
-        AWrite();
-    } catch (const EDatabaseError &e) {
-        fConn->RollbackTrans();
-        Prompt().ErrorBox(AFailureMessage + e.Message);
-        return false;
-    }
-    if (!LogDB(QString()))
-        return false;
-    try {
-        fConn->CommitTrans();
-    } catch (const EDatabaseError &e) {
-        fConn->RollbackTrans();
-        Prompt().ErrorBox(AFailureMessage + e.Message);
-        return false;
-    }
     fPendingKod.reset();
     Guarded([this] { AfterSave(); });
     return true;
@@ -194,12 +135,8 @@ void TfrmTanim::AfterSave() {
 }
 
 bool TfrmTanim::LogDB(const QString &AIslemTipi) {
-    if (!fKodComp || fFormID == -1)
-        return true;
-    QString islem = AIslemTipi;
-    if (islem.isEmpty())
-        islem = edtID->text().isEmpty() ? QStringLiteral("I") : QStringLiteral("U");
-    return WriteLog(*fConn, fFormID, islem, fOncekiKod, KodText());
+    return FormBase::WriteFormLog(*fConn, fKodComp, fFormID, AIslemTipi, edtID->text().isEmpty(),
+                                  fOncekiKod);
 }
 
 void TfrmTanim::btnDeleteClick() {
@@ -213,25 +150,14 @@ void TfrmTanim::btnDeleteClick() {
         return;
     try {
         fConn->BeginTrans();
-        spDo->SetProcedureName(QStringLiteral("SP_") + fTableName + QStringLiteral("_DELETE;1"));
-        spDo->Parameters.Refresh();
-        spDo->ParamByName(QStringLiteral("@ID")) = edtID->text().trimmed().toLongLong();
-        spDo->ExecProc();
+        FormBase::ExecDeleteProcedure(*spDo, fTableName, edtID->text().trimmed().toLongLong());
     } catch (const EDatabaseError &e) {
         fConn->RollbackTrans();
         ShowMessageForm(kDeleteFailed + e.Message, mtError);
         return;
     }
-    // A failed change-log row has rolled the deletion back already.
-    if (!LogDB(QStringLiteral("D")))
+    if (!FormBase::FinishDeletion(*fConn, [this] { return LogDB(QStringLiteral("D")); }))
         return;
-    try {
-        fConn->CommitTrans();
-    } catch (const EDatabaseError &e) {
-        fConn->RollbackTrans();
-        ShowMessageForm(kDeleteFailed + e.Message, mtError);
-        return;
-    }
     if (fGridVisible != 2)
         ReopenBrowse(0);
     Navigation(ntLast);

@@ -1,11 +1,8 @@
 #include "shell/UserRights.h"
-#include "core/CompanySettings.h"
-#include "core/Module.h"
 #include "core/Prompt.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
-#include "core/widgets/AlertWindow.h"
 #include "core/widgets/ListGrid.h"
 
 #include <QCheckBox>
@@ -44,11 +41,7 @@ void TfrmUserRightsBase::Build() {
     pbApply = new QProgressBar(pnlFields);
     pbApply->setObjectName(QStringLiteral("pbApply"));
     pbApply->setValue(0);
-    try {
-        OpenForUser(0);
-    } catch (const EDatabaseError &e) {
-        Prompt().ErrorBox(e.Message);
-    }
+    // The base reads the user's rows (see spBrowseBeforeOpen) and stands on the last one.
     FormCreate();
     DisableRowButtons();
 }
@@ -64,27 +57,22 @@ void TfrmUserRightsBase::FormShow() {
     DisableRowButtons();
 }
 
+void TfrmUserRightsBase::spBrowseBeforeOpen(TStoredProc &ABrowseSp) {
+    TfrmTanim::spBrowseBeforeOpen(ABrowseSp);
+    ABrowseSp.ParamByName(QStringLiteral("@USERID")) = fUserID;
+}
+
 void TfrmUserRightsBase::OpenForUser(qint64 AID) {
+    // Read again, as rows may have changed meanwhile; a row that is gone (or
+    // none asked for) leaves the form on the last row.
     spBrowse->Close();
-    spBrowse->Parameters.Refresh();
-    spBrowse->ParamByName(QStringLiteral("@USERID")) = fUserID;
-    spBrowse->Open();
-    grdList->SetData(spBrowse->Data());
-    if (spBrowse->IsEmpty()) {
-        Clear();
-        return;
-    }
-    if (AID == 0 || !spBrowse->Data().Locate(QStringLiteral("ID"), AID))
-        spBrowse->Data().Last();
-    spBrowseAfterScroll();
+    FindID(AID > 0 ? QString::number(AID) : QString());
 }
 
 bool TfrmUserRightsBase::btnSaveClick() {
     if (!TfrmTanim::btnSaveClick())
         return false;
-    TConnection &conn = Connection();
-    try {
-        conn.BeginTrans();
+    return SaveRecord(fFailureMessage, [this] {
         spDo->SetProcedureName(fUpdateProcedure);
         spDo->Parameters.Refresh();
         spDo->ParamByName(QStringLiteral("@ID")) = edtID->text().toLongLong();
@@ -93,26 +81,7 @@ bool TfrmUserRightsBase::btnSaveClick() {
         for (const auto &[name, value] : Flags())
             spDo->ParamByName(name) = value;
         spDo->ExecProc();
-        conn.CommitTrans();
-    } catch (const EDatabaseError &e) {
-        if (conn.InTransaction())
-            conn.RollbackTrans();
-        Prompt().ErrorBox(fFailureMessage + e.Message);
-        return false;
-    }
-    const QVariant mark = SavedBookmark;
-    SavedBookmark = QVariant();
-    try {
-        OpenForUser(mark.isValid() ? mark.toLongLong() : 0);
-    } catch (const EDatabaseError &e) {
-        Prompt().ErrorBox(e.Message);
-    }
-    if (GetSetting(conn, QStringLiteral("KAYITSONRASIYENIKAYIT")) == QLatin1String("1") &&
-        btnNew->isEnabled())
-        btnNewClick();
-    else if (dmdPrj)
-        dmdPrj->AlertOk()->Show();
-    return true;
+    });
 }
 
 void TfrmUserRightsBase::btnSearchClick() {

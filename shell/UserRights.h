@@ -42,6 +42,8 @@ protected:
     virtual TRightFlags Flags() const = 0;
     virtual qint64 LoadedKey() const = 0;
     virtual TfrmlstMain *CreateList() = 0;
+    // The browse holds the rows of the edited user only.
+    void spBrowseBeforeOpen(TStoredProc &ABrowseSp) override;
     // Reads the browse for the user again and stands on AID (the last row
     // when it is gone or 0).
     void OpenForUser(qint64 AID);

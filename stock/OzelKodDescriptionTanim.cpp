@@ -53,46 +53,20 @@ TfrmOzelKodDescriptionTanim::TfrmOzelKodDescriptionTanim(const QString &ATip,
     btnSearch->setEnabled(false);
 
     FormCreate();
-    KeepOwnKind();
 }
 
-void TfrmOzelKodDescriptionTanim::KeepOwnKind() {
-    if (fKeepingKind || !spBrowse->Active())
-        return;
-    TDataSet &data = spBrowse->Data();
-    const int tip = data.ColumnIndex(QStringLiteral("TIP"));
-    if (tip < 0)
-        return;
-    bool foreign = false;
-    for (int r = 0; r < data.RecordCount() && !foreign; ++r)
-        foreign = data.Row(r)[size_t(tip)].toString() != fTip;
-    if (!foreign)
-        return;
-    const QVariant current =
-        data.Eof() ? QVariant() : data.FieldByName(QStringLiteral("ID")).Value();
-    TDataSet own(data.Columns());
-    for (int r = 0; r < data.RecordCount(); ++r)
-        if (data.Row(r)[size_t(tip)].toString() == fTip)
-            own.AddRow(data.Row(r));
-    data = own;
-    fKeepingKind = true;
-    grdList->SetData(data);
-    fKeepingKind = false;
-    if (!current.isValid() || !data.Locate(QStringLiteral("ID"), current))
-        data.SetRecNo(data.RecordCount());
+void TfrmOzelKodDescriptionTanim::spBrowseBeforeOpen(TStoredProc &ABrowseSp) {
+    TfrmKodTanim::spBrowseBeforeOpen(ABrowseSp);
+    ABrowseSp.ParamByName(QStringLiteral("@TIP")) = fTip;
 }
 
 void TfrmOzelKodDescriptionTanim::Clear() {
-    KeepOwnKind();
     TfrmKodTanim::Clear();
     for (int n = 1; n <= 10; ++n)
         edtOzelKod[n - 1]->setText(DefaultOzelKodCaption(n));
 }
 
 void TfrmOzelKodDescriptionTanim::spBrowseAfterScroll() {
-    if (fKeepingKind)
-        return;
-    KeepOwnKind();
     TfrmKodTanim::spBrowseAfterScroll();
     if (!spBrowse->Active() || spBrowse->Eof())
         return;

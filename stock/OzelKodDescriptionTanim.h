@@ -29,15 +29,12 @@ protected:
     QString Validate() const override;
     void SetParameters(TStoredProc &AProc) override;
 
+    // The list procedure reads every kind unless it is given "@TIP".
+    void spBrowseBeforeOpen(TStoredProc &ABrowseSp) override;
+
     QString fTip;
 
 private:
-    // The list procedure reads every kind when it is opened without "@TIP",
-    // and the base opens it that way: the rows of other kinds are dropped
-    // from the browse set and the grid, the current row kept.
-    void KeepOwnKind();
-
-    bool fKeepingKind = false;
     bool fSaving = false;
 };
 
