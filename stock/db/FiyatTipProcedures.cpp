@@ -29,18 +29,40 @@ void RegisterFiyatTipDatabase() {
     // is spelled out for the grid and never stored twice.
     const TProcParamDef optionalId{QStringLiteral("@ID"), TParamType::Integer, QVariant(), true,
                                    false};
-    auto listBody = [](TProcContext &ctx) {
-        const QString sql =
+    // The browse set of the card knows only "@ID"; the list also filters.
+    auto body = [](TProcContext &ctx, bool AFilters) {
+        QString sql =
             QStringLiteral("SELECT T.*, D.DOVIZKODU, D.DOVIZADI, "
                            "CASE T.BIRIMINDEX WHEN 0 THEN '1. BİRİM' WHEN 1 THEN '2. BİRİM' "
                            "WHEN 2 THEN '3. BİRİM' ELSE '' END AS BIRIMTIPI "
-                           "FROM TBL_FIYAT_TIP T LEFT JOIN TBL_DOVIZ_MAIN D ON D.ID = T.DOVIZID");
-        if (ctx.IsNull(QStringLiteral("@ID")))
-            ctx.Select(sql + QStringLiteral(" ORDER BY T.ID"));
-        else
-            ctx.Select(sql + QStringLiteral(" WHERE T.ID = ? ORDER BY T.ID"),
-                       {ctx.Param(QStringLiteral("@ID"))});
+                           "FROM TBL_FIYAT_TIP T LEFT JOIN TBL_DOVIZ_MAIN D ON D.ID = T.DOVIZID "
+                           "WHERE 1 = 1");
+        std::vector<QVariant> binds;
+        if (!ctx.IsNull(QStringLiteral("@ID"))) {
+            sql += QStringLiteral(" AND T.ID = ?");
+            binds.push_back(ctx.Param(QStringLiteral("@ID")));
+        }
+        // An unset or empty filter offers every price type.
+        for (const char *column : {"ALISSATIS", "GECERLIFIYAT"}) {
+            if (!AFilters)
+                break;
+            const QString name = QLatin1Char('@') + QLatin1String(column);
+            if (ctx.IsNull(name) || ctx.Str(name).isEmpty())
+                continue;
+            sql += QStringLiteral(" AND T.%1 = ?").arg(QLatin1String(column));
+            binds.push_back(ctx.Str(name));
+        }
+        ctx.Select(sql + QStringLiteral(" ORDER BY T.ID"), binds);
     };
-    cat.Register(TProcDef{QStringLiteral("SP_FIYAT_TIP_LIST"), {optionalId}, listBody, true});
-    cat.Register(TProcDef{QStringLiteral("SP_FIYAT_TIP_BROWSE"), {optionalId}, listBody, true});
+    auto listBody = [body](TProcContext &ctx) { body(ctx, true); };
+    auto browseBody = [body](TProcContext &ctx) { body(ctx, false); };
+    const TProcParamDef alisSatis{QStringLiteral("@ALISSATIS"), TParamType::String, QVariant(),
+                                  true, false};
+    const TProcParamDef gecerliFiyat{QStringLiteral("@GECERLIFIYAT"), TParamType::String,
+                                     QVariant(), true, false};
+    cat.Register(TProcDef{QStringLiteral("SP_FIYAT_TIP_LIST"),
+                          {optionalId, alisSatis, gecerliFiyat},
+                          listBody,
+                          true});
+    cat.Register(TProcDef{QStringLiteral("SP_FIYAT_TIP_BROWSE"), {optionalId}, browseBody, true});
 }

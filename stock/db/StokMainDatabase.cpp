@@ -159,19 +159,6 @@ void ListBody(TProcContext &ctx) {
                    {ctx.Param(QStringLiteral("@ID"))});
 }
 
-// One row per barcode (a stock without barcodes gives one row with an empty
-// barcode), so that a caller sees every code under which the stock is sold.
-void BrowseBody(TProcContext &ctx) {
-    const QString sql = QStringLiteral(
-        "SELECT S.ID, S.STOKKODU, S.STOKADI, S.PLUNO, SB.BARKOD FROM TBL_STOK_MAIN S "
-        "LEFT JOIN TBL_STOK_BARKOD SB ON SB.STOKID = S.ID");
-    if (ctx.IsNull(QStringLiteral("@ID")))
-        ctx.Select(sql + QStringLiteral(" ORDER BY S.ID, SB.ID"));
-    else
-        ctx.Select(sql + QStringLiteral(" WHERE S.ID = ? ORDER BY SB.ID"),
-                   {ctx.Param(QStringLiteral("@ID"))});
-}
-
 void DeleteBody(TProcContext &ctx) {
     const qint64 id = ctx.Int64(QStringLiteral("@ID"));
     // Movements carry the stock's history and balances; deleting the stock under
@@ -298,7 +285,7 @@ void RegisterStokMainDatabase() {
     const TProcParamDef optionalId{QStringLiteral("@ID"), TParamType::Integer, QVariant(), true,
                                    false};
     cat.Register(TProcDef{QStringLiteral("SP_STOK_MAIN_LIST"), {optionalId}, ListBody, true});
-    cat.Register(TProcDef{QStringLiteral("SP_STOK_MAIN_BROWSE"), {optionalId}, BrowseBody, true});
+    // "SP_STOK_MAIN_BROWSE;1" is the stock lookup lists' search (StokListProcedures).
     cat.Register(
         TProcDef{QStringLiteral("SP_STOK_MAIN_INSERT"), RecordParams(false), [](TProcContext &ctx) {
                      ctx.SetReturn(TableWriter::Insert(ctx.Conn, *TSchema::Company().Table(kTable),

@@ -347,6 +347,51 @@ TEST_P(FiyatTipTanim, TheRegistryOpensTheCardOnTheCompanyConnection) {
     module.connDB->Close();
 }
 
+// The list's filters: each narrows the list only when it is given.
+TEST_P(FiyatTipTanim, TheListFiltersByKindAndValidityOnlyWhenAsked) {
+    const qint64 alisE = Add("ALIŞ", "E", "A", "E", tl, 0);
+    const qint64 alisH = Add("ALIŞ ESKİ", "E", "A", "H", tl, 0);
+    const qint64 satisE = Add("SATIŞ", "E", "S", "E", tl, 0);
+    const qint64 satisH = Add("SATIŞ ESKİ", "E", "S", "H", usd, 0);
+    struct TCase {
+        QVariant AlisSatis, Gecerli, ID;
+        std::vector<qint64> Expected;
+    };
+    const std::vector<TCase> cases{
+        {QVariant(), QVariant(), QVariant(), {alisE, alisH, satisE, satisH}},
+        {QString(), QString(), QVariant(), {alisE, alisH, satisE, satisH}},
+        {QStringLiteral("S"), QVariant(), QVariant(), {satisE, satisH}},
+        {QStringLiteral("A"), QVariant(), QVariant(), {alisE, alisH}},
+        {QVariant(), QStringLiteral("E"), QVariant(), {alisE, satisE}},
+        {QStringLiteral("S"), QStringLiteral("H"), QVariant(), {satisH}},
+        {QStringLiteral("A"), QVariant(), satisE, {}},
+        {QStringLiteral("S"), QVariant(), satisE, {satisE}},
+    };
+    for (const TCase &c : cases) {
+        TStoredProc sp(conn.get());
+        sp.SetProcedureName("SP_FIYAT_TIP_LIST;1");
+        sp.Parameters.Refresh();
+        if (!c.AlisSatis.isNull())
+            sp.ParamByName("@ALISSATIS") = c.AlisSatis;
+        if (!c.Gecerli.isNull())
+            sp.ParamByName("@GECERLIFIYAT") = c.Gecerli;
+        if (!c.ID.isNull())
+            sp.ParamByName("@ID") = c.ID;
+        sp.Open();
+        std::vector<qint64> ids;
+        for (; !sp.Eof(); sp.Next())
+            ids.push_back(sp.FieldByName("ID").AsInteger());
+        EXPECT_EQ(ids, c.Expected) << c.AlisSatis.toString().toStdString() << "/"
+                                   << c.Gecerli.toString().toStdString();
+    }
+    // The card's browse set knows only the ID and still gives every type.
+    TStoredProc browse(conn.get());
+    browse.SetProcedureName("SP_FIYAT_TIP_BROWSE;1");
+    browse.Parameters.Refresh();
+    browse.Open();
+    EXPECT_EQ(size_t(browse.RecordCount()), cases.front().Expected.size());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, FiyatTipTanim, ::testing::ValuesIn(TestBackends()),
                          [](const auto &i) { return std::string(BackendName(i.param)); });
 } // namespace

@@ -1,0 +1,57 @@
+#include "stock/StokKartPages.h"
+#include "stock/StokKartFiyat.h"
+#include "stock/StokKartIliski.h"
+#include "stock/StokKartPagesBarkod.h"
+#include "stock/StokKartPagesFirma.h"
+#include "stock/StokKartPagesOzelKod.h"
+#include "stock/StokKartPagesOzellik.h"
+#include "stock/StokKartPagesSube.h"
+#include "stock/StokKartRapor.h"
+#include "stock/StokTanim.h"
+
+#include <QTabWidget>
+
+namespace {
+// The card's buttons on a page go to the page's own handlers.
+TStokKartSheet SheetOf(TStokKartPage *APage) {
+    TStokKartSheet s;
+    s.Sheet = APage;
+    s.Report = APage->IsReportPage();
+    s.Load = [APage] { APage->Load(); };
+    s.Clear = [APage] { APage->Clear(); };
+    if (s.Report)
+        return s;
+    s.New = [APage] { APage->New(); };
+    s.Save = [APage] { return APage->Save(); };
+    s.Delete = [APage] { APage->Delete(); };
+    s.Cancel = [APage] { APage->Cancel(); };
+    s.Navigate = [APage](TNavigationType AType) { APage->Navigate(AType); };
+    return s;
+}
+} // namespace
+
+void CreateStokKartPages(TfrmStokTanim &ACard, QTabWidget &APages, TStokKartSheets &ASheets) {
+    TStokKartPage *pages[pgCount] = {};
+    pages[pgBarkod] = new TStokBarkodPage(ACard, &APages);
+    pages[pgFiyat] = new TStokFiyatPage(ACard, pgFiyat, &APages);
+    pages[pgOzelKod] = new TStokOzelKodPage(ACard, &APages);
+    pages[pgFirma] = new TStokFirmaPage(ACard, &APages);
+    pages[pgIliski] = new TStokIliskiPage(ACard, pgIliski, &APages);
+    pages[pgSube] = new TStokSubePage(ACard, &APages);
+    auto *hareket = new TStokHareketPage(ACard, pgHareket, &APages);
+    pages[pgHareket] = hareket;
+    pages[pgSiparis] = new TStokSiparisPage(ACard, pgSiparis, &APages);
+    pages[pgOzellik] = new TStokOzellikPage(ACard, &APages);
+    auto *irsaliye = new TStokIrsaliyePage(ACard, pgIrsaliyeHareket, &APages);
+    pages[pgIrsaliyeHareket] = irsaliye;
+    for (int index = pgBarkod; index < pgCount; ++index) {
+        TStokKartPage *page = pages[index];
+        APages.insertTab(index, page, page->Def().Caption);
+        ASheets[size_t(index)] = SheetOf(page);
+    }
+    // The two movement grids keep their layouts under the card's name.
+    hareket->RestoreLayouts();
+    irsaliye->RestoreLayouts();
+    ASheets[pgHareket].Close = [hareket] { hareket->SaveLayouts(); };
+    ASheets[pgIrsaliyeHareket].Close = [irsaliye] { irsaliye->SaveLayouts(); };
+}
