@@ -1,0 +1,198 @@
+// What a search of the stock list costs on a large database: 200,000 stocks
+// with 400,000 barcodes in SQLite. Each search kind (exact barcode, code
+// prefix, name fragment "*ELMA*") runs through the list itself, as the user's
+// Enter in its search edit runs it (parameters, the browse procedure, the grid
+// filled), against a bare prepared query on the same indexes that only reads
+// the matching rows. Prints each time and the ratio. Goals: barcode and code
+// prefix under 20 ms each, the name fragment under 300 ms.
+#include "app/common/DatabaseObjects.h"
+#include "core/db/Connection.h"
+#include "core/db/DatabaseSetup.h"
+#include "core/widgets/ListGrid.h"
+#include "stock/StokLists.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+constexpr int kStocks = 200000;
+constexpr int kBarcodesPerStock = 2;
+
+QString gConnectionString;
+std::unique_ptr<TConnection> gConn;
+std::unique_ptr<TfrmlstStok> gList;
+
+// One stock in a hundred has "ELMA" in its name, in the middle of it.
+QString NameOf(int i) {
+    return i % 100 == 7 ? QStringLiteral("KIRMIZI ELMA %1").arg(i)
+                        : QStringLiteral("ÜRÜN %1 PAKET").arg(i);
+}
+
+void Fill(TConnection &c) {
+    const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
+    c.BeginTrans();
+    {
+        QSqlQuery stock(c.Database());
+        stock.prepare("INSERT INTO TBL_STOK_MAIN (ID, STOKKODU, STOKADI, FIYAT, CALISMASEKLI, "
+                      "TARTILI, CREATEDATE, CREATEUSERID) VALUES (?, ?, ?, ?, 'T', 'H', ?, 1)");
+        QSqlQuery barcode(c.Database());
+        barcode.prepare("INSERT INTO TBL_STOK_BARKOD (STOKID, BARKOD, BARKODMIKTAR, CREATEDATE, "
+                        "CREATEUSERID) VALUES (?, ?, 1, ?, 1)");
+        for (int i = 1; i <= kStocks; ++i) {
+            stock.addBindValue(i);
+            stock.addBindValue(QStringLiteral("STK%1").arg(i, 7, 10, QLatin1Char('0')));
+            stock.addBindValue(NameOf(i));
+            stock.addBindValue(double(i % 997) / 4);
+            stock.addBindValue(now);
+            if (!stock.exec())
+                std::abort();
+            for (int b = 0; b < kBarcodesPerStock; ++b) {
+                barcode.addBindValue(i);
+                barcode.addBindValue(QStringLiteral("86%1").arg(qint64(i) * kBarcodesPerStock + b,
+                                                                11, 10, QLatin1Char('0')));
+                barcode.addBindValue(now);
+                if (!barcode.exec())
+                    std::abort();
+            }
+        }
+    }
+    c.CommitTrans();
+    c.ExecScript("ANALYZE");
+}
+
+const char *const kBarcode = "8600000246913"; // stock 123456, its second barcode
+const char *const kPrefix = "STK00012";       // 100 stocks, 200 rows
+const char *const kFragment = "*ELMA*";       // 2,000 stocks, 4,000 rows
+
+int gRows[3] = {};
+
+void ListSearch(benchmark::State &state, const char *field, const char *text, int slot) {
+    QLineEdit *edit = gList->SearchEdit(QLatin1String(field));
+    if (!edit)
+        std::abort();
+    for (QLineEdit *e : gList->SearchEdits())
+        e->clear();
+    edit->setText(QLatin1String(text));
+    for (auto _ : state) {
+        gList->edtDefaultKeyDown(edit, Qt::Key_Return);
+        benchmark::DoNotOptimize(gList->grdList->RowCount());
+    }
+    gRows[slot] = gList->grdList->RowCount();
+    state.counters["rows"] = gRows[slot];
+}
+
+void BareQuery(benchmark::State &state, const QString &sql, const std::vector<QVariant> &binds,
+               int slot) {
+    QSqlQuery q(gConn->Database());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    int rows = 0;
+    for (auto _ : state) {
+        for (const QVariant &b : binds)
+            q.addBindValue(b);
+        if (!q.exec())
+            std::abort();
+        rows = 0;
+        while (q.next()) {
+            benchmark::DoNotOptimize(q.value(0));
+            benchmark::DoNotOptimize(q.value(2));
+            ++rows;
+        }
+        q.finish();
+    }
+    state.counters["rows"] = rows;
+    if (rows != gRows[slot])
+        std::fprintf(stderr, "row counts differ: list %d, bare %d\n", gRows[slot], rows);
+}
+
+const QString kBareSelect =
+    QStringLiteral("SELECT S.ID, S.STOKKODU, S.STOKADI, SB.BARKOD, S.FIYAT FROM TBL_STOK_MAIN S "
+                   "LEFT JOIN TBL_STOK_BARKOD SB ON SB.STOKID = S.ID ");
+
+void BM_ListBarcode(benchmark::State &s) {
+    ListSearch(s, "BARKOD", kBarcode, 0);
+}
+void BM_BareBarcode(benchmark::State &s) {
+    BareQuery(s, kBareSelect + "WHERE SB.BARKOD = ?", {QString::fromLatin1(kBarcode)}, 0);
+}
+void BM_ListPrefix(benchmark::State &s) {
+    ListSearch(s, "STOKKODU", kPrefix, 1);
+}
+void BM_BarePrefix(benchmark::State &s) {
+    const QString p = QString::fromLatin1(kPrefix);
+    BareQuery(s, kBareSelect + "WHERE S.STOKKODU >= ? AND S.STOKKODU < ?",
+              {p, p + QString::fromUcs4(U"\U0010FFFF")}, 1);
+}
+void BM_ListFragment(benchmark::State &s) {
+    ListSearch(s, "STOKADI", kFragment, 2);
+}
+void BM_BareFragment(benchmark::State &s) {
+    BareQuery(s, kBareSelect + "WHERE S.STOKADI LIKE ?", {QStringLiteral("%ELMA%")}, 2);
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs)
+            times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> times;
+};
+} // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RegisterDatabaseObjects();
+    QTemporaryDir dir;
+    gConnectionString = "Provider=SQLite;Data Source=" + dir.path() + "/lookup.db";
+    const TSetupResult setup = CreateOrUpgradeDatabase(gConnectionString);
+    if (!setup.Ok) {
+        std::fprintf(stderr, "%s\n", qPrintable(setup.Error));
+        return 1;
+    }
+    gConn = std::make_unique<TConnection>();
+    gConn->ConnectionString = gConnectionString;
+    if (!gConn->Open())
+        return 1;
+    gConn->Session().UserID = 1;
+    std::printf("filling %d stocks, %d barcodes ...\n", kStocks, kStocks * kBarcodesPerStock);
+    Fill(*gConn);
+    gList = std::make_unique<TfrmlstStok>(false, "ID", QString(), QString(), nullptr, gConn.get());
+    gList->EnsureCreated();
+
+    struct Pair {
+        const char *Label, *List, *Bare;
+        double GoalMs;
+    } pairs[] = {{"exact barcode", "ListBarcode", "BareBarcode", 20},
+                 {"code prefix", "ListPrefix", "BarePrefix", 20},
+                 {"name fragment", "ListFragment", "BareFragment", 300}};
+    benchmark::RegisterBenchmark("ListBarcode", BM_ListBarcode)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BareBarcode", BM_BareBarcode)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ListPrefix", BM_ListPrefix)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BarePrefix", BM_BarePrefix)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ListFragment", BM_ListFragment)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BareFragment", BM_BareFragment)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const Pair &p : pairs) {
+        const double list = reporter.times[p.List];
+        const double bare = reporter.times[p.Bare];
+        std::printf("%-14s list %8.3f ms, bare %8.3f ms, ratio %6.2f, goal < %.0f ms: %s\n",
+                    p.Label, list, bare, bare > 0 ? list / bare : 0.0, p.GoalMs,
+                    list < p.GoalMs ? "met" : "NOT met");
+    }
+    gList.reset();
+    gConn.reset();
+    return 0;
+}

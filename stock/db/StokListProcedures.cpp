@@ -1,0 +1,404 @@
+#include "stock/db/StokListProcedures.h"
+#include "core/db/Connection.h"
+#include "core/db/Procedures.h"
+#include "core/db/Schema.h"
+#include "stock/db/StokKartSql.h"
+
+#include <QStringList>
+
+namespace {
+using namespace StokKartSql;
+using ProcParams::P;
+
+const QString kEscape = QStringLiteral(" ESCAPE '\\'");
+
+// The ten slot columns of a stock's special-code row; the SQL takes its
+// column names from here, never from a parameter.
+const char *const kSlot[] = {"OZELKODID1", "OZELKODID2", "OZELKODID3", "OZELKODID4", "OZELKODID5",
+                             "OZELKODID6", "OZELKODID7", "OZELKODID8", "OZELKODID9", "OZELKODID10"};
+
+QString SlotParam(int i, bool excluding) {
+    return QStringLiteral("@OZELKODID%1%2").arg(i).arg(excluding ? QStringLiteral("H") : QString());
+}
+
+// WHERE conditions with their bound values, in order.
+struct TWhere {
+    QStringList Conditions;
+    std::vector<QVariant> Binds;
+    void Add(const QString &condition, std::initializer_list<QVariant> binds) {
+        Conditions << condition;
+        Binds.insert(Binds.end(), binds.begin(), binds.end());
+    }
+    QString Sql() const {
+        return Conditions.isEmpty()
+                   ? QString()
+                   : QStringLiteral(" WHERE ") + Conditions.join(QStringLiteral(" AND "));
+    }
+};
+
+bool IsPostgres(const TConnection &conn) {
+    return conn.Provider() == TProvider::PostgreSQL;
+}
+
+// Case does not matter for a name: SQLite's LIKE ignores it for Latin letters,
+// PostgreSQL needs ILIKE.
+QString LikeInsensitive(const TConnection &conn) {
+    return IsPostgres(conn) ? QStringLiteral(" ILIKE ?") : QStringLiteral(" LIKE ?");
+}
+
+// A code typed without wildcards is a prefix. On SQLite a range on the code's
+// index finds it without reading the table (the byte order of the text is the
+// index's order); PostgreSQL's collation need not be that order, so it takes
+// the pattern.
+void AddCodePrefix(TWhere &where, const TConnection &conn, const QString &column,
+                   const QString &pattern) {
+    if (!StokPatternHasWildcard(pattern) && !IsPostgres(conn)) {
+        const QString literal = StokPatternLiteral(pattern);
+        where.Add(column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ?"),
+                  {literal, literal + QString::fromUcs4(U"\U0010FFFF")});
+        return;
+    }
+    where.Add(column + QStringLiteral(" LIKE ?") + kEscape, {pattern + QLatin1Char('%')});
+}
+
+// The search fields common to both browses.
+void AddSearch(TProcContext &ctx, TWhere &where, bool withBarcode) {
+    const TConnection &conn = ctx.Conn;
+    if (withBarcode && !ctx.IsNull(QStringLiteral("@BARKOD"))) {
+        // A barcode is scanned or typed whole; only a pattern searches.
+        const QString p = ctx.Str(QStringLiteral("@BARKOD"));
+        if (StokPatternHasWildcard(p))
+            where.Add(QStringLiteral("SB.BARKOD LIKE ?") + kEscape, {p});
+        else
+            where.Add(QStringLiteral("SB.BARKOD = ?"), {StokPatternLiteral(p)});
+    }
+    if (!ctx.IsNull(QStringLiteral("@STOKKODU")))
+        AddCodePrefix(where, conn, QStringLiteral("S.STOKKODU"),
+                      ctx.Str(QStringLiteral("@STOKKODU")));
+    if (!ctx.IsNull(QStringLiteral("@STOKADI")))
+        where.Add(QStringLiteral("S.STOKADI") + LikeInsensitive(conn) + kEscape,
+                  {ctx.Str(QStringLiteral("@STOKADI")) + QLatin1Char('%')});
+    if (!ctx.IsNull(QStringLiteral("@ID")))
+        where.Add(QStringLiteral("S.ID = ?"), {ctx.Int64(QStringLiteral("@ID"))});
+}
+
+// An ID filter: the stocks that have it, or ("H" filters) those that do not.
+void AddIdFilter(TProcContext &ctx, TWhere &where, const QString &param, const QString &column,
+                 bool excluding) {
+    if (ctx.IsNull(param))
+        return;
+    if (excluding)
+        where.Add(QStringLiteral("(") + column + QStringLiteral(" IS NULL OR ") + column +
+                      QStringLiteral(" <> ?)"),
+                  {ctx.Int64(param)});
+    else
+        where.Add(column + QStringLiteral(" = ?"), {ctx.Int64(param)});
+}
+
+bool AddSlotFilters(TProcContext &ctx, TWhere &where, bool withExcluding) {
+    bool used = false;
+    for (int i = 1; i <= 10; ++i) {
+        for (bool excluding : {false, true}) {
+            if (excluding && !withExcluding)
+                continue;
+            const QString param = SlotParam(i, excluding);
+            if (ctx.IsNull(param))
+                continue;
+            AddIdFilter(ctx, where, param, QStringLiteral("OK.") + QLatin1String(kSlot[i - 1]),
+                        excluding);
+            used = true;
+        }
+    }
+    return used;
+}
+
+// The group column as the group-type combo names it: the stock group, special
+// code 1 to 10, the manufacturer or the supplier's code.
+struct TGroupColumn {
+    QString Column;
+    QString Join;
+    bool NeedsSlots = false;
+};
+TGroupColumn GroupColumn(int grupTipi) {
+    if (grupTipi >= 1 && grupTipi <= 10)
+        return {ColumnOf(QStringLiteral("TBL_OZEL_KOD_STOK"), QStringLiteral("GZ"),
+                         QStringLiteral("OZELKOD"), QStringLiteral("GRUPADI")),
+                JoinById(QStringLiteral("TBL_OZEL_KOD_STOK"), QStringLiteral("GZ"),
+                         QStringLiteral("OK.") + QLatin1String(kSlot[grupTipi - 1])),
+                true};
+    if (grupTipi == 11)
+        return {ColumnOf(QStringLiteral("TBL_STOK_URETICI"), QStringLiteral("GU"),
+                         QStringLiteral("URETICIADI"), QStringLiteral("GRUPADI")),
+                JoinById(QStringLiteral("TBL_STOK_URETICI"), QStringLiteral("GU"),
+                         QStringLiteral("S.URETICIID"))};
+    if (grupTipi == 12)
+        return {ColumnOf(QStringLiteral("TBL_CARI_MAIN"), QStringLiteral("GC"),
+                         QStringLiteral("CARIKODU"), QStringLiteral("GRUPADI")),
+                JoinById(QStringLiteral("TBL_CARI_MAIN"), QStringLiteral("GC"),
+                         QStringLiteral("S.CARIID"))};
+    return {ColumnOf(QStringLiteral("TBL_STOK_GRUP"), QStringLiteral("GG"),
+                     QStringLiteral("GRUPADI"), QStringLiteral("GRUPADI")),
+            JoinById(QStringLiteral("TBL_STOK_GRUP"), QStringLiteral("GG"),
+                     QStringLiteral("S.GRUPID"))};
+}
+
+const QString kSlotJoin = QStringLiteral(" LEFT JOIN TBL_STOK_OZEL_KOD OK ON OK.STOKID = S.ID");
+
+QString WorkingModeText() {
+    return QStringLiteral("CASE S.CALISMASEKLI WHEN 'F' THEN 'FİRMA' WHEN 'D' THEN 'DEPO' "
+                          "ELSE 'TÜMÜ' END AS CALISMASEKLIDESC");
+}
+
+void Limit(TProcContext &ctx, QString &sql, std::vector<QVariant> &binds) {
+    if (!ctx.IsNull(QStringLiteral("@RECORDCOUNT")) &&
+        ctx.Int(QStringLiteral("@RECORDCOUNT")) > 0) {
+        sql += QStringLiteral(" LIMIT ?");
+        binds.push_back(ctx.Int(QStringLiteral("@RECORDCOUNT")));
+    }
+}
+
+// One row per barcode (a stock without barcodes gives one row with an empty
+// barcode), so that a scanned barcode finds the row it names.
+void BrowseBody(TProcContext &ctx) {
+    const TGroupColumn group = GroupColumn(ctx.Int(QStringLiteral("@GRUPTIPI")));
+    std::vector<QVariant> selectBinds;
+
+    QString fiyat = QStringLiteral("S.FIYAT AS FIYAT");
+    if (!ctx.IsNull(QStringLiteral("@FIYATTIPID")) &&
+        ctx.Int64(QStringLiteral("@FIYATTIPID")) > 0) {
+        fiyat = QStringLiteral("(SELECT F.FIYAT FROM TBL_STOK_FIYAT F WHERE F.STOKID = S.ID AND "
+                               "F.FIYATTIPID = ? ORDER BY F.ID LIMIT 1) AS FIYAT");
+        selectBinds.push_back(ctx.Int64(QStringLiteral("@FIYATTIPID")));
+    }
+    QString bakiye = QStringLiteral("(SELECT COALESCE(SUM(H.GIRENMIKTAR - H.CIKANMIKTAR), 0) FROM "
+                                    "TBL_STOK_HAREKET H WHERE H.STOKID = S.ID");
+    if (!ctx.IsNull(QStringLiteral("@DEPOID")) && ctx.Int64(QStringLiteral("@DEPOID")) != 0) {
+        bakiye += QStringLiteral(" AND H.DEPOID = ?");
+        selectBinds.push_back(ctx.Int64(QStringLiteral("@DEPOID")));
+    }
+    bakiye += QStringLiteral(") AS BAKIYE");
+
+    TWhere where;
+    AddSearch(ctx, where, true);
+    if (!ctx.IsNull(QStringLiteral("@CALISMASEKLIS"))) {
+        QStringList marks;
+        std::vector<QVariant> codes;
+        for (const QString &code :
+             ctx.Str(QStringLiteral("@CALISMASEKLIS")).split(QLatin1Char(','))) {
+            if (code.trimmed().isEmpty())
+                continue;
+            marks << QStringLiteral("?");
+            codes.push_back(code.trimmed());
+        }
+        if (!marks.isEmpty()) {
+            where.Conditions << QStringLiteral("S.CALISMASEKLI IN (") +
+                                    marks.join(QLatin1Char(',')) + QLatin1Char(')');
+            where.Binds.insert(where.Binds.end(), codes.begin(), codes.end());
+        }
+    }
+    AddIdFilter(ctx, where, QStringLiteral("@CARIID"), QStringLiteral("S.CARIID"), false);
+    AddIdFilter(ctx, where, QStringLiteral("@CARIIDH"), QStringLiteral("S.CARIID"), true);
+    AddIdFilter(ctx, where, QStringLiteral("@URETICIID"), QStringLiteral("S.URETICIID"), false);
+    AddIdFilter(ctx, where, QStringLiteral("@URETICIIDH"), QStringLiteral("S.URETICIID"), true);
+    AddIdFilter(ctx, where, QStringLiteral("@REYONID"), QStringLiteral("S.REYONID"), false);
+    const bool useSlots = AddSlotFilters(ctx, where, true) || group.NeedsSlots;
+
+    QString sql =
+        QStringLiteral("SELECT S.ID, S.STOKADI, S.STOKKODU, SB.BARKOD, ") + group.Column +
+        QStringLiteral(", ") + fiyat + QStringLiteral(", ") + bakiye +
+        QStringLiteral(", SB.BARKODTIPID, S.MASRAFYUZDE, S.KARYUZDE, S.PLUNO, ") +
+        WorkingModeText() +
+        // Whether the head office still sells the stock is kept by the branch
+        // exchange, which this database does not hold yet: every stock counts
+        // as active there.
+        QStringLiteral(", CAST(1 AS BOOLEAN) AS MERKEZAKTIF"
+                       ", CAST(NULL AS VARCHAR(50)) AS RENK, CAST(NULL AS VARCHAR(50)) AS RENKADI"
+                       ", CAST(NULL AS VARCHAR(20)) AS BEDEN, CAST(NULL AS VARCHAR(20)) AS KAVALA"
+                       ", S.CALISMASEKLI, S.ISHALKUNYE, S.DEPTNO, ") +
+        ColumnOf(QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("PK"), QStringLiteral("KDV"),
+                 QStringLiteral("KDV"), QStringLiteral("FLOAT")) +
+        QStringLiteral(", S.TARTILI FROM TBL_STOK_MAIN S "
+                       "LEFT JOIN TBL_STOK_BARKOD SB ON SB.STOKID = S.ID");
+    if (useSlots)
+        sql += kSlotJoin;
+    sql += group.Join;
+    sql += JoinById(QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("PK"),
+                    QStringLiteral("S.PERAKENDEKDVID"));
+    sql += where.Sql() + QStringLiteral(" ORDER BY S.ID, SB.ID");
+    std::vector<QVariant> binds = selectBinds;
+    binds.insert(binds.end(), where.Binds.begin(), where.Binds.end());
+    Limit(ctx, sql, binds);
+    ctx.Select(sql, binds);
+}
+
+// The price of the n-th price type (0-based, by ID) of a side, "A" or "S".
+QString PriceOfType(const QString &side, int n, const QString &as) {
+    return QStringLiteral(
+               "(SELECT F.FIYAT FROM TBL_STOK_FIYAT F WHERE F.STOKID = S.ID AND "
+               "F.FIYATTIPID = (SELECT T.ID FROM TBL_FIYAT_TIP T WHERE T.ALISSATIS = '%1' "
+               "ORDER BY T.ID LIMIT 1 OFFSET %2) ORDER BY F.ID LIMIT 1) AS %3")
+        .arg(side)
+        .arg(n)
+        .arg(as);
+}
+
+// One row per stock for the card's jump list.
+void F11BrowseBody(TProcContext &ctx) {
+    const TGroupColumn group = GroupColumn(ctx.Int(QStringLiteral("@GRUPTIPI")));
+    TWhere where;
+    AddSearch(ctx, where, false);
+    AddIdFilter(ctx, where, QStringLiteral("@URETICIID"), QStringLiteral("S.URETICIID"), false);
+    const bool useSlots = AddSlotFilters(ctx, where, false) || group.NeedsSlots;
+    QString sql =
+        QStringLiteral("SELECT S.STOKADI, S.STOKKODU, S.ID, S.PLUNO, ") +
+        ColumnOf(QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("TK"), QStringLiteral("KDV"),
+                 QStringLiteral("ALISKDV"), QStringLiteral("FLOAT")) +
+        QStringLiteral(", ") +
+        ColumnOf(QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("PK"), QStringLiteral("KDV"),
+                 QStringLiteral("SATISKDV"), QStringLiteral("FLOAT")) +
+        QStringLiteral(", S.DEPTNO, ") +
+        ColumnOf(QStringLiteral("TBL_MUHASEBE_DETAY_KOD"), QStringLiteral("DK"),
+                 QStringLiteral("DETAYNO"), QStringLiteral("DETAYNO")) +
+        QStringLiteral(", ") + PriceOfType(QStringLiteral("A"), 0, QStringLiteral("ALISFIYATI")) +
+        QStringLiteral(", ") + PriceOfType(QStringLiteral("S"), 0, QStringLiteral("SATISFIYATI")) +
+        QStringLiteral(", ") + PriceOfType(QStringLiteral("S"), 1, QStringLiteral("IKINCIFIYATI")) +
+        QStringLiteral(", (SELECT COALESCE(SUM(H.GIRENMIKTAR - H.CIKANMIKTAR), 0) FROM "
+                       "TBL_STOK_HAREKET H WHERE H.STOKID = S.ID) AS BAKIYE, ") +
+        group.Column + QStringLiteral(", ") +
+        ColumnOf(QStringLiteral("TBL_BIRIM"), QStringLiteral("B1"), QStringLiteral("BIRIM"),
+                 QStringLiteral("BIRIM")) +
+        QStringLiteral(" FROM TBL_STOK_MAIN S");
+    if (useSlots)
+        sql += kSlotJoin;
+    sql += group.Join;
+    sql += JoinById(QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("TK"),
+                    QStringLiteral("S.TOPTANKDVID"));
+    sql += JoinById(QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("PK"),
+                    QStringLiteral("S.PERAKENDEKDVID"));
+    sql += JoinById(QStringLiteral("TBL_MUHASEBE_DETAY_KOD"), QStringLiteral("DK"),
+                    QStringLiteral("S.DETAYKODID"));
+    sql += JoinById(QStringLiteral("TBL_BIRIM"), QStringLiteral("B1"), QStringLiteral("S.BIRIMID"));
+    sql += where.Sql() + QStringLiteral(" ORDER BY S.ID");
+    std::vector<QVariant> binds = where.Binds;
+    Limit(ctx, sql, binds);
+    ctx.Select(sql, binds);
+}
+
+// The units a stock is counted in: its first, second and third unit.
+void BirimListBody(TProcContext &ctx) {
+    QStringList parts;
+    std::vector<QVariant> binds;
+    const char *const kUnit[] = {"BIRIMID", "BIRIMID2", "BIRIMID3"};
+    for (int i = 0; i < 3; ++i) {
+        parts << QStringLiteral("SELECT %1 AS ID, B.ID AS BIRIMID, B.BIRIM FROM TBL_STOK_MAIN S "
+                                "JOIN TBL_BIRIM B ON B.ID = S.%2 WHERE S.ID = ?")
+                     .arg(i + 1)
+                     .arg(QLatin1String(kUnit[i]));
+        binds.push_back(ctx.Int64(QStringLiteral("@STOKID")));
+    }
+    ctx.Select(parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1"), binds);
+}
+
+// The branch rows of stocks: of one stock (the card's page), of one branch
+// (the branch stock list), or all.
+void SubeStokListBody(TProcContext &ctx) {
+    TWhere where;
+    AddIdFilter(ctx, where, QStringLiteral("@STOKID"), QStringLiteral("X.STOKID"), false);
+    AddIdFilter(ctx, where, QStringLiteral("@SUBEID"), QStringLiteral("X.SUBEID"), false);
+    const QString sube = QStringLiteral("TBL_SUBE_MAIN");
+    const QString hol = QStringLiteral("TBL_DEPO_HOL");
+    const QString unite = QStringLiteral("TBL_DEPO_UNITE");
+    const QString sql =
+        QStringLiteral("SELECT X.*, S.STOKKODU, S.STOKADI, ") +
+        ColumnOf(sube, QStringLiteral("SB"), QStringLiteral("SUBEKODU"),
+                 QStringLiteral("SUBEKODU")) +
+        QStringLiteral(", ") +
+        ColumnOf(hol, QStringLiteral("HL"), QStringLiteral("HOL"), QStringLiteral("HOL")) +
+        QStringLiteral(", ") +
+        ColumnOf(unite, QStringLiteral("UN"), QStringLiteral("UNITE"), QStringLiteral("UNITE")) +
+        QStringLiteral(" FROM TBL_SUBE_STOK X LEFT JOIN TBL_STOK_MAIN S ON S.ID = X.STOKID") +
+        JoinById(sube, QStringLiteral("SB"), QStringLiteral("X.SUBEID")) +
+        JoinById(hol, QStringLiteral("HL"), QStringLiteral("X.HOLID")) +
+        JoinById(unite, QStringLiteral("UN"), QStringLiteral("X.UNITEID")) + where.Sql() +
+        QStringLiteral(" ORDER BY X.ID");
+    ctx.Select(sql, where.Binds);
+}
+
+std::vector<TProcParamDef> SearchParams(bool withBarcode) {
+    std::vector<TProcParamDef> params{
+        P("@ID", TParamType::Integer),          P("@RECORDCOUNT", TParamType::Integer),
+        P("@STOKADI", TParamType::String),      P("@STOKKODU", TParamType::String),
+        P("@GRUPTIPI", TParamType::Integer, 0), P("@URETICIID", TParamType::Integer)};
+    if (withBarcode)
+        params.push_back(P("@BARKOD", TParamType::String));
+    for (int i = 1; i <= 10; ++i)
+        params.push_back(
+            TProcParamDef{SlotParam(i, false), TParamType::Integer, QVariant(), true, false});
+    return params;
+}
+} // namespace
+
+QString StokSearchPattern(const QString &ATyped) {
+    QString out;
+    out.reserve(ATyped.size() + 4);
+    for (const QChar c : ATyped) {
+        if (c == QLatin1Char('*'))
+            out += QLatin1Char('%');
+        else if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\') + QString(c);
+        else
+            out += c;
+    }
+    return out;
+}
+
+bool StokPatternHasWildcard(const QString &APattern) {
+    for (qsizetype i = 0; i < APattern.size(); ++i) {
+        const QChar c = APattern.at(i);
+        if (c == QLatin1Char('\\'))
+            ++i;
+        else if (c == QLatin1Char('%') || c == QLatin1Char('_'))
+            return true;
+    }
+    return false;
+}
+
+QString StokPatternLiteral(const QString &APattern) {
+    QString out;
+    out.reserve(APattern.size());
+    for (qsizetype i = 0; i < APattern.size(); ++i) {
+        if (APattern.at(i) == QLatin1Char('\\') && i + 1 < APattern.size())
+            ++i;
+        out += APattern.at(i);
+    }
+    return out;
+}
+
+void RegisterStokListProcedures() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    TProcCatalogue &cat = TProcCatalogue::Company();
+
+    std::vector<TProcParamDef> browse = SearchParams(true);
+    for (const char *name :
+         {"@FIYATTIPID", "@CARIID", "@DEPOID", "@REYONID", "@URETICIIDH", "@CARIIDH"})
+        browse.push_back(P(name, TParamType::Integer));
+    browse.push_back(P("@CALISMASEKLIS", TParamType::String));
+    for (int i = 1; i <= 10; ++i)
+        browse.push_back(
+            TProcParamDef{SlotParam(i, true), TParamType::Integer, QVariant(), true, false});
+    cat.Register(TProcDef{QStringLiteral("SP_STOK_MAIN_BROWSE"), browse, BrowseBody, true});
+    cat.Register(TProcDef{QStringLiteral("SP_STOK_MAIN_F11_BROWSE"), SearchParams(false),
+                          F11BrowseBody, true});
+    // The card's page asks by stock, the branch stock list by branch.
+    cat.Register(TProcDef{QStringLiteral("SP_SUBE_STOK_LIST"),
+                          {P("@STOKID", TParamType::Integer), P("@SUBEID", TParamType::Integer)},
+                          SubeStokListBody,
+                          true});
+    cat.Register(TProcDef{QStringLiteral("SP_STOK_BIRIM_LIST"),
+                          {ProcParams::Required("@STOKID", TParamType::Integer)},
+                          BirimListBody,
+                          true});
+}

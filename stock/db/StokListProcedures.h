@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+
+// The stock lookup lists' procedures: the stock browse with its search fields
+// and filters (replacing the plain browse of the stock record, whose @ID call
+// it keeps), the compact browse of the stock card's jump list and the units of
+// one stock. Registered after the stock record.
+void RegisterStokListProcedures();
+
+// The search texts of the stock browse ("@BARKOD", "@STOKKODU", "@STOKADI")
+// are LIKE patterns with "\" as the escape character: "%" and "_" are
+// wildcards, "\%", "\_" and "\\" stand for themselves.
+//
+// What the user types in a search edit, as such a pattern: "%", "_" and "\"
+// are matched literally and each "*" becomes "%".
+QString StokSearchPattern(const QString &ATyped);
+// True when the pattern holds a wildcard that is not escaped.
+bool StokPatternHasWildcard(const QString &APattern);
+// The pattern's text with its escapes taken out (for a pattern without wildcards).
+QString StokPatternLiteral(const QString &APattern);
