@@ -8,6 +8,7 @@
 #include "stock/StokFiyatGrupTanim.h"
 #include "stock/StokGrupTanim.h"
 #include "stock/StokReyonTanim.h"
+#include "stock/StokTanim.h"
 #include "stock/StokUreticiTanim.h"
 
 void RegisterStockForms() {
@@ -26,5 +27,6 @@ void RegisterStockForms() {
                         [](QWidget *AParent) { return new TfrmKDVTanim(AParent); });
     RegisterFormFactory(QStringLiteral("frmDepartmanTanim"),
                         [](QWidget *AParent) { return new TfrmDepartmanTanim(AParent); });
+    RegisterFormFactory("frmStokTanim", [](QWidget *AP) { return new TfrmStokTanim(AP); });
     RegisterOzelKodForms();
 }

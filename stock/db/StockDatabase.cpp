@@ -6,6 +6,8 @@
 #include "stock/db/StokFiyatGrupProcedures.h"
 #include "stock/db/StokGrupProcedures.h"
 #include "stock/db/StokOzelKodProcedures.h"
+#include "stock/db/StokPopupProcedures.h"
+#include "stock/db/StokListProcedures.h"
 #include "stock/db/StokMainDatabase.h"
 #include "stock/db/StokReyonProcedures.h"
 #include "stock/db/StokUreticiProcedures.h"
@@ -25,4 +27,6 @@ void RegisterStockDatabase() {
     RegisterKDVDatabase();
     RegisterDepartmanDatabase();
     RegisterStokMainDatabase();
+    RegisterStokListProcedures();
+    RegisterStokPopupDatabase();
 }
