@@ -30,6 +30,16 @@ void TfrmGridTanim::GridToolsConnect() {
         if (pnlColumns)
             pnlColumns->Popup();
     });
+    // The top-left cell opens the find dialog; one dialog per form keeps its
+    // options and its place between searches.
+    connect(grdMain, &TDocumentGrid::TopLeftClicked, this, [this] {
+        auto *dialog = findChild<TGridFindDialog *>(QStringLiteral("GrdFindDialog"));
+        if (!dialog)
+            dialog = new TGridFindDialog(*grdMain, this);
+        dialog->show();
+        dialog->raise();
+        dialog->TextEdit()->setFocus();
+    });
     guard(mnuKriterliSatirSil, [this] {
         // Acts only while a derived form shows the item.
         if (pnlKriterDel && mnuKriterliSatirSil->isVisible())

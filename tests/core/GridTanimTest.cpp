@@ -1,5 +1,6 @@
 #include "core/GridTanim.h"
 #include "core/ActionCatalogue.h"
+#include "core/DocumentGridTools.h"
 #include "core/AuthorizedPassword.h"
 #include "core/KemviraAction.h"
 #include "core/Module.h"
@@ -771,6 +772,21 @@ TEST_P(GridTanim, NavigationReloadsTheDocumentAlreadyShownAndCountsDocuments) {
 
 // ---------------------------------------------------------------------------
 // Copy as new
+
+TEST_P(GridTanim, TheTopLeftCellOpensOneFindDialogThatFindsALine) {
+    const qint64 id = AddDocument("B1", kOpenDay, {"S1", "S2", "S3"});
+    TFormHolder form(OpenOn(id));
+    emit form->grdMain->TopLeftClicked();
+    auto *dialog = form->findChild<TGridFindDialog *>(QStringLiteral("GrdFindDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->TextEdit()->setText(QStringLiteral("S3"));
+    EXPECT_TRUE(dialog->FindNext());
+    EXPECT_EQ(form->grdMain->Cells(form->grdMain->Col(), form->grdMain->Row()),
+              QStringLiteral("S3"));
+    emit form->grdMain->TopLeftClicked();
+    EXPECT_EQ(form->findChildren<TGridFindDialog *>().size(), 1);
+}
 
 TEST_P(GridTanim, CopyAsNewDropsTheLoadedDateAndSavesANewDocumentWithAllLines) {
     Grant(true, true, true);
