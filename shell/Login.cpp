@@ -87,11 +87,11 @@ QString WrongLoginMessage() {
 
 std::optional<TLoginUser> VerifyLogin(TConnection &AConn, const QString &AUserCode,
                                       const QString &APassword) {
-    TStoredProc sp(&AConn);
-    sp.SetProcedureName(QStringLiteral("SP_USER_MAIN_LIST;1"));
-    sp.Parameters.Refresh();
-    sp.ParamByName(QStringLiteral("@USERCODE")) = AUserCode;
-    sp.ParamByName(QStringLiteral("@AKTIF")) = true;
+    // The hash is read here only; the user lists never carry it.
+    TQuery sp(&AConn);
+    sp.SetSQL(QStringLiteral("SELECT ID, USERCODE, DESCRIPTION, ADMIN, PASSWORD FROM TBL_USER_MAIN "
+                             "WHERE USERCODE = ? AND AKTIF = 1"));
+    sp.AddValue(AUserCode);
     sp.Open();
     const QString hash =
         sp.IsEmpty() ? QString() : sp.FieldByName(QStringLiteral("PASSWORD")).AsString();

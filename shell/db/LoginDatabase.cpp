@@ -74,7 +74,8 @@ void RegisterLoginRow(TProcCatalogue &cat) {
 
 void RegisterUserList(TProcCatalogue &cat) {
     // The users with the address and computer of their login row. Every
-    // condition is optional: "@ID", "@USERCODE" (exact) and "@AKTIF".
+    // condition is optional: "@ID", "@USERCODE" (exact) and "@AKTIF". The
+    // password hashes stay in the table: every list and grid reads this set.
     cat.Register(TProcDef{
         QStringLiteral("SP_USER_MAIN_LIST"),
         {P("@ID", TParamType::Integer), P("@USERCODE", TParamType::String),
@@ -83,7 +84,7 @@ void RegisterUserList(TProcCatalogue &cat) {
             const bool groups = TSchema::Company().Table(kGroupTable) != nullptr;
             QString sql =
                 QStringLiteral(
-                    "SELECT U.ID, U.AKTIF, U.USERCODE, U.DESCRIPTION, U.PASSWORD, U.ADMIN, "
+                    "SELECT U.ID, U.AKTIF, U.USERCODE, U.DESCRIPTION, U.ADMIN, "
                     "A.IPNO, A.PCNAME, U.TELEFON, U.GRUPID, %1 AS GRUPADI, U.ISPROGRAMUPDATE, "
                     "U.SUBEIDS, U.KASAIDS, U.BANKAIDS, U.CREATEDATE, U.CREATEUSERID, "
                     "C.USERCODE AS CREATEUSERCODE, U.CHANGEDATE, U.CHANGEUSERID "

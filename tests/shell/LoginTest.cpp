@@ -184,6 +184,8 @@ TEST_P(LoginDb, ASuccessfulLoginWritesTheRowTheUserAndTheSettings) {
     ASSERT_EQ(list.RecordCount(), 1);
     EXPECT_EQ(list.FieldByName("IPNO").AsString(), "10.0.0.11");
     EXPECT_EQ(list.FieldByName("PCNAME").AsString(), "KASA-1");
+    // Lists and grids read this set: the password hash is not in it.
+    EXPECT_FALSE(list.Data().HasField("PASSWORD"));
 }
 
 TEST_P(LoginDb, ARowOfAnotherLoginIsReplacedOnlyAfterYes) {
