@@ -10,6 +10,12 @@
 #include "stock/StokReyonTanim.h"
 #include "stock/StokTanim.h"
 #include "stock/StokUreticiTanim.h"
+#include "stock/TopluKayit.h"
+#include "stock/HizliStokKart.h"
+#include "stock/StokVirman.h"
+#include "stock/UserStokAtama.h"
+
+#include <QApplication>
 
 void RegisterStockForms() {
     RegisterFormFactory(QStringLiteral("frmBirimTanim"),
@@ -29,4 +35,10 @@ void RegisterStockForms() {
                         [](QWidget *AParent) { return new TfrmDepartmanTanim(AParent); });
     RegisterFormFactory("frmStokTanim", [](QWidget *AP) { return new TfrmStokTanim(AP); });
     RegisterOzelKodForms();
+    RegisterTopluKayitForms();
+    RegisterStokVirmanForms();
+    InstallHizliStokTanim();
+    TfrmStokTanim::Links().UserAssign = [](const QString &AStokID) {
+        ShowUserCariStok(QApplication::activeWindow(), AStokID, QStringLiteral("S"));
+    };
 }

@@ -8,6 +8,10 @@
 #include "stock/StokKartPagesSube.h"
 #include "stock/StokKartRapor.h"
 #include "stock/StokTanim.h"
+#include "stock/StokVirman.h"
+
+#include <QAction>
+#include <QPushButton>
 
 #include <QTabWidget>
 
@@ -53,5 +57,20 @@ void CreateStokKartPages(TfrmStokTanim &ACard, QTabWidget &APages, TStokKartShee
     hareket->RestoreLayouts();
     irsaliye->RestoreLayouts();
     ASheets[pgHareket].Close = [hareket] { hareket->SaveLayouts(); };
+    // The movement grid's menu reaches forms of the card: the stock's cost
+    // detail, and the transfer, after which the record and its report are
+    // read again.
+    QObject::connect(hareket->mnuGenelMaliyetDetayi, &QAction::triggered, &ACard,
+                     [&ACard] { ACard.CostDetail(); });
+    QObject::connect(hareket->mnuStokHareketVirmani, &QAction::triggered, &ACard,
+                     [&ACard, hareket] {
+                         if (ACard.StokID().isEmpty())
+                             return;
+                         if (!ShowStokVirman(&ACard, ACard.StokID(), ACard.StokKodu(),
+                                             ACard.StokAdi(), &ACard.Connection()))
+                             return;
+                         ACard.Navigation(ntCurrent);
+                         hareket->btnHareket->click();
+                     });
     ASheets[pgIrsaliyeHareket].Close = [irsaliye] { irsaliye->SaveLayouts(); };
 }

@@ -11,6 +11,8 @@
 #include "stock/db/StokMainDatabase.h"
 #include "stock/db/StokReyonProcedures.h"
 #include "stock/db/StokUreticiProcedures.h"
+#include "stock/db/StokVirmanProcedures.h"
+#include "stock/db/TopluAtamaProcedures.h"
 
 void RegisterStockDatabase() {
     static bool done = false;
@@ -29,4 +31,6 @@ void RegisterStockDatabase() {
     RegisterStokMainDatabase();
     RegisterStokListProcedures();
     RegisterStokPopupDatabase();
+    RegisterTopluAtamaDatabase();
+    RegisterStokVirmanDatabase();
 }

@@ -9,7 +9,9 @@
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
 #include "stock/StockForms.h"
+#include "stock/StokKartRapor.h"
 #include "stock/StokTanimWeb.h"
+#include "stock/StokVirman.h"
 #include "tests/stock/CardFixture.h"
 #include "tests/support/SoapTestServer.h"
 
@@ -612,6 +614,29 @@ TEST_P(StokTanim, PagesNeedALoadedStock) {
     card->btnNewClick();
     EXPECT_EQ(card->edtID->text(), QString::number(id));
     EXPECT_EQ(card->pgMain->currentIndex(), int(pgBarkod));
+}
+
+TEST_P(StokTanim, TheMovementMenuTransfersFromTheLoadedStock) {
+    const qint64 id = NewStok("V1");
+    THolder<TfrmStokTanim> card(NewCard());
+    card->FindID(QString::number(id));
+    auto *hareket = qobject_cast<TStokHareketPage *>(card->pgMain->widget(pgHareket));
+    ASSERT_NE(hareket, nullptr);
+    int shown = 0;
+    QString source;
+    StokVirmanRunner() = [&](TfrmStokVirman &ADialog) {
+        ++shown;
+        source = ADialog.edtKaynakStokID->text() + "|" + ADialog.edtKaynakStokKodu->text();
+        return int(QDialog::Rejected);
+    };
+    hareket->mnuStokHareketVirmani->trigger();
+    SetAdmin(false);
+    hareket->mnuStokHareketVirmani->trigger(); // refused before the dialog
+    StokVirmanRunner() = [](TfrmStokVirman &ADialog) { return ADialog.exec(); };
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(source, QString::number(id) + "|V1");
+    EXPECT_EQ(prompt.Scripted().LastMessage(),
+              QStringLiteral("Virman İşlemini Yanlız Yöneticiler Yapabilir.!"));
 }
 
 TEST_P(StokTanim, TheWaybillPageFollowsItsSetting) {
