@@ -220,6 +220,19 @@ void RegisterStokKartFiyatDatabase() {
             ctx.Select(sql + QStringLiteral(" ORDER BY L.ID DESC"), binds);
         },
         true});
+    // A price set by a form that only knows the stock, the type and the price
+    // (the quick card, the branch price lists): the same path as a document's.
+    cat.Register(TProcDef{QStringLiteral("SP_STOK_FIYAT_INSERT_UPDATE"),
+                          {ProcParams::Required("@STOKID", TParamType::Integer),
+                           ProcParams::Required("@FIYATTIPID", TParamType::Integer),
+                           ProcParams::Required("@FIYAT", TParamType::Float)},
+                          [](TProcContext &ctx) {
+                              TStokFiyatChange change;
+                              change.StokID = ctx.Int64(QStringLiteral("@STOKID"));
+                              change.FiyatTipID = ctx.Int64(QStringLiteral("@FIYATTIPID"));
+                              change.Fiyat = ctx.Param(QStringLiteral("@FIYAT")).toDouble();
+                              ctx.SetReturn(SetStokFiyat(ctx.Conn, change));
+                          }});
     // Insert price lists and supplier agreements that can forbid a price change
     // live with purchasing; until they exist no change is forbidden.
     cat.Register(TProcDef{QStringLiteral("SP_SATINALMA_INSERT_KONTROL"),

@@ -83,6 +83,21 @@ TEST_P(StokKartFiyat, ADocumentSettingAPriceIsNamedInTheHistoryAndOnTheRow) {
     EXPECT_DOUBLE_EQ(sales->FieldByName("FIYAT").AsFloat(), 4.75);
 }
 
+// Forms that know only the stock, the type and the price: the first call adds
+// the row, the next changes that same row, and both are in the history.
+TEST_P(StokKartFiyat, ThePriceProcedureAddsThenChangesOneRowWithItsHistory) {
+    const qint64 row = CallProc(*conn, "SP_STOK_FIYAT_INSERT_UPDATE;1",
+                                {{"@STOKID", stok}, {"@FIYATTIPID", alis}, {"@FIYAT", 2.5}});
+    EXPECT_EQ(CallProc(*conn, "SP_STOK_FIYAT_INSERT_UPDATE;1",
+                       {{"@STOKID", stok}, {"@FIYATTIPID", alis}, {"@FIYAT", 2.75}}),
+              row);
+    auto prices = Open("SP_STOK_FIYAT_LIST;1", {{"@STOKID", stok}});
+    ASSERT_EQ(prices->RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(prices->FieldByName("FIYAT").AsFloat(), 2.75);
+    auto log = Open("SP_STOK_FIYAT_LOG_LIST;1", {{"@STOKID", stok}, {"@FIYATTIPID", alis}});
+    EXPECT_EQ(log->RecordCount(), 2);
+}
+
 TEST_P(StokKartFiyat, APriceChangeThatFailsLeavesNoHistory) {
     TStokFiyatChange change;
     change.StokID = stok;
