@@ -1,6 +1,7 @@
 #include "core/FormBaseShared.h"
 #include "core/ActionCatalogue.h"
 #include "core/AuthorizedPassword.h"
+#include "core/FormHelpers.h"
 #include "core/KemviraAction.h"
 #include "core/Message.h"
 #include "core/Module.h"
@@ -15,10 +16,16 @@
 #include "core/widgets/LookupEdit.h"
 
 #include <QAction>
+#include <QBoxLayout>
+#include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
+
+#include <cstring>
 
 namespace {
 const QString kPrintRecordFirst =
@@ -29,6 +36,36 @@ const QString kDesignMissing = QStringLiteral(" Dosya Print Klasöründe Bulunam
 const QString kProcedureFailed = QStringLiteral(" isimli Rutinde Hata : ");
 const QString kOtomatikKodFailed = QStringLiteral("Otomatik Kod Arttırımı Sırasında Hata : ");
 const QString kDeleteFailed = QStringLiteral("Kayıt Silinemedi.!\r\nHata : ");
+
+struct TToolButtonText {
+    const char *Name;
+    const char *Text;
+};
+constexpr TToolButtonText kToolButtonTexts[] = {
+    {"btnNew", "Yeni"},
+    {"btnSave", "Kaydet"},
+    {"btnDelete", "Sil"},
+    {"btnCancel", "Vazgeç"},
+    {"btnSearch", "Ara"},
+    {"btnPrint", "Yazdır"},
+    {"btnMail", "Posta"},
+    {"btnFirst", "İlk"},
+    {"btnPrior", "Önceki"},
+    {"btnNext", "Sonraki"},
+    {"btnLast", "Son"},
+    {"btnLog", "Log"},
+    {"btnRecordInfo", "Kayıt Bilgisi"},
+    {"btnFormClose", "Kapat"},
+    {"btnRemote", "Destek"},
+};
+
+QString ToolButtonText(const char *AName) {
+    for (const TToolButtonText &entry : kToolButtonTexts)
+        if (std::strcmp(entry.Name, AName) == 0)
+            return QString::fromUtf8(entry.Text);
+    Q_ASSERT_X(false, "ToolButtonText", AName);
+    return QString();
+}
 } // namespace
 
 namespace FormBase {
@@ -350,6 +387,49 @@ void RunGuarded(const std::function<void()> &AWork) {
     } catch (const EDatabaseError &e) {
         Prompt().ErrorBox(e.Message);
     }
+}
+
+QPushButton *AddToolButton(QWidget *APanel, QBoxLayout *ALayout, const char *AName) {
+    auto *button = new QPushButton(ToolButtonText(AName), APanel);
+    button->setObjectName(QLatin1String(AName));
+    button->setFocusPolicy(Qt::NoFocus);
+    ALayout->addWidget(button);
+    return button;
+}
+
+bool FilterFormKey(QWidget *AForm, QObject *AWatched, QEvent *AEvent, QWidget **AKeyReceiver,
+                   const std::function<bool(QKeyEvent *)> &AKeyDown) {
+    if (AEvent->type() != QEvent::KeyPress)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(AWatched);
+    if (!widget || (widget != AForm && !AForm->isAncestorOf(widget)))
+        return false;
+    bool used = false;
+    if (AKeyReceiver)
+        *AKeyReceiver = widget;
+    RunGuarded([&] { used = AKeyDown(static_cast<QKeyEvent *>(AEvent)); });
+    if (AKeyReceiver)
+        *AKeyReceiver = nullptr;
+    return used;
+}
+
+Qt::KeyboardModifiers KeyModifiers(const QKeyEvent *AKey) {
+    return AKey->modifiers() &
+           (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
+bool PressButton(QPushButton *AButton) {
+    if (AButton->isEnabled())
+        AButton->click();
+    return true;
+}
+
+void RunOnFirstShow(QWidget *AForm, bool &AShownOnce, const std::function<void()> &AWork) {
+    if (AShownOnce)
+        return;
+    AShownOnce = true;
+    MinimizeChildOnFirstShow(AForm);
+    RunGuarded(AWork);
 }
 
 } // namespace FormBase

@@ -2,13 +2,18 @@
 #include "core/Tanim.h"
 
 #include <QString>
+#include <QtCore/qnamespace.h>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+class QBoxLayout;
+class QEvent;
+class QKeyEvent;
 class QMenu;
 class QObject;
+class QPushButton;
 class QWidget;
 class TConnection;
 class TPrintItem;
@@ -17,7 +22,7 @@ struct TOtomatikKodChoice;
 struct TOtomatikKodDef;
 
 // The steps the definition form base and the document form base take alike.
-// Only the two bases use these; derived forms reach them through the bases.
+// Only the form bases use these; derived forms reach them through the bases.
 namespace FormBase {
 
 // The letter "SP_FIND_ID;1" takes for a move.
@@ -115,5 +120,26 @@ void FocusMainSearch(QWidget *AForm);
 int CurrentUserID();
 // Runs a button's work and shows a database error in the error box.
 void RunGuarded(const std::function<void()> &AWork);
+
+// One of the toolbar buttons the main window copies ("btnNew", "btnSave", ...),
+// with its caption, made on APanel and added to ALayout. It never takes the
+// focus, so that the control being edited keeps it.
+QPushButton *AddToolButton(QWidget *APanel, QBoxLayout *ALayout, const char *AName);
+
+// The key preview of a form: a key press sent to AForm or one of its controls
+// runs AKeyDown (guarded) with *AKeyReceiver, when given, naming the control
+// for the while. True when AKeyDown used the key; false for any other event.
+bool FilterFormKey(QWidget *AForm, QObject *AWatched, QEvent *AEvent, QWidget **AKeyReceiver,
+                   const std::function<bool(QKeyEvent *)> &AKeyDown);
+
+// The modifiers of a key that the form keys tell apart (Ctrl, Shift, Alt, Meta);
+// the keypad flag and the like are dropped.
+Qt::KeyboardModifiers KeyModifiers(const QKeyEvent *AKey);
+// A form key presses AButton when it is enabled; the key is used either way.
+bool PressButton(QPushButton *AButton);
+
+// The first time a form shows: a child window starts minimised and AWork
+// (guarded) runs once.
+void RunOnFirstShow(QWidget *AForm, bool &AShownOnce, const std::function<void()> &AWork);
 
 } // namespace FormBase

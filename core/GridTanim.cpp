@@ -192,29 +192,26 @@ void TfrmGridTanim::BuildComponents() {
     pnlToolBar = new QWidget(this);
     pnlToolBar->setObjectName(QStringLiteral("pnlToolBar"));
     auto *buttons = new QHBoxLayout(pnlToolBar);
-    auto make = [&](const char *name, const QString &text) {
-        auto *b = new QPushButton(text, pnlToolBar);
-        b->setObjectName(QLatin1String(name));
-        b->setFocusPolicy(Qt::NoFocus);
+    auto make = [&](const char *name) {
+        QPushButton *b = FormBase::AddToolButton(pnlToolBar, buttons, name);
         b->setProperty("Tag", 0);
-        buttons->addWidget(b);
         return b;
     };
-    btnNew = make("btnNew", QStringLiteral("Yeni"));
-    btnSave = make("btnSave", QStringLiteral("Kaydet"));
-    btnDelete = make("btnDelete", QStringLiteral("Sil"));
-    btnCancel = make("btnCancel", QStringLiteral("Vazgeç"));
-    btnSearch = make("btnSearch", QStringLiteral("Ara"));
-    btnFirst = make("btnFirst", QStringLiteral("İlk"));
-    btnPrior = make("btnPrior", QStringLiteral("Önceki"));
-    btnNext = make("btnNext", QStringLiteral("Sonraki"));
-    btnLast = make("btnLast", QStringLiteral("Son"));
-    btnPrint = make("btnPrint", QStringLiteral("Yazdır"));
-    btnLog = make("btnLog", QStringLiteral("Log"));
-    btnMail = make("btnMail", QStringLiteral("Posta"));
-    btnRecordInfo = make("btnRecordInfo", QStringLiteral("Kayıt Bilgisi"));
-    btnFormClose = make("btnFormClose", QStringLiteral("Kapat"));
-    btnRemote = make("btnRemote", QStringLiteral("Destek"));
+    btnNew = make("btnNew");
+    btnSave = make("btnSave");
+    btnDelete = make("btnDelete");
+    btnCancel = make("btnCancel");
+    btnSearch = make("btnSearch");
+    btnFirst = make("btnFirst");
+    btnPrior = make("btnPrior");
+    btnNext = make("btnNext");
+    btnLast = make("btnLast");
+    btnPrint = make("btnPrint");
+    btnLog = make("btnLog");
+    btnMail = make("btnMail");
+    btnRecordInfo = make("btnRecordInfo");
+    btnFormClose = make("btnFormClose");
+    btnRemote = make("btnRemote");
     btnRemote->setVisible(false);
     pnlToolBar->setVisible(false);
     layout->addWidget(pnlToolBar);
@@ -406,11 +403,7 @@ void TfrmGridTanim::FormActivate() {
 
 void TfrmGridTanim::showEvent(QShowEvent *AEvent) {
     QWidget::showEvent(AEvent);
-    if (fShownOnce)
-        return;
-    fShownOnce = true;
-    MinimizeChildOnFirstShow(this);
-    Guarded([this] { FormActivate(); });
+    FormBase::RunOnFirstShow(this, fShownOnce, [this] { FormActivate(); });
 }
 
 void TfrmGridTanim::tmrMaximizedTimer() {
@@ -670,31 +663,18 @@ void TfrmGridTanim::OpenLedgerSlip(const QString &AHareketTipID) {
 bool TfrmGridTanim::eventFilter(QObject *AWatched, QEvent *AEvent) {
     if (AWatched == pnlTop && AEvent->type() == QEvent::Resize)
         PlaceStateMarks();
-    if (AEvent->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(AWatched, AEvent);
-    auto *widget = qobject_cast<QWidget *>(AWatched);
-    if (!widget || (widget != this && !isAncestorOf(widget)))
-        return QWidget::eventFilter(AWatched, AEvent);
-    bool used = false;
-    fKeyReceiver = widget;
-    Guarded([&] { used = FormKeyDown(static_cast<QKeyEvent *>(AEvent)); });
-    fKeyReceiver = nullptr;
-    return used || QWidget::eventFilter(AWatched, AEvent);
+    return FormBase::FilterFormKey(this, AWatched, AEvent, &fKeyReceiver,
+                                   [this](QKeyEvent *AKey) { return FormKeyDown(AKey); }) ||
+           QWidget::eventFilter(AWatched, AEvent);
 }
 
 bool TfrmGridTanim::FormKeyDown(QKeyEvent *AKey) {
     if (JobRunning())
         return true;
-    const Qt::KeyboardModifiers mods =
-        AKey->modifiers() &
-        (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    const Qt::KeyboardModifiers mods = FormBase::KeyModifiers(AKey);
     const bool ctrl = mods == Qt::ControlModifier;
     const bool plain = mods == Qt::NoModifier;
-    auto press = [](QPushButton *AButton) {
-        if (AButton->isEnabled())
-            AButton->click();
-        return true;
-    };
+    const auto press = FormBase::PressButton;
     QWidget *focused = fKeyReceiver ? fKeyReceiver : focusWidget();
     const bool inGrid = focused && (focused == grdMain || grdMain->isAncestorOf(focused));
     switch (AKey->key()) {

@@ -1,4 +1,5 @@
 #include "core/RaporTanim.h"
+#include "core/FormBaseShared.h"
 #include "core/FormHelpers.h"
 #include "core/FormRegistry.h"
 #include "core/GridExport.h"
@@ -103,11 +104,7 @@ const TReportMailSender &ReportMailSender() {
 // Construction
 
 TfrmRaporTanim::TfrmRaporTanim(QWidget *parent, TConnection *AConn)
-    : QWidget(parent), fConn(AConn ? AConn : (dmdPrj ? dmdPrj->connDB : nullptr)) {
-    // Without any connection every database step fails with its message,
-    // which is better than a form that cannot be made.
-    if (!fConn)
-        fConn = new TConnection(this);
+    : QWidget(parent), fConn(FormBase::FormConnection(this, AConn)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kCaption);
     resize(1008, 639);
@@ -301,11 +298,7 @@ void TfrmRaporTanim::ConnectButtons() {
 }
 
 void TfrmRaporTanim::Guarded(const std::function<void()> &AWork) {
-    try {
-        AWork();
-    } catch (const EDatabaseError &e) {
-        Prompt().ErrorBox(e.Message);
-    }
+    FormBase::RunGuarded(AWork);
 }
 
 // ---------------------------------------------------------------------------
@@ -339,11 +332,7 @@ void TfrmRaporTanim::FormShow() {
 
 void TfrmRaporTanim::showEvent(QShowEvent *AEvent) {
     QWidget::showEvent(AEvent);
-    if (fShownOnce)
-        return;
-    fShownOnce = true;
-    MinimizeChildOnFirstShow(this);
-    Guarded([this] { FormShow(); });
+    FormBase::RunOnFirstShow(this, fShownOnce, [this] { FormShow(); });
 }
 
 void TfrmRaporTanim::tmrMaximizedTimer() {
@@ -363,10 +352,7 @@ void TfrmRaporTanim::closeEvent(QCloseEvent *AEvent) {
 }
 
 void TfrmRaporTanim::CloseForm() {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    FormBase::CloseFormWindow(this);
 }
 
 void TfrmRaporTanim::btnFormCloseClick() {
@@ -749,20 +735,13 @@ QString TfrmRaporTanim::CheckedIDs(const QListWidget *AList) {
 // Keys
 
 bool TfrmRaporTanim::eventFilter(QObject *AWatched, QEvent *AEvent) {
-    if (AEvent->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(AWatched, AEvent);
-    auto *widget = qobject_cast<QWidget *>(AWatched);
-    if (!widget || (widget != this && !isAncestorOf(widget)))
-        return QWidget::eventFilter(AWatched, AEvent);
-    bool used = false;
-    Guarded([&] { used = FormKeyDown(static_cast<QKeyEvent *>(AEvent)); });
-    return used || QWidget::eventFilter(AWatched, AEvent);
+    return FormBase::FilterFormKey(this, AWatched, AEvent, nullptr,
+                                   [this](QKeyEvent *AKey) { return FormKeyDown(AKey); }) ||
+           QWidget::eventFilter(AWatched, AEvent);
 }
 
 bool TfrmRaporTanim::FormKeyDown(QKeyEvent *AKey) {
-    const Qt::KeyboardModifiers mods =
-        AKey->modifiers() &
-        (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    const Qt::KeyboardModifiers mods = FormBase::KeyModifiers(AKey);
     switch (AKey->key()) {
     case Qt::Key_Escape:
         // Swallowed: Esc neither closes the report nor reaches the main window.
@@ -770,11 +749,7 @@ bool TfrmRaporTanim::FormKeyDown(QKeyEvent *AKey) {
     case Qt::Key_F1:
         if (mods != Qt::NoModifier)
             return false;
-        if (window() != this)
-            if (auto *search = window()->findChild<QLineEdit *>(QStringLiteral("edtSearch"))) {
-                search->setFocus();
-                search->selectAll();
-            }
+        FormBase::FocusMainSearch(this);
         return true;
     case Qt::Key_F10:
         if (auto *lookup = qobject_cast<TLookupEdit *>(focusWidget())) {

@@ -106,28 +106,22 @@ void TfrmTanim::BuildComponents() {
     pnlBottom = new QWidget(this);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
     auto *buttons = new QHBoxLayout(pnlBottom);
-    auto make = [&](const char *name, const QString &text) {
-        auto *b = new QPushButton(text, pnlBottom);
-        b->setObjectName(QLatin1String(name));
-        b->setFocusPolicy(Qt::NoFocus);
-        buttons->addWidget(b);
-        return b;
-    };
-    btnNew = make("btnNew", QStringLiteral("Yeni"));
-    btnSave = make("btnSave", QStringLiteral("Kaydet"));
-    btnDelete = make("btnDelete", QStringLiteral("Sil"));
-    btnCancel = make("btnCancel", QStringLiteral("Vazgeç"));
-    btnSearch = make("btnSearch", QStringLiteral("Ara"));
-    btnPrint = make("btnPrint", QStringLiteral("Yazdır"));
-    btnMail = make("btnMail", QStringLiteral("Posta"));
-    btnFirst = make("btnFirst", QStringLiteral("İlk"));
-    btnPrior = make("btnPrior", QStringLiteral("Önceki"));
-    btnNext = make("btnNext", QStringLiteral("Sonraki"));
-    btnLast = make("btnLast", QStringLiteral("Son"));
-    btnLog = make("btnLog", QStringLiteral("Log"));
-    btnRecordInfo = make("btnRecordInfo", QStringLiteral("Kayıt Bilgisi"));
-    btnFormClose = make("btnFormClose", QStringLiteral("Kapat"));
-    btnRemote = make("btnRemote", QStringLiteral("Destek"));
+    auto make = [&](const char *name) { return FormBase::AddToolButton(pnlBottom, buttons, name); };
+    btnNew = make("btnNew");
+    btnSave = make("btnSave");
+    btnDelete = make("btnDelete");
+    btnCancel = make("btnCancel");
+    btnSearch = make("btnSearch");
+    btnPrint = make("btnPrint");
+    btnMail = make("btnMail");
+    btnFirst = make("btnFirst");
+    btnPrior = make("btnPrior");
+    btnNext = make("btnNext");
+    btnLast = make("btnLast");
+    btnLog = make("btnLog");
+    btnRecordInfo = make("btnRecordInfo");
+    btnFormClose = make("btnFormClose");
+    btnRemote = make("btnRemote");
     btnRemote->setVisible(false);
     pnlBottom->setVisible(false);
     layout->addWidget(pnlBottom);
@@ -233,11 +227,7 @@ void TfrmTanim::FormShow() {
 
 void TfrmTanim::showEvent(QShowEvent *AEvent) {
     QWidget::showEvent(AEvent);
-    if (fShownOnce)
-        return;
-    fShownOnce = true;
-    MinimizeChildOnFirstShow(this);
-    Guarded([this] { FormShow(); });
+    FormBase::RunOnFirstShow(this, fShownOnce, [this] { FormShow(); });
 }
 
 void TfrmTanim::tmrMaximizedTimer() {
@@ -455,28 +445,15 @@ void TfrmTanim::btnFormCloseClick() {
 // Keys
 
 bool TfrmTanim::eventFilter(QObject *AWatched, QEvent *AEvent) {
-    if (AEvent->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(AWatched, AEvent);
-    auto *widget = qobject_cast<QWidget *>(AWatched);
-    if (!widget || (widget != this && !isAncestorOf(widget)))
-        return QWidget::eventFilter(AWatched, AEvent);
-    bool used = false;
-    fKeyReceiver = widget;
-    Guarded([&] { used = FormKeyDown(static_cast<QKeyEvent *>(AEvent)); });
-    fKeyReceiver = nullptr;
-    return used || QWidget::eventFilter(AWatched, AEvent);
+    return FormBase::FilterFormKey(this, AWatched, AEvent, &fKeyReceiver,
+                                   [this](QKeyEvent *AKey) { return FormKeyDown(AKey); }) ||
+           QWidget::eventFilter(AWatched, AEvent);
 }
 
 bool TfrmTanim::FormKeyDown(QKeyEvent *AKey) {
-    const Qt::KeyboardModifiers mods =
-        AKey->modifiers() &
-        (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    const Qt::KeyboardModifiers mods = FormBase::KeyModifiers(AKey);
     const bool ctrl = mods == Qt::ControlModifier;
-    auto press = [](QPushButton *AButton) {
-        if (AButton->isEnabled())
-            AButton->click();
-        return true;
-    };
+    const auto press = FormBase::PressButton;
     switch (AKey->key()) {
     case Qt::Key_Escape:
         CloseForm();
