@@ -21,9 +21,8 @@
 #include "stock/GrupLists.h"
 #include "stock/StokKartPagesBarkod.h"
 #include "stock/StokLists.h"
-#include "stock/StokTanimWeb.h"
+#include "stock/StokShared.h"
 #include "stock/db/StokKartFiyatDatabase.h"
-#include "stock/db/StokKartSql.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -53,22 +52,6 @@ const QString kTartili = QStringLiteral(
 const QString kPriceFormat = QStringLiteral("### ### ##0.0000");
 // The letters "TARTILI" stores, in the order of the weighed-flag list.
 const QString kTartiliLetters = QStringLiteral("HEAP");
-
-bool Empty(const QLineEdit *AEdit) {
-    return AEdit->text().trimmed().isEmpty();
-}
-
-QString FieldText(TStoredProc &ASp, const char *AName) {
-    const QString name = QLatin1String(AName);
-    if (!ASp.Data().HasField(name))
-        return QString();
-    return ASp.FieldByName(name).AsString();
-}
-
-void SetId(TStoredProc &ASp, const char *AParam, const QLineEdit *AID) {
-    if (!Empty(AID))
-        ASp.ParamByName(QLatin1String(AParam)) = AID->text().trimmed().toLongLong();
-}
 
 QPushButton *KeyButton(const QString &AName, const QString &AWord, const QString &AKey,
                        QWidget *AParent) {
@@ -383,30 +366,30 @@ void TfrmHizliStokTanim::LoadStok(const QString &AID) {
     sp.Parameters.Refresh();
     sp.ParamByName(QStringLiteral("@ID")) = AID.trimmed().toLongLong();
     sp.Open();
-    edtStokKodu->setText(FieldText(sp, "STOKKODU"));
+    edtStokKodu->setText(StokFieldText(sp, "STOKKODU"));
     fKoduEdited = false;
-    edtStokAdi->setText(FieldText(sp, "STOKADI"));
+    edtStokAdi->setText(StokFieldText(sp, "STOKADI"));
     if (sp.Eof())
         edtFiyat->Clear();
     else
         edtFiyat->SetValue(sp.FieldByName(QStringLiteral("FIYAT")).AsFloat());
     fLoadedKod = edtStokKodu->text();
     fLoadedPrice = edtFiyat->Value();
-    const QString tartili = FieldText(sp, "TARTILI").trimmed().toUpper();
+    const QString tartili = StokFieldText(sp, "TARTILI").trimmed().toUpper();
     if (tartili.size() == 1 && kTartiliLetters.contains(tartili))
         cbxTartili->setCurrentIndex(int(kTartiliLetters.indexOf(tartili)));
-    edtToptanKDV->setText(FieldText(sp, "TOPTANKDV"));
-    edtToptanKDVID->setText(FieldText(sp, "TOPTANKDVID"));
-    edtPerakendeKDV->setText(FieldText(sp, "PERAKENDEKDV"));
-    edtPerakendeKDVID->setText(FieldText(sp, "PERAKENDEKDVID"));
-    edtPosDepartmani->setText(FieldText(sp, "DEPTNO"));
-    edtPosDepartmanID->setText(FieldText(sp, "DEPTNO"));
-    edtBirim->setText(FieldText(sp, "BIRIM"));
-    edtBirimID->setText(FieldText(sp, "BIRIMID"));
-    edtGrupAdi->setText(FieldText(sp, "GRUPADI"));
-    edtGrupID->setText(FieldText(sp, "GRUPID"));
-    edtDetayKod->setText(FieldText(sp, "DETAYNO"));
-    edtDetayKodID->setText(FieldText(sp, "DETAYKODID"));
+    edtToptanKDV->setText(StokFieldText(sp, "TOPTANKDV"));
+    edtToptanKDVID->setText(StokFieldText(sp, "TOPTANKDVID"));
+    edtPerakendeKDV->setText(StokFieldText(sp, "PERAKENDEKDV"));
+    edtPerakendeKDVID->setText(StokFieldText(sp, "PERAKENDEKDVID"));
+    edtPosDepartmani->setText(StokFieldText(sp, "DEPTNO"));
+    edtPosDepartmanID->setText(StokFieldText(sp, "DEPTNO"));
+    edtBirim->setText(StokFieldText(sp, "BIRIM"));
+    edtBirimID->setText(StokFieldText(sp, "BIRIMID"));
+    edtGrupAdi->setText(StokFieldText(sp, "GRUPADI"));
+    edtGrupID->setText(StokFieldText(sp, "GRUPID"));
+    edtDetayKod->setText(StokFieldText(sp, "DETAYNO"));
+    edtDetayKodID->setText(StokFieldText(sp, "DETAYKODID"));
     sp.Close();
 
     TStoredProc fiyat(fConn);
@@ -478,66 +461,20 @@ void TfrmHizliStokTanim::edtStokKoduExit() {
 }
 
 bool TfrmHizliStokTanim::LookupByCode(const QString &AKod) {
-    // The typed text reaches the database only as a bound value.
-    TQuery q(fConn);
-    q.SetSQL(QStringLiteral("SELECT ID FROM TBL_STOK_MAIN WHERE STOKKODU = :KOD"));
-    q.Bind(QStringLiteral("KOD"), AKod);
-    q.Open();
-    if (!q.Eof()) {
-        ShowStok(q.FieldByName(QStringLiteral("ID")).AsLargeInt());
-        Navigation(ntCurrent);
-        return true;
-    }
-    TQuery b(fConn);
-    b.SetSQL(QStringLiteral("SELECT STOKID FROM TBL_STOK_BARKOD WHERE BARKOD = :BARKOD"));
-    b.Bind(QStringLiteral("BARKOD"), AKod);
-    b.Open();
-    if (!b.Eof()) {
-        ShowStok(b.FieldByName(QStringLiteral("STOKID")).AsLargeInt());
-        Navigation(ntCurrent);
-        return true;
-    }
-    return false;
+    const std::optional<qint64> id = StokIDByKodOrBarkod(*fConn, AKod);
+    if (!id)
+        return false;
+    ShowStok(*id);
+    Navigation(ntCurrent);
+    return true;
 }
 
 void TfrmHizliStokTanim::LookupWeb(const QString &AKod) {
-    try {
-        const QString reply = StokWebInfo().GetWebStok(StokWebInfoPassword(), AKod);
-        if (reply.left(4) == QLatin1String("Hata"))
-            return;
-        const QStringList parts = StokWebInfoParts(reply);
-        if (parts.size() < 6)
-            return;
-        TStoredProc sp(fConn);
-        sp.SetProcedureName(QStringLiteral("SP_STOK_WEB_INFO;1"));
-        sp.Parameters.Refresh();
-        sp.ParamByName(QStringLiteral("@STOKADI")) = parts[0];
-        sp.ParamByName(QStringLiteral("@BIRIMADI")) = parts[1];
-        sp.ParamByName(QStringLiteral("@TOPTANKDV")) = parts[2];
-        sp.ParamByName(QStringLiteral("@PERAKENDEKDV")) = parts[3];
-        sp.ParamByName(QStringLiteral("@GRUPNO")) = parts[4];
-        sp.ParamByName(QStringLiteral("@GRUPADI")) = parts[5];
-        sp.Open();
-        if (sp.Eof())
-            return;
-        edtStokAdi->setText(FieldText(sp, "STOKADI"));
-        edtBirim->setText(FieldText(sp, "BIRIMADI"));
-        edtBirimID->setText(FieldText(sp, "BIRIMID"));
-        edtGrupAdi->setText(FieldText(sp, "GRUPADI"));
-        edtGrupID->setText(FieldText(sp, "GRUPID"));
-        edtPerakendeKDV->setText(FieldText(sp, "PERAKENDEKDV"));
-        edtPerakendeKDVID->setText(FieldText(sp, "PERAKENDEKDVID"));
-        edtToptanKDV->setText(FieldText(sp, "TOPTANKDV"));
-        edtToptanKDVID->setText(FieldText(sp, "TOPTANKDVID"));
-        edtPosDepartmani->setText(FieldText(sp, "DEPTNO"));
-        edtPosDepartmanID->setText(FieldText(sp, "DEPTNO"));
-        cbxTartili->setCurrentIndex(0);
-        edtFiyat->setFocus();
-        edtFiyat->selectAll();
-        ImgOtoBarkod->setVisible(true);
-    } catch (const std::exception &) {
-        // No answer or a database error alike: the user types the data.
-    }
+    // Without an answer the user types the data.
+    TStokWebData data;
+    if (FetchStokWebData(*fConn, AKod, data) != TStokWebAnswer::Found)
+        return;
+    ShowStokWebData(*this, data);
 }
 
 void TfrmHizliStokTanim::CreateBarkod(int AUzunluk) {
@@ -552,16 +489,7 @@ void TfrmHizliStokTanim::edtDetayKodEnter() {
     if (no.isEmpty())
         return;
     QString id;
-    FormBase::RunGuarded([&] {
-        if (!StokKartSql::HasTable(QStringLiteral("TBL_MUHASEBE_DETAY_KOD")))
-            return;
-        TQuery q(fConn);
-        q.SetSQL(QStringLiteral("SELECT ID FROM TBL_MUHASEBE_DETAY_KOD WHERE DETAYNO = :NO"));
-        q.Bind(QStringLiteral("NO"), no);
-        q.Open();
-        if (!q.Eof())
-            id = q.FieldByName(QStringLiteral("ID")).AsString();
-    });
+    FormBase::RunGuarded([&] { id = DetayKodID(*fConn, no); });
     if (!id.isEmpty()) {
         edtDetayKodID->setText(id);
         return;

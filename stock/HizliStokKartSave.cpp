@@ -17,6 +17,7 @@
 #include "core/widgets/NumberEdit.h"
 #include "stock/HizliStokKart.h"
 #include "stock/StokLists.h"
+#include "stock/StokShared.h"
 #include "stock/db/StokKartFiyatDatabase.h"
 
 #include <QComboBox>
@@ -44,10 +45,6 @@ bool Empty(const QLineEdit *AEdit) {
     return AEdit->text().trimmed().isEmpty();
 }
 
-void SetId(TStoredProc &ASp, const char *AParam, const QLineEdit *AID) {
-    if (!Empty(AID))
-        ASp.ParamByName(QLatin1String(AParam)) = AID->text().trimmed().toLongLong();
-}
 // The update procedure writes every column of the stock; those the quick card
 // does not show are given as they are stored, so that the stock card's other
 // data survive a quick save. The detail code is the card's own: not chosen, it
@@ -158,28 +155,8 @@ bool TfrmHizliStokTanim::TartiliAllowed() {
     const QString setting = GetSetting(*fConn, QStringLiteral("TERAZIBARKOD"));
     if (setting.isEmpty())
         return true;
-    const QString kod = edtStokKodu->text();
-    const QStringList entries = setting.split(QLatin1Char(','));
-    bool passes = false;
-    if (edtID->text().isEmpty()) {
-        QString prefixes;
-        for (const QString &e : entries)
-            prefixes += e.left(2) + QLatin1Char(',');
-        passes = prefixes.contains(kod.left(2));
-    } else {
-        try {
-            TQuery q(fConn);
-            q.SetSQL(QStringLiteral("SELECT BARKOD FROM TBL_STOK_BARKOD WHERE STOKID = :STOKID"));
-            q.Bind(QStringLiteral("STOKID"), edtID->text().trimmed().toLongLong());
-            q.Open();
-            for (; !q.Eof() && !passes; q.Next())
-                passes =
-                    entries.contains(q.FieldByName(QStringLiteral("BARKOD")).AsString().left(2));
-        } catch (const EDatabaseError &) {
-            passes = true; // the rule is skipped when the barcodes cannot be read
-        }
-    }
-    return passes || cbxTartili->currentText() != QLatin1String("EVET");
+    return TartiliKodPasses(*fConn, setting, edtStokKodu->text(), edtID->text()) ||
+           cbxTartili->currentText() != QLatin1String("EVET");
 }
 
 qint64 TfrmHizliStokTanim::FiyatTipID(const QString &AAlisSatis) {
@@ -194,13 +171,7 @@ qint64 TfrmHizliStokTanim::FiyatTipID(const QString &AAlisSatis) {
 
 QString TfrmHizliStokTanim::PriceWarning() {
     const qint64 satisTipi = FiyatTipID(QStringLiteral("S"));
-    TStoredProc sp(fConn);
-    sp.SetProcedureName(QStringLiteral("SP_SATINALMA_INSERT_KONTROL;1"));
-    sp.Parameters.Refresh();
-    sp.ParamByName(QStringLiteral("@STOKID")) = edtID->text().trimmed().toLongLong();
-    sp.ParamByName(QStringLiteral("@FIYATTIPID")) = satisTipi;
-    sp.Open();
-    return sp.Eof() ? QString() : sp.FieldByName(QStringLiteral("UYARI")).AsString();
+    return SatinalmaPriceWarning(*fConn, edtID->text().trimmed().toLongLong(), satisTipi);
 }
 
 bool TfrmHizliStokTanim::SaveTransaction(bool AIsNew, qint64 AAlisFiyatTipID) {
@@ -225,15 +196,15 @@ bool TfrmHizliStokTanim::SaveTransaction(bool AIsNew, qint64 AAlisFiyatTipID) {
         sp.ParamByName(QStringLiteral("@STOKKODU")) = edtStokKodu->text().trimmed();
         sp.ParamByName(QStringLiteral("@STOKADI")) = adi;
         sp.ParamByName(QStringLiteral("@KISAADI")) = adi.left(20);
-        SetId(sp, "@TOPTANKDVID", edtToptanKDVID);
-        SetId(sp, "@PERAKENDEKDVID", edtPerakendeKDVID);
-        SetId(sp, "@DEPTNO", edtPosDepartmanID);
+        SetStokIdParam(sp, "@TOPTANKDVID", edtToptanKDVID);
+        SetStokIdParam(sp, "@PERAKENDEKDVID", edtPerakendeKDVID);
+        SetStokIdParam(sp, "@DEPTNO", edtPosDepartmanID);
         sp.ParamByName(QStringLiteral("@TARTILI")) = cbxTartili->currentText().left(1);
-        SetId(sp, "@BIRIMID", edtBirimID);
-        SetId(sp, "@GRUPID", edtGrupID);
+        SetStokIdParam(sp, "@BIRIMID", edtBirimID);
+        SetStokIdParam(sp, "@GRUPID", edtGrupID);
         sp.ParamByName(QStringLiteral("@FIYAT")) = edtFiyat->Value();
         sp.ParamByName(QStringLiteral("@TAKSITSAYISI")) = 0;
-        SetId(sp, "@DETAYKODID", edtDetayKodID);
+        SetStokIdParam(sp, "@DETAYKODID", edtDetayKodID);
         if (AIsNew) {
             sp.ParamByName(QStringLiteral("@GRAMAJ")) = 0;
             sp.ParamByName(QStringLiteral("@KARYUZDE")) = 0;

@@ -5,6 +5,7 @@
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
 #include "core/widgets/ListGrid.h"
+#include "stock/StokShared.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -102,16 +103,7 @@ TfrmStokFiyatKarRaporu::~TfrmStokFiyatKarRaporu() {
 }
 
 void TfrmStokFiyatKarRaporu::btnExcelClick() {
-    const QString file =
-        Prompt().SaveFileName(QStringLiteral("Excel"), QStringLiteral("*.xls"), QString());
-    if (file.isEmpty())
-        return;
-    QString error;
-    if (!grdMain->ExportToExcel(file.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive)
-                                    ? file
-                                    : file + QStringLiteral(".xls"),
-                                &error))
-        Prompt().ErrorBox(error);
+    ExportGridToExcel(*grdMain);
 }
 
 void TfrmStokFiyatKarRaporu::keyPressEvent(QKeyEvent *AEvent) {

@@ -10,6 +10,7 @@
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
+#include "stock/StokShared.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -392,17 +393,7 @@ void TfrmStokHareketRaporu::btnYazdirClick() {
 }
 
 void TfrmStokHareketRaporu::btnExcelClick() {
-    const QString file =
-        Prompt().SaveFileName(QStringLiteral("Excel"), QStringLiteral("*.xls"), QString());
-    if (file.isEmpty())
-        return;
-    QString error;
-    TListGrid *grid = pgRapor->currentIndex() == 0 ? grdHareket : grdAyTutar;
-    if (!grid->ExportToExcel(file.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive)
-                                 ? file
-                                 : file + QStringLiteral(".xls"),
-                             &error))
-        Prompt().ErrorBox(error);
+    ExportGridToExcel(pgRapor->currentIndex() == 0 ? *grdHareket : *grdAyTutar);
 }
 
 void TfrmStokHareketRaporu::keyPressEvent(QKeyEvent *AEvent) {

@@ -9,6 +9,7 @@
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/ListGrid.h"
+#include "stock/StokShared.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -299,16 +300,7 @@ void TfrmStokMaliyetDetayi::btnKolonTamamClick() {
 }
 
 void TfrmStokMaliyetDetayi::btnExcelClick() {
-    const QString file =
-        Prompt().SaveFileName(QStringLiteral("Excel"), QStringLiteral("*.xls"), QString());
-    if (file.isEmpty())
-        return;
-    QString error;
-    if (!grdMain->ExportToExcel(file.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive)
-                                    ? file
-                                    : file + QStringLiteral(".xls"),
-                                &error))
-        Prompt().ErrorBox(error);
+    ExportGridToExcel(*grdMain);
 }
 
 void TfrmStokMaliyetDetayi::keyPressEvent(QKeyEvent *AEvent) {

@@ -14,8 +14,7 @@
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
 #include "stock/StokKartPagesBarkod.h"
-#include "stock/StokTanimWeb.h"
-#include "stock/db/StokKartSql.h"
+#include "stock/StokShared.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,13 +60,6 @@ QString ReyonText(const QString &AID, const QString &AName) {
         return QString();
     return QStringLiteral("(") + AID.trimmed().rightJustified(4, QLatin1Char('0')) +
            QStringLiteral(") ") + AName;
-}
-
-QString FieldText(TStoredProc &ASp, const char *AName) {
-    const QString name = QLatin1String(AName);
-    if (!ASp.Data().HasField(name))
-        return QString();
-    return ASp.FieldByName(name).AsString();
 }
 
 // The number a column holds, 0 when empty. Read as a number, not as text: a
@@ -625,28 +617,28 @@ void TfrmStokTanim::spBrowseAfterScroll() {
 
 void TfrmStokTanim::FillGenel() {
     TStoredProc &sp = *spBrowse;
-    edtStokKodu->setText(FieldText(sp, "STOKKODU"));
+    edtStokKodu->setText(StokFieldText(sp, "STOKKODU"));
     fKoduEdited = false;
-    edtStokAdi->setText(FieldText(sp, "STOKADI"));
-    edtKisaAdi->setText(FieldText(sp, "KISAADI"));
-    edtToptanKDV->setText(FieldText(sp, "TOPTANKDV"));
-    edtToptanKDVID->setText(FieldText(sp, "TOPTANKDVID"));
-    edtPerakendeKDV->setText(FieldText(sp, "PERAKENDEKDV"));
-    edtPerakendeKDVID->setText(FieldText(sp, "PERAKENDEKDVID"));
-    edtPosDepartmani->setText(FieldText(sp, "DEPTNO"));
-    edtPosDepartmanID->setText(FieldText(sp, "DEPTNO"));
-    edtPosKDV->setText(FieldText(sp, "POSKDV"));
+    edtStokAdi->setText(StokFieldText(sp, "STOKADI"));
+    edtKisaAdi->setText(StokFieldText(sp, "KISAADI"));
+    edtToptanKDV->setText(StokFieldText(sp, "TOPTANKDV"));
+    edtToptanKDVID->setText(StokFieldText(sp, "TOPTANKDVID"));
+    edtPerakendeKDV->setText(StokFieldText(sp, "PERAKENDEKDV"));
+    edtPerakendeKDVID->setText(StokFieldText(sp, "PERAKENDEKDVID"));
+    edtPosDepartmani->setText(StokFieldText(sp, "DEPTNO"));
+    edtPosDepartmanID->setText(StokFieldText(sp, "DEPTNO"));
+    edtPosKDV->setText(StokFieldText(sp, "POSKDV"));
     static const QString letters = QStringLiteral("HEAP");
-    const QString tartili = FieldText(sp, "TARTILI").trimmed().toUpper();
+    const QString tartili = StokFieldText(sp, "TARTILI").trimmed().toUpper();
     if (tartili.size() == 1 && letters.contains(tartili))
         cbxTartili->setCurrentIndex(int(letters.indexOf(tartili)));
-    edtBirim->setText(FieldText(sp, "BIRIM"));
-    edtBirimID->setText(FieldText(sp, "BIRIMID"));
+    edtBirim->setText(StokFieldText(sp, "BIRIM"));
+    edtBirimID->setText(StokFieldText(sp, "BIRIMID"));
     auto unit = [&](const char *AName, const char *AID, const char *ACarpan, QLineEdit *AEdit,
                     QLineEdit *AIDEdit, TNumberEdit *ACarpanEdit) {
-        if (!FieldText(sp, AName).isEmpty()) {
-            AEdit->setText(FieldText(sp, AName));
-            AIDEdit->setText(FieldText(sp, AID));
+        if (!StokFieldText(sp, AName).isEmpty()) {
+            AEdit->setText(StokFieldText(sp, AName));
+            AIDEdit->setText(StokFieldText(sp, AID));
             ACarpanEdit->SetValue(FieldFloat(sp, ACarpan));
         } else {
             AEdit->clear();
@@ -656,36 +648,36 @@ void TfrmStokTanim::FillGenel() {
     };
     unit("BIRIM2", "BIRIMID2", "BIRIMCARPAN2", edtBirim2, edtBirimID2, edtBirimCarpan2);
     unit("BIRIM3", "BIRIMID3", "BIRIMCARPAN3", edtBirim3, edtBirimID3, edtBirimCarpan3);
-    edtGrupAdi->setText(FieldText(sp, "GRUPADI"));
-    edtGrupID->setText(FieldText(sp, "GRUPID"));
-    edtFiyatGrupAdi->setText(FieldText(sp, "FIYATGRUPADI"));
-    edtFiyatGrupID->setText(FieldText(sp, "FIYATGRUPID"));
-    edtReyonID->setText(FieldText(sp, "REYONID"));
-    edtReyonAdi->setText(ReyonText(FieldText(sp, "REYONID"), FieldText(sp, "REYONADI")));
-    edtUreticiAdi->setText(FieldText(sp, "URETICIADI"));
-    edtUreticiID->setText(FieldText(sp, "URETICIID"));
-    edtCariAdi->setText(FieldText(sp, "CARIADI"));
-    edtCariID->setText(FieldText(sp, "CARIID"));
+    edtGrupAdi->setText(StokFieldText(sp, "GRUPADI"));
+    edtGrupID->setText(StokFieldText(sp, "GRUPID"));
+    edtFiyatGrupAdi->setText(StokFieldText(sp, "FIYATGRUPADI"));
+    edtFiyatGrupID->setText(StokFieldText(sp, "FIYATGRUPID"));
+    edtReyonID->setText(StokFieldText(sp, "REYONID"));
+    edtReyonAdi->setText(ReyonText(StokFieldText(sp, "REYONID"), StokFieldText(sp, "REYONADI")));
+    edtUreticiAdi->setText(StokFieldText(sp, "URETICIADI"));
+    edtUreticiID->setText(StokFieldText(sp, "URETICIID"));
+    edtCariAdi->setText(StokFieldText(sp, "CARIADI"));
+    edtCariID->setText(StokFieldText(sp, "CARIID"));
     edtGramaj->SetValue(FieldFloat(sp, "GRAMAJ"));
-    const int gramajTipi = FieldText(sp, "GRAMAJTIPI").toInt();
+    const int gramajTipi = StokFieldText(sp, "GRAMAJTIPI").toInt();
     cbxGramajTipi->setCurrentIndex(gramajTipi == 1 ? 1 : 0);
     edtKarYuzde->SetValue(FieldFloat(sp, "KARYUZDE"));
     edtMasrafYuzde->SetValue(double(qRound64(FieldFloat(sp, "MASRAFYUZDE"))));
-    edtVade->setValue(FieldText(sp, "VADE").toInt());
-    edtPluNo->setValue(FieldText(sp, "PLUNO").toInt());
+    edtVade->setValue(StokFieldText(sp, "VADE").toInt());
+    edtPluNo->setValue(StokFieldText(sp, "PLUNO").toInt());
     fPluBefore = edtPluNo->value();
     edtFiyat->SetValue(FieldFloat(sp, "FIYAT"));
     fLoadedPrice = edtFiyat->Value();
-    edtDetayKod->setText(FieldText(sp, "DETAYNO"));
-    edtDetayKodID->setText(FieldText(sp, "DETAYKODID"));
-    edtTaksitSayisi->setValue(FieldText(sp, "TAKSITSAYISI").toInt());
-    const QString resim = FieldText(sp, "RESIM");
+    edtDetayKod->setText(StokFieldText(sp, "DETAYNO"));
+    edtDetayKodID->setText(StokFieldText(sp, "DETAYKODID"));
+    edtTaksitSayisi->setValue(StokFieldText(sp, "TAKSITSAYISI").toInt());
+    const QString resim = StokFieldText(sp, "RESIM");
     ImgResim->clear();
     if (!resim.isEmpty() && QFileInfo::exists(resim))
         ImgResim->setPixmap(QPixmap(resim));
     pnlImage->setText(resim);
-    edtAciklama->setPlainText(FieldText(sp, "ACIKLAMA"));
-    const QString calisma = FieldText(sp, "CALISMASEKLI").trimmed().toUpper();
+    edtAciklama->setPlainText(StokFieldText(sp, "ACIKLAMA"));
+    const QString calisma = StokFieldText(sp, "CALISMASEKLI").trimmed().toUpper();
     cbxCalismaSekli->setCurrentIndex(calisma == QLatin1String("F")   ? 1
                                      : calisma == QLatin1String("D") ? 2
                                                                      : 0);
@@ -695,10 +687,10 @@ void TfrmStokTanim::FillGenel() {
                             sp.FieldByName(QStringLiteral("ISHALKUNYE")).AsBoolean());
     chkSeriNo->setChecked(sp.Data().HasField(QStringLiteral("ISSERINOTAKIP")) &&
                           sp.FieldByName(QStringLiteral("ISSERINOTAKIP")).AsBoolean());
-    edtRenkAciklama->setText(FieldText(sp, "RENKACIKLAMA"));
-    edtRenkID->setText(FieldText(sp, "RENKID"));
+    edtRenkAciklama->setText(StokFieldText(sp, "RENKACIKLAMA"));
+    edtRenkID->setText(StokFieldText(sp, "RENKID"));
     QPalette palette;
-    const QString renk = FieldText(sp, "RENK").trimmed();
+    const QString renk = StokFieldText(sp, "RENK").trimmed();
     if (!renk.isEmpty()) {
         bool isNumber = false;
         const qint64 value = renk.toLongLong(&isNumber);
@@ -710,12 +702,12 @@ void TfrmStokTanim::FillGenel() {
             palette.setColor(QPalette::Window, colour);
     }
     pnlRenk->setPalette(palette);
-    edtBedenAciklama->setText(FieldText(sp, "BEDENACIKLAMA"));
-    edtBedenDetayID->setText(FieldText(sp, "BEDENDETAYID"));
-    edtBedenNo->setText(FieldText(sp, "BEDENNUMARASI"));
-    edtKavalaAciklama->setText(FieldText(sp, "KAVALAACIKLAMA"));
-    edtKavalaDetayID->setText(FieldText(sp, "KAVALADETAYID"));
-    edtKavalaNo->setText(FieldText(sp, "KAVALANUMARASI"));
+    edtBedenAciklama->setText(StokFieldText(sp, "BEDENACIKLAMA"));
+    edtBedenDetayID->setText(StokFieldText(sp, "BEDENDETAYID"));
+    edtBedenNo->setText(StokFieldText(sp, "BEDENNUMARASI"));
+    edtKavalaAciklama->setText(StokFieldText(sp, "KAVALAACIKLAMA"));
+    edtKavalaDetayID->setText(StokFieldText(sp, "KAVALADETAYID"));
+    edtKavalaNo->setText(StokFieldText(sp, "KAVALANUMARASI"));
     edtBakiye->setText(FormatFloat(kQuantityFormat, FieldFloat(sp, "BAKIYE")));
     lblInfo->setText(QStringLiteral("     STOK KODU : ") + edtStokKodu->text() +
                      QStringLiteral("      STOK ADI : ") + edtStokAdi->text());
@@ -729,8 +721,8 @@ void TfrmStokTanim::LoadBilgi(const QString &AID) {
     auto quantity = [this](const char *AName) {
         return FormatFloat(kQuantityFormat, spDo->Eof() ? 0 : FieldFloat(*spDo, AName));
     };
-    edtSonAlisTarihi->setText(spDo->Eof() ? QString() : FieldText(*spDo, "SONALISTARIHI"));
-    edtSonSatisTarihi->setText(spDo->Eof() ? QString() : FieldText(*spDo, "SONSATISTARIHI"));
+    edtSonAlisTarihi->setText(spDo->Eof() ? QString() : StokFieldText(*spDo, "SONALISTARIHI"));
+    edtSonSatisTarihi->setText(spDo->Eof() ? QString() : StokFieldText(*spDo, "SONSATISTARIHI"));
     edtGirenMiktar->setText(quantity("GIRENMIKTAR"));
     edtCikanMiktar->setText(quantity("CIKANMIKTAR"));
     edtSipBlokeMiktar->setText(quantity("SIPBLOKEMIKTARI"));
@@ -764,70 +756,27 @@ void TfrmStokTanim::edtStokKoduExit() {
 }
 
 bool TfrmStokTanim::LookupByCode(const QString &AKod) {
-    // The typed text only ever reaches the database as a bound value.
-    TQuery q(&Connection());
-    q.SetSQL(QStringLiteral("SELECT ID FROM TBL_STOK_MAIN WHERE STOKKODU = :KOD"));
-    q.Bind(QStringLiteral("KOD"), AKod);
-    q.Open();
-    if (!q.Eof()) {
-        FindID(q.FieldByName(QStringLiteral("ID")).AsString());
-        return true;
-    }
-    TQuery b(&Connection());
-    b.SetSQL(QStringLiteral("SELECT STOKID FROM TBL_STOK_BARKOD WHERE BARKOD = :BARKOD"));
-    b.Bind(QStringLiteral("BARKOD"), AKod);
-    b.Open();
-    if (!b.Eof()) {
-        FindID(b.FieldByName(QStringLiteral("STOKID")).AsString());
-        return true;
-    }
-    return false;
+    const std::optional<qint64> id = StokIDByKodOrBarkod(Connection(), AKod);
+    if (!id)
+        return false;
+    FindID(QString::number(*id));
+    return true;
 }
 
 void TfrmStokTanim::LookupWeb(const QString &AKod) {
-    try {
-        const QString reply = StokWebInfo().GetWebStok(StokWebInfoPassword(), AKod);
-        if (reply.left(4) == QLatin1String("Hata"))
-            return;
-        const QStringList parts = StokWebInfoParts(reply);
-        if (parts.size() < 6) {
-            edtStokAdi->setText(kBilgiAlinamadi);
-            return;
-        }
-        TStoredProc sp(&Connection());
-        sp.SetProcedureName(QStringLiteral("SP_STOK_WEB_INFO;1"));
-        sp.Parameters.Refresh();
-        sp.ParamByName(QStringLiteral("@STOKADI")) = parts[0];
-        sp.ParamByName(QStringLiteral("@BIRIMADI")) = parts[1];
-        sp.ParamByName(QStringLiteral("@TOPTANKDV")) = parts[2];
-        sp.ParamByName(QStringLiteral("@PERAKENDEKDV")) = parts[3];
-        sp.ParamByName(QStringLiteral("@GRUPNO")) = parts[4];
-        sp.ParamByName(QStringLiteral("@GRUPADI")) = parts[5];
-        sp.Open();
-        if (sp.Eof()) {
-            edtStokAdi->setText(kBilgiAlinamadi);
-            return;
-        }
-        edtStokAdi->setText(FieldText(sp, "STOKADI"));
-        edtBirim->setText(FieldText(sp, "BIRIMADI"));
-        edtBirimID->setText(FieldText(sp, "BIRIMID"));
-        edtGrupAdi->setText(FieldText(sp, "GRUPADI"));
-        edtGrupID->setText(FieldText(sp, "GRUPID"));
-        edtPerakendeKDV->setText(FieldText(sp, "PERAKENDEKDV"));
-        edtPerakendeKDVID->setText(FieldText(sp, "PERAKENDEKDVID"));
-        edtToptanKDV->setText(FieldText(sp, "TOPTANKDV"));
-        edtToptanKDVID->setText(FieldText(sp, "TOPTANKDVID"));
-        edtPosDepartmani->setText(FieldText(sp, "DEPTNO"));
-        edtPosDepartmanID->setText(FieldText(sp, "DEPTNO"));
-        edtPosKDV->setText(FieldText(sp, "PERAKENDEKDV"));
-        cbxTartili->setCurrentIndex(0);
-        edtFiyat->setFocus();
-        edtFiyat->selectAll();
-        ImgOtoBarkod->setVisible(true);
-    } catch (const std::exception &) {
-        // ESoapError (no answer) and EDatabaseError alike: the user types the name.
+    TStokWebData data;
+    switch (FetchStokWebData(Connection(), AKod, data)) {
+    case TStokWebAnswer::Refused:
+        return;
+    case TStokWebAnswer::NoData:
+        // The user types the name.
         edtStokAdi->setText(kBilgiAlinamadi);
+        return;
+    case TStokWebAnswer::Found:
+        break;
     }
+    edtPosKDV->setText(data.PerakendeKDV);
+    ShowStokWebData(*this, data);
 }
 
 void TfrmStokTanim::btnCreateStokKoduClick() {
@@ -843,15 +792,7 @@ void TfrmStokTanim::edtDetayKodEnter() {
     const QString no = edtDetayKod->text().trimmed();
     if (no.isEmpty())
         return;
-    QString id;
-    if (StokKartSql::HasTable(QStringLiteral("TBL_MUHASEBE_DETAY_KOD"))) {
-        TQuery q(&Connection());
-        q.SetSQL(QStringLiteral("SELECT ID FROM TBL_MUHASEBE_DETAY_KOD WHERE DETAYNO = :NO"));
-        q.Bind(QStringLiteral("NO"), no);
-        q.Open();
-        if (!q.Eof())
-            id = q.FieldByName(QStringLiteral("ID")).AsString();
-    }
+    const QString id = DetayKodID(Connection(), no);
     if (!id.isEmpty()) {
         edtDetayKodID->setText(id);
         return;

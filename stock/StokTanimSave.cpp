@@ -11,6 +11,7 @@
 #include "core/widgets/AlertWindow.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
+#include "stock/StokShared.h"
 #include "stock/StokTanim.h"
 
 #include <QCheckBox>
@@ -51,10 +52,6 @@ int AsInteger(const QString &AText) {
     return ok ? value : 0;
 }
 
-void SetId(TStoredProc &ASp, const char *AParam, const QLineEdit *AID) {
-    if (!Empty(AID))
-        ASp.ParamByName(QLatin1String(AParam)) = AID->text().trimmed().toLongLong();
-}
 } // namespace
 
 bool TfrmStokTanim::SaveProlog() {
@@ -129,27 +126,8 @@ bool TfrmStokTanim::TartiliAllowed() {
     const QString kod = edtStokKodu->text();
     if (setting.isEmpty() || kod.isEmpty())
         return true;
-    const QStringList entries = setting.split(QLatin1Char(','));
-    bool passes = false;
-    if (edtID->text().isEmpty()) {
-        QString prefixes;
-        for (const QString &e : entries)
-            prefixes += e.left(2) + QLatin1Char(',');
-        passes = prefixes.contains(kod.left(2));
-    } else {
-        try {
-            TQuery q(&Connection());
-            q.SetSQL(QStringLiteral("SELECT BARKOD FROM TBL_STOK_BARKOD WHERE STOKID = :STOKID"));
-            q.Bind(QStringLiteral("STOKID"), edtID->text().trimmed().toLongLong());
-            q.Open();
-            for (; !q.Eof() && !passes; q.Next())
-                passes =
-                    entries.contains(q.FieldByName(QStringLiteral("BARKOD")).AsString().left(2));
-        } catch (const EDatabaseError &) {
-            passes = true; // the rule is skipped when the barcodes cannot be read
-        }
-    }
-    return passes || !cbxTartili->currentText().startsWith(QLatin1Char('E'));
+    return TartiliKodPasses(Connection(), setting, kod, edtID->text()) ||
+           !cbxTartili->currentText().startsWith(QLatin1Char('E'));
 }
 
 QString TfrmStokTanim::PriceWarning() {
@@ -177,13 +155,7 @@ QString TfrmStokTanim::PriceWarning() {
             }
         }
     }
-    TStoredProc sp(&Connection());
-    sp.SetProcedureName(QStringLiteral("SP_SATINALMA_INSERT_KONTROL;1"));
-    sp.Parameters.Refresh();
-    sp.ParamByName(QStringLiteral("@STOKID")) = edtID->text().trimmed().toLongLong();
-    sp.ParamByName(QStringLiteral("@FIYATTIPID")) = fiyatTipId;
-    sp.Open();
-    return sp.Eof() ? QString() : sp.FieldByName(QStringLiteral("UYARI")).AsString();
+    return SatinalmaPriceWarning(Connection(), edtID->text().trimmed().toLongLong(), fiyatTipId);
 }
 
 bool TfrmStokTanim::SaveGenel() {
@@ -246,24 +218,24 @@ bool TfrmStokTanim::SaveGenel() {
         sp.ParamByName(QStringLiteral("@STOKKODU")) = edtStokKodu->text().trimmed();
         sp.ParamByName(QStringLiteral("@STOKADI")) = edtStokAdi->text().trimmed();
         sp.ParamByName(QStringLiteral("@KISAADI")) = edtKisaAdi->text().trimmed();
-        SetId(sp, "@TOPTANKDVID", edtToptanKDVID);
-        SetId(sp, "@PERAKENDEKDVID", edtPerakendeKDVID);
-        SetId(sp, "@DEPTNO", edtPosDepartmanID);
+        SetStokIdParam(sp, "@TOPTANKDVID", edtToptanKDVID);
+        SetStokIdParam(sp, "@PERAKENDEKDVID", edtPerakendeKDVID);
+        SetStokIdParam(sp, "@DEPTNO", edtPosDepartmanID);
         sp.ParamByName(QStringLiteral("@TARTILI")) = cbxTartili->currentText().left(1);
-        SetId(sp, "@BIRIMID", edtBirimID);
+        SetStokIdParam(sp, "@BIRIMID", edtBirimID);
         if (Chosen(edtBirimID2) && Positive(edtBirimCarpan2)) {
-            SetId(sp, "@BIRIMID2", edtBirimID2);
+            SetStokIdParam(sp, "@BIRIMID2", edtBirimID2);
             sp.ParamByName(QStringLiteral("@BIRIMCARPAN2")) = edtBirimCarpan2->Value();
         }
         if (Chosen(edtBirimID3) && Positive(edtBirimCarpan3)) {
-            SetId(sp, "@BIRIMID3", edtBirimID3);
+            SetStokIdParam(sp, "@BIRIMID3", edtBirimID3);
             sp.ParamByName(QStringLiteral("@BIRIMCARPAN3")) = edtBirimCarpan3->Value();
         }
-        SetId(sp, "@GRUPID", edtGrupID);
-        SetId(sp, "@FIYATGRUPID", edtFiyatGrupID);
-        SetId(sp, "@REYONID", edtReyonID);
-        SetId(sp, "@URETICIID", edtUreticiID);
-        SetId(sp, "@CARIID", edtCariID);
+        SetStokIdParam(sp, "@GRUPID", edtGrupID);
+        SetStokIdParam(sp, "@FIYATGRUPID", edtFiyatGrupID);
+        SetStokIdParam(sp, "@REYONID", edtReyonID);
+        SetStokIdParam(sp, "@URETICIID", edtUreticiID);
+        SetStokIdParam(sp, "@CARIID", edtCariID);
         sp.ParamByName(QStringLiteral("@GRAMAJ")) = edtGramaj->Value();
         sp.ParamByName(QStringLiteral("@GRAMAJTIPI")) = cbxGramajTipi->currentIndex();
         sp.ParamByName(QStringLiteral("@KARYUZDE")) = edtKarYuzde->Value();
@@ -272,7 +244,7 @@ bool TfrmStokTanim::SaveGenel() {
         if (edtPluNo->value() > 0)
             sp.ParamByName(QStringLiteral("@PLUNO")) = edtPluNo->value();
         sp.ParamByName(QStringLiteral("@FIYAT")) = edtFiyat->Value();
-        SetId(sp, "@DETAYKODID", edtDetayKodID);
+        SetStokIdParam(sp, "@DETAYKODID", edtDetayKodID);
         sp.ParamByName(QStringLiteral("@TAKSITSAYISI")) = edtTaksitSayisi->value();
         sp.ParamByName(QStringLiteral("@RESIM")) = pnlImage->text();
         sp.ParamByName(QStringLiteral("@ACIKLAMA")) = edtAciklama->toPlainText();
@@ -281,9 +253,9 @@ bool TfrmStokTanim::SaveGenel() {
         sp.ParamByName(QStringLiteral("@SATISISKONTO")) = edtSatisIsk->Value();
         sp.ParamByName(QStringLiteral("@ISHALKUNYE")) = chkHalKunye->isChecked();
         sp.ParamByName(QStringLiteral("@ISSERINOTAKIP")) = chkSeriNo->isChecked();
-        SetId(sp, "@RENKID", edtRenkID);
-        SetId(sp, "@BEDENDETAYID", edtBedenDetayID);
-        SetId(sp, "@KAVALADETAYID", edtKavalaDetayID);
+        SetStokIdParam(sp, "@RENKID", edtRenkID);
+        SetStokIdParam(sp, "@BEDENDETAYID", edtBedenDetayID);
+        SetStokIdParam(sp, "@KAVALADETAYID", edtKavalaDetayID);
         sp.ExecProc();
         if (isNew)
             SaveOzelKods(sp.ReturnValue().toString());

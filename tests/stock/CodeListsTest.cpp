@@ -1,35 +1,17 @@
 #include "stock/CodeLists.h"
 #include "core/db/Connection.h"
 #include "core/widgets/ListGrid.h"
-#include "stock/db/StockDatabase.h"
+#include "tests/stock/StockListFixture.h"
 #include "tests/support/ScriptedPrompt.h"
-#include "tests/support/TempHome.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QLineEdit>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
-class CodeLists : public ::testing::TestWithParam<TTestBackend> {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.IsValid());
-        ASSERT_TRUE(layouts.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, layouts.path());
-        RegisterStockDatabase();
-        db = std::make_unique<TTestDatabase>(GetParam());
-        conn = db->Connect();
-    }
-    TTempHome home;
-    QTemporaryDir layouts;
-    TPromptScope prompt;
-    std::unique_ptr<TTestDatabase> db;
-    std::unique_ptr<TConnection> conn;
-};
+class CodeLists : public StockListFixture {};
 
 // Each list shows its table's rows with the visible columns, and a choice
 // writes the row's ID and text into the caller's edits.

@@ -1,37 +1,21 @@
 #include "core/db/Connection.h"
 #include "core/widgets/ListGrid.h"
 #include "stock/GrupLists.h"
-#include "stock/db/StockDatabase.h"
+#include "tests/stock/StockListFixture.h"
 #include "tests/support/ScriptedPrompt.h"
-#include "tests/support/TempHome.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QLineEdit>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
-class GrupStokList : public ::testing::TestWithParam<TTestBackend> {
+class GrupStokList : public StockListFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.IsValid());
-        ASSERT_TRUE(layouts.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, layouts.path());
-        RegisterStockDatabase();
-        db = std::make_unique<TTestDatabase>(GetParam());
-        conn = db->Connect();
-    }
     qint64 Add(const char *ANo, const char *AName, double AKar) {
         return CallProc(*conn, "SP_STOK_GRUP_INSERT;1",
                         {{"@GRUPNO", ANo}, {"@GRUPADI", AName}, {"@KARYUZDE", AKar}});
     }
-    TTempHome home;
-    QTemporaryDir layouts;
-    TPromptScope prompt;
-    std::unique_ptr<TTestDatabase> db;
-    std::unique_ptr<TConnection> conn;
 };
 
 TEST_P(GrupStokList, TheListShowsTheGroupsAndHandsTheChosenOneToTheCaller) {

@@ -8,7 +8,7 @@
 #include "core/widgets/NumberEdit.h"
 #include "stock/StokLists.h"
 #include "stock/StokTanimWeb.h"
-#include "tests/stock/CardFixture.h"
+#include "tests/stock/StokCardFixture.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -17,11 +17,6 @@
 #include <functional>
 
 namespace {
-class TOnline : public TInternetState {
-public:
-    bool Connected() override { return true; }
-};
-
 // A web service that answers every barcode with the same text and counts the calls.
 class TFixedWeb : public IStokWebInfo {
 public:
@@ -38,29 +33,17 @@ using THolderCard = THolder<TfrmHizliStokTanim>;
 
 // The quick card on a database with the code tables a stock needs and the
 // valid purchase and sales price types; the stock card's action gives every right.
-class HizliStokKart : public CardFixture {
+class HizliStokKart : public StokCardFixture {
 protected:
     const char *FormName() const override { return "frmStokTanim"; }
     void SetUp() override {
-        CardFixture::SetUp();
+        StokCardFixture::SetUp();
         if (HasFatalFailure())
             return;
-        kdv8 = CallProc(*conn, "SP_KDV_MAIN_INSERT;1", {{"@KDV", 8}});
-        kdv18 = CallProc(*conn, "SP_KDV_MAIN_INSERT;1", {{"@KDV", 18}});
-        CallProc(*conn, "SP_KDV_DEPARTMAN_INSERT;1", {{"@DEPTNO", 3}, {"@KDVID", kdv18}});
-        adet = CallProc(*conn, "SP_BIRIM_INSERT;1", {{"@BIRIM", "ADET"}});
-        grup =
-            CallProc(*conn, "SP_STOK_GRUP_INSERT;1", {{"@GRUPNO", "001"}, {"@GRUPADI", "MEYVE"}});
         alisTipi = CallProc(*conn, "SP_FIYAT_TIP_INSERT;1",
                             {{"@ACIKLAMA", "ALIS"}, {"@ALISSATIS", "A"}, {"@GECERLIFIYAT", "E"}});
         CallProc(*conn, "SP_FIYAT_TIP_INSERT;1",
                  {{"@ACIKLAMA", "SATIS"}, {"@ALISSATIS", "S"}, {"@GECERLIFIYAT", "E"}});
-        SetInternetState(&online);
-    }
-    void TearDown() override {
-        SetInternetState(nullptr);
-        SetStokWebInfo(nullptr);
-        CardFixture::TearDown();
     }
     void SetSetting(const char *AName, const QString &AValue) {
         CallProc(*conn, "SP_SETTINGS_INSERT;1", {{"@NAME", AName}, {"@VALUE", AValue}});
@@ -120,26 +103,7 @@ protected:
         return card;
     }
     // A new stock on the card that passes every check.
-    void FillValid(TfrmHizliStokTanim &ACard, const QString &AKod) {
-        ACard.btnNewClick();
-        ACard.edtStokKodu->setText(AKod);
-        ACard.edtStokAdi->setText("Elma " + AKod);
-        ACard.edtGrupID->setText(QString::number(grup));
-        ACard.edtGrupAdi->setText("MEYVE");
-        ACard.edtToptanKDVID->setText(QString::number(kdv8));
-        ACard.edtToptanKDV->setText("8");
-        ACard.edtPerakendeKDVID->setText(QString::number(kdv18));
-        ACard.edtPerakendeKDV->setText("18");
-        ACard.edtPosDepartmanID->setText("3");
-        ACard.edtPosDepartmani->setText("3");
-        ACard.edtBirimID->setText(QString::number(adet));
-        ACard.edtBirim->setText("ADET");
-    }
-    void TypeCode(TfrmHizliStokTanim &ACard, const QString &AText) {
-        ACard.edtStokKodu->setText(AText);
-        emit ACard.edtStokKodu->textEdited(AText);
-        ACard.edtStokKoduExit();
-    }
+    void FillValid(TfrmHizliStokTanim &ACard, const QString &AKod) { FillCommon(ACard, AKod); }
     QStringList Errors() {
         QStringList texts;
         for (const TPromptCall &c : prompt.Scripted().CallsOf(TPromptCall::TKind::ErrorBox))
@@ -147,8 +111,7 @@ protected:
         return texts;
     }
 
-    TOnline online;
-    qint64 kdv8 = 0, kdv18 = 0, adet = 0, grup = 0, alisTipi = 0;
+    qint64 alisTipi = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -493,7 +456,8 @@ TEST_P(HizliStokKart, InstallPutsTheCardIntoTheStockListsCommands) {
     struct TReset {
         ~TReset() { StokListCommands() = TStokListCommands(); }
     } reset;
-    EXPECT_FALSE(StokListCommands().HizliStok);
+    // Other tests of this program register every stock form: start clean.
+    StokListCommands() = TStokListCommands();
     InstallHizliStokTanim();
     EXPECT_TRUE(bool(StokListCommands().HizliStok));
 }

@@ -4,19 +4,6 @@
 #include <set>
 
 namespace {
-// The GS1 rule read backwards: weights 3 and 1 from the right, the check digit
-// included, give a multiple of ten.
-bool ValidEan(const QString &code) {
-    int sum = 0;
-    for (int i = 0; i < code.size(); ++i) {
-        if (!code[i].isDigit())
-            return false;
-        const int fromRight = int(code.size()) - 1 - i;
-        sum += code[i].digitValue() * (fromRight % 2 == 1 ? 3 : 1);
-    }
-    return sum % 10 == 0;
-}
-
 class StokKartBarkod : public StokKartDb {
 protected:
     QString NextCode(const QString &prefix, int length) {

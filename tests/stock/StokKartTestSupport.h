@@ -43,6 +43,19 @@ protected:
     std::unique_ptr<TConnection> conn;
 };
 
+// The GS1 rule read backwards: weights 3 and 1 from the right, the check digit
+// included, give a multiple of ten.
+inline bool ValidEan(const QString &code) {
+    int sum = 0;
+    for (int i = 0; i < code.size(); ++i) {
+        if (!code[i].isDigit())
+            return false;
+        const int fromRight = int(code.size()) - 1 - i;
+        sum += code[i].digitValue() * (fromRight % 2 == 1 ? 3 : 1);
+    }
+    return sum % 10 == 0;
+}
+
 #define STOK_KART_BACKENDS(Suite)                                                                  \
     INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(TestBackends()),                 \
                              [](const auto &i) { return std::string(BackendName(i.param)); })

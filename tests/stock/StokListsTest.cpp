@@ -9,6 +9,7 @@
 #include "stock/OzelKodLists.h"
 #include "stock/db/StockDatabase.h"
 #include "stock/db/StokListProcedures.h"
+#include "tests/stock/ListChoose.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestDatabase.h"
@@ -27,23 +28,6 @@
 #include <memory>
 
 namespace {
-// Picks the row of a list whose field holds the value and confirms it.
-int Choose(QDialog &ADialog, const QString &AField, const QString &AValue) {
-    auto *list = qobject_cast<TfrmlstMain *>(&ADialog);
-    if (!list)
-        return QDialog::Rejected;
-    list->EnsureCreated();
-    const TDataSet &rows = list->grdList->Model()->Data();
-    for (int r = 0; r < rows.RecordCount(); ++r)
-        if (rows.Value(r, AField).AsString() == AValue) {
-            list->grdList->FocusRow(r, true);
-            list->Confirm();
-            return list->result();
-        }
-    list->CloseList();
-    return list->result();
-}
-
 // The label types of the list, a stand-in while the label tables live
 // elsewhere; it lists one type while gLabelTypes is set.
 bool gLabelTypes = false;

@@ -12,6 +12,7 @@
 #include "stock/OzelKodStokTanim.h"
 #include "stock/StockForms.h"
 #include "tests/stock/CardFixture.h"
+#include "tests/stock/ListChoose.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -33,23 +34,6 @@ struct TRunnerScope {
     }
     ~TRunnerScope() { OzelKodModalRunner() = nullptr; }
 };
-
-// Picks the row of a list whose field holds the value and confirms it.
-int Choose(QDialog &ADialog, const QString &AField, const QString &AValue) {
-    auto *list = qobject_cast<TfrmlstMain *>(&ADialog);
-    if (!list)
-        return QDialog::Rejected;
-    list->EnsureCreated();
-    const TDataSet &rows = list->grdList->Model()->Data();
-    for (int r = 0; r < rows.RecordCount(); ++r)
-        if (rows.Value(r, AField).AsString() == AValue) {
-            list->grdList->FocusRow(r, true);
-            list->Confirm();
-            return list->result();
-        }
-    list->CloseList();
-    return list->result();
-}
 
 class StokOzelKod : public CardFixture {
 protected:

@@ -12,7 +12,7 @@
 #include "stock/StokKartRapor.h"
 #include "stock/StokTanimWeb.h"
 #include "stock/StokVirman.h"
-#include "tests/stock/CardFixture.h"
+#include "tests/stock/StokCardFixture.h"
 #include "tests/support/SoapTestServer.h"
 
 #include <QCheckBox>
@@ -26,35 +26,20 @@
 #include <QTabWidget>
 
 namespace {
-class TOnline : public TInternetState {
-public:
-    bool Up = true;
-    bool Connected() override { return Up; }
-};
-
 // A stock card on a database with the code tables a stock needs.
-class StokTanim : public CardFixture {
+class StokTanim : public StokCardFixture {
 protected:
     const char *FormName() const override { return "frmStokTanim"; }
     void SetUp() override {
-        CardFixture::SetUp();
+        StokCardFixture::SetUp();
         if (HasFatalFailure())
             return;
         SetAdmin(true);
-        kdv8 = CallProc(*conn, "SP_KDV_MAIN_INSERT;1", {{"@KDV", 8}});
-        kdv18 = CallProc(*conn, "SP_KDV_MAIN_INSERT;1", {{"@KDV", 18}});
-        CallProc(*conn, "SP_KDV_DEPARTMAN_INSERT;1", {{"@DEPTNO", 3}, {"@KDVID", kdv18}});
-        adet = CallProc(*conn, "SP_BIRIM_INSERT;1", {{"@BIRIM", "ADET"}});
         koli = CallProc(*conn, "SP_BIRIM_INSERT;1", {{"@BIRIM", "KOLI"}});
-        grup =
-            CallProc(*conn, "SP_STOK_GRUP_INSERT;1", {{"@GRUPNO", "001"}, {"@GRUPADI", "MEYVE"}});
-        SetInternetState(&online);
     }
     void TearDown() override {
-        SetInternetState(nullptr);
-        SetStokWebInfo(nullptr);
         TfrmStokTanim::IliskiKontrolRaporu() = nullptr;
-        CardFixture::TearDown();
+        StokCardFixture::TearDown();
     }
     void SetAdmin(bool AAdmin) {
         CurrentUser = std::make_unique<TUser>(kUser, "AYSE", "", "Ayşe", AAdmin);
@@ -94,29 +79,11 @@ protected:
     TfrmStokTanim *NewCard() { return new TfrmStokTanim(nullptr, conn.get()); }
     // A new stock on the card that passes every check.
     void FillValid(TfrmStokTanim &ACard, const QString &AKod) {
-        ACard.btnNewClick();
-        ACard.edtStokKodu->setText(AKod);
-        ACard.edtStokAdi->setText("Elma " + AKod);
-        ACard.edtGrupID->setText(QString::number(grup));
-        ACard.edtGrupAdi->setText("MEYVE");
-        ACard.edtToptanKDVID->setText(QString::number(kdv8));
-        ACard.edtToptanKDV->setText("8");
-        ACard.edtPerakendeKDVID->setText(QString::number(kdv18));
-        ACard.edtPerakendeKDV->setText("18");
-        ACard.edtPosDepartmanID->setText("3");
-        ACard.edtPosDepartmani->setText("3");
+        FillCommon(ACard, AKod);
         ACard.edtPosKDV->setText("18");
-        ACard.edtBirimID->setText(QString::number(adet));
-        ACard.edtBirim->setText("ADET");
-    }
-    void TypeCode(TfrmStokTanim &ACard, const QString &AText) {
-        ACard.edtStokKodu->setText(AText);
-        emit ACard.edtStokKodu->textEdited(AText);
-        ACard.edtStokKoduExit();
     }
 
-    TOnline online;
-    qint64 kdv8 = 0, kdv18 = 0, adet = 0, koli = 0, grup = 0;
+    qint64 koli = 0;
 };
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,82 @@
+#pragma once
+#include <QString>
+
+#include <optional>
+
+class QLineEdit;
+class TConnection;
+class TListGrid;
+class TStoredProc;
+
+// Code the stock card, the quick stock card and the stock reports share, so
+// that a rule they have in common is written once.
+
+// A column of the open procedure as text; an empty text where the result has
+// no such column.
+QString StokFieldText(TStoredProc &ASp, const char *AName);
+
+// Sets the ID parameter from a hidden ID edit; an empty edit leaves it unset.
+void SetStokIdParam(TStoredProc &ASp, const char *AParam, const QLineEdit *AID);
+
+// The stock whose code, or else one of whose barcodes, is the text.
+std::optional<qint64> StokIDByKodOrBarkod(TConnection &AConn, const QString &AKod);
+
+// The ID of the accounting detail code with this number; empty where there is
+// none (or the company has no accounting tables).
+QString DetayKodID(TConnection &AConn, const QString &ADetayNo);
+
+// What the product-data web service and SP_STOK_WEB_INFO make of a barcode.
+struct TStokWebData {
+    QString StokAdi;
+    QString BirimAdi;
+    QString BirimID;
+    QString GrupAdi;
+    QString GrupID;
+    QString PerakendeKDV;
+    QString PerakendeKDVID;
+    QString ToptanKDV;
+    QString ToptanKDVID;
+    QString DeptNo;
+};
+
+enum class TStokWebAnswer {
+    Refused, // the service answered with a text beginning "Hata"
+    NoData,  // no usable answer: too few parts, no row, no service, a database error
+    Found,
+};
+
+TStokWebAnswer FetchStokWebData(TConnection &AConn, const QString &ABarkod, TStokWebData &AData);
+
+// Puts what the service gave on a stock card's general fields, with the scale
+// flag on its first choice, and hands the price to the user.
+template <class TCard> void ShowStokWebData(TCard &ACard, const TStokWebData &AData) {
+    ACard.edtStokAdi->setText(AData.StokAdi);
+    ACard.edtBirim->setText(AData.BirimAdi);
+    ACard.edtBirimID->setText(AData.BirimID);
+    ACard.edtGrupAdi->setText(AData.GrupAdi);
+    ACard.edtGrupID->setText(AData.GrupID);
+    ACard.edtPerakendeKDV->setText(AData.PerakendeKDV);
+    ACard.edtPerakendeKDVID->setText(AData.PerakendeKDVID);
+    ACard.edtToptanKDV->setText(AData.ToptanKDV);
+    ACard.edtToptanKDVID->setText(AData.ToptanKDVID);
+    ACard.edtPosDepartmani->setText(AData.DeptNo);
+    ACard.edtPosDepartmanID->setText(AData.DeptNo);
+    ACard.cbxTartili->setCurrentIndex(0);
+    ACard.edtFiyat->setFocus();
+    ACard.edtFiyat->selectAll();
+    ACard.ImgOtoBarkod->setVisible(true);
+}
+
+// The scale-barcode rule of the "TARTILI" flag: whether the stock code (a new
+// stock) or one of the stored barcodes (a saved one) begins like an entry of
+// the TERAZIBARKOD setting. A failed barcode read passes.
+bool TartiliKodPasses(TConnection &AConn, const QString &ASetting, const QString &AKod,
+                      const QString &AStokID);
+
+// The purchase check's warning for a changed sale price; empty where there is
+// nothing to say.
+QString SatinalmaPriceWarning(TConnection &AConn, qint64 AStokID, qint64 AFiyatTipID);
+
+// Asks for a file name and writes the grid there as an Excel file (".xls" is
+// added where missing); a failed write is shown.
+void ExportGridToExcel(TListGrid &AGrid);
