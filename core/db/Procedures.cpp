@@ -3,8 +3,11 @@
 #include "core/db/DbError.h"
 #include "core/db/Schema.h"
 
+#include <QDateTime>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
+#include <sqlite3.h>
 
 // ---------------------------------------------------------------- catalogue
 
@@ -124,6 +127,41 @@ void TProcContext::Raise(const QString &text) const {
 
 // ---------------------------------------------------------------- running
 
+namespace {
+// SQLite keeps dates as ISO texts. A result column that comes straight from a
+// declared date column is given back as a date, as PostgreSQL gives it, so that
+// grids, reports and callers see one type on both databases.
+std::vector<bool> SqliteDateColumns(const QSqlQuery &q, int n) {
+    std::vector<bool> dates(size_t(n), false);
+    const QVariant handle = q.result() ? q.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return dates;
+    auto *stmt = *static_cast<sqlite3_stmt *const *>(handle.constData());
+    if (!stmt)
+        return dates;
+    for (int i = 0; i < n; ++i) {
+        const char *table = sqlite3_column_table_name(stmt, i);
+        const char *column = sqlite3_column_origin_name(stmt, i);
+        if (!table || !column)
+            continue;
+        const TTableDef *def = TSchema::Company().Table(QString::fromUtf8(table));
+        const TColumnDef *col = def ? def->Column(QString::fromUtf8(column)) : nullptr;
+        dates[size_t(i)] = col && col->Type == TColumnType::DateTime;
+    }
+    return dates;
+}
+
+QVariant SqliteDate(const QVariant &v) {
+    if (v.typeId() != QMetaType::QString)
+        return v;
+    const QString text = v.toString();
+    QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(text, Qt::ISODate);
+    return dt.isValid() ? QVariant(dt) : v;
+}
+} // namespace
+
 TDataSet QueryToDataSet(TConnection &conn, const QString &sql, const std::vector<QVariant> &binds) {
     QSqlQuery &q = conn.Exec(sql, binds);
     const QSqlRecord rec = q.record();
@@ -142,10 +180,16 @@ TDataSet QueryToDataSet(TConnection &conn, const QString &sql, const std::vector
     }
     TDataSet set(columns);
     const int n = rec.count();
+    std::vector<bool> dates;
+    bool anyDate = false;
+    if (conn.Provider() == TProvider::SQLite) {
+        dates = SqliteDateColumns(q, n);
+        anyDate = std::find(dates.begin(), dates.end(), true) != dates.end();
+    }
     while (q.next()) {
         std::vector<QVariant> &row = set.AppendRow();
         for (int i = 0; i < n; ++i)
-            row[size_t(i)] = q.value(i);
+            row[size_t(i)] = anyDate && dates[size_t(i)] ? SqliteDate(q.value(i)) : q.value(i);
     }
     q.finish();
     set.First();

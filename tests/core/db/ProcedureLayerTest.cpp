@@ -146,6 +146,22 @@ TEST_P(ProcedureLayer, UnsetTakesTheDefaultButNullStaysNull) {
     EXPECT_EQ(sp.FieldByName("B_NULL").AsInteger(), 0);
 }
 
+// A declared date column reaches callers as a date on both databases (SQLite
+// keeps it as text); a computed text stays a text.
+TEST_P(ProcedureLayer, DateColumnsAreDatesOnBothDatabases) {
+    const qint64 id = Insert("T");
+    const TDataSet rows = QueryToDataSet(
+        *conn, "SELECT I.CREATEDATE, I.KOD, '2026-01-02T03:04:05' AS TEXTDATE FROM TBL_TEST_ITEM I "
+               "WHERE I.ID = ?",
+        {id});
+    ASSERT_EQ(rows.RecordCount(), 1);
+    const QVariant created = rows.FieldByName("CREATEDATE").Value();
+    EXPECT_EQ(created.typeId(), QMetaType::QDateTime);
+    EXPECT_EQ(created.toDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(rows.FieldByName("KOD").Value().typeId(), QMetaType::QString);
+    EXPECT_EQ(rows.FieldByName("TEXTDATE").Value().typeId(), QMetaType::QString);
+}
+
 TEST_P(ProcedureLayer, SeveralResultSetsReturnValueAndOutputs) {
     Insert("B", "İkinci");
     Insert("A", "Birinci");
