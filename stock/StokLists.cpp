@@ -27,7 +27,8 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QThread>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace {
 const QString kNoLabelType = QStringLiteral("Etiket Tipi Belirtilmemiş.!");
@@ -667,10 +668,15 @@ void TfrmlstStok::PrintLabels(int ARow, int APauseMilliseconds) {
         }
         if (repeats)
             break;
-        if (const TStokLabelPause &pause = StokListLabelPause())
+        if (const TStokLabelPause &pause = StokListLabelPause()) {
             pause(APauseMilliseconds);
-        else
-            QThread::msleep(ulong(APauseMilliseconds));
+        } else {
+            // The printer needs the pause between labels; the window keeps
+            // painting meanwhile, but takes no input until the labels are out.
+            QEventLoop wait;
+            QTimer::singleShot(APauseMilliseconds, &wait, &QEventLoop::quit);
+            wait.exec(QEventLoop::ExcludeUserInputEvents);
+        }
     }
 }
 
