@@ -600,11 +600,16 @@ bool TfrmUserTanim::SaveUser() {
         return false;
     QString refusal;
     const bool isNew = edtID->text().isEmpty();
-    if (cbxSube->CheckedIDs().isEmpty())
+    // A list with nothing in it cannot be ticked: a company without branches
+    // (cash boxes, banks) yet must still be able to have users.
+    auto unticked = [](const TUserCheckList *AList) {
+        return AList->count() > 0 && AList->CheckedIDs().isEmpty();
+    };
+    if (unticked(cbxSube))
         refusal = QStringLiteral("Şube Seçimi Yapılmamış");
-    else if (cbxKasa->CheckedIDs().isEmpty())
+    else if (unticked(cbxKasa))
         refusal = QStringLiteral("Kasa Seçimi Yapılmamış");
-    else if (cbxBanka->CheckedIDs().isEmpty())
+    else if (unticked(cbxBanka))
         refusal = QStringLiteral("Banka Seçimi Yapılmamış");
     else if (edtUserCode->text().trimmed().isEmpty())
         refusal = QStringLiteral("Kullanıcı Kodu Boş Geçilemez.!");

@@ -238,6 +238,19 @@ TEST_P(UserTanimTest, TheSaveChecksRefuseInTheirOrderAndWriteNothing) {
     EXPECT_EQ(CountRows(*conn, "TBL_USER_MAIN"), before + 1);
 }
 
+// Before the company has branches, cash boxes or banks there is nothing to
+// tick, and users can still be saved.
+TEST_P(UserTanimTest, EmptyBranchCashBoxAndBankListsDoNotStopTheSave) {
+    THolder<TfrmUserTanim> form(NewForm());
+    FillValid(*form.get());
+    for (TUserCheckList *list : {form->cbxSube, form->cbxKasa, form->cbxBanka})
+        list->clear();
+    ASSERT_TRUE(form->btnSaveClick()) << Scripted().LastMessage().toStdString();
+    const qint64 id = form->edtID->text().toLongLong();
+    ASSERT_GT(id, 0);
+    EXPECT_TRUE(Stored(id, "SUBEIDS").isEmpty());
+}
+
 TEST_P(UserTanimTest, ASavedUserIsStoredAndReadBack) {
     THolder<TfrmUserTanim> form(NewForm());
     FillValid(*form.get());
