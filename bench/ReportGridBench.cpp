@@ -3,7 +3,7 @@
 // sum in the footer and in every group footer, against a bare loop over the
 // same rows that reads the grouped column and the summed amount. Prints the
 // ratio; grouping should stay within 3 times the bare read.
-#include "core/ReportGridModel.h"
+#include "core/reportgrid/ReportGridModel.h"
 #include "core/db/DataSet.h"
 
 #include <QCoreApplication>

@@ -9,7 +9,7 @@
 #include "core/db/Connection.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/widgets/ListGrid.h"
-#include "stock/StokLists.h"
+#include "stock/lookups/StokLists.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "setup-tool/BackupWindow.h"
-#include "core/Backup.h"
-#include "core/Prompt.h"
-#include "core/Settings.h"
+#include "core/platform/Backup.h"
+#include "core/ui/Prompt.h"
+#include "core/config/Settings.h"
 #include "core/db/Connection.h"
 #include "setup-tool/SetupPlatform.h"
 

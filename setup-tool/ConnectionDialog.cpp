@@ -1,6 +1,6 @@
 #include "setup-tool/ConnectionDialog.h"
-#include "core/Message.h"
-#include "core/Prompt.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 #include "core/db/Connection.h"
 #include "setup-tool/SetupConnection.h"
 #include "setup-tool/SetupMessage.h"

@@ -1,6 +1,6 @@
 #include "setup-tool/DatabaseScripts.h"
-#include "core/Codec.h"
-#include "core/Settings.h"
+#include "core/text/Codec.h"
+#include "core/config/Settings.h"
 #include "core/db/Script.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // The database buttons of the settings window: creating a company database,
 // updating the connected one and installing the accounting-package procedures.
-#include "core/Message.h"
-#include "core/Prompt.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 #include "core/db/Connection.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/DbError.h"

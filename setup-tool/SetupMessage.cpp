@@ -1,5 +1,5 @@
 #include "setup-tool/SetupMessage.h"
-#include "core/Message.h"
+#include "core/ui/Message.h"
 
 #include <QFrame>
 #include <QGuiApplication>

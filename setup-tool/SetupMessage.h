@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Prompt.h"
+#include "core/ui/Prompt.h"
 
 #include <QDialog>
 #include <QString>

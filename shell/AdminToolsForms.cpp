@@ -1,5 +1,5 @@
 #include "shell/AdminToolsForms.h"
-#include "core/FormRegistry.h"
+#include "core/catalogue/FormRegistry.h"
 #include "core/db/DataSet.h"
 #include "shell/ErrorLog.h"
 #include "shell/Login.h"

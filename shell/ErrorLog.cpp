@@ -1,5 +1,5 @@
 #include "shell/ErrorLog.h"
-#include "core/Regional.h"
+#include "core/text/Regional.h"
 #include "core/db/StoredProc.h"
 #include "core/widgets/ListGrid.h"
 #include "shell/AdminToolsForms.h"

@@ -1,11 +1,11 @@
 #include "shell/LogRapor.h"
-#include "core/LogWindow.h"
-#include "core/Regional.h"
+#include "core/record/LogWindow.h"
+#include "core/text/Regional.h"
 #include "core/db/StoredProc.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/LookupEdit.h"
-#include "core/widgets/ReportGrid.h"
-#include "core/widgets/ReportGridView.h"
+#include "core/reportgrid/ReportGrid.h"
+#include "core/reportgrid/ReportGridView.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/RaporTanim.h"
+#include "core/forms/RaporTanim.h"
 
 class QComboBox;
 class QDateTimeEdit;

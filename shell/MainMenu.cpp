@@ -1,6 +1,6 @@
 #include "shell/MainMenu.h"
-#include "core/ActionCatalogue.h"
-#include "core/KemviraAction.h"
+#include "core/catalogue/ActionCatalogue.h"
+#include "core/catalogue/KemviraAction.h"
 
 #include <QAction>
 #include <QMenu>

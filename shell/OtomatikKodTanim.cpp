@@ -1,5 +1,5 @@
 #include "shell/OtomatikKodTanim.h"
-#include "core/Prompt.h"
+#include "core/ui/Prompt.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/widgets/ListGrid.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Tanim.h"
+#include "core/forms/Tanim.h"
 
 class QAction;
 class QLineEdit;

@@ -1,5 +1,5 @@
 #include "shell/ReportForms.h"
-#include "core/FormRegistry.h"
+#include "core/catalogue/FormRegistry.h"
 #include "shell/LogRapor.h"
 
 void RegisterShellReportForms() {

@@ -1,6 +1,6 @@
 #include "shell/SettingsEditor.h"
-#include "core/Message.h"
-#include "core/TextRoutines.h"
+#include "core/ui/Message.h"
+#include "core/text/TextRoutines.h"
 #include "core/db/StoredProc.h"
 #include "core/widgets/ListGrid.h"
 #include "shell/AdminToolsForms.h"

@@ -1,6 +1,6 @@
 #include "shell/UserAktifList.h"
-#include "core/Message.h"
-#include "core/Prompt.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"

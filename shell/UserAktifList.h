@@ -1,5 +1,5 @@
 #pragma once
-#include "core/ListMain.h"
+#include "core/forms/ListMain.h"
 
 class QAction;
 class TConnection;

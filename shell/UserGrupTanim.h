@@ -1,6 +1,6 @@
 #pragma once
-#include "core/ListMain.h"
-#include "core/Tanim.h"
+#include "core/forms/ListMain.h"
+#include "core/forms/Tanim.h"
 
 #include <functional>
 #include <vector>

@@ -1,5 +1,5 @@
 #include "shell/UserRights.h"
-#include "core/Prompt.h"
+#include "core/ui/Prompt.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"

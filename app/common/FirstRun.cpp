@@ -1,6 +1,6 @@
 #include "app/common/FirstRun.h"
-#include "core/DbList.h"
-#include "core/Settings.h"
+#include "core/config/DbList.h"
+#include "core/config/Settings.h"
 #include "core/db/DatabaseSetup.h"
 
 #include <QDir>

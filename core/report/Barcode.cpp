@@ -1,6 +1,6 @@
 #include "core/report/Barcode.h"
 
-#include "core/TextRoutines.h"
+#include "core/text/TextRoutines.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
 #include "core/report/ReportDesigner.h"
 
-#include "core/Prompt.h"
-#include "core/Settings.h"
+#include "core/ui/Prompt.h"
+#include "core/config/Settings.h"
 #include "core/report/ReportDesignerCanvas.h"
 #include "core/report/ReportDesignerProperties.h"
 #include "core/report/ReportEngine.h"

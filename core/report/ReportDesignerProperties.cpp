@@ -1,6 +1,6 @@
 #include "core/report/ReportDesignerProperties.h"
 
-#include "core/Prompt.h"
+#include "core/ui/Prompt.h"
 #include "core/report/ReportDesigner.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "core/report/ReportExpression.h"
 
-#include "core/Regional.h"
-#include "core/TextRoutines.h"
+#include "core/text/Regional.h"
+#include "core/text/TextRoutines.h"
 #include "core/report/ReportDesign.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "core/report/ReportRender.h"
 
-#include "core/Prompt.h"
+#include "core/ui/Prompt.h"
 #include "core/report/Barcode.h"
 #include "core/report/ReportText.h"
 

@@ -1,5 +1,5 @@
 #include "core/widgets/DateEdit.h"
-#include "core/Regional.h"
+#include "core/text/Regional.h"
 
 namespace {
 // Day zero of the date values the program stores; nobody enters documents then.

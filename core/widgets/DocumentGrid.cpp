@@ -1,6 +1,6 @@
 #include "core/widgets/DocumentGrid.h"
-#include "core/Regional.h"
-#include "core/TextRoutines.h"
+#include "core/text/Regional.h"
+#include "core/text/TextRoutines.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/NumberEdit.h"
 

@@ -1,6 +1,6 @@
 #include "core/widgets/ListGrid.h"
-#include "core/Regional.h"
-#include "core/TextRoutines.h"
+#include "core/text/Regional.h"
+#include "core/text/TextRoutines.h"
 
 #include <QApplication>
 #include <QDate>

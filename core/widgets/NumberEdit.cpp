@@ -1,6 +1,6 @@
 #include "core/widgets/NumberEdit.h"
-#include "core/Regional.h"
-#include "core/TextRoutines.h"
+#include "core/text/Regional.h"
+#include "core/text/TextRoutines.h"
 
 #include <QFocusEvent>
 #include <QRegularExpression>

@@ -1,5 +1,5 @@
 #include "stock/db/StokKartBarkodDatabase.h"
-#include "core/TextRoutines.h"
+#include "core/text/TextRoutines.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"

@@ -1,5 +1,5 @@
 #include "stock/db/StokPopupProcedures.h"
-#include "core/Regional.h"
+#include "core/text/Regional.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"

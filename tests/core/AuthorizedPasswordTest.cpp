@@ -1,5 +1,5 @@
-#include "core/AuthorizedPassword.h"
-#include "core/Message.h"
+#include "core/catalogue/AuthorizedPassword.h"
+#include "core/ui/Message.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Password.h"

@@ -1,4 +1,4 @@
-#include "core/Backup.h"
+#include "core/platform/Backup.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"

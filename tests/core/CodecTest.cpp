@@ -1,5 +1,5 @@
-#include "core/Codec.h"
-#include "core/TextRoutines.h"
+#include "core/text/Codec.h"
+#include "core/text/TextRoutines.h"
 
 #include <gtest/gtest.h>
 #include <vector>

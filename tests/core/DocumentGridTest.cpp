@@ -1,5 +1,5 @@
 #include "core/widgets/DocumentGrid.h"
-#include "core/Regional.h"
+#include "core/text/Regional.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/NumberEdit.h"
 

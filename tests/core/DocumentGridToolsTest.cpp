@@ -1,5 +1,5 @@
-#include "core/DocumentGridTools.h"
-#include "core/Settings.h"
+#include "core/forms/DocumentGridTools.h"
+#include "core/config/Settings.h"
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/NumberEdit.h"
 #include "tests/support/ScriptedPrompt.h"

@@ -1,6 +1,6 @@
-#include "core/FormRegistry.h"
-#include "core/ActionCatalogue.h"
-#include "core/KemviraAction.h"
+#include "core/catalogue/FormRegistry.h"
+#include "core/catalogue/ActionCatalogue.h"
+#include "core/catalogue/KemviraAction.h"
 
 #include <QApplication>
 #include <QMdiArea>

@@ -1,4 +1,4 @@
-#include "core/IniFile.h"
+#include "core/config/IniFile.h"
 
 #include <QDir>
 #include <QFile>

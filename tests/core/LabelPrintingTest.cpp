@@ -1,5 +1,5 @@
-#include "core/LabelPrinting.h"
-#include "core/Settings.h"
+#include "core/outside/LabelPrinting.h"
+#include "core/config/Settings.h"
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
 #include "tests/support/RecordingStarter.h"

@@ -1,5 +1,5 @@
-#include "core/ListMain.h"
-#include "core/Settings.h"
+#include "core/forms/ListMain.h"
+#include "core/config/Settings.h"
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
 #include "core/db/StoredProc.h"

@@ -1,5 +1,5 @@
-#include "core/LogWindow.h"
-#include "core/RecordInfo.h"
+#include "core/record/LogWindow.h"
+#include "core/record/RecordInfo.h"
 #include "core/db/Connection.h"
 #include "core/db/DataSet.h"
 #include "core/db/DbError.h"

@@ -1,4 +1,4 @@
-#include "core/MailFormat.h"
+#include "core/reportgrid/MailFormat.h"
 
 #include <QApplication>
 #include <QButtonGroup>

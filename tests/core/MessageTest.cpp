@@ -1,5 +1,5 @@
-#include "core/Message.h"
-#include "core/Prompt.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 #include "tests/support/ScriptedPrompt.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "core/Network.h"
-#include "core/Settings.h"
+#include "core/platform/Network.h"
+#include "core/config/Settings.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/TempHome.h"
 

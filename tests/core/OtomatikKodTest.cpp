@@ -1,4 +1,4 @@
-#include "core/OtomatikKod.h"
+#include "core/record/OtomatikKod.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Schema.h"

@@ -1,4 +1,4 @@
-#include "core/Pictures.h"
+#include "core/record/Pictures.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "tests/support/ScriptedPrompt.h"

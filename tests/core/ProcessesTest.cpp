@@ -1,4 +1,4 @@
-#include "core/Processes.h"
+#include "core/platform/Processes.h"
 #include "tests/support/RecordingStarter.h"
 #include "tests/support/TempHome.h"
 

@@ -1,4 +1,4 @@
-#include "core/Records.h"
+#include "core/session/Records.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"

@@ -1,4 +1,4 @@
-#include "core/RegisterFiles.h"
+#include "core/outside/RegisterFiles.h"
 
 #include <QDate>
 #include <QLocale>

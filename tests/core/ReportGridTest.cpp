@@ -1,9 +1,9 @@
-#include "core/widgets/ReportGrid.h"
-#include "core/GridExport.h"
-#include "core/ReportGridModel.h"
-#include "core/widgets/ReportGridHeader.h"
-#include "core/widgets/ReportGridPrint.h"
-#include "core/widgets/ReportGridView.h"
+#include "core/reportgrid/ReportGrid.h"
+#include "core/reportgrid/GridExport.h"
+#include "core/reportgrid/ReportGridModel.h"
+#include "core/reportgrid/ReportGridHeader.h"
+#include "core/reportgrid/ReportGridPrint.h"
+#include "core/reportgrid/ReportGridView.h"
 
 #include <QApplication>
 #include <QDropEvent>

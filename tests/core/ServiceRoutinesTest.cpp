@@ -1,5 +1,5 @@
-#include "core/ServiceRoutines.h"
-#include "core/Message.h"
+#include "core/business/ServiceRoutines.h"
+#include "core/ui/Message.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"

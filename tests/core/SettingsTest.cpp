@@ -1,4 +1,4 @@
-#include "core/Settings.h"
+#include "core/config/Settings.h"
 #include "tests/support/TempHome.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
-#include "core/Sms.h"
-#include "core/Settings.h"
+#include "core/outside/Sms.h"
+#include "core/config/Settings.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "tests/support/SoapTestServer.h"

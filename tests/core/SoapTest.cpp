@@ -1,4 +1,4 @@
-#include "core/Soap.h"
+#include "core/outside/Soap.h"
 #include "tests/support/SoapTestServer.h"
 
 #include <gtest/gtest.h>

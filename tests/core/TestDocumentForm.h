@@ -1,7 +1,7 @@
 #pragma once
-#include "core/GridTanim.h"
-#include "core/Prompt.h"
-#include "core/Regional.h"
+#include "core/forms/GridTanim.h"
+#include "core/ui/Prompt.h"
+#include "core/text/Regional.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"

@@ -1,5 +1,5 @@
-#include "core/TextRoutines.h"
-#include "core/Regional.h"
+#include "core/text/TextRoutines.h"
+#include "core/text/Regional.h"
 
 #include <QLocale>
 #include <cmath>

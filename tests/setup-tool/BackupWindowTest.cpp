@@ -1,5 +1,5 @@
 #include "setup-tool/BackupWindow.h"
-#include "core/Settings.h"
+#include "core/config/Settings.h"
 #include "core/db/Connection.h"
 #include "tests/setup-tool/SetupTestSupport.h"
 #include "tests/support/ScriptedPrompt.h"

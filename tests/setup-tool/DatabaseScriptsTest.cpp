@@ -1,5 +1,5 @@
 #include "setup-tool/DatabaseScripts.h"
-#include "core/Codec.h"
+#include "core/text/Codec.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "tests/setup-tool/SetupTestSupport.h"

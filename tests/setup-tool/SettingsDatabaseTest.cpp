@@ -1,6 +1,6 @@
 #include "app/common/DatabaseObjects.h"
-#include "core/Codec.h"
-#include "core/Settings.h"
+#include "core/text/Codec.h"
+#include "core/config/Settings.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"

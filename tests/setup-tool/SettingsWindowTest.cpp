@@ -1,4 +1,4 @@
-#include "core/Settings.h"
+#include "core/config/Settings.h"
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
 #include "setup-tool/Settings.h"

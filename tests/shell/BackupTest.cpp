@@ -1,5 +1,5 @@
 #include "shell/Backup.h"
-#include "core/Settings.h"
+#include "core/config/Settings.h"
 #include "core/db/Connection.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"

@@ -1,7 +1,7 @@
 #include "shell/MainMenu.h"
-#include "core/ActionCatalogue.h"
-#include "core/FormHelpers.h"
-#include "core/KemviraAction.h"
+#include "core/catalogue/ActionCatalogue.h"
+#include "core/forms/FormHelpers.h"
+#include "core/catalogue/KemviraAction.h"
 
 #include <QAction>
 #include <QMenu>

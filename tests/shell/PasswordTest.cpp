@@ -1,6 +1,6 @@
 #include "shell/Password.h"
-#include "core/AuthorizedPassword.h"
-#include "core/Records.h"
+#include "core/catalogue/AuthorizedPassword.h"
+#include "core/session/Records.h"
 #include "core/db/Connection.h"
 #include "core/db/Password.h"
 #include "core/db/Query.h"

@@ -1,5 +1,5 @@
 #include "shell/Shortcuts.h"
-#include "core/Settings.h"
+#include "core/config/Settings.h"
 #include "tests/support/RecordingStarter.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"

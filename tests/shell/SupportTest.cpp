@@ -1,6 +1,6 @@
 #include "shell/Support.h"
-#include "core/Records.h"
-#include "core/Settings.h"
+#include "core/session/Records.h"
+#include "core/config/Settings.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "tests/support/SoapTestServer.h"

@@ -1,6 +1,6 @@
 #include "shell/UpdateDelivery.h"
-#include "core/AuthorizedPassword.h"
-#include "core/Settings.h"
+#include "core/catalogue/AuthorizedPassword.h"
+#include "core/config/Settings.h"
 #include "core/db/Connection.h"
 #include "core/db/Password.h"
 #include "core/db/Query.h"

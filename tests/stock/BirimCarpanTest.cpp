@@ -1,6 +1,6 @@
 // The unit dialog of a stock: what it shows, what it sends, and that No or a
 // failed save leave the stock as it was and close with Cancel.
-#include "stock/BirimCarpan.h"
+#include "stock/lookups/BirimCarpan.h"
 #include "core/db/DbError.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"

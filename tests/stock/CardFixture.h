@@ -2,10 +2,10 @@
 // The fixture the code cards' tests share: a fresh company database, a user
 // with every right on the card's form, its catalogue action, a temporary
 // program folder and a scripted prompt.
-#include "core/ActionCatalogue.h"
-#include "core/KemviraAction.h"
-#include "core/Module.h"
-#include "core/Records.h"
+#include "core/catalogue/ActionCatalogue.h"
+#include "core/catalogue/KemviraAction.h"
+#include "core/session/Module.h"
+#include "core/session/Records.h"
 #include "core/db/Connection.h"
 #include "core/db/DataSet.h"
 #include "core/db/Query.h"

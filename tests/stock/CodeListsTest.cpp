@@ -1,4 +1,4 @@
-#include "stock/CodeLists.h"
+#include "stock/codes/CodeLists.h"
 #include "core/db/Connection.h"
 #include "core/widgets/ListGrid.h"
 #include "tests/stock/StockListFixture.h"

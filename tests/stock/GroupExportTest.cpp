@@ -1,4 +1,4 @@
-#include "stock/GroupExport.h"
+#include "stock/codes/GroupExport.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "core/db/Procedures.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
-#include "stock/StokGrupDetay.h"
+#include "stock/codes/StokGrupDetay.h"
 #include "stock/db/StockDatabase.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestDatabase.h"

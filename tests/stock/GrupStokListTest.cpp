@@ -1,6 +1,6 @@
 #include "core/db/Connection.h"
 #include "core/widgets/ListGrid.h"
-#include "stock/GrupLists.h"
+#include "stock/codes/GrupLists.h"
 #include "tests/stock/StockListFixture.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestDatabase.h"

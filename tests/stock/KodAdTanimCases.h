@@ -1,17 +1,17 @@
 #pragma once
 // The checks the one-name code-table cards share (price groups, shelves,
 // manufacturers): each card's test file runs them with its own names and texts.
-#include "core/ActionCatalogue.h"
-#include "core/FormRegistry.h"
-#include "core/KemviraAction.h"
-#include "core/Module.h"
-#include "core/Records.h"
+#include "core/catalogue/ActionCatalogue.h"
+#include "core/catalogue/FormRegistry.h"
+#include "core/catalogue/KemviraAction.h"
+#include "core/session/Module.h"
+#include "core/session/Records.h"
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
 #include "core/db/Query.h"
 #include "core/widgets/AlertWindow.h"
 #include "core/widgets/ListGrid.h"
-#include "stock/KodTanim.h"
+#include "stock/codes/KodTanim.h"
 #include "stock/StockForms.h"
 #include "stock/db/StockDatabase.h"
 #include "tests/support/ScriptedPrompt.h"

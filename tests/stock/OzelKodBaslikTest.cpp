@@ -1,9 +1,9 @@
-#include "core/FormHelpers.h"
-#include "core/FormRegistry.h"
+#include "core/forms/FormHelpers.h"
+#include "core/catalogue/FormRegistry.h"
 #include "core/db/StoredProc.h"
 #include "core/widgets/ListGrid.h"
-#include "stock/OzelKodCaption.h"
-#include "stock/OzelKodDescriptionTanim.h"
+#include "stock/codes/OzelKodCaption.h"
+#include "stock/codes/OzelKodDescriptionTanim.h"
 #include "stock/StockForms.h"
 #include "tests/stock/CardFixture.h"
 

@@ -2,10 +2,10 @@
 // The fixture the two stock cards' tests share: the code tables a stock needs
 // (the VAT rates 8 and 18, department 3 on 18, the unit ADET, the group MEYVE)
 // and an internet connection that is up until a test takes it down.
-#include "core/Network.h"
+#include "core/platform/Network.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
-#include "stock/StokTanimWeb.h"
+#include "stock/card/StokTanimWeb.h"
 #include "tests/stock/CardFixture.h"
 
 namespace {

@@ -1,14 +1,14 @@
 // The cost detail: the purchase lines of a stock, and an earlier line's price
 // and discounts taken into the active line of an open purchase document.
-#include "core/GridTanim.h"
-#include "core/Regional.h"
-#include "core/TextRoutines.h"
+#include "core/forms/GridTanim.h"
+#include "core/text/Regional.h"
+#include "core/text/TextRoutines.h"
 #include "core/db/DataSet.h"
 #include "core/db/DbError.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/ListGrid.h"
-#include "stock/StokMaliyetDetayi.h"
+#include "stock/lookups/StokMaliyetDetayi.h"
 #include "stock/db/StockDatabase.h"
 #include "stock/db/StokHareketDatabase.h"
 #include "tests/stock/StokKartTestSupport.h"

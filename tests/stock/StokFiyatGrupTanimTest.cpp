@@ -1,4 +1,4 @@
-#include "stock/StokFiyatGrupTanim.h"
+#include "stock/codes/StokFiyatGrupTanim.h"
 #include "core/db/StoredProc.h"
 #include "tests/stock/KodAdTanimCases.h"
 

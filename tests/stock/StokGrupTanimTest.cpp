@@ -1,13 +1,13 @@
-#include "stock/StokGrupTanim.h"
-#include "core/FormRegistry.h"
-#include "core/Settings.h"
+#include "stock/codes/StokGrupTanim.h"
+#include "core/catalogue/FormRegistry.h"
+#include "core/config/Settings.h"
 #include "core/db/Procedures.h"
 #include "core/db/StoredProc.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/NumberEdit.h"
-#include "stock/GrupLists.h"
+#include "stock/codes/GrupLists.h"
 #include "stock/StockForms.h"
-#include "stock/StokGrupDetay.h"
+#include "stock/codes/StokGrupDetay.h"
 #include "tests/stock/CardFixture.h"
 
 #include <QComboBox>

@@ -3,9 +3,9 @@
 // TBL_STOK_MAIN that implements IStokKart with values the test sets directly.
 // It holds a tab control like the card, so a page can be added to it and made
 // the active one.
-#include "core/Tanim.h"
+#include "core/forms/Tanim.h"
 #include "core/db/StoredProc.h"
-#include "stock/StokKartPage.h"
+#include "stock/card/StokKartPage.h"
 
 #include <QTabWidget>
 #include <vector>

@@ -1,15 +1,15 @@
 // The stock pop-ups over posted movements: the movement statement, the monthly
 // balances, the prices with quantities, the prices per price type and the
 // balances per warehouse.
-#include "core/TextRoutines.h"
+#include "core/text/TextRoutines.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/NumberEdit.h"
-#include "stock/StokBakiyeYillikRaporu.h"
-#include "stock/StokFiyatKarRaporu.h"
-#include "stock/StokFiyatMiktarRaporu.h"
-#include "stock/StokHareketRaporu.h"
-#include "stock/SubeBakiye.h"
+#include "stock/lookups/StokBakiyeYillikRaporu.h"
+#include "stock/lookups/StokFiyatKarRaporu.h"
+#include "stock/lookups/StokFiyatMiktarRaporu.h"
+#include "stock/lookups/StokHareketRaporu.h"
+#include "stock/lookups/SubeBakiye.h"
 #include "stock/db/StockDatabase.h"
 #include "stock/db/StokHareketDatabase.h"
 #include "tests/stock/StokKartTestSupport.h"

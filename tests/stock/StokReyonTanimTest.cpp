@@ -1,4 +1,4 @@
-#include "stock/StokReyonTanim.h"
+#include "stock/codes/StokReyonTanim.h"
 #include "core/db/StoredProc.h"
 #include "tests/stock/KodAdTanimCases.h"
 

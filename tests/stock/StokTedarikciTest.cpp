@@ -1,9 +1,9 @@
 // The suppliers of a stock: links added from the account list, deletion marks
 // that the save carries out, a link written over, and saves that fail whole.
-#include "core/Message.h"
+#include "core/ui/Message.h"
 #include "core/db/DbError.h"
 #include "core/widgets/DocumentGrid.h"
-#include "stock/StokCariTanim.h"
+#include "stock/lookups/StokCariTanim.h"
 #include "stock/db/StockDatabase.h"
 #include "tests/stock/StokKartTestSupport.h"
 #include "tests/support/ScriptedPrompt.h"

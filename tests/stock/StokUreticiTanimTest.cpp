@@ -1,4 +1,4 @@
-#include "stock/StokUreticiTanim.h"
+#include "stock/codes/StokUreticiTanim.h"
 #include "core/db/StoredProc.h"
 #include "tests/stock/KodAdTanimCases.h"
 

@@ -1,7 +1,7 @@
 // The stock movement transfer: the procedure's moves, refusals and rollback,
 // and the dialog's checks, dates and error handling.
-#include "stock/StokVirman.h"
-#include "core/Records.h"
+#include "stock/bulk/StokVirman.h"
+#include "core/session/Records.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
@@ -9,7 +9,7 @@
 #include "core/db/StoredProc.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/LookupEdit.h"
-#include "stock/StokLists.h"
+#include "stock/lookups/StokLists.h"
 #include "stock/db/StokHareketDatabase.h"
 #include "stock/db/StokVirmanProcedures.h"
 #include "tests/support/ScriptedPrompt.h"

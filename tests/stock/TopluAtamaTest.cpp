@@ -1,11 +1,11 @@
 // The bulk assignment forms: a drop of grid rows on a value gives every
 // dropped stock that value in one transaction, which a failure or Escape takes
 // back as a whole.
-#include "core/Message.h"
+#include "core/ui/Message.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/widgets/ListGrid.h"
-#include "stock/TopluKayit.h"
+#include "stock/bulk/TopluKayit.h"
 #include "tests/stock/StokKartTestSupport.h"
 #include "tests/support/ScriptedPrompt.h"
 

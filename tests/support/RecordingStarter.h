@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Processes.h"
+#include "core/platform/Processes.h"
 
 #include <QString>
 #include <QStringList>

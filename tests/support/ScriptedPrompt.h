@@ -1,6 +1,6 @@
 #pragma once
-#include "core/Message.h"
-#include "core/Prompt.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 
 #include <QString>
 #include <QStringList>

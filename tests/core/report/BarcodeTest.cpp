@@ -1,5 +1,5 @@
 #include "core/report/Barcode.h"
-#include "core/TextRoutines.h"
+#include "core/text/TextRoutines.h"
 
 #include <QImage>
 #include <QPainter>

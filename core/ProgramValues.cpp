@@ -1,4 +1,0 @@
-#include "core/ProgramValues.h"
-
-QString MerkezDepoID;
-bool AutoOrderMode = false;

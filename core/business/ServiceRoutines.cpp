@@ -1,0 +1,169 @@
+#include "core/business/ServiceRoutines.h"
+#include "core/ui/Message.h"
+#include "core/session/Module.h"
+#include "core/ui/Prompt.h"
+#include "core/db/Connection.h"
+#include "core/db/DbError.h"
+#include "core/db/StoredProc.h"
+
+TBranchStockReportHook OpenBranchStockControlReport;
+
+namespace {
+TConnection &Company() {
+    if (!dmdPrj)
+        throw EDatabaseError(QStringLiteral("Veri modülü oluşturulmadı."));
+    return *dmdPrj->connDB;
+}
+
+bool RunPriceDiffProcedure(TConnection &conn, const QString &AQuestion, const QString &AProcedure,
+                           const QString &AInsertBelgeID) {
+    if (!Prompt().Question(QStringLiteral("Uyarı"), AQuestion))
+        return false;
+    try {
+        TTransactionScope transaction(conn);
+        TStoredProc sp(&conn);
+        sp.SetProcedureName(AProcedure);
+        sp.Parameters.Refresh();
+        sp.ParamByName(QStringLiteral("@INSERTBELGEID")) = AInsertBelgeID;
+        sp.ExecProc();
+        transaction.Commit();
+    } catch (const EDatabaseError &e) {
+        conn.RollbackTrans();
+        throw EDatabaseError(e.Message, e.ErrorNumber);
+    }
+    ShowMessageForm(QStringLiteral("İşlem Tamamlandı"), mtWarning);
+    return true;
+}
+
+QString KontrolTipName(const QString &AKontrolTip) {
+    if (AKontrolTip == QLatin1String("1"))
+        return QStringLiteral("Aktiflik");
+    if (AKontrolTip == QLatin1String("2"))
+        return QStringLiteral("Sipariş Aktiflik");
+    if (AKontrolTip == QLatin1String("3"))
+        return QStringLiteral("Fiyat Aktiflik");
+    return QString();
+}
+
+// A warehouse of 0 means "no warehouse"; so does a value that is empty or null.
+bool IsNoDepot(const QVariant &ADepoID) {
+    if (ADepoID.isNull() || !ADepoID.isValid())
+        return true;
+    const QString text = ADepoID.toString().trimmed();
+    if (text.isEmpty())
+        return true;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && value == 0;
+}
+
+double DepotBalance(TConnection &conn, const QVariant &AStokID, const QVariant &ADepoID,
+                    bool ASetDepot) {
+    TStoredProc sp(&conn);
+    sp.SetProcedureName(QStringLiteral("SP_GET_DEPO_BAKIYE;1"));
+    sp.Parameters.Refresh();
+    sp.ParamByName(QStringLiteral("@STOKID")) = AStokID;
+    if (ASetDepot)
+        sp.ParamByName(QStringLiteral("@DEPOID")) = ADepoID;
+    sp.Open();
+    if (!sp.IsEmpty())
+        return sp.FieldByName(QStringLiteral("BAKIYE")).AsFloat();
+    return sp.ReturnValue().toDouble();
+}
+
+QString LedgerSlipID(TStoredProc &sp, const QString &ABelgeID, const QString &AHareketTipID) {
+    if (ABelgeID.isEmpty() || AHareketTipID.isEmpty())
+        return QString();
+    sp.SetProcedureName(QStringLiteral("SP_MUHASEBE_FIS_MAIN_ID;1"));
+    sp.Parameters.Refresh();
+    sp.ParamByName(QStringLiteral("@BELGEID")) = ABelgeID;
+    sp.ParamByName(QStringLiteral("@HAREKETTIPID")) = AHareketTipID;
+    sp.Open();
+    const QString id = sp.IsEmpty() ? QString() : sp.FieldByName(QStringLiteral("ID")).AsString();
+    sp.Close();
+    return id;
+}
+} // namespace
+
+bool CreatePriceDiffInvoices(const QString &AInsertBelgeID) {
+    return CreatePriceDiffInvoices(Company(), AInsertBelgeID);
+}
+
+bool CreatePriceDiffInvoices(TConnection &conn, const QString &AInsertBelgeID) {
+    return RunPriceDiffProcedure(
+        conn,
+        QStringLiteral("İnsert Evrağındaki Kalemlerde, Satıcı Adı Seçilmiş Ürünlere\r\n"
+                       "Fiyat Fark Faturasını Kesmek İstiyor musunuz?"),
+        QStringLiteral("SP_SATINALMA_INSERT_TO_FIYAT_FARK_FATURA;1"), AInsertBelgeID);
+}
+
+bool DeletePriceDiffInvoices(const QString &AInsertBelgeID) {
+    return DeletePriceDiffInvoices(Company(), AInsertBelgeID);
+}
+
+bool DeletePriceDiffInvoices(TConnection &conn, const QString &AInsertBelgeID) {
+    return RunPriceDiffProcedure(
+        conn,
+        QStringLiteral("Bu Evrağa Ait Kesilmiş Fiyat Fark Faturalarını Silmek İstiyor musunuz?"),
+        QStringLiteral("SP_SATINALMA_INSERT_TO_FIYAT_FARK_FATURA_DELETE;1"), AInsertBelgeID);
+}
+
+bool CheckBranchStockStatus(const QString &AStokIDs, const QString &ADepoID,
+                            const QString &AKontrolTip) {
+    return CheckBranchStockStatus(Company(), AStokIDs, ADepoID, AKontrolTip);
+}
+
+bool CheckBranchStockStatus(TConnection &conn, const QString &AStokIDs, const QString &ADepoID,
+                            const QString &AKontrolTip) {
+    TStoredProc sp(&conn);
+    sp.SetProcedureName(QStringLiteral("SP_SUBE_STOK_KONTROL"));
+    sp.Parameters.Refresh();
+    sp.ParamByName(QStringLiteral("@STOKIDS")) = AStokIDs;
+    sp.ParamByName(QStringLiteral("@DEPOID")) = ADepoID;
+    sp.ParamByName(QStringLiteral("@KONTROLTIP")) = AKontrolTip;
+    sp.Open();
+    if (sp.IsEmpty())
+        return true;
+    ShowMessageForm(QStringLiteral("Görüntelenecek Olan Listedeki Ürünlerin ") +
+                        KontrolTipName(AKontrolTip) +
+                        QStringLiteral(" Durumları Seçilen Depo İle Uyumlu Değil.!"),
+                    mtWarning);
+    if (OpenBranchStockControlReport)
+        OpenBranchStockControlReport(AStokIDs, ADepoID, AKontrolTip);
+    return false;
+}
+
+double GetDepotBalance(const QVariant &AStokID, const QVariant &ADepoID) {
+    return GetDepotBalance(Company(), AStokID, ADepoID);
+}
+
+double GetDepotBalance(TConnection &conn, const QVariant &AStokID, const QVariant &ADepoID) {
+    return DepotBalance(conn, AStokID, ADepoID, !IsNoDepot(ADepoID));
+}
+
+double GetCentralDepotBalance(const QVariant &AStokID) {
+    return GetCentralDepotBalance(Company(), AStokID);
+}
+
+double GetCentralDepotBalance(TConnection &conn, const QVariant &AStokID) {
+    TStoredProc depots(&conn);
+    depots.SetProcedureName(QStringLiteral("SP_DEPO_MAIN_LIST;1"));
+    depots.Parameters.Refresh();
+    depots.ParamByName(QStringLiteral("@ISMERKEZ")) = 1;
+    depots.Open();
+    const int depoId = depots.IsEmpty() ? 0 : depots.FieldByName(QStringLiteral("ID")).AsInteger();
+    return DepotBalance(conn, AStokID, depoId, true);
+}
+
+QString GetLedgerSlipID(const QString &ABelgeID, const QString &AHareketTipID) {
+    if (ABelgeID.isEmpty() || AHareketTipID.isEmpty())
+        return QString();
+    if (!dmdPrj)
+        throw EDatabaseError(QStringLiteral("Veri modülü oluşturulmadı."));
+    return LedgerSlipID(*dmdPrj->spDo, ABelgeID, AHareketTipID);
+}
+
+QString GetLedgerSlipID(TConnection &conn, const QString &ABelgeID, const QString &AHareketTipID) {
+    TStoredProc sp(&conn);
+    return LedgerSlipID(sp, ABelgeID, AHareketTipID);
+}

@@ -1,0 +1,345 @@
+#pragma once
+#include "core/forms/Tanim.h"
+#include "core/db/Procedures.h"
+
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class TColumnChooserPanel;
+class TConnection;
+class TCriterionPanel;
+class TDateEdit;
+class TDocumentGrid;
+class TPrintItem;
+class TQuery;
+class TStoredProc;
+struct TOtomatikKodChoice;
+
+// The document date as it was loaded. A derived form that loads a document
+// hands one to SetFirstValue; Clear drops it and copy as new drops it, so a
+// document is tested against the date locks on its loaded date only while it
+// is the document that was loaded.
+class TFirstValue {
+public:
+    explicit TFirstValue(const QString &ABelgeTarihi) : fBelgeTarihi(ABelgeTarihi) {}
+    QString fBelgeTarihi;
+};
+
+// The report engine as a document form drives it. The engine lives above the
+// core, so it installs these at start-up. The variables answer what a design
+// reads ("PAGECOUNT" and whatever the derived form supplies). Until they are
+// installed a design cannot be read, and printing reports its file as missing.
+using TDocumentReportVariables = std::function<std::optional<QVariant>(const QString &AName)>;
+struct TDocumentReportHooks {
+    // Lays the entry out once and gives the number of pages; -1 when it failed
+    // (the fault has been shown).
+    std::function<int(const TPrintItem &AItem, const TDocumentReportVariables &AVariables)>
+        PageCount;
+    // Previews or prints the entry as it says; false when nothing came out.
+    std::function<bool(const TPrintItem &AItem, const TDocumentReportVariables &AVariables)> Print;
+    // Writes the entry as PDF to APath; false when no file was written.
+    std::function<bool(const TPrintItem &AItem, const QString &APath,
+                       const TDocumentReportVariables &AVariables)>
+        ExportPdf;
+};
+TDocumentReportHooks &DocumentReportHooks();
+
+// Opening the accounting voucher form at a voucher ID. The ledger forms install
+// it; until then the jump does nothing.
+using TLedgerSlipOpener = std::function<void(const QString &ASlipID)>;
+TLedgerSlipOpener &LedgerSlipOpener();
+
+// The base of the document forms whose lines are entered in a grid. A derived
+// form, in its constructor: sets its objectName (the FormName of its catalogue
+// action), its caption, fTableName, fKodComp (a lookup edit), fTarihComp (a
+// date edit), fWhereCondition; gives spBrowse its procedure, grdMain its
+// columns (ID stays column 2, IsDelete column 3) and builds its header in
+// pnlTop; then calls FormCreate() and sets fFormVersion. It overrides
+// edtIDChange to load the document (see there), Clear (base first),
+// CalculateTotal and btnSaveClick: the base's checks first, then its own
+// validations, then SaveDocument with its header and line procedures.
+class TfrmGridTanim : public QWidget {
+    Q_OBJECT
+public:
+    // AConn is the company connection unless given (a second workstation in tests).
+    explicit TfrmGridTanim(QWidget *parent = nullptr, TConnection *AConn = nullptr);
+    ~TfrmGridTanim() override;
+
+    int FormID() const { return fFormID; }
+    int FormVersion() const { return fFormVersion; }
+    const QString &TableName() const { return fTableName; }
+    const TFilter &WhereCondition() const { return fWhereCondition; }
+    QWidget *KodComp() const { return fKodComp; }
+    QWidget *TarihComp() const { return fTarihComp; }
+    const QString &OncekiKod() const { return fOncekiKod; }
+    bool IsFirstRun() const { return fIsFirstRun; }
+    bool IsLocked() const { return fIsLocked; }
+    // Also shows the lock on the main tab.
+    void SetIsLocked(bool AValue);
+    TConnection &Connection() const { return *fConn; }
+
+    // The loaded document date of the date edit; null when the document was
+    // not loaded from the database.
+    const TFirstValue *FirstValue() const { return fFirstValue.get(); }
+    void SetFirstValue(const QString &ABelgeTarihi);
+    void DropFirstValue();
+
+    // Moves to another document of the form's table; asks first when lines
+    // were edited. The caption shows the number of documents.
+    void Navigation(TNavigationType ANavigationType);
+    // The same move over another table ("TBL_..." as given) and browse set,
+    // without the filter and the caption: the set is opened with "@ID" = the
+    // ID found. Returns that ID (0: none, the form has been cleared; -1: the
+    // user kept his edits).
+    qint64 Navigation(TNavigationType ANavigationType, const QString &ATableName,
+                      const QString &ACurrentID, TStoredProc &ABrowseSp);
+    // Reloads the current document.
+    void RefresfScreen();
+    // The change-log row of the current document, as on the definition forms.
+    bool LogDB(const QString &AIslemTipi);
+
+    // An empty new document: header row and 10 empty lines, no lock, no loaded
+    // date, the new-document mark.
+    virtual void Clear();
+    // The base part of copy as new: the lines lose their IDs and the document
+    // its loaded date. A derived form asks, empties edtID and its code, then
+    // calls it.
+    virtual void SaveAs();
+    // The save through Ctrl+F3: btnSave pressed with IsF3Save set.
+    virtual void Save();
+    // Totals the lines into the footer; nothing in the base.
+    virtual void CalculateTotal();
+
+    // The state mark: 0 a new document; otherwise green for a saved document
+    // never changed, yellow for one changed after it was created.
+    void DataColorControl(int AStatus);
+
+    // Prints the current document with one print design.
+    void SendPrint(const TPrintDesignEntry &AEntry);
+    // E-mails the current document as PDF with one print design.
+    void SendMail(const TPrintDesignEntry &AEntry);
+    // Fills the print menu without showing it and, when there is a design,
+    // offers to print with the first one.
+    void PrintQuestion();
+    // The entries of the print or mail menu as last built.
+    const std::vector<TPrintDesignEntry> &PrintEntries() const { return fPrintEntries; }
+    // The value of a report variable the design reads; the base answers
+    // "PAGECOUNT" while a report is prepared.
+    virtual std::optional<QVariant> frxReportGetValue(const QString &AName);
+
+    // For a derived save in its own transaction: takes the automatic code the
+    // checks chose (right after opening the transaction, before the insert).
+    // True without one. On a failure the transaction is rolled back, the
+    // error shown and false returned: the save must stop.
+    bool TakeAutomaticCode();
+    // The save of a derived form after its validations: one transaction in
+    // which the automatic code is taken, AWrite runs the header, line and
+    // sub-record procedures and the change-log row is written; then the
+    // commit. An error rolls back and shows AFailureMessage followed by the
+    // database's text in the error box. False when nothing was saved.
+    bool SaveDocument(const QString &AFailureMessage, const std::function<void()> &AWrite);
+    // For the ledger jump of a derived form: the voucher of the saved document
+    // of AHareketTipID opened through LedgerSlipOpener; nothing without one.
+    void OpenLedgerSlip(const QString &AHareketTipID);
+
+    // Creation steps; derived constructors call it after their own settings.
+    virtual void FormCreate();
+    // The first activation: a new document and the stored column widths.
+    virtual void FormActivate();
+    virtual void FormClose();
+    // The form's keys; true when the key was used.
+    virtual bool FormKeyDown(QKeyEvent *AKey);
+    // Loads the document whose ID edtID got; the base only forgets the
+    // previous code. A derived form, when edtID is not empty and its "Tag"
+    // property is not 1: keeps the ID, runs Clear, puts the ID back with the
+    // Tag 1 and then 0, opens spBrowse with "@ID" and its lines, fills the
+    // form and calls SetFirstValue with the loaded date and sets fOncekiKod.
+    virtual void edtIDChange();
+    virtual void btnNewClick();
+    // The checks every save runs first, in order; false (after the refusal
+    // has been shown) ends the save.
+    virtual bool btnSaveClick();
+    virtual void btnDeleteClick();
+    virtual void btnCancelClick();
+    virtual void btnSearchClick();
+    virtual void btnFirstClick();
+    virtual void btnPriorClick();
+    virtual void btnNextClick();
+    virtual void btnLastClick();
+    virtual void btnPrintClick();
+    virtual void btnMailClick();
+    virtual void btnLogClick();
+    virtual void btnRecordInfoClick();
+    virtual void btnRemoteClick();
+    virtual void btnFormCloseClick();
+    // A cell edit the grid accepted; the base marks the document modified.
+    virtual bool grdMainCellValidate(int ACol, int ARow, QString &AValue);
+    // The cursor leaves a cell; the base lets it go.
+    virtual bool grdMainCellChanging(int AOldCol, int AOldRow, int ANewCol, int ANewRow);
+    // "Muhasebe Fişine Git": the base refuses a user who may not see vouchers;
+    // true when the derived form may go on.
+    virtual bool MuhasebeFiineGit1Click();
+
+    // The grid menu's line tools.
+    void SatirEkleClick();
+    void SatirSilClick();
+    // "Resim Göster / Yükle".
+    void ResimGosterClick();
+    // "Belgeyi Kilitle" / "Belge Kilidini Kaldır".
+    void mnuLockedClick();
+    // The grid menu opens: the lock item's visibility and caption.
+    void popGridPopup();
+    // The lock reader: reads the lock of a newly loaded document.
+    void tmrIDTimer();
+    void tmrMaximizedTimer();
+
+    // True while a long job of the derived form shows progress in pBar.
+    bool JobRunning() const;
+
+    // The fields behind the properties.
+    int fFormID = -1;
+    int fFormVersion = 0;
+    QString fTableName;
+    TFilter fWhereCondition;
+    QWidget *fKodComp = nullptr;
+    QWidget *fTarihComp = nullptr;
+    QString fOncekiKod;
+    bool fIsFirstRun = true;
+    bool fIsLocked = false;
+    QString fFormLastID;
+    QString LockedUser;
+    QString LockedDate;
+    QString fDefaultCaption;
+    bool fCanUpdate = false;
+    bool IsModified = false;
+    int iActiveRow = 1;
+    bool IsDeleteOk = false;
+    bool IsF3Save = false;
+
+    // Components.
+    QTabWidget *pgMain;
+    QWidget *tbsGenel;
+    QWidget *pnlTop; // the derived form's header controls
+    QLabel *imgDataBlue;
+    QLabel *imgDataGreen;
+    QLabel *imgDataYellow;
+    QTabWidget *pgGrid;
+    QWidget *tbsGrdGenel;
+    QWidget *pnlClient;
+    TDocumentGrid *grdMain;
+    QProgressBar *pBar;
+    QWidget *pnlBottom; // the derived form's totals
+    QLineEdit *edtID;
+    std::unique_ptr<TStoredProc> spBrowse;
+    std::unique_ptr<TStoredProc> spDo;
+    std::unique_ptr<TStoredProc> spLock;
+    std::unique_ptr<TQuery> QryRecordStatus;
+    QWidget *pnlToolBar;
+    QPushButton *btnNew;
+    QPushButton *btnSave;
+    QPushButton *btnDelete;
+    QPushButton *btnCancel;
+    QPushButton *btnSearch;
+    QPushButton *btnFirst;
+    QPushButton *btnPrior;
+    QPushButton *btnNext;
+    QPushButton *btnLast;
+    QPushButton *btnPrint;
+    QPushButton *btnLog;
+    QPushButton *btnMail;
+    QPushButton *btnRecordInfo;
+    QPushButton *btnFormClose;
+    QPushButton *btnRemote;
+    QMenu *popGrid;
+    QMenu *mnuIslemler;
+    QAction *mnuSatirEkle;
+    QAction *mnuSatirSil;
+    QAction *mnuKriterliSatirSil;
+    QAction *mnuDisariAt;
+    QAction *mnuIceriAl;
+    QAction *mnuExceleGonder;
+    QAction *mnuResimGoster;
+    QAction *mnuLocked;
+    QAction *mnuSutunGosterGizle;
+    QAction *mnuBelgeyiFarklKaydet1;
+    QAction *N4; // the separator before the ledger jump
+    QAction *MuhasebeFiineGit1;
+    QMenu *PopPrint;
+    QMenu *popMail;
+    // The grid tools' floating panels, made at creation.
+    TColumnChooserPanel *pnlColumns = nullptr;
+    TCriterionPanel *pnlKriterDel = nullptr;
+    QTimer *tmrID;
+    QTimer *tmrMaximized;
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    void showEvent(QShowEvent *AEvent) override;
+    void closeEvent(QCloseEvent *AEvent) override;
+
+    // Runs a button's work and shows a database error in the error box.
+    void Guarded(const std::function<void()> &AWork);
+    int UserID() const;
+
+    // The automatic code the save checks chose for a new document; it is
+    // taken for good inside the save's transaction.
+    std::unique_ptr<TOtomatikKodChoice> fPendingKod;
+
+private:
+    void BuildComponents();
+    void BuildGridMenu();
+    void ConnectButtons();
+    void ApplyCatalogueRights();
+    std::pair<qint64, qint64> FindRecord(TNavigationType ANavigationType, const QString &ATable,
+                                         qint64 ACurrentID, const TFilter &AFilter,
+                                         bool AWithCurrent);
+    // The question before unsaved line edits are thrown away; true to go on.
+    bool ConfirmDiscard();
+    void ResetGridLines();
+    void PlaceStateMarks();
+    // Reads the document lock when the loaded document's lock is not read yet.
+    void ReadDocumentLock();
+    QString LockMessage() const;
+    // The date lock for ADate (a regional short date text): true when the
+    // form has a locked range there.
+    bool DateLocked(const QString &ADate);
+    TDateEdit *DateEdit() const;
+    QString CurrentDateText() const;
+    bool CheckUpdateRight();
+    bool ChooseAutomaticCode();
+    QString KodText() const;
+    void FillPrintMenu(QMenu *AMenu, bool AMail);
+    // The entry opened for the current document; null after a refusal (shown).
+    std::unique_ptr<TPrintItem> OpenPrintItem(const TPrintDesignEntry &AEntry, bool AMail);
+    TDocumentReportVariables ReportVariables();
+    // Lays the report out once to learn its pages; false after a failure.
+    bool CountPages(const TPrintItem &AItem);
+    void CloseForm();
+    // The grid's own tools (columns, export and import): their menu items,
+    // the column list at creation, and the stored widths.
+    void GridToolsConnect();
+    void GridToolsCreate();
+    void GridToolsApplyWidths();
+    void GridToolsStoreWidths();
+
+    TConnection *fConn;
+    std::unique_ptr<TFirstValue> fFirstValue;
+    std::vector<TPrintDesignEntry> fPrintEntries;
+    std::optional<int> fPageCount; // while a report is prepared
+    QWidget *fKeyReceiver = nullptr;
+    bool fShownOnce = false;
+};

@@ -1,0 +1,137 @@
+#include "core/forms/FormBaseShared.h"
+#include "core/forms/GridTanim.h"
+#include "core/ui/Message.h"
+#include "core/session/Module.h"
+#include "core/ui/Prompt.h"
+#include "core/forms/RaporTanim.h"
+#include "core/session/Records.h"
+#include "core/config/Settings.h"
+#include "core/db/Connection.h"
+#include "core/db/DbError.h"
+#include "core/db/StoredProc.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTime>
+
+// Printing and e-mailing the current document from the form's print designs.
+// A design may print the page count, so each report is laid out twice: the
+// first pass counts the pages, the second prints them with "PAGECOUNT".
+
+namespace {
+const QString kNotReadProcedure =
+    QStringLiteral(" isimli Rutin Okuma Rutini Olmadığından Yazdırmada Kullanılamaz.!");
+const QString kPrintQuestion = QStringLiteral("Evrağı Yazdırmak İstiyor musunuz?");
+constexpr int kFillOnlyTag = 99;
+} // namespace
+
+void TfrmGridTanim::FillPrintMenu(QMenu *AMenu, bool AMail) {
+    FormBase::FillPrintDesignMenu(AMenu, fPrintEntries, *spDo, fFormID, this,
+                                  [this, AMail](const TPrintDesignEntry &AEntry) {
+                                      Guarded([&] {
+                                          if (AMail)
+                                              SendMail(AEntry);
+                                          else
+                                              SendPrint(AEntry);
+                                      });
+                                  });
+}
+
+void TfrmGridTanim::btnPrintClick() {
+    FillPrintMenu(PopPrint, false);
+    if (btnPrint->property("Tag").toInt() != kFillOnlyTag && !PopPrint->isEmpty())
+        PopPrint->popup(QCursor::pos());
+}
+
+void TfrmGridTanim::btnMailClick() {
+    FillPrintMenu(popMail, true);
+    if (!popMail->isEmpty())
+        popMail->popup(QCursor::pos());
+}
+
+void TfrmGridTanim::PrintQuestion() {
+    const QVariant tag = btnPrint->property("Tag");
+    btnPrint->setProperty("Tag", kFillOnlyTag);
+    struct TRestore {
+        QPushButton *Button;
+        QVariant Tag;
+        ~TRestore() { Button->setProperty("Tag", Tag); }
+    } restore{btnPrint, tag};
+    btnPrintClick();
+    if (fPrintEntries.empty())
+        return;
+    if (Prompt().Question(QStringLiteral("Uyarı"), kPrintQuestion))
+        SendPrint(fPrintEntries.front());
+}
+
+std::unique_ptr<TPrintItem> TfrmGridTanim::OpenPrintItem(const TPrintDesignEntry &AEntry,
+                                                         bool AMail) {
+    return FormBase::OpenPrintDesign(AEntry, AMail, edtID->text(), fConn, kNotReadProcedure);
+}
+
+std::optional<QVariant> TfrmGridTanim::frxReportGetValue(const QString &AName) {
+    if (AName.compare(QLatin1String("PAGECOUNT"), Qt::CaseInsensitive) == 0)
+        return QVariant(fPageCount.value_or(0));
+    return std::nullopt;
+}
+
+TDocumentReportVariables TfrmGridTanim::ReportVariables() {
+    return [this](const QString &AName) { return frxReportGetValue(AName); };
+}
+
+bool TfrmGridTanim::CountPages(const TPrintItem &AItem) {
+    fPageCount = 0;
+    const int pages = DocumentReportHooks().PageCount(AItem, ReportVariables());
+    if (pages < 0) {
+        fPageCount.reset();
+        return false;
+    }
+    fPageCount = pages;
+    return true;
+}
+
+void TfrmGridTanim::SendPrint(const TPrintDesignEntry &AEntry) {
+    const std::unique_ptr<TPrintItem> item = OpenPrintItem(AEntry, false);
+    if (!item)
+        return;
+    const TDocumentReportHooks &hooks = DocumentReportHooks();
+    if (!hooks.PageCount || !hooks.Print) {
+        FormBase::ShowDesignMissing(AEntry);
+        return;
+    }
+    if (!CountPages(*item))
+        return;
+    hooks.Print(*item, ReportVariables());
+    fPageCount.reset();
+}
+
+void TfrmGridTanim::SendMail(const TPrintDesignEntry &AEntry) {
+    const std::unique_ptr<TPrintItem> item = OpenPrintItem(AEntry, true);
+    if (!item)
+        return;
+    const TDocumentReportHooks &hooks = DocumentReportHooks();
+    if (!hooks.PageCount || !hooks.ExportPdf) {
+        FormBase::ShowDesignMissing(AEntry);
+        return;
+    }
+    if (!CountPages(*item))
+        return;
+    const QString folder = ProgramFolder() + QStringLiteral("Export/");
+    QDir().mkpath(folder);
+    const QString file = folder + QStringLiteral("Form") +
+                         QTime::currentTime().toString(QStringLiteral("HHmmss")) +
+                         QStringLiteral(".pdf");
+    if (QFile::exists(file))
+        QFile::remove(file);
+    const bool written = hooks.ExportPdf(*item, file, ReportVariables());
+    fPageCount.reset();
+    if (!written)
+        return;
+    if (const TReportMailSender &sender = ReportMailSender())
+        sender(file, QStringLiteral("Form"));
+}

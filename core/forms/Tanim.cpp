@@ -1,0 +1,536 @@
+#include "core/forms/Tanim.h"
+#include "core/session/CompanySettings.h"
+#include "core/forms/FormBaseShared.h"
+#include "core/forms/FormHelpers.h"
+#include "core/catalogue/FormRegistry.h"
+#include "core/record/LogWindow.h"
+#include "core/ui/Message.h"
+#include "core/session/Module.h"
+#include "core/record/OtomatikKod.h"
+#include "core/ui/Prompt.h"
+#include "core/record/RecordInfo.h"
+#include "core/session/Records.h"
+#include "core/config/Settings.h"
+#include "core/db/Connection.h"
+#include "core/db/DbError.h"
+#include "core/db/Procedures.h"
+#include "core/db/StoredProc.h"
+#include "core/widgets/ListGrid.h"
+#include "core/widgets/LookupEdit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QString kDesignCaption = QStringLiteral("Tanım Ekranı");
+const QString kRecordCountOpen = QStringLiteral(" [ Kayıt Sayısı : ");
+const QString kRecordCountClose = QStringLiteral(" ]");
+const QString kNotReadProcedure = QStringLiteral(" isimli Rutinde Hata : Okuma rutini değil.");
+} // namespace
+
+using FormBase::IdOfText;
+
+TLoginRowCheck &LoginRowCheck() {
+    static TLoginRowCheck check = [](const QString &) { return true; };
+    return check;
+}
+
+TReportHook &PrintReportHook() {
+    static TReportHook hook;
+    return hook;
+}
+
+TReportHook &MailReportHook() {
+    static TReportHook hook;
+    return hook;
+}
+
+// ---------------------------------------------------------------------------
+// Construction
+
+TfrmTanim::TfrmTanim(QWidget *parent, TConnection *AConn)
+    : QWidget(parent), fConn(FormBase::FormConnection(this, AConn)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(kDesignCaption);
+    BuildComponents();
+    ConnectButtons();
+    // The form sees its keys before the focused control does.
+    qApp->installEventFilter(this);
+}
+
+TfrmTanim::~TfrmTanim() = default;
+
+void TfrmTanim::BuildComponents() {
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    pgMain = new QTabWidget(this);
+    pgMain->setObjectName(QStringLiteral("pgMain"));
+    pgMain->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 40px; }"));
+    tbsGenel = new QWidget(pgMain);
+    tbsGenel->setObjectName(QStringLiteral("tbsGenel"));
+    pgMain->addTab(tbsGenel, QStringLiteral("Genel"));
+    auto *genel = new QVBoxLayout(tbsGenel);
+    pnlFields = new QWidget(tbsGenel);
+    pnlFields->setObjectName(QStringLiteral("pnlFields"));
+    grdList = new TListGrid(tbsGenel);
+    grdList->setObjectName(QStringLiteral("grdList"));
+    grdList->SetEmptyText(QStringLiteral("<Gösterilecek Veri Bulunamadı>"));
+    grdList->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { font-weight: bold; color: maroon; }"));
+    genel->addWidget(pnlFields);
+    genel->addWidget(grdList, 1);
+    layout->addWidget(pgMain);
+
+    edtID = new QLineEdit(this);
+    edtID->setObjectName(QStringLiteral("edtID"));
+    edtID->setVisible(false);
+
+    // The main window's toolbar copies these buttons and presses them; the
+    // panel itself never shows.
+    pnlBottom = new QWidget(this);
+    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
+    auto *buttons = new QHBoxLayout(pnlBottom);
+    auto make = [&](const char *name) { return FormBase::AddToolButton(pnlBottom, buttons, name); };
+    btnNew = make("btnNew");
+    btnSave = make("btnSave");
+    btnDelete = make("btnDelete");
+    btnCancel = make("btnCancel");
+    btnSearch = make("btnSearch");
+    btnPrint = make("btnPrint");
+    btnMail = make("btnMail");
+    btnFirst = make("btnFirst");
+    btnPrior = make("btnPrior");
+    btnNext = make("btnNext");
+    btnLast = make("btnLast");
+    btnLog = make("btnLog");
+    btnRecordInfo = make("btnRecordInfo");
+    btnFormClose = make("btnFormClose");
+    btnRemote = make("btnRemote");
+    btnRemote->setVisible(false);
+    pnlBottom->setVisible(false);
+    layout->addWidget(pnlBottom);
+
+    spBrowse = std::make_unique<TStoredProc>(fConn);
+    spDo = std::make_unique<TStoredProc>(fConn);
+
+    PopPrint = new QMenu(this);
+    PopPrint->setObjectName(QStringLiteral("PopPrint"));
+    popMail = new QMenu(this);
+    popMail->setObjectName(QStringLiteral("popMail"));
+    popForm = new QMenu(this);
+    popForm->setObjectName(QStringLiteral("popForm"));
+    mnuBelgeyiFarklKaydet1 = popForm->addAction(QStringLiteral("Belgeyi Farklı Kaydet"));
+    mnuBelgeyiFarklKaydet1->setObjectName(QStringLiteral("mnuBelgeyiFarklKaydet1"));
+    // The key itself is handled with the form's other keys; the menu only shows it.
+    mnuBelgeyiFarklKaydet1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F2));
+    mnuBelgeyiFarklKaydet1->setShortcutContext(Qt::WidgetShortcut);
+    connect(mnuBelgeyiFarklKaydet1, &QAction::triggered, this, [this] {
+        if (btnNew->isEnabled())
+            Guarded([this] { SaveAs(); });
+    });
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { popForm->popup(mapToGlobal(pos)); });
+
+    tmrMaximized = new QTimer(this);
+    tmrMaximized->setObjectName(QStringLiteral("tmrMaximized"));
+    tmrMaximized->setInterval(1000);
+    connect(tmrMaximized, &QTimer::timeout, this, &TfrmTanim::tmrMaximizedTimer);
+    tmrMaximized->start();
+}
+
+void TfrmTanim::ConnectButtons() {
+    auto bind = [this](QPushButton *b, void (TfrmTanim::*handler)()) {
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { Guarded([&] { (this->*handler)(); }); });
+    };
+    bind(btnNew, &TfrmTanim::btnNewClick);
+    connect(btnSave, &QPushButton::clicked, this, [this] { Guarded([this] { btnSaveClick(); }); });
+    bind(btnDelete, &TfrmTanim::btnDeleteClick);
+    bind(btnCancel, &TfrmTanim::btnCancelClick);
+    bind(btnSearch, &TfrmTanim::btnSearchClick);
+    bind(btnPrint, &TfrmTanim::btnPrintClick);
+    bind(btnMail, &TfrmTanim::btnMailClick);
+    bind(btnFirst, &TfrmTanim::btnFirstClick);
+    bind(btnPrior, &TfrmTanim::btnPriorClick);
+    bind(btnNext, &TfrmTanim::btnNextClick);
+    bind(btnLast, &TfrmTanim::btnLastClick);
+    bind(btnLog, &TfrmTanim::btnLogClick);
+    bind(btnRecordInfo, &TfrmTanim::btnRecordInfoClick);
+    bind(btnRemote, &TfrmTanim::btnRemoteClick);
+    bind(btnFormClose, &TfrmTanim::btnFormCloseClick);
+    connect(grdList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { GridRowChanged(current.row()); });
+}
+
+void TfrmTanim::Guarded(const std::function<void()> &AWork) {
+    FormBase::RunGuarded(AWork);
+}
+
+int TfrmTanim::UserID() const {
+    return FormBase::CurrentUserID();
+}
+
+// ---------------------------------------------------------------------------
+// Creation, showing, closing
+
+void TfrmTanim::FormCreate() {
+    setWindowState(windowState() | Qt::WindowMinimized);
+    if (fGridVisible != 2)
+        fGridVisible = 1;
+    fFormID = -1;
+    fOncekiKod.clear();
+    btnLog->setEnabled(fKodComp != nullptr);
+    SavedBookmark = QVariant();
+    fDefaultCaption = windowTitle();
+    pgMain->setCurrentIndex(0);
+    grdList->setVisible(fGridVisible == 1);
+
+    Guarded([this] {
+        if (fGridVisible == 1) {
+            if (!spBrowse->Active())
+                ReopenBrowse(0);
+            if (GetSetting(*fConn, QStringLiteral("KAYITSONRASIYENIKAYIT")) != QLatin1String("1"))
+                Navigation(ntLast);
+        } else {
+            Navigation(ntLast);
+        }
+    });
+    ApplyCatalogueRights();
+}
+
+void TfrmTanim::ApplyCatalogueRights() {
+    FormBase::ApplyCatalogueRights(this, *fConn, UserID(), FormBase::TCatalogueMatch::EveryAction,
+                                   fFormID, fCanUpdate);
+}
+
+void TfrmTanim::FormShow() {
+    if (GetSetting(*fConn, QStringLiteral("KAYITSONRASIYENIKAYIT")) == QLatin1String("1"))
+        btnNewClick();
+}
+
+void TfrmTanim::showEvent(QShowEvent *AEvent) {
+    QWidget::showEvent(AEvent);
+    FormBase::RunOnFirstShow(this, fShownOnce, [this] { FormShow(); });
+}
+
+void TfrmTanim::tmrMaximizedTimer() {
+    tmrMaximized->stop();
+    MaximizeFormWindow(this);
+}
+
+void TfrmTanim::FormClose() {
+    spBrowse->Close();
+}
+
+void TfrmTanim::closeEvent(QCloseEvent *AEvent) {
+    FormClose();
+    AEvent->accept();
+}
+
+void TfrmTanim::CloseForm() {
+    FormBase::CloseFormWindow(this);
+}
+
+// ---------------------------------------------------------------------------
+// Navigation
+
+std::pair<qint64, qint64> TfrmTanim::FindRecord(TNavigationType ANavigationType,
+                                                const QString &ATable, qint64 ACurrentID,
+                                                const TFilter &AFilter) {
+    return FormBase::FindRecord(*spDo, ANavigationType, ATable, ACurrentID, AFilter);
+}
+
+void TfrmTanim::FindID(const QString &AID) {
+    edtID->setText(AID);
+    Navigation(ntCurrent);
+}
+
+void TfrmTanim::Navigation(TNavigationType ANavigationType) {
+    const auto [id, count] = FindRecord(ANavigationType, QStringLiteral("TBL_") + fTableName,
+                                        IdOfText(edtID->text()), fWhereCondition);
+    setWindowTitle(fDefaultCaption + kRecordCountOpen + QString::number(count) + kRecordCountClose);
+    if (fGridVisible == 2) {
+        spBrowse->Close();
+        if (id == 0) {
+            Clear();
+            return;
+        }
+        ReopenBrowse(id);
+        if (LocateBrowse(id))
+            spBrowseAfterScroll();
+        else
+            Clear();
+        return;
+    }
+    if (!spBrowse->Active())
+        ReopenBrowse(0);
+    if (id == 0) {
+        Clear();
+        return;
+    }
+    // A record another workstation added since the list was read is not in
+    // it yet: read the list again once before giving up on the record.
+    if (!LocateBrowse(id)) {
+        ReopenBrowse(0);
+        if (!LocateBrowse(id))
+            spBrowse->First();
+    }
+    if (spBrowse->IsEmpty())
+        Clear();
+    else
+        spBrowseAfterScroll();
+}
+
+qint64 TfrmTanim::Navigation(TNavigationType ANavigationType, const QString &ATableName,
+                             const QString &ACurrentID, const TFilter &AWhereCondition,
+                             TStoredProc &ABrowseSp) {
+    const qint64 id =
+        FindRecord(ANavigationType, ATableName, IdOfText(ACurrentID), AWhereCondition).first;
+    // A second list is usually that of the record on screen: it keeps the
+    // parameters its caller gave it (the record's ID) when it is read again.
+    if (!ABrowseSp.Active())
+        ABrowseSp.Open();
+    if (id == 0)
+        return 0;
+    ABrowseSp.First();
+    if (!ABrowseSp.Data().Locate(QStringLiteral("ID"), id)) {
+        ABrowseSp.Close();
+        ABrowseSp.Open();
+        ABrowseSp.Data().Locate(QStringLiteral("ID"), id);
+    }
+    return id;
+}
+
+void TfrmTanim::ReopenBrowse(qint64 AID) {
+    spBrowse->Close();
+    spBrowse->Parameters.Refresh();
+    if (fGridVisible == 2 && AID != 0)
+        spBrowse->ParamByName(QStringLiteral("@ID")) = AID;
+    spBrowseBeforeOpen(*spBrowse);
+    spBrowse->Open();
+    ShowBrowseInGrid();
+}
+
+void TfrmTanim::ShowBrowseInGrid() {
+    fSyncingGrid = true;
+    grdList->SetData(spBrowse->Data());
+    fSyncingGrid = false;
+}
+
+bool TfrmTanim::LocateBrowse(qint64 AID) {
+    if (!spBrowse->Active())
+        return false;
+    return spBrowse->Data().Locate(QStringLiteral("ID"), AID);
+}
+
+void TfrmTanim::GotoBookmark(qint64 AID) {
+    if (LocateBrowse(AID))
+        spBrowseAfterScroll();
+    else
+        Navigation(ntLast); // the row is gone meanwhile
+}
+
+void TfrmTanim::spBrowseAfterScroll() {
+    fPendingKod.reset();
+    if (!spBrowse->Active() || spBrowse->Eof()) {
+        edtID->clear();
+        return;
+    }
+    edtID->setText(spBrowse->FieldByName(QStringLiteral("ID")).AsString());
+    fSyncingGrid = true;
+    grdList->FocusRow(spBrowse->Data().RecNo(), true);
+    fSyncingGrid = false;
+}
+
+void TfrmTanim::GridRowChanged(int ARow) {
+    if (fSyncingGrid || !spBrowse->Active() || ARow < 0 || ARow >= spBrowse->RecordCount())
+        return;
+    spBrowse->Data().SetRecNo(ARow);
+    Guarded([this] { spBrowseAfterScroll(); });
+}
+
+void TfrmTanim::Clear() {
+    pgMain->setCurrentIndex(0);
+    edtID->clear();
+    fOncekiKod.clear();
+    fPendingKod.reset();
+}
+
+void TfrmTanim::SaveAs() {}
+
+// ---------------------------------------------------------------------------
+// Buttons
+
+void TfrmTanim::btnNewClick() {
+    Clear();
+}
+
+void TfrmTanim::btnFirstClick() {
+    Navigation(ntFirst);
+}
+
+void TfrmTanim::btnPriorClick() {
+    Navigation(ntPrior);
+}
+
+void TfrmTanim::btnNextClick() {
+    Navigation(ntNext);
+}
+
+void TfrmTanim::btnLastClick() {
+    Navigation(ntLast);
+}
+
+void TfrmTanim::btnSearchClick() {}
+
+void TfrmTanim::btnCancelClick() {
+    SavedBookmark = QVariant();
+    if (!edtID->text().isEmpty() && spBrowse->Active() && !spBrowse->Eof())
+        SavedBookmark = spBrowse->FieldByName(QStringLiteral("ID")).Value();
+    const qint64 mark = SavedBookmark.isValid() ? SavedBookmark.toLongLong() : 0;
+    if (fGridVisible == 2 && mark == 0) {
+        // One-record mode on a new record: there are no stored values to show.
+        spBrowse->Close();
+        Clear();
+        return;
+    }
+    ReopenBrowse(mark);
+    if (mark != 0) {
+        GotoBookmark(mark);
+        return;
+    }
+    if (spBrowse->IsEmpty()) {
+        Clear();
+        return;
+    }
+    spBrowse->First();
+    spBrowseAfterScroll();
+}
+
+void TfrmTanim::btnLogClick() {
+    ShowLogWindow(fFormID);
+}
+
+void TfrmTanim::btnRecordInfoClick() {
+    if (!fTableName.isEmpty())
+        ShowRecordInfo(fTableName, edtID->text());
+}
+
+void TfrmTanim::btnRemoteClick() {
+    FormRegistry().OpenForm(QStringLiteral("frmDestek"));
+}
+
+void TfrmTanim::btnFormCloseClick() {
+    CloseForm();
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+
+bool TfrmTanim::eventFilter(QObject *AWatched, QEvent *AEvent) {
+    return FormBase::FilterFormKey(this, AWatched, AEvent, &fKeyReceiver,
+                                   [this](QKeyEvent *AKey) { return FormKeyDown(AKey); }) ||
+           QWidget::eventFilter(AWatched, AEvent);
+}
+
+bool TfrmTanim::FormKeyDown(QKeyEvent *AKey) {
+    const Qt::KeyboardModifiers mods = FormBase::KeyModifiers(AKey);
+    const bool ctrl = mods == Qt::ControlModifier;
+    const auto press = FormBase::PressButton;
+    switch (AKey->key()) {
+    case Qt::Key_Escape:
+        CloseForm();
+        return true;
+    case Qt::Key_F1:
+        if (ctrl)
+            return press(btnLog);
+        FormBase::FocusMainSearch(this);
+        return true;
+    case Qt::Key_F2:
+        if (!ctrl)
+            return press(btnNew);
+        if (btnNew->isEnabled())
+            SaveAs();
+        return true;
+    case Qt::Key_F3:
+        return press(btnSave);
+    case Qt::Key_F4:
+        return press(btnDelete);
+    case Qt::Key_F5:
+        return press(btnCancel);
+    case Qt::Key_F6:
+        return press(btnFirst);
+    case Qt::Key_F7:
+        return press(btnPrior);
+    case Qt::Key_F8:
+        return press(btnNext);
+    case Qt::Key_F9:
+        return press(btnLast);
+    case Qt::Key_F10:
+        if (auto *lookup =
+                qobject_cast<TLookupEdit *>(fKeyReceiver ? fKeyReceiver : focusWidget())) {
+            lookup->OpenLookup();
+            return true;
+        }
+        return press(btnSearch);
+    case Qt::Key_P:
+        return ctrl ? press(btnPrint) : false;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return MoveFocusOnEnter(this, AKey);
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Printing and mailing
+
+void TfrmTanim::FillPrintMenu(QMenu *AMenu, bool AMail) {
+    FormBase::FillPrintDesignMenu(AMenu, fPrintEntries, *spDo, fFormID, this,
+                                  [this, AMail](const TPrintDesignEntry &AEntry) {
+                                      Guarded([&] { PrintDesign(AEntry, AMail); });
+                                  });
+}
+
+void TfrmTanim::btnPrintClick() {
+    FillPrintMenu(PopPrint, false);
+    if (!PopPrint->isEmpty())
+        PopPrint->popup(QCursor::pos());
+}
+
+void TfrmTanim::btnMailClick() {
+    FillPrintMenu(popMail, true);
+    if (!popMail->isEmpty())
+        popMail->popup(QCursor::pos());
+}
+
+void TfrmTanim::PrintDesign(const TPrintDesignEntry &AEntry, bool AMail) {
+    const std::unique_ptr<TPrintItem> item =
+        FormBase::OpenPrintDesign(AEntry, AMail, edtID->text(), fConn, kNotReadProcedure);
+    if (!item)
+        return;
+    const TReportHook &hook = AMail ? MailReportHook() : PrintReportHook();
+    if (!hook) {
+        FormBase::ShowDesignMissing(AEntry);
+        return;
+    }
+    hook(*item, IdOfText(edtID->text()));
+}

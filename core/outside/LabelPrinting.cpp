@@ -1,0 +1,325 @@
+#include "core/outside/LabelPrinting.h"
+#include "core/text/Codec.h"
+#include "core/session/CompanySettings.h"
+#include "core/session/Module.h"
+#include "core/platform/Processes.h"
+#include "core/session/Records.h"
+#include "core/text/Regional.h"
+#include "core/config/Settings.h"
+#include "core/text/TextRoutines.h"
+#include "core/db/StoredProc.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+const QString kPriceFormat = QStringLiteral("0,.#0");
+
+QString Money(double AValue) {
+    return FormatFloat(kPriceFormat, AValue);
+}
+
+// The width directive "{mode,start,length}": the first brace pair on the line
+// with exactly three parts.
+struct TDirective {
+    bool Found = false;
+    QString Mode;
+    QString Start;
+    QString Length;
+    QString Rest; // the line without the directive
+};
+
+TDirective ReadDirective(const QString &ALine) {
+    TDirective d;
+    d.Rest = ALine;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype open = ALine.indexOf(QLatin1Char('{'), from);
+        if (open < 0)
+            return d;
+        const qsizetype close = ALine.indexOf(QLatin1Char('}'), open + 1);
+        if (close < 0)
+            return d;
+        const QStringList parts = ALine.mid(open + 1, close - open - 1).split(QLatin1Char(','));
+        if (parts.size() == 3) {
+            d.Found = true;
+            d.Mode = parts[0].trimmed().toUpper();
+            d.Start = parts[1].trimmed();
+            d.Length = parts[2].trimmed();
+            d.Rest = ALine.left(open) + ALine.mid(close + 1);
+            return d;
+        }
+        from = open + 1;
+    }
+}
+
+int ColumnOf(const TLabelData &AData, const QString &AField) {
+    if (AData.Stock.IsEmpty() || AData.Stock.Eof())
+        return -1;
+    return AData.Stock.ColumnIndex(AField);
+}
+
+bool WriteAll(const QString &APath, const QByteArray &ABytes) {
+    // O_NOCTTY: a serial port must not become this program's terminal.
+    const QByteArray path = QFile::encodeName(APath);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY, 0644);
+    if (fd < 0)
+        return false;
+    qsizetype done = 0;
+    bool ok = true;
+    while (done < ABytes.size()) {
+        const ssize_t n = ::write(fd, ABytes.constData() + done, size_t(ABytes.size() - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            break;
+        }
+        done += n;
+    }
+    if (::close(fd) != 0)
+        ok = false;
+    return ok;
+}
+} // namespace
+
+QString LabelFieldValue(const QString &AField, const TLabelData &AData) {
+    const QString name = AField.toUpper();
+    const int column = ColumnOf(AData, AField);
+    if (column >= 0) {
+        if (name.contains(QLatin1String("FIYAT")))
+            return Money(AData.Fiyat);
+        const TField field = AData.Stock.FieldByName(AField);
+        if (name.contains(QLatin1String("IFYT")))
+            return Money(field.AsFloat());
+        return field.AsString();
+    }
+    if (name.contains(QLatin1String("BIRIMFIYAT"))) {
+        const int gramaj = ColumnOf(AData, QStringLiteral("GRAMAJ"));
+        const double g =
+            gramaj >= 0 ? AData.Stock.FieldByName(QStringLiteral("GRAMAJ")).AsFloat() : 0;
+        return g > 0 ? Money(AData.Fiyat * 1000 / g) : QString();
+    }
+    if (name.contains(QLatin1String("INDIRIMLIFIYAT")))
+        return Money(AData.IndirimliFiyat);
+    if (name.contains(QLatin1String("ONCEKIFIYAT")))
+        return Money(AData.OncekiFiyat);
+    if (name.contains(QLatin1String("INDIRIMTUTARI")))
+        return Money(AData.IndirimTutari);
+    if (name.contains(QLatin1String("ACIKLAMA")))
+        return AData.Aciklama;
+    if (name.contains(QLatin1String("BELGEKODU")))
+        return AData.BelgeKodu;
+    if (name.contains(QLatin1String("BELGETARIHI")))
+        return AData.BelgeTarihi;
+    if (name.contains(QLatin1String("ARGOXMIKTAR")))
+        return FloatToStr(AData.Miktar);
+    if (name.contains(QLatin1String("CARIADI")))
+        return AData.CariAdi;
+    if (name == QLatin1String("DATE"))
+        return QDate::currentDate().toString(ShortDateFormat());
+    if (name == QLatin1String("DATETIME")) {
+        const QDateTime now = QDateTime::currentDateTime();
+        return now.date().toString(ShortDateFormat()) + QLatin1Char(' ') +
+               now.time().toString(QStringLiteral("HH:mm:ss"));
+    }
+    return {};
+}
+
+QString FillLabelLine(const QString &ALine, const TLabelData &AData) {
+    const TDirective directive = ReadDirective(ALine);
+    QString line = directive.Rest;
+    const qsizetype open = line.indexOf(QLatin1Char('['));
+    const qsizetype close = line.indexOf(QLatin1Char(']'));
+    if (open < 0 || close < 0 || close < open)
+        return ALine;
+    const QString field = line.mid(open + 1, close - open - 1);
+
+    bool ok = false;
+    int start = directive.Start.toInt(&ok);
+    if (!ok || start < 1)
+        start = 1;
+    int length = directive.Length.toInt(&ok);
+    if (!ok || length < 0)
+        length = int(line.length());
+    QString value = LabelFieldValue(field, AData).mid(start - 1, length);
+    if (directive.Mode == QLatin1String("SR"))
+        value = PadRightBlanks(value, length);
+    else if (directive.Mode == QLatin1String("SL"))
+        value = PadLeftBlanks(value, length);
+    else if (directive.Mode == QLatin1String("ZR"))
+        value = PadRightZeros(value, length);
+    else if (directive.Mode == QLatin1String("ZL"))
+        value = PadLeftZeros(value, length);
+
+    line.replace(QLatin1Char('[') + field + QLatin1Char(']'), value);
+    return TurkishToAscii(line);
+}
+
+TLabelTemplate DecodeLabelTemplate(const QByteArray &ABytes) {
+    using E = TLabelTemplate::TEncoding;
+    TLabelTemplate t;
+    QString text;
+    if (ABytes.startsWith("\xEF\xBB\xBF")) {
+        t.Encoding = E::Utf8;
+        text = QString::fromUtf8(ABytes.mid(3));
+    } else if (ABytes.startsWith("\xFF\xFE")) {
+        t.Encoding = E::Utf16LE;
+        text = QStringDecoder(QStringConverter::Utf16LE).decode(ABytes.mid(2));
+    } else if (ABytes.startsWith("\xFE\xFF")) {
+        t.Encoding = E::Utf16BE;
+        text = QStringDecoder(QStringConverter::Utf16BE).decode(ABytes.mid(2));
+    } else {
+        text = DecodeText(ABytes, TCodePage::Windows1254);
+    }
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    if (!text.isEmpty())
+        t.Lines = text.split(QLatin1Char('\n'));
+    return t;
+}
+
+QByteArray EncodeLabelTemplate(const TLabelTemplate &ATemplate) {
+    using E = TLabelTemplate::TEncoding;
+    QString text;
+    for (const QString &line : ATemplate.Lines)
+        text += line + QStringLiteral("\r\n");
+    switch (ATemplate.Encoding) {
+    case E::Utf8:
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case E::Utf16LE:
+        return QByteArray("\xFF\xFE") + QStringEncoder(QStringConverter::Utf16LE).encode(text);
+    case E::Utf16BE:
+        return QByteArray("\xFE\xFF") + QStringEncoder(QStringConverter::Utf16BE).encode(text);
+    case E::Windows1254:
+        break;
+    }
+    return EncodeText(text, TCodePage::Windows1254);
+}
+
+bool SendLabelFile(const QString &AFile, const QString &APort, const QString &APortSendType) {
+    if (APortSendType == QLatin1String("1")) {
+        // The print command's outcome is not checked: the spooler reports its own faults.
+        StartProgram(QStringLiteral("lp"), {QStringLiteral("-d"), APort, QStringLiteral("-o"),
+                                            QStringLiteral("raw"), QStringLiteral("--"), AFile});
+        return true;
+    }
+    QFile file(AFile);
+    if (APort.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return false;
+    return WriteAll(APort, file.readAll());
+}
+
+TLabelDesignPrinter &LabelDesignPrinter() {
+    static TLabelDesignPrinter printer;
+    return printer;
+}
+
+void PrintBarcodeLabels(const QString &ABarkod, int ABarkodTipID, int ABarkodEtiketID,
+                        double AMiktar, double AFiyat, double AOncekiFiyat, int APrinterIndex,
+                        const QString &AAciklama, QString &AError, TConnection *AConn) {
+    AError.clear();
+    TConnection *conn = AConn ? AConn : (dmdPrj ? dmdPrj->connDB : nullptr);
+
+    TStoredProc sp(conn);
+    sp.SetProcedureName(QStringLiteral("SP_STOK_BARKOD_DOSYA_LIST;1"));
+    sp.Parameters.Refresh();
+    sp.ParamByName(QStringLiteral("@BARKODTIPID")) = ABarkodTipID;
+    sp.ParamByName(QStringLiteral("@BARKODETIKETID")) = ABarkodEtiketID;
+    sp.Open();
+    const QString designFile =
+        sp.Eof() ? QString() : sp.FieldByName(QStringLiteral("DOSYADI")).AsString();
+    sp.Close();
+    if (designFile.isEmpty() || !QFileInfo(designFile).isFile()) {
+        AError = ABarkod + QStringLiteral(" Kodlu Barkoda Ait Barkod Dosyası Bulunamadı.!");
+        return;
+    }
+
+    TLabelData data;
+    TStoredProc stock(conn);
+    stock.SetProcedureName(QStringLiteral("SP_STOK_MAIN_BARKOD_LIST;1"));
+    stock.Parameters.Refresh();
+    stock.ParamByName(QStringLiteral("@BARKOD")) = ABarkod;
+    stock.Open();
+    if (stock.Eof()) {
+        AError = ABarkod + QStringLiteral(" Barkodlu Ürün Bulunamadı.!");
+        return;
+    }
+    data.Stock = stock.Data();
+    data.Stock.SetRecNo(stock.Data().RecNo());
+
+    const bool zeroAllowed =
+        TextToFloatDef(GetSetting(*conn, QStringLiteral("ISSIFIRFIYATETIKET")).trimmed(), 0) != 0;
+    if (!zeroAllowed && !(AFiyat > 0)) {
+        AError = data.Stock.FieldByName(QStringLiteral("STOKADI")).AsString() +
+                 QStringLiteral(" İSİMLİ STOĞA AİT FİYAT SIFIR OLDUĞUNDAN ETİKET BASILAMADI.!");
+        return;
+    }
+
+    TStoredProc promo(conn);
+    promo.SetProcedureName(QStringLiteral("SP_POS_PROMOSYON_URUN_KONTROL;1"));
+    promo.Parameters.Refresh();
+    promo.ParamByName(QStringLiteral("@STOKID")) =
+        data.Stock.FieldByName(QStringLiteral("ID")).Value();
+    promo.ParamByName(QStringLiteral("@FIYAT")) = AFiyat;
+    promo.Open();
+    if (!promo.Eof()) {
+        data.IndirimliFiyat = promo.FieldByName(QStringLiteral("INDIRIMLIFIYAT")).AsFloat();
+        data.IndirimTutari = promo.FieldByName(QStringLiteral("INDIRIMTUTARI")).AsFloat();
+    }
+    data.Fiyat = AFiyat;
+    data.OncekiFiyat = AOncekiFiyat;
+    data.Miktar = AMiktar;
+    data.Aciklama = AAciklama;
+    if (GridValueList) {
+        data.BelgeKodu = GridValueList->BelgeKodu;
+        data.BelgeTarihi = GridValueList->BelgeTarihi;
+        data.CariAdi = GridValueList->CariAdi;
+    }
+
+    if (QFileInfo(designFile).suffix().toLower() == QLatin1String("fr3")) {
+        TLabelDesignJob job;
+        job.DesignFile = designFile;
+        job.Stock = &data.Stock;
+        const double fiyat =
+            AFiyat != 0 ? AFiyat : data.Stock.FieldByName(QStringLiteral("FIYAT")).AsFloat();
+        job.Variables.insert(QStringLiteral("INDIRIMLIFIYAT"), Money(data.IndirimliFiyat));
+        job.Variables.insert(QStringLiteral("INDIRIMTUTARI"), Money(data.IndirimTutari));
+        job.Variables.insert(QStringLiteral("FIYAT"), Money(fiyat));
+        job.Variables.insert(QStringLiteral("ACIKLAMA"), AAciklama);
+        job.PrinterIndex = APrinterIndex;
+        if (const TLabelDesignPrinter &printer = LabelDesignPrinter())
+            printer(job);
+        return;
+    }
+
+    QFile templateFile(designFile);
+    if (!templateFile.open(QIODevice::ReadOnly)) {
+        AError = ABarkod + QStringLiteral(" Kodlu Barkoda Ait Barkod Dosyası Bulunamadı.!");
+        return;
+    }
+    TLabelTemplate labels = DecodeLabelTemplate(templateFile.readAll());
+    for (QString &line : labels.Lines)
+        line = FillLabelLine(line, data);
+    const QString out = ProgramFolder() + QStringLiteral("Barkod.Txt");
+    QFile outFile(out);
+    if (!outFile.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        outFile.write(EncodeLabelTemplate(labels)) < 0) {
+        AError = QStringLiteral("Barkod Dosyası Barkod Portuna Gönderilemedi.!");
+        return;
+    }
+    outFile.close();
+    if (!SendLabelFile(out, ReadIni(QStringLiteral("DB"), QStringLiteral("BARKODPORT")),
+                       ReadIni(QStringLiteral("DB"), QStringLiteral("PORTSENDTYPE"))))
+        AError = QStringLiteral("Barkod Dosyası Barkod Portuna Gönderilemedi.!");
+}

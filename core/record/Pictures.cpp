@@ -1,0 +1,243 @@
+#include "core/record/Pictures.h"
+#include "core/session/Module.h"
+#include "core/ui/Prompt.h"
+#include "core/db/DbError.h"
+#include "core/db/StoredProc.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+// The link keeps paths of up to this length.
+constexpr int kMaxPathLength = 255;
+
+TBelgeResimOpener &BelgeResimSlot() {
+    static TBelgeResimOpener opener;
+    return opener;
+}
+
+TViewImageOpener &ViewImageSlot() {
+    static TViewImageOpener opener;
+    return opener;
+}
+
+TConnection &CompanyConnection() {
+    if (!dmdPrj || !dmdPrj->connDB)
+        throw EDatabaseError(QStringLiteral("Veri tabanı bağlantısı açık değil."));
+    return *dmdPrj->connDB;
+}
+
+void PrepareLink(TStoredProc &sp, const char *procedure, int AFormID, int ABelgeID) {
+    sp.SetProcedureName(QLatin1String(procedure));
+    sp.Parameters.Refresh();
+    sp.ParamByName(QStringLiteral("@FORMID")) = AFormID;
+    sp.ParamByName(QStringLiteral("@BELGEID")) = ABelgeID;
+}
+
+// The question box of the program's confirmations.
+bool Confirm(const QString &AText) {
+    return Prompt().Question(QStringLiteral("Uyarı"), AText);
+}
+} // namespace
+
+QString ReadBelgeResim(TConnection &AConn, int AFormID, int ABelgeID) {
+    TStoredProc sp(&AConn);
+    PrepareLink(sp, "SP_FORMS_RESIM_LIST;1", AFormID, ABelgeID);
+    sp.Open();
+    return sp.IsEmpty() ? QString() : sp.FieldByName(QStringLiteral("RESIM")).AsString();
+}
+
+void SaveBelgeResim(TConnection &AConn, int AFormID, int ABelgeID, const QString &AResim) {
+    TStoredProc sp(&AConn);
+    PrepareLink(sp, "SP_FORMS_RESIM_INSERT_UPDATE;1", AFormID, ABelgeID);
+    sp.ParamByName(QStringLiteral("@RESIM")) = AResim;
+    sp.ExecProc();
+}
+
+void DeleteBelgeResim(TConnection &AConn, int AFormID, int ABelgeID) {
+    TStoredProc sp(&AConn);
+    PrepareLink(sp, "SP_FORMS_RESIM_DELETE;1", AFormID, ABelgeID);
+    sp.ExecProc();
+}
+
+QString PictureFileFilter() {
+    return QStringLiteral("Resim Dosyaları (*.png *.gif *.jpg *.jpeg *.bmp *.tif *.tiff *.ico "
+                          "*.emf *.wmf *.cur *.pcx *.ani);;Tüm Dosyalar (*)");
+}
+
+// ---------------------------------------------------------------------------
+// TfrmBelgeResim
+
+TfrmBelgeResim::TfrmBelgeResim(int AFormID, int ABelgeID, TConnection *AConn, QWidget *parent)
+    : QDialog(parent), fFormID(AFormID), fBelgeID(ABelgeID),
+      fConn(AConn ? AConn : &CompanyConnection()) {
+    setObjectName(QStringLiteral("frmBelgeResim"));
+    setWindowTitle(QStringLiteral("Belge Resmi"));
+    resize(640, 520);
+
+    ImgResim = new QLabel(this);
+    ImgResim->setObjectName(QStringLiteral("ImgResim"));
+    ImgResim->setScaledContents(true);
+    ImgResim->setMinimumSize(1, 1);
+    ImgResim->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+
+    edtFileName = new QLineEdit(this);
+    edtFileName->setObjectName(QStringLiteral("edtFileName"));
+    edtFileName->setMaxLength(kMaxPathLength);
+    btnFileName = new QToolButton(this);
+    btnFileName->setObjectName(QStringLiteral("btnFileName"));
+    btnFileName->setText(QStringLiteral("..."));
+    btnSave = new QPushButton(QStringLiteral("Kaydet ve Kapat"), this);
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    btnDelete = new QPushButton(QStringLiteral("Sil ve Kapat"), this);
+    btnDelete->setObjectName(QStringLiteral("btnDelete"));
+    btnClose = new QPushButton(QStringLiteral("Kapat"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(edtFileName, 1);
+    bottom->addWidget(btnFileName);
+    bottom->addWidget(btnSave);
+    bottom->addWidget(btnDelete);
+    bottom->addWidget(btnClose);
+    auto *main = new QVBoxLayout(this);
+    main->addWidget(ImgResim, 1);
+    main->addLayout(bottom);
+
+    connect(btnFileName, &QToolButton::clicked, this, [this] { btnFileNameClick(); });
+    connect(edtFileName, &QLineEdit::editingFinished, this,
+            [this] { LoadPicture(edtFileName->text().trimmed()); });
+    connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
+    connect(btnDelete, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+
+    try {
+        const QString resim = ReadBelgeResim(*fConn, fFormID, fBelgeID);
+        edtFileName->setText(resim);
+        LoadPicture(resim);
+    } catch (const EDatabaseError &e) {
+        Prompt().ErrorBox(e.Message);
+    }
+}
+
+TfrmBelgeResim::~TfrmBelgeResim() = default;
+
+bool TfrmBelgeResim::HasPicture() const {
+    return !ImgResim->pixmap().isNull();
+}
+
+void TfrmBelgeResim::LoadPicture(const QString &AFileName) {
+    // A link to a file that is gone (or a path this workstation cannot reach)
+    // shows no picture; the path stays, to be replaced or unlinked.
+    QPixmap picture;
+    if (!AFileName.isEmpty() && QFileInfo(AFileName).isFile())
+        picture.load(AFileName);
+    ImgResim->setPixmap(picture);
+}
+
+void TfrmBelgeResim::btnFileNameClick() {
+    const QString current = edtFileName->text().trimmed();
+    const QString chosen = Prompt().OpenFileName(
+        QString(), PictureFileFilter(), current.isEmpty() ? QString() : QFileInfo(current).path());
+    if (chosen.isEmpty())
+        return;
+    edtFileName->setText(chosen);
+    LoadPicture(chosen);
+}
+
+void TfrmBelgeResim::btnSaveClick() {
+    const QString fileName = edtFileName->text().trimmed();
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) {
+        reject();
+        return;
+    }
+    if (!Confirm(QStringLiteral("Resmi Belge İle İlişkilendirmek İstiyor musunuz?")))
+        return;
+    try {
+        SaveBelgeResim(*fConn, fFormID, fBelgeID, fileName);
+    } catch (const EDatabaseError &e) {
+        Prompt().ErrorBox(e.Message);
+        return;
+    }
+    accept();
+}
+
+void TfrmBelgeResim::btnDeleteClick() {
+    if (edtFileName->text().trimmed().isEmpty()) {
+        reject();
+        return;
+    }
+    if (!Confirm(QStringLiteral("Resmin Belge İle İlişkisini Kaldırmak İstiyor musunuz?")))
+        return;
+    try {
+        DeleteBelgeResim(*fConn, fFormID, fBelgeID);
+    } catch (const EDatabaseError &e) {
+        Prompt().ErrorBox(e.Message);
+        return;
+    }
+    accept();
+}
+
+// ---------------------------------------------------------------------------
+// TfrmViewImage
+
+TfrmViewImage::TfrmViewImage(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("frmViewImage"));
+    setWindowTitle(QStringLiteral("Resim Göster"));
+    ImgResim = new QLabel(this);
+    ImgResim->setObjectName(QStringLiteral("ImgResim"));
+    ImgResim->setAlignment(Qt::AlignCenter);
+    btnCancel = new QPushButton(QStringLiteral("Kapat"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnCancel);
+    auto *main = new QVBoxLayout(this);
+    main->addWidget(ImgResim, 1);
+    main->addLayout(buttons);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TfrmViewImage::~TfrmViewImage() = default;
+
+void TfrmViewImage::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+// ---------------------------------------------------------------------------
+
+void SetBelgeResimOpener(TBelgeResimOpener AOpener) {
+    BelgeResimSlot() = std::move(AOpener);
+}
+
+void ShowBelgeResim(int AFormID, int ABelgeID) {
+    if (const TBelgeResimOpener &opener = BelgeResimSlot()) {
+        opener(AFormID, ABelgeID);
+        return;
+    }
+    TfrmBelgeResim dialog(AFormID, ABelgeID);
+    dialog.exec();
+}
+
+void SetViewImageOpener(TViewImageOpener AOpener) {
+    ViewImageSlot() = std::move(AOpener);
+}
+
+void ShowViewImage(const QPixmap &APicture) {
+    if (const TViewImageOpener &opener = ViewImageSlot()) {
+        opener(APicture);
+        return;
+    }
+    TfrmViewImage viewer;
+    viewer.ImgResim->setPixmap(APicture);
+    viewer.exec();
+}

@@ -1,0 +1,4 @@
+#include "core/session/ProgramValues.h"
+
+QString MerkezDepoID;
+bool AutoOrderMode = false;

@@ -1,0 +1,265 @@
+#include "stock/bulk/StokVirman.h"
+#include "core/forms/FormHelpers.h"
+#include "core/catalogue/FormRegistry.h"
+#include "core/ui/Message.h"
+#include "core/session/Module.h"
+#include "core/ui/Prompt.h"
+#include "core/session/Records.h"
+#include "core/db/Connection.h"
+#include "core/db/DbError.h"
+#include "core/db/StoredProc.h"
+#include "core/widgets/DateEdit.h"
+#include "core/widgets/LookupEdit.h"
+#include "stock/lookups/StokLists.h"
+#include "stock/bulk/UserStokAtama.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmStokVirman *frmStokVirman = nullptr;
+
+namespace {
+const QString kAdminOnly = QStringLiteral("Virman İşlemini Yanlız Yöneticiler Yapabilir.!");
+
+bool IsAdmin() {
+    return CurrentUser && CurrentUser->fIsAdmin;
+}
+
+TDateEdit *NewDate(QWidget *AParent, const QString &AName) {
+    auto *edit = new TDateEdit(AParent);
+    edit->setObjectName(AName);
+    edit->SetDate(QDate::currentDate());
+    return edit;
+}
+
+QLineEdit *NewName(QWidget *AParent, const QString &AName) {
+    auto *edit = new QLineEdit(AParent);
+    edit->setObjectName(AName);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    return edit;
+}
+
+QLineEdit *NewHiddenID(QWidget *AParent, const QString &AName) {
+    auto *edit = new QLineEdit(AParent);
+    edit->setObjectName(AName);
+    edit->setVisible(false);
+    return edit;
+}
+} // namespace
+
+TStokVirmanListRunner &StokVirmanListRunner() {
+    static TStokVirmanListRunner runner = [](TfrmlstMain &AList) { return AList.exec(); };
+    return runner;
+}
+
+TStokVirmanRunner &StokVirmanRunner() {
+    static TStokVirmanRunner runner = [](TfrmStokVirman &ADialog) { return ADialog.exec(); };
+    return runner;
+}
+
+TfrmStokVirman::TfrmStokVirman(QWidget *parent, TConnection *AConn)
+    : QDialog(parent), fConn(AConn ? AConn : (dmdPrj ? dmdPrj->connDB : nullptr)) {
+    setObjectName(QStringLiteral("frmStokVirman"));
+    setWindowTitle(QStringLiteral("Stok Virman İşlemi"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) &
+                   ~Qt::WindowContextHelpButtonHint);
+
+    auto *fields = new QGridLayout;
+    int row = 0;
+    auto addRow = [&](const QString &ACaption, QWidget *AEdit, QWidget *AName = nullptr) {
+        fields->addWidget(new QLabel(ACaption, this), row, 0);
+        fields->addWidget(AEdit, row, 1);
+        if (AName)
+            fields->addWidget(AName, row, 2);
+        ++row;
+    };
+    edtIlkTarih = NewDate(this, QStringLiteral("edtIlkTarih"));
+    addRow(QStringLiteral("İlk Tarih"), edtIlkTarih);
+    edtSonTarih = NewDate(this, QStringLiteral("edtSonTarih"));
+    addRow(QStringLiteral("Son Tarih"), edtSonTarih);
+    edtKaynakStokKodu = new TLookupEdit(this);
+    edtKaynakStokKodu->setObjectName(QStringLiteral("edtKaynakStokKodu"));
+    addRow(QStringLiteral("Kaynak Stok Kodu"), edtKaynakStokKodu);
+    edtKaynakStokAdi = NewName(this, QStringLiteral("edtKaynakStokAdi"));
+    addRow(QStringLiteral("Kaynak Stok Adı"), edtKaynakStokAdi);
+    edtKaynakStokID = NewHiddenID(this, QStringLiteral("edtKaynakStokID"));
+    edtHedefStokKodu = new TLookupEdit(this);
+    edtHedefStokKodu->setObjectName(QStringLiteral("edtHedefStokKodu"));
+    addRow(QStringLiteral("Hedef Stok Kodu"), edtHedefStokKodu);
+    edtHedefStokAdi = NewName(this, QStringLiteral("edtHedefStokAdi"));
+    addRow(QStringLiteral("Hedef Stok Adı"), edtHedefStokAdi);
+    edtHedefStokID = NewHiddenID(this, QStringLiteral("edtHedefStokID"));
+    chkBarkod = new QCheckBox(QStringLiteral("Barkodları Aktar"), this);
+    chkBarkod->setObjectName(QStringLiteral("chkBarkod"));
+    fields->addWidget(chkBarkod, row++, 1);
+    chkFirmaKod = new QCheckBox(QStringLiteral("Firma Kodlarını Aktar"), this);
+    chkFirmaKod->setObjectName(QStringLiteral("chkFirmaKod"));
+    fields->addWidget(chkFirmaKod, row++, 1);
+
+    lblInfo = new QLabel(this);
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    btnOk = new QPushButton(QStringLiteral("Transfer"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOk->setAutoDefault(false);
+    btnCancel = new QPushButton(QStringLiteral("Kapat"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+    auto *main = new QVBoxLayout(this);
+    main->addLayout(fields);
+    main->addLayout(buttons);
+    main->addWidget(lblInfo);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    spDo = new TStoredProc(fConn);
+    connect(edtKaynakStokKodu, &TLookupEdit::LookupRequested, this,
+            &TfrmStokVirman::edtKaynakStokKoduLookup);
+    connect(edtHedefStokKodu, &TLookupEdit::LookupRequested, this,
+            &TfrmStokVirman::edtHedefStokKoduLookup);
+    connect(btnOk, &QPushButton::clicked, this, &TfrmStokVirman::btnOkClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this); // key preview and the dates' exits
+}
+
+TfrmStokVirman::~TfrmStokVirman() {
+    delete spDo;
+    if (frmStokVirman == this)
+        frmStokVirman = nullptr;
+}
+
+bool TfrmStokVirman::eventFilter(QObject *AWatched, QEvent *AEvent) {
+    if (AEvent->type() == QEvent::FocusOut) {
+        if (AWatched == edtIlkTarih)
+            edtIlkTarihExit();
+        else if (AWatched == edtSonTarih)
+            edtSonTarihExit();
+    } else if (AEvent->type() == QEvent::KeyPress) {
+        if (MoveFocusOnEnter(this, static_cast<QKeyEvent *>(AEvent)))
+            return true;
+    }
+    return QDialog::eventFilter(AWatched, AEvent);
+}
+
+void TfrmStokVirman::edtIlkTarihExit() {
+    if (!edtIlkTarih->Date().isValid())
+        edtIlkTarih->SetDate(QDate::currentDate());
+    if (edtSonTarih->Date().isValid() && edtIlkTarih->Date() > edtSonTarih->Date())
+        edtSonTarih->SetDate(edtIlkTarih->Date());
+}
+
+void TfrmStokVirman::edtSonTarihExit() {
+    if (!edtSonTarih->Date().isValid())
+        edtSonTarih->SetDate(QDate::currentDate());
+    if (edtIlkTarih->Date().isValid() && edtIlkTarih->Date() > edtSonTarih->Date())
+        edtIlkTarih->SetDate(edtSonTarih->Date());
+}
+
+void TfrmStokVirman::PickStok(QLineEdit *AIDEdit, QLineEdit *ACodeEdit, QLineEdit *ANameEdit) {
+    TfrmlstStok list(false, QString(), QString(), QString(), this, fConn);
+    list.SetParameters(AIDEdit, QStringLiteral("ID"), ACodeEdit, QStringLiteral("STOKKODU"));
+    if (StokVirmanListRunner()(list) == QDialog::Accepted)
+        ANameEdit->setText(list.csSubList().FieldByName(QStringLiteral("STOKADI")).AsString());
+}
+
+void TfrmStokVirman::edtKaynakStokKoduLookup() {
+    PickStok(edtKaynakStokID, edtKaynakStokKodu, edtKaynakStokAdi);
+}
+
+void TfrmStokVirman::edtHedefStokKoduLookup() {
+    PickStok(edtHedefStokID, edtHedefStokKodu, edtHedefStokAdi);
+}
+
+void TfrmStokVirman::btnOkClick() {
+    if (!IsAdmin()) {
+        ShowMessageForm(kAdminOnly, mtWarning);
+        return;
+    }
+    if (edtKaynakStokID->text().isEmpty()) {
+        ShowMessageForm(QStringLiteral("Kaynak Stok Bilgisi Belirtilmemiş.!"), mtWarning);
+        return;
+    }
+    if (edtHedefStokID->text().isEmpty()) {
+        ShowMessageForm(QStringLiteral("Hedef Stok Bilgisi Belirtilmemiş.!"), mtWarning);
+        return;
+    }
+    if (!Prompt().Question(
+            QStringLiteral("Uyarı"),
+            QStringLiteral("Stok Hareket Virman İşlemini Başlatmak İstiyor musunuz?")))
+        return;
+    QString failure;
+    try {
+        fConn->BeginTrans();
+        lblInfo->setText(QStringLiteral("Lütfen Bekleyin, İşleminiz Yapılıyor..."));
+        QCoreApplication::processEvents();
+        spDo->Close();
+        spDo->SetProcedureName(QStringLiteral("SP_STOK_HAREKET_VIRMAN;1"));
+        spDo->Parameters.Refresh();
+        spDo->ParamByName(QStringLiteral("@SOURCEID")) = edtKaynakStokID->text();
+        spDo->ParamByName(QStringLiteral("@TARGETID")) = edtHedefStokID->text();
+        spDo->ParamByName(QStringLiteral("@ILKTARIH")) =
+            QDateTime(edtIlkTarih->Date(), QTime(0, 0));
+        spDo->ParamByName(QStringLiteral("@SONTARIH")) =
+            QDateTime(edtSonTarih->Date(), QTime(0, 0));
+        spDo->ParamByName(QStringLiteral("@ISBARKOD")) = chkBarkod->isChecked();
+        spDo->ParamByName(QStringLiteral("@ISFIRMAKOD")) = chkFirmaKod->isChecked();
+        spDo->ExecProc();
+        fConn->CommitTrans();
+    } catch (const EDatabaseError &e) {
+        failure = e.Message;
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!failure.isNull()) {
+        if (fConn->InTransaction())
+            fConn->RollbackTrans();
+        lblInfo->setText(failure);
+        Prompt().ErrorBox(QStringLiteral("Virman İşleminde Hata : ") + failure);
+        return;
+    }
+    ShowMessageForm(QStringLiteral("İşlem Tamamlandı."), mtOk);
+    lblInfo->setText(QStringLiteral("İşlem Tamamlandı."));
+    accept();
+}
+
+bool ShowStokVirman(QWidget *AParent, const QString &AStokID, const QString &AStokKodu,
+                    const QString &AStokAdi, TConnection *AConn) {
+    if (!IsAdmin()) {
+        ShowMessageForm(kAdminOnly, mtWarning);
+        return false;
+    }
+    // Owned by the application, as a top-level dialog over the card.
+    Q_UNUSED(AParent);
+    QPointer<TfrmStokVirman> dialog = new TfrmStokVirman(nullptr, AConn);
+    frmStokVirman = dialog;
+    dialog->edtKaynakStokID->setText(AStokID);
+    dialog->edtKaynakStokKodu->setText(AStokKodu);
+    dialog->edtKaynakStokAdi->setText(AStokAdi);
+    const int result = StokVirmanRunner()(*dialog);
+    if (dialog) // a runner that never showed it leaves it to us
+        delete dialog.data();
+    return result == QDialog::Accepted;
+}
+
+void RegisterStokVirmanForms() {
+    RegisterFormFactory(QStringLiteral("frmStokVirman"),
+                        [](QWidget *AParent) { return new TfrmStokVirman(AParent); });
+    StokListCommands().KullaniciIliskileri = [](QWidget *AParent, qint64 AStokID) {
+        ShowUserCariStok(AParent, QString::number(AStokID), QStringLiteral("S"));
+    };
+}

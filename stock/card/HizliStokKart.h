@@ -1,0 +1,155 @@
+#pragma once
+#include "core/forms/Tanim.h"
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TConnection;
+class TLookupEdit;
+class TNumberEdit;
+class TStoredProc;
+class TfrmlstMain;
+struct TOtomatikKodChoice;
+
+// The quick stock card ("Hızlı Stok Açma Ekranı"): the essentials of a stock
+// in one small touch window, on the stock card's record, procedures, rights,
+// automatic codes and change log. Callers show it modally and delete it; in
+// price mode only the sales price and the detail code can be changed and the
+// first save closes it.
+class TfrmHizliStokTanim : public QDialog {
+    Q_OBJECT
+public:
+    TfrmHizliStokTanim(const QString &AStokID, bool AIsFiyat, bool AIsNew,
+                       QWidget *parent = nullptr, TConnection *AConn = nullptr);
+    ~TfrmHizliStokTanim() override;
+
+    bool IsNew = false;
+    // The user's update right on the stock card.
+    bool IsUpdate = false;
+    bool IsFirstRun = true;
+    // The stock card's form ID; 0 while it is not known.
+    int fFormID = 0;
+
+    bool IsFiyat() const { return fIsFiyat; }
+    // The code and the sales price as the last load left them.
+    const QString &LoadedKod() const { return fLoadedKod; }
+    double LoadedPrice() const { return fLoadedPrice; }
+    // The ID of the stock saved last in this showing; 0 before a save.
+    qint64 SavedID() const { return fSavedID; }
+
+    // The first showing's steps (run by the first show; once).
+    void FormShow();
+    void btnNewClick();
+    bool btnSaveClick();
+    void btnDeleteClick();
+    void btnSearchClick();
+    void btnPriorClick();
+    void btnLastClick();
+    // "SP_FIND_ID;1" from the stock in edtID.
+    void Navigation(TNavigationType AType);
+    // Leaving "Barkod" after a change: the stock of the code or of the barcode,
+    // or, for a new stock, the product from the web service.
+    void edtStokKoduExit();
+    // A code of the length from the prefix in "Barkod".
+    void CreateBarkod(int AUzunluk);
+    // Enter in "Detay Kodu".
+    void edtDetayKodEnter();
+    // The lookup list of a field (its edit); nothing for another control.
+    void OpenLookup(QLineEdit *AEdit);
+    // The card's keys; true when the key was used.
+    bool FormKeyDown(QKeyEvent *AKey);
+
+    // Where the card's lookup lists are shown; tests replace it. Returns exec()'s result.
+    static std::function<int(TfrmlstMain &)> &ListRunner();
+    // The lists of other folders the card opens; each does nothing until its
+    // folder installs it. The touch stock list returns the chosen stock's ID
+    // (empty without a choice); the detail-code list is made for the card.
+    struct TLinks {
+        std::function<QString(QWidget *AParent)> TouchStockList;
+        std::function<TfrmlstMain *(QWidget *AParent, TConnection *AConn)> DetayKodList;
+    };
+    static TLinks &Links();
+
+    QLineEdit *edtID;
+    QLineEdit *edtStokKodu;
+    QPushButton *btnBarkod7;
+    QPushButton *btnBarkod8;
+    QPushButton *btnBarkod13;
+    QLineEdit *edtStokAdi;
+    TNumberEdit *edtFiyat;
+    QLabel *lblKarYuzde;
+    TNumberEdit *edtAlisFiyat;
+    QComboBox *cbxTartili;
+    TLookupEdit *edtToptanKDV;
+    QLineEdit *edtToptanKDVID;
+    TLookupEdit *edtPerakendeKDV;
+    QLineEdit *edtPerakendeKDVID;
+    TLookupEdit *edtPosDepartmani;
+    QLineEdit *edtPosDepartmanID;
+    TLookupEdit *edtBirim;
+    QLineEdit *edtBirimID;
+    TLookupEdit *edtGrupAdi;
+    QLineEdit *edtGrupID;
+    TLookupEdit *edtDetayKod;
+    QLineEdit *edtDetayKodID;
+    QPushButton *btnToptanKDVList;
+    QPushButton *btnPerakendeKDVList;
+    QPushButton *btnDepartmanList;
+    QPushButton *btnBirimList;
+    QPushButton *btnGrupList;
+    QPushButton *btnDetayKodList;
+    QLabel *ImgOtoBarkod;
+    QWidget *pnlKeyboard;
+    QPushButton *btnNew;
+    QPushButton *btnSave;
+    QPushButton *btnDelete;
+    QPushButton *btnSearch;
+    QPushButton *btnPrior;
+    QPushButton *btnLast;
+    QPushButton *btnCancel;
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    void showEvent(QShowEvent *AEvent) override;
+
+private:
+    void Build();
+    void FormCreate();
+    void LoadStok(const QString &AID);
+    void ShowStok(qint64 AID);
+    bool LookupByCode(const QString &AKod);
+    void LookupWeb(const QString &AKod);
+    // The checks before the transaction; false: refused (the refusal shown).
+    bool SaveChecks(bool AIsNew);
+    QString InputError() const;
+    bool TartiliAllowed();
+    QString PriceWarning();
+    qint64 FiyatTipID(const QString &AAlisSatis);
+    bool SaveTransaction(bool AIsNew, qint64 AAlisFiyatTipID);
+    void AfterSave(bool AIsNew);
+
+    TConnection *fConn;
+    std::unique_ptr<TStoredProc> spDo;
+    QString fStartID;
+    bool fIsFiyat = false;
+    QString fLoadedKod;
+    double fLoadedPrice = 0;
+    bool fKoduEdited = false;
+    qint64 fSavedID = 0;
+    std::unique_ptr<TOtomatikKodChoice> fPendingKod;
+};
+
+// The open quick stock card, nullptr when none is open.
+extern TfrmHizliStokTanim *frmHizliStokTanim;
+
+// Puts the card into the stock list's popup commands: shown modally on the
+// focused stock, in new-record or edit mode, it gives back the stock it
+// showed last (its edtID; 0 when empty).
+void InstallHizliStokTanim();

@@ -1,0 +1,46 @@
+#pragma once
+#include "core/forms/Tanim.h"
+
+#include <array>
+#include <functional>
+
+class QTabWidget;
+class QWidget;
+class TfrmStokTanim;
+
+// One page of the stock card's pgMain as the card drives it: the sheet and
+// what the card's buttons do there. A hook left empty does nothing; report
+// pages leave them all empty.
+struct TStokKartSheet {
+    QWidget *Sheet = nullptr;
+    bool Report = false;
+    std::function<void()> Load;  // empties the page and reads the rows of the card's stock
+    std::function<void()> Clear; // empties the page's entry fields
+    std::function<void()> New;
+    std::function<bool()> Save;
+    std::function<void()> Delete;
+    std::function<void()> Cancel;
+    std::function<void(TNavigationType)> Navigate;
+    std::function<void()> Close; // the card closes
+};
+
+// Indexes of pgMain.
+enum TStokKartPageIndex {
+    pgGenel = 0,
+    pgBarkod = 1,
+    pgFiyat = 2,
+    pgOzelKod = 3,
+    pgFirma = 4,
+    pgIliski = 5,
+    pgSube = 6,
+    pgHareket = 7,
+    pgSiparis = 8,
+    pgOzellik = 9,
+    pgIrsaliyeHareket = 10,
+    pgCount = 11
+};
+using TStokKartSheets = std::array<TStokKartSheet, pgCount>;
+
+// Builds pages 1 to 10 of the card into APages, in index order, and fills
+// their entries of ASheets. Entry 0 (the general page) is the card's own.
+void CreateStokKartPages(TfrmStokTanim &ACard, QTabWidget &APages, TStokKartSheets &ASheets);

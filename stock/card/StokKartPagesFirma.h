@@ -1,0 +1,28 @@
+#pragma once
+#include "stock/card/StokKartPage.h"
+
+class TLookupEdit;
+
+// The account list of the supplier page (ID, CARIKODU and CARIADI as the
+// second text); it does nothing until the accounts' list is installed.
+TStokKartLookup &StokKartCariLookup();
+
+// "Firma Kodları": the codes and names under which suppliers know the stock.
+class TStokFirmaPage : public TStokKartPage {
+    Q_OBJECT
+public:
+    explicit TStokFirmaPage(IStokKart &ACard, QWidget *AParent = nullptr);
+
+    TLookupEdit *edtFirmaCariKodu;
+    QLineEdit *edtFirmaCariID;
+    QLineEdit *edtFirmaCariAdi;
+    QLineEdit *edtFirmaStokKodu;
+    QLineEdit *edtFirmaStokAdi;
+
+protected:
+    void ClearPage() override;
+    void FillFromRow() override;
+    bool CheckPage() override;
+    void SetParameters(TStoredProc &ASp) override;
+    QWidget *FirstField() const override;
+};

@@ -1,0 +1,33 @@
+#pragma once
+#include "stock/card/StokKartPage.h"
+
+class QPushButton;
+class TNumberEdit;
+
+// The stock list from which the features page picks the stock its features
+// are copied to (the chosen row's ID); it does nothing until the stock list
+// is installed.
+TStokKartLookup &StokKartStokPicker();
+
+// "Özellikler": the stock's features with their prices.
+class TStokOzellikPage : public TStokKartPage {
+    Q_OBJECT
+public:
+    explicit TStokOzellikPage(IStokKart &ACard, QWidget *AParent = nullptr);
+
+    // "Özellikleri Başka Bir Stoğa Kopyala": after the question, the features
+    // of the card's stock are added to the stock picked in the stock list.
+    // True when a copy ran.
+    bool CopyToOtherStock();
+
+    QLineEdit *edtOzellikAciklama;
+    TNumberEdit *edtOzellikFiyat;
+    QPushButton *btnOzellikKopyala;
+
+protected:
+    void ClearPage() override;
+    void FillFromRow() override;
+    bool CheckPage() override;
+    void SetParameters(TStoredProc &ASp) override;
+    QWidget *FirstField() const override;
+};

@@ -1,0 +1,40 @@
+#pragma once
+#include "stock/card/StokKartPage.h"
+
+class QCheckBox;
+class TLookupEdit;
+class TNumberEdit;
+
+// The lists of the branch page that this program does not offer yet: the
+// branches (ID, SUBEKODU), the warehouse halls (ID, HOL) and units (ID, UNITE).
+TStokKartLookup &StokKartSubeLookup();
+TStokKartLookup &StokKartDepoHolLookup();
+TStokKartLookup &StokKartDepoUniteLookup();
+
+// "Şube Bilgileri": the stock's settings per branch.
+class TStokSubePage : public TStokKartPage {
+    Q_OBJECT
+public:
+    explicit TStokSubePage(IStokKart &ACard, QWidget *AParent = nullptr);
+
+    TLookupEdit *edtSubeKodu;
+    QLineEdit *edtSubeID;
+    QCheckBox *chkAktif;
+    QCheckBox *chkSiparisAktif;
+    QCheckBox *chkFiyatAktif;
+    TNumberEdit *edtAsgari;
+    TNumberEdit *edtAzami;
+    TNumberEdit *edtOptimum;
+    TLookupEdit *edtHol;
+    QLineEdit *edtHolID;
+    TLookupEdit *edtUnite;
+    QLineEdit *edtUniteID;
+
+protected:
+    void ClearPage() override;
+    void FillFromRow() override;
+    bool CheckPage() override;
+    void SetParameters(TStoredProc &ASp) override;
+    QWidget *FirstField() const override;
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+};

@@ -1,0 +1,827 @@
+#include "stock/card/StokTanim.h"
+#include "core/session/CompanySettings.h"
+#include "core/forms/FormHelpers.h"
+#include "core/ui/Message.h"
+#include "core/platform/Network.h"
+#include "core/record/OtomatikKod.h"
+#include "core/ui/Prompt.h"
+#include "core/session/Records.h"
+#include "core/text/TextRoutines.h"
+#include "core/db/Connection.h"
+#include "core/db/DbError.h"
+#include "core/db/Query.h"
+#include "core/db/StoredProc.h"
+#include "core/widgets/LookupEdit.h"
+#include "core/widgets/NumberEdit.h"
+#include "stock/card/StokKartPagesBarkod.h"
+#include "stock/card/StokShared.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+// The stock card: creation, the general page's controls, loading a stock, the
+// typed-code lookups, new, copy as new, the page change and closing.
+
+namespace {
+const QString kOtoBarkodHint = QStringLiteral(
+    "Açıklama|KEMVIRA Tarafından,\r\nKullanıcıların Stok Açma İşlemlerini Hızlandırmaya "
+    "Yönelik Olarak Tasarlanan\r\nBulut Teknolojisi Yöntemi İle Bilgileri Getirilen "
+    "Üründür.\r\nLütfen Bilgileri Kontrol Ederek Kayıt İşlemini Tamamlayınız.\r\n|0");
+const QString kGramajHint = QStringLiteral(
+    "Barkod Basımında Gramaja Girilen Değere Göre, Gramajlı Ürün İse Kilogram Fiyatını "
+    "Hesaplar Adetli Ürün İse 1 Adet Fiyatını Hesaplar");
+const QString kBilgiAlinamadi = QStringLiteral("BİLGİ ALINAMADI.!");
+const QString kStokSeciniz = QStringLiteral("Lütfen Stok Seçiniz.!");
+const QString kDetayKodYok = QStringLiteral("Yazmış Olduğunuz Kod Bulunamadı.!");
+const QString kQuantityFormat = QStringLiteral("0,.###");
+const QString kCostFormat = QStringLiteral("0,.###0");
+
+QLineEdit *Hidden(QWidget *AParent, const char *AName) {
+    auto *e = new QLineEdit(AParent);
+    e->setObjectName(QLatin1String(AName));
+    e->setVisible(false);
+    return e;
+}
+
+QString ReyonText(const QString &AID, const QString &AName) {
+    if (AID.trimmed().isEmpty())
+        return QString();
+    return QStringLiteral("(") + AID.trimmed().rightJustified(4, QLatin1Char('0')) +
+           QStringLiteral(") ") + AName;
+}
+
+// The number a column holds, 0 when empty. Read as a number, not as text: a
+// value's text carries "." as its decimal point whatever the regional format.
+double FieldFloat(TStoredProc &ASp, const char *AName) {
+    const QString name = QLatin1String(AName);
+    if (!ASp.Data().HasField(name) || ASp.FieldByName(name).IsNull())
+        return 0;
+    return ASp.FieldByName(name).AsFloat();
+}
+} // namespace
+
+std::function<int(TfrmlstMain &)> &TfrmStokTanim::ListRunner() {
+    static std::function<int(TfrmlstMain &)> runner;
+    return runner;
+}
+
+std::function<void(const QString &)> &TfrmStokTanim::IliskiKontrolRaporu() {
+    static std::function<void(const QString &)> report;
+    return report;
+}
+
+TfrmStokTanim::TfrmStokTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(parent, AConn) {
+    setObjectName(QStringLiteral("frmStokTanim"));
+    setWindowTitle(QStringLiteral("Stok Tanımları"));
+    BuildGenel();
+    pgMain->setTabText(0, QStringLiteral("Stok Bilgileri"));
+    fSheets[pgGenel].Sheet = tbsGenel;
+    CreateStokKartPages(*this, *pgMain, fSheets);
+    ConnectLookups();
+
+    // Opening, in order: the hint, the special-code captions, the base fields,
+    // the base's creation, the waybill page.
+    ImgOtoBarkod->setToolTip(kOtoBarkodHint);
+    cbxGrupTipi->addItem(QStringLiteral("Grup Adı"));
+    for (int i = 1; i <= 10; ++i)
+        cbxGrupTipi->addItem(QStringLiteral("ÖZEL KOD %1").arg(i));
+    cbxGrupTipi->addItem(QStringLiteral("ÜRETİCİ ADI"));
+    try {
+        GetSpecialCodeList(Connection(), cbxGrupTipi, QStringLiteral("S"));
+    } catch (const EDatabaseError &e) {
+        Prompt().ErrorBox(e.Message);
+    }
+    fGridVisible = 2;
+    fTableName = QStringLiteral("STOK_MAIN");
+    fKodComp = edtStokKodu;
+    try {
+        RefreshUserFilter();
+    } catch (const EDatabaseError &e) {
+        Prompt().ErrorBox(e.Message);
+    }
+    spBrowse->SetProcedureName(QStringLiteral("SP_STOK_MAIN_LIST;1"));
+    FormCreate();
+    bool irsaliye = false;
+    try {
+        irsaliye = GetSetting(Connection(), QStringLiteral("STOKIRSALIYEHAREKET")).trimmed() ==
+                   QLatin1String("1");
+    } catch (const EDatabaseError &) {
+    }
+    pgMain->setTabVisible(pgIrsaliyeHareket, irsaliye);
+    connect(pgMain, &QTabWidget::currentChanged, this, &TfrmStokTanim::PageChanged);
+    fPageIndex = pgMain->currentIndex();
+}
+
+void TfrmStokTanim::BuildGenel() {
+    auto *grid = new QGridLayout(pnlFields);
+    int row = 0;
+    auto label = [this](const char *AText) {
+        return new QLabel(QString::fromUtf8(AText), pnlFields);
+    };
+    auto place = [&](const char *ALabel, QWidget *AEdit, QWidget *AExtra = nullptr) {
+        grid->addWidget(label(ALabel), row, 0);
+        grid->addWidget(AEdit, row, 1);
+        if (AExtra)
+            grid->addWidget(AExtra, row, 2);
+        ++row;
+    };
+    auto lookup = [this](const char *AName) {
+        auto *e = new TLookupEdit(pnlFields);
+        e->setObjectName(QLatin1String(AName));
+        return e;
+    };
+    auto number = [this](const char *AName, int ADecimals, const char *AFormat = "") {
+        auto *e = new TNumberEdit(pnlFields);
+        e->setObjectName(QLatin1String(AName));
+        e->SetDecimalPlaces(ADecimals);
+        e->SetDisplayFormat(QString::fromUtf8(AFormat));
+        return e;
+    };
+    auto plain = [this](const char *AName, int AMax = 0, bool AReadOnly = false) {
+        auto *e = new QLineEdit(pnlFields);
+        e->setObjectName(QLatin1String(AName));
+        if (AMax > 0)
+            e->setMaxLength(AMax);
+        e->setReadOnly(AReadOnly);
+        return e;
+    };
+    auto spin = [this](const char *AName, int AMin, int AMax) {
+        auto *e = new QSpinBox(pnlFields);
+        e->setObjectName(QLatin1String(AName));
+        e->setRange(AMin, AMax);
+        return e;
+    };
+    auto combo = [this](const char *AName, const QStringList &AItems) {
+        auto *c = new QComboBox(pnlFields);
+        c->setObjectName(QLatin1String(AName));
+        c->addItems(AItems);
+        c->setCurrentIndex(0);
+        return c;
+    };
+
+    edtStokKodu = plain("edtStokKodu", 20);
+    cbxUzunluk =
+        combo("cbxUzunluk", {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("13")});
+    btnCreateStokKodu = new QPushButton(QStringLiteral("..."), pnlFields);
+    btnCreateStokKodu->setObjectName(QStringLiteral("btnCreateStokKodu"));
+    btnCreateStokKodu->setToolTip(QStringLiteral("Otomatik Barkod Oluştur"));
+    connect(btnCreateStokKodu, &QPushButton::clicked, this, [this] { btnCreateStokKoduClick(); });
+    ImgOtoBarkod = new QLabel(pnlFields);
+    ImgOtoBarkod->setObjectName(QStringLiteral("ImgOtoBarkod"));
+    ImgOtoBarkod->setVisible(false);
+    place("Stok Kodu", edtStokKodu, cbxUzunluk);
+    grid->addWidget(btnCreateStokKodu, row - 1, 3);
+    grid->addWidget(ImgOtoBarkod, row - 1, 4);
+    edtStokAdi = plain("edtStokAdi", 50);
+    place("Stok Adı", edtStokAdi);
+    edtKisaAdi = plain("edtKisaAdi", 25);
+    place("Kısa Stok Adı", edtKisaAdi);
+    edtToptanKDV = lookup("edtToptanKDV");
+    edtToptanKDVID = Hidden(pnlFields, "edtToptanKDVID");
+    place("Toptan KDV", edtToptanKDV);
+    edtPerakendeKDV = lookup("edtPerakendeKDV");
+    edtPerakendeKDVID = Hidden(pnlFields, "edtPerakendeKDVID");
+    place("Perakende KDV", edtPerakendeKDV);
+    edtPosDepartmani = lookup("edtPosDepartmani");
+    edtPosDepartmanID = Hidden(pnlFields, "edtPosDepartmanID");
+    edtPosKDV = plain("edtPosKDV", 0, true);
+    place("Pos Departmanı", edtPosDepartmani);
+    place("Pos KDV", edtPosKDV);
+    cbxTartili = combo("cbxTartili", {QStringLiteral("HAYIR"), QStringLiteral("EVET"),
+                                      QStringLiteral("ADET"), QStringLiteral("PARA")});
+    place("Tartılı", cbxTartili);
+    edtBirim = lookup("edtBirim");
+    edtBirimID = Hidden(pnlFields, "edtBirimID");
+    place("1. Birim Adı", edtBirim);
+    edtBirim2 = lookup("edtBirim2");
+    edtBirimID2 = Hidden(pnlFields, "edtBirimID2");
+    edtBirimCarpan2 = number("edtBirimCarpan2", 3);
+    place("2. Birim Adı", edtBirim2);
+    place("2. Birim Çarpan", edtBirimCarpan2);
+    edtBirim3 = lookup("edtBirim3");
+    edtBirimID3 = Hidden(pnlFields, "edtBirimID3");
+    edtBirimCarpan3 = number("edtBirimCarpan3", 3);
+    place("3. Birim Adı", edtBirim3);
+    place("3. Birim Çarpan", edtBirimCarpan3);
+    edtGrupAdi = lookup("edtGrupAdi");
+    edtGrupID = Hidden(pnlFields, "edtGrupID");
+    place("Stok Grubu", edtGrupAdi);
+    edtFiyatGrupAdi = lookup("edtFiyatGrupAdi");
+    edtFiyatGrupID = Hidden(pnlFields, "edtFiyatGrupID");
+    place("Fiyat Grubu", edtFiyatGrupAdi);
+    edtReyonAdi = lookup("edtReyonAdi");
+    edtReyonID = Hidden(pnlFields, "edtReyonID");
+    place("Reyon Adı", edtReyonAdi);
+    edtUreticiAdi = lookup("edtUreticiAdi");
+    edtUreticiID = Hidden(pnlFields, "edtUreticiID");
+    place("Üretici Adı", edtUreticiAdi);
+    edtCariAdi = lookup("edtCariAdi");
+    edtCariID = Hidden(pnlFields, "edtCariID");
+    btnSaticiList = new QPushButton(QStringLiteral("..."), pnlFields);
+    btnSaticiList->setObjectName(QStringLiteral("btnSaticiList"));
+    connect(btnSaticiList, &QPushButton::clicked, this, [this] { btnSaticiListClick(); });
+    place("Satıcı Adı", edtCariAdi, btnSaticiList);
+    edtGramaj = number("edtGramaj", 0, "###");
+    cbxGramajTipi =
+        combo("cbxGramajTipi", {QStringLiteral("Gramajlı Ürün"), QStringLiteral("Adetli Ürün")});
+    cbxGramajTipi->setToolTip(kGramajHint);
+    place("Gramaj", edtGramaj, cbxGramajTipi);
+    edtKarYuzde = number("edtKarYuzde", 2, "###,###");
+    place("Kar Yüzdesi", edtKarYuzde);
+    edtMasrafYuzde = number("edtMasrafYuzde", 0);
+    place("Masraf Yüzdesi", edtMasrafYuzde);
+    edtVade = spin("edtVade", 0, 28);
+    place("Vade Günü", edtVade);
+    edtPluNo = spin("edtPluNo", 0, 999999);
+    place("Plu Numarası", edtPluNo);
+    connect(edtPluNo, &QSpinBox::editingFinished, this, [this] { edtPluNoExit(); });
+    edtFiyat = number("edtFiyat", 4, "### ### ##0.0000;-### ### ##0.0000;0");
+    place("Stok Fiyatı", edtFiyat);
+    edtDetayKod = lookup("edtDetayKod");
+    edtDetayKodID = Hidden(pnlFields, "edtDetayKodID");
+    place("Stok Detay Kodu", edtDetayKod);
+    edtTaksitSayisi = spin("edtTaksitSayisi", 0, 99);
+    place("Taksit Sayısı", edtTaksitSayisi);
+    pnlImage = new QLabel(pnlFields);
+    pnlImage->setObjectName(QStringLiteral("pnlImage"));
+    ImgResim = new QLabel(pnlImage);
+    ImgResim->setObjectName(QStringLiteral("ImgResim"));
+    ImgResim->setScaledContents(true);
+    PopImage = new QMenu(this);
+    PopImage->setObjectName(QStringLiteral("PopImage"));
+    connect(PopImage->addAction(QStringLiteral("Resim &Yükle")), &QAction::triggered, this,
+            [this] { LoadPicture(); });
+    connect(PopImage->addAction(QStringLiteral("Resim &Sil")), &QAction::triggered, this,
+            [this] { DeletePicture(); });
+    ImgResim->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ImgResim, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &APos) { PopImage->popup(ImgResim->mapToGlobal(APos)); });
+    ImgResim->installEventFilter(this);
+    place("Resim", pnlImage);
+    edtAciklama = new QPlainTextEdit(pnlFields);
+    edtAciklama->setObjectName(QStringLiteral("edtAciklama"));
+    connect(edtAciklama, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = edtAciklama->toPlainText();
+        if (text.size() > 100)
+            edtAciklama->setPlainText(text.left(100));
+    });
+    place("Açıklama", edtAciklama);
+    cbxCalismaSekli = combo("cbxCalismaSekli", {QStringLiteral("TÜMÜ"), QStringLiteral("FİRMA"),
+                                                QStringLiteral("DEPO")});
+    place("Çalışma Şekli", cbxCalismaSekli);
+    edtAlisIsk = number("edtAlisIsk", 2);
+    place("Alış İsk%", edtAlisIsk);
+    edtSatisIsk = number("edtSatisIsk", 2);
+    place("Satış İsk%", edtSatisIsk);
+    chkHalKunye = new QCheckBox(QStringLiteral("Hal Künyesi Var"), pnlFields);
+    chkHalKunye->setObjectName(QStringLiteral("chkHalKunye"));
+    chkSeriNo = new QCheckBox(QStringLiteral("Seri No Takibi"), pnlFields);
+    chkSeriNo->setObjectName(QStringLiteral("chkSeriNo"));
+    grid->addWidget(chkHalKunye, row, 1);
+    grid->addWidget(chkSeriNo, row++, 2);
+    edtRenkAciklama = lookup("edtRenkAciklama");
+    edtRenkID = Hidden(pnlFields, "edtRenkID");
+    pnlRenk = new QLabel(pnlFields);
+    pnlRenk->setObjectName(QStringLiteral("pnlRenk"));
+    pnlRenk->setAutoFillBackground(true);
+    place("Renk", edtRenkAciklama, pnlRenk);
+    edtBedenAciklama = lookup("edtBedenAciklama");
+    edtBedenDetayID = Hidden(pnlFields, "edtBedenDetayID");
+    edtBedenNo = plain("edtBedenNo", 0, true);
+    place("Beden", edtBedenAciklama, edtBedenNo);
+    edtKavalaAciklama = lookup("edtKavalaAciklama");
+    edtKavalaDetayID = Hidden(pnlFields, "edtKavalaDetayID");
+    edtKavalaNo = plain("edtKavalaNo", 0, true);
+    place("Boyut", edtKavalaAciklama, edtKavalaNo);
+
+    gbStokBilgi = new QGroupBox(QStringLiteral("Stok Bilgileri"), pnlFields);
+    gbStokBilgi->setObjectName(QStringLiteral("gbStokBilgi"));
+    auto *info = new QGridLayout(gbStokBilgi);
+    int infoRow = 0;
+    auto infoEdit = [&](const char *ALabel, const char *AName) {
+        auto *e = new QLineEdit(gbStokBilgi);
+        e->setObjectName(QLatin1String(AName));
+        e->setReadOnly(true);
+        info->addWidget(new QLabel(QString::fromUtf8(ALabel), gbStokBilgi), infoRow, 0);
+        info->addWidget(e, infoRow++, 1);
+        return e;
+    };
+    edtGirenMiktar = infoEdit("Giren Miktar", "edtGirenMiktar");
+    edtCikanMiktar = infoEdit("Çıkan Miktar", "edtCikanMiktar");
+    edtSipBlokeMiktar = infoEdit("Sip.Bloke Miktarı", "edtSipBlokeMiktar");
+    edtSonAlisTarihi = infoEdit("Son Alış Tarihi", "edtSonAlisTarihi");
+    edtSonSatisTarihi = infoEdit("Son Satış Tarihi", "edtSonSatisTarihi");
+    edtSonAlisMaliyeti = infoEdit("Son Alış Maliyeti", "edtSonAlisMaliyeti");
+    btnSonAlisMaliyeti = new QPushButton(QStringLiteral("..."), gbStokBilgi);
+    btnSonAlisMaliyeti->setObjectName(QStringLiteral("btnSonAlisMaliyeti"));
+    info->addWidget(btnSonAlisMaliyeti, infoRow - 1, 2);
+    connect(btnSonAlisMaliyeti, &QPushButton::clicked, this, [this] { edtSonAlisMaliyetiClick(); });
+    edtBakiye = new QLineEdit(gbStokBilgi);
+    edtBakiye->setObjectName(QStringLiteral("edtBakiye"));
+    edtBakiye->setReadOnly(true);
+    btnBakiye = new QPushButton(QStringLiteral("Bakiye Miktarı"), gbStokBilgi);
+    btnBakiye->setObjectName(QStringLiteral("btnBakiye"));
+    connect(btnBakiye, &QPushButton::clicked, this, [this] {
+        try {
+            btnBakiyeClick();
+        } catch (const EDatabaseError &e) {
+            Prompt().ErrorBox(e.Message);
+        }
+    });
+    info->addWidget(btnBakiye, infoRow, 0);
+    info->addWidget(edtBakiye, infoRow, 1);
+    grid->addWidget(gbStokBilgi, 0, 5, row, 1);
+
+    lblInfo = new QLabel(this);
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    layout()->addWidget(lblInfo);
+    cbxGrupTipi = new QComboBox(this);
+    cbxGrupTipi->setObjectName(QStringLiteral("cbxGrupTipi"));
+    cbxGrupTipi->setVisible(false);
+
+    // Every change of the name gives the short name.
+    connect(edtStokAdi, &QLineEdit::textChanged, this,
+            [this](const QString &AText) { edtKisaAdi->setText(AText.left(25)); });
+    connect(edtStokKodu, &QLineEdit::textEdited, this, [this] { fKoduEdited = true; });
+    connect(edtStokKodu, &QLineEdit::editingFinished, this, [this] {
+        try {
+            edtStokKoduExit();
+        } catch (const EDatabaseError &e) {
+            Prompt().ErrorBox(e.Message);
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------
+// IStokKart
+
+QString TfrmStokTanim::StokID() const {
+    return edtID->text().trimmed();
+}
+
+QString TfrmStokTanim::StokKodu() const {
+    return edtStokKodu->text();
+}
+
+QString TfrmStokTanim::StokAdi() const {
+    return edtStokAdi->text();
+}
+
+double TfrmStokTanim::MainPrice() const {
+    return edtFiyat->Value();
+}
+
+std::vector<TStokKartUnit> TfrmStokTanim::Units() const {
+    std::vector<TStokKartUnit> units;
+    if (!edtBirimID->text().trimmed().isEmpty())
+        units.push_back({edtBirimID->text().trimmed(), edtBirim->text(), 1});
+    if (!edtBirimID2->text().trimmed().isEmpty())
+        units.push_back(
+            {edtBirimID2->text().trimmed(), edtBirim2->text(), edtBirimCarpan2->Value()});
+    if (!edtBirimID3->text().trimmed().isEmpty())
+        units.push_back(
+            {edtBirimID3->text().trimmed(), edtBirim3->text(), edtBirimCarpan3->Value()});
+    return units;
+}
+
+bool TfrmStokTanim::IsActivePage(const QWidget *APage) const {
+    const QWidget *current = pgMain->currentWidget();
+    return APage && current && (current == APage || current->isAncestorOf(APage));
+}
+
+int TfrmStokTanim::ActiveIndex() const {
+    const int index = pgMain->currentIndex();
+    return index >= 0 && index < pgCount ? index : pgGenel;
+}
+
+TStokKartSheet &TfrmStokTanim::Active() {
+    return fSheets[size_t(ActiveIndex())];
+}
+
+void TfrmStokTanim::RunSheet(const std::function<void()> &AHook) {
+    if (AHook)
+        AHook();
+}
+
+// ---------------------------------------------------------------------------
+// Navigation filter
+
+void TfrmStokTanim::RefreshUserFilter() {
+    fWhereCondition.clear();
+    if (CurrentUser && CurrentUser->IsAdmin())
+        return;
+    // The stocks assigned to the user, as a list of IDs; a user without a
+    // login row (none logged in) is given none.
+    QVariantList ids;
+    TQuery q(&Connection());
+    q.SetSQL(
+        QStringLiteral("SELECT STOKID FROM TBL_USER_STOK WHERE USERID = :USERID ORDER BY STOKID"));
+    q.Bind(QStringLiteral("USERID"), CurrentUser ? CurrentUser->UserID() : 0);
+    q.Open();
+    for (; !q.Eof(); q.Next())
+        ids << q.FieldByName(QStringLiteral("STOKID")).AsLargeInt();
+    fWhereCondition.push_back(TFilterCondition{QStringLiteral("ID"), QStringLiteral("IN"), ids});
+}
+
+void TfrmStokTanim::btnFirstClick() {
+    if (ActiveIndex() != pgGenel)
+        return RunSheet([this] {
+            if (Active().Navigate)
+                Active().Navigate(ntFirst);
+        });
+    RefreshUserFilter();
+    TfrmTanim::btnFirstClick();
+}
+
+void TfrmStokTanim::btnPriorClick() {
+    if (ActiveIndex() != pgGenel)
+        return RunSheet([this] {
+            if (Active().Navigate)
+                Active().Navigate(ntPrior);
+        });
+    RefreshUserFilter();
+    TfrmTanim::btnPriorClick();
+}
+
+void TfrmStokTanim::btnNextClick() {
+    if (ActiveIndex() != pgGenel)
+        return RunSheet([this] {
+            if (Active().Navigate)
+                Active().Navigate(ntNext);
+        });
+    RefreshUserFilter();
+    TfrmTanim::btnNextClick();
+}
+
+void TfrmStokTanim::btnLastClick() {
+    if (ActiveIndex() != pgGenel)
+        return RunSheet([this] {
+            if (Active().Navigate)
+                Active().Navigate(ntLast);
+        });
+    RefreshUserFilter();
+    TfrmTanim::btnLastClick();
+}
+
+void TfrmStokTanim::btnDeleteClick() {
+    if (ActiveIndex() != pgGenel)
+        return RunSheet(Active().Delete);
+    TfrmTanim::btnDeleteClick();
+}
+
+void TfrmStokTanim::btnCancelClick() {
+    if (ActiveIndex() != pgGenel)
+        return RunSheet(Active().Cancel);
+    TfrmTanim::btnCancelClick();
+}
+
+// ---------------------------------------------------------------------------
+// Clearing, new, copy as new
+
+void TfrmStokTanim::BarkodClear() {
+    RunSheet(fSheets[pgBarkod].Clear);
+}
+void TfrmStokTanim::FiyatClear() {
+    RunSheet(fSheets[pgFiyat].Clear);
+}
+void TfrmStokTanim::OzelKodClear() {
+    RunSheet(fSheets[pgOzelKod].Clear);
+}
+void TfrmStokTanim::FirmaClear() {
+    RunSheet(fSheets[pgFirma].Clear);
+}
+void TfrmStokTanim::IliskiClear() {
+    RunSheet(fSheets[pgIliski].Clear);
+}
+void TfrmStokTanim::SubeClear() {
+    RunSheet(fSheets[pgSube].Clear);
+}
+void TfrmStokTanim::OzellikClear() {
+    RunSheet(fSheets[pgOzellik].Clear);
+}
+
+void TfrmStokTanim::Clear() {
+    // In place of the base's: the active page only, and never a switch of page.
+    if (ActiveIndex() == pgGenel)
+        ClearGenel();
+    else
+        RunSheet(Active().Clear);
+    fCopyAsNew = false;
+}
+
+void TfrmStokTanim::ClearGenel() {
+    fLoadedPrice = 0;
+    edtID->clear();
+    fOncekiKod.clear();
+    fPendingKod.reset();
+    lblInfo->clear();
+    edtStokKodu->clear();
+    fKoduEdited = false;
+    if (!fCopyAsNew) {
+        edtStokAdi->clear();
+        edtKisaAdi->clear();
+        edtCariAdi->clear();
+        edtCariID->clear();
+        edtDetayKod->clear();
+        edtDetayKodID->clear();
+        edtAlisIsk->SetValue(0);
+        edtSatisIsk->SetValue(0);
+        cbxCalismaSekli->setCurrentIndex(0);
+        OzelKodClear();
+    }
+    chkHalKunye->setChecked(false);
+    chkSeriNo->setChecked(false);
+    edtFiyat->Clear();
+    for (QLineEdit *e : {static_cast<QLineEdit *>(edtBirim2), edtBirimID2,
+                         static_cast<QLineEdit *>(edtBirim3), edtBirimID3})
+        e->clear();
+    edtBirimCarpan2->Clear();
+    edtBirimCarpan3->Clear();
+    edtGramaj->Clear();
+    edtVade->setValue(0);
+    edtKarYuzde->Clear();
+    edtMasrafYuzde->Clear();
+    edtTaksitSayisi->setValue(0);
+    edtPluNo->setValue(0);
+    fPluBefore = 0;
+    cbxGramajTipi->setCurrentIndex(0);
+    for (QLineEdit *e :
+         {static_cast<QLineEdit *>(edtReyonAdi), edtReyonID,
+          static_cast<QLineEdit *>(edtFiyatGrupAdi), edtFiyatGrupID,
+          static_cast<QLineEdit *>(edtUreticiAdi), edtUreticiID, edtBakiye,
+          static_cast<QLineEdit *>(edtRenkAciklama), edtRenkID,
+          static_cast<QLineEdit *>(edtBedenAciklama), edtBedenDetayID, edtBedenNo,
+          static_cast<QLineEdit *>(edtKavalaAciklama), edtKavalaDetayID, edtKavalaNo})
+        e->clear();
+    ImgResim->clear();
+    pnlImage->clear();
+    edtAciklama->clear();
+    pnlRenk->setPalette(QPalette());
+    for (QLineEdit *e : {edtGirenMiktar, edtCikanMiktar, edtSipBlokeMiktar, edtSonAlisTarihi,
+                         edtSonSatisTarihi, edtSonAlisMaliyeti})
+        e->clear();
+}
+
+void TfrmStokTanim::SaveAs() {
+    fCopyAsNew = true;
+    Clear();
+}
+
+void TfrmStokTanim::btnNewClick() {
+    if (ActiveIndex() != pgGenel) {
+        RunSheet(Active().New);
+        fCopyAsNew = false;
+        return;
+    }
+    TfrmTanim::btnNewClick();
+    ImgOtoBarkod->setVisible(false);
+    edtStokKodu->setFocus();
+    spDo->SetProcedureName(QStringLiteral("SP_OTOMATIK_KOD_BROWSE;1"));
+    spDo->Parameters.Refresh();
+    spDo->ParamByName(QStringLiteral("@FORMID")) = FormID();
+    spDo->ParamByName(QStringLiteral("@USERID")) = CurrentUser ? CurrentUser->UserID() : 0;
+    spDo->Open();
+    const qint64 kodId = spDo->Eof() ? 0 : spDo->FieldByName(QStringLiteral("ID")).AsLargeInt();
+    spDo->Close();
+    if (kodId != 0)
+        edtStokAdi->setFocus();
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+void TfrmStokTanim::spBrowseAfterScroll() {
+    const bool hasRow = spBrowse->Active() && !spBrowse->Eof();
+    Clear();
+    TfrmTanim::spBrowseAfterScroll();
+    if (!hasRow)
+        return;
+    fOncekiKod = spBrowse->FieldByName(QStringLiteral("STOKKODU")).AsString();
+    FillGenel();
+    for (int index : {pgBarkod, pgFiyat, pgOzelKod, pgFirma, pgIliski, pgSube, pgOzellik})
+        RunSheet(fSheets[size_t(index)].Load);
+    LoadBilgi(edtID->text().trimmed());
+}
+
+void TfrmStokTanim::FillGenel() {
+    TStoredProc &sp = *spBrowse;
+    edtStokKodu->setText(StokFieldText(sp, "STOKKODU"));
+    fKoduEdited = false;
+    edtStokAdi->setText(StokFieldText(sp, "STOKADI"));
+    edtKisaAdi->setText(StokFieldText(sp, "KISAADI"));
+    edtToptanKDV->setText(StokFieldText(sp, "TOPTANKDV"));
+    edtToptanKDVID->setText(StokFieldText(sp, "TOPTANKDVID"));
+    edtPerakendeKDV->setText(StokFieldText(sp, "PERAKENDEKDV"));
+    edtPerakendeKDVID->setText(StokFieldText(sp, "PERAKENDEKDVID"));
+    edtPosDepartmani->setText(StokFieldText(sp, "DEPTNO"));
+    edtPosDepartmanID->setText(StokFieldText(sp, "DEPTNO"));
+    edtPosKDV->setText(StokFieldText(sp, "POSKDV"));
+    static const QString letters = QStringLiteral("HEAP");
+    const QString tartili = StokFieldText(sp, "TARTILI").trimmed().toUpper();
+    if (tartili.size() == 1 && letters.contains(tartili))
+        cbxTartili->setCurrentIndex(int(letters.indexOf(tartili)));
+    edtBirim->setText(StokFieldText(sp, "BIRIM"));
+    edtBirimID->setText(StokFieldText(sp, "BIRIMID"));
+    auto unit = [&](const char *AName, const char *AID, const char *ACarpan, QLineEdit *AEdit,
+                    QLineEdit *AIDEdit, TNumberEdit *ACarpanEdit) {
+        if (!StokFieldText(sp, AName).isEmpty()) {
+            AEdit->setText(StokFieldText(sp, AName));
+            AIDEdit->setText(StokFieldText(sp, AID));
+            ACarpanEdit->SetValue(FieldFloat(sp, ACarpan));
+        } else {
+            AEdit->clear();
+            AIDEdit->clear();
+            ACarpanEdit->Clear();
+        }
+    };
+    unit("BIRIM2", "BIRIMID2", "BIRIMCARPAN2", edtBirim2, edtBirimID2, edtBirimCarpan2);
+    unit("BIRIM3", "BIRIMID3", "BIRIMCARPAN3", edtBirim3, edtBirimID3, edtBirimCarpan3);
+    edtGrupAdi->setText(StokFieldText(sp, "GRUPADI"));
+    edtGrupID->setText(StokFieldText(sp, "GRUPID"));
+    edtFiyatGrupAdi->setText(StokFieldText(sp, "FIYATGRUPADI"));
+    edtFiyatGrupID->setText(StokFieldText(sp, "FIYATGRUPID"));
+    edtReyonID->setText(StokFieldText(sp, "REYONID"));
+    edtReyonAdi->setText(ReyonText(StokFieldText(sp, "REYONID"), StokFieldText(sp, "REYONADI")));
+    edtUreticiAdi->setText(StokFieldText(sp, "URETICIADI"));
+    edtUreticiID->setText(StokFieldText(sp, "URETICIID"));
+    edtCariAdi->setText(StokFieldText(sp, "CARIADI"));
+    edtCariID->setText(StokFieldText(sp, "CARIID"));
+    edtGramaj->SetValue(FieldFloat(sp, "GRAMAJ"));
+    const int gramajTipi = StokFieldText(sp, "GRAMAJTIPI").toInt();
+    cbxGramajTipi->setCurrentIndex(gramajTipi == 1 ? 1 : 0);
+    edtKarYuzde->SetValue(FieldFloat(sp, "KARYUZDE"));
+    edtMasrafYuzde->SetValue(double(qRound64(FieldFloat(sp, "MASRAFYUZDE"))));
+    edtVade->setValue(StokFieldText(sp, "VADE").toInt());
+    edtPluNo->setValue(StokFieldText(sp, "PLUNO").toInt());
+    fPluBefore = edtPluNo->value();
+    edtFiyat->SetValue(FieldFloat(sp, "FIYAT"));
+    fLoadedPrice = edtFiyat->Value();
+    edtDetayKod->setText(StokFieldText(sp, "DETAYNO"));
+    edtDetayKodID->setText(StokFieldText(sp, "DETAYKODID"));
+    edtTaksitSayisi->setValue(StokFieldText(sp, "TAKSITSAYISI").toInt());
+    const QString resim = StokFieldText(sp, "RESIM");
+    ImgResim->clear();
+    if (!resim.isEmpty() && QFileInfo::exists(resim))
+        ImgResim->setPixmap(QPixmap(resim));
+    pnlImage->setText(resim);
+    edtAciklama->setPlainText(StokFieldText(sp, "ACIKLAMA"));
+    const QString calisma = StokFieldText(sp, "CALISMASEKLI").trimmed().toUpper();
+    cbxCalismaSekli->setCurrentIndex(calisma == QLatin1String("F")   ? 1
+                                     : calisma == QLatin1String("D") ? 2
+                                                                     : 0);
+    edtAlisIsk->SetValue(FieldFloat(sp, "ALISISKONTO"));
+    edtSatisIsk->SetValue(FieldFloat(sp, "SATISISKONTO"));
+    chkHalKunye->setChecked(sp.Data().HasField(QStringLiteral("ISHALKUNYE")) &&
+                            sp.FieldByName(QStringLiteral("ISHALKUNYE")).AsBoolean());
+    chkSeriNo->setChecked(sp.Data().HasField(QStringLiteral("ISSERINOTAKIP")) &&
+                          sp.FieldByName(QStringLiteral("ISSERINOTAKIP")).AsBoolean());
+    edtRenkAciklama->setText(StokFieldText(sp, "RENKACIKLAMA"));
+    edtRenkID->setText(StokFieldText(sp, "RENKID"));
+    QPalette palette;
+    const QString renk = StokFieldText(sp, "RENK").trimmed();
+    if (!renk.isEmpty()) {
+        bool isNumber = false;
+        const qint64 value = renk.toLongLong(&isNumber);
+        // A number is a colour as the register files keep it: blue, green, red.
+        const QColor colour = isNumber ? QColor(int(value & 0xFF), int((value >> 8) & 0xFF),
+                                                int((value >> 16) & 0xFF))
+                                       : QColor::fromString(renk);
+        if (colour.isValid())
+            palette.setColor(QPalette::Window, colour);
+    }
+    pnlRenk->setPalette(palette);
+    edtBedenAciklama->setText(StokFieldText(sp, "BEDENACIKLAMA"));
+    edtBedenDetayID->setText(StokFieldText(sp, "BEDENDETAYID"));
+    edtBedenNo->setText(StokFieldText(sp, "BEDENNUMARASI"));
+    edtKavalaAciklama->setText(StokFieldText(sp, "KAVALAACIKLAMA"));
+    edtKavalaDetayID->setText(StokFieldText(sp, "KAVALADETAYID"));
+    edtKavalaNo->setText(StokFieldText(sp, "KAVALANUMARASI"));
+    edtBakiye->setText(FormatFloat(kQuantityFormat, FieldFloat(sp, "BAKIYE")));
+    lblInfo->setText(QStringLiteral("     STOK KODU : ") + edtStokKodu->text() +
+                     QStringLiteral("      STOK ADI : ") + edtStokAdi->text());
+}
+
+void TfrmStokTanim::LoadBilgi(const QString &AID) {
+    spDo->SetProcedureName(QStringLiteral("SP_STOK_MAIN_BILGI;1"));
+    spDo->Parameters.Refresh();
+    spDo->ParamByName(QStringLiteral("@STOKID")) = AID.toLongLong();
+    spDo->Open();
+    auto quantity = [this](const char *AName) {
+        return FormatFloat(kQuantityFormat, spDo->Eof() ? 0 : FieldFloat(*spDo, AName));
+    };
+    edtSonAlisTarihi->setText(spDo->Eof() ? QString() : StokFieldText(*spDo, "SONALISTARIHI"));
+    edtSonSatisTarihi->setText(spDo->Eof() ? QString() : StokFieldText(*spDo, "SONSATISTARIHI"));
+    edtGirenMiktar->setText(quantity("GIRENMIKTAR"));
+    edtCikanMiktar->setText(quantity("CIKANMIKTAR"));
+    edtSipBlokeMiktar->setText(quantity("SIPBLOKEMIKTARI"));
+    spDo->Close();
+
+    spDo->SetProcedureName(QStringLiteral("SP_STOK_SON_MALIYET_FIYATI;1"));
+    spDo->Parameters.Refresh();
+    spDo->ParamByName(QStringLiteral("@STOKID")) = AID.toLongLong();
+    spDo->ParamByName(QStringLiteral("@ISKDVDAHIL")) = true;
+    spDo->Open();
+    const double maliyet = spDo->Eof() ? 0 : FieldFloat(*spDo, "MALIYETFIYATI");
+    spDo->Close();
+    edtSonAlisMaliyeti->setText(FormatFloat(kCostFormat, maliyet));
+}
+
+// ---------------------------------------------------------------------------
+// Typed codes
+
+void TfrmStokTanim::edtStokKoduExit() {
+    if (!fKoduEdited)
+        return;
+    fKoduEdited = false;
+    const QString kod = edtStokKodu->text();
+    if (kod.isEmpty())
+        return;
+    if (LookupByCode(kod))
+        return;
+    if (!edtID->text().isEmpty() || !HasInternetConnection())
+        return;
+    LookupWeb(kod);
+}
+
+bool TfrmStokTanim::LookupByCode(const QString &AKod) {
+    const std::optional<qint64> id = StokIDByKodOrBarkod(Connection(), AKod);
+    if (!id)
+        return false;
+    FindID(QString::number(*id));
+    return true;
+}
+
+void TfrmStokTanim::LookupWeb(const QString &AKod) {
+    TStokWebData data;
+    switch (FetchStokWebData(Connection(), AKod, data)) {
+    case TStokWebAnswer::Refused:
+        return;
+    case TStokWebAnswer::NoData:
+        // The user types the name.
+        edtStokAdi->setText(kBilgiAlinamadi);
+        return;
+    case TStokWebAnswer::Found:
+        break;
+    }
+    edtPosKDV->setText(data.PerakendeKDV);
+    ShowStokWebData(*this, data);
+}
+
+void TfrmStokTanim::btnCreateStokKoduClick() {
+    try {
+        edtStokKodu->setText(
+            CreateStokKodu(Connection(), edtStokKodu->text(), cbxUzunluk->currentText()));
+    } catch (const EDatabaseError &e) {
+        Prompt().ErrorBox(e.Message);
+    }
+}
+
+void TfrmStokTanim::edtDetayKodEnter() {
+    const QString no = edtDetayKod->text().trimmed();
+    if (no.isEmpty())
+        return;
+    const QString id = DetayKodID(Connection(), no);
+    if (!id.isEmpty()) {
+        edtDetayKodID->setText(id);
+        return;
+    }
+    edtDetayKod->clear();
+    edtDetayKodID->clear();
+    ShowMessageForm(kDetayKodYok, mtWarning);
+    edtDetayKod->setFocus();
+}
+
+// ---------------------------------------------------------------------------
+// Page change and closing
+
+void TfrmStokTanim::PageChanged(int AIndex) {
+    if (fRevertingPage)
+        return;
+    if (AIndex != pgGenel && edtID->text().isEmpty()) {
+        Prompt().SystemMessage(kStokSeciniz);
+        fRevertingPage = true;
+        pgMain->setCurrentIndex(fPageIndex);
+        fRevertingPage = false;
+        return;
+    }
+    fPageIndex = AIndex;
+}
+
+void TfrmStokTanim::FormClose() {
+    for (const TStokKartSheet &sheet : fSheets)
+        RunSheet(sheet.Close);
+    // The base forgets the open instance (the form registry's) when it goes.
+    TfrmTanim::FormClose();
+}

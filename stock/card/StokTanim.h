@@ -1,0 +1,238 @@
+#pragma once
+#include "core/forms/Tanim.h"
+#include "stock/card/StokKartPage.h"
+#include "stock/card/StokKartPages.h"
+
+#include <functional>
+
+class QCheckBox;
+class QDialog;
+class QMenu;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QSpinBox;
+class TLookupEdit;
+class TNumberEdit;
+class TfrmlstMain;
+
+// The stock card ("Stok Tanımları"): the stock record on its general page and
+// the stock's rows on pages 1 to 10, each driven through TStokKartSheet.
+class TfrmStokTanim : public TfrmTanim, public IStokKart {
+    Q_OBJECT
+public:
+    explicit TfrmStokTanim(QWidget *parent = nullptr, TConnection *AConn = nullptr);
+
+    // IStokKart
+    TfrmTanim &CardForm() override { return *this; }
+    QString StokID() const override;
+    QString StokKodu() const override;
+    QString StokAdi() const override;
+    double MainPrice() const override;
+    std::vector<TStokKartUnit> Units() const override;
+    bool IsActivePage(const QWidget *APage) const override;
+    bool SaveProlog() override;
+    void AfterPageSave() override;
+
+    // The base's virtual slots.
+    void Clear() override;
+    void SaveAs() override;
+    void btnNewClick() override;
+    bool btnSaveClick() override;
+    void btnDeleteClick() override;
+    void btnCancelClick() override;
+    void btnFirstClick() override;
+    void btnPriorClick() override;
+    void btnNextClick() override;
+    void btnLastClick() override;
+    void spBrowseAfterScroll() override;
+    void FormClose() override;
+    bool FormKeyDown(QKeyEvent *AKey) override;
+
+    // The clear routines of the sub-record pages.
+    void BarkodClear();
+    void FiyatClear();
+    void OzelKodClear();
+    void FirmaClear();
+    void IliskiClear();
+    void SubeClear();
+    void OzellikClear();
+    // The special codes of page 3 for a stock (inside the save's transaction).
+    void SaveOzelKods(const QString &AStokID);
+
+    // Leaving "Stok Kodu" after a change: the stock of the code, of the
+    // barcode, or the product from the web service.
+    void edtStokKoduExit();
+    // A new stock code from the code typed so far and the chosen length.
+    void btnCreateStokKoduClick();
+    // Enter in "Stok Detay Kodu".
+    void edtDetayKodEnter();
+
+    // The save of the general page after the prologue; false: nothing written.
+    bool SaveGenel();
+    // The main price as the last load left it.
+    double LoadedPrice() const { return fLoadedPrice; }
+    bool CopyAsNew() const { return fCopyAsNew; }
+    const TStokKartSheets &Sheets() const { return fSheets; }
+
+    // Where the lookup lists are shown; tests replace it. Returns exec()'s result.
+    static std::function<int(TfrmlstMain &)> &ListRunner();
+    // The related-stock check report opened by a save (StokIDs); the report
+    // form belongs to the stock reports, which install it.
+    static std::function<void(const QString &)> &IliskiKontrolRaporu();
+
+    // Where the card's modal forms are shown; tests replace it. Returns exec()'s result.
+    static std::function<int(QDialog &)> &DialogRunner();
+
+    // The forms of other folders that the card's keys and buttons open, with
+    // what the card hands them; each is installed by its folder and does
+    // nothing until then.
+    struct TLinks {
+        // "İlişkili Stok Listesi": the chosen main stock's ID, empty without a choice.
+        std::function<QString()> IliskiList;
+        // "Satınalma Fiyat Listesi" for the stock; its choice opens the price list.
+        std::function<void(const QString &AStokID)> SatinalmaFiyat;
+        // "Sipariş Hareketleri": the chosen document's BelgeID and HareketTipID.
+        std::function<std::pair<QString, QString>(int AStokID)> SiparisDetay;
+        // "Kullanıcı Ataması" of the stock (ATip "S").
+        std::function<void(const QString &AStokID)> UserAssign;
+        // "Stok Şube Bakiye Raporu".
+        std::function<void(const QString &AStokID, const QString &APluNos, const QString &ABarkods,
+                           const QString &AStokAdi)>
+            SubeBakiye;
+    };
+    static TLinks &Links();
+
+    // The lists the online branch balance is given: ",B1,B2,," and ",000012,".
+    static QString BarkodList(const QStringList &ABarkods);
+    static QString PluList(const QString &APluNo);
+
+    // Keys, buttons and the picture.
+    void RelatedStockList();
+    void StockListF11();
+    void PurchasePriceList();
+    void OrderDetail();
+    void CostDetail();
+    void UserAssignment();
+    void btnBakiyeClick();
+    void btnSaticiListClick();
+    void edtSonAlisMaliyetiClick();
+    void LoadPicture();
+    void DeletePicture();
+    void ShowPicture();
+    void edtPluNoExit();
+    void btnSearchClick() override;
+
+    // General page.
+    QLineEdit *edtStokKodu;
+    QLineEdit *edtStokAdi;
+    QLineEdit *edtKisaAdi;
+    TLookupEdit *edtToptanKDV;
+    QLineEdit *edtToptanKDVID;
+    TLookupEdit *edtPerakendeKDV;
+    QLineEdit *edtPerakendeKDVID;
+    TLookupEdit *edtPosDepartmani;
+    QLineEdit *edtPosDepartmanID;
+    QLineEdit *edtPosKDV;
+    QComboBox *cbxTartili;
+    TLookupEdit *edtBirim;
+    QLineEdit *edtBirimID;
+    TLookupEdit *edtBirim2;
+    QLineEdit *edtBirimID2;
+    TNumberEdit *edtBirimCarpan2;
+    TLookupEdit *edtBirim3;
+    QLineEdit *edtBirimID3;
+    TNumberEdit *edtBirimCarpan3;
+    TLookupEdit *edtGrupAdi;
+    QLineEdit *edtGrupID;
+    TLookupEdit *edtFiyatGrupAdi;
+    QLineEdit *edtFiyatGrupID;
+    TLookupEdit *edtReyonAdi;
+    QLineEdit *edtReyonID;
+    TLookupEdit *edtUreticiAdi;
+    QLineEdit *edtUreticiID;
+    TLookupEdit *edtCariAdi;
+    QLineEdit *edtCariID;
+    TNumberEdit *edtGramaj;
+    QComboBox *cbxGramajTipi;
+    TNumberEdit *edtKarYuzde;
+    TNumberEdit *edtMasrafYuzde;
+    QSpinBox *edtVade;
+    QSpinBox *edtPluNo;
+    TNumberEdit *edtFiyat;
+    TLookupEdit *edtDetayKod;
+    QLineEdit *edtDetayKodID;
+    QSpinBox *edtTaksitSayisi;
+    QLabel *pnlImage; // its text is the picture's path
+    QLabel *ImgResim;
+    QPlainTextEdit *edtAciklama;
+    QComboBox *cbxCalismaSekli;
+    TNumberEdit *edtAlisIsk;
+    TNumberEdit *edtSatisIsk;
+    QCheckBox *chkHalKunye;
+    QCheckBox *chkSeriNo;
+    TLookupEdit *edtRenkAciklama;
+    QLineEdit *edtRenkID;
+    QLabel *pnlRenk;
+    TLookupEdit *edtBedenAciklama;
+    QLineEdit *edtBedenDetayID;
+    QLineEdit *edtBedenNo;
+    TLookupEdit *edtKavalaAciklama;
+    QLineEdit *edtKavalaDetayID;
+    QLineEdit *edtKavalaNo;
+    QGroupBox *gbStokBilgi;
+    QLineEdit *edtGirenMiktar;
+    QLineEdit *edtCikanMiktar;
+    QLineEdit *edtSipBlokeMiktar;
+    QLineEdit *edtSonAlisTarihi;
+    QLineEdit *edtSonSatisTarihi;
+    QLineEdit *edtSonAlisMaliyeti;
+    QLineEdit *edtBakiye;
+    QPushButton *btnBakiye;
+    QLabel *lblInfo;
+    QComboBox *cbxUzunluk;
+    QPushButton *btnCreateStokKodu;
+    QLabel *ImgOtoBarkod;
+    QComboBox *cbxGrupTipi;
+    QPushButton *btnSaticiList;
+    QPushButton *btnSonAlisMaliyeti;
+    QMenu *PopImage;
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+
+private:
+    void BuildGenel();
+    void ConnectLookups();
+    void ClearGenel();
+    void FillGenel();
+    void LoadBilgi(const QString &AID);
+    // The navigation filter of a user who is not an administrator: the stocks
+    // assigned to him, read again before every move.
+    void RefreshUserFilter();
+    bool LookupByCode(const QString &AKod);
+    void LookupWeb(const QString &AKod);
+    void PageChanged(int AIndex);
+    int ActiveIndex() const;
+    TStokKartSheet &Active();
+    void RunSheet(const std::function<void()> &AHook);
+    void OpenList(TfrmlstMain &AList, QLineEdit *AID, const QString &AIDField, QLineEdit *ARet,
+                  const QString &ARetField);
+    // The checks of the general page in order; empty when all passed. Steps
+    // that only inform or end the save without an error are run by SaveGenel.
+    QString GenelInputError() const;
+    bool TartiliAllowed();
+    QString PriceWarning();
+
+    TStokKartSheets fSheets;
+    double fLoadedPrice = 0;
+    bool fCopyAsNew = false;
+    bool fKoduEdited = false;
+    int fPageIndex = 0;
+    bool fRevertingPage = false;
+    int fPluBefore = 0;
+    // After a jump to another stock: the refusal without a stock, or the
+    // movement report again.
+    void AfterJump();
+};

@@ -1,0 +1,375 @@
+#include "core/catalogue/AuthorizedPassword.h"
+#include "core/forms/FormRouter.h"
+#include "core/forms/ListMain.h"
+#include "core/ui/Message.h"
+#include "core/record/Pictures.h"
+#include "core/ui/Prompt.h"
+#include "core/session/Records.h"
+#include "core/catalogue/Rights.h"
+#include "core/text/TextRoutines.h"
+#include "core/db/DataSet.h"
+#include "core/db/DbError.h"
+#include "core/db/StoredProc.h"
+#include "core/widgets/LookupEdit.h"
+#include "core/widgets/NumberEdit.h"
+#include "stock/codes/CodeLists.h"
+#include "stock/codes/GrupLists.h"
+#include "stock/lookups/StokCariTanim.h"
+#include "stock/lookups/StokFiyatKarRaporu.h"
+#include "stock/lookups/StokLists.h"
+#include "stock/lookups/StokMaliyetDetayi.h"
+#include "stock/card/StokTanim.h"
+
+#include <QImageReader>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPalette>
+
+// The card's keys beyond the base's and the lookup lists of the general page.
+
+namespace {
+int RunList(TfrmlstMain &AList) {
+    const auto &runner = TfrmStokTanim::ListRunner();
+    return runner ? runner(AList) : AList.exec();
+}
+
+int RunDialog(QDialog &ADialog) {
+    const auto &runner = TfrmStokTanim::DialogRunner();
+    return runner ? runner(ADialog) : ADialog.exec();
+}
+
+const QString kStokSeciniz = QStringLiteral("Lütfen Stok Seçiniz.!");
+const QString kPluYetki = QStringLiteral("PLUNOYETKI");
+} // namespace
+
+std::function<int(QDialog &)> &TfrmStokTanim::DialogRunner() {
+    static std::function<int(QDialog &)> runner;
+    return runner;
+}
+
+TfrmStokTanim::TLinks &TfrmStokTanim::Links() {
+    static TLinks links;
+    return links;
+}
+
+QString TfrmStokTanim::BarkodList(const QStringList &ABarkods) {
+    QString list = QStringLiteral(",");
+    for (const QString &b : ABarkods)
+        list += b + QLatin1Char(',');
+    return list + QLatin1Char(',');
+}
+
+QString TfrmStokTanim::PluList(const QString &APluNo) {
+    return QLatin1Char(',') + PadLeftZeros(APluNo, 6) + QLatin1Char(',');
+}
+
+void TfrmStokTanim::AfterJump() {
+    if (edtID->text().isEmpty()) {
+        ShowMessageForm(kStokSeciniz, mtWarning);
+        return;
+    }
+    if (ActiveIndex() == pgHareket && fSheets[pgHareket].Sheet)
+        if (auto *rapor =
+                fSheets[pgHareket].Sheet->findChild<QPushButton *>(QStringLiteral("btnRaporAl")))
+            rapor->click();
+}
+
+void TfrmStokTanim::RelatedStockList() {
+    if (!Links().IliskiList)
+        return;
+    const QString id = Links().IliskiList();
+    if (!id.isEmpty())
+        FindID(id);
+    AfterJump();
+}
+
+void TfrmStokTanim::StockListF11() {
+    TfrmlstStokF11 list(this, &Connection());
+    QString id;
+    list.SetParameters(TListTarget([&id](const QString &t) { id = t; }), QStringLiteral("ID"),
+                       nullptr, QString());
+    if (RunList(list) == QDialog::Accepted && !id.isEmpty())
+        FindID(id);
+}
+
+void TfrmStokTanim::btnSearchClick() {
+    TfrmlstStok list(false, QStringLiteral("ID"), QString(), QString(), this, &Connection());
+    QString id;
+    list.SetParameters(TListTarget([&id](const QString &t) { id = t; }), QStringLiteral("ID"),
+                       nullptr, QString());
+    if (RunList(list) == QDialog::Accepted && !id.isEmpty())
+        FindID(id);
+    AfterJump();
+}
+
+void TfrmStokTanim::PurchasePriceList() {
+    if (!CanBrowseForm(QStringLiteral("frmSatinalmaFiyatTanim"))) {
+        ShowMessageForm(QStringLiteral("Satınalma Fiyat Listesini Görme Yetkiniz Yok.!"),
+                        mtWarning);
+        return;
+    }
+    if (edtID->text().isEmpty()) {
+        ShowMessageForm(QStringLiteral("Lütfen Bir Stok Çağırınız.!"), mtWarning);
+        return;
+    }
+    if (Links().SatinalmaFiyat)
+        Links().SatinalmaFiyat(edtID->text().trimmed());
+}
+
+void TfrmStokTanim::OrderDetail() {
+    const int id = edtID->text().trimmed().toInt();
+    if (id == 0) {
+        ShowMessageForm(QStringLiteral("Lütfen Sipariş Detayını Görmek İstediğiniz Stoğu Seçerek "
+                                       "Rapor Alınız.!"),
+                        mtWarning);
+        return;
+    }
+    if (!Links().SiparisDetay)
+        return;
+    const auto [belgeId, hareketTipId] = Links().SiparisDetay(id);
+    if (!belgeId.isEmpty())
+        OpenDocumentForm(hareketTipId, belgeId);
+}
+
+void TfrmStokTanim::CostDetail() {
+    if (edtID->text().isEmpty())
+        return;
+    TfrmStokMaliyetDetayi form(edtID->text().trimmed(), 0, &Connection());
+    RunDialog(form);
+}
+
+void TfrmStokTanim::UserAssignment() {
+    if (edtID->text().isEmpty())
+        return;
+    if (!CurrentUser || !CurrentUser->IsAdmin()) {
+        ShowMessageForm(
+            QStringLiteral("Sadece Yönetici Yetkisine Sahip Kullanıcılar İlişkilendirme "
+                           "İşlemini Yapabilirler.!"),
+            mtWarning);
+        return;
+    }
+    if (Links().UserAssign)
+        Links().UserAssign(edtID->text().trimmed());
+}
+
+void TfrmStokTanim::btnBakiyeClick() {
+    if (edtID->text().isEmpty())
+        return;
+    TStoredProc sp(&Connection());
+    sp.SetProcedureName(QStringLiteral("SP_STOK_MAIN_BROWSE;1"));
+    sp.Parameters.Refresh();
+    sp.ParamByName(QStringLiteral("@ID")) = edtID->text().trimmed().toLongLong();
+    sp.Open();
+    QStringList barkods;
+    QString pluNo, stokAdi;
+    for (; !sp.Eof(); sp.Next()) {
+        barkods << sp.FieldByName(QStringLiteral("BARKOD")).AsString();
+        pluNo = sp.FieldByName(QStringLiteral("PLUNO")).AsString();
+        stokAdi = sp.FieldByName(QStringLiteral("STOKADI")).AsString();
+    }
+    sp.Close();
+    if (Links().SubeBakiye)
+        Links().SubeBakiye(edtID->text().trimmed(), PluList(pluNo), BarkodList(barkods), stokAdi);
+}
+
+void TfrmStokTanim::btnSaticiListClick() {
+    if (edtID->text().isEmpty())
+        return;
+    TfrmStokCariTanim form(edtID->text().trimmed(), &Connection());
+    RunDialog(form);
+    FindID(edtID->text());
+}
+
+void TfrmStokTanim::edtSonAlisMaliyetiClick() {
+    if (edtID->text().isEmpty())
+        return;
+    TfrmStokFiyatKarRaporu form(edtID->text().trimmed(), false, QStringLiteral("A"), 0,
+                                &Connection());
+    RunDialog(form);
+}
+
+void TfrmStokTanim::LoadPicture() {
+    const QString file = Prompt().OpenFileName(
+        QString(), QStringLiteral("ResimDosyaları (*.bmp *.jpg *.jpeg);;Tüm Dosyalar (*)"),
+        QString());
+    if (file.isEmpty())
+        return;
+    pnlImage->setText(file);
+    QImageReader reader(file);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        ImgResim->clear();
+        Prompt().ErrorBox(QStringLiteral("Resim Yüklenemedi.!\r\nHata : ") + reader.errorString());
+        return;
+    }
+    ImgResim->setPixmap(QPixmap::fromImage(image));
+}
+
+void TfrmStokTanim::DeletePicture() {
+    pnlImage->clear();
+    ImgResim->clear();
+}
+
+void TfrmStokTanim::ShowPicture() {
+    TfrmViewImage view;
+    view.ImgResim->setPixmap(ImgResim->pixmap());
+    RunDialog(view);
+}
+
+void TfrmStokTanim::edtPluNoExit() {
+    if (edtPluNo->value() == fPluBefore)
+        return;
+    bool allowed = CurrentUser && HasSpecialRight(Connection(), *CurrentUser, kPluYetki);
+    if (!allowed)
+        allowed = AskAuthorizedPassword(kPluYetki);
+    if (!allowed) {
+        ShowMessageForm(QStringLiteral("Plu No Düzenleme Yetkiniz Yok.!"), mtWarning);
+        edtPluNo->setValue(fPluBefore);
+        return;
+    }
+    fPluBefore = edtPluNo->value();
+}
+
+bool TfrmStokTanim::eventFilter(QObject *AWatched, QEvent *AEvent) {
+    if (AWatched == ImgResim && AEvent->type() == QEvent::MouseButtonDblClick) {
+        ShowPicture();
+        return true;
+    }
+    return TfrmTanim::eventFilter(AWatched, AEvent);
+}
+
+void TfrmStokTanim::OpenList(TfrmlstMain &AList, QLineEdit *AID, const QString &AIDField,
+                             QLineEdit *ARet, const QString &ARetField) {
+    AList.SetParameters(AID, AIDField, ARet, ARetField);
+    RunList(AList);
+}
+
+void TfrmStokTanim::ConnectLookups() {
+    auto on = [this](TLookupEdit *AEdit, std::function<void()> AOpen) {
+        connect(AEdit, &TLookupEdit::LookupRequested, this, [AOpen] { AOpen(); });
+    };
+    const QString id = QStringLiteral("ID");
+    for (auto [edit, idEdit] :
+         {std::pair{edtToptanKDV, edtToptanKDVID}, std::pair{edtPerakendeKDV, edtPerakendeKDVID}})
+        on(edit, [this, edit, idEdit, id] {
+            TfrmlstKDV list(this, &Connection());
+            OpenList(list, idEdit, id, edit, QStringLiteral("KDV"));
+        });
+    on(edtPosDepartmani, [this] {
+        TfrmlstDepartman list(this, &Connection());
+        list.SetParameters(edtPosDepartmanID, QStringLiteral("DEPTNO"), edtPosDepartmani,
+                           QStringLiteral("DEPTNO"));
+        if (RunList(list) == QDialog::Accepted && !list.csSubList().Eof() &&
+            list.csSubList().HasField(QStringLiteral("KDV")))
+            edtPosKDV->setText(list.csSubList().FieldByName(QStringLiteral("KDV")).AsString());
+    });
+    for (auto [edit, idEdit] : {std::pair{edtBirim, edtBirimID}, std::pair{edtBirim2, edtBirimID2},
+                                std::pair{edtBirim3, edtBirimID3}})
+        on(edit, [this, edit, idEdit, id] {
+            TfrmlstBirim list(this, &Connection());
+            OpenList(list, idEdit, id, edit, QStringLiteral("BIRIM"));
+        });
+    on(edtGrupAdi, [this, id] {
+        TfrmlstGrupStok list(this, &Connection());
+        OpenList(list, edtGrupID, id, edtGrupAdi, QStringLiteral("GRUPADI"));
+    });
+    on(edtFiyatGrupAdi, [this, id] {
+        TfrmlstFiyatGrup list(this, &Connection());
+        OpenList(list, edtFiyatGrupID, id, edtFiyatGrupAdi, QStringLiteral("GRUPADI"));
+    });
+    on(edtReyonAdi, [this, id] {
+        TfrmlstReyon list(this, &Connection());
+        QString name;
+        list.SetParameters(edtReyonID, id, TListTarget([&name](const QString &t) { name = t; }),
+                           QStringLiteral("REYONADI"));
+        if (RunList(list) == QDialog::Accepted)
+            edtReyonAdi->setText(QStringLiteral("(") +
+                                 edtReyonID->text().trimmed().rightJustified(4, QLatin1Char('0')) +
+                                 QStringLiteral(") ") + name);
+    });
+    on(edtUreticiAdi, [this, id] {
+        TfrmlstUretici list(this, &Connection());
+        OpenList(list, edtUreticiID, id, edtUreticiAdi, QStringLiteral("URETICIADI"));
+    });
+    // The lists of accounts, detail codes, colours, sizes and dimensions belong
+    // to other folders; their buttons open nothing until those lists exist.
+}
+
+bool TfrmStokTanim::FormKeyDown(QKeyEvent *AKey) {
+    QWidget *focus = focusWidget();
+    const bool plain = AKey->modifiers() == Qt::NoModifier;
+    // Enter in "Stok Detay Kodu" looks the typed number up before the focus moves on.
+    if ((AKey->key() == Qt::Key_Return || AKey->key() == Qt::Key_Enter) && plain &&
+        focus == edtDetayKod)
+        edtDetayKodEnter();
+    const Qt::KeyboardModifiers mods = AKey->modifiers() & ~Qt::KeypadModifier;
+    const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+    if (AKey->key() == Qt::Key_F11 && mods == Qt::ControlModifier) {
+        RelatedStockList();
+        return true;
+    }
+    if (AKey->key() == Qt::Key_F11 && ActiveIndex() == pgGenel) {
+        StockListF11();
+        return true;
+    }
+    if (AKey->key() == Qt::Key_B && mods == Qt::ControlModifier && focus == edtStokKodu) {
+        btnCreateStokKodu->click();
+        return true;
+    }
+    if (AKey->key() == Qt::Key_F && mods == Qt::ControlModifier) {
+        PurchasePriceList();
+        return true;
+    }
+    if (mods == ctrlAlt) {
+        switch (AKey->key()) {
+        case Qt::Key_R:
+            OrderDetail();
+            return true;
+        case Qt::Key_H:
+            CostDetail();
+            return true;
+        case Qt::Key_Y:
+            UserAssignment();
+            return true;
+        default:
+            break;
+        }
+    }
+    // Delete and Backspace empty the lookups whose choice is optional.
+    if ((AKey->key() == Qt::Key_Delete || AKey->key() == Qt::Key_Backspace) && plain) {
+        struct TClears {
+            QLineEdit *Edit;
+            std::vector<QLineEdit *> Also;
+            TNumberEdit *Carpan;
+        };
+        const TClears clears[] = {
+            {edtBirim2, {edtBirimID2}, edtBirimCarpan2},
+            {edtBirim3, {edtBirimID3}, edtBirimCarpan3},
+            {edtFiyatGrupAdi, {edtFiyatGrupID}, nullptr},
+            {edtReyonAdi, {edtReyonID}, nullptr},
+            {edtUreticiAdi, {edtUreticiID}, nullptr},
+            {edtCariAdi, {edtCariID}, nullptr},
+            {edtDetayKod, {edtDetayKodID}, nullptr},
+            {edtRenkAciklama, {edtRenkID}, nullptr},
+            {edtBedenAciklama, {edtBedenDetayID, edtBedenNo}, nullptr},
+            {edtKavalaAciklama, {edtKavalaDetayID, edtKavalaNo}, nullptr},
+        };
+        for (const TClears &c : clears) {
+            if (focus != c.Edit)
+                continue;
+            c.Edit->clear();
+            for (QLineEdit *e : c.Also)
+                e->clear();
+            if (c.Carpan)
+                c.Carpan->SetValue(0);
+            if (c.Edit == edtRenkAciklama)
+                pnlRenk->setPalette(QPalette());
+            return true;
+        }
+    }
+    return TfrmTanim::FormKeyDown(AKey);
+}

@@ -1,0 +1,302 @@
+#include "core/session/CompanySettings.h"
+#include "core/ui/Message.h"
+#include "core/session/Module.h"
+#include "core/record/OtomatikKod.h"
+#include "core/ui/Prompt.h"
+#include "core/text/TextRoutines.h"
+#include "core/db/Connection.h"
+#include "core/db/DbError.h"
+#include "core/db/Query.h"
+#include "core/db/StoredProc.h"
+#include "core/widgets/AlertWindow.h"
+#include "core/widgets/LookupEdit.h"
+#include "core/widgets/NumberEdit.h"
+#include "stock/card/StokShared.h"
+#include "stock/card/StokTanim.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+// The save of the stock card: the prologue every page shares, the checks and
+// the transaction of the general page, the special codes of a new stock.
+
+namespace {
+const QString kSaveFailed = QStringLiteral("Stok Kaydedilemedi.!\r\nHata : ");
+const QString kOzelKodFailed = QStringLiteral("Özel Kod Kaydedilemedi.!\r\nHata : ");
+const QString kKdvFarkli = QStringLiteral("Bilgilendirme : Pos ve Perakende KDV leri Farklı.!");
+const QString kTartili = QStringLiteral(
+    "Program Ayarlarında Belirtilen Kilogramlı Terazi Barkodları Haricindeki Stok Kodlarının "
+    "TARTILI bilgisi EVET olamaz.!");
+const QString kIliskili = QStringLiteral("Bu Ürün Başka Stoklar İle İlişkili.!");
+
+bool Empty(const QLineEdit *AEdit) {
+    return AEdit->text().trimmed().isEmpty();
+}
+
+// "A chosen unit": its hidden ID edit holds an ID.
+bool Chosen(const QLineEdit *AID) {
+    return !Empty(AID);
+}
+
+bool Positive(const TNumberEdit *AEdit) {
+    return TextToCurrDef(AEdit->EditText().trimmed(), Currency()) > Currency();
+}
+
+int AsInteger(const QString &AText) {
+    bool ok = false;
+    const int value = AText.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+} // namespace
+
+bool TfrmStokTanim::SaveProlog() {
+    if (GetSetting(Connection(), QStringLiteral("ISSAVESTOK")).trimmed().toInt() == 1 &&
+        !Prompt().Question(QStringLiteral("Uyarı"), QStringLiteral("Kaydetmek İstiyor musunuz?")))
+        return false;
+    return TfrmTanim::btnSaveClick();
+}
+
+void TfrmStokTanim::AfterPageSave() {
+    if (GetSetting(Connection(), QStringLiteral("KAYITSONRASIYENIKAYIT")) == QLatin1String("1") &&
+        btnNew->isEnabled())
+        btnNewClick();
+    else if (dmdPrj)
+        dmdPrj->AlertOk()->Show();
+}
+
+bool TfrmStokTanim::btnSaveClick() {
+    const int index = ActiveIndex();
+    if (index == pgGenel) {
+        if (!SaveProlog())
+            return false;
+        return SaveGenel();
+    }
+    // The pages run the prologue themselves; the report pages save nothing.
+    const TStokKartSheet &sheet = fSheets[size_t(index)];
+    if (sheet.Report || !sheet.Save)
+        return false;
+    return sheet.Save();
+}
+
+QString TfrmStokTanim::GenelInputError() const {
+    if (Empty(edtStokKodu))
+        return QStringLiteral("Stok Kodu Boş Geçilemez.!");
+    if (Empty(edtStokAdi))
+        return QStringLiteral("Stok Adı Boş Geçilemez.!");
+    if (Empty(edtGrupID))
+        return QStringLiteral("Grup Boş Geçilemez.!");
+    if (Empty(edtKisaAdi))
+        return QStringLiteral("Kısa Adı Boş Geçilemez.!");
+    if (TextToCurrDef(edtFiyat->EditText().trimmed(), Currency()) < Currency())
+        return QStringLiteral("Fiyat Sıfırdan Küçük Geçilemez.!");
+    if (Empty(edtToptanKDVID))
+        return QStringLiteral("Toptan KDV Boş Geçilemez.!");
+    if (Empty(edtPerakendeKDVID))
+        return QStringLiteral("Perakende KDV Boş Geçilemez.!");
+    if (Empty(edtPosDepartmanID))
+        return QStringLiteral("Departman Boş Geçilemez.!");
+    if (Empty(edtBirimID))
+        return QStringLiteral("1. Birim Boş Geçilemez.!");
+    if (Chosen(edtBirimID2) && !Positive(edtBirimCarpan2))
+        return QStringLiteral("2. Birim Çarpan Sıfır yada Sıfırdan Küçük  Geçilemez.!");
+    if (Chosen(edtBirimID3) && !Positive(edtBirimCarpan3))
+        return QStringLiteral("3. Birim Çarpan Sıfır yada Sıfırdan Küçük  Geçilemez.!");
+    const QString birim1 = edtBirimID->text().trimmed();
+    const QString birim2 = edtBirimID2->text().trimmed();
+    const QString birim3 = edtBirimID3->text().trimmed();
+    if (birim2 == birim1)
+        return QStringLiteral("Birinci Birim ile İkinci Birim Aynı Olamaz.!");
+    if (birim3 == birim1)
+        return QStringLiteral("Birinci Birim ile Üçüncü Birim Aynı Olamaz.!");
+    if (!birim2.isEmpty() && birim2 == birim3)
+        return QStringLiteral("İkinci Birim ile Üçüncü Birim Aynı Olamaz.!");
+    if (GetSetting(Connection(), QStringLiteral("MUHASEBE")) == QLatin1String("1") &&
+        Empty(edtDetayKodID))
+        return QStringLiteral("Detay Kodu Boş Geçilemez.!");
+    return QString();
+}
+
+bool TfrmStokTanim::TartiliAllowed() {
+    const QString setting = GetSetting(Connection(), QStringLiteral("TERAZIBARKOD"));
+    const QString kod = edtStokKodu->text();
+    if (setting.isEmpty() || kod.isEmpty())
+        return true;
+    return TartiliKodPasses(Connection(), setting, kod, edtID->text()) ||
+           !cbxTartili->currentText().startsWith(QLatin1Char('E'));
+}
+
+QString TfrmStokTanim::PriceWarning() {
+    qint64 fiyatTipId = 0;
+    {
+        TStoredProc sp(&Connection());
+        sp.SetProcedureName(QStringLiteral("SP_FIYAT_TIP_LIST;1"));
+        sp.Parameters.Refresh();
+        if (TParameter *p = sp.Parameters.FindParam(QStringLiteral("@ALISSATIS")))
+            p->SetValue(QStringLiteral("S"));
+        if (TParameter *p = sp.Parameters.FindParam(QStringLiteral("@GECERLIFIYAT")))
+            p->SetValue(QStringLiteral("E"));
+        sp.Open();
+        // The rows are filtered here too, for a list that returns every type.
+        for (; !sp.Eof(); sp.Next()) {
+            const bool alisSatis =
+                !sp.Data().HasField(QStringLiteral("ALISSATIS")) ||
+                sp.FieldByName(QStringLiteral("ALISSATIS")).AsString() == QLatin1String("S");
+            const bool gecerli =
+                !sp.Data().HasField(QStringLiteral("GECERLIFIYAT")) ||
+                sp.FieldByName(QStringLiteral("GECERLIFIYAT")).AsString() == QLatin1String("E");
+            if (alisSatis && gecerli) {
+                fiyatTipId = sp.FieldByName(QStringLiteral("ID")).AsLargeInt();
+                break;
+            }
+        }
+    }
+    return SatinalmaPriceWarning(Connection(), edtID->text().trimmed().toLongLong(), fiyatTipId);
+}
+
+bool TfrmStokTanim::SaveGenel() {
+    try {
+        const QString error = GenelInputError();
+        if (!error.isEmpty()) {
+            Prompt().ErrorBox(error);
+            return false;
+        }
+        if (AsInteger(edtPosKDV->text()) != AsInteger(edtPerakendeKDV->text()))
+            ShowMessageForm(kKdvFarkli, mtOk);
+        if (!TartiliAllowed()) {
+            ShowMessageForm(kTartili, mtWarning);
+            return false;
+        }
+        const bool isNew = edtID->text().isEmpty();
+        const bool priceChanged = !isNew && edtFiyat->Value() != fLoadedPrice;
+        if (priceChanged) {
+            const QString uyari = PriceWarning();
+            if (!uyari.isEmpty()) {
+                Prompt().ErrorBox(uyari);
+                return false;
+            }
+            if (GetSetting(Connection(), QStringLiteral("FIYDEGILISKIKONTROL")).trimmed().toInt() ==
+                1) {
+                TStoredProc sp(&Connection());
+                sp.SetProcedureName(QStringLiteral("SP_STOK_ILISKI_KONTROL;1"));
+                sp.Parameters.Refresh();
+                sp.ParamByName(QStringLiteral("@STOKIDS")) = edtID->text().trimmed();
+                sp.Open();
+                if (!sp.IsEmpty()) {
+                    ShowMessageForm(kIliskili, mtWarning);
+                    if (IliskiKontrolRaporu())
+                        IliskiKontrolRaporu()(edtID->text().trimmed());
+                }
+            }
+        }
+    } catch (const EDatabaseError &e) {
+        Prompt().ErrorBox(e.Message);
+        return false;
+    }
+
+    TConnection &conn = Connection();
+    try {
+        conn.BeginTrans();
+    } catch (const EDatabaseError &e) {
+        Prompt().ErrorBox(kSaveFailed + e.Message);
+        return false;
+    }
+    if (!TakeAutomaticCode())
+        return false;
+    const bool isNew = edtID->text().isEmpty();
+    try {
+        spDo->SetProcedureName(isNew ? QStringLiteral("SP_STOK_MAIN_INSERT;1")
+                                     : QStringLiteral("SP_STOK_MAIN_UPDATE;1"));
+        spDo->Parameters.Refresh();
+        TStoredProc &sp = *spDo;
+        if (!isNew)
+            sp.ParamByName(QStringLiteral("@ID")) = edtID->text().trimmed().toLongLong();
+        sp.ParamByName(QStringLiteral("@STOKKODU")) = edtStokKodu->text().trimmed();
+        sp.ParamByName(QStringLiteral("@STOKADI")) = edtStokAdi->text().trimmed();
+        sp.ParamByName(QStringLiteral("@KISAADI")) = edtKisaAdi->text().trimmed();
+        SetStokIdParam(sp, "@TOPTANKDVID", edtToptanKDVID);
+        SetStokIdParam(sp, "@PERAKENDEKDVID", edtPerakendeKDVID);
+        SetStokIdParam(sp, "@DEPTNO", edtPosDepartmanID);
+        sp.ParamByName(QStringLiteral("@TARTILI")) = cbxTartili->currentText().left(1);
+        SetStokIdParam(sp, "@BIRIMID", edtBirimID);
+        if (Chosen(edtBirimID2) && Positive(edtBirimCarpan2)) {
+            SetStokIdParam(sp, "@BIRIMID2", edtBirimID2);
+            sp.ParamByName(QStringLiteral("@BIRIMCARPAN2")) = edtBirimCarpan2->Value();
+        }
+        if (Chosen(edtBirimID3) && Positive(edtBirimCarpan3)) {
+            SetStokIdParam(sp, "@BIRIMID3", edtBirimID3);
+            sp.ParamByName(QStringLiteral("@BIRIMCARPAN3")) = edtBirimCarpan3->Value();
+        }
+        SetStokIdParam(sp, "@GRUPID", edtGrupID);
+        SetStokIdParam(sp, "@FIYATGRUPID", edtFiyatGrupID);
+        SetStokIdParam(sp, "@REYONID", edtReyonID);
+        SetStokIdParam(sp, "@URETICIID", edtUreticiID);
+        SetStokIdParam(sp, "@CARIID", edtCariID);
+        sp.ParamByName(QStringLiteral("@GRAMAJ")) = edtGramaj->Value();
+        sp.ParamByName(QStringLiteral("@GRAMAJTIPI")) = cbxGramajTipi->currentIndex();
+        sp.ParamByName(QStringLiteral("@KARYUZDE")) = edtKarYuzde->Value();
+        sp.ParamByName(QStringLiteral("@MASRAFYUZDE")) = edtMasrafYuzde->Value();
+        sp.ParamByName(QStringLiteral("@VADE")) = edtVade->value();
+        if (edtPluNo->value() > 0)
+            sp.ParamByName(QStringLiteral("@PLUNO")) = edtPluNo->value();
+        sp.ParamByName(QStringLiteral("@FIYAT")) = edtFiyat->Value();
+        SetStokIdParam(sp, "@DETAYKODID", edtDetayKodID);
+        sp.ParamByName(QStringLiteral("@TAKSITSAYISI")) = edtTaksitSayisi->value();
+        sp.ParamByName(QStringLiteral("@RESIM")) = pnlImage->text();
+        sp.ParamByName(QStringLiteral("@ACIKLAMA")) = edtAciklama->toPlainText();
+        sp.ParamByName(QStringLiteral("@CALISMASEKLI")) = cbxCalismaSekli->currentText().left(1);
+        sp.ParamByName(QStringLiteral("@ALISISKONTO")) = edtAlisIsk->Value();
+        sp.ParamByName(QStringLiteral("@SATISISKONTO")) = edtSatisIsk->Value();
+        sp.ParamByName(QStringLiteral("@ISHALKUNYE")) = chkHalKunye->isChecked();
+        sp.ParamByName(QStringLiteral("@ISSERINOTAKIP")) = chkSeriNo->isChecked();
+        SetStokIdParam(sp, "@RENKID", edtRenkID);
+        SetStokIdParam(sp, "@BEDENDETAYID", edtBedenDetayID);
+        SetStokIdParam(sp, "@KAVALADETAYID", edtKavalaDetayID);
+        sp.ExecProc();
+        if (isNew)
+            SaveOzelKods(sp.ReturnValue().toString());
+    } catch (const EDatabaseError &e) {
+        conn.RollbackTrans();
+        Prompt().ErrorBox(kSaveFailed + e.Message);
+        return false;
+    }
+    ImgOtoBarkod->setVisible(false);
+    // The log routine shows its own error and rolls back.
+    if (!LogDB(isNew ? QStringLiteral("I") : QStringLiteral("U")))
+        return false;
+    try {
+        conn.CommitTrans();
+    } catch (const EDatabaseError &e) {
+        conn.RollbackTrans();
+        Prompt().ErrorBox(kSaveFailed + e.Message);
+        return false;
+    }
+    fPendingKod.reset();
+    try {
+        AfterSave();
+    } catch (const EDatabaseError &e) {
+        Prompt().ErrorBox(e.Message);
+    }
+    return true;
+}
+
+void TfrmStokTanim::SaveOzelKods(const QString &AStokID) {
+    try {
+        spDo->SetProcedureName(QStringLiteral("SP_STOK_OZEL_KOD_INSERT;1"));
+        spDo->Parameters.Refresh();
+        spDo->ParamByName(QStringLiteral("@STOKID")) = AStokID.toLongLong();
+        for (int i = 1; i <= 10; ++i) {
+            const auto *edit = findChild<QLineEdit *>(QStringLiteral("edtOzelKodID%1").arg(i));
+            if (edit && !Empty(edit))
+                spDo->ParamByName(QStringLiteral("@OZELKODID%1").arg(i)) =
+                    edit->text().trimmed().toLongLong();
+        }
+        spDo->ExecProc();
+    } catch (const EDatabaseError &e) {
+        throw EDatabaseError(kOzelKodFailed + e.Message);
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include "stock/codes/KodTanim.h"
+
+class QLabel;
+class QLineEdit;
+
+// The units of measure ("Birim Tanımları"): the unit's name and its e-invoice
+// code, the list of all units below.
+class TfrmBirimTanim : public TfrmKodTanim {
+    Q_OBJECT
+public:
+    explicit TfrmBirimTanim(QWidget *parent = nullptr, TConnection *AConn = nullptr);
+
+    QLineEdit *edtBirim;
+    QLineEdit *edtEFaturaKodu;
+    QLabel *lblNot;
+
+    void Clear() override;
+    void spBrowseAfterScroll() override;
+
+protected:
+    QString Validate() const override;
+    // A blank e-invoice code is not sent at all, so the procedure's default applies.
+    void SetParameters(TStoredProc &AProc) override;
+};

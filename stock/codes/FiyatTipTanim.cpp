@@ -1,0 +1,185 @@
+#include "stock/codes/FiyatTipTanim.h"
+#include "core/forms/ListMain.h"
+#include "core/text/TextRoutines.h"
+#include "core/db/StoredProc.h"
+#include "core/widgets/ListGrid.h"
+#include "core/widgets/LookupEdit.h"
+#include "core/widgets/NumberEdit.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+const QString kEvet = QStringLiteral("Evet");
+const QString kHayir = QStringLiteral("Hayır");
+const QString kAlis = QStringLiteral("Alış");
+const QString kSatis = QStringLiteral("Satış");
+const QString kPercentFormat = QStringLiteral("0,.##");
+
+QComboBox *NewList(QWidget *AParent, const QString &AName, const QStringList &AItems) {
+    auto *box = new QComboBox(AParent);
+    box->setObjectName(AName);
+    box->addItems(AItems);
+    return box;
+}
+
+TNumberEdit *NewPercent(QWidget *AParent, const QString &AName) {
+    auto *edit = new TNumberEdit(AParent);
+    edit->setObjectName(AName);
+    edit->SetDisplayFormat(kPercentFormat);
+    edit->SetAllowNegative(false);
+    // A percentage above 100 is held at 100, as a bounded spin would.
+    QObject::connect(edit, &TNumberEdit::ValueChanged, edit, [edit](double AValue) {
+        if (AValue > 100)
+            edit->SetValue(100);
+    });
+    return edit;
+}
+
+// The stored letter is the first letter of the chosen item.
+QString FirstLetter(const QComboBox *ABox) {
+    return ABox->currentText().left(1);
+}
+
+// Rounded to four decimals as a fixed-point amount.
+double Rounded(double AValue) {
+    return Currency::FromDouble(AValue).ToDouble();
+}
+} // namespace
+
+TDovizListRunner &DovizListRunner() {
+    static TDovizListRunner runner = [](TfrmlstMain &AList) { return AList.exec(); };
+    return runner;
+}
+
+TfrmFiyatTipTanim::TfrmFiyatTipTanim(QWidget *parent, TConnection *AConn)
+    : TfrmKodTanim(parent, AConn) {
+    setObjectName(QStringLiteral("frmFiyatTipTanim"));
+    setWindowTitle(QStringLiteral("Fiyat Tip Tanımları"));
+    fTableName = QStringLiteral("FIYAT_TIP");
+    fInsertProcedure = QStringLiteral("SP_FIYAT_TIP_INSERT;1");
+    fUpdateProcedure = QStringLiteral("SP_FIYAT_TIP_UPDATE;1");
+    fFailureMessage = QStringLiteral("Fiyat Tipi Kaydedilemedi.!\r\nHata : ");
+
+    auto *layout = new QGridLayout(pnlFields);
+    int row = 0;
+    auto addRow = [&](const QString &ACaption, QWidget *AField) {
+        layout->addWidget(new QLabel(ACaption, pnlFields), row, 0);
+        layout->addWidget(AField, row, 1);
+        ++row;
+    };
+    edtAciklama = new QLineEdit(pnlFields);
+    edtAciklama->setObjectName(QStringLiteral("edtAciklama"));
+    edtAciklama->setMaxLength(20);
+    addRow(QStringLiteral("Fiyat Tipi"), edtAciklama);
+    fFirstField = edtAciklama;
+    cbxKDVDurumu = NewList(pnlFields, QStringLiteral("cbxKDVDurumu"), {kEvet, kHayir});
+    addRow(QStringLiteral("KDV Durumu"), cbxKDVDurumu);
+    cbxAlisSatis = NewList(pnlFields, QStringLiteral("cbxAlisSatis"), {kAlis, kSatis});
+    addRow(QStringLiteral("Alış / Satış"), cbxAlisSatis);
+    edtDovizID = new QLineEdit(pnlFields);
+    edtDovizID->setObjectName(QStringLiteral("edtDovizID"));
+    edtDovizID->setVisible(false);
+    edtDovizTipi = new TLookupEdit(pnlFields);
+    edtDovizTipi->setObjectName(QStringLiteral("edtDovizTipi"));
+    addRow(QStringLiteral("Döviz Tipi"), edtDovizTipi);
+    connect(edtDovizTipi, &TLookupEdit::LookupRequested, this, [this] { edtDovizTipiLookup(); });
+    cbxGecerliFiyat = NewList(pnlFields, QStringLiteral("cbxGecerliFiyat"), {kEvet, kHayir});
+    addRow(QStringLiteral("Geçerli Fiyat"), cbxGecerliFiyat);
+    edtKarYuzde = NewPercent(pnlFields, QStringLiteral("edtKarYuzde"));
+    addRow(QStringLiteral("Kar Yüzde"), edtKarYuzde);
+    edtMasrafYuzde = NewPercent(pnlFields, QStringLiteral("edtMasrafYuzde"));
+    addRow(QStringLiteral("Masraf Yüzde"), edtMasrafYuzde);
+    cbxBirim = NewList(pnlFields, QStringLiteral("cbxBirim"),
+                       {QStringLiteral("1. BİRİM FİYATI"), QStringLiteral("2. BİRİM FİYATI"),
+                        QStringLiteral("3. BİRİM FİYATI")});
+    cbxBirim->setCurrentIndex(-1); // no choice made yet
+    addRow(QStringLiteral("Birim Tipi"), cbxBirim);
+    layout->setColumnStretch(2, 1);
+
+    spBrowse->SetProcedureName(QStringLiteral("SP_FIYAT_TIP_LIST;1"));
+    grdList->SetColumns(
+        {TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false},
+         TListColumn{QStringLiteral("ACIKLAMA"), QStringLiteral("Fiyat Tipi")},
+         TListColumn{QStringLiteral("KDVDURUMU"), QStringLiteral("KDV Durumu")},
+         TListColumn{QStringLiteral("ALISSATIS"), QString()},
+         TListColumn{QStringLiteral("GECERLIFIYAT"), QStringLiteral("Geçerli Fiyat")},
+         TListColumn{QStringLiteral("DOVIZADI"), QStringLiteral("Döviz Tipi")},
+         TListColumn{QStringLiteral("BIRIMTIPI"), QString()},
+         TListColumn{QStringLiteral("KARYUZDE"), QStringLiteral("Kar%")},
+         TListColumn{QStringLiteral("MASRAFYUZDE"), QStringLiteral("Masraf%")},
+         TListColumn{QStringLiteral("DOVIZID"), QString(), 0, false},
+         TListColumn{QStringLiteral("DOVIZKODU"), QString(), 0, false},
+         TListColumn{QStringLiteral("BIRIMINDEX"), QString(), 0, false}});
+    btnSearch->setEnabled(false);
+    btnPrint->setEnabled(false);
+
+    FormCreate();
+}
+
+void TfrmFiyatTipTanim::Clear() {
+    TfrmKodTanim::Clear();
+    edtAciklama->clear();
+    cbxKDVDurumu->setCurrentIndex(0);    // "Evet"
+    cbxAlisSatis->setCurrentIndex(1);    // "Satış"
+    cbxGecerliFiyat->setCurrentIndex(1); // "Hayır"
+    edtKarYuzde->SetValue(0);
+    edtMasrafYuzde->SetValue(0);
+}
+
+void TfrmFiyatTipTanim::spBrowseAfterScroll() {
+    TfrmKodTanim::spBrowseAfterScroll();
+    if (!spBrowse->Active() || spBrowse->Eof())
+        return;
+    auto field = [this](const char *AName) { return spBrowse->FieldByName(QLatin1String(AName)); };
+    edtAciklama->setText(field("ACIKLAMA").AsString());
+    // Only the second item's letter is looked for: any other stored value
+    // shows the first item.
+    cbxKDVDurumu->setCurrentIndex(field("KDVDURUMU").AsString() == QLatin1String("H") ? 1 : 0);
+    cbxAlisSatis->setCurrentIndex(field("ALISSATIS").AsString() == QLatin1String("S") ? 1 : 0);
+    cbxGecerliFiyat->setCurrentIndex(field("GECERLIFIYAT").AsString() == QLatin1String("H") ? 1
+                                                                                            : 0);
+    const TField dovizId = field("DOVIZID");
+    edtDovizID->setText(dovizId.IsNull() ? QString() : dovizId.AsString());
+    edtDovizTipi->setText(field("DOVIZADI").AsString());
+    edtKarYuzde->SetValue(field("KARYUZDE").AsFloat());
+    edtMasrafYuzde->SetValue(field("MASRAFYUZDE").AsFloat());
+    const TField birim = field("BIRIMINDEX");
+    const int index = birim.IsNull() ? -1 : birim.AsInteger();
+    cbxBirim->setCurrentIndex(index >= 0 && index < cbxBirim->count() ? index : -1);
+}
+
+void TfrmFiyatTipTanim::edtDovizTipiLookup() {
+    TfrmlstMain list(false, QStringLiteral("ID"), QString(), QString(), this);
+    list.setObjectName(QStringLiteral("frmlstDoviz"));
+    list.setWindowTitle(QStringLiteral("Döviz Listesi"));
+    list.spList->SetConnection(&Connection());
+    list.spList->SetProcedureName(QStringLiteral("SP_DOVIZ_MAIN_LIST;1"));
+    list.AddColumn(TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false});
+    list.AddColumn(TListColumn{QStringLiteral("DOVIZKODU"), QStringLiteral("Döviz Kodu")});
+    list.AddColumn(TListColumn{QStringLiteral("DOVIZADI"), QStringLiteral("Döviz Adı")});
+    list.SetParameters(edtDovizID, QStringLiteral("ID"), edtDovizTipi, QStringLiteral("DOVIZADI"));
+    DovizListRunner()(list);
+}
+
+QString TfrmFiyatTipTanim::Validate() const {
+    if (edtAciklama->text().trimmed().isEmpty())
+        return QStringLiteral("Fiyat Tip Bilgisi Boş Geçilemez.!");
+    if (edtDovizID->text().trimmed().isEmpty())
+        return QStringLiteral("Döviz Tip Bilgisi Boş Geçilemez.!");
+    return QString();
+}
+
+void TfrmFiyatTipTanim::SetParameters(TStoredProc &AProc) {
+    AProc.ParamByName(QStringLiteral("@ACIKLAMA")) = edtAciklama->text();
+    AProc.ParamByName(QStringLiteral("@KDVDURUMU")) = FirstLetter(cbxKDVDurumu);
+    AProc.ParamByName(QStringLiteral("@ALISSATIS")) = FirstLetter(cbxAlisSatis);
+    AProc.ParamByName(QStringLiteral("@DOVIZID")) = edtDovizID->text().trimmed().toLongLong();
+    AProc.ParamByName(QStringLiteral("@GECERLIFIYAT")) = FirstLetter(cbxGecerliFiyat);
+    AProc.ParamByName(QStringLiteral("@KARYUZDE")) = Rounded(edtKarYuzde->Value());
+    AProc.ParamByName(QStringLiteral("@MASRAFYUZDE")) = Rounded(edtMasrafYuzde->Value());
+    AProc.ParamByName(QStringLiteral("@BIRIMINDEX")) = cbxBirim->currentIndex();
+}

@@ -1,0 +1,63 @@
+#pragma once
+#include "stock/codes/KodTanim.h"
+
+#include <QLineEdit>
+#include <functional>
+#include <optional>
+
+class QSpinBox;
+
+// A general-ledger account code field: typed freely (not looked up), emptied
+// whole by Delete or Backspace, and filled from the chart of accounts through
+// its button.
+class TMuhasebeKoduEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TMuhasebeKoduEdit(QWidget *parent = nullptr);
+
+    // Opens the chart-of-accounts list modally (multi-selection off) and gives
+    // the chosen row's MUHASEBEKODU, nothing when the user cancels. Installable
+    // so that the cards do not depend on the accounting module's list.
+    using TPicker = std::function<std::optional<QString>(QWidget *AParent)>;
+    static TPicker &Picker();
+
+    // The button's action: a confirmed code replaces the text.
+    void Pick();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+// The VAT rates ("KDV Tanımları"): the whole-number percentage, a description
+// and the eight ledger codes, which must all be given when the company keeps
+// its books here (setting MUHASEBE = "1").
+class TfrmKDVTanim : public TfrmKodTanim {
+    Q_OBJECT
+public:
+    explicit TfrmKDVTanim(QWidget *parent = nullptr, TConnection *AConn = nullptr);
+
+    QSpinBox *edtKDV;
+    QLineEdit *edtAciklama;
+    TMuhasebeKoduEdit *edtMuhasebeKoduAlis;
+    TMuhasebeKoduEdit *edtMuhasebeKoduSatis;
+    TMuhasebeKoduEdit *edtMuhasebeKoduPos;
+    TMuhasebeKoduEdit *edtMuhasebeKoduAlisIade;
+    TMuhasebeKoduEdit *edtMuhasebeKoduSatisIade;
+    TMuhasebeKoduEdit *edtMuhasebeKoduPosIade;
+    TMuhasebeKoduEdit *edtMuhasebeKoduTevkifatAlis;
+    TMuhasebeKoduEdit *edtMuhasebeKoduTevkifatSatis;
+
+    void Clear() override;
+    void spBrowseAfterScroll() override;
+
+protected:
+    QString Validate() const override;
+    void SetParameters(TStoredProc &AProc) override;
+
+private:
+    struct TCode {
+        TMuhasebeKoduEdit *Edit;
+        QString Column;
+    };
+    std::vector<TCode> fCodes; // in the grid's order
+};

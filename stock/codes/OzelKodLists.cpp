@@ -1,0 +1,42 @@
+#include "stock/codes/OzelKodLists.h"
+#include "core/db/StoredProc.h"
+
+#include <QDialog>
+
+int LookupOzelKodNo = 0;
+
+TOzelKodModalRunner &OzelKodModalRunner() {
+    static TOzelKodModalRunner runner;
+    return runner;
+}
+
+int ShowOzelKodModal(QDialog &ADialog) {
+    if (const TOzelKodModalRunner &runner = OzelKodModalRunner())
+        return runner(ADialog);
+    return ADialog.exec();
+}
+
+TfrmlstOzelKodStok::TfrmlstOzelKodStok(QWidget *parent, TConnection *AConn)
+    : TfrmlstMain(false, QStringLiteral("ID"), QString(), QString(), parent) {
+    setObjectName(QStringLiteral("frmlstOzelKodStok"));
+    setWindowTitle(QStringLiteral("Özel Kod Listesi - Stok"));
+    if (AConn)
+        spList->SetConnection(AConn);
+    spList->SetProcedureName(QStringLiteral("SP_OZEL_KOD_STOK_LIST;1"));
+    AddColumn(TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false, 1});
+    AddColumn(TListColumn{QStringLiteral("OZELKOD"), QStringLiteral("Özel Kod"), 428});
+    AddColumn(TListColumn{QStringLiteral("OZELKODNO"), QStringLiteral("Özel Kod No"), 142});
+    for (const char *audit : {"CREATEDATE", "CREATEUSERID", "CHANGEDATE", "CHANGEUSERID"})
+        AddColumn(TListColumn{QString::fromLatin1(audit), QString(), 0, false, 1});
+}
+
+void TfrmlstOzelKodStok::spListBeforeOpen(TStoredProc &DataSet) {
+    TfrmlstMain::spListBeforeOpen(DataSet);
+    if (LookupOzelKodNo > 0)
+        DataSet.ParamByName(QStringLiteral("@OZELKODNO")) = LookupOzelKodNo;
+}
+
+void TfrmlstOzelKodStok::FormClose() {
+    LookupOzelKodNo = 0;
+    TfrmlstMain::FormClose();
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include "core/forms/ListMain.h"
+
+#include <functional>
+
+class QDialog;
+class TConnection;
+
+// The slot (1 to 10) whose values the special-code list shows; 0 shows every
+// slot. The opener sets it before it creates the list, and the list sets it
+// back to 0 when it closes.
+extern int LookupOzelKodNo;
+
+// How the special-code forms show their modal lists and dialogs: exec() unless
+// something else is installed (tests pick a row and confirm instead of waiting
+// for a user). Returns the dialog's result.
+using TOzelKodModalRunner = std::function<int(QDialog &ADialog)>;
+TOzelKodModalRunner &OzelKodModalRunner();
+int ShowOzelKodModal(QDialog &ADialog);
+
+// The stock special codes ("Özel Kod Listesi - Stok") of the slot in
+// LookupOzelKodNo, or of every slot; callers take ID and OZELKOD.
+class TfrmlstOzelKodStok : public TfrmlstMain {
+    Q_OBJECT
+public:
+    explicit TfrmlstOzelKodStok(QWidget *parent = nullptr, TConnection *AConn = nullptr);
+
+protected:
+    void spListBeforeOpen(TStoredProc &DataSet) override;
+    void FormClose() override;
+};

@@ -1,0 +1,300 @@
+#include "stock/codes/StokGrupTanim.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
+#include "core/config/Settings.h"
+#include "core/text/TextRoutines.h"
+#include "core/db/DbError.h"
+#include "core/db/StoredProc.h"
+#include "core/widgets/ListGrid.h"
+#include "core/widgets/NumberEdit.h"
+#include "stock/codes/GroupExport.h"
+#include "stock/codes/GrupLists.h"
+#include "stock/codes/StokGrupDetay.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <climits>
+
+namespace {
+const QString kNoPrinter = QStringLiteral("Yazıcıya Gönderilmesin");
+const QString kPercentFormat = QStringLiteral("0,.#0");
+
+// Calls AOnExit when the watched control loses the focus.
+class TExitFilter : public QObject {
+public:
+    TExitFilter(QObject *AParent, std::function<void()> AOnExit)
+        : QObject(AParent), fOnExit(std::move(AOnExit)) {}
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override {
+        if (AEvent->type() == QEvent::FocusOut)
+            fOnExit();
+        return QObject::eventFilter(AWatched, AEvent);
+    }
+
+private:
+    std::function<void()> fOnExit;
+};
+
+TNumberEdit *NewPercent(QWidget *AParent, const QString &AName) {
+    auto *edit = new TNumberEdit(AParent);
+    edit->setObjectName(AName);
+    edit->SetDisplayFormat(kPercentFormat);
+    edit->SetDecimalPlaces(2);
+    return edit;
+}
+
+QSpinBox *NewDays(QWidget *AParent, const QString &AName) {
+    auto *spin = new QSpinBox(AParent);
+    spin->setObjectName(AName);
+    spin->setRange(INT_MIN, INT_MAX);
+    return spin;
+}
+
+void CheckPercent(TNumberEdit *AEdit, const QString &AMessage) {
+    const double value = AEdit->Value();
+    if (value < 0 || value >= 1000) {
+        ShowMessageForm(AMessage, mtWarning);
+        AEdit->SetValue(0);
+    }
+}
+
+// Two decimals, as the column keeps them.
+double Percent(const TNumberEdit *AEdit) {
+    return RoundHalfAwayFromZero(AEdit->Value(), 2);
+}
+} // namespace
+
+TPrinterNames &StokGrupPrinterNames() {
+    static TPrinterNames names = [] { return QPrinterInfo::availablePrinterNames(); };
+    return names;
+}
+
+TStokGrupListRunner &StokGrupListRunner() {
+    static TStokGrupListRunner runner = [](TfrmlstMain &AList) { return AList.exec(); };
+    return runner;
+}
+
+TGrupDetayRunner &GrupDetayRunner() {
+    static TGrupDetayRunner runner = [](TfrmGrupDetay &ADialog) { return ADialog.exec(); };
+    return runner;
+}
+
+TfrmStokGrupTanim::TfrmStokGrupTanim(QWidget *parent, TConnection *AConn)
+    : TfrmKodTanim(parent, AConn) {
+    setObjectName(QStringLiteral("frmStokGrupTanim"));
+    setWindowTitle(QStringLiteral("Stok Grup Tanımları"));
+    fTableName = QStringLiteral("STOK_GRUP");
+    fInsertProcedure = QStringLiteral("SP_STOK_GRUP_INSERT;1");
+    fUpdateProcedure = QStringLiteral("SP_STOK_GRUP_UPDATE;1");
+    fFailureMessage = QStringLiteral("Grup Kaydedilemedi.!\r\nHata : ");
+
+    auto *layout = new QGridLayout(pnlFields);
+    int row = 0;
+    auto addRow = [&](const QString &ACaption, QWidget *AField) {
+        layout->addWidget(new QLabel(ACaption, pnlFields), row, 0);
+        layout->addWidget(AField, row, 1);
+        ++row;
+    };
+    edtGrupNo = new QLineEdit(pnlFields);
+    edtGrupNo->setObjectName(QStringLiteral("edtGrupNo"));
+    edtGrupNo->setMaxLength(24);
+    // Digits only, typed or pasted: the shop-side programs read the number as one.
+    edtGrupNo->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtGrupNo));
+    addRow(QStringLiteral("Grup No"), edtGrupNo);
+    fFirstField = edtGrupNo;
+    edtGrupAdi = new QLineEdit(pnlFields);
+    edtGrupAdi->setObjectName(QStringLiteral("edtGrupAdi"));
+    edtGrupAdi->setMaxLength(20);
+    addRow(QStringLiteral("Grup Adı"), edtGrupAdi);
+    edtKarYuzde = NewPercent(pnlFields, QStringLiteral("edtKarYuzde"));
+    addRow(QStringLiteral("Kar Yüzdesi"), edtKarYuzde);
+    edtMaliyetYuzde = NewPercent(pnlFields, QStringLiteral("edtMaliyetYuzde"));
+    addRow(QStringLiteral("Maliyet Yüzdesi"), edtMaliyetYuzde);
+    edtKacGSip = NewDays(pnlFields, QStringLiteral("edtKacGSip"));
+    addRow(QStringLiteral("Kaç Günlük Sipariş"), edtKacGSip);
+    edtSDG = NewDays(pnlFields, QStringLiteral("edtSDG"));
+    addRow(QStringLiteral("Stok Devir Günü"), edtSDG);
+    edtHedefCiro = new TNumberEdit(pnlFields);
+    edtHedefCiro->setObjectName(QStringLiteral("edtHedefCiro"));
+    edtHedefCiro->SetDisplayFormat(kPercentFormat);
+    edtHedefCiro->SetDecimalPlaces(6);
+    edtHedefCiro->setReadOnly(true);
+    btnHedefCiroDetay = new QPushButton(QStringLiteral("Hedef Ciro Detayları"), pnlFields);
+    btnHedefCiroDetay->setObjectName(QStringLiteral("btnHedefCiroDetay"));
+    layout->addWidget(new QLabel(QStringLiteral("Hedef Ciro"), pnlFields), row, 0);
+    layout->addWidget(edtHedefCiro, row, 1);
+    layout->addWidget(btnHedefCiroDetay, row, 2);
+    ++row;
+    cbxPrinter = new QComboBox(pnlFields);
+    cbxPrinter->setObjectName(QStringLiteral("cbxPrinter"));
+    addRow(QStringLiteral("Yazıcı Seçimi"), cbxPrinter);
+    layout->setColumnStretch(3, 1);
+
+    edtKarYuzde->installEventFilter(new TExitFilter(edtKarYuzde, [this] { edtKarYuzdeExit(); }));
+    edtMaliyetYuzde->installEventFilter(
+        new TExitFilter(edtMaliyetYuzde, [this] { edtMaliyetYuzdeExit(); }));
+    connect(btnHedefCiroDetay, &QPushButton::clicked, this, [this] {
+        try {
+            btnHedefCiroDetayClick();
+        } catch (const EDatabaseError &e) {
+            Prompt().ErrorBox(e.Message);
+        }
+    });
+
+    spBrowse->SetProcedureName(QStringLiteral("SP_STOK_GRUP_LIST;1"));
+    grdList->SetColumns(
+        {TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false},
+         TListColumn{QStringLiteral("GRUPNO"), QStringLiteral("Grup No")},
+         TListColumn{QStringLiteral("GRUPADI"), QStringLiteral("Grup Adı")},
+         TListColumn{QStringLiteral("KARYUZDE"), QStringLiteral("Kar Yüzdesi")},
+         TListColumn{QStringLiteral("MALIYETYUZDE"), QStringLiteral("Maliyet Yüzdesi")},
+         TListColumn{QStringLiteral("KACGUNLUKSIPARIS"), QStringLiteral("Kaç Günlük Sipariş")},
+         TListColumn{QStringLiteral("STOKDEVIRGUNU"), QStringLiteral("Stok Devir Günü")},
+         TListColumn{QStringLiteral("HEDEFCIRO"), QStringLiteral("Hedef Ciro")},
+         TListColumn{QStringLiteral("GRUPADIADET"), QString(), 0, false},
+         TListColumn{QStringLiteral("PRINTINDEX"), QString(), 0, false},
+         TListColumn{QStringLiteral("PRINTERADI"), QString(), 0, false}});
+
+    popGrid = new QMenu(this);
+    popGrid->setObjectName(QStringLiteral("popGrid"));
+    mnuGrupExport = popGrid->addAction(QStringLiteral("Grup Export"));
+    mnuGrupExport->setObjectName(QStringLiteral("mnuGrupExport"));
+    connect(mnuGrupExport, &QAction::triggered, this, &TfrmStokGrupTanim::mnuGrupExportClick);
+    grdList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grdList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { popGrid->popup(grdList->viewport()->mapToGlobal(pos)); });
+
+    // Filled before the first record is shown, so that it shows its printer.
+    FillPrinters();
+    FormCreate();
+}
+
+void TfrmStokGrupTanim::FillPrinters() {
+    cbxPrinter->clear();
+    cbxPrinter->addItem(kNoPrinter);
+    if (StokGrupPrinterNames())
+        cbxPrinter->addItems(StokGrupPrinterNames()());
+    cbxPrinter->setCurrentIndex(0);
+}
+
+void TfrmStokGrupTanim::Clear() {
+    TfrmKodTanim::Clear();
+    cbxPrinter->setCurrentIndex(0);
+    edtGrupNo->clear();
+    edtGrupAdi->clear();
+    edtKarYuzde->SetValue(0);
+    edtMaliyetYuzde->SetValue(0);
+    edtKacGSip->setValue(0);
+    edtSDG->setValue(0);
+    edtHedefCiro->SetValue(0);
+}
+
+void TfrmStokGrupTanim::spBrowseAfterScroll() {
+    TfrmKodTanim::spBrowseAfterScroll();
+    if (!spBrowse->Active() || spBrowse->Eof())
+        return;
+    auto field = [this](const char *AName) { return spBrowse->FieldByName(QLatin1String(AName)); };
+    edtGrupNo->setText(field("GRUPNO").AsString());
+    edtGrupAdi->setText(field("GRUPADI").AsString());
+    edtKarYuzde->SetValue(field("KARYUZDE").AsFloat());
+    edtMaliyetYuzde->SetValue(field("MALIYETYUZDE").AsFloat());
+    edtKacGSip->setValue(field("KACGUNLUKSIPARIS").AsInteger());
+    edtSDG->setValue(field("STOKDEVIRGUNU").AsInteger());
+    edtHedefCiro->SetValue(field("HEDEFCIRO").AsFloat());
+    // A printer named by the row wins over its number; one that is no longer
+    // installed here falls back to sending nothing.
+    const QString printer = field("PRINTERADI").AsString();
+    int index = 0;
+    if (!printer.isEmpty()) {
+        index = std::max(0, cbxPrinter->findText(printer, Qt::MatchExactly));
+    } else {
+        const int stored = field("PRINTINDEX").AsInteger();
+        index = stored >= 0 && stored < cbxPrinter->count() ? stored : 0;
+    }
+    cbxPrinter->setCurrentIndex(index);
+}
+
+void TfrmStokGrupTanim::btnSearchClick() {
+    TfrmlstGrupStok list(this, &Connection());
+    QString chosen;
+    list.SetParameters(TListTarget([&chosen](const QString &AID) { chosen = AID; }),
+                       QStringLiteral("ID"), nullptr, QString());
+    if (StokGrupListRunner()(list) == QDialog::Accepted && !chosen.trimmed().isEmpty())
+        FindID(chosen.trimmed());
+}
+
+void TfrmStokGrupTanim::edtKarYuzdeExit() {
+    CheckPercent(edtKarYuzde, QStringLiteral("Kar Yüzdesi 0-999.99 Arası Olmalıdır.!"));
+}
+
+void TfrmStokGrupTanim::edtMaliyetYuzdeExit() {
+    CheckPercent(edtMaliyetYuzde, QStringLiteral("Maliyet Yüzdesi 0-999.99 Arası Olmalıdır.!"));
+}
+
+void TfrmStokGrupTanim::btnHedefCiroDetayClick() {
+    if (edtID->text().isEmpty()) {
+        ShowMessageForm(QStringLiteral("Hedef Ciro Detayları İçin Grubu Kaydetmelisiniz!"),
+                        mtWarning);
+        return;
+    }
+    {
+        TfrmGrupDetay dialog(edtID->text().toLongLong(), this, &Connection());
+        if (GrupDetayRunner()(dialog) == QDialog::Accepted) {
+            edtHedefCiro->SetValue(dialog.GetHedefCiro());
+            btnSave->click();
+        }
+    }
+    Navigation(ntCurrent);
+}
+
+void TfrmStokGrupTanim::mnuGrupExportClick() {
+    const std::optional<QString> folder = Prompt().InputBox(
+        QStringLiteral("Uyarı"), QStringLiteral("Lütfen Bir Data Yolu Giriniz"), ProgramFolder());
+    if (!folder || folder->trimmed().isEmpty())
+        return;
+    TGroupExportRows rows;
+    try {
+        rows = ReadGroupExportRows(Connection());
+    } catch (const EDatabaseError &e) {
+        Prompt().ErrorBox(e.Message);
+        return;
+    }
+    const TGroupExportResult result = WriteGroupExportFiles(*folder, rows.Groups, rows.List);
+    if (result.Ok)
+        ShowMessageForm(result.Message, mtOk);
+    else
+        Prompt().ErrorBox(result.Message);
+}
+
+QString TfrmStokGrupTanim::Validate() const {
+    if (edtGrupNo->text().trimmed().isEmpty())
+        return QStringLiteral("Grup No Bilgisi Boş Geçilemez.!");
+    if (edtGrupAdi->text().trimmed().isEmpty())
+        return QStringLiteral("Grup Adı Bilgisi Boş Geçilemez.!");
+    return QString();
+}
+
+void TfrmStokGrupTanim::SetParameters(TStoredProc &AProc) {
+    AProc.ParamByName(QStringLiteral("@GRUPNO")) = edtGrupNo->text();
+    AProc.ParamByName(QStringLiteral("@GRUPADI")) = edtGrupAdi->text();
+    AProc.ParamByName(QStringLiteral("@KARYUZDE")) = Percent(edtKarYuzde);
+    AProc.ParamByName(QStringLiteral("@MALIYETYUZDE")) = Percent(edtMaliyetYuzde);
+    AProc.ParamByName(QStringLiteral("@KACGUNLUKSIPARIS")) = edtKacGSip->value();
+    AProc.ParamByName(QStringLiteral("@STOKDEVIRGUNU")) = edtSDG->value();
+    AProc.ParamByName(QStringLiteral("@HEDEFCIRO")) =
+        RoundHalfAwayFromZero(edtHedefCiro->Value(), 6);
+    const int index = std::max(0, cbxPrinter->currentIndex());
+    AProc.ParamByName(QStringLiteral("@PRINTINDEX")) = index;
+    AProc.ParamByName(QStringLiteral("@PRINTERADI")) = cbxPrinter->itemText(index);
+}

@@ -1,0 +1,12 @@
+#pragma once
+#include "stock/codes/KodTanim.h"
+
+// The shelves ("Reyon Tanımları"): the shelf's name; its code is computed by
+// the list and only shown.
+class TfrmStokReyonTanim : public TfrmKodAdTanim {
+    Q_OBJECT
+public:
+    explicit TfrmStokReyonTanim(QWidget *parent = nullptr, TConnection *AConn = nullptr);
+
+    QLineEdit *edtReyon;
+};

@@ -1,0 +1,11 @@
+#pragma once
+#include "stock/codes/KodTanim.h"
+
+// The manufacturers ("Üretici Tanımları"): one name per manufacturer.
+class TfrmStokUreticiTanim : public TfrmKodAdTanim {
+    Q_OBJECT
+public:
+    explicit TfrmStokUreticiTanim(QWidget *parent = nullptr, TConnection *AConn = nullptr);
+
+    QLineEdit *edtUretici;
+};

@@ -1,0 +1,171 @@
+#include "stock/lookups/BirimCarpan.h"
+#include "core/forms/FormHelpers.h"
+#include "core/session/Module.h"
+#include "core/ui/Prompt.h"
+#include "core/db/DataSet.h"
+#include "core/db/DbError.h"
+#include "core/db/StoredProc.h"
+#include "core/widgets/LookupEdit.h"
+#include "core/widgets/NumberEdit.h"
+#include "stock/codes/CodeLists.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmBirimCarpan *frmBirimCarpan = nullptr;
+
+namespace {
+const QString kCarpanFormat = QStringLiteral("### ### ##0.000;-### ### ##0.000;0");
+}
+
+TfrmBirimCarpan::TfrmBirimCarpan(QWidget *parent, TConnection *AConn)
+    : QDialog(parent), fConn(AConn ? AConn : (dmdPrj ? dmdPrj->connDB : nullptr)) {
+    setObjectName(QStringLiteral("frmBirimCarpan"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Stok Birim Tanımları"));
+    spDo = new TStoredProc(fConn);
+    lblInfo = new QLabel(this);
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    lblInfo->setAlignment(Qt::AlignCenter);
+    auto unitEdit = [this](const char *name, const char *idName, QLineEdit *&id) {
+        auto *e = new TLookupEdit(this);
+        e->setObjectName(QLatin1String(name));
+        id = new QLineEdit(this);
+        id->setObjectName(QLatin1String(idName));
+        id->hide();
+        e->installEventFilter(this);
+        connect(e, &TLookupEdit::LookupRequested, this, [this, e, id] { OpenUnitList(id, e); });
+        return e;
+    };
+    auto factorEdit = [this](const char *name) {
+        auto *e = new TNumberEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->SetDecimalPlaces(3);
+        e->SetDisplayFormat(kCarpanFormat);
+        return e;
+    };
+    edtBirim = unitEdit("edtBirim", "edtBirimID", edtBirimID);
+    edtBirim2 = unitEdit("edtBirim2", "edtBirimID2", edtBirimID2);
+    edtBirimCarpan2 = factorEdit("edtBirimCarpan2");
+    edtBirim3 = unitEdit("edtBirim3", "edtBirimID3", edtBirimID3);
+    edtBirimCarpan3 = factorEdit("edtBirimCarpan3");
+    btnOk = new QPushButton(QStringLiteral("&Tamam"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnCancel = new QPushButton(QStringLiteral("Kapat"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("1. Birim Adı"), edtBirim);
+    form->addRow(QStringLiteral("2. Birim Adı"), edtBirim2);
+    form->addRow(QStringLiteral("2. Birim Çarpan"), edtBirimCarpan2);
+    form->addRow(QStringLiteral("3. Birim Adı"), edtBirim3);
+    form->addRow(QStringLiteral("3. Birim Çarpan"), edtBirimCarpan3);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblInfo);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TfrmBirimCarpan::~TfrmBirimCarpan() {
+    delete spDo;
+    if (frmBirimCarpan == this)
+        frmBirimCarpan = nullptr;
+}
+
+void TfrmBirimCarpan::ShowBirim(int StokID) {
+    fStokID = StokID;
+    TStoredProc sp(fConn);
+    sp.SetProcedureName(QStringLiteral("SP_STOK_MAIN_LIST;1"));
+    sp.Parameters.Refresh();
+    sp.ParamByName(QStringLiteral("@ID")) = StokID;
+    sp.Open();
+    lblInfo->setText(sp.FieldByName(QStringLiteral("STOKADI")).AsString());
+    edtBirim->setText(sp.FieldByName(QStringLiteral("BIRIM")).AsString());
+    edtBirimID->setText(sp.FieldByName(QStringLiteral("BIRIMID")).AsString());
+    edtBirim2->setText(sp.FieldByName(QStringLiteral("BIRIM2")).AsString());
+    edtBirimID2->setText(sp.FieldByName(QStringLiteral("BIRIMID2")).AsString());
+    edtBirimCarpan2->SetValue(sp.FieldByName(QStringLiteral("BIRIMCARPAN2")).AsFloat());
+    edtBirim3->setText(sp.FieldByName(QStringLiteral("BIRIM3")).AsString());
+    edtBirimID3->setText(sp.FieldByName(QStringLiteral("BIRIMID3")).AsString());
+    edtBirimCarpan3->SetValue(sp.FieldByName(QStringLiteral("BIRIMCARPAN3")).AsFloat());
+}
+
+void TfrmBirimCarpan::btnOkClick() {
+    if (!Prompt().Question(
+            QStringLiteral("Uyarı"),
+            QStringLiteral("Stoğa Ait Birim Bilgilerini Değiştirmek İstiyor musunuz?"))) {
+        reject();
+        return;
+    }
+    try {
+        spDo->Close();
+        spDo->SetProcedureName(QStringLiteral("SP_STOK_MAIN_BIRIM_UPDATE;1"));
+        spDo->Parameters.Refresh();
+        spDo->ParamByName(QStringLiteral("@STOKID")) = fStokID;
+        spDo->ParamByName(QStringLiteral("@BIRIMID")) = edtBirimID->text();
+        if (!edtBirimID2->text().isEmpty() && edtBirimCarpan2->Value() > 0) {
+            spDo->ParamByName(QStringLiteral("@BIRIMID2")) = edtBirimID2->text();
+            spDo->ParamByName(QStringLiteral("@BIRIMCARPAN2")) = edtBirimCarpan2->Value();
+        }
+        if (!edtBirimID3->text().isEmpty() && edtBirimCarpan3->Value() > 0) {
+            spDo->ParamByName(QStringLiteral("@BIRIMID3")) = edtBirimID3->text();
+            spDo->ParamByName(QStringLiteral("@BIRIMCARPAN3")) = edtBirimCarpan3->Value();
+        }
+        spDo->ExecProc();
+    } catch (const EDatabaseError &e) {
+        Prompt().ErrorBox(e.Message);
+        reject();
+        return;
+    }
+    accept();
+}
+
+void TfrmBirimCarpan::OpenUnitList(QLineEdit *AIDEdit, QLineEdit *ANameEdit) {
+    TfrmlstBirim list(this, fConn);
+    list.setWindowTitle(QStringLiteral("Birim Listesi"));
+    list.SetParameters(AIDEdit, QStringLiteral("ID"), ANameEdit, QStringLiteral("BIRIM"));
+    list.exec();
+}
+
+void TfrmBirimCarpan::keyPressEvent(QKeyEvent *AEvent) {
+    if (AEvent->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    if (MoveFocusOnEnter(this, AEvent))
+        return;
+    QDialog::keyPressEvent(AEvent);
+}
+
+bool TfrmBirimCarpan::eventFilter(QObject *AObject, QEvent *AEvent) {
+    if (AEvent->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(AEvent)->key();
+        if (key == Qt::Key_F10) {
+            if (auto *e = qobject_cast<TLookupEdit *>(AObject)) {
+                e->OpenLookup();
+                return true;
+            }
+        }
+        if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+            if (AObject == edtBirim2 || AObject == edtBirim3) {
+                const bool second = AObject == edtBirim2;
+                (second ? edtBirim2 : edtBirim3)->clear();
+                (second ? edtBirimID2 : edtBirimID3)->clear();
+                (second ? edtBirimCarpan2 : edtBirimCarpan3)->SetValue(0);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(AObject, AEvent);
+}
