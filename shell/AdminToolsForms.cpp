@@ -1,3 +1,4 @@
+#include "core/ui/Prompt.h"
 #include "shell/AdminToolsForms.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/db/DataSet.h"
@@ -7,17 +8,6 @@
 #include "shell/Password.h"
 #include "shell/SettingsEditor.h"
 #include "shell/UserAktifList.h"
-
-TAdminListRunner &AdminListRunner() {
-    static TAdminListRunner runner;
-    return runner;
-}
-
-int RunAdminList(TfrmlstMain &AList) {
-    if (const TAdminListRunner &runner = AdminListRunner())
-        return runner(AList);
-    return AList.exec();
-}
 
 void RegisterAdminToolsForms() {
     RegisterFormFactory(QStringLiteral("frmChangePassword"),
@@ -37,7 +27,7 @@ void RegisterAdminToolsForms() {
             list.SetParameters(nullptr, QString(),
                                TListTarget([&code](const QString &ACode) { code = ACode; }),
                                QStringLiteral("USERCODE"));
-            if (RunAdminList(list) != QDialog::Accepted || code.isEmpty())
+            if (RunModal(list) != QDialog::Accepted || code.isEmpty())
                 return std::nullopt;
             return code;
         };

@@ -1,3 +1,4 @@
+#include "core/ui/Prompt.h"
 #include "shell/ErrorLog.h"
 #include "core/text/Regional.h"
 #include "core/db/StoredProc.h"
@@ -108,7 +109,7 @@ void TfrmErrorLogs::btnSearchClick() {
     QString chosen;
     list.SetParameters(TListTarget([&chosen](const QString &AID) { chosen = AID; }),
                        QStringLiteral("ID"), nullptr, QString());
-    if (RunAdminList(list) != QDialog::Accepted || chosen.isEmpty())
+    if (RunModal(list) != QDialog::Accepted || chosen.isEmpty())
         return;
     FindID(chosen);
 }

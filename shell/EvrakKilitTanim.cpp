@@ -143,7 +143,7 @@ void TfrmEvrakKilitTanim::spBrowseAfterScroll() {
 void TfrmEvrakKilitTanim::edtFormAdiLookup() {
     std::unique_ptr<TfrmlstMain> list(CreateDocumentFormsList(this, &Connection()));
     list->SetParameters(edtFormID, QStringLiteral("ID"), edtFormAdi, QStringLiteral("ACIKLAMA"));
-    list->exec();
+    RunModal(*list);
 }
 
 void TfrmEvrakKilitTanim::edtTarihExit(TDateEdit *AEdit) {

@@ -173,7 +173,7 @@ void TfrmOtomatikKodTanim::edtFormAdiLookup() {
     struct TRestore {
         ~TRestore() { FormListTip() = -1; }
     } restore;
-    RunAdminList(list);
+    RunModal(list);
 }
 
 QString TfrmOtomatikKodTanim::Validate() const {

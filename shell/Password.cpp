@@ -80,7 +80,7 @@ public:
     bool Ask() override {
         QPointer<TfrmAdminPassword> dlg = new TfrmAdminPassword(QApplication::activeWindow());
         dlg->setAttribute(Qt::WA_DeleteOnClose);
-        return dlg->exec() == QDialog::Accepted;
+        return RunModal(*dlg) == QDialog::Accepted;
     }
 };
 } // namespace

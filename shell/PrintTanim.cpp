@@ -179,7 +179,7 @@ void TfrmPrintTanim::spBrowseAfterScroll() {
 void TfrmPrintTanim::edtFormAdiLookup() {
     TfrmlstForms list(this, &Connection());
     list.SetParameters(edtFormID, QStringLiteral("ID"), edtFormAdi, QStringLiteral("ACIKLAMA"));
-    list.exec();
+    RunModal(list);
 }
 
 void TfrmPrintTanim::lstRutinAdiClick(QListWidgetItem *AItem) {

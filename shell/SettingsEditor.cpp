@@ -1,3 +1,4 @@
+#include "core/ui/Prompt.h"
 #include "shell/SettingsEditor.h"
 #include "core/ui/Message.h"
 #include "core/text/TextRoutines.h"
@@ -160,7 +161,7 @@ bool TfrmAyarTanim::btnSaveClick() {
 void TfrmAyarTanim::btnSearchClick() {
     TfrmlstSettings list(this, &Connection());
     list.SetParameters(edtID, QStringLiteral("ID"), nullptr, QString());
-    if (RunAdminList(list) != QDialog::Accepted)
+    if (RunModal(list) != QDialog::Accepted)
         return;
     if (edtID->text().isEmpty())
         return;

@@ -8,11 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TUserAdminListRunner &UserAdminListRunner() {
-    static TUserAdminListRunner runner = [](TfrmlstMain &AList) { return AList.exec(); };
-    return runner;
-}
-
 TfrmlstUserAdmin::TfrmlstUserAdmin(const QString &AName, const QString &ACaption,
                                    const QString &AProcedure,
                                    const std::vector<TListColumn> &AColumns, bool AMultiSelect,

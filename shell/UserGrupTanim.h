@@ -7,11 +7,6 @@
 
 class QLineEdit;
 
-// How the user administration forms run their lookup lists: modally by
-// default; tests put a runner of their own here that picks rows.
-using TUserAdminListRunner = std::function<int(TfrmlstMain &AList)>;
-TUserAdminListRunner &UserAdminListRunner();
-
 // A lookup list over one list procedure with the given columns.
 class TfrmlstUserAdmin : public TfrmlstMain {
     Q_OBJECT

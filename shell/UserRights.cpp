@@ -87,7 +87,7 @@ bool TfrmUserRightsBase::btnSaveClick() {
 void TfrmUserRightsBase::btnSearchClick() {
     SelectedUserID = fUserID;
     std::unique_ptr<TfrmlstMain> list(CreateList());
-    if (UserAdminListRunner()(*list) != QDialog::Accepted || list->csSubList().IsEmpty())
+    if (RunModal(*list) != QDialog::Accepted || list->csSubList().IsEmpty())
         return;
     const TDataSet &chosen = list->csSubList();
     const int row = chosen.RecNo() < chosen.RecordCount() ? chosen.RecNo() : 0;

@@ -553,7 +553,7 @@ void TfrmUserTanim::btnSearchClick() {
     if (Page() != pgGenel)
         return;
     TfrmlstUser list(this, &Connection());
-    if (UserAdminListRunner()(list) != QDialog::Accepted)
+    if (RunModal(list) != QDialog::Accepted)
         return;
     const std::vector<TChosen> rows = Chosen(list, QString(), QString());
     if (!rows.empty() && rows.front().ID > 0)
@@ -831,7 +831,7 @@ void TfrmUserTanim::ChooseDefault(TLookupEdit *ACode, QLineEdit *AID, QLineEdit 
                            TListColumn{ACodeField, ACodeField, 120},
                            TListColumn{ANameField, ANameField, 250}},
                           false, this, &Connection());
-    if (UserAdminListRunner()(list) != QDialog::Accepted)
+    if (RunModal(list) != QDialog::Accepted)
         return;
     const std::vector<TChosen> rows = Chosen(list, ACodeField, ANameField);
     if (rows.empty())
@@ -843,7 +843,7 @@ void TfrmUserTanim::ChooseDefault(TLookupEdit *ACode, QLineEdit *AID, QLineEdit 
 
 void TfrmUserTanim::ChooseGroup() {
     TfrmlstGrupUser list(this, &Connection());
-    if (UserAdminListRunner()(list) != QDialog::Accepted)
+    if (RunModal(list) != QDialog::Accepted)
         return;
     const std::vector<TChosen> rows = Chosen(list, QString(), QStringLiteral("GRUPADI"));
     if (rows.empty())
@@ -930,7 +930,7 @@ void TfrmUserTanim::AssignFromList(bool AStok) {
     if (!HasProcedure(QLatin1String(kind.ListProc)))
         return;
     std::unique_ptr<TfrmlstMain> list = AssignList(kind, true, this, &Connection());
-    if (UserAdminListRunner()(*list) == QDialog::Accepted) {
+    if (RunModal(*list) == QDialog::Accepted) {
         const std::vector<TChosen> rows = Chosen(*list, QString(), QString());
         if (!rows.empty() &&
             Prompt().Question(QStringLiteral("UYARI"),
@@ -968,7 +968,7 @@ void TfrmUserTanim::SearchAssigned(bool AStok) {
         return;
     SelectedUserID = int(LoadedUserID());
     std::unique_ptr<TfrmlstMain> list = AssignList(kind, false, this, &Connection());
-    const int result = UserAdminListRunner()(*list);
+    const int result = RunModal(*list);
     SelectedUserID = 0;
     if (result != QDialog::Accepted)
         return;
@@ -1015,7 +1015,7 @@ void TfrmUserTanim::CopyToUser(const QString &AWhat) {
     if (source == 0)
         return;
     TfrmlstUser list(this, &Connection());
-    if (UserAdminListRunner()(list) != QDialog::Accepted)
+    if (RunModal(list) != QDialog::Accepted)
         return;
     const std::vector<TChosen> rows = Chosen(list, QString(), QStringLiteral("DESCRIPTION"));
     if (rows.empty() || rows.front().ID == 0)

@@ -29,7 +29,7 @@ class TDialogAsker : public TAuthorizedPasswordAsker {
 public:
     bool Ask(const QString &AYetkiName) override {
         TfrmYetkiliPassword dlg(AYetkiName, nullptr, QApplication::activeWindow());
-        return dlg.exec() == QDialog::Accepted;
+        return RunModal(dlg) == QDialog::Accepted;
     }
 };
 } // namespace

@@ -362,5 +362,5 @@ void ShowLogWindow(int AFormID) {
         return;
     }
     TfrmLogs window(AFormID);
-    window.exec();
+    RunModal(window);
 }

@@ -324,7 +324,7 @@ public:
         TfrmOtomatikKod dialog;
         dialog.RecordOnOk = false;
         dialog.SetFormID(AFormID);
-        if (dialog.exec() != QDialog::Accepted)
+        if (RunModal(dialog) != QDialog::Accepted)
             return std::nullopt;
         return dialog.Choice();
     }

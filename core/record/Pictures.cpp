@@ -225,7 +225,7 @@ void ShowBelgeResim(int AFormID, int ABelgeID) {
         return;
     }
     TfrmBelgeResim dialog(AFormID, ABelgeID);
-    dialog.exec();
+    RunModal(dialog);
 }
 
 void SetViewImageOpener(TViewImageOpener AOpener) {
@@ -239,5 +239,5 @@ void ShowViewImage(const QPixmap &APicture) {
     }
     TfrmViewImage viewer;
     viewer.ImgResim->setPixmap(APicture);
-    viewer.exec();
+    RunModal(viewer);
 }

@@ -1,3 +1,4 @@
+#include "core/ui/Prompt.h"
 #include "core/record/RecordInfo.h"
 #include "core/session/Module.h"
 #include "core/text/Regional.h"
@@ -134,5 +135,5 @@ void ShowRecordInfo(const QString &ATableName, const QString &AID) {
         return;
     }
     TfrmRecordInfo window(ATableName, AID);
-    window.exec();
+    RunModal(window);
 }

@@ -1,3 +1,4 @@
+#include "core/ui/Prompt.h"
 #include "core/reportgrid/MailFormat.h"
 
 #include <QButtonGroup>
@@ -60,7 +61,7 @@ std::optional<TMailFormat> ChooseMailFormat(QWidget *AOwner) {
     if (const TMailFormatChooser &chooser = ChooserSlot())
         return chooser(AOwner);
     TfrmMailTuru dialog(AOwner);
-    if (dialog.exec() != QDialog::Accepted || dialog.ItemIndex() < 0)
+    if (RunModal(dialog) != QDialog::Accepted || dialog.ItemIndex() < 0)
         return std::nullopt;
     return static_cast<TMailFormat>(dialog.ItemIndex());
 }

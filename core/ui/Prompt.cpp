@@ -2,6 +2,7 @@
 #include "core/ui/Message.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -69,6 +70,14 @@ QString TDialogPrompt::OpenFileName(const QString &title, const QString &filter,
 QString TDialogPrompt::SaveFileName(const QString &title, const QString &filter,
                                     const QString &dir) {
     return QFileDialog::getSaveFileName(Owner(), title, dir, filter);
+}
+
+int TDialogPrompt::RunModal(QDialog &dialog) {
+    return dialog.exec();
+}
+
+int RunModal(QDialog &ADialog) {
+    return Prompt().RunModal(ADialog);
 }
 
 TPrompt &Prompt() {

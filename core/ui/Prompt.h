@@ -3,7 +3,8 @@
 #include <QStringList>
 #include <optional>
 
-enum TMessageType : int; // core/Message.h
+class QDialog;
+enum TMessageType : int; // core/ui/Message.h
 
 // Every modal interaction of the program goes through the installed prompt:
 // the program uses the real dialogs, a test installs one that records what
@@ -30,6 +31,11 @@ public:
                                  const QString &dir) = 0;
     virtual QString SaveFileName(const QString &title, const QString &filter,
                                  const QString &dir) = 0;
+    // Runs a modal list or dialog the program made and returns its result
+    // (QDialog::Accepted or Rejected, or what the dialog ended with). Every form
+    // shows its modal lists and dialogs through here, so that a test can work
+    // the dialog as a user would instead of waiting in its event loop.
+    virtual int RunModal(QDialog &dialog) = 0;
 };
 
 // The real dialogs.
@@ -44,9 +50,13 @@ public:
     void Info(const QStringList &lines) override;
     QString OpenFileName(const QString &title, const QString &filter, const QString &dir) override;
     QString SaveFileName(const QString &title, const QString &filter, const QString &dir) override;
+    int RunModal(QDialog &dialog) override;
 };
 
 // The installed prompt; the real dialogs unless another one was installed.
 TPrompt &Prompt();
 // Installs p (not owned); nullptr puts the real dialogs back.
 void SetPrompt(TPrompt *p);
+
+// Prompt().RunModal(ADialog), for the many forms that show lists and dialogs.
+int RunModal(QDialog &ADialog);

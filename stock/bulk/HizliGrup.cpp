@@ -40,11 +40,6 @@ QHash<QString, THizliGrupListFactory> &Lists() {
     return lists;
 }
 
-int RunModal(QDialog &ADialog) {
-    if (const THizliGrupModalRunner &runner = HizliGrupModalRunner())
-        return runner(ADialog);
-    return ADialog.exec();
-}
 
 // A tagged lookup: the list it opens and the field shown in the text edit.
 struct TLookupList {
@@ -67,11 +62,6 @@ TLookupList LookupListOf(int ATag) {
 
 void RegisterHizliGrupList(const QString &AFormName, THizliGrupListFactory AFactory) {
     Lists().insert(AFormName, std::move(AFactory));
-}
-
-THizliGrupModalRunner &HizliGrupModalRunner() {
-    static THizliGrupModalRunner runner;
-    return runner;
 }
 
 TfrmHizliGrup::TfrmHizliGrup(const QString &AStokIDs, QWidget *parent, TConnection *AConn)

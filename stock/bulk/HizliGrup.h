@@ -19,11 +19,6 @@ class TfrmlstMain;
 using THizliGrupListFactory = std::function<TfrmlstMain *(QWidget *AParent, TConnection *AConn)>;
 void RegisterHizliGrupList(const QString &AFormName, THizliGrupListFactory AFactory);
 
-// How the dialog shows a list modally; exec() unless another runner is
-// installed (tests).
-using THizliGrupModalRunner = std::function<int(QDialog &ADialog)>;
-THizliGrupModalRunner &HizliGrupModalRunner();
-
 // The quick grouping ("Hızlı Gruplandırma"): sets the ticked classification
 // fields of a set of stocks in one call.
 class TfrmHizliGrup : public QDialog {

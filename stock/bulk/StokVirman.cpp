@@ -58,16 +58,6 @@ QLineEdit *NewHiddenID(QWidget *AParent, const QString &AName) {
 }
 } // namespace
 
-TStokVirmanListRunner &StokVirmanListRunner() {
-    static TStokVirmanListRunner runner = [](TfrmlstMain &AList) { return AList.exec(); };
-    return runner;
-}
-
-TStokVirmanRunner &StokVirmanRunner() {
-    static TStokVirmanRunner runner = [](TfrmStokVirman &ADialog) { return ADialog.exec(); };
-    return runner;
-}
-
 TfrmStokVirman::TfrmStokVirman(QWidget *parent, TConnection *AConn)
     : QDialog(parent), fConn(AConn ? AConn : (dmdPrj ? dmdPrj->connDB : nullptr)) {
     setObjectName(QStringLiteral("frmStokVirman"));
@@ -173,7 +163,7 @@ void TfrmStokVirman::edtSonTarihExit() {
 void TfrmStokVirman::PickStok(QLineEdit *AIDEdit, QLineEdit *ACodeEdit, QLineEdit *ANameEdit) {
     TfrmlstStok list(false, QString(), QString(), QString(), this, fConn);
     list.SetParameters(AIDEdit, QStringLiteral("ID"), ACodeEdit, QStringLiteral("STOKKODU"));
-    if (StokVirmanListRunner()(list) == QDialog::Accepted)
+    if (RunModal(list) == QDialog::Accepted)
         ANameEdit->setText(list.csSubList().FieldByName(QStringLiteral("STOKADI")).AsString());
 }
 
@@ -250,7 +240,7 @@ bool ShowStokVirman(QWidget *AParent, const QString &AStokID, const QString &ASt
     dialog->edtKaynakStokID->setText(AStokID);
     dialog->edtKaynakStokKodu->setText(AStokKodu);
     dialog->edtKaynakStokAdi->setText(AStokAdi);
-    const int result = StokVirmanRunner()(*dialog);
+    const int result = RunModal(*dialog);
     if (dialog) // a runner that never showed it leaves it to us
         delete dialog.data();
     return result == QDialog::Accepted;

@@ -57,13 +57,6 @@ private:
 // The open dialog, cleared when it closes.
 extern TfrmStokVirman *frmStokVirman;
 
-// How the dialog shows the stock list; installable so that tests choose a row.
-using TStokVirmanListRunner = std::function<int(TfrmlstMain &AList)>;
-TStokVirmanListRunner &StokVirmanListRunner();
-// How the dialog is shown from the stock card; installable for tests.
-using TStokVirmanRunner = std::function<int(TfrmStokVirman &ADialog)>;
-TStokVirmanRunner &StokVirmanRunner();
-
 // The stock card's "Stok Hareket Virmanı": administrators only; the dialog
 // starts on the card's stock as the source. True when the transfer was done,
 // so that the card reloads its record and its movement report.

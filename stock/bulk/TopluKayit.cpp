@@ -28,7 +28,7 @@ constexpr int kIDRole = Qt::UserRole + 1;
 
 std::optional<QStringList> PickFromStockList(QWidget *AParent) {
     TfrmlstStok list(true, QString(), QString(), QString(), AParent);
-    if (list.exec() != QDialog::Accepted)
+    if (RunModal(list) != QDialog::Accepted)
         return std::nullopt;
     QStringList ids;
     TDataSet &chosen = list.csSubList();

@@ -18,11 +18,6 @@
 
 TfrmUserCariStok *frmUserCariStok = nullptr;
 
-TUserCariStokRunner &UserCariStokRunner() {
-    static TUserCariStokRunner runner = [](TfrmUserCariStok &ADialog) { return ADialog.exec(); };
-    return runner;
-}
-
 TfrmUserCariStok::TfrmUserCariStok(const QString &AStokCariID, const QString &ATip,
                                    TConnection *AConn)
     : QDialog(nullptr), fStokCariID(AStokCariID), fTip(ATip),
@@ -247,5 +242,5 @@ void ShowUserCariStok(QWidget *AParent, const QString &AStokCariID, const QStrin
         return;
     }
     frmUserCariStok = dialog.get();
-    UserCariStokRunner()(*dialog);
+    RunModal(*dialog);
 }

@@ -57,10 +57,6 @@ private:
 // The open dialog, cleared when it closes.
 extern TfrmUserCariStok *frmUserCariStok;
 
-// How callers show the dialog; installable so that tests answer it.
-using TUserCariStokRunner = std::function<int(TfrmUserCariStok &ADialog)>;
-TUserCariStokRunner &UserCariStokRunner();
-
 // What every caller does: administrators only, nothing without a record ID,
 // the dialog modal and freed afterwards.
 void ShowUserCariStok(QWidget *AParent, const QString &AStokCariID, const QString &ATip,

@@ -101,11 +101,6 @@ QWidget *MakeKeyboard(QWidget *AParent) {
 }
 } // namespace
 
-std::function<int(TfrmlstMain &)> &TfrmHizliStokTanim::ListRunner() {
-    static std::function<int(TfrmlstMain &)> runner;
-    return runner;
-}
-
 TfrmHizliStokTanim::TLinks &TfrmHizliStokTanim::Links() {
     static TLinks links;
     return links;
@@ -532,8 +527,7 @@ void TfrmHizliStokTanim::OpenLookup(QLineEdit *AEdit) {
     if (!list)
         return;
     list->SetParameters(id, idField, AEdit, textField);
-    const auto &runner = ListRunner();
-    runner ? runner(*list) : list->exec();
+    RunModal(*list);
 }
 
 // ---------------------------------------------------------------------------

@@ -66,8 +66,6 @@ public:
     // The card's keys; true when the key was used.
     bool FormKeyDown(QKeyEvent *AKey);
 
-    // Where the card's lookup lists are shown; tests replace it. Returns exec()'s result.
-    static std::function<int(TfrmlstMain &)> &ListRunner();
     // The lists of other folders the card opens; each does nothing until its
     // folder installs it. The touch stock list returns the chosen stock's ID
     // (empty without a choice); the detail-code list is made for the card.

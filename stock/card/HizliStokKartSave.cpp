@@ -301,7 +301,7 @@ void TfrmHizliStokTanim::btnDeleteClick() {
 void InstallHizliStokTanim() {
     StokListCommands().HizliStok = [](QWidget *AParent, qint64 AStokID, bool ANewRecord) {
         TfrmHizliStokTanim card(QString::number(AStokID), false, ANewRecord, AParent);
-        card.exec();
+        RunModal(card);
         return FormBase::IdOfText(card.edtID->text());
     };
 }

@@ -46,10 +46,6 @@ private:
 };
 } // namespace
 
-TStokKartListRunner &StokKartListRunner() {
-    static TStokKartListRunner runner = [](TfrmlstMain &AList) { return AList.exec(); };
-    return runner;
-}
 
 TStokKartPageDef TStokFiyatPage::PageDef(int AIndex) {
     TStokKartPageDef d;
@@ -219,7 +215,7 @@ void TStokFiyatPage::edtStokFiyatTipiLookup() {
     list.AddColumn(TListColumn{QStringLiteral("ACIKLAMA"), QStringLiteral("Fiyat Tipi")});
     list.SetParameters(edtStokFiyatTipID, QStringLiteral("ID"), edtStokFiyatTipi,
                        QStringLiteral("ACIKLAMA"));
-    StokKartListRunner()(list);
+    RunModal(list);
 }
 
 void TStokFiyatPage::edtDovizAdiLookup() {
@@ -232,7 +228,7 @@ void TStokFiyatPage::edtDovizAdiLookup() {
     list.AddColumn(TListColumn{QStringLiteral("DOVIZKODU"), QStringLiteral("Döviz Kodu")});
     list.AddColumn(TListColumn{QStringLiteral("DOVIZADI"), QStringLiteral("Döviz Adı")});
     list.SetParameters(edtDovizID, QStringLiteral("ID"), edtDovizAdi, QStringLiteral("DOVIZADI"));
-    StokKartListRunner()(list);
+    RunModal(list);
 }
 
 void TStokFiyatPage::btnFiyatLogClick() {
@@ -260,7 +256,7 @@ void TStokFiyatPage::btnFiyatLogClick() {
     list.AddColumn(TListColumn{QStringLiteral("CREATEUSERCODE"), QStringLiteral("Kullanıcı")});
     list.SetParameters(TListTarget([&chosenID](const QString &AID) { chosenID = AID; }),
                        QStringLiteral("ID"), nullptr, QString());
-    if (StokKartListRunner()(list) != QDialog::Accepted || chosenID.isEmpty())
+    if (RunModal(list) != QDialog::Accepted || chosenID.isEmpty())
         return;
     TDataSet &rows = list.spList->Data();
     for (int i = 0; i < rows.RecordCount(); ++i) {

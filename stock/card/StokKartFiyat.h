@@ -8,12 +8,6 @@ class TfrmlstMain;
 class TLookupEdit;
 class TNumberEdit;
 
-// Shows a list a page of the stock card has set up (price types, currencies,
-// stocks, warehouses, the price history) and gives its dialog result. The
-// default runs it modally; tests install their own to pick a row.
-using TStokKartListRunner = std::function<int(TfrmlstMain &AList)>;
-TStokKartListRunner &StokKartListRunner();
-
 // "Stok Fiyat": the stock's prices per price type, each with its currency; a
 // price change is checked against the related stocks and the purchase side
 // before it is written, and the database keeps its history.

@@ -192,7 +192,7 @@ void TStokIliskiPage::edtIliskiStokKoduLookup() {
     list.AddColumn(TListColumn{QStringLiteral("STOKADI"), QStringLiteral("Stok Adı")});
     list.SetParameters(edtIliskiStokID, QStringLiteral("ID"), edtIliskiStokKodu,
                        QStringLiteral("STOKKODU"));
-    if (StokKartListRunner()(list) != QDialog::Accepted)
+    if (RunModal(list) != QDialog::Accepted)
         return;
     const TDataSet &rows = list.spList->Data();
     for (int i = 0; i < rows.RecordCount(); ++i)

@@ -1,3 +1,4 @@
+#include "core/ui/Prompt.h"
 #include "stock/card/StokKartPagesOzelKod.h"
 #include "core/db/StoredProc.h"
 #include "core/widgets/ListGrid.h"
@@ -80,7 +81,7 @@ void TStokOzelKodPage::OpenOzelKodList(int ANo) {
         list.setWindowTitle(QStringLiteral("Özel Kod [%1] Listesi - Stok").arg(ANo));
         list.SetParameters(edtOzelKodID[size_t(ANo - 1)], QStringLiteral("ID"),
                            edtOzelKod[size_t(ANo - 1)], QStringLiteral("OZELKOD"));
-        ShowOzelKodModal(list);
+        RunModal(list);
     }
     LookupOzelKodNo = 0;
 }

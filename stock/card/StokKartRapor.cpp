@@ -424,7 +424,7 @@ void TStokRaporPage::DepoLookup(TLookupEdit *ADepoKodu, QLineEdit *ADepoID) {
     list.AddColumn(TListColumn{QStringLiteral("DEPOADI"), QStringLiteral("Depo Adı")});
     list.SetParameters(ADepoID, QStringLiteral("ID"), ADepoKodu, QStringLiteral("DEPOKODU"));
     try {
-        StokKartListRunner()(list);
+        RunModal(list);
     } catch (const EDatabaseError &e) {
         Prompt().ErrorBox(e.Message);
     }

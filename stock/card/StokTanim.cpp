@@ -72,11 +72,6 @@ double FieldFloat(TStoredProc &ASp, const char *AName) {
 }
 } // namespace
 
-std::function<int(TfrmlstMain &)> &TfrmStokTanim::ListRunner() {
-    static std::function<int(TfrmlstMain &)> runner;
-    return runner;
-}
-
 std::function<void(const QString &)> &TfrmStokTanim::IliskiKontrolRaporu() {
     static std::function<void(const QString &)> report;
     return report;

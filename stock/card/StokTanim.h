@@ -76,14 +76,9 @@ public:
     bool CopyAsNew() const { return fCopyAsNew; }
     const TStokKartSheets &Sheets() const { return fSheets; }
 
-    // Where the lookup lists are shown; tests replace it. Returns exec()'s result.
-    static std::function<int(TfrmlstMain &)> &ListRunner();
     // The related-stock check report opened by a save (StokIDs); the report
     // form belongs to the stock reports, which install it.
     static std::function<void(const QString &)> &IliskiKontrolRaporu();
-
-    // Where the card's modal forms are shown; tests replace it. Returns exec()'s result.
-    static std::function<int(QDialog &)> &DialogRunner();
 
     // The forms of other folders that the card's keys and buttons open, with
     // what the card hands them; each is installed by its folder and does

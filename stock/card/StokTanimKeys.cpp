@@ -32,24 +32,9 @@
 // The card's keys beyond the base's and the lookup lists of the general page.
 
 namespace {
-int RunList(TfrmlstMain &AList) {
-    const auto &runner = TfrmStokTanim::ListRunner();
-    return runner ? runner(AList) : AList.exec();
-}
-
-int RunDialog(QDialog &ADialog) {
-    const auto &runner = TfrmStokTanim::DialogRunner();
-    return runner ? runner(ADialog) : ADialog.exec();
-}
-
 const QString kStokSeciniz = QStringLiteral("Lütfen Stok Seçiniz.!");
 const QString kPluYetki = QStringLiteral("PLUNOYETKI");
 } // namespace
-
-std::function<int(QDialog &)> &TfrmStokTanim::DialogRunner() {
-    static std::function<int(QDialog &)> runner;
-    return runner;
-}
 
 TfrmStokTanim::TLinks &TfrmStokTanim::Links() {
     static TLinks links;
@@ -92,7 +77,7 @@ void TfrmStokTanim::StockListF11() {
     QString id;
     list.SetParameters(TListTarget([&id](const QString &t) { id = t; }), QStringLiteral("ID"),
                        nullptr, QString());
-    if (RunList(list) == QDialog::Accepted && !id.isEmpty())
+    if (RunModal(list) == QDialog::Accepted && !id.isEmpty())
         FindID(id);
 }
 
@@ -101,7 +86,7 @@ void TfrmStokTanim::btnSearchClick() {
     QString id;
     list.SetParameters(TListTarget([&id](const QString &t) { id = t; }), QStringLiteral("ID"),
                        nullptr, QString());
-    if (RunList(list) == QDialog::Accepted && !id.isEmpty())
+    if (RunModal(list) == QDialog::Accepted && !id.isEmpty())
         FindID(id);
     AfterJump();
 }
@@ -139,7 +124,7 @@ void TfrmStokTanim::CostDetail() {
     if (edtID->text().isEmpty())
         return;
     TfrmStokMaliyetDetayi form(edtID->text().trimmed(), 0, &Connection());
-    RunDialog(form);
+    RunModal(form);
 }
 
 void TfrmStokTanim::UserAssignment() {
@@ -180,7 +165,7 @@ void TfrmStokTanim::btnSaticiListClick() {
     if (edtID->text().isEmpty())
         return;
     TfrmStokCariTanim form(edtID->text().trimmed(), &Connection());
-    RunDialog(form);
+    RunModal(form);
     FindID(edtID->text());
 }
 
@@ -189,7 +174,7 @@ void TfrmStokTanim::edtSonAlisMaliyetiClick() {
         return;
     TfrmStokFiyatKarRaporu form(edtID->text().trimmed(), false, QStringLiteral("A"), 0,
                                 &Connection());
-    RunDialog(form);
+    RunModal(form);
 }
 
 void TfrmStokTanim::LoadPicture() {
@@ -217,7 +202,7 @@ void TfrmStokTanim::DeletePicture() {
 void TfrmStokTanim::ShowPicture() {
     TfrmViewImage view;
     view.ImgResim->setPixmap(ImgResim->pixmap());
-    RunDialog(view);
+    RunModal(view);
 }
 
 void TfrmStokTanim::edtPluNoExit() {
@@ -245,7 +230,7 @@ bool TfrmStokTanim::eventFilter(QObject *AWatched, QEvent *AEvent) {
 void TfrmStokTanim::OpenList(TfrmlstMain &AList, QLineEdit *AID, const QString &AIDField,
                              QLineEdit *ARet, const QString &ARetField) {
     AList.SetParameters(AID, AIDField, ARet, ARetField);
-    RunList(AList);
+    RunModal(AList);
 }
 
 void TfrmStokTanim::ConnectLookups() {
@@ -263,7 +248,7 @@ void TfrmStokTanim::ConnectLookups() {
         TfrmlstDepartman list(this, &Connection());
         list.SetParameters(edtPosDepartmanID, QStringLiteral("DEPTNO"), edtPosDepartmani,
                            QStringLiteral("DEPTNO"));
-        if (RunList(list) == QDialog::Accepted && !list.csSubList().Eof() &&
+        if (RunModal(list) == QDialog::Accepted && !list.csSubList().Eof() &&
             list.csSubList().HasField(QStringLiteral("KDV")))
             edtPosKDV->setText(list.csSubList().FieldByName(QStringLiteral("KDV")).AsString());
     });
@@ -286,7 +271,7 @@ void TfrmStokTanim::ConnectLookups() {
         QString name;
         list.SetParameters(edtReyonID, id, TListTarget([&name](const QString &t) { name = t; }),
                            QStringLiteral("REYONADI"));
-        if (RunList(list) == QDialog::Accepted)
+        if (RunModal(list) == QDialog::Accepted)
             edtReyonAdi->setText(QStringLiteral("(") +
                                  edtReyonID->text().trimmed().rightJustified(4, QLatin1Char('0')) +
                                  QStringLiteral(") ") + name);

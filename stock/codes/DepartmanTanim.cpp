@@ -1,3 +1,4 @@
+#include "core/ui/Prompt.h"
 #include "stock/codes/DepartmanTanim.h"
 #include "core/session/CompanySettings.h"
 #include "core/db/StoredProc.h"
@@ -103,7 +104,7 @@ void TfrmDepartmanTanim::spBrowseAfterScroll() {
 void TfrmDepartmanTanim::edtKDVButtonClick() {
     TfrmlstKDV list(this, &Connection());
     list.SetParameters(edtKDVID, QStringLiteral("ID"), edtKDV, QStringLiteral("KDV"));
-    list.exec();
+    RunModal(list);
 }
 
 QString TfrmDepartmanTanim::Validate() const {

@@ -1,3 +1,4 @@
+#include "core/ui/Prompt.h"
 #include "stock/codes/FiyatTipTanim.h"
 #include "core/forms/ListMain.h"
 #include "core/text/TextRoutines.h"
@@ -50,10 +51,6 @@ double Rounded(double AValue) {
 }
 } // namespace
 
-TDovizListRunner &DovizListRunner() {
-    static TDovizListRunner runner = [](TfrmlstMain &AList) { return AList.exec(); };
-    return runner;
-}
 
 TfrmFiyatTipTanim::TfrmFiyatTipTanim(QWidget *parent, TConnection *AConn)
     : TfrmKodTanim(parent, AConn) {
@@ -162,7 +159,7 @@ void TfrmFiyatTipTanim::edtDovizTipiLookup() {
     list.AddColumn(TListColumn{QStringLiteral("DOVIZKODU"), QStringLiteral("Döviz Kodu")});
     list.AddColumn(TListColumn{QStringLiteral("DOVIZADI"), QStringLiteral("Döviz Adı")});
     list.SetParameters(edtDovizID, QStringLiteral("ID"), edtDovizTipi, QStringLiteral("DOVIZADI"));
-    DovizListRunner()(list);
+    RunModal(list);
 }
 
 QString TfrmFiyatTipTanim::Validate() const {

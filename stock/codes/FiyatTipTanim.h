@@ -38,8 +38,3 @@ protected:
     QString Validate() const override;
     void SetParameters(TStoredProc &AProc) override;
 };
-
-// Shows the currency list the card has set up and gives its dialog result.
-// The default runs it modally; tests install their own to pick a row.
-using TDovizListRunner = std::function<int(TfrmlstMain &AList)>;
-TDovizListRunner &DovizListRunner();

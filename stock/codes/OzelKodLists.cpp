@@ -5,16 +5,6 @@
 
 int LookupOzelKodNo = 0;
 
-TOzelKodModalRunner &OzelKodModalRunner() {
-    static TOzelKodModalRunner runner;
-    return runner;
-}
-
-int ShowOzelKodModal(QDialog &ADialog) {
-    if (const TOzelKodModalRunner &runner = OzelKodModalRunner())
-        return runner(ADialog);
-    return ADialog.exec();
-}
 
 TfrmlstOzelKodStok::TfrmlstOzelKodStok(QWidget *parent, TConnection *AConn)
     : TfrmlstMain(false, QStringLiteral("ID"), QString(), QString(), parent) {

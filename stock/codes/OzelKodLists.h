@@ -11,13 +11,6 @@ class TConnection;
 // back to 0 when it closes.
 extern int LookupOzelKodNo;
 
-// How the special-code forms show their modal lists and dialogs: exec() unless
-// something else is installed (tests pick a row and confirm instead of waiting
-// for a user). Returns the dialog's result.
-using TOzelKodModalRunner = std::function<int(QDialog &ADialog)>;
-TOzelKodModalRunner &OzelKodModalRunner();
-int ShowOzelKodModal(QDialog &ADialog);
-
 // The stock special codes ("Özel Kod Listesi - Stok") of the slot in
 // LookupOzelKodNo, or of every slot; callers take ID and OZELKOD.
 class TfrmlstOzelKodStok : public TfrmlstMain {

@@ -1,3 +1,4 @@
+#include "core/ui/Prompt.h"
 #include "stock/codes/OzelKodSecim.h"
 #include "core/widgets/LookupEdit.h"
 #include "stock/codes/CodeLists.h"
@@ -102,7 +103,7 @@ bool TfrmStokGrupOzelKodSecim::eventFilter(QObject *AWatched, QEvent *AEvent) {
 void TfrmStokGrupOzelKodSecim::RunList(TfrmlstMain &AList, QLineEdit *AIDEdit, QLineEdit *ATextEdit,
                                        const QString &ATextField) {
     AList.SetParameters(AIDEdit, QStringLiteral("ID"), ATextEdit, ATextField);
-    ShowOzelKodModal(AList);
+    RunModal(AList);
 }
 
 void TfrmStokGrupOzelKodSecim::OzelKodButtonClick(int ANo) {

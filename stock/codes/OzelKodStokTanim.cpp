@@ -117,7 +117,7 @@ void TfrmOzelKodStokTanim::btnSearchClick() {
     QString chosen;
     list.SetParameters(TListTarget([&chosen](const QString &AID) { chosen = AID; }),
                        QStringLiteral("ID"), TListTarget(), QString());
-    if (ShowOzelKodModal(list) == QDialog::Accepted && !chosen.isEmpty())
+    if (RunModal(list) == QDialog::Accepted && !chosen.isEmpty())
         FindID(chosen);
 }
 
@@ -136,7 +136,7 @@ void TfrmOzelKodStokTanim::btnHedefCiroClick() {
         return;
     }
     TfrmOzelKodStokDetay detay(edtID->text().toLongLong(), edtOzelKod->text(), this, &Connection());
-    ShowOzelKodModal(detay);
+    RunModal(detay);
 }
 
 QString TfrmOzelKodStokTanim::Validate() const {

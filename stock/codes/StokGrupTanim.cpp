@@ -79,15 +79,6 @@ TPrinterNames &StokGrupPrinterNames() {
     return names;
 }
 
-TStokGrupListRunner &StokGrupListRunner() {
-    static TStokGrupListRunner runner = [](TfrmlstMain &AList) { return AList.exec(); };
-    return runner;
-}
-
-TGrupDetayRunner &GrupDetayRunner() {
-    static TGrupDetayRunner runner = [](TfrmGrupDetay &ADialog) { return ADialog.exec(); };
-    return runner;
-}
 
 TfrmStokGrupTanim::TfrmStokGrupTanim(QWidget *parent, TConnection *AConn)
     : TfrmKodTanim(parent, AConn) {
@@ -230,7 +221,7 @@ void TfrmStokGrupTanim::btnSearchClick() {
     QString chosen;
     list.SetParameters(TListTarget([&chosen](const QString &AID) { chosen = AID; }),
                        QStringLiteral("ID"), nullptr, QString());
-    if (StokGrupListRunner()(list) == QDialog::Accepted && !chosen.trimmed().isEmpty())
+    if (RunModal(list) == QDialog::Accepted && !chosen.trimmed().isEmpty())
         FindID(chosen.trimmed());
 }
 
@@ -250,7 +241,7 @@ void TfrmStokGrupTanim::btnHedefCiroDetayClick() {
     }
     {
         TfrmGrupDetay dialog(edtID->text().toLongLong(), this, &Connection());
-        if (GrupDetayRunner()(dialog) == QDialog::Accepted) {
+        if (RunModal(dialog) == QDialog::Accepted) {
             edtHedefCiro->SetValue(dialog.GetHedefCiro());
             btnSave->click();
         }

@@ -60,10 +60,3 @@ private:
 // tests decide which printers exist.
 using TPrinterNames = std::function<QStringList()>;
 TPrinterNames &StokGrupPrinterNames();
-
-// Show the dialogs the card has set up and give their result. The defaults run
-// them modally; tests install their own.
-using TStokGrupListRunner = std::function<int(TfrmlstMain &AList)>;
-TStokGrupListRunner &StokGrupListRunner();
-using TGrupDetayRunner = std::function<int(TfrmGrupDetay &ADialog)>;
-TGrupDetayRunner &GrupDetayRunner();

@@ -135,7 +135,7 @@ void TfrmBirimCarpan::OpenUnitList(QLineEdit *AIDEdit, QLineEdit *ANameEdit) {
     TfrmlstBirim list(this, fConn);
     list.setWindowTitle(QStringLiteral("Birim Listesi"));
     list.SetParameters(AIDEdit, QStringLiteral("ID"), ANameEdit, QStringLiteral("BIRIM"));
-    list.exec();
+    RunModal(list);
 }
 
 void TfrmBirimCarpan::keyPressEvent(QKeyEvent *AEvent) {

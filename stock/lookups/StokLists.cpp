@@ -1,3 +1,4 @@
+#include "core/ui/Prompt.h"
 #include "stock/lookups/StokLists.h"
 #include "core/session/CompanySettings.h"
 #include "core/forms/FormHelpers.h"
@@ -215,7 +216,7 @@ void TfrmlstStokBase::OpenFilterList(int ATag) {
         QLineEdit *id = f->IDEdit;
         list.SetParameters(TListTarget(id), QStringLiteral("ID"), TListTarget(edit),
                            QStringLiteral("OZELKOD"));
-        ShowOzelKodModal(list);
+        RunModal(list);
         LookupOzelKodNo = 0;
         return;
     }
@@ -225,7 +226,7 @@ void TfrmlstStokBase::OpenFilterList(int ATag) {
     std::unique_ptr<TfrmlstMain> list(it.value()(this, fConn));
     list->SetParameters(TListTarget(f->IDEdit), QStringLiteral("ID"), TListTarget(f->Edit),
                         f->TextField);
-    ShowOzelKodModal(*list);
+    RunModal(*list);
 }
 
 void TfrmlstStokBase::ClearFilter(int ATag) {

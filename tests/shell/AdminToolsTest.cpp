@@ -91,7 +91,6 @@ public:
     }
     void TearDown() override {
         LoginRowCheck() = previousCheck;
-        AdminListRunner() = nullptr;
         LoginUserListMode = false;
         ActionList().Assign({});
         CurrentUser.reset();
@@ -145,7 +144,8 @@ public:
     }
     // Lists opened by the forms pick the row whose AField is AValue and confirm.
     void PickInLists(const QString &AField, const QVariant &AValue) {
-        AdminListRunner() = [AField, AValue](TfrmlstMain &AList) {
+        prompt.Scripted().AnswerEveryModal([AField, AValue](QDialog &ADialog) {
+            auto &AList = static_cast<TfrmlstMain &>(ADialog);
             AList.EnsureCreated();
             const int row = RowOf(AList.grdList, AField, AValue);
             if (row < 0)
@@ -153,7 +153,7 @@ public:
             AList.grdList->FocusRow(row, true);
             AList.Confirm();
             return AList.result();
-        };
+        });
     }
     // The login of AYSE on this workstation, checked before every save.
     void LogIn() {

@@ -52,10 +52,8 @@ protected:
                      {{"@NAME", right},
                       {"@DESCRIPTION", QString::fromLatin1(right) + " yetkisi"},
                       {"@DEFAULTVALUE", "0"}});
-        savedRunner = UserAdminListRunner();
     }
     void TearDown() override {
-        UserAdminListRunner() = savedRunner;
         ActionList().Assign({});
         CurrentUser.reset();
         SelectedUserID = 0;
@@ -95,7 +93,6 @@ protected:
     qint64 adminId = 0;
     QObject owner;
     QList<TKemviraAction *> actions;
-    TUserAdminListRunner savedRunner;
 };
 
 TEST_P(UserRightsTest, TheDatabaseMakesOneRowPerFormAndRightForEveryUser) {
@@ -143,7 +140,8 @@ TEST_P(UserRightsTest, AUsersFormRightsAreChangedAndReadBack) {
     EXPECT_FALSE(form->btnDelete->isEnabled());
 
     // The search moves to the chosen row.
-    UserAdminListRunner() = [](TfrmlstMain &AList) {
+    Scripted().AnswerEveryModal([](QDialog &AModal) {
+        auto &AList = static_cast<TfrmlstMain &>(AModal);
         AList.EnsureCreated();
         AList.OpenList();
         for (int i = 0; i < AList.grdList->RowCount(); ++i)
@@ -153,7 +151,7 @@ TEST_P(UserRightsTest, AUsersFormRightsAreChangedAndReadBack) {
                 return int(QDialog::Accepted);
             }
         return int(QDialog::Rejected);
-    };
+    });
     form->btnSearchClick();
     ASSERT_EQ(form->edtFormAdi->text(), QStringLiteral("frmStokTanim"));
     EXPECT_EQ(form->edtUserCode->text(), QStringLiteral("ALI"));

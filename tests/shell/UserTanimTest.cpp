@@ -91,12 +91,10 @@ protected:
             actions << action;
         }
         ActionList().Assign(actions);
-        savedRunner = UserAdminListRunner();
         savedCheck = LoginRowCheck();
         LoginRowCheck() = {};
     }
     void TearDown() override {
-        UserAdminListRunner() = savedRunner;
         LoginRowCheck() = savedCheck;
         ActionList().Assign({});
         CurrentUser.reset();
@@ -128,7 +126,8 @@ protected:
     }
     // Lists answer with the row whose field has the value.
     void PickInLists(const QString &AField, const QVariant &AValue) {
-        UserAdminListRunner() = [AField, AValue](TfrmlstMain &AList) {
+        Scripted().AnswerEveryModal([AField, AValue](QDialog &AModal) {
+            auto &AList = static_cast<TfrmlstMain &>(AModal);
             AList.EnsureCreated();
             AList.OpenList();
             for (int i = 0; i < AList.grdList->RowCount(); ++i)
@@ -138,7 +137,7 @@ protected:
                     return int(QDialog::Accepted);
                 }
             return int(QDialog::Rejected);
-        };
+        });
     }
     QString Stored(qint64 AID, const char *AColumn) {
         TQuery q(conn.get());
@@ -159,7 +158,6 @@ protected:
     qint64 grupId = 0, adminId = 0;
     QObject owner;
     QList<TKemviraAction *> actions;
-    TUserAdminListRunner savedRunner;
     TLoginRowCheck savedCheck;
 };
 
@@ -485,7 +483,8 @@ TEST_P(UserTanimTest, StocksAreAssignedFromTheStockListAndFoundInTheUsersList) {
     form->FindID(QString::number(id));
     form->pgMain->setCurrentWidget(form->tbsStok);
     // The list hands back two rows; No adds nothing, Yes adds both.
-    UserAdminListRunner() = [](TfrmlstMain &AList) {
+    Scripted().AnswerEveryModal([](QDialog &AModal) {
+        auto &AList = static_cast<TfrmlstMain &>(AModal);
         AList.EnsureCreated();
         AList.OpenList();
         AList.grdList->selectRow(0);
@@ -494,7 +493,7 @@ TEST_P(UserTanimTest, StocksAreAssignedFromTheStockListAndFoundInTheUsersList) {
                                                     QItemSelectionModel::Rows);
         AList.Confirm();
         return int(QDialog::Accepted);
-    };
+    });
     Scripted().AnswerQuestion(false);
     form->btnNewClick();
     ASSERT_EQ(Scripted().CallsOf(TPromptCall::TKind::Question).size(), 1u);

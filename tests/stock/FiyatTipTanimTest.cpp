@@ -34,12 +34,6 @@ struct THolder {
     TfrmFiyatTipTanim *operator->() const { return Form.data(); }
 };
 
-// Puts a runner in place for one test and restores the modal one.
-struct TRunnerScope {
-    TDovizListRunner Saved = DovizListRunner();
-    explicit TRunnerScope(TDovizListRunner ARunner) { DovizListRunner() = std::move(ARunner); }
-    ~TRunnerScope() { DovizListRunner() = Saved; }
-};
 
 class FiyatTipTanim : public ::testing::TestWithParam<TTestBackend> {
 protected:
@@ -272,7 +266,8 @@ TEST_P(FiyatTipTanim, PercentagesAreSentRoundedToFourDecimalsAndHeldWithinAHundr
 TEST_P(FiyatTipTanim, TheCurrencyListWritesTheChosenIdAndNameIntoTheCard) {
     THolder form(NewForm());
     int runs = 0;
-    TRunnerScope scope([&](TfrmlstMain &AList) {
+    prompt.Scripted().AnswerEveryModal([&](QDialog &AModal) {
+        auto &AList = static_cast<TfrmlstMain &>(AModal);
         ++runs;
         EXPECT_EQ(AList.windowTitle(), QStringLiteral("Döviz Listesi"));
         EXPECT_EQ(AList.IndexFieldName, QStringLiteral("ID"));

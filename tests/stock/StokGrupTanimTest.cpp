@@ -44,19 +44,15 @@ protected:
     void SetUp() override {
         CardFixture::SetUp();
         savedPrinters = StokGrupPrinterNames();
-        savedList = StokGrupListRunner();
-        savedDetay = GrupDetayRunner();
         StokGrupPrinterNames() = [] { return QStringList{"Mutfak", "Bar"}; };
-        GrupDetayRunner() = [this](TfrmGrupDetay &) {
+        prompt.Scripted().AnswerEveryModal([this](QDialog &) {
             ADD_FAILURE() << "the target dialog was not expected";
             ++detayRuns;
             return int(QDialog::Rejected);
-        };
+        });
     }
     void TearDown() override {
         StokGrupPrinterNames() = savedPrinters;
-        StokGrupListRunner() = savedList;
-        GrupDetayRunner() = savedDetay;
         CardFixture::TearDown();
     }
     qint64 AddGroup(const char *ANo, const char *AName, int APrintIndex = 0,
@@ -77,8 +73,6 @@ protected:
     }
 
     TPrinterNames savedPrinters;
-    TStokGrupListRunner savedList;
-    TGrupDetayRunner savedDetay;
     int detayRuns = 0;
 };
 
@@ -258,19 +252,20 @@ TEST_P(StokGrupTanim, SearchLoadsTheChosenGroup) {
     AddGroup("20", "SEBZE");
     THolder<TfrmStokGrupTanim> form(NewForm());
     QString caption;
-    StokGrupListRunner() = [&caption](TfrmlstMain &AList) {
+    prompt.Scripted().AnswerEveryModal([&caption](QDialog &AModal) {
+        auto &AList = static_cast<TfrmlstMain &>(AModal);
         caption = AList.windowTitle();
         AList.EnsureCreated();
         AList.grdList->FocusRow(0, true);
         AList.Confirm();
         return AList.result();
-    };
+    });
     form->btnSearch->click();
     EXPECT_EQ(caption, QStringLiteral("Stok Grup Listesi"));
     EXPECT_EQ(form->edtID->text().toLongLong(), first);
     EXPECT_EQ(form->edtGrupAdi->text(), QStringLiteral("MEYVE"));
 
-    StokGrupListRunner() = [](TfrmlstMain &) { return int(QDialog::Rejected); };
+    prompt.Scripted().AnswerEveryModal([](QDialog &) { return int(QDialog::Rejected); });
     form->btnLast->click();
     form->btnSearch->click();
     EXPECT_EQ(form->edtGrupAdi->text(), QStringLiteral("SEBZE"))
@@ -295,7 +290,8 @@ TEST_P(StokGrupTanim, TheTargetDialogSetsTheYearlyTarget) {
     THolder<TfrmStokGrupTanim> form(NewForm());
     form->edtGrupAdi->setText("MEYVE SEBZE");
     qint64 dialogGroup = 0;
-    GrupDetayRunner() = [&](TfrmGrupDetay &ADialog) {
+    prompt.Scripted().AnswerEveryModal([&](QDialog &AModal) {
+        auto &ADialog = static_cast<TfrmGrupDetay &>(AModal);
         dialogGroup = ADialog.fGrupID;
         ADialog.grdMain->item(0, TfrmGrupDetay::kColTutar)->setText("1.000,5");
         ADialog.grdMain->item(11, TfrmGrupDetay::kColTutar)->setText("250");
@@ -303,7 +299,7 @@ TEST_P(StokGrupTanim, TheTargetDialogSetsTheYearlyTarget) {
         prompt.Scripted().AnswerQuestion(true);
         ADialog.btnKayit->click();
         return ADialog.result();
-    };
+    });
     form->btnHedefCiroDetay->click();
     EXPECT_EQ(dialogGroup, id);
     EXPECT_EQ(Stored(id), QStringLiteral("10|MEYVE SEBZE|0|0|0|0|1250.5|0|") + kNoPrinter);
@@ -312,11 +308,12 @@ TEST_P(StokGrupTanim, TheTargetDialogSetsTheYearlyTarget) {
     EXPECT_EQ(CountRows(*conn, "TBL_STOK_GRUP_DETAY"), 12);
 
     form->edtGrupAdi->setText("YARIM");
-    GrupDetayRunner() = [](TfrmGrupDetay &ADialog) {
+    prompt.Scripted().AnswerEveryModal([](QDialog &AModal) {
+        auto &ADialog = static_cast<TfrmGrupDetay &>(AModal);
         ADialog.grdMain->item(0, TfrmGrupDetay::kColTutar)->setText("9999");
         ADialog.btnIptal->click();
         return ADialog.result();
-    };
+    });
     form->btnHedefCiroDetay->click();
     EXPECT_EQ(form->edtGrupAdi->text(), QStringLiteral("MEYVE SEBZE")) << "the stored row again";
     EXPECT_DOUBLE_EQ(form->edtHedefCiro->Value(), 1250.5);

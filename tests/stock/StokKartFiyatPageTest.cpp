@@ -152,11 +152,10 @@ TEST_P(StokFiyatPage, ThePriceHistoryNeedsAStockAndAPriceType) {
         QString Message;
     };
     bool listShown = false;
-    TStokKartListRunner saved = StokKartListRunner();
-    StokKartListRunner() = [&](TfrmlstMain &) {
+    prompt.Scripted().AnswerEveryModal([&](QDialog &) {
         listShown = true;
         return 0;
-    };
+    });
     for (const TCase &c : {TCase{0, satis, QStringLiteral("Stok Seçimi Yapılmamış.!")},
                            TCase{stok, 0, QStringLiteral("Fiyat Seçimi Yapılmamış.!")}}) {
         card->SetStok(c.Stok, "F1", "Ad F1");
@@ -169,7 +168,7 @@ TEST_P(StokFiyatPage, ThePriceHistoryNeedsAStockAndAPriceType) {
     Choose(satis, 1);
     page->btnFiyatLogClick();
     EXPECT_TRUE(listShown);
-    StokKartListRunner() = saved;
+    prompt.Scripted().AnswerEveryModal({});
 }
 
 // A history row with a document opens it in its form (the insert price list
@@ -212,16 +211,16 @@ TEST_P(StokFiyatPage, AHistoryRowOpensTheDocumentThatSetThePrice) {
             delete f.Opened.data();
         price += 1;
         setPrice(price, c.BelgeKodu, c.BelgeID, c.IsInsert);
-        TStokKartListRunner saved = StokKartListRunner();
-        StokKartListRunner() = [](TfrmlstMain &AList) {
+        prompt.Scripted().AnswerEveryModal([](QDialog &AModal) {
+            auto &AList = static_cast<TfrmlstMain &>(AModal);
             AList.EnsureCreated();
             AList.grdList->FocusRow(0, true); // the newest change
             AList.Confirm();
             return AList.result();
-        };
+        });
         Choose(satis, price);
         page->btnFiyatLogClick();
-        StokKartListRunner() = saved;
+        prompt.Scripted().AnswerEveryModal({});
         for (int i = 0; i < int(forms.size()); ++i) {
             QWidget *opened = forms[size_t(i)].Opened.data();
             EXPECT_EQ(opened != nullptr, i == c.Form) << forms[size_t(i)].Name;

@@ -46,12 +46,6 @@ void RegisterLabelTypes() {
                   true});
 }
 
-struct TRunnerScope {
-    explicit TRunnerScope(TOzelKodModalRunner ARunner) {
-        OzelKodModalRunner() = std::move(ARunner);
-    }
-    ~TRunnerScope() { OzelKodModalRunner() = nullptr; }
-};
 
 void ResetLookups() {
     LookupStokID = LookupFiyatTipID = LookupSubeID = LookupCariID = LookupDepoID = 0;
@@ -338,7 +332,7 @@ TEST_P(StokLists, FilterPanelsNarrowTheList) {
     auto list = NewList();
     int seenSlot = -1;
     QString seenCaption;
-    TRunnerScope runner([&](QDialog &d) {
+    prompt.Scripted().AnswerEveryModal([&](QDialog &d) {
         seenSlot = LookupOzelKodNo;
         seenCaption = d.windowTitle();
         auto *l = qobject_cast<TfrmlstMain *>(&d);

@@ -27,13 +27,6 @@
 namespace {
 const QStringList kColumns{"OZELKODNO", "OZELKOD", "KARYUZDE", "KACGUNLUKSIPARIS", "STOKDEVIRGUNU"};
 
-// Shows modal lists and dialogs through a test's own hand instead of a user's.
-struct TRunnerScope {
-    explicit TRunnerScope(TOzelKodModalRunner ARunner) {
-        OzelKodModalRunner() = std::move(ARunner);
-    }
-    ~TRunnerScope() { OzelKodModalRunner() = nullptr; }
-};
 
 class StokOzelKod : public CardFixture {
 protected:
@@ -212,7 +205,7 @@ TEST_P(StokOzelKod, TheTargetsNeedASavedValueAndOpenForIt) {
     form->btnNew->click();
     form->edtOzelKod->setText("YENİ");
     bool opened = false;
-    TRunnerScope runner([&](QDialog &ADialog) {
+    prompt.Scripted().AnswerEveryModal([&](QDialog &ADialog) {
         auto *detay = qobject_cast<TfrmOzelKodStokDetay *>(&ADialog);
         opened = detay != nullptr;
         if (detay) {
@@ -406,7 +399,7 @@ TEST_P(StokOzelKod, TheListShowsOneSlotWhenAskedAndForgetsItOnClosing) {
     // The card's search loads the chosen row.
     THolder<TfrmOzelKodStokTanim> form(NewForm());
     int slotWhenShown = -1;
-    TRunnerScope runner([&](QDialog &ADialog) {
+    prompt.Scripted().AnswerEveryModal([&](QDialog &ADialog) {
         slotWhenShown = LookupOzelKodNo;
         return Choose(ADialog, "OZELKOD", "PAMUK");
     });
@@ -427,7 +420,7 @@ TEST_P(StokOzelKod, ThePickerHandsBackWhatWasPickedAndForgetsWhatWasCleared) {
     EXPECT_EQ(picker.windowTitle(), QStringLiteral("Stok Grup Özel Kod Seçim Ekranı"));
     QStringList shown;
     int slotWhenShown = -1;
-    TRunnerScope runner([&](QDialog &ADialog) {
+    prompt.Scripted().AnswerEveryModal([&](QDialog &ADialog) {
         shown << ADialog.windowTitle();
         slotWhenShown = LookupOzelKodNo;
         if (ADialog.objectName() == QLatin1String("frmlstOzelKodStok"))
@@ -484,7 +477,7 @@ TEST_P(StokOzelKod, ThePickersSupplierComesFromTheInstalledAccountList) {
                                                 true});
     TfrmStokGrupOzelKodSecim picker(nullptr, conn.get());
     int shown = 0;
-    TRunnerScope runner([&](QDialog &ADialog) {
+    prompt.Scripted().AnswerEveryModal([&](QDialog &ADialog) {
         ++shown;
         return Choose(ADialog, "CARIADI", "BETA LTD.");
     });

@@ -591,15 +591,16 @@ TEST_P(StokTanim, TheMovementMenuTransfersFromTheLoadedStock) {
     ASSERT_NE(hareket, nullptr);
     int shown = 0;
     QString source;
-    StokVirmanRunner() = [&](TfrmStokVirman &ADialog) {
+    prompt.Scripted().AnswerEveryModal([&](QDialog &AModal) {
+        auto &ADialog = static_cast<TfrmStokVirman &>(AModal);
         ++shown;
         source = ADialog.edtKaynakStokID->text() + "|" + ADialog.edtKaynakStokKodu->text();
         return int(QDialog::Rejected);
-    };
+    });
     hareket->mnuStokHareketVirmani->trigger();
     SetAdmin(false);
     hareket->mnuStokHareketVirmani->trigger(); // refused before the dialog
-    StokVirmanRunner() = [](TfrmStokVirman &ADialog) { return ADialog.exec(); };
+    prompt.Scripted().AnswerEveryModal({});
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(source, QString::number(id) + "|V1");
     EXPECT_EQ(prompt.Scripted().LastMessage(),
@@ -700,7 +701,8 @@ TEST_P(StokTanim, TheLookupListsFillTheGeneralPage) {
     for (const TLookupCase &c : cases) {
         SCOPED_TRACE(c.Name);
         int runs = 0;
-        TfrmStokTanim::ListRunner() = [&](TfrmlstMain &AList) {
+        prompt.Scripted().AnswerEveryModal([&](QDialog &AModal) {
+            auto &AList = static_cast<TfrmlstMain &>(AModal);
             ++runs;
             AList.EnsureCreated();
             TDataSet &data = AList.spList->Data();
@@ -715,13 +717,13 @@ TEST_P(StokTanim, TheLookupListsFillTheGeneralPage) {
             AList.grdList->FocusRow(row, true);
             AList.Confirm();
             return AList.result();
-        };
+        });
         card->btnNewClick();
         c.Edit(*card.Form)->OpenLookup();
         EXPECT_EQ(runs, 1);
         EXPECT_EQ(c.Result(*card.Form), c.Expected);
     }
-    TfrmStokTanim::ListRunner() = nullptr;
+    prompt.Scripted().AnswerEveryModal({});
 }
 
 // An unknown detail number is emptied with a warning.
@@ -753,10 +755,10 @@ TEST(StokTanimLists, TheOnlineBalanceListsAreFramedWithCommas) {
 TEST_P(StokTanim, KeysOpenTheirFormsOnlyWhereTheyMayBeUsed) {
     const qint64 id = NewStok("TUS");
     int lists = 0;
-    TfrmStokTanim::ListRunner() = [&lists](TfrmlstMain &) {
+    prompt.Scripted().AnswerEveryModal([&lists](QDialog &) {
         ++lists;
         return int(QDialog::Rejected);
-    };
+    });
     THolder<TfrmStokTanim> card(NewCard());
     card->FindID(QString::number(id));
     auto press = [&](int AKey, Qt::KeyboardModifiers AMods) {
@@ -777,7 +779,7 @@ TEST_P(StokTanim, KeysOpenTheirFormsOnlyWhereTheyMayBeUsed) {
     EXPECT_TRUE(press(Qt::Key_R, Qt::ControlModifier | Qt::AltModifier));
     EXPECT_EQ(LastMessage(), QStringLiteral("Lütfen Sipariş Detayını Görmek İstediğiniz Stoğu "
                                             "Seçerek Rapor Alınız.!"));
-    TfrmStokTanim::ListRunner() = nullptr;
+    prompt.Scripted().AnswerEveryModal({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StokTanim, ::testing::ValuesIn(TestBackends()),

@@ -396,7 +396,8 @@ TEST_P(StokVirmanTest, StartsOnTodayWithNothingTicked) {
 
 TEST_P(StokVirmanTest, TheStockListFillsCodeNameAndID) {
     QString chosen;
-    StokVirmanListRunner() = [&](TfrmlstMain &AList) {
+    prompt.Scripted().AnswerEveryModal([&](QDialog &AModal) {
+        auto &AList = static_cast<TfrmlstMain &>(AModal);
         AList.EnsureCreated();
         const TDataSet &rows = AList.grdList->Model()->Data();
         for (int r = 0; r < rows.RecordCount(); ++r)
@@ -407,14 +408,14 @@ TEST_P(StokVirmanTest, TheStockListFillsCodeNameAndID) {
             }
         AList.CloseList();
         return AList.result();
-    };
+    });
     std::unique_ptr<TfrmStokVirman> d(new TfrmStokVirman(nullptr, conn.get()));
     d->setAttribute(Qt::WA_DeleteOnClose, false);
     chosen = "HEDEF";
     d->edtHedefStokKodu->OpenLookup();
     chosen = "KAYNAK";
     d->edtKaynakStokKodu->OpenLookup();
-    StokVirmanListRunner() = [](TfrmlstMain &AList) { return AList.exec(); };
+    prompt.Scripted().AnswerEveryModal({});
     EXPECT_EQ(d->edtHedefStokID->text(), QString::number(target));
     EXPECT_EQ(d->edtHedefStokKodu->text(), "HEDEF");
     EXPECT_EQ(d->edtHedefStokAdi->text(), "Ad HEDEF");
@@ -427,14 +428,15 @@ TEST_P(StokVirmanTest, TheCardOpensItForAdministratorsOnly) {
     int shown = 0;
     QString sourceID, sourceCode, sourceName;
     bool global = false;
-    StokVirmanRunner() = [&](TfrmStokVirman &ADialog) {
+    prompt.Scripted().AnswerEveryModal([&](QDialog &AModal) {
+        auto &ADialog = static_cast<TfrmStokVirman &>(AModal);
         ++shown;
         global = frmStokVirman == &ADialog;
         sourceID = ADialog.edtKaynakStokID->text();
         sourceCode = ADialog.edtKaynakStokKodu->text();
         sourceName = ADialog.edtKaynakStokAdi->text();
         return int(QDialog::Accepted);
-    };
+    });
     CurrentUser = std::make_unique<TUser>(int(clerk), "KASA", "", "Kasa", false);
     EXPECT_FALSE(
         ShowStokVirman(nullptr, QString::number(source), "KAYNAK", "Ad KAYNAK", conn.get()));
@@ -445,7 +447,7 @@ TEST_P(StokVirmanTest, TheCardOpensItForAdministratorsOnly) {
     CurrentUser = std::make_unique<TUser>(int(admin), "ADMIN", "", "Yönetici", true);
     EXPECT_TRUE(
         ShowStokVirman(nullptr, QString::number(source), "KAYNAK", "Ad KAYNAK", conn.get()));
-    StokVirmanRunner() = [](TfrmStokVirman &ADialog) { return ADialog.exec(); };
+    prompt.Scripted().AnswerEveryModal({});
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(global);
     EXPECT_EQ(frmStokVirman, nullptr);

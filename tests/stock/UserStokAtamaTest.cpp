@@ -266,13 +266,14 @@ TEST_P(UserStokAtamaTest, CallersLetOnlyAdministratorsInWithARecord) {
     int shown = 0;
     QString tip, id;
     bool global = false;
-    UserCariStokRunner() = [&](TfrmUserCariStok &ADialog) {
+    prompt.Scripted().AnswerEveryModal([&](QDialog &AModal) {
+        auto &ADialog = static_cast<TfrmUserCariStok &>(AModal);
         ++shown;
         tip = ADialog.fTip;
         id = ADialog.fStokCariID;
         global = frmUserCariStok == &ADialog;
         return int(QDialog::Rejected);
-    };
+    });
     struct TCase {
         const char *Name;
         bool Admin;
@@ -310,7 +311,7 @@ TEST_P(UserStokAtamaTest, CallersLetOnlyAdministratorsInWithARecord) {
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(prompt.Scripted().LastMessage(), kAdminOnly);
     StokListCommands() = saved;
-    UserCariStokRunner() = [](TfrmUserCariStok &ADialog) { return ADialog.exec(); };
+    prompt.Scripted().AnswerEveryModal({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, UserStokAtamaTest, ::testing::ValuesIn(TestBackends()),

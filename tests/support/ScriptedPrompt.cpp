@@ -1,5 +1,6 @@
 #include "tests/support/ScriptedPrompt.h"
 
+#include <QDialog>
 #include <gtest/gtest.h>
 
 const char *KindName(TPromptCall::TKind kind) {
@@ -20,11 +21,15 @@ const char *KindName(TPromptCall::TKind kind) {
         return "OpenFileName";
     case TPromptCall::TKind::SaveFileName:
         return "SaveFileName";
+    case TPromptCall::TKind::Modal:
+        return "Modal";
     }
     return "?";
 }
 
 std::vector<TPromptCall> TScriptedPrompt::CallsOf(TKind kind) const {
+    if (kind == TKind::Modal)
+        return fModalCalls;
     std::vector<TPromptCall> result;
     for (const TPromptCall &c : fCalls)
         if (c.kind == kind)
@@ -65,6 +70,7 @@ bool TScriptedPrompt::Contains(const QString &text) const {
 
 void TScriptedPrompt::ClearCalls() {
     fCalls.clear();
+    fModalCalls.clear();
     fUnexpected.clear();
 }
 
@@ -134,6 +140,22 @@ QString TScriptedPrompt::OpenFileName(const QString &title, const QString &filte
 QString TScriptedPrompt::SaveFileName(const QString &title, const QString &filter,
                                       const QString &dir) {
     return ChooseFile(TKind::SaveFileName, title, filter, dir);
+}
+
+int TScriptedPrompt::RunModal(QDialog &dialog) {
+    fModalCalls.push_back(
+        {TKind::Modal, dialog.objectName(), dialog.windowTitle(), mtOk, true, {}});
+    TModalAnswer answer;
+    if (!fModals.empty()) {
+        answer = std::move(fModals.front());
+        fModals.pop_front();
+    } else if (fEveryModal) {
+        answer = fEveryModal;
+    } else {
+        Unexpected(fModalCalls.back());
+        return QDialog::Rejected;
+    }
+    return answer(dialog);
 }
 
 TPromptScope::TPromptScope() : fOwn(std::make_unique<TScriptedPrompt>()), fPrevious(&Prompt()) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -19,30 +20,41 @@ struct TPromptCall {
         InputBox,
         Info,
         OpenFileName,
-        SaveFileName
+        SaveFileName,
+        Modal
     };
     TKind kind;
-    QString title;            // Question, InputBox and the file choosers
-    QString text;             // the message, question or input prompt
+    QString title;            // Question, InputBox, the file choosers; a modal's objectName
+    QString text;             // the message, question or input prompt; a modal's caption
     TMessageType type = mtOk; // Message only
     bool focusButton = true;  // Message only
     QStringList lines;        // Info; the filter and folder for the file choosers
 };
 
 // A prompt for tests: records every call in order and answers from queues the
-// test fills beforehand. A question, input box or file chooser with nothing
-// queued for it is a test failure; it is recorded (UnexpectedCalls) and
-// answered with No, cancel or "".
+// test fills beforehand. A question, input box, file chooser or modal dialog
+// with nothing queued for it is a test failure; it is recorded
+// (UnexpectedCalls) and answered with No, cancel, "" or Rejected.
 class TScriptedPrompt : public TPrompt {
 public:
     using TKind = TPromptCall::TKind;
+    // Works a modal list or dialog as the user would (fills it, picks a row,
+    // confirms or closes it) and returns its result, instead of its event loop.
+    using TModalAnswer = std::function<int(QDialog &dialog)>;
 
     // The answers, used in the order given.
     void AnswerQuestion(bool yes) { fQuestions.push_back(yes); }
     void AnswerInput(std::optional<QString> value) { fInputs.push_back(std::move(value)); }
     void AnswerFile(const QString &fileName) { fFiles.push_back(fileName); }
+    // One answer per modal dialog, in order.
+    void AnswerModal(TModalAnswer answer) { fModals.push_back(std::move(answer)); }
+    // The answer for every modal dialog that finds no queued one; empty to stop.
+    void AnswerEveryModal(TModalAnswer answer) { fEveryModal = std::move(answer); }
 
+    // Every call but the modal dialogs, which are kept apart (ModalCalls), so
+    // that a count of messages does not change when a form opens a list.
     const std::vector<TPromptCall> &Calls() const { return fCalls; }
+    const std::vector<TPromptCall> &ModalCalls() const { return fModalCalls; }
     std::vector<TPromptCall> CallsOf(TKind kind) const;
     // The texts of the message window, the system message box and the error
     // box, in order.
@@ -56,7 +68,9 @@ public:
     // The calls that found no answer queued, as "kind: title / text".
     const QStringList &UnexpectedCalls() const { return fUnexpected; }
     // Answers queued but never asked for.
-    int UnusedAnswers() const { return int(fQuestions.size() + fInputs.size() + fFiles.size()); }
+    int UnusedAnswers() const {
+        return int(fQuestions.size() + fInputs.size() + fFiles.size() + fModals.size());
+    }
     // Forgets the calls (not the queued answers).
     void ClearCalls();
 
@@ -69,15 +83,19 @@ public:
     void Info(const QStringList &lines) override;
     QString OpenFileName(const QString &title, const QString &filter, const QString &dir) override;
     QString SaveFileName(const QString &title, const QString &filter, const QString &dir) override;
+    int RunModal(QDialog &dialog) override;
 
 private:
     QString ChooseFile(TKind kind, const QString &title, const QString &filter, const QString &dir);
     void Unexpected(const TPromptCall &call);
 
     std::vector<TPromptCall> fCalls;
+    std::vector<TPromptCall> fModalCalls;
     std::deque<bool> fQuestions;
     std::deque<std::optional<QString>> fInputs;
     std::deque<QString> fFiles;
+    std::deque<TModalAnswer> fModals;
+    TModalAnswer fEveryModal;
     QStringList fUnexpected;
 };
 
