@@ -8,6 +8,7 @@
 #include "core/db/PicturesDatabase.h"
 #include "core/db/PrintDesignsDatabase.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/RightsDatabase.h"
 #include "core/db/Schema.h"
 
@@ -116,10 +117,8 @@ void RegisterDefaultKind(const QString &letter, const QString &defaultsColumn, c
 }
 
 void RegisterCoreDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterCoreDatabase))
         return;
-    done = true;
     TProcCatalogue &cat = TProcCatalogue::Company();
 
     Declare(

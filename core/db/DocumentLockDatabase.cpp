@@ -2,6 +2,7 @@
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/Schema.h"
 
 #include <QDateTime>
@@ -301,10 +302,8 @@ QDate ParseLockDate(const QString &AText) {
 }
 
 void RegisterDocumentLockDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterDocumentLockDatabase))
         return;
-    done = true;
     TProcCatalogue &cat = TProcCatalogue::Company();
     RegisterLockedForms(cat);
     RegisterDateLocks(cat);

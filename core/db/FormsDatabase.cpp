@@ -2,6 +2,7 @@
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/RightsDatabase.h"
 #include "core/db/Schema.h"
 
@@ -12,9 +13,7 @@
 #include <optional>
 
 namespace {
-TProcParamDef Required(const char *name, TParamType type) {
-    return TProcParamDef{QLatin1String(name), type, QVariant(), false, false};
-}
+using ProcParams::Required;
 
 struct TFormEntry {
     QString Name;
@@ -142,10 +141,8 @@ void FormsTopluInsert(TProcContext &ctx) {
 } // namespace
 
 void RegisterFormsDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterFormsDatabase))
         return;
-    done = true;
     // The form catalogue and the rights rows are declared with the rights routines.
     RegisterRightsDatabase();
     TProcCatalogue &cat = TProcCatalogue::Company();

@@ -2,6 +2,7 @@
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/Schema.h"
 
 #include <QSqlQuery>
@@ -123,10 +124,8 @@ void RegisterInsertUpdate(TProcCatalogue &cat) {
 } // namespace
 
 void RegisterOtomatikKodProcedures() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterOtomatikKodProcedures))
         return;
-    done = true;
     TSchema::Company().AddTable(
         {QStringLiteral("TBL_OTOMATIK_KOD"),
          {C{QStringLiteral("FORMID"), T::Integer, 0, true}, C{QStringLiteral("USERIDS"), T::Memo},

@@ -1,6 +1,7 @@
 #include "core/db/OutsideServicesDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/Schema.h"
 
 #include <QSqlQuery>
@@ -164,10 +165,8 @@ void RegisterSms(TProcCatalogue &cat) {
 } // namespace
 
 void RegisterOutsideServicesDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterOutsideServicesDatabase))
         return;
-    done = true;
     TProcCatalogue &cat = TProcCatalogue::Company();
     RegisterCurrencies(cat);
     RegisterSms(cat);

@@ -2,6 +2,7 @@
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/RightsDatabase.h"
 #include "core/db/Schema.h"
 
@@ -128,10 +129,8 @@ void RegisterLogBrowse(TProcCatalogue &cat) {
 } // namespace
 
 void RegisterPicturesDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterPicturesDatabase))
         return;
-    done = true;
     // The change log and the form catalogue it joins are declared there.
     RegisterRightsDatabase();
     TProcCatalogue &cat = TProcCatalogue::Company();

@@ -1,21 +1,17 @@
 #include "core/db/PrintDesignsDatabase.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/Schema.h"
 
 namespace {
 using C = TColumnDef;
 using T = TColumnType;
-
-TProcParamDef Optional(const char *name, TParamType type) {
-    return TProcParamDef{QLatin1String(name), type, QVariant(), true, false};
-}
+using ProcParams::P;
 } // namespace
 
 void RegisterPrintDesignsDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterPrintDesignsDatabase))
         return;
-    done = true;
     const TTableDef table{QStringLiteral("TBL_PRINT_DESIGN"),
                           {C{QStringLiteral("ACIKLAMA"), T::Text, 100},
                            C{QStringLiteral("FORMID"), T::Integer, 0, true},
@@ -33,7 +29,7 @@ void RegisterPrintDesignsDatabase() {
     // order of the form's print menu.
     cat.Register(
         TProcDef{QStringLiteral("SP_PRINT_DESIGN_LIST"),
-                 {Optional("@ID", TParamType::Integer), Optional("@FORMID", TParamType::Integer)},
+                 {P("@ID", TParamType::Integer), P("@FORMID", TParamType::Integer)},
                  [](TProcContext &ctx) {
                      QString sql = QStringLiteral(
                          "SELECT P.ID, P.ACIKLAMA, P.FORMID, F.ACIKLAMA AS FORMADI, P.DOSYAADI, "
@@ -55,23 +51,23 @@ void RegisterPrintDesignsDatabase() {
 
     // The forms list of the print designs, the date locks and the automatic
     // codes; "@TIP" narrows it to one form type (1: document forms).
-    cat.Register(TProcDef{
-        QStringLiteral("SP_FORMS_BROWSE"),
-        {Optional("@ID", TParamType::Integer), Optional("@TIP", TParamType::Integer)},
-        [](TProcContext &ctx) {
-            QString sql = QStringLiteral(
-                "SELECT ID, FORMADI, ACIKLAMA, TIP, CREATEDATE, CREATEUSERID, CHANGEDATE, "
-                "CHANGEUSERID FROM TBL_FORMS WHERE 1 = 1");
-            std::vector<QVariant> binds;
-            if (!ctx.IsNull(QStringLiteral("@ID"))) {
-                sql += QStringLiteral(" AND ID = ?");
-                binds.push_back(ctx.Param(QStringLiteral("@ID")));
-            }
-            if (!ctx.IsNull(QStringLiteral("@TIP"))) {
-                sql += QStringLiteral(" AND TIP = ?");
-                binds.push_back(ctx.Param(QStringLiteral("@TIP")));
-            }
-            ctx.Select(sql + QStringLiteral(" ORDER BY ID"), binds);
-        },
-        true});
+    cat.Register(
+        TProcDef{QStringLiteral("SP_FORMS_BROWSE"),
+                 {P("@ID", TParamType::Integer), P("@TIP", TParamType::Integer)},
+                 [](TProcContext &ctx) {
+                     QString sql = QStringLiteral(
+                         "SELECT ID, FORMADI, ACIKLAMA, TIP, CREATEDATE, CREATEUSERID, CHANGEDATE, "
+                         "CHANGEUSERID FROM TBL_FORMS WHERE 1 = 1");
+                     std::vector<QVariant> binds;
+                     if (!ctx.IsNull(QStringLiteral("@ID"))) {
+                         sql += QStringLiteral(" AND ID = ?");
+                         binds.push_back(ctx.Param(QStringLiteral("@ID")));
+                     }
+                     if (!ctx.IsNull(QStringLiteral("@TIP"))) {
+                         sql += QStringLiteral(" AND TIP = ?");
+                         binds.push_back(ctx.Param(QStringLiteral("@TIP")));
+                     }
+                     ctx.Select(sql + QStringLiteral(" ORDER BY ID"), binds);
+                 },
+                 true});
 }

@@ -116,12 +116,21 @@ private:
 };
 
 // Short forms for declaring parameters in the registration code of each folder.
+// The names come as literals or, where they are built (one per column, one per
+// slot), as strings.
 namespace ProcParams {
+inline TProcParamDef P(QString name, TParamType type, QVariant def = QVariant(),
+                       bool hasDefault = true) {
+    return TProcParamDef{std::move(name), type, std::move(def), hasDefault, false};
+}
 inline TProcParamDef P(const char *name, TParamType type, QVariant def = QVariant(),
                        bool hasDefault = true) {
-    return TProcParamDef{QLatin1String(name), type, std::move(def), hasDefault, false};
+    return P(QString(QLatin1String(name)), type, std::move(def), hasDefault);
 }
 // A parameter the caller must set.
+inline TProcParamDef Required(QString name, TParamType type) {
+    return P(std::move(name), type, QVariant(), false);
+}
 inline TProcParamDef Required(const char *name, TParamType type) {
     return P(name, type, QVariant(), false);
 }

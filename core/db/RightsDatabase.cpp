@@ -1,6 +1,7 @@
 #include "core/db/RightsDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/Schema.h"
 
 #include <QDateTime>
@@ -157,10 +158,8 @@ void RegisterChangeLog(TProcCatalogue &cat) {
 } // namespace
 
 void RegisterRightsDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterRightsDatabase))
         return;
-    done = true;
     TProcCatalogue &cat = TProcCatalogue::Company();
     RegisterFormCatalogue(cat);
     RegisterFormRights(cat);

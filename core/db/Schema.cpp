@@ -385,8 +385,8 @@ void RegisterCrudProcedures(const TTableDef &table, TProcCatalogue &catalogue) {
 
     std::vector<TProcParamDef> columns;
     for (const TColumnDef &c : t.Columns)
-        columns.push_back(TProcParamDef{QLatin1Char('@') + c.Name.toUpper(), ParamTypeOf(c.Type),
-                                        c.Default, true, false});
+        columns.push_back(
+            ProcParams::P(QLatin1Char('@') + c.Name.toUpper(), ParamTypeOf(c.Type), c.Default));
 
     auto listBody = [t](TProcContext &ctx) {
         if (ctx.IsNull(QStringLiteral("@ID")))
@@ -395,10 +395,8 @@ void RegisterCrudProcedures(const TTableDef &table, TProcCatalogue &catalogue) {
             ctx.Select(QStringLiteral("SELECT * FROM %1 WHERE ID = ? ORDER BY ID").arg(t.Name),
                        {ctx.Param(QStringLiteral("@ID"))});
     };
-    const TProcParamDef optionalId{QStringLiteral("@ID"), TParamType::Integer, QVariant(), true,
-                                   false};
-    const TProcParamDef requiredId{QStringLiteral("@ID"), TParamType::Integer, QVariant(), false,
-                                   false};
+    const TProcParamDef optionalId = ProcParams::P("@ID", TParamType::Integer);
+    const TProcParamDef requiredId = ProcParams::Required("@ID", TParamType::Integer);
     catalogue.Register(
         TProcDef{QStringLiteral("SP_%1_LIST").arg(stem), {optionalId}, listBody, true});
     catalogue.Register(

@@ -25,9 +25,7 @@ C Date(const char *name) {
     return C{QLatin1String(name), T::DateTime};
 }
 
-TProcParamDef Required(const char *name, TParamType type) {
-    return TProcParamDef{QLatin1String(name), type, QVariant(), false, false};
-}
+using ProcParams::Required;
 
 const QString &ProcedureTableName() {
     static const QString name = QStringLiteral("TALVO_PROCEDURES");
@@ -342,8 +340,7 @@ void RegisterEta(TProcCatalogue &catalogue) {
                   Required("@MUHHARACIKLAMA", P::String), Required("@MUHHARBATIPI", P::Integer),
                   Required("@MUHHARTUTAR", P::Float), Required("@MUHHARACIKLAMA1", P::String),
                   Required("@MUHHARACIKLAMA2", P::String), Required("@MUHHARNO", P::String),
-                  TProcParamDef{QStringLiteral("@MUHHARMASMER"), P::String, QStringLiteral(""),
-                                true, false}},
+                  ProcParams::P("@MUHHARMASMER", P::String, QStringLiteral(""))},
                  EtaHarInsert});
     catalogue.Register(TProcDef{QStringLiteral("SP_MUHHESAP_INSERT"),
                                 {Required("@MUHKOD", P::String), Required("@MUHADI1", P::String)},

@@ -1,6 +1,7 @@
 #include "shell/db/AdminServiceDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/Schema.h"
 
 #include <QSqlQuery>
@@ -159,10 +160,8 @@ void RegisterDownloadedFiles(TProcCatalogue &cat) {
 } // namespace
 
 void RegisterAdminServiceDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterAdminServiceDatabase))
         return;
-    done = true;
     TProcCatalogue &cat = TProcCatalogue::Company();
     RegisterSupport(cat);
     RegisterDownloadedFiles(cat);

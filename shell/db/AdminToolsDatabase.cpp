@@ -2,6 +2,7 @@
 #include "core/db/Connection.h"
 #include "core/db/OtomatikKodProcedures.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/Schema.h"
 
 #include <QDateTime>
@@ -123,10 +124,8 @@ void RegisterOtomatikKod(TProcCatalogue &cat) {
 } // namespace
 
 void RegisterAdminToolsDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterAdminToolsDatabase))
         return;
-    done = true;
     // The definitions' table comes with the picker's procedures.
     RegisterOtomatikKodProcedures();
     TProcCatalogue &cat = TProcCatalogue::Company();

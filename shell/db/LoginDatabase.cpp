@@ -1,5 +1,6 @@
 #include "shell/db/LoginDatabase.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/Schema.h"
 
 #include <QStringList>
@@ -8,9 +9,8 @@ namespace {
 using C = TColumnDef;
 using T = TColumnType;
 
-TProcParamDef P(const char *name, TParamType type, bool hasDefault = true) {
-    return TProcParamDef{QLatin1String(name), type, QVariant(), hasDefault, false};
-}
+using ProcParams::P;
+using ProcParams::Required;
 
 const QString kLoginRowTable = QStringLiteral("TBL_USER_AKTIF");
 // The user groups are declared by the group definitions; until they are, a
@@ -30,7 +30,7 @@ void RegisterLoginRow(TProcCatalogue &cat) {
 
     cat.Register(
         TProcDef{QStringLiteral("SP_USER_AKTIF_LIST"),
-                 {P("@USERID", TParamType::Integer, false)},
+                 {Required("@USERID", TParamType::Integer)},
                  [](TProcContext &ctx) {
                      ctx.Select(QStringLiteral("SELECT ID, USERID, IPNO, PCNAME, TOKEN, CREATEDATE "
                                                "FROM TBL_USER_AKTIF WHERE USERID = ? ORDER BY ID"),
@@ -39,7 +39,7 @@ void RegisterLoginRow(TProcCatalogue &cat) {
                  true});
 
     cat.Register(TProcDef{QStringLiteral("SP_USER_AKTIF_INSERT"),
-                          {P("@USERID", TParamType::Integer, false), P("@IPNO", TParamType::String),
+                          {Required("@USERID", TParamType::Integer), P("@IPNO", TParamType::String),
                            P("@PCNAME", TParamType::String), P("@TOKEN", TParamType::String)},
                           [](TProcContext &ctx) {
                               const TTableDef &t = *TSchema::Company().Table(kLoginRowTable);
@@ -56,7 +56,7 @@ void RegisterLoginRow(TProcCatalogue &cat) {
     // does not log the user off a later login elsewhere.
     cat.Register(TProcDef{
         QStringLiteral("SP_USER_AKTIF_DELETE"),
-        {P("@USERID", TParamType::Integer, false), P("@IPNO", TParamType::String)},
+        {Required("@USERID", TParamType::Integer), P("@IPNO", TParamType::String)},
         [](TProcContext &ctx) {
             if (ctx.IsNull(QStringLiteral("@IPNO")))
                 ctx.Conn
@@ -119,10 +119,8 @@ void RegisterUserList(TProcCatalogue &cat) {
 } // namespace
 
 void RegisterLoginDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterLoginDatabase))
         return;
-    done = true;
     TProcCatalogue &cat = TProcCatalogue::Company();
     RegisterLoginRow(cat);
     RegisterUserList(cat);

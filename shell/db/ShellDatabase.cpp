@@ -1,16 +1,14 @@
 #include "shell/db/ShellDatabase.h"
+#include "core/db/Registration.h"
 #include "shell/db/AdminServiceDatabase.h"
 #include "shell/db/AdminToolsDatabase.h"
 #include "shell/db/LoginDatabase.h"
 #include "shell/db/OtomatikKodDatabase.h"
 #include "shell/db/UserAdminDatabase.h"
 
-void RegisterShellDatabase()
-{
-    static bool done = false;
-    if (done)
+void RegisterShellDatabase() {
+    if (!FirstRegistration(&RegisterShellDatabase))
         return;
-    done = true;
     // Each unit's registration below, one line each.
     RegisterLoginDatabase();
     RegisterOtomatikKodDatabase();

@@ -3,6 +3,7 @@
 #include "core/db/CoreDatabase.h"
 #include "core/db/FormsDatabase.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/RightsDatabase.h"
 #include "core/db/Schema.h"
 
@@ -405,7 +406,7 @@ void RegisterAssignments(TProcCatalogue &cat) {
         cat.Register(TProcDef{
             QStringLiteral("SP_%1_INSERT").arg(QLatin1String(a.Stem)),
             {Required("@USERID", TParamType::Integer),
-             TProcParamDef{QLatin1Char('@') + key, TParamType::Integer, QVariant(), false, false}},
+             Required(QLatin1Char('@') + key, TParamType::Integer)},
             [table, key](TProcContext &ctx) {
                 const std::vector<QVariant> pair{ctx.Param(QStringLiteral("@USERID")),
                                                  ctx.Param(QLatin1Char('@') + key)};
@@ -494,10 +495,8 @@ void RegisterDefaults(TProcCatalogue &cat) {
 } // namespace
 
 void RegisterUserAdminDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterUserAdminDatabase))
         return;
-    done = true;
     // The procedures extended here must exist first.
     RegisterCoreDatabase();
     RegisterFormsDatabase();

@@ -1,5 +1,6 @@
 #include "stock/db/BirimProcedures.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/Schema.h"
 
 namespace {
@@ -15,10 +16,8 @@ std::vector<std::pair<QString, QVariant>> Values(const TProcContext &ctx) {
 } // namespace
 
 void RegisterBirimDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterBirimDatabase))
         return;
-    done = true;
     TSchema::Company().AddTable({kTable,
                                  {C{QStringLiteral("BIRIM"), T::Text, 10, true},
                                   C{QStringLiteral("EFATURAKODU"), T::Text, 20}},
@@ -29,24 +28,20 @@ void RegisterBirimDatabase() {
 
     // The form leaves "@EFATURAKODU" unset for a blank code, and the default
     // then applies on an update too: a code once given can be taken away.
-    const TProcParamDef birim{QStringLiteral("@BIRIM"), TParamType::String, QVariant(), false,
-                              false};
-    const TProcParamDef eFaturaKodu{QStringLiteral("@EFATURAKODU"), TParamType::String, QVariant(),
-                                    true, false};
+    const TProcParamDef birim = ProcParams::Required("@BIRIM", TParamType::String);
+    const TProcParamDef eFaturaKodu = ProcParams::P("@EFATURAKODU", TParamType::String);
     cat.Register(
         TProcDef{QStringLiteral("SP_BIRIM_INSERT"), {birim, eFaturaKodu}, [](TProcContext &ctx) {
                      const TTableDef &t = *TSchema::Company().Table(kTable);
                      ctx.SetReturn(TableWriter::Insert(ctx.Conn, t, Values(ctx)));
                  }});
-    cat.Register(TProcDef{
-        QStringLiteral("SP_BIRIM_UPDATE"),
-        {TProcParamDef{QStringLiteral("@ID"), TParamType::Integer, QVariant(), false, false}, birim,
-         eFaturaKodu},
-        [](TProcContext &ctx) {
-            const TTableDef &t = *TSchema::Company().Table(kTable);
-            const qint64 id = ctx.Int64(QStringLiteral("@ID"));
-            if (TableWriter::Update(ctx.Conn, t, id, Values(ctx)) == 0)
-                ctx.Raise(QStringLiteral("Birim bulunamadı: %1").arg(id));
-            ctx.SetReturn(id);
-        }});
+    cat.Register(TProcDef{QStringLiteral("SP_BIRIM_UPDATE"),
+                          {ProcParams::Required("@ID", TParamType::Integer), birim, eFaturaKodu},
+                          [](TProcContext &ctx) {
+                              const TTableDef &t = *TSchema::Company().Table(kTable);
+                              const qint64 id = ctx.Int64(QStringLiteral("@ID"));
+                              if (TableWriter::Update(ctx.Conn, t, id, Values(ctx)) == 0)
+                                  ctx.Raise(QStringLiteral("Birim bulunamadı: %1").arg(id));
+                              ctx.SetReturn(id);
+                          }});
 }

@@ -1,12 +1,11 @@
 #include "stock/db/DepartmanProcedures.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/Schema.h"
 
 void RegisterDepartmanDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterDepartmanDatabase))
         return;
-    done = true;
     using C = TColumnDef;
     using T = TColumnType;
     const QString table = QStringLiteral("TBL_KDV_DEPARTMAN");
@@ -22,8 +21,7 @@ void RegisterDepartmanDatabase() {
     RegisterCrudProcedures(*TSchema::Company().Table(table), cat);
     // The rate's percentage is shown beside the department, never stored with
     // it: changing a rate changes every department that uses it.
-    const TProcParamDef optionalId{QStringLiteral("@ID"), TParamType::Integer, QVariant(), true,
-                                   false};
+    const TProcParamDef optionalId = ProcParams::P("@ID", TParamType::Integer);
     auto listBody = [](TProcContext &ctx) {
         const QString sql = QStringLiteral("SELECT D.*, K.KDV AS KDV FROM TBL_KDV_DEPARTMAN D "
                                            "LEFT JOIN TBL_KDV_MAIN K ON K.ID = D.KDVID");

@@ -1,5 +1,6 @@
 #include "stock/db/FiyatTipProcedures.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/Schema.h"
 
 namespace {
@@ -8,10 +9,8 @@ using T = TColumnType;
 } // namespace
 
 void RegisterFiyatTipDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterFiyatTipDatabase))
         return;
-    done = true;
     const QString table = QStringLiteral("TBL_FIYAT_TIP");
     TSchema::Company().AddTable(
         {table,
@@ -27,8 +26,7 @@ void RegisterFiyatTipDatabase() {
     // The currency's code and name come from the currency table, so a renamed
     // currency shows its new name on every price type at once; the unit choice
     // is spelled out for the grid and never stored twice.
-    const TProcParamDef optionalId{QStringLiteral("@ID"), TParamType::Integer, QVariant(), true,
-                                   false};
+    const TProcParamDef optionalId = ProcParams::P("@ID", TParamType::Integer);
     // The browse set of the card knows only "@ID"; the list also filters.
     auto body = [](TProcContext &ctx, bool AFilters) {
         QString sql =
@@ -56,10 +54,8 @@ void RegisterFiyatTipDatabase() {
     };
     auto listBody = [body](TProcContext &ctx) { body(ctx, true); };
     auto browseBody = [body](TProcContext &ctx) { body(ctx, false); };
-    const TProcParamDef alisSatis{QStringLiteral("@ALISSATIS"), TParamType::String, QVariant(),
-                                  true, false};
-    const TProcParamDef gecerliFiyat{QStringLiteral("@GECERLIFIYAT"), TParamType::String,
-                                     QVariant(), true, false};
+    const TProcParamDef alisSatis = ProcParams::P("@ALISSATIS", TParamType::String);
+    const TProcParamDef gecerliFiyat = ProcParams::P("@GECERLIFIYAT", TParamType::String);
     cat.Register(TProcDef{QStringLiteral("SP_FIYAT_TIP_LIST"),
                           {optionalId, alisSatis, gecerliFiyat},
                           listBody,

@@ -1,12 +1,11 @@
 #include "stock/db/KDVProcedures.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/Schema.h"
 
 void RegisterKDVDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterKDVDatabase))
         return;
-    done = true;
     using C = TColumnDef;
     using T = TColumnType;
     std::vector<TColumnDef> columns{C{QStringLiteral("KDV"), T::Float, 0, true},

@@ -1,12 +1,11 @@
 #include "stock/db/OzelKodDescriptionProcedures.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/Schema.h"
 
 void RegisterOzelKodDescriptionDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterOzelKodDescriptionDatabase))
         return;
-    done = true;
     using C = TColumnDef;
     using T = TColumnType;
     std::vector<TColumnDef> columns{C{QStringLiteral("TIP"), T::Text, 1, true}};

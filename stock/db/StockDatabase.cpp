@@ -1,24 +1,23 @@
 #include "stock/db/StockDatabase.h"
+#include "core/db/Registration.h"
 #include "stock/db/BirimProcedures.h"
 #include "stock/db/DepartmanProcedures.h"
 #include "stock/db/FiyatTipProcedures.h"
 #include "stock/db/KDVProcedures.h"
 #include "stock/db/StokFiyatGrupProcedures.h"
 #include "stock/db/StokGrupProcedures.h"
-#include "stock/db/StokOzelKodProcedures.h"
-#include "stock/db/StokPopupProcedures.h"
 #include "stock/db/StokListProcedures.h"
 #include "stock/db/StokMainDatabase.h"
+#include "stock/db/StokOzelKodProcedures.h"
+#include "stock/db/StokPopupProcedures.h"
 #include "stock/db/StokReyonProcedures.h"
 #include "stock/db/StokUreticiProcedures.h"
 #include "stock/db/StokVirmanProcedures.h"
 #include "stock/db/TopluAtamaProcedures.h"
 
 void RegisterStockDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterStockDatabase))
         return;
-    done = true;
     RegisterBirimDatabase();
     RegisterFiyatTipDatabase();
     RegisterStokFiyatGrupDatabase();

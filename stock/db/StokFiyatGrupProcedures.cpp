@@ -1,12 +1,11 @@
 #include "stock/db/StokFiyatGrupProcedures.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/Schema.h"
 
 void RegisterStokFiyatGrupDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterStokFiyatGrupDatabase))
         return;
-    done = true;
     const QString table = QStringLiteral("TBL_STOK_FIYAT_GRUP");
     TSchema::Company().AddTable(
         {table, {TColumnDef{QStringLiteral("GRUPADI"), TColumnType::Text, 20, true}}, {}});

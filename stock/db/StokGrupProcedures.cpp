@@ -1,5 +1,6 @@
 #include "stock/db/StokGrupProcedures.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/Schema.h"
 
 namespace {
@@ -121,10 +122,8 @@ void RegisterDetayTable(TProcCatalogue &cat) {
 } // namespace
 
 void RegisterStokGrupDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterStokGrupDatabase))
         return;
-    done = true;
     TProcCatalogue &cat = TProcCatalogue::Company();
     RegisterGrupTable(cat);
     RegisterDetayTable(cat);

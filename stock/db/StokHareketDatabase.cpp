@@ -2,6 +2,7 @@
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/Schema.h"
 #include "stock/db/StokKartSql.h"
 
@@ -22,10 +23,7 @@ const QString kTable = QStringLiteral("TBL_STOK_HAREKET");
 const std::set<int> kPurchaseTypes{1, 7};
 const std::set<int> kSalesTypes{2, 8, 36};
 
-TProcParamDef P(const char *name, TParamType type, QVariant def = QVariant(),
-                bool hasDefault = true) {
-    return ProcParams::P(name, type, std::move(def), hasDefault);
-}
+using ProcParams::P;
 
 // The stock itself and, for the "sub-product" reports, the stocks it is made of
 // with their names.
@@ -343,10 +341,8 @@ void SonMaliyetBody(TProcContext &ctx) {
 } // namespace
 
 void RegisterStokHareketDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterStokHareketDatabase))
         return;
-    done = true;
     TSchema::Company().AddTable(
         {kTable,
          {C{QStringLiteral("STOKID"), T::Integer, 0, true}, C{QStringLiteral("DEPOID"), T::Integer},

@@ -1,9 +1,10 @@
 #include "stock/db/StokKartBarkodDatabase.h"
-#include "core/text/TextRoutines.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/Schema.h"
+#include "core/text/TextRoutines.h"
 #include "stock/db/StokKartSql.h"
 
 #include <cmath>
@@ -88,10 +89,8 @@ QString NextBarkod(TConnection &conn, const QString &prefixIn, int length) {
 }
 
 void RegisterStokKartBarkodDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterStokKartBarkodDatabase))
         return;
-    done = true;
     TSchema &schema = TSchema::Company();
     schema.AddTable(
         {kTable,

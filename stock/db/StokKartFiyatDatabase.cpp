@@ -1,6 +1,7 @@
 #include "stock/db/StokKartFiyatDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/Schema.h"
 #include "stock/db/StokKartSql.h"
 
@@ -154,10 +155,8 @@ qint64 SetStokFiyat(TConnection &conn, const TStokFiyatChange &c) {
 }
 
 void RegisterStokKartFiyatDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterStokKartFiyatDatabase))
         return;
-    done = true;
     TSchema &schema = TSchema::Company();
     schema.AddTable(
         {kTable,

@@ -1,5 +1,6 @@
 #include "stock/db/StokKartIliskiDatabase.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/Schema.h"
 #include "stock/db/StokKartSql.h"
 
@@ -24,10 +25,8 @@ std::vector<QVariant> IdList(const QString &text) {
 } // namespace
 
 void RegisterStokKartIliskiDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterStokKartIliskiDatabase))
         return;
-    done = true;
     TSchema::Company().AddTable({kTable,
                                  {C{QStringLiteral("STOKID"), T::Integer, 0, true},
                                   C{QStringLiteral("ILISKILISTOKID"), T::Integer, 0, true},

@@ -1,6 +1,7 @@
 #include "stock/db/StokKartSubDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/Schema.h"
 #include "stock/db/StokKartSql.h"
 
@@ -141,10 +142,8 @@ void RegisterOzellik() {
 } // namespace
 
 void RegisterStokKartSubDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterStokKartSubDatabase))
         return;
-    done = true;
     RegisterOzelKod();
     RegisterFirma();
     RegisterSube();

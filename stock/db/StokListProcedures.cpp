@@ -1,6 +1,7 @@
 #include "stock/db/StokListProcedures.h"
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/Schema.h"
 #include "stock/db/StokKartSql.h"
 
@@ -332,8 +333,7 @@ std::vector<TProcParamDef> SearchParams(bool withBarcode) {
     if (withBarcode)
         params.push_back(P("@BARKOD", TParamType::String));
     for (int i = 1; i <= 10; ++i)
-        params.push_back(
-            TProcParamDef{SlotParam(i, false), TParamType::Integer, QVariant(), true, false});
+        params.push_back(P(SlotParam(i, false), TParamType::Integer));
     return params;
 }
 } // namespace
@@ -375,10 +375,8 @@ QString StokPatternLiteral(const QString &APattern) {
 }
 
 void RegisterStokListProcedures() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterStokListProcedures))
         return;
-    done = true;
     TProcCatalogue &cat = TProcCatalogue::Company();
 
     std::vector<TProcParamDef> browse = SearchParams(true);
@@ -387,8 +385,7 @@ void RegisterStokListProcedures() {
         browse.push_back(P(name, TParamType::Integer));
     browse.push_back(P("@CALISMASEKLIS", TParamType::String));
     for (int i = 1; i <= 10; ++i)
-        browse.push_back(
-            TProcParamDef{SlotParam(i, true), TParamType::Integer, QVariant(), true, false});
+        browse.push_back(P(SlotParam(i, true), TParamType::Integer));
     cat.Register(TProcDef{QStringLiteral("SP_STOK_MAIN_BROWSE"), browse, BrowseBody, true});
     cat.Register(TProcDef{QStringLiteral("SP_STOK_MAIN_F11_BROWSE"), SearchParams(false),
                           F11BrowseBody, true});

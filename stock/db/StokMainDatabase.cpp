@@ -1,6 +1,7 @@
 #include "stock/db/StokMainDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/Schema.h"
 #include "stock/db/StokHareketDatabase.h"
 #include "stock/db/StokKartBarkodDatabase.h"
@@ -62,7 +63,7 @@ std::vector<TProcParamDef> RecordParams(bool withId) {
             def = QStringLiteral("T");
         else if (f.Type == TParamType::Boolean)
             def = false;
-        params.push_back(TProcParamDef{name, f.Type, def, !f.Required, false});
+        params.push_back(ProcParams::P(name, f.Type, def, !f.Required));
     }
     return params;
 }
@@ -237,10 +238,8 @@ void WebInfoBody(TProcContext &ctx) {
 } // namespace
 
 void RegisterStokMainDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterStokMainDatabase))
         return;
-    done = true;
     TSchema::Company().AddTable(
         {kTable,
          {C{QStringLiteral("STOKKODU"), T::Text, 20, true},
@@ -282,8 +281,7 @@ void RegisterStokMainDatabase() {
     RegisterStokKartSubDatabase();
 
     TProcCatalogue &cat = TProcCatalogue::Company();
-    const TProcParamDef optionalId{QStringLiteral("@ID"), TParamType::Integer, QVariant(), true,
-                                   false};
+    const TProcParamDef optionalId = ProcParams::P("@ID", TParamType::Integer);
     cat.Register(TProcDef{QStringLiteral("SP_STOK_MAIN_LIST"), {optionalId}, ListBody, true});
     // "SP_STOK_MAIN_BROWSE;1" is the stock lookup lists' search (StokListProcedures).
     cat.Register(

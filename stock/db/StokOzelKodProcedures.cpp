@@ -1,5 +1,6 @@
 #include "stock/db/StokOzelKodProcedures.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/Schema.h"
 #include "stock/db/OzelKodDescriptionProcedures.h"
 
@@ -198,10 +199,8 @@ void RegisterDetayTable(TProcCatalogue &cat) {
 } // namespace
 
 void RegisterStokOzelKodDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterStokOzelKodDatabase))
         return;
-    done = true;
     RegisterOzelKodDescriptionDatabase();
     TProcCatalogue &cat = TProcCatalogue::Company();
     RegisterKodTable(cat);

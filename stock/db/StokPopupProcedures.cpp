@@ -1,9 +1,10 @@
 #include "stock/db/StokPopupProcedures.h"
-#include "core/text/Regional.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/Schema.h"
+#include "core/text/Regional.h"
 #include "stock/db/StokHareketDatabase.h"
 #include "stock/db/StokKartSql.h"
 
@@ -404,10 +405,8 @@ void RegisterLinks(TProcCatalogue &cat) {
 } // namespace
 
 void RegisterStokPopupDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterStokPopupDatabase))
         return;
-    done = true;
     RegisterStokHareketDatabase();
     TProcCatalogue &cat = TProcCatalogue::Company();
     cat.Register(

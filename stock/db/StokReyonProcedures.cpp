@@ -1,12 +1,11 @@
 #include "stock/db/StokReyonProcedures.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/Schema.h"
 
 void RegisterStokReyonDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterStokReyonDatabase))
         return;
-    done = true;
     const QString table = QStringLiteral("TBL_STOK_REYON");
     TSchema::Company().AddTable(
         {table, {TColumnDef{QStringLiteral("REYONADI"), TColumnType::Text, 20, true}}, {}});
@@ -14,8 +13,7 @@ void RegisterStokReyonDatabase() {
     RegisterCrudProcedures(*TSchema::Company().Table(table), cat);
     // The shelf code is the row's number as text: it names the shelf on labels
     // and lists without being typed, so it cannot clash or go stale.
-    const TProcParamDef optionalId{QStringLiteral("@ID"), TParamType::Integer, QVariant(), true,
-                                   false};
+    const TProcParamDef optionalId = ProcParams::P("@ID", TParamType::Integer);
     auto listBody = [](TProcContext &ctx) {
         const QString sql = QStringLiteral(
             "SELECT T.*, CAST(T.ID AS VARCHAR(20)) AS REYONKODU FROM TBL_STOK_REYON T");

@@ -1,12 +1,11 @@
 #include "stock/db/StokUreticiProcedures.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/Schema.h"
 
 void RegisterStokUreticiDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterStokUreticiDatabase))
         return;
-    done = true;
     const QString table = QStringLiteral("TBL_STOK_URETICI");
     TSchema::Company().AddTable(
         {table, {TColumnDef{QStringLiteral("URETICIADI"), TColumnType::Text, 20, true}}, {}});

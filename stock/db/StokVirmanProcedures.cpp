@@ -2,6 +2,7 @@
 #include "core/db/Connection.h"
 #include "core/db/DataSet.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/Schema.h"
 
 #include <QSqlQuery>
@@ -180,10 +181,8 @@ int MoveStokRows(TConnection &AConn, const QString &ATable, const QString &AStok
 }
 
 void RegisterStokVirmanDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterStokVirmanDatabase))
         return;
-    done = true;
     AddStokVirmanStep(
         QStringLiteral("TBL_STOK_HAREKET"), [](TConnection &AConn, const TStokVirmanRequest &AReq) {
             MoveStokRows(AConn, QStringLiteral("TBL_STOK_HAREKET"), QStringLiteral("STOKID"),

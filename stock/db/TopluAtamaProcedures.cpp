@@ -1,6 +1,7 @@
 #include "stock/db/TopluAtamaProcedures.h"
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/Schema.h"
 #include "stock/db/StokKartSql.h"
 
@@ -273,10 +274,8 @@ void HizliGrupBody(TProcContext &ctx) {
 } // namespace
 
 void RegisterTopluAtamaDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterTopluAtamaDatabase))
         return;
-    done = true;
     TProcCatalogue &cat = TProcCatalogue::Company();
     cat.Register(
         TProcDef{QStringLiteral("SP_STOK_TOPLU_KAYIT_LIST"),
@@ -305,8 +304,7 @@ void RegisterTopluAtamaDatabase() {
     std::vector<TProcParamDef> hizli{P("@STOKIDS", TParamType::String, QString()),
                                      P("@GRUPID", TParamType::Integer)};
     for (int i = 1; i <= 10; ++i)
-        hizli.push_back(TProcParamDef{QStringLiteral("@OZELKODID%1").arg(i), TParamType::Integer,
-                                      QVariant(), true, false});
+        hizli.push_back(P(QStringLiteral("@OZELKODID%1").arg(i), TParamType::Integer));
     for (const char *p : {"@URETICIID", "@CARIID", "@KDVID", "@DETAYKODID"})
         hizli.push_back(P(p, TParamType::Integer));
     hizli.push_back(P("@GRAMAJ", TParamType::Float));
