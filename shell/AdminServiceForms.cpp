@@ -12,8 +12,7 @@ void RegisterAdminServiceForms() {
                         [](QWidget *p) { return new TfrmBackup(nullptr, p); });
     RegisterFormFactory(QStringLiteral("frmDestek"),
                         [](QWidget *p) { return new TfrmDestek(nullptr, p); });
-    RegisterFormFactory(QStringLiteral("frmUygulamaKisayolu"),
-                        [](QWidget *p) { return new TfrmUygulamaKisayolu(p); });
+    RegisterForm<TfrmUygulamaKisayolu>(QStringLiteral("frmUygulamaKisayolu"));
     RegisterUpdateDelivery();
     InstallAdminServiceActions();
 }

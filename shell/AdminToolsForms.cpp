@@ -10,14 +10,10 @@
 #include "shell/UserAktifList.h"
 
 void RegisterAdminToolsForms() {
-    RegisterFormFactory(QStringLiteral("frmChangePassword"),
-                        [](QWidget *p) { return new TfrmChangePassword(p); });
-    RegisterFormFactory(QStringLiteral("frmAyarTanim"),
-                        [](QWidget *p) { return new TfrmAyarTanim(p); });
-    RegisterFormFactory(QStringLiteral("frmOtomatikKodTanim"),
-                        [](QWidget *p) { return new TfrmOtomatikKodTanim(p); });
-    RegisterFormFactory(QStringLiteral("frmErrorLogs"),
-                        [](QWidget *p) { return new TfrmErrorLogs(p); });
+    RegisterForm<TfrmChangePassword>(QStringLiteral("frmChangePassword"));
+    RegisterForm<TfrmAyarTanim>(QStringLiteral("frmAyarTanim"));
+    RegisterForm<TfrmOtomatikKodTanim>(QStringLiteral("frmOtomatikKodTanim"));
+    RegisterForm<TfrmErrorLogs>(QStringLiteral("frmErrorLogs"));
     // The login picks its user code from the user list (active users only
     // while the login's lookup runs).
     if (!LoginHooks().UserLookup)

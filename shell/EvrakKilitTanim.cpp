@@ -224,6 +224,5 @@ TfrmlstMain *CreateDocumentFormsList(QWidget *AParent, TConnection *AConn) {
 }
 
 void RegisterEvrakKilitForms() {
-    RegisterFormFactory(QStringLiteral("frmEvrakKilitTanim"),
-                        [](QWidget *AParent) { return new TfrmEvrakKilitTanim(AParent); });
+    RegisterForm<TfrmEvrakKilitTanim>(QStringLiteral("frmEvrakKilitTanim"));
 }

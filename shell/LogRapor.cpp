@@ -1,4 +1,5 @@
 #include "shell/LogRapor.h"
+#include "core/hooks/Hooks.h"
 #include "core/record/LogWindow.h"
 #include "core/text/Regional.h"
 #include "core/db/StoredProc.h"
@@ -135,10 +136,10 @@ bool TfrmLogRapor::btnRaporClick() {
 }
 
 void TfrmLogRapor::edtUserCodeLookup() {
-    const TLogUserLookup &lookup = LogUserLookup();
-    if (!lookup)
+    const auto &pick = Hooks().Session.PickUser;
+    if (!pick)
         return;
-    const std::optional<TLogUser> user = lookup();
+    const std::optional<TLogUser> user = pick();
     if (!user)
         return;
     edtUserID->setText(QString::number(user->ID));

@@ -78,9 +78,8 @@ void HoldBack(TRetryDelay &ADelay, QTimer *ATimer, QPushButton *AButton) {
 class TDialogAdminAsker : public TAdminPasswordAsker {
 public:
     bool Ask() override {
-        QPointer<TfrmAdminPassword> dlg = new TfrmAdminPassword(QApplication::activeWindow());
-        dlg->setAttribute(Qt::WA_DeleteOnClose);
-        return RunModal(*dlg) == QDialog::Accepted;
+        TfrmAdminPassword dlg(QApplication::activeWindow());
+        return RunModal(dlg) == QDialog::Accepted;
     }
 };
 } // namespace

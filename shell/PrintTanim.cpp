@@ -1,3 +1,4 @@
+#include "core/hooks/Hooks.h"
 #include "shell/PrintTanim.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/ui/Message.h"
@@ -310,11 +311,10 @@ void TfrmPrintTanim::grdListDblClick() {
     }
     // The report engine designs an entry marked for design; without one
     // installed there is nothing to open.
-    if (const TReportHook &hook = PrintReportHook())
+    if (const auto &hook = Hooks().Print.Report)
         hook(*item, 0);
 }
 
 void RegisterPrintDesignForms() {
-    RegisterFormFactory(QStringLiteral("frmPrintTanim"),
-                        [](QWidget *AParent) -> QWidget * { return new TfrmPrintTanim(AParent); });
+    RegisterForm<TfrmPrintTanim>(QStringLiteral("frmPrintTanim"));
 }

@@ -3,6 +3,5 @@
 #include "shell/LogRapor.h"
 
 void RegisterShellReportForms() {
-    RegisterFormFactory(QStringLiteral("frmLogRapor"),
-                        [](QWidget *AParent) { return new TfrmLogRapor(AParent); });
+    RegisterForm<TfrmLogRapor>(QStringLiteral("frmLogRapor"));
 }

@@ -7,13 +7,10 @@
 #include "shell/UserTanim.h"
 
 void RegisterUserAdminForms() {
-    RegisterFormFactory(QStringLiteral("frmUserTanim"),
-                        [](QWidget *p) { return new TfrmUserTanim(p); });
-    RegisterFormFactory(QStringLiteral("frmUserGrupTanim"),
-                        [](QWidget *p) { return new TfrmUserGrupTanim(p); });
+    RegisterForm<TfrmUserTanim>(QStringLiteral("frmUserTanim"));
+    RegisterForm<TfrmUserGrupTanim>(QStringLiteral("frmUserGrupTanim"));
     // Reads SelectedUserID at creation; the users form sets it first.
-    RegisterFormFactory(QStringLiteral("frmUserHakTanim"),
-                        [](QWidget *p) { return new TfrmUserHakTanim(p); });
+    RegisterForm<TfrmUserHakTanim>(QStringLiteral("frmUserHakTanim"));
     InstallUserAdminActions();
 }
 

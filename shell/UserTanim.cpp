@@ -1,3 +1,4 @@
+#include "core/hooks/Hooks.h"
 #include "shell/UserTanim.h"
 #include "core/catalogue/ActionCatalogue.h"
 #include "core/session/CompanySettings.h"
@@ -37,11 +38,6 @@ const QString kNoUser = QStringLiteral("Kullanıcı Seçimi Yapılmamış.!");
 const QString kChooseUser = QStringLiteral("Lütfen Bir Kullanıcı Seçin.!");
 const QString kSaveWords = QStringLiteral("KAYIT İŞLEMİ YAPILAMAZ.!!!");
 const QString kDeleteWords = QStringLiteral("SİLME İŞLEMİ YAPILAMAZ.!!!");
-
-bool LoginRowHolds(const QString &AWords) {
-    const TLoginRowCheck &check = LoginRowCheck();
-    return !check || check(AWords);
-}
 
 QLineEdit *Edit(QWidget *AParent, const char *AName, int AMaxLength = 0) {
     auto *e = new QLineEdit(AParent);
@@ -787,7 +783,7 @@ bool TfrmUserTanim::SaveDefaults() {
 }
 
 void TfrmUserTanim::DeleteDefaults() {
-    if (!LoginRowHolds(kDeleteWords))
+    if (!LoginRowAllows(kDeleteWords))
         return;
     if (edtDefaultsID->text().isEmpty()) {
         Prompt().ErrorBox(QStringLiteral("Silmek İstediğiniz Kaydı Çağırınız.!"));

@@ -1,12 +1,11 @@
 #include "core/business/ServiceRoutines.h"
+#include "core/hooks/Hooks.h"
 #include "core/ui/Message.h"
 #include "core/session/Module.h"
 #include "core/ui/Prompt.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
-
-TBranchStockReportHook OpenBranchStockControlReport;
 
 namespace {
 TConnection &Company() {
@@ -128,8 +127,8 @@ bool CheckBranchStockStatus(TConnection &conn, const QString &AStokIDs, const QS
                         KontrolTipName(AKontrolTip) +
                         QStringLiteral(" Durumları Seçilen Depo İle Uyumlu Değil.!"),
                     mtWarning);
-    if (OpenBranchStockControlReport)
-        OpenBranchStockControlReport(AStokIDs, ADepoID, AKontrolTip);
+    if (const auto &report = Hooks().Stock.BranchStockControlReport)
+        report(AStokIDs, ADepoID, AKontrolTip);
     return false;
 }
 

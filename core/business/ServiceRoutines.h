@@ -19,12 +19,6 @@ bool CreatePriceDiffInvoices(TConnection &conn, const QString &AInsertBelgeID);
 bool DeletePriceDiffInvoices(const QString &AInsertBelgeID);
 bool DeletePriceDiffInvoices(TConnection &conn, const QString &AInsertBelgeID);
 
-// Opens the branch stock control report modally for the stocks, warehouse and
-// control type; empty until that report exists, and then nothing is opened.
-using TBranchStockReportHook = std::function<void(const QString &AStokIDs, const QString &ADepoID,
-                                                  const QString &AKontrolTip)>;
-extern TBranchStockReportHook OpenBranchStockControlReport;
-
 // Whether the listed stocks (IDs joined with ",") suit the warehouse for the
 // control type ("1" active, "2" order active, "3" price active). When they do
 // not, it warns, opens the branch stock control report and gives false.

@@ -57,8 +57,12 @@ private:
 TFormRegistry &FormRegistry();
 
 // The program's forms register themselves with one line each:
-// RegisterFormFactory("frmBirimTanim", [](QWidget *p) { return new TfrmBirimTanim(p); });
+//   RegisterForm<TfrmBirimTanim>(QStringLiteral("frmBirimTanim"));
+// and RegisterFormFactory where the form takes more than its parent.
 void RegisterFormFactory(const QString &AFormName, TFormFactory AFactory);
+template <typename TForm> void RegisterForm(const QString &AFormName) {
+    RegisterFormFactory(AFormName, [](QWidget *AParent) -> QWidget * { return new TForm(AParent); });
+}
 void SetFormHost(QMdiArea *AHost);
 
 // The main window's area of child windows; the main window registers it.

@@ -300,11 +300,6 @@ bool WriteFormLog(TConnection &AConn, const QWidget *AKodComp, int AFormID,
     return WriteLog(AConn, AFormID, islem, AOncekiKod, KodTextOf(AKodComp));
 }
 
-bool LoginRowHolds(const QString &AOperationWords) {
-    const TLoginRowCheck &check = LoginRowCheck();
-    return !check || check(AOperationWords);
-}
-
 bool SpecialRightOrPassword(TConnection &AConn, const QString &ARight) {
     if (CurrentUser && HasSpecialRight(AConn, *CurrentUser, ARight))
         return true;

@@ -84,8 +84,6 @@ QString KodTextOf(const QWidget *AKodComp);
 bool WriteFormLog(TConnection &AConn, const QWidget *AKodComp, int AFormID,
                   const QString &AIslemTipi, bool AIsNew, const QString &AOncekiKod);
 
-// The installed login-row check for an operation; true when it may run.
-bool LoginRowHolds(const QString &AOperationWords);
 // True when the logged-in user holds the special right ARight or an
 // authorised user gives his password for it.
 bool SpecialRightOrPassword(TConnection &AConn, const QString &ARight);

@@ -1,3 +1,4 @@
+#include "core/hooks/Hooks.h"
 #include "core/forms/GridTanim.h"
 #include "core/session/CompanySettings.h"
 #include "core/forms/FormBaseShared.h"
@@ -96,16 +97,6 @@ private:
 } // namespace
 
 using FormBase::IdOfText;
-
-TDocumentReportHooks &DocumentReportHooks() {
-    static TDocumentReportHooks hooks;
-    return hooks;
-}
-
-TLedgerSlipOpener &LedgerSlipOpener() {
-    static TLedgerSlipOpener opener;
-    return opener;
-}
 
 // ---------------------------------------------------------------------------
 // Construction
@@ -653,8 +644,8 @@ void TfrmGridTanim::OpenLedgerSlip(const QString &AHareketTipID) {
     if (edtID->text().isEmpty())
         return;
     const QString slip = GetLedgerSlipID(*fConn, edtID->text(), AHareketTipID);
-    if (IdOfText(slip) > 0 && LedgerSlipOpener())
-        LedgerSlipOpener()(slip);
+    if (IdOfText(slip) > 0 && Hooks().Ledger.OpenSlip)
+        Hooks().Ledger.OpenSlip(slip);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/forms/Tanim.h"
+#include "core/hooks/Printing.h"
 #include "core/db/Procedures.h"
 
 #include <QString>
@@ -38,30 +39,6 @@ public:
     explicit TFirstValue(const QString &ABelgeTarihi) : fBelgeTarihi(ABelgeTarihi) {}
     QString fBelgeTarihi;
 };
-
-// The report engine as a document form drives it. The engine lives above the
-// core, so it installs these at start-up. The variables answer what a design
-// reads ("PAGECOUNT" and whatever the derived form supplies). Until they are
-// installed a design cannot be read, and printing reports its file as missing.
-using TDocumentReportVariables = std::function<std::optional<QVariant>(const QString &AName)>;
-struct TDocumentReportHooks {
-    // Lays the entry out once and gives the number of pages; -1 when it failed
-    // (the fault has been shown).
-    std::function<int(const TPrintItem &AItem, const TDocumentReportVariables &AVariables)>
-        PageCount;
-    // Previews or prints the entry as it says; false when nothing came out.
-    std::function<bool(const TPrintItem &AItem, const TDocumentReportVariables &AVariables)> Print;
-    // Writes the entry as PDF to APath; false when no file was written.
-    std::function<bool(const TPrintItem &AItem, const QString &APath,
-                       const TDocumentReportVariables &AVariables)>
-        ExportPdf;
-};
-TDocumentReportHooks &DocumentReportHooks();
-
-// Opening the accounting voucher form at a voucher ID. The ledger forms install
-// it; until then the jump does nothing.
-using TLedgerSlipOpener = std::function<void(const QString &ASlipID)>;
-TLedgerSlipOpener &LedgerSlipOpener();
 
 // The base of the document forms whose lines are entered in a grid. A derived
 // form, in its constructor: sets its objectName (the FormName of its catalogue

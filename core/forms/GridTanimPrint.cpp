@@ -1,3 +1,4 @@
+#include "core/hooks/Hooks.h"
 #include "core/forms/FormBaseShared.h"
 #include "core/forms/GridTanim.h"
 #include "core/ui/Message.h"
@@ -86,7 +87,7 @@ TDocumentReportVariables TfrmGridTanim::ReportVariables() {
 
 bool TfrmGridTanim::CountPages(const TPrintItem &AItem) {
     fPageCount = 0;
-    const int pages = DocumentReportHooks().PageCount(AItem, ReportVariables());
+    const int pages = Hooks().Print.DocumentPageCount(AItem, ReportVariables());
     if (pages < 0) {
         fPageCount.reset();
         return false;
@@ -99,14 +100,14 @@ void TfrmGridTanim::SendPrint(const TPrintDesignEntry &AEntry) {
     const std::unique_ptr<TPrintItem> item = OpenPrintItem(AEntry, false);
     if (!item)
         return;
-    const TDocumentReportHooks &hooks = DocumentReportHooks();
-    if (!hooks.PageCount || !hooks.Print) {
+    const TPrintHooks &hooks = Hooks().Print;
+    if (!hooks.DocumentPageCount || !hooks.DocumentPrint) {
         FormBase::ShowDesignMissing(AEntry);
         return;
     }
     if (!CountPages(*item))
         return;
-    hooks.Print(*item, ReportVariables());
+    hooks.DocumentPrint(*item, ReportVariables());
     fPageCount.reset();
 }
 
@@ -114,8 +115,8 @@ void TfrmGridTanim::SendMail(const TPrintDesignEntry &AEntry) {
     const std::unique_ptr<TPrintItem> item = OpenPrintItem(AEntry, true);
     if (!item)
         return;
-    const TDocumentReportHooks &hooks = DocumentReportHooks();
-    if (!hooks.PageCount || !hooks.ExportPdf) {
+    const TPrintHooks &hooks = Hooks().Print;
+    if (!hooks.DocumentPageCount || !hooks.DocumentExportPdf) {
         FormBase::ShowDesignMissing(AEntry);
         return;
     }
@@ -128,10 +129,10 @@ void TfrmGridTanim::SendMail(const TPrintDesignEntry &AEntry) {
                          QStringLiteral(".pdf");
     if (QFile::exists(file))
         QFile::remove(file);
-    const bool written = hooks.ExportPdf(*item, file, ReportVariables());
+    const bool written = hooks.DocumentExportPdf(*item, file, ReportVariables());
     fPageCount.reset();
     if (!written)
         return;
-    if (const TReportMailSender &sender = ReportMailSender())
-        sender(file, QStringLiteral("Form"));
+    if (const auto &send = Hooks().Mail.SendFile)
+        send(file, QStringLiteral("Form"));
 }

@@ -1,3 +1,4 @@
+#include "core/hooks/Hooks.h"
 #include "core/session/CompanySettings.h"
 #include "core/forms/FormBaseShared.h"
 #include "core/forms/GridTanim.h"
@@ -49,7 +50,6 @@ bool SkipsInsertRight(const QString &AFormName) {
 }
 } // namespace
 
-using FormBase::LoginRowHolds;
 
 TDateEdit *TfrmGridTanim::DateEdit() const {
     return qobject_cast<TDateEdit *>(fTarihComp);
@@ -96,7 +96,7 @@ bool TfrmGridTanim::btnSaveClick() {
             ShowMessageForm(kNoInsertRight, mtWarning);
             return false;
         }
-        if (!LoginRowHolds(kSaveWords))
+        if (!LoginRowAllows(kSaveWords))
             return false;
         if (DateEdit()) {
             if (fFirstValue && DateLocked(fFirstValue->fBelgeTarihi)) {
@@ -199,7 +199,7 @@ void TfrmGridTanim::btnDeleteClick() {
         return;
     }
     IsDeleteOk = false;
-    if (!LoginRowHolds(kDeleteWords))
+    if (!LoginRowAllows(kDeleteWords))
         return;
     if (DateEdit() && DateLocked(fFirstValue ? fFirstValue->fBelgeTarihi : CurrentDateText())) {
         ShowMessageForm(kDateLockDelete, mtWarning);

@@ -1,3 +1,4 @@
+#include "core/hooks/Hooks.h"
 #include "core/forms/RaporTanim.h"
 #include "core/forms/FormBaseShared.h"
 #include "core/forms/FormHelpers.h"
@@ -56,11 +57,6 @@ const QString kErrorPrefix = QStringLiteral("Hata : ");
 const QString kEmptyText = QStringLiteral("<Gösterilecek Veri Bulunamadı>");
 const QString kItemIndexKey = QStringLiteral("ITEMINDEX");
 
-TReportMailSender &MailSenderSlot() {
-    static TReportMailSender sender;
-    return sender;
-}
-
 QString ExtensionOf(int AIndex) {
     switch (AIndex) {
     case 0:
@@ -92,13 +88,6 @@ TGridExportFormat FormatOf(int AIndex) {
 }
 } // namespace
 
-void SetReportMailSender(TReportMailSender ASender) {
-    MailSenderSlot() = std::move(ASender);
-}
-
-const TReportMailSender &ReportMailSender() {
-    return MailSenderSlot();
-}
 
 // ---------------------------------------------------------------------------
 // Construction
@@ -458,7 +447,7 @@ QString TfrmRaporTanim::WaitText() {
 bool TfrmRaporTanim::btnRaporClick() {
     rgpMail->setVisible(false);
     rgpMailTag = 0;
-    if (!LoginRowCheck()(kRunRefused))
+    if (!LoginRowAllows(kRunRefused))
         return false;
     spDo->Close();
     return true;
@@ -671,8 +660,8 @@ void TfrmRaporTanim::rgpMailClick(int AIndex) {
         Prompt().ErrorBox(error);
         return;
     }
-    if (const TReportMailSender &sender = ReportMailSender())
-        sender(file, MailSubject());
+    if (const auto &send = Hooks().Mail.SendFile)
+        send(file, MailSubject());
     reset();
 }
 

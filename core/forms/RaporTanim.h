@@ -29,13 +29,6 @@ class TReportGrid;
 class TReportGridView;
 class TStoredProc;
 
-// How a report hands its export to the e-mail form: the file to attach and
-// the subject. The messaging part installs its form; until then the export
-// is written and nothing opens.
-using TReportMailSender = std::function<void(const QString &AFileName, const QString &ASubject)>;
-void SetReportMailSender(TReportMailSender ASender);
-const TReportMailSender &ReportMailSender();
-
 // A warehouse of the user's branches, for the warehouse check lists.
 struct TReportDepot {
     QString ID;

@@ -1,3 +1,4 @@
+#include "core/hooks/Hooks.h"
 #include "core/forms/Tanim.h"
 #include "core/session/CompanySettings.h"
 #include "core/forms/FormBaseShared.h"
@@ -44,21 +45,6 @@ const QString kNotReadProcedure = QStringLiteral(" isimli Rutinde Hata : Okuma r
 } // namespace
 
 using FormBase::IdOfText;
-
-TLoginRowCheck &LoginRowCheck() {
-    static TLoginRowCheck check = [](const QString &) { return true; };
-    return check;
-}
-
-TReportHook &PrintReportHook() {
-    static TReportHook hook;
-    return hook;
-}
-
-TReportHook &MailReportHook() {
-    static TReportHook hook;
-    return hook;
-}
 
 // ---------------------------------------------------------------------------
 // Construction
@@ -527,7 +513,7 @@ void TfrmTanim::PrintDesign(const TPrintDesignEntry &AEntry, bool AMail) {
         FormBase::OpenPrintDesign(AEntry, AMail, edtID->text(), fConn, kNotReadProcedure);
     if (!item)
         return;
-    const TReportHook &hook = AMail ? MailReportHook() : PrintReportHook();
+    const auto &hook = AMail ? Hooks().Print.MailReport : Hooks().Print.Report;
     if (!hook) {
         FormBase::ShowDesignMissing(AEntry);
         return;

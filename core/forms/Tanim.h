@@ -24,23 +24,6 @@ struct TOtomatikKodChoice;
 // The moves of record navigation, in the order "SP_FIND_ID;1" knows them.
 enum TNavigationType { ntCurrent, ntFirst, ntPrior, ntNext, ntLast };
 
-// The check of the user's login row before a save or a delete: shows its own
-// warning, ending with the operation words, and gives false when the operation
-// must not run. Core cannot reach the shell, so the shell installs the real
-// check at start-up; until then every operation passes.
-using TLoginRowCheck = std::function<bool(const QString &AOperationWords)>;
-TLoginRowCheck &LoginRowCheck();
-
-// The report engine as the print and mail buttons hand it a print design whose
-// procedures are open (the k-th feeds the data set "Data_" + k) and the record's
-// ID. The print hook prints or previews as the entry says; the mail hook exports
-// "Form.pdf" into the program folder and opens the e-mail form with it. False
-// when nothing came out. Until an engine is installed a design cannot be read,
-// and the buttons report its file as missing.
-using TReportHook = std::function<bool(const TPrintItem &AItem, qint64 AID)>;
-TReportHook &PrintReportHook();
-TReportHook &MailReportHook();
-
 // One entry of a form's print menu, as "SP_PRINT_DESIGN_LIST;1" returns it.
 struct TPrintDesignEntry {
     QString Aciklama;

@@ -1,3 +1,4 @@
+#include "core/hooks/Hooks.h"
 #include "core/session/CompanySettings.h"
 #include "core/forms/FormBaseShared.h"
 #include "core/ui/Message.h"
@@ -28,7 +29,6 @@ const QString kDeleteFailed = QStringLiteral("Kayıt Silinemedi.!\r\nHata : ");
 const QString kUpdateRight = QStringLiteral("UPDATEYETKI");
 } // namespace
 
-using FormBase::LoginRowHolds;
 
 bool TfrmTanim::IsPlainEdit(QWidget *AControl) const {
     // A lookup edit or a number edit is an edit too, but not a plain one.
@@ -46,7 +46,7 @@ bool TfrmTanim::btnSaveClick() {
             ShowMessageForm(kNoInsertRight, mtWarning);
             return false;
         }
-        if (!LoginRowHolds(kSaveWords))
+        if (!LoginRowAllows(kSaveWords))
             return false;
         SavedBookmark = QVariant();
         if (!isNew && spBrowse->Active() && !spBrowse->Eof())
@@ -140,7 +140,7 @@ bool TfrmTanim::LogDB(const QString &AIslemTipi) {
 }
 
 void TfrmTanim::btnDeleteClick() {
-    if (!LoginRowHolds(kDeleteWords))
+    if (!LoginRowAllows(kDeleteWords))
         return;
     if (edtID->text().isEmpty()) {
         ShowMessageForm(kDeleteNoRecord, mtError);

@@ -1,4 +1,5 @@
 #include "core/outside/LabelPrinting.h"
+#include "core/hooks/Hooks.h"
 #include "core/text/Codec.h"
 #include "core/session/CompanySettings.h"
 #include "core/session/Module.h"
@@ -220,11 +221,6 @@ bool SendLabelFile(const QString &AFile, const QString &APort, const QString &AP
     return WriteAll(APort, file.readAll());
 }
 
-TLabelDesignPrinter &LabelDesignPrinter() {
-    static TLabelDesignPrinter printer;
-    return printer;
-}
-
 void PrintBarcodeLabels(const QString &ABarkod, int ABarkodTipID, int ABarkodEtiketID,
                         double AMiktar, double AFiyat, double AOncekiFiyat, int APrinterIndex,
                         const QString &AAciklama, QString &AError, TConnection *AConn) {
@@ -298,8 +294,8 @@ void PrintBarcodeLabels(const QString &ABarkod, int ABarkodTipID, int ABarkodEti
         job.Variables.insert(QStringLiteral("FIYAT"), Money(fiyat));
         job.Variables.insert(QStringLiteral("ACIKLAMA"), AAciklama);
         job.PrinterIndex = APrinterIndex;
-        if (const TLabelDesignPrinter &printer = LabelDesignPrinter())
-            printer(job);
+        if (const auto &print = Hooks().Print.LabelDesign)
+            print(job);
         return;
     }
 

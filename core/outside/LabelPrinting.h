@@ -55,18 +55,9 @@ QByteArray EncodeLabelTemplate(const TLabelTemplate &ATemplate);
 // (serial or USB printer) or a file path. False when that write fails.
 bool SendLabelFile(const QString &AFile, const QString &APort, const QString &APortSendType);
 
-// Printing a label from a report design: the stock row is the data set
-// "dsBarkod", the variables "INDIRIMLIFIYAT", "INDIRIMTUTARI", "FIYAT" and
-// "ACIKLAMA" are set. The report engine installs the printer
-// (InstallReportPrinting); without it a report design prints nothing.
-struct TLabelDesignJob {
-    QString DesignFile;
-    const TDataSet *Stock = nullptr;
-    QVariantMap Variables;
-    int PrinterIndex = -1; // -1: the setting BARKODPRINTERINDEX
-};
-using TLabelDesignPrinter = std::function<void(const TLabelDesignJob &AJob)>;
-TLabelDesignPrinter &LabelDesignPrinter();
+// A label whose type names a report design goes to the report engine as a
+// TLabelDesignJob (Hooks().Print.LabelDesign); without the engine it prints
+// nothing.
 
 // One label for the barcode. AError is empty after success, otherwise the
 // reason; nothing is shown (callers collect or show it). Database errors

@@ -1,16 +1,15 @@
+#include "core/hooks/Hooks.h"
 #include "core/print/PrintService.h"
-#include "core/forms/GridTanim.h"
 #include "core/outside/LabelPrinting.h"
 #include "core/ui/Message.h"
-#include "core/forms/RaporTanim.h"
 #include "core/session/Records.h"
 #include "core/config/Settings.h"
-#include "core/forms/Tanim.h"
 #include "core/text/TextRoutines.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
 #include "core/report/ReportDesign.h"
+#include "core/report/ReportDesigner.h"
 #include "core/report/ReportEngine.h"
 #include "core/report/ReportExpression.h"
 #include "core/report/ReportRender.h"
@@ -175,8 +174,8 @@ bool MailReport(const TPrintItem &AItem, const TReportVariables &AVariables) {
     const QString file = ProgramFolder() + QStringLiteral("Form.pdf");
     if (!ExportReportPdf(AItem, file, AVariables))
         return false;
-    if (const TReportMailSender &sender = ReportMailSender())
-        sender(file, QStringLiteral("Form"));
+    if (const auto &send = Hooks().Mail.SendFile)
+        send(file, QStringLiteral("Form"));
     return true;
 }
 
@@ -243,14 +242,26 @@ static void PrintLabelDesign(const TLabelDesignJob &AJob) {
     }
 }
 
-void InstallReportPrinting() {
-    LabelDesignPrinter() = PrintLabelDesign;
-    PrintReportHook() = [](const TPrintItem &AItem, qint64) {
+void InstallPrintHooks() {
+    // Designing a print entry opens the designer on the entry's live data.
+    ReportDesignerHook() = [](TReportEngine &AEngine, const QString &APath) {
+        QList<QPair<QString, TDataSet>> sets;
+        for (auto it = AEngine.DataSets().cbegin(); it != AEngine.DataSets().cend(); ++it)
+            if (it.value())
+                sets.append({it.key(), *it.value()});
+        std::sort(sets.begin(), sets.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
+        OpenReportDesigner(QFileInfo(APath).fileName(), sets, nullptr,
+                           {{QStringLiteral("YAZITUTAR"), AmountToWords(0.0)}});
+    };
+    TPrintHooks &print = Hooks().Print;
+    print.LabelDesign = PrintLabelDesign;
+    print.Report = [](const TPrintItem &AItem, qint64) {
         return AItem.IsDesign() ? DesignReport(AItem) : PrintReport(AItem);
     };
-    MailReportHook() = [](const TPrintItem &AItem, qint64) { return MailReport(AItem); };
-    DocumentReportHooks().PageCount = [](const TPrintItem &AItem,
-                                         const TDocumentReportVariables &AVariables) {
+    print.MailReport = [](const TPrintItem &AItem, qint64) { return MailReport(AItem); };
+    print.DocumentPageCount = [](const TPrintItem &AItem,
+                                 const TDocumentReportVariables &AVariables) {
         try {
             return int(PrepareReport(AItem, AVariables).size());
         } catch (const EReportError &e) {
@@ -260,12 +271,11 @@ void InstallReportPrinting() {
         }
         return -1;
     };
-    DocumentReportHooks().Print = [](const TPrintItem &AItem,
-                                     const TDocumentReportVariables &AVariables) {
+    print.DocumentPrint = [](const TPrintItem &AItem, const TDocumentReportVariables &AVariables) {
         return AItem.IsDesign() ? DesignReport(AItem) : PrintReport(AItem, AVariables);
     };
-    DocumentReportHooks().ExportPdf = [](const TPrintItem &AItem, const QString &APath,
-                                         const TDocumentReportVariables &AVariables) {
+    print.DocumentExportPdf = [](const TPrintItem &AItem, const QString &APath,
+                                 const TDocumentReportVariables &AVariables) {
         return ExportReportPdf(AItem, APath, AVariables);
     };
 }

@@ -71,8 +71,8 @@ TReportDesignerHook &ReportDesignerHook();
 // shown as an error; false then.
 bool DesignReport(const TPrintItem &AItem);
 
-// Sets the print and mail hooks of the definition forms (PrintReportHook,
-// MailReportHook): an entry with IsDesign is designed, any other one printed
-// or mailed; and the printer of the label designs (LabelDesignPrinter). Call
-// once at start-up.
-void InstallReportPrinting();
+// Installs the report engine for the form bases and the label routine
+// (Hooks().Print): an entry with IsDesign is designed, any other one printed
+// or mailed; and the designer on live data (ReportDesignerHook). Called once
+// at start-up.
+void InstallPrintHooks();

@@ -1,4 +1,5 @@
 #include "core/record/LogWindow.h"
+#include "core/hooks/Hooks.h"
 #include "core/session/Module.h"
 #include "core/ui/Prompt.h"
 #include "core/text/Regional.h"
@@ -23,11 +24,6 @@
 #include <QXmlStreamWriter>
 
 namespace {
-TLogUserLookup &UserLookupSlot() {
-    static TLogUserLookup lookup;
-    return lookup;
-}
-
 TLogWindowOpener &OpenerSlot() {
     static TLogWindowOpener opener;
     return opener;
@@ -119,14 +115,6 @@ TDataSet ReadLogRows(TConnection &AConn, const TLogCriteria &ACriteria) {
         sp.ParamByName(QStringLiteral("@YENIKOD")) = yeniKod;
     sp.Open();
     return sp.Data();
-}
-
-void SetLogUserLookup(TLogUserLookup ALookup) {
-    UserLookupSlot() = std::move(ALookup);
-}
-
-const TLogUserLookup &LogUserLookup() {
-    return UserLookupSlot();
 }
 
 // ---------------------------------------------------------------------------
@@ -271,10 +259,10 @@ void TfrmLogs::btnExcelClick() {
 }
 
 void TfrmLogs::edtUserCodeLookup() {
-    const TLogUserLookup &lookup = LogUserLookup();
-    if (!lookup)
+    const auto &pick = Hooks().Session.PickUser;
+    if (!pick)
         return;
-    const std::optional<TLogUser> user = lookup();
+    const std::optional<TLogUser> user = pick();
     if (!user)
         return;
     edtUserID->setText(QString::number(user->ID));

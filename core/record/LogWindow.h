@@ -43,16 +43,7 @@ QString LogCodePattern(const QString &AText);
 // empty) and returns its rows. Errors raise EDatabaseError.
 TDataSet ReadLogRows(TConnection &AConn, const TLogCriteria &ACriteria);
 
-// The user a lookup returned.
-struct TLogUser {
-    int ID = 0;
-    QString UserCode;
-};
-// The user list the lookup button opens. The shell installs the program's user
-// list; without one the button does nothing. Tests install their own answer.
-using TLogUserLookup = std::function<std::optional<TLogUser>()>;
-void SetLogUserLookup(TLogUserLookup ALookup);
-const TLogUserLookup &LogUserLookup();
+// The user lookup button opens the program's user list (Hooks().Session.PickUser).
 
 class TfrmLogs : public QDialog {
     Q_OBJECT

@@ -73,7 +73,13 @@ QString TDialogPrompt::SaveFileName(const QString &title, const QString &filter,
 }
 
 int TDialogPrompt::RunModal(QDialog &dialog) {
-    return dialog.exec();
+    // The dialog stays its caller's, most often an object on the caller's
+    // stack: exec() would delete a dialog that frees itself on closing.
+    const bool freesItself = dialog.testAttribute(Qt::WA_DeleteOnClose);
+    dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+    const int result = dialog.exec();
+    dialog.setAttribute(Qt::WA_DeleteOnClose, freesItself);
+    return result;
 }
 
 int RunModal(QDialog &ADialog) {

@@ -34,7 +34,8 @@ public:
     // Runs a modal list or dialog the program made and returns its result
     // (QDialog::Accepted or Rejected, or what the dialog ended with). Every form
     // shows its modal lists and dialogs through here, so that a test can work
-    // the dialog as a user would instead of waiting in its event loop.
+    // the dialog as a user would instead of waiting in its event loop. The
+    // dialog is not freed here, even one that frees itself on closing.
     virtual int RunModal(QDialog &dialog) = 0;
 };
 

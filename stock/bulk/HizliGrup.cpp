@@ -1,3 +1,4 @@
+#include "core/hooks/Hooks.h"
 #include "stock/bulk/HizliGrup.h"
 #include "core/forms/FormBaseShared.h"
 #include "core/forms/FormHelpers.h"
@@ -30,39 +31,40 @@ constexpr int kSaticiTag = 24;
 constexpr int kGrupTag = 25;
 constexpr int kDetayKodTag = 26;
 
-QHash<QString, THizliGrupListFactory> &Lists() {
-    static QHash<QString, THizliGrupListFactory> lists{
-        {QStringLiteral("frmlstGrupStok"),
-         [](QWidget *p, TConnection *c) -> TfrmlstMain * { return new TfrmlstGrupStok(p, c); }},
-        {QStringLiteral("frmlstUretici"),
-         [](QWidget *p, TConnection *c) -> TfrmlstMain * { return new TfrmlstUretici(p, c); }},
-    };
-    return lists;
-}
-
-
-// A tagged lookup: the list it opens and the field shown in the text edit.
-struct TLookupList {
-    const char *Form;
-    const char *TextField;
-};
-TLookupList LookupListOf(int ATag) {
+// The list of a tagged lookup: the stock group and manufacturer lists are
+// this folder's own, the account list and the detail codes those of their
+// folders (nullptr until installed).
+TfrmlstMain *NewLookupList(int ATag, QWidget *AParent, TConnection *AConn) {
     switch (ATag) {
     case kUreticiTag:
-        return {"frmlstUretici", "URETICIADI"};
-    case kSaticiTag:
-        return {"frmlstCari", "CARIADI"};
+        return new TfrmlstUretici(AParent, AConn);
     case kGrupTag:
-        return {"frmlstGrupStok", "GRUPADI"};
+        return new TfrmlstGrupStok(AParent, AConn);
+    case kSaticiTag:
+        if (const auto &accounts = Hooks().Accounts.AccountList)
+            return accounts(AParent, AConn);
+        return nullptr;
     default:
-        return {"frmlstDetayKod", "DETAYNO"};
+        if (const auto &detailCodes = Hooks().Ledger.DetailCodeList)
+            return detailCodes(AParent, AConn);
+        return nullptr;
+    }
+}
+
+// The field of a tagged lookup's list shown in its text edit.
+const char *TextFieldOf(int ATag) {
+    switch (ATag) {
+    case kUreticiTag:
+        return "URETICIADI";
+    case kSaticiTag:
+        return "CARIADI";
+    case kGrupTag:
+        return "GRUPADI";
+    default:
+        return "DETAYNO";
     }
 }
 } // namespace
-
-void RegisterHizliGrupList(const QString &AFormName, THizliGrupListFactory AFactory) {
-    Lists().insert(AFormName, std::move(AFactory));
-}
 
 TfrmHizliGrup::TfrmHizliGrup(const QString &AStokIDs, QWidget *parent, TConnection *AConn)
     : QDialog(parent), fStokIDs(AStokIDs), fConn(FormBase::FormConnection(this, AConn)) {
@@ -203,9 +205,8 @@ void TfrmHizliGrup::OpenLookup(int ATag) {
         LookupOzelKodNo = 0;
         return;
     }
-    const TLookupList which = LookupListOf(ATag);
-    const auto it = Lists().constFind(QLatin1String(which.Form));
-    if (it == Lists().constEnd())
+    std::unique_ptr<TfrmlstMain> list(NewLookupList(ATag, this, fConn));
+    if (!list)
         return;
     QLineEdit *id = ATag == kUreticiTag  ? edtUreticiID
                     : ATag == kSaticiTag ? edtSaticiID
@@ -215,9 +216,8 @@ void TfrmHizliGrup::OpenLookup(int ATag) {
                       : ATag == kSaticiTag ? edtSaticiAdi
                       : ATag == kGrupTag   ? edtGrupAdi
                                            : edtDetayKod;
-    std::unique_ptr<TfrmlstMain> list((*it)(this, fConn));
     list->SetParameters(TListTarget(id), QStringLiteral("ID"), TListTarget(text),
-                        QLatin1String(which.TextField));
+                        QLatin1String(TextFieldOf(ATag)));
     RunModal(*list);
 }
 
@@ -321,15 +321,13 @@ void TfrmHizliGrup::btnSaveClick() {
     ShowMessageForm(QStringLiteral("İşlem Tamamlandı."), mtOk, true);
 }
 
-void InstallHizliGrupCommand() {
-    StokListCommands().HizliGrup = [](QWidget *AParent, const QString &AIDs) {
-        if (AIDs.isEmpty()) {
-            ShowMessageForm(QStringLiteral("Stok Seçimi Yapılmamış.!"), mtWarning, true);
-            return;
-        }
-        TfrmHizliGrup dialog(AIDs, AParent);
-        frmHizliGrup = &dialog;
-        RunModal(dialog);
-        frmHizliGrup = nullptr;
-    };
+void ShowHizliGrup(QWidget *AParent, const QString &AIDs) {
+    if (AIDs.isEmpty()) {
+        ShowMessageForm(QStringLiteral("Stok Seçimi Yapılmamış.!"), mtWarning, true);
+        return;
+    }
+    TfrmHizliGrup dialog(AIDs, AParent);
+    frmHizliGrup = &dialog;
+    RunModal(dialog);
+    frmHizliGrup = nullptr;
 }

@@ -12,12 +12,9 @@ class TLookupEdit;
 class TNumberEdit;
 class TfrmlstMain;
 
-// The lists the quick grouping opens for its lookups, by form name
-// ("frmlstGrupStok", "frmlstUretici", "frmlstCari", "frmlstDetayKod"). The
-// stock lists are known here; the account and ledger folders add theirs. A
-// lookup whose list is not known opens nothing.
-using THizliGrupListFactory = std::function<TfrmlstMain *(QWidget *AParent, TConnection *AConn)>;
-void RegisterHizliGrupList(const QString &AFormName, THizliGrupListFactory AFactory);
+// The quick grouping's lookups open the stock group and manufacturer lists of
+// this folder and, through their hooks, the account list and the ledger's
+// detail codes; a lookup whose list is not there opens nothing.
 
 // The quick grouping ("Hızlı Gruplandırma"): sets the ticked classification
 // fields of a set of stocks in one call.
@@ -73,5 +70,6 @@ private:
 // The program-wide instance while the dialog is open.
 inline TfrmHizliGrup *frmHizliGrup = nullptr;
 
-// The stock lists' "Hızlı Gruplandırma" command opens the dialog modally.
-void InstallHizliGrupCommand();
+// The stock lists' "Hızlı Gruplandırma": the dialog, modal, on the stocks (IDs
+// joined with ","); without stocks only the warning.
+void ShowHizliGrup(QWidget *AParent, const QString &AIDs);

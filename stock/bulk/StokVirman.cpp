@@ -247,9 +247,5 @@ bool ShowStokVirman(QWidget *AParent, const QString &AStokID, const QString &ASt
 }
 
 void RegisterStokVirmanForms() {
-    RegisterFormFactory(QStringLiteral("frmStokVirman"),
-                        [](QWidget *AParent) { return new TfrmStokVirman(AParent); });
-    StokListCommands().KullaniciIliskileri = [](QWidget *AParent, qint64 AStokID) {
-        ShowUserCariStok(AParent, QString::number(AStokID), QStringLiteral("S"));
-    };
+    RegisterForm<TfrmStokVirman>(QStringLiteral("frmStokVirman"));
 }

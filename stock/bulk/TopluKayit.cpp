@@ -26,8 +26,8 @@
 namespace {
 constexpr int kIDRole = Qt::UserRole + 1;
 
-std::optional<QStringList> PickFromStockList(QWidget *AParent) {
-    TfrmlstStok list(true, QString(), QString(), QString(), AParent);
+std::optional<QStringList> PickFromStockList(QWidget *AParent, TConnection *AConn) {
+    TfrmlstStok list(true, QString(), QString(), QString(), AParent, AConn);
     if (RunModal(list) != QDialog::Accepted)
         return std::nullopt;
     QStringList ids;
@@ -70,11 +70,6 @@ QString Field(const TDataSet &row, const char *name) {
     return row.FieldByName(QLatin1String(name)).AsString();
 }
 } // namespace
-
-TTopluKayitStokPicker &TopluKayitStokPicker() {
-    static TTopluKayitStokPicker picker;
-    return picker;
-}
 
 // ---------------------------------------------------------------------------
 
@@ -230,8 +225,7 @@ void TfrmStokTopluKayit::LoadPicked() {
         return;
     }
     BeforePick();
-    const TTopluKayitStokPicker &picker = TopluKayitStokPicker();
-    const std::optional<QStringList> ids = picker ? picker(this) : PickFromStockList(this);
+    const std::optional<QStringList> ids = PickFromStockList(this, fConn);
     if (!ids)
         return;
     spDo->Close();
@@ -504,7 +498,5 @@ void RegisterTopluKayitForms() {
         RegisterFormFactory(
             d.FormName, [def](QWidget *AParent) { return new TfrmStokTopluKayit(def(), AParent); });
     }
-    RegisterFormFactory(QStringLiteral("frmStokOzelKodTopluKayit"),
-                        [](QWidget *AParent) { return new TfrmStokOzelKodTopluKayit(AParent); });
-    InstallHizliGrupCommand();
+    RegisterForm<TfrmStokOzelKodTopluKayit>(QStringLiteral("frmStokOzelKodTopluKayit"));
 }

@@ -45,12 +45,6 @@ struct TTopluKayitDef {
     bool AllWithoutType = false;
 };
 
-// How F10 picks stocks: the stock list with several rows chosen. Returns the
-// picked stock IDs, nothing when the list was cancelled. Another picker can be
-// installed (tests); the stock list is used when none is.
-using TTopluKayitStokPicker = std::function<std::optional<QStringList>(QWidget *AParent)>;
-TTopluKayitStokPicker &TopluKayitStokPicker();
-
 class TfrmStokTopluKayit;
 
 // The value list: accepts a drag only from its own form's grid.

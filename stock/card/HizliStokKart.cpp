@@ -1,3 +1,4 @@
+#include "core/hooks/Hooks.h"
 #include "stock/card/HizliStokKart.h"
 #include "core/catalogue/ActionCatalogue.h"
 #include "core/session/CompanySettings.h"
@@ -101,10 +102,6 @@ QWidget *MakeKeyboard(QWidget *AParent) {
 }
 } // namespace
 
-TfrmHizliStokTanim::TLinks &TfrmHizliStokTanim::Links() {
-    static TLinks links;
-    return links;
-}
 
 TfrmHizliStokTanim::TfrmHizliStokTanim(const QString &AStokID, bool AIsFiyat, bool AIsNew,
                                        QWidget *parent, TConnection *AConn)
@@ -427,7 +424,7 @@ void TfrmHizliStokTanim::btnLastClick() {
 }
 
 void TfrmHizliStokTanim::btnSearchClick() {
-    const auto &list = Links().TouchStockList;
+    const auto &list = Hooks().Pos.TouchStockList;
     if (!list)
         return;
     const QString id = list(this);
@@ -519,8 +516,8 @@ void TfrmHizliStokTanim::OpenLookup(QLineEdit *AEdit) {
         id = edtGrupID;
         textField = QStringLiteral("GRUPADI");
     } else if (AEdit == edtDetayKod) {
-        if (Links().DetayKodList)
-            list.reset(Links().DetayKodList(this, fConn));
+        if (const auto &detailCodes = Hooks().Ledger.DetailCodeList)
+            list.reset(detailCodes(this, fConn));
         id = edtDetayKodID;
         textField = QStringLiteral("DETAYNO");
     }

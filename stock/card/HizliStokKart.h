@@ -66,14 +66,6 @@ public:
     // The card's keys; true when the key was used.
     bool FormKeyDown(QKeyEvent *AKey);
 
-    // The lists of other folders the card opens; each does nothing until its
-    // folder installs it. The touch stock list returns the chosen stock's ID
-    // (empty without a choice); the detail-code list is made for the card.
-    struct TLinks {
-        std::function<QString(QWidget *AParent)> TouchStockList;
-        std::function<TfrmlstMain *(QWidget *AParent, TConnection *AConn)> DetayKodList;
-    };
-    static TLinks &Links();
 
     QLineEdit *edtID;
     QLineEdit *edtStokKodu;
@@ -147,7 +139,7 @@ private:
 // The open quick stock card, nullptr when none is open.
 extern TfrmHizliStokTanim *frmHizliStokTanim;
 
-// Puts the card into the stock list's popup commands: shown modally on the
-// focused stock, in new-record or edit mode, it gives back the stock it
-// showed last (its edtID; 0 when empty).
-void InstallHizliStokTanim();
+// The card as the stock list's popup commands show it: modal on the focused
+// stock, in new-record or edit mode; it gives back the stock it showed last
+// (its edtID; 0 when empty).
+qint64 ShowHizliStokTanim(QWidget *AParent, qint64 AStokID, bool ANewRecord);

@@ -1,3 +1,4 @@
+#include "core/hooks/Hooks.h"
 #include "core/session/CompanySettings.h"
 #include "core/forms/FormBaseShared.h"
 #include "core/ui/Message.h"
@@ -97,7 +98,7 @@ bool TfrmHizliStokTanim::btnSaveClick() {
 }
 
 bool TfrmHizliStokTanim::SaveChecks(bool AIsNew) {
-    if (!FormBase::LoginRowHolds(kSaveWords))
+    if (!LoginRowAllows(kSaveWords))
         return false;
     if (!AIsNew && !IsUpdate && !FormBase::SpecialRightOrPassword(*fConn, kUpdateRight)) {
         ShowMessageForm(kNoUpdateRight, mtWarning);
@@ -271,7 +272,7 @@ void TfrmHizliStokTanim::AfterSave(bool AIsNew) {
 }
 
 void TfrmHizliStokTanim::btnDeleteClick() {
-    if (!FormBase::LoginRowHolds(kDeleteWords))
+    if (!LoginRowAllows(kDeleteWords))
         return;
     if (edtID->text().isEmpty()) {
         Prompt().ErrorBox(kDeleteNoRecord);
@@ -298,10 +299,8 @@ void TfrmHizliStokTanim::btnDeleteClick() {
     Navigation(ntLast);
 }
 
-void InstallHizliStokTanim() {
-    StokListCommands().HizliStok = [](QWidget *AParent, qint64 AStokID, bool ANewRecord) {
-        TfrmHizliStokTanim card(QString::number(AStokID), false, ANewRecord, AParent);
-        RunModal(card);
-        return FormBase::IdOfText(card.edtID->text());
-    };
+qint64 ShowHizliStokTanim(QWidget *AParent, qint64 AStokID, bool ANewRecord) {
+    TfrmHizliStokTanim card(QString::number(AStokID), false, ANewRecord, AParent);
+    RunModal(card);
+    return FormBase::IdOfText(card.edtID->text());
 }

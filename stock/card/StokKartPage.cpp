@@ -1,3 +1,5 @@
+#include "core/forms/ListMain.h"
+#include "core/hooks/Hooks.h"
 #include "stock/card/StokKartPage.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
@@ -67,9 +69,27 @@ bool TStokKartPage::RunLookup(const TStokKartLookup &AHook, QLineEdit *AIDEdit,
                               QLineEdit *ATextEdit, QLineEdit *AExtraEdit) {
     if (!AHook)
         return false;
-    const std::optional<TStokKartChoice> choice = AHook(*this);
-    if (!choice)
+    return TakeChoice(AHook(this, &Connection()), AIDEdit, ATextEdit, AExtraEdit);
+}
+
+std::optional<TStokKartChoice> TStokKartPage::PickFromList(TfrmlstMain &AList,
+                                                           const QString &AIDField,
+                                                           const QString &ATextField) {
+    TStokKartChoice choice;
+    AList.SetParameters(TListTarget([&choice](const QString &AText) { choice.ID = AText; }),
+                        AIDField,
+                        TListTarget([&choice](const QString &AText) { choice.Text = AText; }),
+                        ATextField);
+    if (RunModal(AList) != QDialog::Accepted || choice.ID.trimmed().isEmpty())
+        return std::nullopt;
+    return choice;
+}
+
+bool TStokKartPage::TakeChoice(const std::optional<TStokKartChoice> &AChoice, QLineEdit *AIDEdit,
+                               QLineEdit *ATextEdit, QLineEdit *AExtraEdit) {
+    if (!AChoice)
         return false;
+    const TStokKartChoice *choice = &*AChoice;
     AIDEdit->setText(choice->ID);
     ATextEdit->setText(choice->Text);
     if (AExtraEdit)
@@ -83,8 +103,7 @@ bool TStokKartPage::Refuse(const QString &AMessage) const {
 }
 
 bool TStokKartPage::CheckLoginRow(const QString &AWords) const {
-    const TLoginRowCheck &check = LoginRowCheck();
-    return !check || check(AWords);
+    return LoginRowAllows(AWords);
 }
 
 bool TStokKartPage::HasRow() const {

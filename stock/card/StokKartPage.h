@@ -1,5 +1,6 @@
 #pragma once
 #include "core/forms/Tanim.h"
+#include "core/hooks/Hook.h"
 
 #include <QString>
 #include <QWidget>
@@ -11,6 +12,7 @@ class QLineEdit;
 class TConnection;
 class TDataSet;
 class TListGrid;
+class TfrmlstMain;
 class TStoredProc;
 
 // One of the stock's units as the general page shows it; the barcode and
@@ -25,15 +27,10 @@ class TStokKartPage;
 
 // A row chosen in a list that a page opens: its ID, the text shown in the
 // edit and, where the list gives one, a second text (the account's name).
-struct TStokKartChoice {
-    QString ID;
-    QString Text;
-    QString Extra;
-};
-// How a page opens a list that this program does not offer yet: an installed
-// hook shows it and gives the chosen row, nothing when cancelled. Until a hook
-// is installed the lookup does nothing.
-using TStokKartLookup = std::function<std::optional<TStokKartChoice>(TStokKartPage &APage)>;
+using TStokKartChoice = TLookupChoice;
+// A list of another folder that a page opens through its hook; nothing when
+// cancelled, and nothing at all until that folder installs it.
+using TStokKartLookup = THook<std::optional<TLookupChoice>(QWidget *AParent, TConnection *AConn)>;
 
 // What a page of the stock card needs from the card that holds it. The card
 // implements it; tests may implement it with a small stand-in.
@@ -128,6 +125,13 @@ protected:
     // Runs an installed lookup hook and writes its choice; false without one.
     bool RunLookup(const TStokKartLookup &AHook, QLineEdit *AIDEdit, QLineEdit *ATextEdit,
                    QLineEdit *AExtraEdit = nullptr);
+    // Writes a choice into the edits; false when there is none.
+    static bool TakeChoice(const std::optional<TStokKartChoice> &AChoice, QLineEdit *AIDEdit,
+                           QLineEdit *ATextEdit, QLineEdit *AExtraEdit = nullptr);
+    // Runs a list of this program modally: the chosen row's AIDField and
+    // ATextField; nothing when it was cancelled or handed back no ID.
+    static std::optional<TStokKartChoice> PickFromList(TfrmlstMain &AList, const QString &AIDField,
+                                                       const QString &ATextField);
     // Shows a refusal of the page's checks in the error box; always false.
     bool Refuse(const QString &AMessage) const;
     TConnection &Connection() const;

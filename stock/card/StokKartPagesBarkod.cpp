@@ -1,4 +1,6 @@
 #include "stock/card/StokKartPagesBarkod.h"
+#include "core/hooks/Hooks.h"
+#include "stock/lookups/StokLists.h"
 #include "core/ui/Prompt.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
@@ -39,16 +41,6 @@ QString GetBarkod(TConnection &AConn, const QString &APrefix, int ALength) {
     return sp.IsEmpty() ? QString() : sp.FieldByName(QStringLiteral("BARKOD")).AsString();
 }
 } // namespace
-
-TStokKartLookup &StokKartBarkodTipLookup() {
-    static TStokKartLookup hook;
-    return hook;
-}
-
-TStokKartLookup &StokKartBirimLookup() {
-    static TStokKartLookup hook;
-    return hook;
-}
 
 int BarkodTipUzunluk(const QString &ATipAdi) {
     if (ATipAdi == QStringLiteral("TERAZİ"))
@@ -97,14 +89,14 @@ TStokBarkodPage::TStokBarkodPage(IStokKart &ACard, QWidget *AParent)
     edtBarkodTipi->setObjectName(QStringLiteral("edtBarkodTipi"));
     edtBarkodTipID = AddHiddenEdit(QStringLiteral("edtBarkodTipID"));
     connect(edtBarkodTipi, &TLookupEdit::LookupRequested, this,
-            [this] { RunLookup(StokKartBarkodTipLookup(), edtBarkodTipID, edtBarkodTipi); });
+            [this] { RunLookup(Hooks().Stock.PickBarcodeType, edtBarkodTipID, edtBarkodTipi); });
     AddField(QStringLiteral("Barkod Tipi"), edtBarkodTipi);
 
     edtBarkodBirim = new TLookupEdit(panel);
     edtBarkodBirim->setObjectName(QStringLiteral("edtBarkodBirim"));
     edtBarkodBirimID = AddHiddenEdit(QStringLiteral("edtBarkodBirimID"));
     connect(edtBarkodBirim, &TLookupEdit::LookupRequested, this,
-            [this] { RunLookup(StokKartBirimLookup(), edtBarkodBirimID, edtBarkodBirim); });
+            [this] { PickUnit(); });
     AddField(QStringLiteral("Birim"), edtBarkodBirim);
 
     edtBarkodMiktar = new TNumberEdit(panel);
@@ -181,6 +173,13 @@ bool TStokBarkodPage::eventFilter(QObject *AWatched, QEvent *AEvent) {
         }
     }
     return TStokKartPage::eventFilter(AWatched, AEvent);
+}
+
+void TStokBarkodPage::PickUnit() {
+    LookupStokID = Card().StokID().toInt();
+    TfrmlstStokBirim list(this, &Connection());
+    TakeChoice(PickFromList(list, QStringLiteral("BIRIMID"), QStringLiteral("BIRIM")),
+               edtBarkodBirimID, edtBarkodBirim);
 }
 
 void TStokBarkodPage::RecognizeType() {

@@ -7,10 +7,9 @@ class QPushButton;
 class TLookupEdit;
 class TNumberEdit;
 
-// The lists of the barcode page that this program does not offer yet: the
-// barcode types (ID, TIPADI) and the stock's units (BIRIMID, BIRIM).
-TStokKartLookup &StokKartBarkodTipLookup();
-TStokKartLookup &StokKartBirimLookup();
+// The barcode page's "Barkod Tipi" opens the barcode type list of the label
+// definitions (Hooks().Stock.PickBarcodeType: ID, TIPADI); "Birim" the units of
+// the card's stock (TfrmlstStokBirim: BIRIMID, BIRIM).
 
 // A new stock code for the general page: the next free code that begins with
 // APrefix, of the length chosen in its length list (8 when the choice is no
@@ -31,6 +30,9 @@ public:
     // Leaving "Barkod": a typed barcode without a type gets the type its
     // length names (or the first type there is); a chosen type stays.
     void RecognizeType();
+    // "Birim": the units of the card's stock; the shared LookupStokID is left
+    // set to the stock, as the other stock lists expect.
+    void PickUnit();
     // "Barkod Oluştur": the next code of the chosen type after the typed
     // prefix into "Barkod"; false (after the refusal) when none was made.
     bool CreateBarkod();

@@ -1,3 +1,4 @@
+#include "core/hooks/Hooks.h"
 #include "stock/card/StokKartPagesFirma.h"
 #include "core/db/StoredProc.h"
 #include "core/widgets/ListGrid.h"
@@ -26,11 +27,6 @@ TStokKartPageDef FirmaDef() {
 }
 } // namespace
 
-TStokKartLookup &StokKartCariLookup() {
-    static TStokKartLookup hook;
-    return hook;
-}
-
 TStokFirmaPage::TStokFirmaPage(IStokKart &ACard, QWidget *AParent)
     : TStokKartPage(ACard, FirmaDef(), AParent) {
     QWidget *panel = EntryPanel();
@@ -43,7 +39,7 @@ TStokFirmaPage::TStokFirmaPage(IStokKart &ACard, QWidget *AParent)
     edtFirmaCariAdi->setReadOnly(true);
     AddField(QStringLiteral("Cari Adı"), edtFirmaCariAdi);
     connect(edtFirmaCariKodu, &TLookupEdit::LookupRequested, this, [this] {
-        RunLookup(StokKartCariLookup(), edtFirmaCariID, edtFirmaCariKodu, edtFirmaCariAdi);
+        RunLookup(Hooks().Accounts.PickAccount, edtFirmaCariID, edtFirmaCariKodu, edtFirmaCariAdi);
     });
     edtFirmaStokKodu = new QLineEdit(panel);
     edtFirmaStokKodu->setObjectName(QStringLiteral("edtFirmaStokKodu"));

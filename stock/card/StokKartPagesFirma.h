@@ -3,9 +3,9 @@
 
 class TLookupEdit;
 
-// The account list of the supplier page (ID, CARIKODU and CARIADI as the
-// second text); it does nothing until the accounts' list is installed.
-TStokKartLookup &StokKartCariLookup();
+// The supplier page's account lookup is the account list of the accounts
+// folder (Hooks().Accounts.PickAccount: ID, CARIKODU and CARIADI as the second
+// text); it does nothing until that list is installed.
 
 // "Firma Kodları": the codes and names under which suppliers know the stock.
 class TStokFirmaPage : public TStokKartPage {

@@ -1,3 +1,4 @@
+#include "stock/lookups/StokLists.h"
 #include "stock/card/StokKartPagesOzellik.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
@@ -26,11 +27,6 @@ TStokKartPageDef OzellikDef() {
     return d;
 }
 } // namespace
-
-TStokKartLookup &StokKartStokPicker() {
-    static TStokKartLookup hook;
-    return hook;
-}
 
 TStokOzellikPage::TStokOzellikPage(IStokKart &ACard, QWidget *AParent)
     : TStokKartPage(ACard, OzellikDef(), AParent) {
@@ -61,10 +57,10 @@ bool TStokOzellikPage::CopyToOtherStock() {
             QStringLiteral("Uyarı"),
             QStringLiteral("Bu Stoğa Ait Özellikleri Başka Bir Stoğa Kopyalamak İstiyor musunuz?")))
         return false;
-    const TStokKartLookup &picker = StokKartStokPicker();
-    if (!picker)
-        return false;
-    const std::optional<TStokKartChoice> target = picker(*this);
+    // The features go to the stock chosen in the stock list.
+    TfrmlstStok list(false, QStringLiteral("ID"), QString(), QString(), this, &Connection());
+    const std::optional<TStokKartChoice> target =
+        PickFromList(list, QStringLiteral("ID"), QStringLiteral("STOKKODU"));
     // Nothing to copy from or to: nothing ran, so nothing is reported done.
     if (!target || target->ID.trimmed().isEmpty() || Card().StokID().isEmpty())
         return false;

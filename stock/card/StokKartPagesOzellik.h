@@ -4,10 +4,6 @@
 class QPushButton;
 class TNumberEdit;
 
-// The stock list from which the features page picks the stock its features
-// are copied to (the chosen row's ID); it does nothing until the stock list
-// is installed.
-TStokKartLookup &StokKartStokPicker();
 
 // "Özellikler": the stock's features with their prices.
 class TStokOzellikPage : public TStokKartPage {

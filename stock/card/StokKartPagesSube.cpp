@@ -1,3 +1,4 @@
+#include "core/hooks/Hooks.h"
 #include "stock/card/StokKartPagesSube.h"
 #include "core/db/StoredProc.h"
 #include "core/widgets/ListGrid.h"
@@ -33,21 +34,6 @@ TNumberEdit *LimitEdit(QWidget *AParent, const QString &AName) {
 }
 } // namespace
 
-TStokKartLookup &StokKartSubeLookup() {
-    static TStokKartLookup hook;
-    return hook;
-}
-
-TStokKartLookup &StokKartDepoHolLookup() {
-    static TStokKartLookup hook;
-    return hook;
-}
-
-TStokKartLookup &StokKartDepoUniteLookup() {
-    static TStokKartLookup hook;
-    return hook;
-}
-
 TStokSubePage::TStokSubePage(IStokKart &ACard, QWidget *AParent)
     : TStokKartPage(ACard, SubeDef(), AParent) {
     QWidget *panel = EntryPanel();
@@ -55,7 +41,7 @@ TStokSubePage::TStokSubePage(IStokKart &ACard, QWidget *AParent)
     edtSubeKodu->setObjectName(QStringLiteral("edtSubeKodu"));
     edtSubeID = AddHiddenEdit(QStringLiteral("edtSubeID"));
     connect(edtSubeKodu, &TLookupEdit::LookupRequested, this,
-            [this] { RunLookup(StokKartSubeLookup(), edtSubeID, edtSubeKodu); });
+            [this] { RunLookup(Hooks().Accounts.PickBranch, edtSubeID, edtSubeKodu); });
     AddField(QStringLiteral("Şube Kodu"), edtSubeKodu);
 
     auto check = [panel](const QString &AName, const QString &ACaption) {
@@ -83,14 +69,14 @@ TStokSubePage::TStokSubePage(IStokKart &ACard, QWidget *AParent)
     edtHol->installEventFilter(this);
     edtHolID = AddHiddenEdit(QStringLiteral("edtHolID"));
     connect(edtHol, &TLookupEdit::LookupRequested, this,
-            [this] { RunLookup(StokKartDepoHolLookup(), edtHolID, edtHol); });
+            [this] { RunLookup(Hooks().Accounts.PickHall, edtHolID, edtHol); });
     AddField(QStringLiteral("Hol Bilgisi"), edtHol);
     edtUnite = new TLookupEdit(panel);
     edtUnite->setObjectName(QStringLiteral("edtUnite"));
     edtUnite->installEventFilter(this);
     edtUniteID = AddHiddenEdit(QStringLiteral("edtUniteID"));
     connect(edtUnite, &TLookupEdit::LookupRequested, this,
-            [this] { RunLookup(StokKartDepoUniteLookup(), edtUniteID, edtUnite); });
+            [this] { RunLookup(Hooks().Accounts.PickUnit, edtUniteID, edtUnite); });
     AddField(QStringLiteral("Ünite Bilgisi"), edtUnite);
 
     const QString limitFormat = QStringLiteral("0,.###");

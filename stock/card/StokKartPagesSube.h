@@ -5,11 +5,8 @@ class QCheckBox;
 class TLookupEdit;
 class TNumberEdit;
 
-// The lists of the branch page that this program does not offer yet: the
-// branches (ID, SUBEKODU), the warehouse halls (ID, HOL) and units (ID, UNITE).
-TStokKartLookup &StokKartSubeLookup();
-TStokKartLookup &StokKartDepoHolLookup();
-TStokKartLookup &StokKartDepoUniteLookup();
+// The branch page's lists belong to the accounts folder (Hooks().Accounts):
+// the branches (ID, SUBEKODU), the warehouse halls (ID, HOL) and units (ID, UNITE).
 
 // "Şube Bilgileri": the stock's settings per branch.
 class TStokSubePage : public TStokKartPage {

@@ -72,11 +72,6 @@ double FieldFloat(TStoredProc &ASp, const char *AName) {
 }
 } // namespace
 
-std::function<void(const QString &)> &TfrmStokTanim::IliskiKontrolRaporu() {
-    static std::function<void(const QString &)> report;
-    return report;
-}
-
 TfrmStokTanim::TfrmStokTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(parent, AConn) {
     setObjectName(QStringLiteral("frmStokTanim"));
     setWindowTitle(QStringLiteral("Stok Tanımları"));

@@ -76,28 +76,6 @@ public:
     bool CopyAsNew() const { return fCopyAsNew; }
     const TStokKartSheets &Sheets() const { return fSheets; }
 
-    // The related-stock check report opened by a save (StokIDs); the report
-    // form belongs to the stock reports, which install it.
-    static std::function<void(const QString &)> &IliskiKontrolRaporu();
-
-    // The forms of other folders that the card's keys and buttons open, with
-    // what the card hands them; each is installed by its folder and does
-    // nothing until then.
-    struct TLinks {
-        // "İlişkili Stok Listesi": the chosen main stock's ID, empty without a choice.
-        std::function<QString()> IliskiList;
-        // "Satınalma Fiyat Listesi" for the stock; its choice opens the price list.
-        std::function<void(const QString &AStokID)> SatinalmaFiyat;
-        // "Sipariş Hareketleri": the chosen document's BelgeID and HareketTipID.
-        std::function<std::pair<QString, QString>(int AStokID)> SiparisDetay;
-        // "Kullanıcı Ataması" of the stock (ATip "S").
-        std::function<void(const QString &AStokID)> UserAssign;
-        // "Stok Şube Bakiye Raporu".
-        std::function<void(const QString &AStokID, const QString &APluNos, const QString &ABarkods,
-                           const QString &AStokAdi)>
-            SubeBakiye;
-    };
-    static TLinks &Links();
 
     // The lists the online branch balance is given: ",B1,B2,," and ",000012,".
     static QString BarkodList(const QStringList &ABarkods);

@@ -1,3 +1,5 @@
+#include "stock/bulk/UserStokAtama.h"
+#include "core/hooks/Hooks.h"
 #include "core/catalogue/AuthorizedPassword.h"
 #include "core/forms/FormRouter.h"
 #include "core/forms/ListMain.h"
@@ -36,11 +38,6 @@ const QString kStokSeciniz = QStringLiteral("Lütfen Stok Seçiniz.!");
 const QString kPluYetki = QStringLiteral("PLUNOYETKI");
 } // namespace
 
-TfrmStokTanim::TLinks &TfrmStokTanim::Links() {
-    static TLinks links;
-    return links;
-}
-
 QString TfrmStokTanim::BarkodList(const QStringList &ABarkods) {
     QString list = QStringLiteral(",");
     for (const QString &b : ABarkods)
@@ -64,9 +61,10 @@ void TfrmStokTanim::AfterJump() {
 }
 
 void TfrmStokTanim::RelatedStockList() {
-    if (!Links().IliskiList)
+    const auto &relatedList = Hooks().Stock.RelatedStockList;
+    if (!relatedList)
         return;
-    const QString id = Links().IliskiList();
+    const QString id = relatedList();
     if (!id.isEmpty())
         FindID(id);
     AfterJump();
@@ -101,8 +99,8 @@ void TfrmStokTanim::PurchasePriceList() {
         ShowMessageForm(QStringLiteral("Lütfen Bir Stok Çağırınız.!"), mtWarning);
         return;
     }
-    if (Links().SatinalmaFiyat)
-        Links().SatinalmaFiyat(edtID->text().trimmed());
+    if (const auto &priceList = Hooks().Documents.PurchasePriceList)
+        priceList(edtID->text().trimmed());
 }
 
 void TfrmStokTanim::OrderDetail() {
@@ -113,9 +111,10 @@ void TfrmStokTanim::OrderDetail() {
                         mtWarning);
         return;
     }
-    if (!Links().SiparisDetay)
+    const auto &orderDetail = Hooks().Documents.OrderDetail;
+    if (!orderDetail)
         return;
-    const auto [belgeId, hareketTipId] = Links().SiparisDetay(id);
+    const auto [belgeId, hareketTipId] = orderDetail(id);
     if (!belgeId.isEmpty())
         OpenDocumentForm(hareketTipId, belgeId);
 }
@@ -137,8 +136,7 @@ void TfrmStokTanim::UserAssignment() {
             mtWarning);
         return;
     }
-    if (Links().UserAssign)
-        Links().UserAssign(edtID->text().trimmed());
+    ShowUserCariStok(this, edtID->text().trimmed(), QStringLiteral("S"));
 }
 
 void TfrmStokTanim::btnBakiyeClick() {
@@ -157,8 +155,8 @@ void TfrmStokTanim::btnBakiyeClick() {
         stokAdi = sp.FieldByName(QStringLiteral("STOKADI")).AsString();
     }
     sp.Close();
-    if (Links().SubeBakiye)
-        Links().SubeBakiye(edtID->text().trimmed(), PluList(pluNo), BarkodList(barkods), stokAdi);
+    if (const auto &report = Hooks().Stock.BranchBalanceReport)
+        report(edtID->text().trimmed(), PluList(pluNo), BarkodList(barkods), stokAdi);
 }
 
 void TfrmStokTanim::btnSaticiListClick() {

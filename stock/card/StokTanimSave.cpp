@@ -1,3 +1,4 @@
+#include "core/hooks/Hooks.h"
 #include "core/session/CompanySettings.h"
 #include "core/ui/Message.h"
 #include "core/session/Module.h"
@@ -188,8 +189,8 @@ bool TfrmStokTanim::SaveGenel() {
                 sp.Open();
                 if (!sp.IsEmpty()) {
                     ShowMessageForm(kIliskili, mtWarning);
-                    if (IliskiKontrolRaporu())
-                        IliskiKontrolRaporu()(edtID->text().trimmed());
+                    if (const auto &report = Hooks().Stock.RelatedStockCheckReport)
+                        report(edtID->text().trimmed());
                 }
             }
         }

@@ -1,3 +1,4 @@
+#include "core/hooks/Hooks.h"
 #include "stock/codes/KDVTanim.h"
 #include "core/session/CompanySettings.h"
 #include "core/db/StoredProc.h"
@@ -18,17 +19,11 @@ TMuhasebeKoduEdit::TMuhasebeKoduEdit(QWidget *parent) : QLineEdit(parent) {
     connect(button, &QAction::triggered, this, &TMuhasebeKoduEdit::Pick);
 }
 
-TMuhasebeKoduEdit::TPicker &TMuhasebeKoduEdit::Picker() {
-    // Until the chart-of-accounts list is installed the button offers nothing
-    // and the code is typed.
-    static TPicker picker = [](QWidget *) { return std::optional<QString>(); };
-    return picker;
-}
-
 void TMuhasebeKoduEdit::Pick() {
-    if (!Picker())
+    const auto &pick = Hooks().Ledger.PickAccountCode;
+    if (!pick)
         return;
-    if (const std::optional<QString> code = Picker()(this))
+    if (const std::optional<QString> code = pick(this))
         setText(*code);
 }
 

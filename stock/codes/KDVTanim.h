@@ -15,13 +15,9 @@ class TMuhasebeKoduEdit : public QLineEdit {
 public:
     explicit TMuhasebeKoduEdit(QWidget *parent = nullptr);
 
-    // Opens the chart-of-accounts list modally (multi-selection off) and gives
-    // the chosen row's MUHASEBEKODU, nothing when the user cancels. Installable
-    // so that the cards do not depend on the accounting module's list.
-    using TPicker = std::function<std::optional<QString>(QWidget *AParent)>;
-    static TPicker &Picker();
-
-    // The button's action: a confirmed code replaces the text.
+    // The button's action: the chart of accounts (Hooks().Ledger.PickAccountCode);
+    // a confirmed code replaces the text. Until the ledger installs its list
+    // the button offers nothing and the code is typed.
     void Pick();
 
 protected:

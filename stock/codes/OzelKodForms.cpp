@@ -4,12 +4,7 @@
 #include "stock/codes/OzelKodStokTanim.h"
 
 void RegisterOzelKodForms() {
-    RegisterFormFactory(QStringLiteral("frmOzelKodStokTanim"),
-                        [](QWidget *AParent) { return new TfrmOzelKodStokTanim(AParent); });
-    RegisterFormFactory(QStringLiteral("frmOzelKodDescriptionStokTanim"), [](QWidget *AParent) {
-        return new TfrmOzelKodDescriptionStokTanim(AParent);
-    });
-    RegisterFormFactory(QStringLiteral("frmOzelKodDescriptionCariTanim"), [](QWidget *AParent) {
-        return new TfrmOzelKodDescriptionCariTanim(AParent);
-    });
+    RegisterForm<TfrmOzelKodStokTanim>(QStringLiteral("frmOzelKodStokTanim"));
+    RegisterForm<TfrmOzelKodDescriptionStokTanim>(QStringLiteral("frmOzelKodDescriptionStokTanim"));
+    RegisterForm<TfrmOzelKodDescriptionCariTanim>(QStringLiteral("frmOzelKodDescriptionCariTanim"));
 }

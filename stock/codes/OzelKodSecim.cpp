@@ -1,3 +1,4 @@
+#include "core/hooks/Hooks.h"
 #include "core/ui/Prompt.h"
 #include "stock/codes/OzelKodSecim.h"
 #include "core/widgets/LookupEdit.h"
@@ -14,11 +15,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <memory>
-
-TCariListFactory &CariListFactory() {
-    static TCariListFactory factory;
-    return factory;
-}
 
 TfrmStokGrupOzelKodSecim::TfrmStokGrupOzelKodSecim(QWidget *parent, TConnection *AConn)
     : QDialog(parent, Qt::Tool), fConn(AConn) {
@@ -124,10 +120,10 @@ void TfrmStokGrupOzelKodSecim::UreticiButtonClick() {
 }
 
 void TfrmStokGrupOzelKodSecim::SaticiButtonClick() {
-    const TCariListFactory &factory = CariListFactory();
-    if (!factory)
+    const auto &accountList = Hooks().Accounts.AccountList;
+    if (!accountList)
         return;
-    std::unique_ptr<TfrmlstMain> list(factory(this, fConn));
+    std::unique_ptr<TfrmlstMain> list(accountList(this, fConn));
     if (list)
         RunList(*list, edtSaticiID, edtSaticiAdi, QStringLiteral("CARIADI"));
 }

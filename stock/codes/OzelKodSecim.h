@@ -9,12 +9,6 @@ class TConnection;
 class TLookupEdit;
 class TfrmlstMain;
 
-// The current-account list that the supplier criterion opens (one choice; it
-// returns ID and CARIADI). The current accounts install it once the program
-// has them; until then the supplier criterion offers no list.
-using TCariListFactory = std::function<TfrmlstMain *(QWidget *AParent, TConnection *AConn)>;
-TCariListFactory &CariListFactory();
-
 // The group and special-code picker ("Stok Grup Özel Kod Seçim Ekranı"): a
 // modal tool window in which the user names stock criteria for an operation of
 // the calling form: the group, the ten special codes, the manufacturer and the

@@ -1,3 +1,4 @@
+#include "core/hooks/Hooks.h"
 #include "stock/lookups/StokBakiyeYillikRaporu.h"
 #include "core/session/Module.h"
 #include "core/ui/Prompt.h"
@@ -111,9 +112,10 @@ TfrmStokBakiyeYillikRaporu::TfrmStokBakiyeYillikRaporu(const QString &AStokID,
     connect(btnRapor, &QPushButton::clicked, this, [this] { btnRaporClick(); });
     connect(btnKapat, &QPushButton::clicked, this, &QDialog::reject);
     connect(edtDepoKodu, &TLookupEdit::LookupRequested, this, [this] {
-        if (!StokPopupDepoSecici())
+        const auto &pick = Hooks().Accounts.PickWarehouse;
+        if (!pick)
             return;
-        if (const auto chosen = StokPopupDepoSecici()(this)) {
+        if (const auto chosen = pick(this)) {
             edtDepoID->setText(chosen->ID);
             edtDepoKodu->setText(chosen->DepoKodu);
         }

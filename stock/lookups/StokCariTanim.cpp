@@ -1,3 +1,4 @@
+#include "core/hooks/Hooks.h"
 #include "stock/lookups/StokCariTanim.h"
 #include "core/ui/Message.h"
 #include "core/session/Module.h"
@@ -19,11 +20,6 @@
 #include <QVBoxLayout>
 
 TfrmStokCariTanim *frmStokCariTanim = nullptr;
-
-TCariSecici &StokCariSecici() {
-    static TCariSecici hook;
-    return hook;
-}
 
 TfrmStokCariTanim::TfrmStokCariTanim(const QString &AStokID, TConnection *AConn)
     : QDialog(nullptr), fConn(AConn ? AConn : (dmdPrj ? dmdPrj->connDB : nullptr)) {
@@ -151,9 +147,10 @@ void TfrmStokCariTanim::SatirSilClick() {
 }
 
 void TfrmStokCariTanim::btnCariListClick() {
-    if (!StokCariSecici())
+    const auto &pick = Hooks().Accounts.PickAccounts;
+    if (!pick)
         return;
-    const auto chosen = StokCariSecici()(this);
+    const auto chosen = pick(this);
     if (!chosen)
         return;
     if (!chosen->empty())

@@ -11,19 +11,9 @@ class QMenu;
 class TConnection;
 class TDocumentGrid;
 
-// An account chosen in the current-account list.
-struct TCariSecim {
-    QString ID;
-    QString CariKodu;
-    QString CariAdi;
-};
-// The current-account list of the accounts folder answers "Cari Listesi"
-// (several accounts, in the order of its chosen set; nothing when cancelled).
-// Until it is installed the button adds nothing.
-using TCariSecici = std::function<std::optional<std::vector<TCariSecim>>(QWidget *AParent)>;
-TCariSecici &StokCariSecici();
-
-// The supplier accounts of one stock item.
+// The supplier accounts of one stock item. "Cari Listesi" is the account
+// list of the accounts folder (Hooks().Accounts.PickAccounts); until it is
+// installed the button adds nothing.
 class TfrmStokCariTanim : public QDialog {
     Q_OBJECT
 public:

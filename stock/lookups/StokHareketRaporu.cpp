@@ -1,3 +1,4 @@
+#include "core/hooks/Hooks.h"
 #include "stock/lookups/StokHareketRaporu.h"
 #include "core/session/Module.h"
 #include "core/ui/Prompt.h"
@@ -29,11 +30,6 @@
 #include <cmath>
 
 TfrmStokHareketRaporu *frmStokHareketRaporu = nullptr;
-
-TDepoSecici &StokPopupDepoSecici() {
-    static TDepoSecici hook;
-    return hook;
-}
 
 THareketToplam HareketFooter(const TDataSet &ARows) {
     THareketToplam t;
@@ -295,9 +291,10 @@ TfrmStokHareketRaporu::TfrmStokHareketRaporu(const QString &AStokID, const QStri
     connect(btnKapat, &QPushButton::clicked, this, &QDialog::reject);
     connect(grdHareket, &TListGrid::RowsChanged, this, [this] { UpdateFooter(); });
     connect(edtDepoKodu, &TLookupEdit::LookupRequested, this, [this] {
-        if (!StokPopupDepoSecici())
+        const auto &pick = Hooks().Accounts.PickWarehouse;
+        if (!pick)
             return;
-        if (const auto chosen = StokPopupDepoSecici()(this)) {
+        if (const auto chosen = pick(this)) {
             edtDepoID->setText(chosen->ID);
             edtDepoKodu->setText(chosen->DepoKodu);
         }

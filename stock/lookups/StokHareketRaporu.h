@@ -17,15 +17,9 @@ class TLookupEdit;
 class TNumberEdit;
 class TStoredProc;
 
-// The warehouse chosen in a pop-up's "Depo Kodu" lookup: its ID and code.
-struct TDepoSecim {
-    QString ID;
-    QString DepoKodu;
-};
-// The warehouse list of the accounts folder answers the pop-ups' lookup button;
-// until it is installed the button chooses nothing.
-using TDepoSecici = std::function<std::optional<TDepoSecim>(QWidget *AParent)>;
-TDepoSecici &StokPopupDepoSecici();
+// The pop-ups' "Depo Kodu" lookup is the warehouse list of the accounts
+// folder (Hooks().Accounts.PickWarehouse); until it is installed the button
+// chooses nothing.
 
 // What the movement grid's footer shows over the given rows: the entered and
 // issued quantities as sums of absolute values, and their difference.

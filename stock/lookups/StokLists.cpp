@@ -1,3 +1,4 @@
+#include "core/hooks/Hooks.h"
 #include "core/ui/Prompt.h"
 #include "stock/lookups/StokLists.h"
 #include "core/session/CompanySettings.h"
@@ -34,14 +35,19 @@
 namespace {
 const QString kNoLabelType = QStringLiteral("Etiket Tipi Belirtilmemiş.!");
 
-QHash<QString, TStokFilterListFactory> &FilterLists() {
-    static QHash<QString, TStokFilterListFactory> lists{
-        {QStringLiteral("frmlstUretici"),
-         [](QWidget *p, TConnection *c) -> TfrmlstMain * { return new TfrmlstUretici(p, c); }},
-        {QStringLiteral("frmlstReyon"),
-         [](QWidget *p, TConnection *c) -> TfrmlstMain * { return new TfrmlstReyon(p, c); }},
-    };
-    return lists;
+// The list a filter edit opens, by form name: the manufacturer and shelf
+// lists are this folder's own; the account and model lists come from the
+// folders that own them and are nullptr until those are installed.
+TfrmlstMain *NewFilterList(const QString &AFormName, QWidget *AParent, TConnection *AConn) {
+    if (AFormName == QLatin1String("frmlstUretici"))
+        return new TfrmlstUretici(AParent, AConn);
+    if (AFormName == QLatin1String("frmlstReyon"))
+        return new TfrmlstReyon(AParent, AConn);
+    const THook<TfrmlstMain *(QWidget *, TConnection *)> *other =
+        AFormName == QLatin1String("frmlstCari")    ? &Hooks().Accounts.AccountList
+        : AFormName == QLatin1String("frmlstModel") ? &Hooks().Stock.ModelList
+                                                     : nullptr;
+    return other && *other ? (*other)(AParent, AConn) : nullptr;
 }
 
 void SetupList(TfrmlstMain &AList, TConnection *AConn, const QString &AFormName,
@@ -99,10 +105,6 @@ TStokLabelPrinter &StokListLabelPrinter() {
 TStokLabelPause &StokListLabelPause() {
     static TStokLabelPause pause;
     return pause;
-}
-
-void RegisterStokFilterList(const QString &AFormName, TStokFilterListFactory AFactory) {
-    FilterLists().insert(AFormName, std::move(AFactory));
 }
 
 // ------------------------------------------------------------------ shared base
@@ -220,10 +222,9 @@ void TfrmlstStokBase::OpenFilterList(int ATag) {
         LookupOzelKodNo = 0;
         return;
     }
-    const auto it = FilterLists().constFind(f->ListForm);
-    if (it == FilterLists().constEnd())
+    std::unique_ptr<TfrmlstMain> list(NewFilterList(f->ListForm, this, fConn));
+    if (!list)
         return;
-    std::unique_ptr<TfrmlstMain> list(it.value()(this, fConn));
     list->SetParameters(TListTarget(f->IDEdit), QStringLiteral("ID"), TListTarget(f->Edit),
                         f->TextField);
     RunModal(*list);

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/hooks/Hook.h"
 #include "core/forms/ListMain.h"
 #include "stock/lookups/StokLookupValues.h"
 
@@ -36,34 +37,38 @@ TStokLabelPrinter &StokListLabelPrinter();
 using TStokLabelPause = std::function<void(int AMilliseconds)>;
 TStokLabelPause &StokListLabelPause();
 
-// The forms that the stock list's popup commands open. They belong to other
-// parts of the program, which install them; a command whose form is not
-// installed does nothing.
+// The forms that the stock list's popup commands open: the quick card, the
+// pop-ups, the user assignment and the quick grouping, which include the
+// stock lists themselves. InstallStockHooks installs them; a command whose
+// form is not installed does nothing.
 struct TStokListCommands {
     // The quick stock card, modal, on the stock (new-record or edit mode).
     // Returns the ID of the stock it saved, 0 when nothing was saved.
-    std::function<qint64(QWidget *AParent, qint64 AStokID, bool ANewRecord)> HizliStok;
-    std::function<void(QWidget *AParent, qint64 AStokID, const QString &ABarkod,
-                       const QString &AStokAdi)>
-        DepoBakiyeleri;
-    std::function<void(QWidget *AParent, qint64 AStokID, const QString &AStokAdi)> AylikBakiye;
+    THook<qint64(QWidget *AParent, qint64 AStokID, bool ANewRecord)> HizliStok{
+        "StockList.HizliStok"};
+    THook<void(QWidget *AParent, qint64 AStokID, const QString &ABarkod, const QString &AStokAdi)>
+        DepoBakiyeleri{"StockList.DepoBakiyeleri"};
+    THook<void(QWidget *AParent, qint64 AStokID, const QString &AStokAdi)> AylikBakiye{
+        "StockList.AylikBakiye"};
     // VAT excluded, type "A", price 0.
-    std::function<void(QWidget *AParent, qint64 AStokID)> StokFiyatlari;
-    std::function<void(QWidget *AParent, qint64 AStokID, const QString &AStokAdi)> FiyatMiktar;
+    THook<void(QWidget *AParent, qint64 AStokID)> StokFiyatlari{"StockList.StokFiyatlari"};
+    THook<void(QWidget *AParent, qint64 AStokID, const QString &AStokAdi)> FiyatMiktar{
+        "StockList.FiyatMiktar"};
     // The user assignment of the stock (type "S"), modal.
-    std::function<void(QWidget *AParent, qint64 AStokID)> KullaniciIliskileri;
-    std::function<void(QWidget *AParent, qint64 AStokID, const QString &AStokAdi)> StokHareket;
+    THook<void(QWidget *AParent, qint64 AStokID)> KullaniciIliskileri{
+        "StockList.KullaniciIliskileri"};
+    THook<void(QWidget *AParent, qint64 AStokID, const QString &AStokAdi)> StokHareket{
+        "StockList.StokHareket"};
     // The quick grouping of the stocks, their IDs joined by ",".
-    std::function<void(QWidget *AParent, const QString &AIDs)> HizliGrup;
+    THook<void(QWidget *AParent, const QString &AIDs)> HizliGrup{"StockList.HizliGrup"};
 };
 TStokListCommands &StokListCommands();
 
-// The lists that the filter edits of the stock lists open, by form name
-// ("frmlstUretici", "frmlstCari", "frmlstModel", "frmlstReyon"). The
-// manufacturer and shelf lists are known here; the lists of other folders are
-// added by them. A filter whose list is not known opens nothing.
-using TStokFilterListFactory = std::function<TfrmlstMain *(QWidget *AParent, TConnection *AConn)>;
-void RegisterStokFilterList(const QString &AFormName, TStokFilterListFactory AFactory);
+// The filter edits of the stock lists open lists by form name
+// ("frmlstUretici", "frmlstCari", "frmlstModel", "frmlstReyon"): the
+// manufacturer and shelf lists are known here, the account and model lists
+// are the hooks of their folders. A filter whose list is not there opens
+// nothing.
 
 // One filter edit of a stock list's panel: the text the user sees, the hidden
 // edit with the chosen ID and the parameter the ID goes to.

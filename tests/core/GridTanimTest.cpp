@@ -1,4 +1,5 @@
 #include "core/forms/GridTanim.h"
+#include "core/hooks/Hooks.h"
 #include "core/catalogue/ActionCatalogue.h"
 #include "core/forms/DocumentGridTools.h"
 #include "core/catalogue/AuthorizedPassword.h"
@@ -66,7 +67,7 @@ protected:
         conn->Session().UserID = userId;
         CurrentUser = std::make_unique<TUser>(userId, "AHMET", "", kUserName, false);
         AddForm(kFormName);
-        LoginRowCheck() = [this](const QString &AWords) {
+        Hooks().Session.LoginRowCheck = [this](const QString &AWords) {
             loginWords << AWords;
             if (loginRefusal.isEmpty())
                 return true;
@@ -76,8 +77,10 @@ protected:
     }
     void TearDown() override {
         ActionList().Assign({});
-        LoginRowCheck() = [](const QString &) { return true; };
-        DocumentReportHooks() = {};
+        Hooks().Session.LoginRowCheck = [](const QString &) { return true; };
+        Hooks().Print.DocumentPageCount = nullptr;
+        Hooks().Print.DocumentPrint = nullptr;
+        Hooks().Print.DocumentExportPdf = nullptr;
         AutoOrderMode = false;
         CurrentUser.reset();
     }
@@ -939,16 +942,16 @@ TEST_P(GridTanim, PrintingLaysTheReportOutTwiceWithThePageCount) {
     QList<QVariant> seenByPrint;
     QStringList printedCodes;
     QStringList mailed;
-    DocumentReportHooks().PageCount = [&](const TPrintItem &, const TDocumentReportVariables &v) {
+    Hooks().Print.DocumentPageCount = [&](const TPrintItem &, const TDocumentReportVariables &v) {
         seenByCount << v("PAGECOUNT").value_or(QVariant());
         return 3;
     };
-    DocumentReportHooks().Print = [&](const TPrintItem &AItem, const TDocumentReportVariables &v) {
+    Hooks().Print.DocumentPrint = [&](const TPrintItem &AItem, const TDocumentReportVariables &v) {
         seenByPrint << v("PAGECOUNT").value_or(QVariant());
         printedCodes << AItem.StoredProc(0).FieldByName("KOD").AsString();
         return true;
     };
-    DocumentReportHooks().ExportPdf = [&](const TPrintItem &, const QString &APath,
+    Hooks().Print.DocumentExportPdf = [&](const TPrintItem &, const QString &APath,
                                           const TDocumentReportVariables &v) {
         mailed << QFileInfo(APath).dir().dirName()
                << v("PAGECOUNT").value_or(QVariant()).toString();

@@ -1,4 +1,5 @@
 #include "core/outside/LabelPrinting.h"
+#include "core/hooks/Hooks.h"
 #include "core/config/Settings.h"
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
@@ -311,7 +312,7 @@ TEST_F(LabelRequest, ReportDesignGoesToTheDesignPrinter) {
     StandIn().DesignPath = fr3;
     std::vector<TLabelDesignJob> jobs;
     QString stockName;
-    LabelDesignPrinter() = [&](const TLabelDesignJob &job) {
+    Hooks().Print.LabelDesign = [&](const TLabelDesignJob &job) {
         jobs.push_back(job);
         stockName = job.Stock->FieldByName("STOKADI").AsString();
     };
@@ -320,7 +321,7 @@ TEST_F(LabelRequest, ReportDesignGoesToTheDesignPrinter) {
     conn->Exec("INSERT INTO TBL_SETTINGS (NAME, VALUE) VALUES ('ISSIFIRFIYATETIKET', '1')")
         .finish();
     PrintBarcodeLabels("869", 1, 2, 1, 0, 0, 3, "Raf", error, conn.get());
-    LabelDesignPrinter() = nullptr;
+    Hooks().Print.LabelDesign = nullptr;
     EXPECT_EQ(error, QString());
     ASSERT_EQ(jobs.size(), 1u); // the first one was refused for its zero price
     EXPECT_EQ(jobs[0].DesignFile, fr3);

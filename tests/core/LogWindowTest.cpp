@@ -1,4 +1,5 @@
 #include "core/record/LogWindow.h"
+#include "core/hooks/Hooks.h"
 #include "core/record/RecordInfo.h"
 #include "core/db/Connection.h"
 #include "core/db/DataSet.h"
@@ -219,10 +220,10 @@ TEST_P(LogWindowDb, AFailingListShowsTheErrorAndEmptiesTheInfo) {
 
 TEST_P(LogWindowDb, TheUserLookupFillsAndDeleteEmptiesTheUser) {
     int asked = 0;
-    SetLogUserLookup([&]() -> std::optional<TLogUser> {
+    Hooks().Session.PickUser = [&]() -> std::optional<TLogUser> {
         ++asked;
         return TLogUser{7, "AYSE"};
-    });
+    };
     TfrmLogs window(kForm, conn.get());
     window.edtUserCode->OpenLookup();
     EXPECT_EQ(asked, 1);
@@ -234,10 +235,10 @@ TEST_P(LogWindowDb, TheUserLookupFillsAndDeleteEmptiesTheUser) {
     EXPECT_EQ(window.edtUserID->text(), "");
     EXPECT_EQ(window.edtUserCode->text(), "");
 
-    SetLogUserLookup([]() -> std::optional<TLogUser> { return std::nullopt; });
+    Hooks().Session.PickUser = []() -> std::optional<TLogUser> { return std::nullopt; };
     window.edtUserCode->OpenLookup();
     EXPECT_EQ(window.edtUserID->text(), "");
-    SetLogUserLookup({});
+    Hooks().Session.PickUser = nullptr;
 }
 
 TEST_P(LogWindowDb, ExcelWritesEveryRowOfTheVisibleColumns) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -329,6 +330,41 @@ TEST(PromptScope, AnswersFromTheQueueAndFlagsWhatWasNotScripted) {
     EXPECT_FALSE(answer);
     ASSERT_EQ(prompt.UnexpectedCalls().size(), 1);
     EXPECT_TRUE(prompt.UnexpectedCalls()[0].contains(U("Yazdırılsın mı?")));
+}
+
+// Modal dialogs: the scripted prompt works them in order, then with the
+// standing answer, and flags one it has no answer for; the real one runs the
+// dialog and leaves it to its owner, even one that frees itself on closing.
+TEST(PromptScope, RunsModalDialogsAsScriptedAndTheRealOneLeavesThemToTheirOwner) {
+    TScriptedPrompt prompt;
+    QDialog first, second;
+    first.setObjectName(QStringLiteral("frmlstBirim"));
+    first.setWindowTitle(U("Birim Listesi"));
+    prompt.AnswerModal([](QDialog &) { return int(QDialog::Accepted); });
+    EXPECT_EQ(prompt.RunModal(first), QDialog::Accepted);
+    int every = 0;
+    prompt.AnswerEveryModal([&every](QDialog &) { return ++every; });
+    EXPECT_EQ(prompt.RunModal(second), 1);
+    EXPECT_EQ(prompt.RunModal(first), 2);
+    prompt.AnswerEveryModal({});
+    int result = QDialog::Accepted;
+    EXPECT_NONFATAL_FAILURE(result = prompt.RunModal(first), "Birim Listesi");
+    EXPECT_EQ(result, QDialog::Rejected);
+    ASSERT_EQ(prompt.ModalCalls().size(), 4u);
+    EXPECT_EQ(prompt.ModalCalls()[0].title, QStringLiteral("frmlstBirim"));
+    EXPECT_EQ(prompt.ModalCalls()[0].text, U("Birim Listesi"));
+    EXPECT_TRUE(prompt.Calls().empty()) << "modal dialogs are kept apart from the messages";
+
+    SetPrompt(nullptr);
+    QDialog own;
+    own.setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QDialog> alive(&own);
+    QTimer::singleShot(0, &own, [&own] { own.done(7); });
+    EXPECT_EQ(RunModal(own), 7);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive.isNull());
+    EXPECT_TRUE(own.testAttribute(Qt::WA_DeleteOnClose)) << "the attribute is given back";
+    own.setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/forms/RaporTanim.h"
+#include "core/hooks/Hooks.h"
 #include "core/reportgrid/MailFormat.h"
 #include "core/session/Records.h"
 #include "core/reportgrid/ReportGridModel.h"
@@ -122,11 +123,11 @@ public:
 
 // Puts the program-wide hooks back after a test.
 struct THooks {
-    TLoginRowCheck SavedCheck = LoginRowCheck();
+    TLoginRowCheck SavedCheck = Hooks().Session.LoginRowCheck.Function();
     ~THooks() {
-        LoginRowCheck() = SavedCheck;
+        Hooks().Session.LoginRowCheck = SavedCheck;
         SetMailFormatChooser({});
-        SetReportMailSender({});
+        Hooks().Mail.SendFile = nullptr;
     }
 };
 
@@ -280,7 +281,7 @@ TEST_F(RaporTanimTest, ARefusedLoginRowStopsTheRunAndKeepsTheGrid) {
     const int calls = gReportCalls;
 
     QStringList asked;
-    LoginRowCheck() = [&](const QString &AWords) {
+    Hooks().Session.LoginRowCheck = [&](const QString &AWords) {
         asked << AWords;
         return false;
     };
@@ -450,8 +451,8 @@ TEST_F(RaporTanimTest, EachMailFormatWritesItsFileAndOpensTheMailWithItTwiceInAR
     std::optional<TMailFormat> next;
     SetMailFormatChooser([&](QWidget *) { return next; });
     std::vector<std::pair<QString, QString>> sent;
-    SetReportMailSender(
-        [&](const QString &AFile, const QString &ASubject) { sent.emplace_back(AFile, ASubject); });
+    Hooks().Mail.SendFile = 
+        [&](const QString &AFile, const QString &ASubject) { sent.emplace_back(AFile, ASubject); };
 
     const struct {
         TMailFormat Format;

@@ -1,4 +1,5 @@
 #include "core/business/ServiceRoutines.h"
+#include "core/hooks/Hooks.h"
 #include "core/ui/Message.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
@@ -188,7 +189,7 @@ TEST_P(ServiceRoutines, BranchStockStatusWarnsWithTheControlKindAndOpensTheRepor
         QString StokIDs, DepoID, Tip;
     };
     std::vector<Call> opened;
-    OpenBranchStockControlReport = [&](const QString &s, const QString &d, const QString &t) {
+    Hooks().Stock.BranchStockControlReport = [&](const QString &s, const QString &d, const QString &t) {
         opened.push_back({s, d, t});
     };
     struct Case {
@@ -223,7 +224,7 @@ TEST_P(ServiceRoutines, BranchStockStatusWarnsWithTheControlKindAndOpensTheRepor
         EXPECT_EQ(opened[0].Tip, QString(c.Tip));
     }
     // Until the report exists nothing is opened, and the answer stays false.
-    OpenBranchStockControlReport = {};
+    Hooks().Stock.BranchStockControlReport = nullptr;
     EXPECT_FALSE(CheckBranchStockStatus(*conn, "7", "5", "1"));
 }
 

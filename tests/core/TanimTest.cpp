@@ -1,4 +1,5 @@
 #include "core/forms/Tanim.h"
+#include "core/hooks/Hooks.h"
 #include "core/catalogue/ActionCatalogue.h"
 #include "core/catalogue/AuthorizedPassword.h"
 #include "core/catalogue/KemviraAction.h"
@@ -186,7 +187,7 @@ protected:
         action->SetFormName(kFormName);
         action->fFormID = formId;
         ActionList().Assign({action});
-        LoginRowCheck() = [this](const QString &AWords) {
+        Hooks().Session.LoginRowCheck = [this](const QString &AWords) {
             loginWords << AWords;
             if (loginRefusal.isEmpty())
                 return true;
@@ -200,11 +201,11 @@ protected:
     }
     void TearDown() override {
         ActionList().Assign({});
-        LoginRowCheck() = [](const QString &) { return true; };
+        Hooks().Session.LoginRowCheck = [](const QString &) { return true; };
         SetLogWindowOpener({});
         SetRecordInfoOpener({});
-        PrintReportHook() = {};
-        MailReportHook() = {};
+        Hooks().Print.Report = nullptr;
+        Hooks().Print.MailReport = nullptr;
         CurrentUser.reset();
     }
 
@@ -859,7 +860,7 @@ TEST_P(TanimPrint, AChosenDesignIsCheckedThenItsProceduresAreOpened) {
     TFormHolder form(NewForm());
     std::vector<QStringList> seen;
     qint64 seenId = 0;
-    PrintReportHook() = [&](const TPrintItem &AItem, qint64 AID) {
+    Hooks().Print.Report = [&](const TPrintItem &AItem, qint64 AID) {
         seenId = AID;
         QStringList sets;
         for (int k = 0; k < AItem.StoredProcCount(); ++k) {
@@ -919,7 +920,7 @@ TEST_P(TanimPrint, MailUsesTheSameDesignsWithItsOwnRecordMessage) {
     AddRecord("A", "Bir");
     TFormHolder form(NewForm());
     int mailed = 0;
-    MailReportHook() = [&](const TPrintItem &, qint64) { return ++mailed > 0; };
+    Hooks().Print.MailReport = [&](const TPrintItem &, qint64) { return ++mailed > 0; };
     form->btnMail->click();
     form->popMail->hide();
     EXPECT_EQ(form->popMail->actions().size(), 4);

@@ -1,4 +1,5 @@
 #include "core/catalogue/ActionCatalogue.h"
+#include "core/hooks/Hooks.h"
 #include "core/session/CompanySettings.h"
 #include "core/catalogue/KemviraAction.h"
 #include "core/session/Module.h"
@@ -87,10 +88,10 @@ public:
         docFormId = int(CallProc(*conn, "SP_FORMS_INSERT;1",
                                  {{"@FORMADI", "frmFaturaKayit"}, {"@ACIKLAMA", "Fatura Kayıt"}}));
         conn->Exec("UPDATE TBL_FORMS SET TIP = 1 WHERE ID = ?", {docFormId}).finish();
-        previousCheck = LoginRowCheck();
+        previousCheck = Hooks().Session.LoginRowCheck.Function();
     }
     void TearDown() override {
-        LoginRowCheck() = previousCheck;
+        Hooks().Session.LoginRowCheck = previousCheck;
         LoginUserListMode = false;
         ActionList().Assign({});
         CurrentUser.reset();
@@ -158,7 +159,7 @@ public:
     // The login of AYSE on this workstation, checked before every save.
     void LogIn() {
         session = WriteLoginRow(*conn, ayse, kKasa);
-        LoginRowCheck() = [this](const QString &AWords) {
+        Hooks().Session.LoginRowCheck = [this](const QString &AWords) {
             return CheckLoginRow(*conn, ayse, session, kKasa.IP, AWords);
         };
     }

@@ -1,4 +1,5 @@
 #include "shell/LogRapor.h"
+#include "core/hooks/Hooks.h"
 #include "core/catalogue/ActionCatalogue.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/record/LogWindow.h"
@@ -11,6 +12,10 @@
 #include "core/reportgrid/ReportGridView.h"
 #include "shell/LoginRow.h"
 #include "shell/ReportForms.h"
+#include "shell/ShellHooks.h"
+#include "core/forms/ListMain.h"
+#include "core/session/Module.h"
+#include "core/widgets/ListGrid.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestDatabase.h"
@@ -66,8 +71,8 @@ protected:
     }
 
     void TearDown() override {
-        LoginRowCheck() = fSavedCheck;
-        SetLogUserLookup({});
+        Hooks().Session.LoginRowCheck = fSavedCheck;
+        Hooks().Session.PickUser = nullptr;
     }
 
     // The rows of the grid in the order shown, without the time.
@@ -86,7 +91,7 @@ protected:
     TTempHome fHome;
     QTemporaryDir fLayouts;
     TPromptScope fPrompt;
-    TLoginRowCheck fSavedCheck = LoginRowCheck();
+    TLoginRowCheck fSavedCheck = Hooks().Session.LoginRowCheck.Function();
     std::unique_ptr<TTestDatabase> fDb;
     std::unique_ptr<TConnection> fConn;
     int fAhmet = 0;
@@ -127,7 +132,7 @@ const std::vector<FilterCase> &FilterCases() {
 } // namespace
 
 TEST_P(LogRaporTest, FiltersTheChangeLogOfAllForms) {
-    SetLogUserLookup([this] { return std::optional<TLogUser>(TLogUser{fAyse, "AYSE"}); });
+    Hooks().Session.PickUser = [this] { return std::optional<TLogUser>(TLogUser{fAyse, "AYSE"}); };
     for (const FilterCase &c : FilterCases()) {
         TfrmLogRapor form(nullptr, fConn.get());
         const QDateTime now = QDateTime::currentDateTime();
@@ -170,7 +175,7 @@ TEST_P(LogRaporTest, ReportHeaderShowsTheTimeRangeOnlyAfterASuccessfulRun) {
 TEST_P(LogRaporTest, TheLoginRowIsCheckedBeforeEveryRun) {
     const TLoginSession session = WriteLoginRow(*fConn, fAhmet, TWorkstation{"10.0.0.5", "PC1"});
     TLoginSession mine = session;
-    LoginRowCheck() = [&](const QString &AWords) {
+    Hooks().Session.LoginRowCheck = [&](const QString &AWords) {
         return CheckLoginRow(*fConn, fAhmet, mine, "10.0.0.5", AWords);
     };
     TfrmLogRapor form(nullptr, fConn.get());
@@ -196,7 +201,7 @@ TEST_P(LogRaporTest, TheLoginRowIsCheckedBeforeEveryRun) {
 }
 
 TEST_P(LogRaporTest, DeleteInTheUserEditForgetsTheUser) {
-    SetLogUserLookup([this] { return std::optional<TLogUser>(TLogUser{fAyse, "AYSE"}); });
+    Hooks().Session.PickUser = [this] { return std::optional<TLogUser>(TLogUser{fAyse, "AYSE"}); };
     TfrmLogRapor form(nullptr, fConn.get());
     form.show();
     form.edtUserCode->OpenLookup();
@@ -210,6 +215,39 @@ TEST_P(LogRaporTest, DeleteInTheUserEditForgetsTheUser) {
     EXPECT_EQ(form.edtUserID->text(), "");
     form.setAttribute(Qt::WA_DeleteOnClose, false);
     form.hide();
+}
+
+// The user lookup start-up installs is the program's user list: the chosen
+// row's ID and code; a cancelled list chooses nobody.
+TEST_P(LogRaporTest, TheInstalledUserLookupTakesTheUserChosenInTheUserList) {
+    TdmdPrj module;
+    module.connDB->ConnectionString = fDb->ConnectionString();
+    ASSERT_TRUE(module.connDB->Open());
+    InstallShellHooks();
+    QString list;
+    fPrompt.Scripted().AnswerModal([&](QDialog &AModal) {
+        list = AModal.objectName();
+        auto &users = static_cast<TfrmlstMain &>(AModal);
+        users.EnsureCreated();
+        const TDataSet &rows = users.grdList->Model()->Data();
+        for (int r = 0; r < rows.RecordCount(); ++r)
+            if (rows.Value(r, "USERCODE").AsString() == QLatin1String("AYSE")) {
+                users.grdList->FocusRow(r, true);
+                users.Confirm();
+            }
+        return users.result();
+    });
+    TfrmLogRapor form(nullptr, fConn.get());
+    form.edtUserCode->OpenLookup();
+    EXPECT_EQ(list, "frmlstUser");
+    EXPECT_EQ(form.edtUserCode->text(), "AYSE");
+    EXPECT_EQ(form.edtUserID->text(), QString::number(fAyse));
+
+    fPrompt.Scripted().AnswerModal([](QDialog &) { return int(QDialog::Rejected); });
+    const std::optional<TLogUser> none = Hooks().Session.PickUser();
+    EXPECT_FALSE(none.has_value());
+    EXPECT_TRUE(fPrompt.Scripted().UnexpectedCalls().isEmpty());
+    module.connDB->Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LogRaporTest, ::testing::ValuesIn(TestBackends()),

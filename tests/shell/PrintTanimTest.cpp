@@ -1,4 +1,5 @@
 #include "shell/PrintTanim.h"
+#include "core/hooks/Hooks.h"
 #include "core/catalogue/ActionCatalogue.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/catalogue/KemviraAction.h"
@@ -100,7 +101,7 @@ protected:
     void TearDown() override {
         ActionList().Assign({});
         CurrentUser.reset();
-        PrintReportHook() = nullptr;
+        Hooks().Print.Report = nullptr;
         FormListTip() = -1;
     }
     qint64 AddEntry(const QString &aciklama, const QString &procs, const QString &file = "A.fr3") {
@@ -273,7 +274,7 @@ TEST_P(PrintTanim, SavesInListOrderAndUpdates) {
 
 TEST_P(PrintTanim, DesigningOpensTheProceduresWithoutAnID) {
     std::vector<QStringList> designed;
-    PrintReportHook() = [&](const TPrintItem &item, qint64 id) {
+    Hooks().Print.Report = [&](const TPrintItem &item, qint64 id) {
         QStringList seen{item.DosyaAdi(), QString::number(id), item.IsDesign() ? "D" : "-"};
         for (int k = 0; k < item.StoredProcCount(); ++k)
             seen << item.StoredProc(k).ProcedureName() + "=" +

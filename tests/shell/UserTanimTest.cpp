@@ -1,4 +1,5 @@
 #include "shell/UserTanim.h"
+#include "core/hooks/Hooks.h"
 #include "core/catalogue/ActionCatalogue.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/catalogue/KemviraAction.h"
@@ -91,11 +92,11 @@ protected:
             actions << action;
         }
         ActionList().Assign(actions);
-        savedCheck = LoginRowCheck();
-        LoginRowCheck() = {};
+        savedCheck = Hooks().Session.LoginRowCheck.Function();
+        Hooks().Session.LoginRowCheck = nullptr;
     }
     void TearDown() override {
-        LoginRowCheck() = savedCheck;
+        Hooks().Session.LoginRowCheck = savedCheck;
         ActionList().Assign({});
         CurrentUser.reset();
         SelectedUserID = 0;
@@ -306,7 +307,7 @@ TEST_P(UserTanimTest, AnEmptyPasswordKeepsTheHashAndANewOneReplacesIt) {
 TEST_P(UserTanimTest, ARemovedLoginRowRefusesTheNextSave) {
     const TLoginSession session =
         WriteLoginRow(*conn, int(adminId), TWorkstation{"10.0.0.5", "PC1"});
-    LoginRowCheck() = [&](const QString &AWords) {
+    Hooks().Session.LoginRowCheck = [&](const QString &AWords) {
         return CheckLoginRow(*conn, int(adminId), session, "10.0.0.5", AWords);
     };
     const qint64 id = NewUser("AYSE", "Ayşe", "sifre-1");

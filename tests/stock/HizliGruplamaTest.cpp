@@ -1,5 +1,6 @@
 // The quick grouping: one call sets the chosen fields of several stocks; an
 // unset parameter leaves a field, -1 empties it, any other value sets it.
+#include "stock/StockForms.h"
 #include "core/ui/Message.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
@@ -226,7 +227,7 @@ TEST_P(HizliGruplama, FailureRollsBackAndShowsTheError) {
 }
 
 TEST_P(HizliGruplama, StockListCommandRefusesAnEmptySelection) {
-    InstallHizliGrupCommand();
+    InstallStockHooks();
     ASSERT_TRUE(bool(StokListCommands().HizliGrup));
     StokListCommands().HizliGrup(nullptr, QString());
     EXPECT_EQ(prompt.Scripted().LastMessage(), "Stok Seçimi Yapılmamış.!");

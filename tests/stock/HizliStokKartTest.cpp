@@ -1,3 +1,4 @@
+#include "stock/StockForms.h"
 #include "stock/card/HizliStokKart.h"
 #include "core/catalogue/AuthorizedPassword.h"
 #include "core/forms/ListMain.h"
@@ -458,7 +459,7 @@ TEST_P(HizliStokKart, InstallPutsTheCardIntoTheStockListsCommands) {
     } reset;
     // Other tests of this program register every stock form: start clean.
     StokListCommands() = TStokListCommands();
-    InstallHizliStokTanim();
+    InstallStockHooks();
     EXPECT_TRUE(bool(StokListCommands().HizliStok));
 }
 

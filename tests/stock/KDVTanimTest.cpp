@@ -1,4 +1,5 @@
 #include "stock/codes/KDVTanim.h"
+#include "core/hooks/Hooks.h"
 #include "core/catalogue/ActionCatalogue.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/catalogue/KemviraAction.h"
@@ -220,15 +221,15 @@ TEST_P(KDVTanim, ACodeFieldIsEmptiedWholeOrFilledFromTheChart) {
     QApplication::sendEvent(edit, &typed);
     EXPECT_EQ(edit->text(), QStringLiteral("7")) << "a code may be typed";
 
-    const TMuhasebeKoduEdit::TPicker saved = TMuhasebeKoduEdit::Picker();
+    const auto saved = Hooks().Ledger.PickAccountCode.Function();
     std::optional<QString> answer = QStringLiteral("391.02");
-    TMuhasebeKoduEdit::Picker() = [&answer](QWidget *) { return answer; };
+    Hooks().Ledger.PickAccountCode = [&answer](QWidget *) { return answer; };
     edit->Pick();
     EXPECT_EQ(edit->text(), QStringLiteral("391.02"));
     answer.reset();
     edit->Pick();
     EXPECT_EQ(edit->text(), QStringLiteral("391.02"));
-    TMuhasebeKoduEdit::Picker() = saved;
+    Hooks().Ledger.PickAccountCode = saved;
 }
 
 TEST_P(KDVTanim, TheVatListHandsTheChosenRateToTheCaller) {

@@ -1,6 +1,7 @@
 // The stock card's row pages on a stand-in card: checks, save, navigation,
 // deletion, the special codes, the feature copy and the barcode numbering.
 #include "core/db/DbError.h"
+#include "tests/stock/ListChoose.h"
 #include "core/db/StoredProc.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
@@ -10,6 +11,7 @@
 #include "stock/card/StokKartPagesOzelKod.h"
 #include "stock/card/StokKartPagesOzellik.h"
 #include "stock/card/StokKartPagesSube.h"
+#include "stock/lookups/StokLookupValues.h"
 #include "stock/db/StockDatabase.h"
 #include "tests/stock/StokKartCardStub.h"
 #include "tests/stock/StokKartTestSupport.h"
@@ -417,6 +419,37 @@ TEST_P(StokKartPage, BarcodeRowsAreSavedWithTypeUnitAndQuantity) {
     EXPECT_DOUBLE_EQ(page->edtBarkodMiktar->Value(), 1);
 }
 
+// "Birim" lists the units of the card's stock, leaves the shared stock value
+// set to it, and takes the chosen unit; a cancelled list changes nothing.
+TEST_P(StokKartPage, TheUnitLookupListsTheStocksOwnUnitsAndTakesTheChosenOne) {
+    const qint64 koli = CallProc(*conn, "SP_BIRIM_INSERT;1", {{"@BIRIM", "KOLİ"}});
+    conn->Exec("UPDATE TBL_STOK_MAIN SET BIRIMID = ?, BIRIMID2 = ? WHERE ID = ?",
+               {birim, koli, stok})
+        .finish();
+    CallProc(*conn, "SP_BIRIM_INSERT;1", {{"@BIRIM", "PAKET"}}); // no unit of this stock
+    auto *page = card->AddPage(new TStokBarkodPage(*card));
+    page->Load();
+    QStringList units;
+    Scripted().AnswerModal([&](QDialog &AModal) {
+        EXPECT_EQ(AModal.windowTitle(), "Stok Birimleri");
+        auto &list = static_cast<TfrmlstMain &>(AModal);
+        list.EnsureCreated();
+        for (int r = 0; r < list.grdList->RowCount(); ++r)
+            units << list.grdList->Model()->Value(r, "BIRIM").toString();
+        return Choose(AModal, "BIRIMID", QString::number(koli));
+    });
+    page->edtBarkodBirim->OpenLookup();
+    EXPECT_EQ(units, (QStringList{"ADET", "KOLİ"}));
+    EXPECT_EQ(page->edtBarkodBirimID->text(), QString::number(koli));
+    EXPECT_EQ(page->edtBarkodBirim->text(), "KOLİ");
+    EXPECT_EQ(LookupStokID, stok);
+
+    Scripted().AnswerModal([](QDialog &) { return int(QDialog::Rejected); });
+    page->edtBarkodBirim->OpenLookup();
+    EXPECT_EQ(page->edtBarkodBirimID->text(), QString::number(koli));
+    EXPECT_TRUE(Scripted().UnexpectedCalls().isEmpty());
+}
+
 TEST_P(StokKartPage, SupplierRowsKeepALongStoredNameAndTakeTheStockNameWhenActive) {
     const QString longName = QStringLiteral("Uzun Tedarikçi Ürün Adı Otuz Karakter");
     ASSERT_GT(longName.size(), 20);
@@ -552,11 +585,6 @@ TEST_P(StokKartOzelKodPage, DeleteOnlyWarnsAndTheParametersOfANewStockFollowTheS
 // ---------------------------------------------------------------------------
 // Copying the features onto another stock.
 
-struct TPickerScope {
-    explicit TPickerScope(TStokKartLookup AHook) { StokKartStokPicker() = std::move(AHook); }
-    ~TPickerScope() { StokKartStokPicker() = nullptr; }
-};
-
 TEST_P(StokKartPage, FeaturesAreCopiedOntoTheChosenStockAndOntoItselfAddNothing) {
     AddOzellik(stok, "Renk", 1.5);
     AddOzellik(stok, "Beden", 2);
@@ -566,9 +594,11 @@ TEST_P(StokKartPage, FeaturesAreCopiedOntoTheChosenStockAndOntoItselfAddNothing)
     page->Load();
     qint64 picked = hedef;
     int picks = 0;
-    TPickerScope scope([&](TStokKartPage &) {
+    // The stock list: the row of the picked stock, confirmed.
+    Scripted().AnswerEveryModal([&](QDialog &AModal) {
         ++picks;
-        return std::optional<TStokKartChoice>(TStokKartChoice{QString::number(picked), {}, {}});
+        EXPECT_EQ(AModal.objectName(), "frmlstStok");
+        return Choose(AModal, "ID", QString::number(picked));
     });
     conn->Session().UserID = 9;
 
@@ -602,7 +632,7 @@ TEST_P(StokKartPage, ACancelledStockListCopiesNothingAndReportsNothing) {
     AddOzellik(stok, "Renk", 1);
     auto *page = card->AddPage(new TStokOzellikPage(*card));
     page->Load();
-    TPickerScope scope([](TStokKartPage &) { return std::optional<TStokKartChoice>(); });
+    Scripted().AnswerModal([](QDialog &) { return int(QDialog::Rejected); });
     Scripted().AnswerQuestion(true);
     EXPECT_FALSE(page->CopyToOtherStock());
     EXPECT_TRUE(Scripted().CallsOf(TKind::Message).empty());

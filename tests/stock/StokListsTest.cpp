@@ -1,5 +1,7 @@
 #include "stock/lookups/StokLists.h"
+#include "core/session/Module.h"
 #include "core/session/Records.h"
+#include "stock/StockForms.h"
 #include "core/config/Settings.h"
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
@@ -559,6 +561,41 @@ TEST_P(StokLists, PopupCommandsNeedARowAndTheirRights) {
             EXPECT_EQ(messages.value(messages.size() - 1), k.Warning);
     }
     CurrentUser.reset();
+}
+
+// The commands start-up installs open this folder's pop-ups, modally, on the
+// focused stock and the company connection.
+TEST_P(StokLists, TheInstalledPopupCommandsOpenThePopupsOnTheFocusedStock) {
+    TCommandsScope scope;
+    TdmdPrj module;
+    module.connDB->ConnectionString = db->ConnectionString();
+    ASSERT_TRUE(module.connDB->Open());
+    InstallStockHooks();
+    const qint64 s = NewStok("P1", "POPUP");
+    AddBarkod(s, "777");
+    struct Case {
+        void (TfrmlstStok::*Command)();
+        const char *Form;
+    } cases[] = {
+        {&TfrmlstStok::DepoBakiyeleri, "frmSubeBakiye"},
+        {&TfrmlstStok::AylikBakiye, "frmStokBakiyeYillikRaporu"},
+        {&TfrmlstStok::StokFiyatlari, "frmStokFiyatKarRaporu"},
+        {&TfrmlstStok::FiyatMiktar, "frmStokFiyatMiktarRaporu"},
+    };
+    for (const Case &k : cases) {
+        QString shown;
+        prompt.Scripted().AnswerModal([&](QDialog &AModal) {
+            shown = AModal.objectName();
+            return int(QDialog::Rejected);
+        });
+        auto list = NewList();
+        ASSERT_EQ(list->grdList->RowCount(), 1);
+        (list.get()->*k.Command)();
+        EXPECT_EQ(shown, QLatin1String(k.Form));
+    }
+    EXPECT_TRUE(prompt.Scripted().UnexpectedCalls().isEmpty());
+    EXPECT_EQ(prompt.Scripted().UnusedAnswers(), 0);
+    module.connDB->Close();
 }
 
 // A stock saved from the quick card is shown alone; after an edit the list

@@ -1,4 +1,5 @@
 #include "core/catalogue/FormRegistry.h"
+#include "core/hooks/Hooks.h"
 #include "core/ui/Message.h"
 #include "core/db/Procedures.h"
 #include "core/db/Schema.h"
@@ -485,14 +486,14 @@ TEST_P(StokOzelKod, ThePickersSupplierComesFromTheInstalledAccountList) {
     EXPECT_EQ(shown, 0);
     EXPECT_TRUE(picker.edtSaticiID->text().isEmpty());
 
-    CariListFactory() = [](QWidget *AParent, TConnection *AConn) {
+    Hooks().Accounts.AccountList = [](QWidget *AParent, TConnection *AConn) {
         auto *list = new TfrmlstMain(false, "ID", QString(), QString(), AParent);
         list->spList->SetConnection(AConn);
         list->spList->SetProcedureName("SP_TEST_CARI_LIST;1");
         return list;
     };
     picker.edtSaticiAdi->OpenLookup();
-    CariListFactory() = nullptr;
+    Hooks().Accounts.AccountList = nullptr;
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(picker.edtSaticiAdi->text(), QStringLiteral("BETA LTD."));
     EXPECT_EQ(picker.edtSaticiID->text(), QStringLiteral("18"));

@@ -1,3 +1,4 @@
+#include "core/hooks/Hooks.h"
 #include "stock/card/StokTanim.h"
 #include "core/catalogue/AuthorizedPassword.h"
 #include "core/catalogue/FormRegistry.h"
@@ -38,7 +39,7 @@ protected:
         koli = CallProc(*conn, "SP_BIRIM_INSERT;1", {{"@BIRIM", "KOLI"}});
     }
     void TearDown() override {
-        TfrmStokTanim::IliskiKontrolRaporu() = nullptr;
+        Hooks().Stock.RelatedStockCheckReport = nullptr;
         StokCardFixture::TearDown();
     }
     void SetAdmin(bool AAdmin) {
@@ -269,7 +270,7 @@ TEST_P(StokTanim, AChangedPriceOfARelatedStockWarnsAndGoesOn) {
     CallProc(*conn, "SP_STOK_ILISKI_INSERT;1",
              {{"@STOKID", ana}, {"@ILISKILISTOKID", bagli}, {"@MIKTAR", 1.0}});
     QStringList reports;
-    TfrmStokTanim::IliskiKontrolRaporu() = [&](const QString &AIDs) { reports << AIDs; };
+    Hooks().Stock.RelatedStockCheckReport = [&](const QString &AIDs) { reports << AIDs; };
     THolder<TfrmStokTanim> card(NewCard());
     card->FindID(QString::number(ana));
     card->edtFiyat->SetValue(12);

@@ -1,6 +1,7 @@
 // The suppliers of a stock: links added from the account list, deletion marks
 // that the save carries out, a link written over, and saves that fail whole.
 #include "core/ui/Message.h"
+#include "core/hooks/Hooks.h"
 #include "core/db/DbError.h"
 #include "core/widgets/DocumentGrid.h"
 #include "stock/lookups/StokCariTanim.h"
@@ -22,7 +23,7 @@ protected:
         stok = NewStok("T1");
         other = NewStok("T2");
     }
-    void TearDown() override { StokCariSecici() = nullptr; }
+    void TearDown() override { Hooks().Accounts.PickAccounts = nullptr; }
     qint64 Link(qint64 AStok, qint64 ACari) {
         return CallProc(*conn, "SP_CARI_STOK_INSERT;1", {{"@CARIID", ACari}, {"@STOKID", AStok}});
     }
@@ -47,7 +48,7 @@ protected:
         return out;
     }
     void Choose(std::vector<TCariSecim> AAccounts) {
-        StokCariSecici() = [AAccounts](QWidget *) { return std::optional(AAccounts); };
+        Hooks().Accounts.PickAccounts = [AAccounts](QWidget *) { return std::optional(AAccounts); };
     }
     QPointer<TForm> NewForm() { return new TForm(QString::number(stok), conn.get()); }
     // Makes every insert of account 999 fail inside the database.

@@ -1,6 +1,7 @@
 // The bulk assignment forms: a drop of grid rows on a value gives every
 // dropped stock that value in one transaction, which a failure or Escape takes
 // back as a whole.
+#include "core/forms/ListMain.h"
 #include "core/ui/Message.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
@@ -296,10 +297,22 @@ TEST_P(TopluAtama, SpecialCodeOfAnotherNumberIsRefused) {
 TEST_P(TopluAtama, F10LoadsThePickedStocks) {
     auto form = MakeForm(TKind::Reyon);
     int picked = 0;
-    TopluKayitStokPicker() = [&](QWidget *) -> std::optional<QStringList> {
+    // The stock list: the third and the first stock moved to the chosen set.
+    prompt.Scripted().AnswerEveryModal([&](QDialog &AModal) {
         ++picked;
-        return QStringList{QString::number(stoks[2]), QString::number(stoks[0])};
-    };
+        auto &list = static_cast<TfrmlstMain &>(AModal);
+        list.EnsureCreated();
+        const TDataSet &rows = list.grdList->Model()->Data();
+        for (const qint64 id : {stoks[2], stoks[0]})
+            for (int r = 0; r < rows.RecordCount(); ++r)
+                if (rows.Value(r, "ID").AsLargeInt() == id) {
+                    list.grdList->clearSelection();
+                    list.grdList->FocusRow(r, true);
+                    list.TransferSelection();
+                }
+        list.Confirm();
+        return list.result();
+    });
     form->LoadPicked(); // no entry chosen
     EXPECT_EQ(picked, 0);
     EXPECT_EQ(prompt.Scripted().LastMessage(), "Lütfen Bir Reyon Seçiniz.!");
@@ -308,10 +321,10 @@ TEST_P(TopluAtama, F10LoadsThePickedStocks) {
     form->LoadPicked();
     EXPECT_EQ(GridCodes(*form), (QStringList{"S1", "S3"}));
 
-    TopluKayitStokPicker() = [](QWidget *) -> std::optional<QStringList> { return std::nullopt; };
+    prompt.Scripted().AnswerEveryModal([](QDialog &) { return int(QDialog::Rejected); });
     form->LoadPicked(); // cancelled: the grid stays
     EXPECT_EQ(GridCodes(*form), (QStringList{"S1", "S3"}));
-    TopluKayitStokPicker() = nullptr;
+    EXPECT_EQ(picked, 1);
 }
 
 STOK_KART_BACKENDS(TopluAtama);

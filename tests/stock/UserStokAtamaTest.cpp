@@ -1,5 +1,6 @@
 // The users' assignment of a stock or an account: the list and save
 // procedures, and the dialog's groups, ticks, save and refusals.
+#include "stock/StockForms.h"
 #include "stock/bulk/UserStokAtama.h"
 #include "core/session/Records.h"
 #include "core/db/Connection.h"
@@ -303,7 +304,7 @@ TEST_P(UserStokAtamaTest, CallersLetOnlyAdministratorsInWithARecord) {
 
     // The stock list's command goes the same way, with the stock's kind.
     const TStokListCommands saved = StokListCommands();
-    RegisterStokVirmanForms();
+    InstallStockHooks();
     ASSERT_TRUE(bool(StokListCommands().KullaniciIliskileri));
     CurrentUser = std::make_unique<TUser>(int(admin), "ADMIN", "", "Yönetici", false);
     shown = 0;

@@ -1,4 +1,5 @@
 #include "core/print/PrintService.h"
+#include "core/hooks/Hooks.h"
 #include "core/ui/Message.h"
 #include "core/forms/RaporTanim.h"
 #include "core/session/Records.h"
@@ -277,9 +278,9 @@ TEST_F(PrintService, PreviewOrPrintAsTheEntrySays) {
 TEST_F(PrintService, InstalledHooksPrintMailAndDesign) {
     TRecordingOutput out;
     TReportOutputScope scope(out);
-    InstallReportPrinting();
-    ASSERT_TRUE(PrintReportHook());
-    ASSERT_TRUE(MailReportHook());
+    InstallPrintHooks();
+    ASSERT_TRUE(Hooks().Print.Report);
+    ASSERT_TRUE(Hooks().Print.MailReport);
 
     // The definition forms' designs name no variables of their own.
     TReportDesign plain = DocumentDesign();
@@ -288,14 +289,14 @@ TEST_F(PrintService, InstalledHooksPrintMailAndDesign) {
 
     auto item = Item(kProcs, false, false, false, "KART.fr3");
     ASSERT_EQ(OpenPrintProcedures(*item, 2), QString());
-    EXPECT_TRUE(PrintReportHook()(*item, 2));
+    EXPECT_TRUE(Hooks().Print.Report(*item, 2));
     EXPECT_EQ(out.Prints.size(), 1u);
 
     QStringList mailed;
-    SetReportMailSender(
-        [&](const QString &file, const QString &subject) { mailed << file << subject; });
-    EXPECT_TRUE(MailReportHook()(*item, 2));
-    SetReportMailSender(nullptr);
+    Hooks().Mail.SendFile = 
+        [&](const QString &file, const QString &subject) { mailed << file << subject; };
+    EXPECT_TRUE(Hooks().Print.MailReport(*item, 2));
+    Hooks().Mail.SendFile = nullptr;
     const QString pdf = home.FilePath("Form.pdf");
     EXPECT_EQ(mailed, QStringList({pdf, "Form"}));
     QFile file(pdf);
@@ -311,7 +312,7 @@ TEST_F(PrintService, InstalledHooksPrintMailAndDesign) {
     };
     auto design = Item(kProcs, true, false, true);
     ASSERT_EQ(OpenPrintProcedures(*design, 2), QString());
-    EXPECT_TRUE(PrintReportHook()(*design, 0));
+    EXPECT_TRUE(Hooks().Print.Report(*design, 0));
     EXPECT_EQ(path, home.FilePath("Print/IRSALIYE.fr3"));
     EXPECT_EQ(designed, AmountToWords(0.0));
     // A design not made yet starts empty.
@@ -321,8 +322,8 @@ TEST_F(PrintService, InstalledHooksPrintMailAndDesign) {
     EXPECT_TRUE(DesignReport(*fresh));
     EXPECT_EQ(path, home.FilePath("Print/YENI.fr3"));
     ReportDesignerHook() = nullptr;
-    PrintReportHook() = nullptr;
-    MailReportHook() = nullptr;
+    Hooks().Print.Report = nullptr;
+    Hooks().Print.MailReport = nullptr;
     EXPECT_TRUE(prompt.Scripted().Messages().isEmpty())
         << prompt.Scripted().Messages().join("|").toStdString();
 }

@@ -1,0 +1,36 @@
+#pragma once
+#include "core/hooks/Hook.h"
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+class TConnection;
+class TfrmlstMain;
+
+// The stock reports and lists that are not part of the program yet, reached
+// from the core routines and the stock card.
+struct TStockHooks {
+    // The branch stock control report, modal, for the stocks (IDs joined with
+    // ","), the warehouse and the control type.
+    THook<void(const QString &AStokIDs, const QString &ADepoID, const QString &AKontrolTip)>
+        BranchStockControlReport{"Stock.BranchStockControlReport"};
+    // The related-stock check report a save opens for the stocks it touched.
+    THook<void(const QString &AStokIDs)> RelatedStockCheckReport{
+        "Stock.RelatedStockCheckReport"};
+    // "İlişkili Stok Listesi": the chosen main stock's ID, empty without a choice.
+    THook<QString()> RelatedStockList{"Stock.RelatedStockList"};
+    // "Stok Şube Bakiye Raporu" online over the branches: the stock, the lists
+    // of its PLU numbers (",000012,") and barcodes (",B1,B2,,"), its name.
+    THook<void(const QString &AStokID, const QString &APluNos, const QString &ABarkods,
+               const QString &AStokAdi)>
+        BranchBalanceReport{"Stock.BranchBalanceReport"};
+    // The barcode type list of the label definitions ("Barkod Tip Listesi"):
+    // ID and TIPADI.
+    THook<std::optional<TLookupChoice>(QWidget *AParent, TConnection *AConn)> PickBarcodeType{
+        "Stock.PickBarcodeType"};
+    // The model list of the textile variants ("frmlstModel"), for the stock
+    // lists' model filter: made for the caller, which runs and frees it.
+    THook<TfrmlstMain *(QWidget *AParent, TConnection *AConn)> ModelList{
+        "Stock.ModelList"};
+};
