@@ -1,7 +1,7 @@
 #include "core/report/ReportDesignerProperties.h"
 
-#include "core/ui/Prompt.h"
 #include "core/report/ReportDesigner.h"
+#include "core/ui/Prompt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -238,6 +238,7 @@ void TReportDesignerProperties::Reload() {
     edtWidth->setValue(x.Width);
     edtHeight->setValue(x.Height);
     cmbFont->setCurrentFont(QFont(x.Font.Family));
+    fShownFamily = cmbFont->currentFont().family();
     edtFontSize->setValue(x.Font.Size);
     chkBold->setChecked(x.Font.Bold);
     chkItalic->setChecked(x.Font.Italic);
@@ -289,7 +290,14 @@ void TReportDesignerProperties::ApplyObject() {
     v.Width = edtWidth->value();
     v.Height = edtHeight->value();
     if (v.Kind == TObjectKind::Text || v.Kind == TObjectKind::Barcode) {
-        v.Font.Family = cmbFont->currentFont().family();
+        // The box shows the family a design's name resolves to here ("Arial" as
+        // "Liberation Sans"); the object keeps its own name until another
+        // family is picked, so that the design file goes on saying "Arial".
+        const QString family = cmbFont->currentFont().family();
+        if (family != fShownFamily) {
+            v.Font.Family = family;
+            fShownFamily = family;
+        }
         v.Font.Size = edtFontSize->value();
         v.Font.Bold = chkBold->isChecked();
         v.Font.Italic = chkItalic->isChecked();

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <QWidget>
 
 class QCheckBox;
@@ -36,6 +37,7 @@ private:
     TfrmReportDesigner *fDesigner;
     bool fLoading = false;
     bool fApplying = false;
+    QString fShownFamily; // the family the font box showed for the selected object
 
     QWidget *fBandBox = nullptr;
     QLabel *lblBandType = nullptr;

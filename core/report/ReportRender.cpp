@@ -1,8 +1,8 @@
 #include "core/report/ReportRender.h"
 
-#include "core/ui/Prompt.h"
 #include "core/report/Barcode.h"
 #include "core/report/ReportText.h"
+#include "core/ui/Prompt.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -135,8 +135,8 @@ void RenderPage(QPainter &p, const TPreparedPage &page) {
             break;
         case TObjectKind::Barcode:
             if (const auto type = BarcodeTypeFromName(o.BarcodeType))
-                DrawBarcode(p, box, EncodeBarcode(*type, o.Text, o.ShowText), o.Font.Family,
-                            o.LineColor);
+                DrawBarcode(p, box, EncodeBarcode(*type, o.Text, o.ShowText),
+                            ReportFontFamily(o.Font.Family), o.LineColor);
             break;
         }
     }

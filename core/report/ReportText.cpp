@@ -2,7 +2,10 @@
 
 #include "core/report/ReportDesign.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
 
@@ -21,10 +24,55 @@ const QImage &MeasureDevice() {
     }();
     return device;
 }
+
+// Same advance widths and line heights as the fonts the designs name, so a
+// design breaks its lines where it did on the system it was made on.
+struct TFontAlias {
+    const char *Name;
+    const char *Family;
+};
+constexpr TFontAlias kFontAliases[] = {
+    {"Arial", "Liberation Sans"},
+    {"Helvetica", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Times", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},
+    {"Courier", "Liberation Mono"},
+};
+
+// The files are registered with the program's own font database rather than
+// left to fontconfig, whose aliases may rank another family of the same
+// metrics (or none of them) first once other font packages are installed.
+void LoadLiberationFonts() {
+    static const bool loaded = [] {
+        const QDir dir(QStringLiteral("/usr/share/fonts/truetype/liberation2"));
+        for (const char *family : {"Sans", "Serif", "Mono"})
+            for (const char *style : {"Regular", "Bold", "Italic", "BoldItalic"}) {
+                const QString file =
+                    dir.filePath(QStringLiteral("Liberation%1-%2.ttf")
+                                     .arg(QLatin1String(family), QLatin1String(style)));
+                // Without the file the family is whatever fontconfig finds for it.
+                if (QFile::exists(file))
+                    QFontDatabase::addApplicationFont(file);
+            }
+        return true;
+    }();
+    Q_UNUSED(loaded);
+}
+
 } // namespace
 
+QString ReportFontFamily(const QString &designFamily) {
+    LoadLiberationFonts();
+    const QString name = designFamily.trimmed();
+    for (const TFontAlias &alias : kFontAliases)
+        if (name.compare(QLatin1String(alias.Name), Qt::CaseInsensitive) == 0)
+            return QLatin1String(alias.Family);
+    return designFamily;
+}
+
 QFont MakeReportFont(const TReportFont &f) {
-    QFont font(f.Family);
+    QFont font(ReportFontFamily(f.Family));
     font.setPointSizeF(f.Size > 0 ? f.Size : 1);
     font.setBold(f.Bold);
     font.setItalic(f.Italic);

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFontComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -215,6 +216,43 @@ TEST_F(ReportDesignerTest, BandsObjectsPropertiesAndFieldsAreSaved) {
     EXPECT_EQ(sb[2].Objects[1].Kind, TObjectKind::Barcode);
     EXPECT_EQ(sb[2].Objects[1].BarcodeType, QStringLiteral("QR"));
     EXPECT_NE(sb[2].Objects[1].Name, o.Name);
+}
+
+// The font box shows "Arial" as the family it is drawn with; editing an
+// object's other properties leaves the design's own names in the file, however
+// the box came to show them.
+TEST_F(ReportDesignerTest, TheDesignKeepsItsFontNamesUntilAnotherFontIsPicked) {
+    TReportObject times = TextObj(QStringLiteral("Text1"), 0, 0, 50, 6, QStringLiteral("a"));
+    times.Font.Family = QStringLiteral("Times New Roman");
+    TReportObject arial = TextObj(QStringLiteral("Text2"), 60, 0, 50, 6, QStringLiteral("b"));
+    OnePage({Band(TBandType::MasterData, QStringLiteral("MasterData1"), 8, {times, arial})})
+        .SaveToFile(PrintFile(QStringLiteral("YAZI.fr3")));
+    TfrmReportDesigner d(DataSets());
+    ASSERT_TRUE(d.OpenDesign(QStringLiteral("YAZI.fr3")));
+    auto family = [&](int i) {
+        return d.Design().Pages[0].Bands[0].Objects[size_t(i)].Font.Family;
+    };
+    for (const int i : {0, 1, 0, 1}) {
+        d.Select(0, i);
+        Child<QDoubleSpinBox>(d, "edtWidth")->setValue(40 + i);
+        Child<QDoubleSpinBox>(d, "edtFontSize")->setValue(12 + i);
+    }
+    ASSERT_TRUE(d.Save());
+    const TReportBand saved =
+        TReportDesign::LoadFromFile(PrintFile(QStringLiteral("YAZI.fr3"))).Pages[0].Bands[0];
+    EXPECT_EQ(saved.Objects[0].Width, 40);
+    EXPECT_EQ(saved.Objects[1].Font.Size, 13);
+    EXPECT_EQ(saved.Objects[0].Font.Family, QStringLiteral("Times New Roman"));
+    EXPECT_EQ(saved.Objects[1].Font.Family, QStringLiteral("Arial"));
+
+    // A family picked in the box is taken, also the one "Arial" is drawn with.
+    auto *font = Child<QFontComboBox>(d, "cmbFont");
+    for (const char *picked : {"Liberation Serif", "Liberation Sans"}) {
+        font->setCurrentFont(QFont(QString::fromLatin1(picked)));
+        EXPECT_EQ(family(1), font->currentText()) << picked;
+    }
+    EXPECT_NE(family(1), QStringLiteral("Arial"));
+    EXPECT_EQ(family(0), QStringLiteral("Times New Roman"));
 }
 
 TEST_F(ReportDesignerTest, FieldsGoOnlyIntoTextsAndBarcodes) {

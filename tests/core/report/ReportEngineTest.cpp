@@ -1,8 +1,10 @@
 #include "core/report/ReportEngine.h"
 #include "core/db/DataSet.h"
+#include "core/report/ReportText.h"
 #include "tests/core/report/ReportBuilders.h"
 
 #include <QBuffer>
+#include <QFontInfo>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -292,7 +294,18 @@ TEST_F(GroupTest, GroupFooterWithoutHeaderIsADesignFault) {
 // ---------------------------------------------------------------------------
 // Title, summary, growing text, bands that do not fit
 
-TEST(ReportLayoutTest, TitleOnlyOnTheFirstSheetAboveThePageHeader) {
+// The layout measures Arial with the Liberation Sans files the engine loads
+// itself; the heights below hold with those metrics whatever else is installed.
+class ReportLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(QFontInfo(MakeReportFont(TReportFont{})).family().toStdString(),
+                  "Liberation Sans")
+            << "fonts-liberation2 is missing (scripts/install-deps)";
+    }
+};
+
+TEST_F(ReportLayoutTest, TitleOnlyOnTheFirstSheetAboveThePageHeader) {
     TDataSet rows({"N"});
     for (int i = 0; i < 20; ++i)
         rows.AddRow({i});
@@ -318,7 +331,7 @@ TEST(ReportLayoutTest, TitleOnlyOnTheFirstSheetAboveThePageHeader) {
     EXPECT_DOUBLE_EQ(Only(pages[2], "memSU").Object.Top, 60);
 }
 
-TEST(ReportLayoutTest, GrowingTextPushesWhatIsBelowItAndTheNextBand) {
+TEST_F(ReportLayoutTest, GrowingTextPushesWhatIsBelowItAndTheNextBand) {
     const QString longText = QString("uzun bir adres satırı ").repeated(12);
     TReportObject grow = TextObj("memAdres", 0, 0, 40, 5, "[ADRES]");
     grow.CanGrow = true;
@@ -347,7 +360,7 @@ TEST(ReportLayoutTest, GrowingTextPushesWhatIsBelowItAndTheNextBand) {
     EXPECT_DOUBLE_EQ(Only(pages[0], "memSon").Object.Top, 10 + 6 + growth + 4);
 }
 
-TEST(ReportLayoutTest, BandTallerThanASheetTakesASheetOfItsOwn) {
+TEST_F(ReportLayoutTest, BandTallerThanASheetTakesASheetOfItsOwn) {
     TDataSet rows({"N"});
     for (int i = 0; i < 3; ++i)
         rows.AddRow({i});
@@ -362,7 +375,7 @@ TEST(ReportLayoutTest, BandTallerThanASheetTakesASheetOfItsOwn) {
         EXPECT_EQ(TextsOfBand(pages[size_t(i)], "MD"), QStringList{QString::number(i)});
 }
 
-TEST(ReportLayoutTest, EveryDesignPageStartsItsOwnSheets) {
+TEST_F(ReportLayoutTest, EveryDesignPageStartsItsOwnSheets) {
     TReportDesign design =
         OnePage({Band(TBandType::ReportTitle, "RT1", 10,
                       {TextObj("memA", 0, 0, 50, 10, "[Page] / [TotalPages]")})});
@@ -378,7 +391,7 @@ TEST(ReportLayoutTest, EveryDesignPageStartsItsOwnSheets) {
     EXPECT_DOUBLE_EQ(pages[1].Width(), 297);
 }
 
-TEST(ReportLayoutTest, PicturesAreDecodedOnceForTheSheet) {
+TEST_F(ReportLayoutTest, PicturesAreDecodedOnceForTheSheet) {
     QImage img(2, 2, QImage::Format_RGB32);
     img.fill(Qt::red);
     QByteArray bytes;
@@ -406,7 +419,7 @@ struct TDesignFault {
     const char *Fault;
 };
 
-TEST(ReportLayoutTest, DesignFaultsStopPreparingWithWhereAndWhy) {
+TEST_F(ReportLayoutTest, DesignFaultsStopPreparingWithWhereAndWhy) {
     TReportObject badBarcode;
     badBarcode.Kind = TObjectKind::Barcode;
     badBarcode.Name = "barX";
@@ -448,7 +461,7 @@ TEST(ReportLayoutTest, DesignFaultsStopPreparingWithWhereAndWhy) {
     }
 }
 
-TEST(ReportLayoutTest, BarcodeDataIsEvaluated) {
+TEST_F(ReportLayoutTest, BarcodeDataIsEvaluated) {
     TReportObject bar;
     bar.Kind = TObjectKind::Barcode;
     bar.Name = "barBarkod";
