@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -631,8 +632,11 @@ TEST_F(MainWindow, ScreenshotForAPerson) {
     AddChild("frmBirimTanim", "Birim Tanımları [3]", kAllButtons);
     AddChild("frmKasaRapor", "Kasa Raporu", {"btnPrint"});
     Pump();
+    // Into TALVO_SCREENSHOT_DIR for a person to look at; otherwise into a
+    // temporary folder, which still proves the picture can be written.
+    QTemporaryDir scratch;
     const QString dir = qEnvironmentVariableIsEmpty("TALVO_SCREENSHOT_DIR")
-                            ? QDir::currentPath()
+                            ? scratch.path()
                             : qEnvironmentVariable("TALVO_SCREENSHOT_DIR");
     const QString file = QDir(dir).filePath("MainWindow.png");
     const QPixmap picture = window->grab();

@@ -181,11 +181,13 @@ TEST_F(PrintService, MasterAndDetailOverTwoProceduresOnTheirPages) {
     for (int i = 0; i < 40; ++i)
         EXPECT_EQ(names[i], QStringLiteral("Ürün %1").arg(i + 1));
 
-    // Page 1 for a person to look at, beside the test programs.
+    // Page 1 for a person to look at, in the folder TALVO_SCREENSHOT_DIR names
+    // (nowhere else: a test writes only into its own temporary folders).
     const QImage image = RenderPageImage(pages[0], 96);
     ASSERT_FALSE(image.isNull());
-    const QString png = QCoreApplication::applicationDirPath() + "/PrintServicePage1.png";
-    ASSERT_TRUE(image.save(png));
+    if (!qEnvironmentVariableIsEmpty("TALVO_SCREENSHOT_DIR"))
+        EXPECT_TRUE(image.save(QDir(qEnvironmentVariable("TALVO_SCREENSHOT_DIR"))
+                                   .filePath("PrintServicePage1.png")));
     bool inked = false;
     for (int y = 0; y < image.height() && !inked; y += 2)
         for (int x = 0; x < image.width() && !inked; x += 2)

@@ -200,7 +200,7 @@ TEST(BarcodeTest, DrawnEan13ReadsBackAsItsModules) {
     img.fill(Qt::white);
     {
         QPainter p(&img);
-        DrawBarcode(p, QRectF(0, 0, img.width(), img.height()), s, "DejaVu Sans", Qt::black);
+        DrawBarcode(p, QRectF(0, 0, img.width(), img.height()), s, "Arial", Qt::black);
     }
     // Along the top row every bar of the symbol is present (guards and data).
     std::vector<int> dark;
@@ -227,7 +227,7 @@ TEST(BarcodeTest, QrIsDrawnAsACentredSquare) {
     img.fill(Qt::white);
     {
         QPainter p(&img);
-        DrawBarcode(p, QRectF(0, 0, 600, 300), s, "DejaVu Sans", Qt::black);
+        DrawBarcode(p, QRectF(0, 0, 600, 300), s, "Arial", Qt::black);
     }
     const double module = 300.0 / s.Rows;
     // The square is 300 wide and starts at 150; its top left finder is dark.
@@ -244,7 +244,7 @@ TEST(BarcodeTest, ErrorIsWrittenWhereTheSymbolWouldBe) {
     img.fill(Qt::white);
     {
         QPainter p(&img);
-        DrawBarcode(p, QRectF(0, 0, 400, 200), s, "DejaVu Sans", Qt::black);
+        DrawBarcode(p, QRectF(0, 0, 400, 200), s, "Arial", Qt::black);
     }
     int red = 0;
     for (int y = 0; y < img.height(); ++y)
