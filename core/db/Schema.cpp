@@ -8,13 +8,19 @@
 #include <algorithm>
 
 namespace {
-const char *const kAuditColumns[] = {"CREATEDATE", "CREATEUSERID", "CHANGEDATE", "CHANGEUSERID"};
+// Every table's own columns after the declared ones: the audit stamps and
+// the row version, which every update counts up so that a save can tell
+// that the row changed since it was read.
+const char *const kAuditColumns[] = {"CREATEDATE", "CREATEUSERID", "CHANGEDATE", "CHANGEUSERID",
+                                     "ROWVERSION"};
 
 TColumnDef ImplicitColumn(const QString &name) {
     const QString n = name.toUpper();
     if (n == QLatin1String("ID") || n == QLatin1String("CREATEUSERID") ||
         n == QLatin1String("CHANGEUSERID"))
         return TColumnDef{n, TColumnType::Integer};
+    if (n == QLatin1String("ROWVERSION"))
+        return TColumnDef{n, TColumnType::BigInt, 0, true, QVariant(0)};
     return TColumnDef{n, TColumnType::DateTime};
 }
 
@@ -251,6 +257,10 @@ bool TSchema::Apply(TConnection &conn, const std::function<void(TConnection &)> 
         for (const TColumnDef &c : t->Columns)
             if (!existing.contains(c.Name.toUpper()))
                 conn.ExecScript(AddColumnDdl(*t, c, conn.Provider()));
+        for (const char *a : kAuditColumns)
+            if (!existing.contains(QLatin1String(a)))
+                conn.ExecScript(
+                    AddColumnDdl(*t, ImplicitColumn(QLatin1String(a)), conn.Provider()));
         for (const QString &ddl : CreateTableDdl(*t, conn.Provider()).mid(1))
             conn.ExecScript(ddl);
     }
@@ -315,23 +325,76 @@ qint64 TableWriter::Insert(TConnection &conn, const TTableDef &table,
 }
 
 int TableWriter::Update(TConnection &conn, const TTableDef &table, qint64 id,
-                        const std::vector<std::pair<QString, QVariant>> &values) {
+                        const std::vector<std::pair<QString, QVariant>> &values,
+                        const QVariant &AExpectedVersion) {
     QStringList sets;
     std::vector<QVariant> binds;
     for (const auto &[name, value] : values) {
         sets << CheckedColumn(table, name).Name + QStringLiteral(" = ?");
         binds.push_back(value);
     }
-    sets << QStringLiteral("CHANGEDATE = ?") << QStringLiteral("CHANGEUSERID = ?");
+    sets << QStringLiteral("CHANGEDATE = ?") << QStringLiteral("CHANGEUSERID = ?")
+         << QStringLiteral("ROWVERSION = ROWVERSION + 1");
     binds.push_back(QDateTime::currentDateTime());
     binds.push_back(conn.Session().UserID);
     binds.push_back(id);
-    QSqlQuery &q = conn.Exec(QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?")
-                                 .arg(table.Name, sets.join(QStringLiteral(", "))),
+    QString where = QStringLiteral("ID = ?");
+    // The version is compared in the statement itself, so that of two
+    // workstations saving at once exactly one finds the row unchanged.
+    if (AExpectedVersion.isValid() && !AExpectedVersion.isNull()) {
+        where += QStringLiteral(" AND ROWVERSION = ?");
+        binds.push_back(AExpectedVersion.toLongLong());
+    }
+    QSqlQuery &q = conn.Exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                 .arg(table.Name, sets.join(QStringLiteral(", ")), where),
                              binds);
     const int n = q.numRowsAffected();
     q.finish();
     return n;
+}
+
+namespace {
+// Who changed a row last and when, as the refusal of a stale save names them.
+QString ChangedByText(TConnection &conn, const TDataSet &row) {
+    QString who;
+    const QVariant userId = row.FieldByName(QStringLiteral("CHANGEUSERID")).Value();
+    if (!userId.isNull() && TSchema::Company().Table(QStringLiteral("TBL_USER_MAIN"))) {
+        const TDataSet user = QueryToDataSet(
+            conn,
+            QStringLiteral("SELECT USERCODE, DESCRIPTION FROM TBL_USER_MAIN WHERE ID = ?"),
+            {userId});
+        if (!user.IsEmpty()) {
+            who = user.FieldByName(QStringLiteral("DESCRIPTION")).AsString().trimmed();
+            if (who.isEmpty())
+                who = user.FieldByName(QStringLiteral("USERCODE")).AsString().trimmed();
+        }
+    }
+    if (who.isEmpty())
+        who = QStringLiteral("Başka Bir Kullanıcı");
+    const QDateTime when = row.FieldByName(QStringLiteral("CHANGEDATE")).AsDateTime();
+    return who + QStringLiteral(" Tarafından ") +
+           when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QStringLiteral(" Tarihinde");
+}
+} // namespace
+
+void TableWriter::UpdateRecord(TConnection &conn, const TTableDef &table, qint64 id,
+                               const std::vector<std::pair<QString, QVariant>> &values,
+                               const QVariant &AExpectedVersion) {
+    if (Update(conn, table, id, values, AExpectedVersion) > 0)
+        return;
+    const TDataSet row = QueryToDataSet(
+        conn,
+        QStringLiteral("SELECT ROWVERSION, CHANGEUSERID, CHANGEDATE FROM %1 WHERE ID = ?")
+            .arg(table.Name),
+        {id});
+    if (row.IsEmpty())
+        throw EDatabaseError(
+            QStringLiteral("Güncellenmek İstenen Kayıt Bulunamadı.! (ID : %1)\r\nKayıt Başka Bir "
+                           "Kullanıcı Tarafından Silinmiş Olabilir.")
+                .arg(id));
+    throw EDatabaseError(QStringLiteral("Kayıt Siz Çağırdıktan Sonra ") + ChangedByText(conn, row) +
+                         QStringLiteral(" Değiştirilmiş.!\r\nDeğişiklikleriniz Kaydedilmedi; "
+                                        "Lütfen Kaydı Tekrar Çağırınız."));
 }
 
 int TableWriter::Delete(TConnection &conn, const TTableDef &table, qint64 id) {
@@ -379,14 +442,58 @@ QString FilterSql(const TTableDef &table, const std::vector<TFilterCondition> &f
 
 // ---------------------------------------------------------------- generated procedures
 
+std::vector<TProcParamDef> RecordParams(const TTableDef &ATable, bool AForUpdate,
+                                        const QStringList &ARequired, const QStringList &AExcept) {
+    std::vector<TProcParamDef> params;
+    if (AForUpdate)
+        params.push_back(ProcParams::Required("@ID", TParamType::Integer));
+    for (const TColumnDef &c : ATable.Columns) {
+        if (AExcept.contains(c.Name, Qt::CaseInsensitive))
+            continue;
+        const QString name = QLatin1Char('@') + c.Name.toUpper();
+        if (ARequired.contains(c.Name, Qt::CaseInsensitive))
+            params.push_back(ProcParams::Required(name, ParamTypeOf(c.Type)));
+        else
+            params.push_back(ProcParams::P(name, ParamTypeOf(c.Type), c.Default));
+    }
+    if (AForUpdate)
+        params.push_back(ProcParams::P("@ROWVERSION", TParamType::Integer));
+    return params;
+}
+
+std::vector<std::pair<QString, QVariant>> RecordValues(const TTableDef &ATable,
+                                                       const TProcContext &ACtx,
+                                                       bool AAssignedOnly,
+                                                       const QStringList &AExcept) {
+    std::vector<std::pair<QString, QVariant>> values;
+    for (const TColumnDef &c : ATable.Columns) {
+        if (AExcept.contains(c.Name, Qt::CaseInsensitive))
+            continue;
+        const QString p = QLatin1Char('@') + c.Name.toUpper();
+        if (!AAssignedOnly || !ACtx.IsUnset(p))
+            values.emplace_back(c.Name, ACtx.Param(p));
+    }
+    return values;
+}
+
+void InsertRecord(TProcContext &ACtx, const TTableDef &ATable,
+                  const std::vector<std::pair<QString, QVariant>> &AValues) {
+    ACtx.SetReturn(TableWriter::Insert(ACtx.Conn, ATable, AValues));
+}
+
+void UpdateRecord(TProcContext &ACtx, const TTableDef &ATable,
+                  const std::vector<std::pair<QString, QVariant>> &AValues) {
+    const qint64 id = ACtx.Int64(QStringLiteral("@ID"));
+    const QString version = QStringLiteral("@ROWVERSION");
+    TableWriter::UpdateRecord(ACtx.Conn, ATable, id, AValues,
+                              ACtx.IsNull(version) ? QVariant() : ACtx.Param(version));
+    ACtx.SetReturn(id);
+}
+
 void RegisterCrudProcedures(const TTableDef &table, TProcCatalogue &catalogue) {
     const QString stem = table.Stem().toUpper();
     const TTableDef t = table; // the bodies keep their own copy
-
-    std::vector<TProcParamDef> columns;
-    for (const TColumnDef &c : t.Columns)
-        columns.push_back(
-            ProcParams::P(QLatin1Char('@') + c.Name.toUpper(), ParamTypeOf(c.Type), c.Default));
+    const std::vector<TProcParamDef> columns = RecordParams(t, false);
 
     auto listBody = [t](TProcContext &ctx) {
         if (ctx.IsNull(QStringLiteral("@ID")))
@@ -404,26 +511,13 @@ void RegisterCrudProcedures(const TTableDef &table, TProcCatalogue &catalogue) {
 
     // Unset parameters are left out, so the column keeps its declared default on
     // an insert and its stored value on an update; an explicit NULL is written.
-    auto assigned = [t](TProcContext &ctx) {
-        std::vector<std::pair<QString, QVariant>> values;
-        for (const TColumnDef &c : t.Columns) {
-            const QString p = QLatin1Char('@') + c.Name.toUpper();
-            if (!ctx.IsUnset(p))
-                values.emplace_back(c.Name, ctx.Param(p));
-        }
-        return values;
-    };
     catalogue.Register(TProcDef{QStringLiteral("SP_%1_INSERT").arg(stem), columns,
-                                [t, assigned](TProcContext &ctx) {
-                                    ctx.SetReturn(TableWriter::Insert(ctx.Conn, t, assigned(ctx)));
+                                [t](TProcContext &ctx) {
+                                    InsertRecord(ctx, t, RecordValues(t, ctx, true));
                                 }});
-    std::vector<TProcParamDef> updateParams{requiredId};
-    updateParams.insert(updateParams.end(), columns.begin(), columns.end());
-    catalogue.Register(TProcDef{QStringLiteral("SP_%1_UPDATE").arg(stem), updateParams,
-                                [t, assigned](TProcContext &ctx) {
-                                    const qint64 id = ctx.Int64(QStringLiteral("@ID"));
-                                    TableWriter::Update(ctx.Conn, t, id, assigned(ctx));
-                                    ctx.SetReturn(id);
+    catalogue.Register(TProcDef{QStringLiteral("SP_%1_UPDATE").arg(stem), RecordParams(t, true),
+                                [t](TProcContext &ctx) {
+                                    UpdateRecord(ctx, t, RecordValues(t, ctx, true));
                                 }});
     catalogue.Register(
         TProcDef{QStringLiteral("SP_%1_DELETE").arg(stem), {requiredId}, [t](TProcContext &ctx) {

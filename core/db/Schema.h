@@ -6,6 +6,9 @@
 #include <functional>
 #include <vector>
 
+struct TProcParamDef;
+class TProcContext;
+
 enum class TColumnType { Integer, BigInt, Float, Text, Memo, DateTime, Boolean, Blob };
 
 struct TColumnDef {
@@ -79,15 +82,52 @@ namespace TableWriter {
 // Returns the new ID.
 qint64 Insert(TConnection &conn, const TTableDef &table,
               const std::vector<std::pair<QString, QVariant>> &values);
-// Returns the number of rows changed.
+// Returns the number of rows changed: 0 when there is no such row, or, with
+// AExpectedVersion, when the row's ROWVERSION is another by now. Every update
+// counts the row version up.
 int Update(TConnection &conn, const TTableDef &table, qint64 id,
-           const std::vector<std::pair<QString, QVariant>> &values);
+           const std::vector<std::pair<QString, QVariant>> &values,
+           const QVariant &AExpectedVersion = QVariant());
+// The same for a record a user saves: raises, writing nothing, when the row
+// is gone or, with AExpectedVersion, when someone changed it after it was
+// loaded (the text names who and when, and asks to load it again).
+void UpdateRecord(TConnection &conn, const TTableDef &table, qint64 id,
+                  const std::vector<std::pair<QString, QVariant>> &values,
+                  const QVariant &AExpectedVersion = QVariant());
 int Delete(TConnection &conn, const TTableDef &table, qint64 id);
 } // namespace TableWriter
 
 // Registers LIST, BROWSE, INSERT, UPDATE and DELETE procedures for a plain table
-// ("SP_" + stem + "_LIST;1" and so on). LIST and BROWSE take an optional "@ID".
+// ("SP_" + stem + "_LIST;1" and so on). LIST and BROWSE take an optional "@ID";
+// UPDATE a required "@ID" and the optional "@ROWVERSION" of RecordParams.
 void RegisterCrudProcedures(const TTableDef &table, TProcCatalogue &catalogue);
+
+// A procedure's parameters as the table declares them: "@" + column for each
+// declared column in declaration order, of the column's type, defaulting to
+// the column's declared default; optional unless named in ARequired; AExcept
+// leaves columns out. With AForUpdate first a required "@ID" and, at the end,
+// the optional "@ROWVERSION" a form sends with the version it loaded.
+std::vector<TProcParamDef> RecordParams(const TTableDef &ATable, bool AForUpdate,
+                                        const QStringList &ARequired = {},
+                                        const QStringList &AExcept = {});
+
+// What a procedure made with RecordParams writes: each declared column but
+// AExcept with its parameter's value. With AAssignedOnly a parameter the caller
+// left unset is left out (the column keeps its default on an insert and its
+// value on an update); otherwise it is written with the parameter's default.
+std::vector<std::pair<QString, QVariant>> RecordValues(const TTableDef &ATable,
+                                                       const TProcContext &ACtx,
+                                                       bool AAssignedOnly,
+                                                       const QStringList &AExcept = {});
+
+// The insert and the update of such a procedure: the new ID; the update of
+// "@ID" refused, writing nothing, when the row is gone or was changed after
+// the version in "@ROWVERSION" (when given) was loaded. Both set the return
+// value to the row's ID.
+void InsertRecord(TProcContext &ACtx, const TTableDef &ATable,
+                  const std::vector<std::pair<QString, QVariant>> &AValues);
+void UpdateRecord(TProcContext &ACtx, const TTableDef &ATable,
+                  const std::vector<std::pair<QString, QVariant>> &AValues);
 
 struct TFilterCondition;
 // The WHERE text (without "WHERE", "" for no conditions) of a structured filter;

@@ -92,6 +92,16 @@ qint64 IdOfText(const QString &AText) {
     return ok ? id : 0;
 }
 
+void SetRecordIdentity(TStoredProc &AProc, const QString &AID, const QVariant &AVersion) {
+    const qint64 id = IdOfText(AID);
+    if (id <= 0)
+        return;
+    AProc.ParamByName(QStringLiteral("@ID")) = id;
+    if (AVersion.isValid() && !AVersion.isNull())
+        if (TParameter *version = AProc.Parameters.FindParam(QStringLiteral("@ROWVERSION")))
+            version->SetValue(AVersion);
+}
+
 bool DesignFileExists(const QString &AFileName) {
     if (AFileName.isEmpty() || AFileName.contains(QLatin1Char('/')) ||
         AFileName.contains(QLatin1Char('\\')) || AFileName == QLatin1String(".") ||

@@ -29,6 +29,14 @@ namespace FormBase {
 QString DirectionLetter(TNavigationType AType);
 // The ID an edtID text names; 0 for an empty or a broken one.
 qint64 IdOfText(const QString &AText);
+
+// The column every table counts up on each update.
+inline const QString kRowVersion = QStringLiteral("ROWVERSION");
+// A save of a loaded record: "@ID" = the record's ID and, when the procedure
+// takes it and a version was loaded, "@ROWVERSION" = that version, so that the
+// procedure refuses the save when someone changed the record meanwhile.
+// Nothing for a new record (an empty or non-numeric AID).
+void SetRecordIdentity(TStoredProc &AProc, const QString &AID, const QVariant &AVersion);
 // A design is a file directly inside the "Print" folder; a name from the
 // design table that points anywhere else is treated as a missing file.
 bool DesignFileExists(const QString &AFileName);

@@ -15,6 +15,7 @@
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
+#include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
@@ -45,6 +46,7 @@ const QString kNotReadProcedure = QStringLiteral(" isimli Rutinde Hata : Okuma r
 } // namespace
 
 using FormBase::IdOfText;
+using FormBase::kRowVersion;
 
 // ---------------------------------------------------------------------------
 // Construction
@@ -177,6 +179,12 @@ int TfrmTanim::UserID() const {
 // Creation, showing, closing
 
 void TfrmTanim::FormCreate() {
+    if (const TTableDef *table = TSchema::Company().Table(QStringLiteral("TBL_") + fTableName))
+        fBindings.ApplyDeclaration(*table);
+    if (grdList->Model()->Columns().empty() &&
+        std::any_of(fBindings.Items().begin(), fBindings.Items().end(),
+                    [](const TFieldBinding &b) { return b.InGrid(); }))
+        grdList->SetColumns(fBindings.GridColumns());
     setWindowState(windowState() | Qt::WindowMinimized);
     if (fGridVisible != 2)
         fGridVisible = 1;
@@ -337,9 +345,14 @@ void TfrmTanim::spBrowseAfterScroll() {
     fPendingKod.reset();
     if (!spBrowse->Active() || spBrowse->Eof()) {
         edtID->clear();
+        fLoadedVersion = QVariant();
         return;
     }
     edtID->setText(spBrowse->FieldByName(QStringLiteral("ID")).AsString());
+    fBindings.Load(spBrowse->Data());
+    fLoadedVersion = spBrowse->Data().HasField(kRowVersion)
+                         ? spBrowse->FieldByName(kRowVersion).Value()
+                         : QVariant();
     fSyncingGrid = true;
     grdList->FocusRow(spBrowse->Data().RecNo(), true);
     fSyncingGrid = false;
@@ -357,6 +370,21 @@ void TfrmTanim::Clear() {
     edtID->clear();
     fOncekiKod.clear();
     fPendingKod.reset();
+    fBindings.Clear();
+    fLoadedVersion = QVariant();
+}
+
+TFieldBinding &TfrmTanim::Bind(QWidget *AControl, const QString &AColumn) {
+    return fBindings.Add(AControl, AColumn);
+}
+
+QString TfrmTanim::BoundRequiredError() const {
+    return fBindings.RequiredError();
+}
+
+void TfrmTanim::SetRecordParameters(TStoredProc &AProc) const {
+    FormBase::SetRecordIdentity(AProc, edtID->text(), fLoadedVersion);
+    fBindings.SetParameters(AProc);
 }
 
 void TfrmTanim::SaveAs() {}

@@ -1,5 +1,7 @@
 #pragma once
 #include "core/db/Procedures.h"
+#include "core/forms/FieldBindings.h"
+#include "core/forms/FieldGrid.h"
 
 #include <QString>
 #include <QVariant>
@@ -33,15 +35,26 @@ struct TPrintDesignEntry {
     bool IsPrinter = false;
 };
 
-// The base of the definition (master-data) forms. A derived form, in its
-// constructor: sets its objectName (the FormName of its catalogue action), its
-// caption, `fTableName`, where it logs `fKodComp`, where needed
-// `fWhereCondition` and `fGridVisible` = 2 for one-record mode, gives spBrowse
-// its procedure and grdList its columns, builds its controls in pnlFields, and
-// then calls FormCreate(). It overrides spBrowseAfterScroll (calling the base
-// first) to fill its controls, Clear (base first) to empty them and
-// btnSaveClick: the base's checks first, then its own validations into the
-// error box, then SaveRecord with its insert or update procedure.
+// The base of the definition (master-data) forms.
+//
+// How a card is written. In its constructor a card sets its objectName (the
+// FormName of its catalogue action), its caption, fTableName, where it logs
+// fKodComp, where needed fWhereCondition and fGridVisible = 2 for one-record
+// mode, and gives spBrowse its procedure. It declares each regular field once,
+// placed on a TFieldGrid over pnlFields and bound to its column:
+//   TFieldGrid grid(pnlFields);
+//   edtBirim = AddField<QLineEdit>(grid, "edtBirim", "BIRIM", "Birim Adı")
+//                  .Required("Birim Bilgisi Boş Geçilemez.!").ShowInGrid();
+// and the base derives from the bindings the maximum length (from the table's
+// declaration), Clear, the load from the browse row, the required checks in
+// declaration order, the save's parameters (with "@ID" and the row version
+// loaded, so that a stale save is refused) and, when grdList has no columns
+// of its own, the grid's columns. Then it calls FormCreate().
+// Only what is irregular is written by hand: spBrowseAfterScroll (base
+// first) for a field the bindings cannot fill, Clear (base first), and
+// btnSaveClick: the base's checks first, then the bound required checks
+// (BoundRequiredError), its own validations into the error box, then
+// SaveRecord, whose write sets SetRecordParameters and what else it sends.
 class TfrmTanim : public QWidget {
     Q_OBJECT
 public:
@@ -75,9 +88,29 @@ public:
     // then been rolled back and the error shown.
     bool LogDB(const QString &AIslemTipi);
 
-    // Page one, an empty edtID and previous code; derived forms empty their own
-    // controls after calling it.
+    // Page one, an empty edtID and previous code, every bound field empty;
+    // derived forms empty their other controls after calling it.
     virtual void Clear();
+
+    // Declares a field: its control and its column (see the class comment).
+    TFieldBinding &Bind(QWidget *AControl, const QString &AColumn);
+    // Makes a control named AName, places it with its caption on the grid and
+    // binds it.
+    template <typename TControl>
+    TBoundField<TControl> AddField(TFieldGrid &AGrid, const QString &AName,
+                                   const QString &AColumn, const QString &ACaption) {
+        auto *control = AGrid.Make<TControl>(AName);
+        AGrid.Row(ACaption, control);
+        return TBoundField<TControl>(control, Bind(control, AColumn).SetCaption(ACaption));
+    }
+    const TFieldBindings &Bindings() const { return fBindings; }
+    // The text of the first required field left blank; empty when all are filled.
+    QString BoundRequiredError() const;
+    // The save's parameters from the bindings; for a saved record also "@ID"
+    // and, when the procedure takes it, "@ROWVERSION" as the record was loaded.
+    void SetRecordParameters(TStoredProc &AProc) const;
+    // The row version of the record as it was loaded (null for a new one).
+    const QVariant &LoadedVersion() const { return fLoadedVersion; }
     // Copying a record as a new one; nothing in the base.
     virtual void SaveAs();
 
@@ -186,6 +219,8 @@ protected:
     // The automatic code the save checks proposed for a new record; it is
     // taken for good inside the save's transaction.
     std::unique_ptr<TOtomatikKodChoice> fPendingKod;
+    TFieldBindings fBindings;
+    QVariant fLoadedVersion;
 
     // Runs whenever the base is about to open spBrowse, after it has reset
     // the parameters (and set "@ID" in one-record mode): a derived form gives

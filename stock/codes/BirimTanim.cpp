@@ -22,54 +22,26 @@ TfrmBirimTanim::TfrmBirimTanim(QWidget *parent, TConnection *AConn) : TfrmKodTan
     fUpdateProcedure = QStringLiteral("SP_BIRIM_UPDATE;1");
     fFailureMessage = QStringLiteral("Birim Kaydedilemedi.!\r\nHata : ");
 
-    auto *layout = new QGridLayout(pnlFields);
-    layout->addWidget(new QLabel(QStringLiteral("Birim Adı"), pnlFields), 0, 0);
-    edtBirim = new QLineEdit(pnlFields);
-    edtBirim->setObjectName(QStringLiteral("edtBirim"));
-    edtBirim->setMaxLength(10);
-    layout->addWidget(edtBirim, 0, 1);
+    TFieldGrid grid(pnlFields);
+    edtBirim = AddField<QLineEdit>(grid, QStringLiteral("edtBirim"), QStringLiteral("BIRIM"),
+                                   QStringLiteral("Birim Adı"))
+                   .Required(QStringLiteral("Birim Bilgisi Boş Geçilemez.!"))
+                   .ShowInGrid();
     fFirstField = edtBirim;
-    layout->addWidget(new QLabel(QStringLiteral("E-Fatura Kodu"), pnlFields), 1, 0);
-    edtEFaturaKodu = new QLineEdit(pnlFields);
-    edtEFaturaKodu->setObjectName(QStringLiteral("edtEFaturaKodu"));
-    edtEFaturaKodu->setMaxLength(20);
-    layout->addWidget(edtEFaturaKodu, 1, 1);
+    // A blank e-invoice code is not sent at all, so the procedure's default applies.
+    edtEFaturaKodu = AddField<QLineEdit>(grid, QStringLiteral("edtEFaturaKodu"),
+                                         QStringLiteral("EFATURAKODU"),
+                                         QStringLiteral("E-Fatura Kodu"))
+                         .UnsetWhenBlank()
+                         .ShowInGrid();
     lblNot = new QLabel(kNote, pnlFields);
     lblNot->setObjectName(QStringLiteral("lblNot"));
-    layout->addWidget(lblNot, 0, 2, 3, 1, Qt::AlignTop);
-    layout->setColumnStretch(3, 1);
+    grid.Layout()->addWidget(lblNot, 0, 2, 3, 1, Qt::AlignTop);
+    grid.Layout()->setColumnStretch(2, 0);
+    grid.Layout()->setColumnStretch(3, 1);
 
     spBrowse->SetProcedureName(QStringLiteral("SP_BIRIM_LIST;1"));
-    grdList->SetColumns(
-        {TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false},
-         TListColumn{QStringLiteral("BIRIM"), QStringLiteral("Birim Adı")},
-         TListColumn{QStringLiteral("EFATURAKODU"), QStringLiteral("E-Fatura Kodu")}});
     btnSearch->setEnabled(false);
 
     FormCreate();
-}
-
-void TfrmBirimTanim::Clear() {
-    TfrmKodTanim::Clear();
-    edtBirim->clear();
-    edtEFaturaKodu->clear();
-}
-
-void TfrmBirimTanim::spBrowseAfterScroll() {
-    TfrmKodTanim::spBrowseAfterScroll();
-    if (!spBrowse->Active() || spBrowse->Eof())
-        return;
-    edtBirim->setText(spBrowse->FieldByName(QStringLiteral("BIRIM")).AsString());
-    edtEFaturaKodu->setText(spBrowse->FieldByName(QStringLiteral("EFATURAKODU")).AsString());
-}
-
-QString TfrmBirimTanim::Validate() const {
-    return edtBirim->text().trimmed().isEmpty() ? QStringLiteral("Birim Bilgisi Boş Geçilemez.!")
-                                                : QString();
-}
-
-void TfrmBirimTanim::SetParameters(TStoredProc &AProc) {
-    AProc.ParamByName(QStringLiteral("@BIRIM")) = edtBirim->text();
-    if (!edtEFaturaKodu->text().trimmed().isEmpty())
-        AProc.ParamByName(QStringLiteral("@EFATURAKODU")) = edtEFaturaKodu->text();
 }

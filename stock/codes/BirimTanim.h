@@ -14,12 +14,4 @@ public:
     QLineEdit *edtBirim;
     QLineEdit *edtEFaturaKodu;
     QLabel *lblNot;
-
-    void Clear() override;
-    void spBrowseAfterScroll() override;
-
-protected:
-    QString Validate() const override;
-    // A blank e-invoice code is not sent at all, so the procedure's default applies.
-    void SetParameters(TStoredProc &AProc) override;
 };

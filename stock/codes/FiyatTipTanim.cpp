@@ -61,41 +61,39 @@ TfrmFiyatTipTanim::TfrmFiyatTipTanim(QWidget *parent, TConnection *AConn)
     fUpdateProcedure = QStringLiteral("SP_FIYAT_TIP_UPDATE;1");
     fFailureMessage = QStringLiteral("Fiyat Tipi Kaydedilemedi.!\r\nHata : ");
 
-    auto *layout = new QGridLayout(pnlFields);
-    int row = 0;
-    auto addRow = [&](const QString &ACaption, QWidget *AField) {
-        layout->addWidget(new QLabel(ACaption, pnlFields), row, 0);
-        layout->addWidget(AField, row, 1);
-        ++row;
-    };
-    edtAciklama = new QLineEdit(pnlFields);
-    edtAciklama->setObjectName(QStringLiteral("edtAciklama"));
-    edtAciklama->setMaxLength(20);
-    addRow(QStringLiteral("Fiyat Tipi"), edtAciklama);
+    // The name and the currency are bound; the lists with their letters, the
+    // rounded percentages and the unit's index are the card's own.
+    TFieldGrid grid(pnlFields);
+    edtAciklama = AddField<QLineEdit>(grid, QStringLiteral("edtAciklama"),
+                                      QStringLiteral("ACIKLAMA"), QStringLiteral("Fiyat Tipi"))
+                      .Required(QStringLiteral("Fiyat Tip Bilgisi Boş Geçilemez.!"));
     fFirstField = edtAciklama;
     cbxKDVDurumu = NewList(pnlFields, QStringLiteral("cbxKDVDurumu"), {kEvet, kHayir});
-    addRow(QStringLiteral("KDV Durumu"), cbxKDVDurumu);
+    grid.Row(QStringLiteral("KDV Durumu"), cbxKDVDurumu);
     cbxAlisSatis = NewList(pnlFields, QStringLiteral("cbxAlisSatis"), {kAlis, kSatis});
-    addRow(QStringLiteral("Alış / Satış"), cbxAlisSatis);
-    edtDovizID = new QLineEdit(pnlFields);
-    edtDovizID->setObjectName(QStringLiteral("edtDovizID"));
+    grid.Row(QStringLiteral("Alış / Satış"), cbxAlisSatis);
+    // A new row starts with the currency of the row shown before.
+    edtDovizID = grid.Make<QLineEdit>(QStringLiteral("edtDovizID"));
     edtDovizID->setVisible(false);
-    edtDovizTipi = new TLookupEdit(pnlFields);
-    edtDovizTipi->setObjectName(QStringLiteral("edtDovizTipi"));
-    addRow(QStringLiteral("Döviz Tipi"), edtDovizTipi);
+    Bind(edtDovizID, QStringLiteral("DOVIZID"))
+        .Required(QStringLiteral("Döviz Tip Bilgisi Boş Geçilemez.!"))
+        .KeepOnClear();
+    edtDovizTipi = AddField<TLookupEdit>(grid, QStringLiteral("edtDovizTipi"),
+                                         QStringLiteral("DOVIZADI"), QStringLiteral("Döviz Tipi"))
+                       .LoadOnly()
+                       .KeepOnClear();
     connect(edtDovizTipi, &TLookupEdit::LookupRequested, this, [this] { edtDovizTipiLookup(); });
     cbxGecerliFiyat = NewList(pnlFields, QStringLiteral("cbxGecerliFiyat"), {kEvet, kHayir});
-    addRow(QStringLiteral("Geçerli Fiyat"), cbxGecerliFiyat);
+    grid.Row(QStringLiteral("Geçerli Fiyat"), cbxGecerliFiyat);
     edtKarYuzde = NewPercent(pnlFields, QStringLiteral("edtKarYuzde"));
-    addRow(QStringLiteral("Kar Yüzde"), edtKarYuzde);
+    grid.Row(QStringLiteral("Kar Yüzde"), edtKarYuzde);
     edtMasrafYuzde = NewPercent(pnlFields, QStringLiteral("edtMasrafYuzde"));
-    addRow(QStringLiteral("Masraf Yüzde"), edtMasrafYuzde);
+    grid.Row(QStringLiteral("Masraf Yüzde"), edtMasrafYuzde);
     cbxBirim = NewList(pnlFields, QStringLiteral("cbxBirim"),
                        {QStringLiteral("1. BİRİM FİYATI"), QStringLiteral("2. BİRİM FİYATI"),
                         QStringLiteral("3. BİRİM FİYATI")});
     cbxBirim->setCurrentIndex(-1); // no choice made yet
-    addRow(QStringLiteral("Birim Tipi"), cbxBirim);
-    layout->setColumnStretch(2, 1);
+    grid.Row(QStringLiteral("Birim Tipi"), cbxBirim);
 
     spBrowse->SetProcedureName(QStringLiteral("SP_FIYAT_TIP_LIST;1"));
     grdList->SetColumns(
@@ -119,7 +117,6 @@ TfrmFiyatTipTanim::TfrmFiyatTipTanim(QWidget *parent, TConnection *AConn)
 
 void TfrmFiyatTipTanim::Clear() {
     TfrmKodTanim::Clear();
-    edtAciklama->clear();
     cbxKDVDurumu->setCurrentIndex(0);    // "Evet"
     cbxAlisSatis->setCurrentIndex(1);    // "Satış"
     cbxGecerliFiyat->setCurrentIndex(1); // "Hayır"
@@ -132,16 +129,12 @@ void TfrmFiyatTipTanim::spBrowseAfterScroll() {
     if (!spBrowse->Active() || spBrowse->Eof())
         return;
     auto field = [this](const char *AName) { return spBrowse->FieldByName(QLatin1String(AName)); };
-    edtAciklama->setText(field("ACIKLAMA").AsString());
     // Only the second item's letter is looked for: any other stored value
     // shows the first item.
     cbxKDVDurumu->setCurrentIndex(field("KDVDURUMU").AsString() == QLatin1String("H") ? 1 : 0);
     cbxAlisSatis->setCurrentIndex(field("ALISSATIS").AsString() == QLatin1String("S") ? 1 : 0);
     cbxGecerliFiyat->setCurrentIndex(field("GECERLIFIYAT").AsString() == QLatin1String("H") ? 1
                                                                                             : 0);
-    const TField dovizId = field("DOVIZID");
-    edtDovizID->setText(dovizId.IsNull() ? QString() : dovizId.AsString());
-    edtDovizTipi->setText(field("DOVIZADI").AsString());
     edtKarYuzde->SetValue(field("KARYUZDE").AsFloat());
     edtMasrafYuzde->SetValue(field("MASRAFYUZDE").AsFloat());
     const TField birim = field("BIRIMINDEX");
@@ -162,19 +155,9 @@ void TfrmFiyatTipTanim::edtDovizTipiLookup() {
     RunModal(list);
 }
 
-QString TfrmFiyatTipTanim::Validate() const {
-    if (edtAciklama->text().trimmed().isEmpty())
-        return QStringLiteral("Fiyat Tip Bilgisi Boş Geçilemez.!");
-    if (edtDovizID->text().trimmed().isEmpty())
-        return QStringLiteral("Döviz Tip Bilgisi Boş Geçilemez.!");
-    return QString();
-}
-
 void TfrmFiyatTipTanim::SetParameters(TStoredProc &AProc) {
-    AProc.ParamByName(QStringLiteral("@ACIKLAMA")) = edtAciklama->text();
     AProc.ParamByName(QStringLiteral("@KDVDURUMU")) = FirstLetter(cbxKDVDurumu);
     AProc.ParamByName(QStringLiteral("@ALISSATIS")) = FirstLetter(cbxAlisSatis);
-    AProc.ParamByName(QStringLiteral("@DOVIZID")) = edtDovizID->text().trimmed().toLongLong();
     AProc.ParamByName(QStringLiteral("@GECERLIFIYAT")) = FirstLetter(cbxGecerliFiyat);
     AProc.ParamByName(QStringLiteral("@KARYUZDE")) = Rounded(edtKarYuzde->Value());
     AProc.ParamByName(QStringLiteral("@MASRAFYUZDE")) = Rounded(edtMasrafYuzde->Value());

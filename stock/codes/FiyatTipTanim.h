@@ -35,6 +35,6 @@ public:
     void edtDovizTipiLookup();
 
 protected:
-    QString Validate() const override;
+    // The lists as their first letters, the rounded percentages, the unit's index.
     void SetParameters(TStoredProc &AProc) override;
 };

@@ -44,81 +44,56 @@ TfrmKDVTanim::TfrmKDVTanim(QWidget *parent, TConnection *AConn) : TfrmKodTanim(p
     fUpdateProcedure = QStringLiteral("SP_KDV_MAIN_UPDATE;1");
     fFailureMessage = QStringLiteral("KDV Kaydedilemedi.!\r\nHata : ");
 
-    auto *layout = new QGridLayout(pnlFields);
-    int row = 0;
-    auto place = [&](const QString &ALabel, QWidget *AEdit, const QString &AName) {
-        AEdit->setObjectName(AName);
-        layout->addWidget(new QLabel(ALabel, pnlFields), row, 0);
-        layout->addWidget(AEdit, row, 1);
-        ++row;
-    };
-    edtKDV = new QSpinBox(pnlFields);
+    TFieldGrid grid(pnlFields);
+    edtKDV = AddField<QSpinBox>(grid, QStringLiteral("edtKDV"), QStringLiteral("KDV"),
+                                QStringLiteral("KDV Miktarı"))
+                 .Required(QStringLiteral("KDV Miktarı Boş Geçilemez.!"))
+                 .ShowInGrid();
     edtKDV->setRange(0, 99);
-    place(QStringLiteral("KDV Miktarı"), edtKDV, QStringLiteral("edtKDV"));
     fFirstField = edtKDV;
-    edtAciklama = new QLineEdit(pnlFields);
-    edtAciklama->setMaxLength(20);
-    place(QStringLiteral("Açıklama"), edtAciklama, QStringLiteral("edtAciklama"));
-
-    std::vector<TListColumn> columns{
-        TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false},
-        TListColumn{QStringLiteral("KDV"), QStringLiteral("KDV Miktarı")},
-        TListColumn{QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama")}};
-    auto code = [&](TMuhasebeKoduEdit *&AEdit, const char *AName, const char *AColumn,
-                    const QString &ALabel, const QString &AHeading) {
-        AEdit = new TMuhasebeKoduEdit(pnlFields);
-        place(ALabel, AEdit, QString::fromLatin1(AName));
-        fCodes.push_back({AEdit, QString::fromLatin1(AColumn)});
-        columns.push_back(TListColumn{QString::fromLatin1(AColumn), AHeading});
+    edtAciklama = AddField<QLineEdit>(grid, QStringLiteral("edtAciklama"),
+                                      QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"))
+                      .Required(QStringLiteral("Açıklama Bilgisi Boş Geçilemez.!"))
+                      .ShowInGrid();
+    // Every code is sent, a blank one as empty text; the grid's headings are
+    // shorter than the captions.
+    auto code = [&](const char *AName, const char *AColumn, const QString &ALabel,
+                    const QString &AHeading) {
+        TMuhasebeKoduEdit *edit = AddField<TMuhasebeKoduEdit>(grid, QString::fromLatin1(AName),
+                                                              QString::fromLatin1(AColumn), ALabel)
+                                      .ShowInGrid(0, AHeading);
+        return edit;
     };
-    code(edtMuhasebeKoduAlis, "edtMuhasebeKoduAlis", "MUHASEBEKODUALIS",
-         QStringLiteral("Alış Muh. Kodu"), QStringLiteral("Alış Muh.Kodu"));
-    code(edtMuhasebeKoduSatis, "edtMuhasebeKoduSatis", "MUHASEBEKODUSATIS",
-         QStringLiteral("Satış Muh. Kodu"), QStringLiteral("Satış Muh.Kodu"));
-    code(edtMuhasebeKoduPos, "edtMuhasebeKoduPos", "MUHASEBEKODUPOS",
-         QStringLiteral("Pos Muh. Kodu"), QStringLiteral("Pos Muh.Kodu"));
-    code(edtMuhasebeKoduAlisIade, "edtMuhasebeKoduAlisIade", "MUHASEBEKODUALISIADE",
-         QStringLiteral("Alış İade Muh. Kodu"), QStringLiteral("Alış İade Muh.Kodu"));
-    code(edtMuhasebeKoduSatisIade, "edtMuhasebeKoduSatisIade", "MUHASEBEKODUSATISIADE",
-         QStringLiteral("Satış İade Muh. Kodu"), QStringLiteral("Satış İade Muh.Kodu"));
-    code(edtMuhasebeKoduPosIade, "edtMuhasebeKoduPosIade", "MUHASEBEKODUPOSIADE",
-         QStringLiteral("Pos İade Muh. Kodu"), QStringLiteral("Pos İade Muh.Kodu"));
-    code(edtMuhasebeKoduTevkifatAlis, "edtMuhasebeKoduTevkifatAlis", "MUHASEBEKODUTEVKIFATALIS",
-         QStringLiteral("Tevk. Alış Muh. Kodu"), QStringLiteral("Tevk.Alış Muh.Kodu"));
-    code(edtMuhasebeKoduTevkifatSatis, "edtMuhasebeKoduTevkifatSatis", "MUHASEBEKODUTEVKIFATSATIS",
-         QStringLiteral("Tevk. Satış Muh. Kodu"), QStringLiteral("Tevk.Satış Muh.Kodu"));
-    layout->setColumnStretch(2, 1);
+    edtMuhasebeKoduAlis = code("edtMuhasebeKoduAlis", "MUHASEBEKODUALIS",
+                               QStringLiteral("Alış Muh. Kodu"), QStringLiteral("Alış Muh.Kodu"));
+    edtMuhasebeKoduSatis =
+        code("edtMuhasebeKoduSatis", "MUHASEBEKODUSATIS", QStringLiteral("Satış Muh. Kodu"),
+             QStringLiteral("Satış Muh.Kodu"));
+    edtMuhasebeKoduPos = code("edtMuhasebeKoduPos", "MUHASEBEKODUPOS",
+                              QStringLiteral("Pos Muh. Kodu"), QStringLiteral("Pos Muh.Kodu"));
+    edtMuhasebeKoduAlisIade =
+        code("edtMuhasebeKoduAlisIade", "MUHASEBEKODUALISIADE",
+             QStringLiteral("Alış İade Muh. Kodu"), QStringLiteral("Alış İade Muh.Kodu"));
+    edtMuhasebeKoduSatisIade =
+        code("edtMuhasebeKoduSatisIade", "MUHASEBEKODUSATISIADE",
+             QStringLiteral("Satış İade Muh. Kodu"), QStringLiteral("Satış İade Muh.Kodu"));
+    edtMuhasebeKoduPosIade =
+        code("edtMuhasebeKoduPosIade", "MUHASEBEKODUPOSIADE", QStringLiteral("Pos İade Muh. Kodu"),
+             QStringLiteral("Pos İade Muh.Kodu"));
+    edtMuhasebeKoduTevkifatAlis =
+        code("edtMuhasebeKoduTevkifatAlis", "MUHASEBEKODUTEVKIFATALIS",
+             QStringLiteral("Tevk. Alış Muh. Kodu"), QStringLiteral("Tevk.Alış Muh.Kodu"));
+    edtMuhasebeKoduTevkifatSatis =
+        code("edtMuhasebeKoduTevkifatSatis", "MUHASEBEKODUTEVKIFATSATIS",
+             QStringLiteral("Tevk. Satış Muh. Kodu"), QStringLiteral("Tevk.Satış Muh.Kodu"));
 
     spBrowse->SetProcedureName(QStringLiteral("SP_KDV_MAIN_LIST;1"));
-    grdList->SetColumns(columns);
     btnSearch->setEnabled(false);
 
     FormCreate();
 }
 
-void TfrmKDVTanim::Clear() {
-    TfrmKodTanim::Clear();
-    edtKDV->setValue(0);
-    edtAciklama->clear();
-    for (const TCode &c : fCodes)
-        c.Edit->clear();
-}
-
-void TfrmKDVTanim::spBrowseAfterScroll() {
-    TfrmKodTanim::spBrowseAfterScroll();
-    if (!spBrowse->Active() || spBrowse->Eof())
-        return;
-    edtKDV->setValue(qRound(spBrowse->FieldByName(QStringLiteral("KDV")).AsFloat()));
-    edtAciklama->setText(spBrowse->FieldByName(QStringLiteral("ACIKLAMA")).AsString());
-    for (const TCode &c : fCodes)
-        c.Edit->setText(spBrowse->FieldByName(c.Column).AsString());
-}
-
 QString TfrmKDVTanim::Validate() const {
-    if (edtKDV->text().trimmed().isEmpty())
-        return QStringLiteral("KDV Miktarı Boş Geçilemez.!");
-    if (edtAciklama->text().trimmed().isEmpty())
-        return QStringLiteral("Açıklama Bilgisi Boş Geçilemez.!");
     if (GetSetting(Connection(), QStringLiteral("MUHASEBE")) != QLatin1String("1"))
         return QString();
     // The order in which the ledger codes are asked for differs from the grid's.
@@ -135,12 +110,4 @@ QString TfrmKDVTanim::Validate() const {
         if (edit->text().trimmed().isEmpty())
             return QString::fromUtf8(message);
     return QString();
-}
-
-void TfrmKDVTanim::SetParameters(TStoredProc &AProc) {
-    AProc.ParamByName(QStringLiteral("@KDV")) = edtKDV->value();
-    AProc.ParamByName(QStringLiteral("@ACIKLAMA")) = edtAciklama->text();
-    // Every code is sent, a blank one as empty text.
-    for (const TCode &c : fCodes)
-        AProc.ParamByName(QLatin1Char('@') + c.Column) = c.Edit->text();
 }

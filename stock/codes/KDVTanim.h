@@ -43,17 +43,7 @@ public:
     TMuhasebeKoduEdit *edtMuhasebeKoduTevkifatAlis;
     TMuhasebeKoduEdit *edtMuhasebeKoduTevkifatSatis;
 
-    void Clear() override;
-    void spBrowseAfterScroll() override;
-
 protected:
+    // The ledger codes, required when the company keeps its books here.
     QString Validate() const override;
-    void SetParameters(TStoredProc &AProc) override;
-
-private:
-    struct TCode {
-        TMuhasebeKoduEdit *Edit;
-        QString Column;
-    };
-    std::vector<TCode> fCodes; // in the grid's order
 };

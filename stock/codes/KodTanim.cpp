@@ -16,10 +16,20 @@ void TfrmKodTanim::btnNewClick() {
         fFirstField->setFocus();
 }
 
+QString TfrmKodTanim::Validate() const {
+    return QString();
+}
+
+void TfrmKodTanim::SetParameters(TStoredProc &AProc) {
+    Q_UNUSED(AProc);
+}
+
 bool TfrmKodTanim::btnSaveClick() {
     if (!TfrmTanim::btnSaveClick())
         return false;
-    const QString refusal = Validate();
+    QString refusal = BoundRequiredError();
+    if (refusal.isEmpty())
+        refusal = Validate();
     if (!refusal.isEmpty()) {
         Prompt().ErrorBox(refusal);
         return false;
@@ -28,8 +38,7 @@ bool TfrmKodTanim::btnSaveClick() {
         const bool isNew = edtID->text().isEmpty();
         spDo->SetProcedureName(isNew ? fInsertProcedure : fUpdateProcedure);
         spDo->Parameters.Refresh();
-        if (!isNew)
-            spDo->ParamByName(QStringLiteral("@ID")) = edtID->text().toLongLong();
+        SetRecordParameters(*spDo);
         SetParameters(*spDo);
         spDo->ExecProc();
     });
@@ -44,13 +53,9 @@ TfrmKodAdTanim::TfrmKodAdTanim(const TKodAdKart &AKart, QWidget *parent, TConnec
     fUpdateProcedure = QStringLiteral("SP_%1_UPDATE;1").arg(fKart.TableStem);
     fFailureMessage = fKart.FailureMessage;
 
-    auto *layout = new QGridLayout(pnlFields);
-    layout->addWidget(new QLabel(fKart.ColumnCaption, pnlFields), 0, 0);
-    edtAd = new QLineEdit(pnlFields);
-    edtAd->setObjectName(fKart.EditName);
-    edtAd->setMaxLength(fKart.MaxLength);
-    layout->addWidget(edtAd, 0, 1);
-    layout->setColumnStretch(2, 1);
+    TFieldGrid grid(pnlFields);
+    edtAd = AddField<QLineEdit>(grid, fKart.EditName, fKart.Column, fKart.ColumnCaption)
+                .Required(fKart.EmptyMessage);
     fFirstField = edtAd;
 
     spBrowse->SetProcedureName(QStringLiteral("SP_%1_LIST;1").arg(fKart.TableStem));
@@ -66,22 +71,4 @@ TfrmKodAdTanim::TfrmKodAdTanim(const TKodAdKart &AKart, QWidget *parent, TConnec
     FormCreate();
 }
 
-void TfrmKodAdTanim::Clear() {
-    TfrmKodTanim::Clear();
-    edtAd->clear();
-}
 
-void TfrmKodAdTanim::spBrowseAfterScroll() {
-    TfrmKodTanim::spBrowseAfterScroll();
-    if (!spBrowse->Active() || spBrowse->Eof())
-        return;
-    edtAd->setText(spBrowse->FieldByName(fKart.Column).AsString());
-}
-
-QString TfrmKodAdTanim::Validate() const {
-    return edtAd->text().trimmed().isEmpty() ? fKart.EmptyMessage : QString();
-}
-
-void TfrmKodAdTanim::SetParameters(TStoredProc &AProc) {
-    AProc.ParamByName(QLatin1Char('@') + fKart.Column) = edtAd->text();
-}

@@ -8,10 +8,12 @@ class TStoredProc;
 
 // The base of the stock code-table cards (units, price groups, shelves,
 // manufacturers, ...). It owns the save they all share: the definition base's
-// checks, the card's own validations (the first refusal goes to the error box
-// and nothing is written), then one transaction running the insert procedure
-// for a new row or the update procedure with "@ID" for a saved one. The code
-// tables set no code control, so no change-log row and no automatic code.
+// checks, the bound fields' required checks, the card's own validations (the
+// first refusal goes to the error box and nothing is written), then one
+// transaction running the insert procedure for a new row or the update
+// procedure with "@ID" and the loaded row version for a saved one, with the
+// bound fields' parameters and the card's own. The code tables set no code
+// control, so no change-log row and no automatic code.
 class TfrmKodTanim : public TfrmTanim {
     Q_OBJECT
 public:
@@ -27,12 +29,13 @@ protected:
     QString fFailureMessage;        // ends in ".!\r\nHata : ", the database's text follows
     QWidget *fFirstField = nullptr; // takes the focus on New
 
-    // The card's own validations in their order: the text of the first that
-    // fails, empty when all pass.
-    virtual QString Validate() const = 0;
-    // Sets the card's parameters by name; the parameter list has been read, and
-    // a parameter left unset keeps the procedure's default.
-    virtual void SetParameters(TStoredProc &AProc) = 0;
+    // The card's own validations after the bound ones, in their order: the
+    // text of the first that fails, empty when all pass. None in the base.
+    virtual QString Validate() const;
+    // The card's parameters beyond the bound fields, by name; the parameter
+    // list has been read, and a parameter left unset keeps the procedure's
+    // default. None in the base.
+    virtual void SetParameters(TStoredProc &AProc);
 };
 
 // What a code-table card of one name field is made of.
@@ -44,8 +47,7 @@ struct TKodAdKart {
     QString ColumnCaption; // its caption in the grid and beside the field
     QString ExtraColumn;   // a read-only column the list computes (may be empty)
     QString ExtraCaption;
-    QString EditName; // "edtReyon"
-    int MaxLength = 20;
+    QString EditName; // "edtReyon"; its width is the column's declared one
     QString EmptyMessage;   // "Reyon Adı Boş Geçilemez.!"
     QString FailureMessage; // "Reyon Kaydedilemedi.!\r\nHata : "
 };
@@ -59,13 +61,6 @@ public:
 
     const TKodAdKart &Kart() const { return fKart; }
     QLineEdit *edtAd;
-
-    void Clear() override;
-    void spBrowseAfterScroll() override;
-
-protected:
-    QString Validate() const override;
-    void SetParameters(TStoredProc &AProc) override;
 
 private:
     TKodAdKart fKart;

@@ -11,7 +11,6 @@ TKodAdKart CardOf() {
     k.ExtraColumn = QStringLiteral("");
     k.ExtraCaption = QStringLiteral("");
     k.EditName = QStringLiteral("edtGrup");
-    k.MaxLength = 20;
     k.EmptyMessage = QStringLiteral("Fiyat Grubu Boş Geçilemez.!");
     k.FailureMessage = QStringLiteral("Fiyat Grubu Kaydedilemedi.!\r\nHata : ");
     return k;

@@ -11,7 +11,6 @@ TKodAdKart CardOf() {
     k.ExtraColumn = QStringLiteral("REYONKODU");
     k.ExtraCaption = QStringLiteral("Reyon Kodu");
     k.EditName = QStringLiteral("edtReyon");
-    k.MaxLength = 20;
     k.EmptyMessage = QStringLiteral("Reyon Adı Boş Geçilemez.!");
     k.FailureMessage = QStringLiteral("Reyon Kaydedilemedi.!\r\nHata : ");
     return k;

@@ -11,7 +11,6 @@ TKodAdKart CardOf() {
     k.ExtraColumn = QStringLiteral("");
     k.ExtraCaption = QStringLiteral("");
     k.EditName = QStringLiteral("edtUretici");
-    k.MaxLength = 20;
     k.EmptyMessage = QStringLiteral("Üretici Adı Boş Geçilemez.!");
     k.FailureMessage = QStringLiteral("Üretici Kaydedilemedi.!\r\nHata : ");
     return k;

@@ -8,11 +8,6 @@ using C = TColumnDef;
 using T = TColumnType;
 
 const QString kTable = QStringLiteral("TBL_BIRIM");
-
-std::vector<std::pair<QString, QVariant>> Values(const TProcContext &ctx) {
-    return {{QStringLiteral("BIRIM"), ctx.Param(QStringLiteral("@BIRIM"))},
-            {QStringLiteral("EFATURAKODU"), ctx.Param(QStringLiteral("@EFATURAKODU"))}};
-}
 } // namespace
 
 void RegisterBirimDatabase() {
@@ -28,20 +23,15 @@ void RegisterBirimDatabase() {
 
     // The form leaves "@EFATURAKODU" unset for a blank code, and the default
     // then applies on an update too: a code once given can be taken away.
-    const TProcParamDef birim = ProcParams::Required("@BIRIM", TParamType::String);
-    const TProcParamDef eFaturaKodu = ProcParams::P("@EFATURAKODU", TParamType::String);
-    cat.Register(
-        TProcDef{QStringLiteral("SP_BIRIM_INSERT"), {birim, eFaturaKodu}, [](TProcContext &ctx) {
-                     const TTableDef &t = *TSchema::Company().Table(kTable);
-                     ctx.SetReturn(TableWriter::Insert(ctx.Conn, t, Values(ctx)));
-                 }});
-    cat.Register(TProcDef{QStringLiteral("SP_BIRIM_UPDATE"),
-                          {ProcParams::Required("@ID", TParamType::Integer), birim, eFaturaKodu},
+    const QStringList required{QStringLiteral("BIRIM")};
+    cat.Register(TProcDef{QStringLiteral("SP_BIRIM_INSERT"), RecordParams(table, false, required),
                           [](TProcContext &ctx) {
                               const TTableDef &t = *TSchema::Company().Table(kTable);
-                              const qint64 id = ctx.Int64(QStringLiteral("@ID"));
-                              if (TableWriter::Update(ctx.Conn, t, id, Values(ctx)) == 0)
-                                  ctx.Raise(QStringLiteral("Birim bulunamadı: %1").arg(id));
-                              ctx.SetReturn(id);
+                              InsertRecord(ctx, t, RecordValues(t, ctx, false));
+                          }});
+    cat.Register(TProcDef{QStringLiteral("SP_BIRIM_UPDATE"), RecordParams(table, true, required),
+                          [](TProcContext &ctx) {
+                              const TTableDef &t = *TSchema::Company().Table(kTable);
+                              UpdateRecord(ctx, t, RecordValues(t, ctx, false));
                           }});
 }

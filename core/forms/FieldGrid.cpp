@@ -1,0 +1,43 @@
+#include "core/forms/FieldGrid.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QWidget>
+
+TFieldGrid::TFieldGrid(QWidget *APanel) : fPanel(APanel) {
+    fLayout = qobject_cast<QGridLayout *>(APanel->layout());
+    if (!fLayout)
+        fLayout = new QGridLayout(APanel);
+    fRow = fLayout->rowCount() == 1 && fLayout->count() == 0 ? 0 : fLayout->rowCount();
+}
+
+TFieldGrid &TFieldGrid::Row(const QString &ACaption, QWidget *AControl,
+                            std::initializer_list<QWidget *> AExtras) {
+    fLastCaption = new QLabel(ACaption, fPanel);
+    fLastCaption->setBuddy(AControl);
+    fLayout->addWidget(fLastCaption, fRow, 0);
+    fLayout->addWidget(AControl, fRow, 1);
+    int column = 2;
+    for (QWidget *extra : AExtras)
+        fLayout->addWidget(extra, fRow, column++);
+    StretchAfter(column - 1);
+    ++fRow;
+    return *this;
+}
+
+TFieldGrid &TFieldGrid::Wide(QWidget *AControl) {
+    fLastCaption = nullptr;
+    fLayout->addWidget(AControl, fRow, 0, 1, 2);
+    StretchAfter(1);
+    ++fRow;
+    return *this;
+}
+
+void TFieldGrid::StretchAfter(int AColumn) {
+    if (AColumn + 1 <= fStretchColumn)
+        return;
+    if (fStretchColumn >= 0)
+        fLayout->setColumnStretch(fStretchColumn, 0);
+    fStretchColumn = AColumn + 1;
+    fLayout->setColumnStretch(fStretchColumn, 1);
+}

@@ -1,0 +1,47 @@
+#pragma once
+#include <QString>
+#include <initializer_list>
+
+class QGridLayout;
+class QLabel;
+class QWidget;
+
+// The rows of a card's fields: a caption in the first column, its control
+// in the second, further controls of the same row after it (a button, a
+// second edit), the column after the last one stretching. Replaces the
+// grid-placing lambdas each form used to write.
+//   TFieldGrid grid(pnlFields);
+//   grid.Row(QStringLiteral("KDV Miktarı"), edtKDV).Row(QStringLiteral("Açıklama"), edtAciklama);
+class TFieldGrid {
+public:
+    // Lays out APanel (which gets a grid layout unless it has one) from its
+    // first free row on.
+    explicit TFieldGrid(QWidget *APanel);
+
+    QWidget *Panel() const { return fPanel; }
+    QGridLayout *Layout() const { return fLayout; }
+    // The row the next Row call fills.
+    int CurrentRow() const { return fRow; }
+
+    TFieldGrid &Row(const QString &ACaption, QWidget *AControl,
+                    std::initializer_list<QWidget *> AExtras = {});
+    // A control across the caption and control columns, with no caption.
+    TFieldGrid &Wide(QWidget *AControl);
+    // The caption label of the last row (nullptr after Wide).
+    QLabel *LastCaption() const { return fLastCaption; }
+    // Makes a control of the panel with its object name.
+    template <typename TControl> TControl *Make(const QString &AName) {
+        auto *control = new TControl(fPanel);
+        control->setObjectName(AName);
+        return control;
+    }
+
+private:
+    void StretchAfter(int AColumn);
+
+    QWidget *fPanel;
+    QGridLayout *fLayout;
+    int fRow = 0;
+    int fStretchColumn = -1;
+    QLabel *fLastCaption = nullptr;
+};
