@@ -352,6 +352,8 @@ bool TfrmGridTanim::JobRunning() const {
 // Creation, activation, closing
 
 void TfrmGridTanim::FormCreate() {
+    if (const TTableDef *table = TSchema::Company().Table(QStringLiteral("TBL_") + fTableName))
+        fBindings.ApplyDeclaration(*table);
     fFormLastID.clear();
     SetIsLocked(false);
     grdMain->ResetSortDirection();
@@ -481,6 +483,9 @@ void TfrmGridTanim::RefresfScreen() {
 
 void TfrmGridTanim::edtIDChange() {
     fOncekiKod.clear();
+    if (edtID->text().isEmpty() || edtID->property("Tag").toInt() == 1)
+        return;
+    LoadDocument(edtID->text());
 }
 
 // ---------------------------------------------------------------------------
@@ -508,6 +513,8 @@ void TfrmGridTanim::Clear() {
     edtID->clear();
     fOncekiKod.clear();
     fPendingKod.reset();
+    fBindings.Clear();
+    fLoadedVersion = QVariant();
     DropFirstValue();
     ResetGridLines();
     iActiveRow = 1;

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/forms/FieldBindings.h"
+#include "core/forms/FieldGrid.h"
 #include "core/forms/Tanim.h"
 #include "core/hooks/Printing.h"
 #include "core/db/Procedures.h"
@@ -40,15 +42,35 @@ public:
     QString fBelgeTarihi;
 };
 
-// The base of the document forms whose lines are entered in a grid. A derived
-// form, in its constructor: sets its objectName (the FormName of its catalogue
-// action), its caption, fTableName, fKodComp (a lookup edit), fTarihComp (a
-// date edit), fWhereCondition; gives spBrowse its procedure, grdMain its
-// columns (ID stays column 2, IsDelete column 3) and builds its header in
-// pnlTop; then calls FormCreate() and sets fFormVersion. It overrides
-// edtIDChange to load the document (see there), Clear (base first),
-// CalculateTotal and btnSaveClick: the base's checks first, then its own
-// validations, then SaveDocument with its header and line procedures.
+// A column of a document's lines: the grid column that shows it and the
+// line table's column it is stored in. How its cell text is read and written
+// follows the column's declared type (numbers and dates in the regional
+// format, a check cell as "1"/"0").
+struct TLineBinding {
+    int Col;
+    QString Column;
+};
+
+// The base of the document forms whose lines are entered in a grid.
+//
+// How a document form is written. In its constructor it sets its objectName
+// (the FormName of its catalogue action), its caption, fTableName, fKodComp (a
+// lookup edit), fTarihComp (a date edit), fWhereCondition; gives spBrowse its
+// procedure (with "@ID") and grdMain its columns (ID stays column 2, IsDelete
+// column 3); declares its header fields on a TFieldGrid over pnlTop with
+// AddField/Bind, as a card does, and its lines with BindLines (their table,
+// the column holding the document's ID, grid column ↔ line column); then it
+// calls FormCreate() and sets fFormVersion. The base then loads a document
+// whose ID edtID gets (header, lines, the loaded code and date, the row
+// version, the lock and the state mark), and SaveBoundDocument writes the
+// header, the lines (inserted, updated or deleted by their ID and IsDelete
+// cells) and the change-log row in one transaction and loads the document
+// again. A form overrides only what is irregular: DocumentLoaded for what the
+// bindings cannot fill, SetHeaderParameters and SetLineParameters for what
+// they cannot send, LineIsEmpty, Clear (base first), CalculateTotal, and
+// btnSaveClick: the base's checks first, the bound required checks
+// (BoundRequiredError), its own validations, then SaveBoundDocument (or
+// SaveDocument with a write of its own).
 class TfrmGridTanim : public QWidget {
     Q_OBJECT
 public:
@@ -90,8 +112,43 @@ public:
     bool LogDB(const QString &AIslemTipi);
 
     // An empty new document: header row and 10 empty lines, no lock, no loaded
-    // date, the new-document mark.
+    // date, the new-document mark, every bound header field empty.
     virtual void Clear();
+
+    // Declares a header field (as on a card: TfrmTanim::Bind).
+    TFieldBinding &Bind(QWidget *AControl, const QString &AColumn);
+    template <typename TControl>
+    TBoundField<TControl> AddField(TFieldGrid &AGrid, const QString &AName,
+                                   const QString &AColumn, const QString &ACaption) {
+        auto *control = AGrid.Make<TControl>(AName);
+        AGrid.Row(ACaption, control);
+        return TBoundField<TControl>(control, Bind(control, AColumn).SetCaption(ACaption));
+    }
+    const TFieldBindings &Bindings() const { return fBindings; }
+    // Declares the lines: "TBL_..." with its procedures "SP_" + stem + "_INSERT;1",
+    // "_UPDATE;1" and "_DELETE;1", the column that holds the document's ID, and
+    // the grid columns stored in it.
+    void BindLines(const QString &ALineTable, const QString &ADocumentColumn,
+                   std::vector<TLineBinding> AColumns);
+    // The text of the first required header field left blank; empty when all are.
+    QString BoundRequiredError() const;
+    // The header's parameters: "@ID" and the loaded row version for a saved
+    // document, and every bound field.
+    void SetRecordParameters(TStoredProc &AProc) const;
+    const QVariant &LoadedVersion() const { return fLoadedVersion; }
+    // Loads the document AID as edtIDChange does for a new ID: Clear, the
+    // header from spBrowse with "@ID", the lines, the loaded code and date, the
+    // row version, DocumentLoaded, the lock and the state mark.
+    void LoadDocument(const QString &AID);
+    // The save of a declared document after the checks (see the class
+    // comment): the header through AInsertProcedure or AUpdateProcedure, AMore
+    // with the document's ID for the sub-records, the lines, the change-log
+    // row; then the document is loaded again. An error rolls everything back
+    // and shows AFailureMessage with the database's text. False when nothing
+    // was saved.
+    bool SaveBoundDocument(const QString &AFailureMessage, const QString &AInsertProcedure,
+                           const QString &AUpdateProcedure,
+                           const std::function<void(qint64 ADocumentID)> &AMore = {});
     // The base part of copy as new: the lines lose their IDs and the document
     // its loaded date. A derived form asks, empties edtID and its code, then
     // calls it.
@@ -140,11 +197,8 @@ public:
     virtual void FormClose();
     // The form's keys; true when the key was used.
     virtual bool FormKeyDown(QKeyEvent *AKey);
-    // Loads the document whose ID edtID got; the base only forgets the
-    // previous code. A derived form, when edtID is not empty and its "Tag"
-    // property is not 1: keeps the ID, runs Clear, puts the ID back with the
-    // Tag 1 and then 0, opens spBrowse with "@ID" and its lines, fills the
-    // form and calls SetFirstValue with the loaded date and sets fOncekiKod.
+    // edtID got another text: forgets the previous code and, when the text is
+    // an ID and not the one put back by the load itself ("Tag" 1), loads it.
     virtual void edtIDChange();
     virtual void btnNewClick();
     // The checks every save runs first, in order; false (after the refusal
@@ -276,6 +330,25 @@ protected:
     // taken for good inside the save's transaction.
     std::unique_ptr<TOtomatikKodChoice> fPendingKod;
 
+    // The irregular parts of a declared document. After the load has filled
+    // the header and the lines: nothing in the base.
+    virtual void DocumentLoaded() {}
+    // The header's parameters beyond the bindings: nothing in the base.
+    virtual void SetHeaderParameters(TStoredProc &AProc) { Q_UNUSED(AProc); }
+    // Whether a line holds nothing to save: in the base, every bound cell empty.
+    virtual bool LineIsEmpty(int ARow) const;
+    // A line's parameters beyond its bound columns: nothing in the base.
+    virtual void SetLineParameters(TStoredProc &AProc, int ARow) {
+        Q_UNUSED(AProc);
+        Q_UNUSED(ARow);
+    }
+
+    TFieldBindings fBindings;
+    QVariant fLoadedVersion;
+    QString fLineTable;
+    QString fLineDocumentColumn;
+    std::vector<TLineBinding> fLineColumns;
+
 private:
     void BuildComponents();
     void BuildGridMenu();
@@ -303,6 +376,8 @@ private:
     // The entry opened for the current document; null after a refusal (shown).
     std::unique_ptr<TPrintItem> OpenPrintItem(const TPrintDesignEntry &AEntry, bool AMail);
     TDocumentReportVariables ReportVariables();
+    void LoadLines(qint64 ADocumentID);
+    void SaveLines(qint64 ADocumentID);
     // Lays the report out once to learn its pages; false after a failure.
     bool CountPages(const TPrintItem &AItem);
     void CloseForm();

@@ -691,6 +691,42 @@ TEST_P(GridTanim, DeletingASavedLineHidesItAndTheSaveRemovesIt) {
     EXPECT_EQ(StoredLines(id), (QStringList{"S2", "S0"}));
 }
 
+// Two workstations on one document: the later save of the version both loaded
+// is refused with who changed it and when, and nothing of it is written; the
+// first workstation saves again on the version its own save left.
+TEST_P(GridTanim, AStaleSaveIsRefusedAndWritesNothing) {
+    Grant(true, true, true);
+    const qint64 id = AddDocument("B1", kOpenDay, {"S1", "S2"});
+    std::unique_ptr<TConnection> second = db->Connect();
+    second->Session().UserID = userId;
+    TFormHolder first(OpenOn(id));
+    TFormHolder other(new TfrmBelgeDeneme(second.get(), kFormName));
+    other->edtID->setText(QString::number(id));
+    other->tmrIDTimer();
+    ASSERT_EQ(other->Lines(), (QStringList{"S1", "S2"}));
+
+    first->edtBelgeKodu->setText("B1-A");
+    first->TypeLine(3, "S3");
+    ASSERT_TRUE(first->btnSaveClick()) << Str(Scripted().LastMessage());
+    EXPECT_EQ(first->Lines(), (QStringList{"S1", "S2", "S3"})) << "loaded again after the save";
+
+    other->edtBelgeKodu->setText("B1-B");
+    other->TypeLine(3, "X3");
+    EXPECT_FALSE(other->btnSaveClick());
+    const QString refusal = Scripted().LastMessage();
+    EXPECT_TRUE(refusal.startsWith("Belge Kaydedilemedi.!\r\nHata : Kayıt Siz Çağırdıktan Sonra " +
+                                   kUserName + " Tarafından "))
+        << Str(refusal);
+    EXPECT_TRUE(refusal.endsWith("Lütfen Kaydı Tekrar Çağırınız.")) << Str(refusal);
+    EXPECT_EQ(Value("SELECT KOD FROM TBL_BELGE_DENEME WHERE ID = ?", {id}), "B1-A");
+    EXPECT_EQ(StoredLines(id), (QStringList{"S1", "S2", "S3"}));
+
+    first->edtBelgeKodu->setText("B1-C");
+    EXPECT_TRUE(first->btnSaveClick()) << Str(Scripted().LastMessage());
+    EXPECT_EQ(Value("SELECT KOD FROM TBL_BELGE_DENEME WHERE ID = ?", {id}), "B1-C");
+    EXPECT_EQ(StoredLines(id), (QStringList{"S1", "S2", "S3"})) << "no line saved twice";
+}
+
 TEST_P(GridTanim, ClearLeavesTheHeaderAndTenEmptyLines) {
     const qint64 id = AddDocument("B1", kOpenDay, {"S1", "S2", "S3"});
     TFormHolder form(OpenOn(id));

@@ -5,6 +5,7 @@
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
+#include "core/db/Registration.h"
 #include "core/db/Query.h"
 #include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
@@ -21,10 +22,8 @@ inline const QString kTestDocTable = QStringLiteral("TBL_BELGE_DENEME");
 inline const QString kTestDocLines = QStringLiteral("TBL_BELGE_DENEME_DETAY");
 
 inline void RegisterTestDocumentDatabase() {
-    static bool done = false;
-    if (done)
+    if (!FirstRegistration(&RegisterTestDocumentDatabase))
         return;
-    done = true;
     TSchema::Company().AddTable({kTestDocTable,
                                  {TColumnDef{QStringLiteral("KOD"), TColumnType::Text, 20},
                                   TColumnDef{QStringLiteral("TARIH"), TColumnType::DateTime}},
@@ -39,7 +38,7 @@ inline void RegisterTestDocumentDatabase() {
     // A document whose code is "SILINMEZ" refuses to go.
     cat.Register(TProcDef{
         QStringLiteral("SP_BELGE_DENEME_DELETE"),
-        {TProcParamDef{QStringLiteral("@ID"), TParamType::Integer, QVariant(), false, false}},
+        {ProcParams::Required("@ID", TParamType::Integer)},
         [](TProcContext &ctx) {
             const TDataSet row = QueryToDataSet(
                 ctx.Conn, QStringLiteral("SELECT KOD FROM TBL_BELGE_DENEME WHERE ID = ?"),
@@ -55,9 +54,9 @@ inline void RegisterTestDocumentDatabase() {
         }});
 }
 
-// A document form made the way every derived document form is made: its load
-// in edtIDChange, its save after the base's checks in one transaction guided
-// by the lines' ID and IsDelete cells.
+// A document form made the way every derived document form is made: its
+// header fields and lines declared, the load and the line save the base's,
+// its save after the base's checks.
 class TfrmBelgeDeneme : public TfrmGridTanim {
 public:
     TfrmBelgeDeneme(TConnection *AConn, const QString &AName, bool AWithDate = true)
@@ -65,101 +64,31 @@ public:
         setObjectName(AName);
         setWindowTitle(QStringLiteral("Deneme Belgesi"));
         fTableName = QStringLiteral("BELGE_DENEME");
-        edtBelgeKodu = new TLookupEdit(pnlTop);
-        edtBelgeTarihi = new TDateEdit(pnlTop);
+        TFieldGrid grid(pnlTop);
+        edtBelgeKodu = AddField<TLookupEdit>(grid, QStringLiteral("edtBelgeKodu"),
+                                             QStringLiteral("KOD"), QStringLiteral("Belge Kodu"));
+        edtBelgeTarihi = AddField<TDateEdit>(grid, QStringLiteral("edtBelgeTarihi"),
+                                             QStringLiteral("TARIH"), QStringLiteral("Tarih"));
         fKodComp = edtBelgeKodu;
         if (AWithDate)
             fTarihComp = edtBelgeTarihi;
+        BindLines(kTestDocLines, QStringLiteral("BELGEID"), {{1, QStringLiteral("STOKKODU")}});
         spBrowse->SetProcedureName(QStringLiteral("SP_BELGE_DENEME_BROWSE;1"));
         FormCreate();
     }
 
     void Clear() override {
         TfrmGridTanim::Clear();
-        edtBelgeKodu->clear();
         edtBelgeTarihi->SetDate(QDate::currentDate());
-    }
-
-    void edtIDChange() override {
-        TfrmGridTanim::edtIDChange();
-        if (edtID->text().isEmpty() || edtID->property("Tag").toInt() == 1)
-            return;
-        ++Loads;
-        const QString id = edtID->text();
-        Clear();
-        edtID->setProperty("Tag", 1);
-        edtID->setText(id);
-        edtID->setProperty("Tag", 0);
-        spBrowse->Close();
-        spBrowse->Parameters.Refresh();
-        spBrowse->ParamByName(QStringLiteral("@ID")) = id.toLongLong();
-        spBrowse->Open();
-        if (spBrowse->IsEmpty())
-            return;
-        edtBelgeKodu->setText(spBrowse->FieldByName(QStringLiteral("KOD")).AsString());
-        edtBelgeTarihi->SetDate(spBrowse->FieldByName(QStringLiteral("TARIH")).AsDateTime().date());
-        fOncekiKod = edtBelgeKodu->text();
-        SetFirstValue(edtBelgeTarihi->Date().toString(ShortDateFormat()));
-        TQuery lines(&Connection());
-        lines.SetSQL(QStringLiteral(
-            "SELECT ID, STOKKODU FROM TBL_BELGE_DENEME_DETAY WHERE BELGEID = ? ORDER BY ID"));
-        lines.AddValue(id.toLongLong());
-        lines.Open();
-        int row = 1;
-        for (; !lines.Eof(); lines.Next(), ++row) {
-            if (row >= grdMain->RowCount())
-                grdMain->AddRow();
-            grdMain->SetCells(1, row, lines.FieldByName(QStringLiteral("STOKKODU")).AsString());
-            grdMain->SetCells(2, row, lines.FieldByName(QStringLiteral("ID")).AsString());
-        }
-        grdMain->Renumber();
     }
 
     bool btnSaveClick() override {
         if (!TfrmGridTanim::btnSaveClick())
             return false;
         ++OwnPartRan;
-        qint64 id = edtID->text().toLongLong();
-        const bool saved = SaveDocument(QStringLiteral("Belge Kaydedilemedi.!\r\nHata : "), [&] {
-            spDo->Close();
-            spDo->SetProcedureName(id == 0 ? QStringLiteral("SP_BELGE_DENEME_INSERT;1")
-                                           : QStringLiteral("SP_BELGE_DENEME_UPDATE;1"));
-            spDo->Parameters.Refresh();
-            if (id != 0)
-                spDo->ParamByName(QStringLiteral("@ID")) = id;
-            spDo->ParamByName(QStringLiteral("@KOD")) = edtBelgeKodu->text();
-            spDo->ParamByName(QStringLiteral("@TARIH")) = edtBelgeTarihi->Date().startOfDay();
-            spDo->ExecProc();
-            if (id == 0)
-                id = spDo->ReturnValue().toLongLong();
-            for (int row = 1; row < grdMain->RowCount(); ++row) {
-                const QString lineId = grdMain->Cells(2, row);
-                const bool deleted = grdMain->Cells(3, row) == QLatin1String("1");
-                const QString kod = grdMain->Cells(1, row);
-                TStoredProc line(&Connection());
-                if (!lineId.isEmpty() && deleted) {
-                    line.SetProcedureName(QStringLiteral("SP_BELGE_DENEME_DETAY_DELETE;1"));
-                    line.Parameters.Refresh();
-                    line.ParamByName(QStringLiteral("@ID")) = lineId.toLongLong();
-                } else if (deleted || kod.isEmpty()) {
-                    continue;
-                } else {
-                    line.SetProcedureName(lineId.isEmpty()
-                                              ? QStringLiteral("SP_BELGE_DENEME_DETAY_INSERT;1")
-                                              : QStringLiteral("SP_BELGE_DENEME_DETAY_UPDATE;1"));
-                    line.Parameters.Refresh();
-                    if (!lineId.isEmpty())
-                        line.ParamByName(QStringLiteral("@ID")) = lineId.toLongLong();
-                    line.ParamByName(QStringLiteral("@BELGEID")) = id;
-                    line.ParamByName(QStringLiteral("@STOKKODU")) = kod;
-                }
-                line.ExecProc();
-            }
-        });
-        if (!saved)
-            return false;
-        edtID->setText(QString::number(id));
-        return true;
+        return SaveBoundDocument(QStringLiteral("Belge Kaydedilemedi.!\r\nHata : "),
+                                 QStringLiteral("SP_BELGE_DENEME_INSERT;1"),
+                                 QStringLiteral("SP_BELGE_DENEME_UPDATE;1"));
     }
 
     void SaveAs() override {
@@ -190,4 +119,7 @@ public:
     TDateEdit *edtBelgeTarihi;
     int OwnPartRan = 0;
     int Loads = 0;
+
+protected:
+    void DocumentLoaded() override { ++Loads; }
 };

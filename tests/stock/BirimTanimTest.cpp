@@ -198,6 +198,40 @@ TEST_P(BirimTanim, WithANewRecordAfterEachSaveTheCardEmptiesItselfWhenItMayInser
     EXPECT_EQ(form->edtBirim->text(), QStringLiteral("ADET3"));
 }
 
+// Two workstations on one unit: the later save of the version both loaded is
+// refused with who changed it and when, nothing of it written; after loading
+// the unit again it saves.
+TEST_P(BirimTanim, AStaleSaveIsRefusedNamingWhoChangedTheUnit) {
+    Grant(true, true);
+    const qint64 id = AddUnit("ADET", "NIU");
+    const qint64 mehmet = CallProc(*conn, "SP_USER_MAIN_INSERT;1",
+                                   {{"@USERCODE", "MEHMET"}, {"@DESCRIPTION", "Mehmet Yılmaz"}});
+    std::unique_ptr<TConnection> second = db->Connect();
+    second->Session().UserID = int(mehmet);
+    TUnitHolder mine(NewForm());
+    TUnitHolder theirs(new TfrmBirimTanim(nullptr, second.get()));
+    ASSERT_EQ(mine->edtID->text().toLongLong(), id);
+    ASSERT_EQ(theirs->edtID->text().toLongLong(), id);
+
+    theirs->edtBirim->setText("ADET2");
+    ASSERT_TRUE(theirs->btnSaveClick()) << prompt.Scripted().LastMessage().toStdString();
+    prompt.Scripted().ClearCalls();
+    mine->edtBirim->setText("ADETX");
+    EXPECT_FALSE(mine->btnSaveClick());
+    const QString refusal = prompt.Scripted().LastMessage();
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("Birim Kaydedilemedi.!\r\nHata : Kayıt Siz "
+                                                  "Çağırdıktan Sonra Mehmet Yılmaz Tarafından ")))
+        << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("Değiştirilmiş.!"))) << refusal.toStdString();
+    EXPECT_EQ(Units(), QStringList{"ADET2|NIU"});
+
+    mine->btnCancelClick(); // the stored unit again
+    EXPECT_EQ(mine->edtBirim->text(), QStringLiteral("ADET2"));
+    mine->edtBirim->setText("ADETX");
+    EXPECT_TRUE(mine->btnSaveClick()) << prompt.Scripted().LastMessage().toStdString();
+    EXPECT_EQ(Units(), QStringList{"ADETX|NIU"});
+}
+
 TEST_P(BirimTanim, ADatabaseFailureWritesNothingAndNamesTheUnit) {
     Grant(true, true);
     TUnitHolder form(NewForm());

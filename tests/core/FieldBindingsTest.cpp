@@ -1,0 +1,328 @@
+// The declared fields of a card: what the definition base derives from one
+// declaration per field, for each kind of control.
+#include "core/catalogue/ActionCatalogue.h"
+#include "core/catalogue/KemviraAction.h"
+#include "core/db/Connection.h"
+#include "core/db/Procedures.h"
+#include "core/db/Query.h"
+#include "core/db/Registration.h"
+#include "core/db/Schema.h"
+#include "core/db/StoredProc.h"
+#include "core/forms/FieldBindings.h"
+#include "core/forms/FieldGrid.h"
+#include "core/forms/Tanim.h"
+#include "core/hooks/Hooks.h"
+#include "core/session/Module.h"
+#include "core/session/Records.h"
+#include "core/ui/Prompt.h"
+#include "core/widgets/DateEdit.h"
+#include "core/widgets/ListGrid.h"
+#include "core/widgets/LookupEdit.h"
+#include "core/widgets/NumberEdit.h"
+#include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kTable = QStringLiteral("TBL_BAGLAMA_DENEME");
+const QString kFormName = QStringLiteral("frmBaglamaDeneme");
+constexpr int kUser = 5;
+
+void RegisterBaglamaDatabase() {
+    if (!FirstRegistration(&RegisterBaglamaDatabase))
+        return;
+    using C = TColumnDef;
+    using T = TColumnType;
+    TSchema::Company().AddTable({kTable,
+                                 {C{QStringLiteral("AD"), T::Text, 12, true},
+                                  C{QStringLiteral("KOD"), T::Text, 8},
+                                  C{QStringLiteral("ACIKLAMA"), T::Memo, 0, false, QStringLiteral("-")},
+                                  C{QStringLiteral("ADET"), T::Float, 0, false, 1},
+                                  C{QStringLiteral("TARIH"), T::DateTime},
+                                  C{QStringLiteral("AKTIF"), T::Boolean, 0, false, false},
+                                  C{QStringLiteral("SIRA"), T::Integer},
+                                  C{QStringLiteral("TIP"), T::Text, 1},
+                                  C{QStringLiteral("GRUPID"), T::Integer}},
+                                 {}});
+    const TTableDef &table = *TSchema::Company().Table(kTable);
+    TProcCatalogue &cat = TProcCatalogue::Company();
+    RegisterCrudProcedures(table, cat);
+    // The browse row also names the group, as lists join a name to an ID.
+    cat.Register(TProcDef{QStringLiteral("SP_BAGLAMA_DENEME_LIST"),
+                          {ProcParams::P("@ID", TParamType::Integer)},
+                          [](TProcContext &ctx) {
+                              ctx.Select(QStringLiteral("SELECT T.*, 'GRUP ' || CAST(T.GRUPID AS "
+                                                        "VARCHAR(10)) AS GRUPADI FROM "
+                                                        "TBL_BAGLAMA_DENEME T ORDER BY T.ID"));
+                          },
+                          true});
+}
+
+// A card written the declared way: every field bound once, nothing else.
+class TfrmBaglamaDeneme : public TfrmTanim {
+public:
+    explicit TfrmBaglamaDeneme(TConnection *AConn) : TfrmTanim(nullptr, AConn) {
+        setObjectName(kFormName);
+        setWindowTitle(QStringLiteral("Bağlama Denemesi"));
+        fTableName = QStringLiteral("BAGLAMA_DENEME");
+        TFieldGrid grid(pnlFields);
+        edtAd = AddField<QLineEdit>(grid, QStringLiteral("edtAd"), QStringLiteral("AD"),
+                                    QStringLiteral("Ad"))
+                    .Required(QStringLiteral("Ad Boş Geçilemez.!"))
+                    .ShowInGrid(120);
+        edtKod = AddField<QLineEdit>(grid, QStringLiteral("edtKod"), QStringLiteral("KOD"),
+                                     QStringLiteral("Kod"))
+                     .NullWhenBlank()
+                     .ShowInGrid(0, QStringLiteral("Kodu"));
+        edtAciklama = AddField<QPlainTextEdit>(grid, QStringLiteral("edtAciklama"),
+                                               QStringLiteral("ACIKLAMA"),
+                                               QStringLiteral("Açıklama"))
+                          .UnsetWhenBlank();
+        edtAdet = AddField<TNumberEdit>(grid, QStringLiteral("edtAdet"), QStringLiteral("ADET"),
+                                        QStringLiteral("Adet"))
+                      .UnsetWhenBlank();
+        edtTarih = AddField<TDateEdit>(grid, QStringLiteral("edtTarih"), QStringLiteral("TARIH"),
+                                       QStringLiteral("Tarih"))
+                       .NullWhenBlank();
+        cbAktif = AddField<QCheckBox>(grid, QStringLiteral("cbAktif"), QStringLiteral("AKTIF"),
+                                      QStringLiteral("Aktif"));
+        edtSira = AddField<QSpinBox>(grid, QStringLiteral("edtSira"), QStringLiteral("SIRA"),
+                                     QStringLiteral("Sıra"));
+        edtSira->setRange(0, 999);
+        cbxTip = grid.Make<QComboBox>(QStringLiteral("cbxTip"));
+        cbxTip->addItem(QStringLiteral("Alış"), QStringLiteral("A"));
+        cbxTip->addItem(QStringLiteral("Satış"), QStringLiteral("S"));
+        grid.Row(QStringLiteral("Tip"), cbxTip);
+        Bind(cbxTip, QStringLiteral("TIP"));
+        edtGrupID = grid.Make<QLineEdit>(QStringLiteral("edtGrupID"));
+        edtGrupID->hide();
+        Bind(edtGrupID, QStringLiteral("GRUPID"))
+            .Required(QStringLiteral("Grup Seçiniz.!"))
+            .KeepOnClear();
+        edtGrupAdi = AddField<TLookupEdit>(grid, QStringLiteral("edtGrupAdi"),
+                                           QStringLiteral("GRUPADI"), QStringLiteral("Grup"))
+                         .LoadOnly()
+                         .KeepOnClear();
+        spBrowse->SetProcedureName(QStringLiteral("SP_BAGLAMA_DENEME_LIST;1"));
+        FormCreate();
+    }
+
+    bool btnSaveClick() override {
+        if (!TfrmTanim::btnSaveClick())
+            return false;
+        if (const QString refusal = BoundRequiredError(); !refusal.isEmpty()) {
+            Prompt().ErrorBox(refusal);
+            return false;
+        }
+        return SaveRecord(QStringLiteral("Kaydedilemedi.!\r\nHata : "), [this] {
+            spDo->SetProcedureName(edtID->text().isEmpty()
+                                       ? QStringLiteral("SP_BAGLAMA_DENEME_INSERT;1")
+                                       : QStringLiteral("SP_BAGLAMA_DENEME_UPDATE;1"));
+            spDo->Parameters.Refresh();
+            SetRecordParameters(*spDo);
+            spDo->ExecProc();
+        });
+    }
+
+    QLineEdit *edtAd;
+    QLineEdit *edtKod;
+    QPlainTextEdit *edtAciklama;
+    TNumberEdit *edtAdet;
+    TDateEdit *edtTarih;
+    QCheckBox *cbAktif;
+    QSpinBox *edtSira;
+    QComboBox *cbxTip;
+    QLineEdit *edtGrupID;
+    TLookupEdit *edtGrupAdi;
+};
+
+struct THolder {
+    QPointer<TfrmBaglamaDeneme> Form;
+    explicit THolder(TfrmBaglamaDeneme *AForm) : Form(AForm) {}
+    ~THolder() { delete Form.data(); }
+    TfrmBaglamaDeneme *operator->() const { return Form.data(); }
+};
+
+class FieldBindings : public ::testing::TestWithParam<TTestBackend> {
+protected:
+    void SetUp() override {
+        RegisterBaglamaDatabase();
+        db = std::make_unique<TTestDatabase>(GetParam());
+        conn = db->Connect();
+        conn->Session().UserID = kUser;
+        CurrentUser = std::make_unique<TUser>(kUser, "AYSE", "", "Ayşe", false);
+        const int formId = int(CallProc(*conn, "SP_FORMS_INSERT;1", {{"@FORMADI", kFormName}}));
+        auto *action = new TKemviraAction(&owner);
+        action->SetFormName(kFormName);
+        action->fFormID = formId;
+        ActionList().Assign({action});
+        CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
+                 {{"@USERID", kUser},
+                  {"@FORMID", formId},
+                  {"@ISBROWSE", true},
+                  {"@ISINSERT", true},
+                  {"@ISUPDATE", true},
+                  {"@ISDELETE", true},
+                  {"@ISPRINT", true}});
+    }
+    void TearDown() override {
+        ActionList().Assign({});
+        CurrentUser.reset();
+    }
+    // The stored row, each column as text ("<null>" for NULL).
+    QStringList Stored(qint64 AID) {
+        TQuery q(conn.get());
+        q.SetSQL(QStringLiteral("SELECT AD, KOD, ACIKLAMA, ADET, TARIH, AKTIF, SIRA, TIP, GRUPID "
+                                "FROM TBL_BAGLAMA_DENEME WHERE ID = ?"));
+        q.AddValue(AID);
+        q.Open();
+        QStringList out;
+        for (const QString &c : q.Data().Columns()) {
+            const TField f = q.FieldByName(c);
+            out << (f.IsNull() ? QStringLiteral("<null>")
+                    : c == QLatin1String("TARIH")
+                        ? f.AsDateTime().date().toString(Qt::ISODate)
+                        : c == QLatin1String("ADET") ? QString::number(f.AsFloat())
+                                                     : f.AsString());
+        }
+        return out;
+    }
+
+    TPromptScope prompt;
+    TdmdPrj module;
+    std::unique_ptr<TTestDatabase> db;
+    std::unique_ptr<TConnection> conn;
+    QObject owner;
+};
+
+TEST_P(FieldBindings, TheDeclarationGivesTheWidthsAndTheGridColumns) {
+    THolder form(new TfrmBaglamaDeneme(conn.get()));
+    EXPECT_EQ(form->edtAd->maxLength(), 12);
+    EXPECT_EQ(form->edtKod->maxLength(), 8);
+    EXPECT_EQ(form->grdList->VisibleFields(), (QStringList{"AD", "KOD"}));
+    EXPECT_EQ(form->grdList->Model()->headerData(1, Qt::Horizontal).toString(), "Ad");
+    EXPECT_EQ(form->grdList->Model()->headerData(2, Qt::Horizontal).toString(), "Kodu");
+    EXPECT_EQ(form->grdList->FieldColumnWidth("AD"), 120);
+    EXPECT_EQ(form->Bindings().Items().size(), 10u);
+    const QLabel *caption = form->pnlFields->findChild<QLabel *>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), "Ad");
+    EXPECT_EQ(caption->buddy(), form->edtAd);
+}
+
+// Every kind loads its column, empties on New (but what keeps its value) and
+// sends its value back as stored.
+TEST_P(FieldBindings, EachKindLoadsClearsAndSendsItsColumn) {
+    const qint64 id =
+        CallProc(*conn, "SP_BAGLAMA_DENEME_INSERT;1",
+                 {{"@AD", "ELMA"},
+                  {"@KOD", "E1"},
+                  {"@ACIKLAMA", "Kırmızı"},
+                  {"@ADET", 2.5},
+                  {"@TARIH", QDate(2026, 12, 1).startOfDay()},
+                  {"@AKTIF", true},
+                  {"@SIRA", 7},
+                  {"@TIP", "S"},
+                  {"@GRUPID", 3}});
+    THolder form(new TfrmBaglamaDeneme(conn.get()));
+    ASSERT_EQ(form->edtID->text().toLongLong(), id);
+    struct TKind {
+        const char *Column;
+        QVariant Loaded; // Value() after the load
+        bool BlankAfterNew;
+    } kinds[] = {
+        {"AD", "ELMA", true},
+        {"KOD", "E1", true},
+        {"ACIKLAMA", QStringLiteral("Kırmızı"), true},
+        {"ADET", 2.5, true},
+        {"TARIH", QDate(2026, 12, 1).startOfDay(), true},
+        {"AKTIF", true, false},
+        {"SIRA", 7, false},
+        {"TIP", "S", false},
+        {"GRUPID", qint64(3), false}, // kept on New
+        {"GRUPADI", "GRUP 3", false}, // kept on New
+    };
+    TFieldBindings bindings = form->Bindings();
+    for (const TKind &k : kinds) {
+        const TFieldBinding *b = bindings.Find(QLatin1String(k.Column));
+        ASSERT_NE(b, nullptr) << k.Column;
+        EXPECT_EQ(b->Value(), k.Loaded) << k.Column;
+    }
+    form->btnNewClick();
+    for (const TKind &k : kinds) {
+        const TFieldBinding *b = bindings.Find(QLatin1String(k.Column));
+        EXPECT_EQ(b->IsBlank(), k.BlankAfterNew) << k.Column;
+    }
+    EXPECT_FALSE(form->cbAktif->isChecked());
+    EXPECT_EQ(form->edtSira->value(), 0);
+    EXPECT_EQ(form->cbxTip->currentIndex(), 0);
+    EXPECT_EQ(form->edtGrupID->text(), "3");
+
+    // The same values typed on a new record are stored as they were.
+    form->edtAd->setText("ELMA");
+    form->edtKod->setText("E1");
+    form->edtAciklama->setPlainText("Kırmızı");
+    form->edtAdet->SetValue(2.5);
+    form->edtTarih->SetDate(QDate(2026, 12, 1));
+    form->cbAktif->setChecked(true);
+    form->edtSira->setValue(7);
+    form->cbxTip->setCurrentIndex(1);
+    ASSERT_TRUE(form->btnSaveClick()) << prompt.Scripted().LastMessage().toStdString();
+    const qint64 copy = form->edtID->text().toLongLong();
+    EXPECT_NE(copy, id);
+    EXPECT_EQ(Stored(copy), Stored(id));
+}
+
+// Blank fields go as their send mode says: the value, NULL, or not at all so
+// that the column's default applies.
+TEST_P(FieldBindings, BlankFieldsAreSentAsTheirModeSays) {
+    THolder form(new TfrmBaglamaDeneme(conn.get()));
+    form->btnNewClick();
+    form->edtAd->setText(" ARMUT ");
+    form->edtGrupID->setText("4");
+    ASSERT_TRUE(form->btnSaveClick()) << prompt.Scripted().LastMessage().toStdString();
+    // AD untrimmed; KOD and TARIH NULL; ACIKLAMA and ADET their defaults; the
+    // check box, the spin box and the list their own values.
+    EXPECT_EQ(Stored(form->edtID->text().toLongLong()),
+              (QStringList{" ARMUT ", "<null>", "-", "1", "<null>", "0", "0", "A", "4"}));
+}
+
+// The required fields refuse the save in declaration order with their texts,
+// into the error box, and nothing is written.
+TEST_P(FieldBindings, RequiredFieldsRefuseInDeclarationOrder) {
+    THolder form(new TfrmBaglamaDeneme(conn.get()));
+    struct TCase {
+        const char *Ad, *GrupID, *Refusal;
+    } cases[] = {
+        {"", "", "Ad Boş Geçilemez.!"},
+        {"   ", "4", "Ad Boş Geçilemez.!"},
+        {"ARMUT", " ", "Grup Seçiniz.!"},
+    };
+    for (const TCase &c : cases) {
+        prompt.Scripted().ClearCalls();
+        form->btnNewClick();
+        form->edtAd->setText(QString::fromUtf8(c.Ad));
+        form->edtGrupID->setText(QString::fromUtf8(c.GrupID));
+        EXPECT_FALSE(form->btnSaveClick()) << c.Refusal;
+        ASSERT_EQ(prompt.Scripted().Calls().size(), 1u) << c.Refusal;
+        EXPECT_EQ(prompt.Scripted().Calls()[0].kind, TPromptCall::TKind::ErrorBox);
+        EXPECT_EQ(prompt.Scripted().LastMessage(), QString::fromUtf8(c.Refusal));
+    }
+    EXPECT_EQ(CountRows(*conn, kTable), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, FieldBindings, ::testing::ValuesIn(TestBackends()),
+                         [](const auto &info) { return std::string(BackendName(info.param)); });
+
+} // namespace
