@@ -1,4 +1,5 @@
 #include "setup-tool/Settings.h"
+#include "core/forms/FieldGrid.h"
 #include "core/config/DbList.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
@@ -95,23 +96,13 @@ void TfrmSettings::BuildControls() {
     main->addLayout(columns);
 
     auto *connections = new QGroupBox(QStringLiteral("Veri Tabanı"), this);
-    auto *left = new QGridLayout(connections);
     auto *settings = new QGroupBox(QStringLiteral("Ayarlar"), this);
-    auto *right = new QGridLayout(settings);
     columns->addWidget(connections, 3);
     columns->addWidget(settings, 2);
-    left->setColumnStretch(1, 1);
-    right->setColumnStretch(1, 1);
-
-    auto row = [](QGridLayout *grid, const QString &caption, QWidget *control,
-                  QWidget *extra = nullptr) {
-        const int r = grid->rowCount();
-        if (!caption.isEmpty())
-            grid->addWidget(new QLabel(caption), r, 0);
-        grid->addWidget(control, r, 1);
-        if (extra)
-            grid->addWidget(extra, r, 2);
-    };
+    TFieldGrid left(connections);
+    TFieldGrid right(settings);
+    left.StretchControls();
+    right.StretchControls();
 
     edtConnStr = Named(new TConnStrEdit(this), "edtConnStr");
     edtConnEtaStr = Named(new TConnStrEdit(this), "edtConnEtaStr");
@@ -120,42 +111,42 @@ void TfrmSettings::BuildControls() {
     edtConnKvOnline = Named(new TConnStrEdit(this), "edtConnKvOnline");
     btnUpdate = Named(new QPushButton(QStringLiteral("Güncelle"), this), "btnUpdate");
     btnUpdateEta = Named(new QPushButton(QStringLiteral("Güncelle"), this), "btnUpdateEta");
-    row(left, QStringLiteral("Veri Tabanı"), edtConnStr, btnUpdate);
-    row(left, QStringLiteral("Muhasebe Veri Tabanı"), edtConnEtaStr, btnUpdateEta);
-    row(left, QStringLiteral("Merkez Veri Tabanı"), edtConnMrk);
-    row(left, QStringLiteral("Puan Veri Tabanı"), edtConnPuan);
-    row(left, QStringLiteral("KvOnline Veri Tabanı"), edtConnKvOnline);
+    left.Row(QStringLiteral("Veri Tabanı"), edtConnStr, {btnUpdate});
+    left.Row(QStringLiteral("Muhasebe Veri Tabanı"), edtConnEtaStr, {btnUpdateEta});
+    left.Row(QStringLiteral("Merkez Veri Tabanı"), edtConnMrk);
+    left.Row(QStringLiteral("Puan Veri Tabanı"), edtConnPuan);
+    left.Row(QStringLiteral("KvOnline Veri Tabanı"), edtConnKvOnline);
 
     edtDBName = Named(new TUpperCaseEdit(this), "edtDBName");
     btnCreate = Named(new QPushButton(QStringLiteral("Oluştur"), this), "btnCreate");
-    row(left, QStringLiteral("Veri Tabanı Adı"), edtDBName, btnCreate);
+    left.Row(QStringLiteral("Veri Tabanı Adı"), edtDBName, {btnCreate});
 
     edtBarkodPort = Named(new QLineEdit(this), "edtBarkodPort");
     edtEmail = Named(new QLineEdit(this), "edtEmail");
     edtEmailPort = Named(new TSpinEdit(this), "edtEmailPort");
     edtEmailHost = Named(new QLineEdit(this), "edtEmailHost");
-    row(left, QStringLiteral("Barkod Portu"), edtBarkodPort);
-    row(left, QStringLiteral("Email Adresi"), edtEmail);
-    row(left, QStringLiteral("Email Port No"), edtEmailPort);
-    row(left, QStringLiteral("Email Host"), edtEmailHost);
+    left.Row(QStringLiteral("Barkod Portu"), edtBarkodPort);
+    left.Row(QStringLiteral("Email Adresi"), edtEmail);
+    left.Row(QStringLiteral("Email Port No"), edtEmailPort);
+    left.Row(QStringLiteral("Email Host"), edtEmailHost);
 
     edtHksUserName = Named(new QLineEdit(this), "edtHksUserName");
     edtHksPassword = Named(new QLineEdit(this), "edtHksPassword");
     edtHksPassword->setEchoMode(QLineEdit::Password);
     edtHksWebServicePassword = Named(new QLineEdit(this), "edtHksWebServicePassword");
     edtHksWebServicePassword->setEchoMode(QLineEdit::Password);
-    row(left, QStringLiteral("HKS Kullanıcı Adı"), edtHksUserName);
-    row(left, QStringLiteral("HKS Şifre"), edtHksPassword);
-    row(left, QStringLiteral("HKS Web Servis Şifresi"), edtHksWebServicePassword);
+    left.Row(QStringLiteral("HKS Kullanıcı Adı"), edtHksUserName);
+    left.Row(QStringLiteral("HKS Şifre"), edtHksPassword);
+    left.Row(QStringLiteral("HKS Web Servis Şifresi"), edtHksWebServicePassword);
 
     edtAlisFiyatTipID = Named(new QLineEdit(this), "edtAlisFiyatTipID");
     edtSatisFiyatTipID = Named(new QLineEdit(this), "edtSatisFiyatTipID");
     edtSatisFiyatTipID2 = Named(new QLineEdit(this), "edtSatisFiyatTipID2");
     edtSubeID = Named(new QLineEdit(this), "edtSubeID");
-    row(right, QStringLiteral("Alış Fiyat Tip ID (Şb)"), edtAlisFiyatTipID);
-    row(right, QStringLiteral("Satış Fiyat Tip ID (Şb)"), edtSatisFiyatTipID);
-    row(right, QStringLiteral("2. Satış Fiyat Tip ID (Şb)"), edtSatisFiyatTipID2);
-    row(right, QStringLiteral("Merkezdeki Şube ID"), edtSubeID);
+    right.Row(QStringLiteral("Alış Fiyat Tip ID (Şb)"), edtAlisFiyatTipID);
+    right.Row(QStringLiteral("Satış Fiyat Tip ID (Şb)"), edtSatisFiyatTipID);
+    right.Row(QStringLiteral("2. Satış Fiyat Tip ID (Şb)"), edtSatisFiyatTipID2);
+    right.Row(QStringLiteral("Merkezdeki Şube ID"), edtSubeID);
 
     edtDepoKodu = Named(new QLineEdit(this), "edtDepoKodu");
     edtDepoID = Named(new QLineEdit(this), "edtDepoID");
@@ -163,8 +154,8 @@ void TfrmSettings::BuildControls() {
     edtMasrafMerkezi = Named(new QLineEdit(this), "edtMasrafMerkezi");
     edtMasrafMerkeziID = Named(new QLineEdit(this), "edtMasrafMerkeziID");
     edtMasrafMerkeziID->hide();
-    row(right, QStringLiteral("Depo Kodu"), edtDepoKodu);
-    row(right, QStringLiteral("Masraf Merkezi"), edtMasrafMerkezi);
+    right.Row(QStringLiteral("Depo Kodu"), edtDepoKodu);
+    right.Row(QStringLiteral("Masraf Merkezi"), edtMasrafMerkezi);
 
     chkArkaPlanGizle =
         Named(new QCheckBox(QStringLiteral("Arka Planı Gizle"), this), "chkArkaPlanGizle");
@@ -172,10 +163,10 @@ void TfrmSettings::BuildControls() {
     chkOtoBarkod =
         Named(new QCheckBox(QStringLiteral("Otomatik\nBarkod Basılsın"), this), "chkOtoBarkod");
     edtOtoBarkodTime = Named(new TSpinEdit(this), "edtOtoBarkodTime");
-    row(right, QString(), chkArkaPlanGizle);
-    row(right, QString(), chkArgox);
-    row(right, QString(), chkOtoBarkod);
-    row(right, QString(), edtOtoBarkodTime, new QLabel(QStringLiteral("sn")));
+    right.Row(QString(), chkArkaPlanGizle);
+    right.Row(QString(), chkArgox);
+    right.Row(QString(), chkOtoBarkod);
+    right.Row(QString(), edtOtoBarkodTime, {new QLabel(QStringLiteral("sn"))});
 
     auto folderField = [this](const char *name) {
         auto *edit = Named(new QLineEdit(this), name);
@@ -191,27 +182,27 @@ void TfrmSettings::BuildControls() {
     connect(pathDataButton, &QToolButton::clicked, this, &TfrmSettings::edtPathDataButtonClick);
     connect(pathHareketButton, &QToolButton::clicked, this,
             &TfrmSettings::edtPathHareketButtonClick);
-    row(right, QStringLiteral("Data Klasörü"), edtPathData, pathDataButton);
-    row(right, QStringLiteral("Hareket Klasörü"), edtPathHareket, pathHareketButton);
+    right.Row(QStringLiteral("Data Klasörü"), edtPathData, {pathDataButton});
+    right.Row(QStringLiteral("Hareket Klasörü"), edtPathHareket, {pathHareketButton});
 
     edtPosKasaNo = Named(new QLineEdit(this), "edtPosKasaNo");
     cmbBarkodPrinter = Named(new QComboBox(this), "cmbBarkodPrinter");
     edtBarkodFiyat = Named(new QLineEdit(this), "edtBarkodFiyat");
     edtBarkodFiyat->setMaxLength(13);
-    row(right, QStringLiteral("Pos Kasa No (Örn.001)"), edtPosKasaNo);
-    row(right, QStringLiteral("Barkod Yazıcısı (Fr3)"), cmbBarkodPrinter);
-    row(right, QStringLiteral("Barkod Fiyat"), edtBarkodFiyat,
-        new QLabel(QStringLiteral("Örn.: 2555")));
+    right.Row(QStringLiteral("Pos Kasa No (Örn.001)"), edtPosKasaNo);
+    right.Row(QStringLiteral("Barkod Yazıcısı (Fr3)"), cmbBarkodPrinter);
+    right.Row(QStringLiteral("Barkod Fiyat"), edtBarkodFiyat,
+              {new QLabel(QStringLiteral("Örn.: 2555"))});
 
     edtKasaPort = Named(new TSpinEdit(this), "edtKasaPort");
     edtGostergePort = Named(new TSpinEdit(this), "edtGostergePort");
     edtCallerIDPort = Named(new TSpinEdit(this), "edtCallerIDPort");
-    row(right, QStringLiteral("Yazarkasa Portu"), edtKasaPort);
-    row(right, QStringLiteral("Gösterge Port No"), edtGostergePort);
-    row(right, QStringLiteral("Caller ID Port No"), edtCallerIDPort);
+    right.Row(QStringLiteral("Yazarkasa Portu"), edtKasaPort);
+    right.Row(QStringLiteral("Gösterge Port No"), edtGostergePort);
+    right.Row(QStringLiteral("Caller ID Port No"), edtCallerIDPort);
 
-    left->setRowStretch(left->rowCount(), 1);
-    right->setRowStretch(right->rowCount(), 1);
+    left.Layout()->setRowStretch(left.Layout()->rowCount(), 1);
+    right.Layout()->setRowStretch(right.Layout()->rowCount(), 1);
 
     auto *buttons = new QHBoxLayout;
     btnSave = Named(new QPushButton(QStringLiteral("Kayıt"), this), "btnSave");

@@ -13,9 +13,12 @@ TFieldGrid::TFieldGrid(QWidget *APanel) : fPanel(APanel) {
 
 TFieldGrid &TFieldGrid::Row(const QString &ACaption, QWidget *AControl,
                             std::initializer_list<QWidget *> AExtras) {
-    fLastCaption = new QLabel(ACaption, fPanel);
-    fLastCaption->setBuddy(AControl);
-    fLayout->addWidget(fLastCaption, fRow, 0);
+    fLastCaption = nullptr;
+    if (!ACaption.isEmpty()) {
+        fLastCaption = new QLabel(ACaption, fPanel);
+        fLastCaption->setBuddy(AControl);
+        fLayout->addWidget(fLastCaption, fRow, 0);
+    }
     fLayout->addWidget(AControl, fRow, 1);
     int column = 2;
     for (QWidget *extra : AExtras)
@@ -33,8 +36,17 @@ TFieldGrid &TFieldGrid::Wide(QWidget *AControl) {
     return *this;
 }
 
+TFieldGrid &TFieldGrid::StretchControls() {
+    if (fStretchColumn >= 0)
+        fLayout->setColumnStretch(fStretchColumn, 0);
+    fStretchControls = true;
+    fStretchColumn = 1;
+    fLayout->setColumnStretch(1, 1);
+    return *this;
+}
+
 void TFieldGrid::StretchAfter(int AColumn) {
-    if (AColumn + 1 <= fStretchColumn)
+    if (fStretchControls || AColumn + 1 <= fStretchColumn)
         return;
     if (fStretchColumn >= 0)
         fLayout->setColumnStretch(fStretchColumn, 0);

@@ -23,10 +23,14 @@ public:
     // The row the next Row call fills.
     int CurrentRow() const { return fRow; }
 
+    // An empty caption leaves the caption column of the row empty.
     TFieldGrid &Row(const QString &ACaption, QWidget *AControl,
                     std::initializer_list<QWidget *> AExtras = {});
     // A control across the caption and control columns, with no caption.
     TFieldGrid &Wide(QWidget *AControl);
+    // The controls' column takes the room the panel has to spare, not the
+    // column after the last one (a window whose edits grow with it).
+    TFieldGrid &StretchControls();
     // The caption label of the last row (nullptr after Wide).
     QLabel *LastCaption() const { return fLastCaption; }
     // Makes a control of the panel with its object name.
@@ -43,5 +47,6 @@ private:
     QGridLayout *fLayout;
     int fRow = 0;
     int fStretchColumn = -1;
+    bool fStretchControls = false;
     QLabel *fLastCaption = nullptr;
 };

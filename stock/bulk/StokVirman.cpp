@@ -1,4 +1,5 @@
 #include "stock/bulk/StokVirman.h"
+#include "core/forms/FieldGrid.h"
 #include "core/forms/FormHelpers.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/ui/Message.h"
@@ -66,37 +67,31 @@ TfrmStokVirman::TfrmStokVirman(QWidget *parent, TConnection *AConn)
     setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) &
                    ~Qt::WindowContextHelpButtonHint);
 
-    auto *fields = new QGridLayout;
-    int row = 0;
-    auto addRow = [&](const QString &ACaption, QWidget *AEdit, QWidget *AName = nullptr) {
-        fields->addWidget(new QLabel(ACaption, this), row, 0);
-        fields->addWidget(AEdit, row, 1);
-        if (AName)
-            fields->addWidget(AName, row, 2);
-        ++row;
-    };
+    auto *pnlFields = new QWidget(this);
+    TFieldGrid grid(pnlFields);
+    grid.Layout()->setContentsMargins(0, 0, 0, 0);
     edtIlkTarih = NewDate(this, QStringLiteral("edtIlkTarih"));
-    addRow(QStringLiteral("İlk Tarih"), edtIlkTarih);
+    grid.Row(QStringLiteral("İlk Tarih"), edtIlkTarih);
     edtSonTarih = NewDate(this, QStringLiteral("edtSonTarih"));
-    addRow(QStringLiteral("Son Tarih"), edtSonTarih);
+    grid.Row(QStringLiteral("Son Tarih"), edtSonTarih);
     edtKaynakStokKodu = new TLookupEdit(this);
     edtKaynakStokKodu->setObjectName(QStringLiteral("edtKaynakStokKodu"));
-    addRow(QStringLiteral("Kaynak Stok Kodu"), edtKaynakStokKodu);
+    grid.Row(QStringLiteral("Kaynak Stok Kodu"), edtKaynakStokKodu);
     edtKaynakStokAdi = NewName(this, QStringLiteral("edtKaynakStokAdi"));
-    addRow(QStringLiteral("Kaynak Stok Adı"), edtKaynakStokAdi);
+    grid.Row(QStringLiteral("Kaynak Stok Adı"), edtKaynakStokAdi);
     edtKaynakStokID = NewHiddenID(this, QStringLiteral("edtKaynakStokID"));
     edtHedefStokKodu = new TLookupEdit(this);
     edtHedefStokKodu->setObjectName(QStringLiteral("edtHedefStokKodu"));
-    addRow(QStringLiteral("Hedef Stok Kodu"), edtHedefStokKodu);
+    grid.Row(QStringLiteral("Hedef Stok Kodu"), edtHedefStokKodu);
     edtHedefStokAdi = NewName(this, QStringLiteral("edtHedefStokAdi"));
-    addRow(QStringLiteral("Hedef Stok Adı"), edtHedefStokAdi);
+    grid.Row(QStringLiteral("Hedef Stok Adı"), edtHedefStokAdi);
     edtHedefStokID = NewHiddenID(this, QStringLiteral("edtHedefStokID"));
     chkBarkod = new QCheckBox(QStringLiteral("Barkodları Aktar"), this);
     chkBarkod->setObjectName(QStringLiteral("chkBarkod"));
-    fields->addWidget(chkBarkod, row++, 1);
+    grid.Row(QString(), chkBarkod);
     chkFirmaKod = new QCheckBox(QStringLiteral("Firma Kodlarını Aktar"), this);
     chkFirmaKod->setObjectName(QStringLiteral("chkFirmaKod"));
-    fields->addWidget(chkFirmaKod, row++, 1);
+    grid.Row(QString(), chkFirmaKod);
 
     lblInfo = new QLabel(this);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
@@ -111,7 +106,7 @@ TfrmStokVirman::TfrmStokVirman(QWidget *parent, TConnection *AConn)
     buttons->addWidget(btnOk);
     buttons->addWidget(btnCancel);
     auto *main = new QVBoxLayout(this);
-    main->addLayout(fields);
+    main->addWidget(pnlFields);
     main->addLayout(buttons);
     main->addWidget(lblInfo);
     layout()->setSizeConstraint(QLayout::SetFixedSize);

@@ -23,13 +23,10 @@ TfrmDepartmanTanim::TfrmDepartmanTanim(QWidget *parent, TConnection *AConn)
     fUpdateProcedure = QStringLiteral("SP_KDV_DEPARTMAN_UPDATE;1");
     fFailureMessage = QStringLiteral("Departman Kaydedilemedi.!\r\nHata : ");
 
-    auto *layout = new QGridLayout(pnlFields);
-    int row = 0;
+    TFieldGrid grid(pnlFields);
     auto place = [&](const QString &ALabel, QWidget *AEdit, const QString &AName) {
         AEdit->setObjectName(AName);
-        layout->addWidget(new QLabel(ALabel, pnlFields), row, 0);
-        layout->addWidget(AEdit, row, 1);
-        ++row;
+        grid.Row(ALabel, AEdit);
     };
     // The registers' department field has two digits.
     edtDeptNo = new QSpinBox(pnlFields);
@@ -57,7 +54,6 @@ TfrmDepartmanTanim::TfrmDepartmanTanim(QWidget *parent, TConnection *AConn)
     edtMuhasebeKoduPosIade = new TMuhasebeKoduEdit(pnlFields);
     place(QStringLiteral("Pos İade Muh. Kodu"), edtMuhasebeKoduPosIade,
           QStringLiteral("edtMuhasebeKoduPosIade"));
-    layout->setColumnStretch(2, 1);
 
     spBrowse->SetProcedureName(QStringLiteral("SP_KDV_DEPARTMAN_LIST;1"));
     grdList->SetColumns(

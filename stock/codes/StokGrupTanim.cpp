@@ -89,33 +89,27 @@ TfrmStokGrupTanim::TfrmStokGrupTanim(QWidget *parent, TConnection *AConn)
     fUpdateProcedure = QStringLiteral("SP_STOK_GRUP_UPDATE;1");
     fFailureMessage = QStringLiteral("Grup Kaydedilemedi.!\r\nHata : ");
 
-    auto *layout = new QGridLayout(pnlFields);
-    int row = 0;
-    auto addRow = [&](const QString &ACaption, QWidget *AField) {
-        layout->addWidget(new QLabel(ACaption, pnlFields), row, 0);
-        layout->addWidget(AField, row, 1);
-        ++row;
-    };
+    TFieldGrid grid(pnlFields);
     edtGrupNo = new QLineEdit(pnlFields);
     edtGrupNo->setObjectName(QStringLiteral("edtGrupNo"));
     edtGrupNo->setMaxLength(24);
     // Digits only, typed or pasted: the shop-side programs read the number as one.
     edtGrupNo->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtGrupNo));
-    addRow(QStringLiteral("Grup No"), edtGrupNo);
+    grid.Row(QStringLiteral("Grup No"), edtGrupNo);
     fFirstField = edtGrupNo;
     edtGrupAdi = new QLineEdit(pnlFields);
     edtGrupAdi->setObjectName(QStringLiteral("edtGrupAdi"));
     edtGrupAdi->setMaxLength(20);
-    addRow(QStringLiteral("Grup Adı"), edtGrupAdi);
+    grid.Row(QStringLiteral("Grup Adı"), edtGrupAdi);
     edtKarYuzde = NewPercent(pnlFields, QStringLiteral("edtKarYuzde"));
-    addRow(QStringLiteral("Kar Yüzdesi"), edtKarYuzde);
+    grid.Row(QStringLiteral("Kar Yüzdesi"), edtKarYuzde);
     edtMaliyetYuzde = NewPercent(pnlFields, QStringLiteral("edtMaliyetYuzde"));
-    addRow(QStringLiteral("Maliyet Yüzdesi"), edtMaliyetYuzde);
+    grid.Row(QStringLiteral("Maliyet Yüzdesi"), edtMaliyetYuzde);
     edtKacGSip = NewDays(pnlFields, QStringLiteral("edtKacGSip"));
-    addRow(QStringLiteral("Kaç Günlük Sipariş"), edtKacGSip);
+    grid.Row(QStringLiteral("Kaç Günlük Sipariş"), edtKacGSip);
     edtSDG = NewDays(pnlFields, QStringLiteral("edtSDG"));
-    addRow(QStringLiteral("Stok Devir Günü"), edtSDG);
+    grid.Row(QStringLiteral("Stok Devir Günü"), edtSDG);
     edtHedefCiro = new TNumberEdit(pnlFields);
     edtHedefCiro->setObjectName(QStringLiteral("edtHedefCiro"));
     edtHedefCiro->SetDisplayFormat(kPercentFormat);
@@ -123,14 +117,10 @@ TfrmStokGrupTanim::TfrmStokGrupTanim(QWidget *parent, TConnection *AConn)
     edtHedefCiro->setReadOnly(true);
     btnHedefCiroDetay = new QPushButton(QStringLiteral("Hedef Ciro Detayları"), pnlFields);
     btnHedefCiroDetay->setObjectName(QStringLiteral("btnHedefCiroDetay"));
-    layout->addWidget(new QLabel(QStringLiteral("Hedef Ciro"), pnlFields), row, 0);
-    layout->addWidget(edtHedefCiro, row, 1);
-    layout->addWidget(btnHedefCiroDetay, row, 2);
-    ++row;
+    grid.Row(QStringLiteral("Hedef Ciro"), edtHedefCiro, {btnHedefCiroDetay});
     cbxPrinter = new QComboBox(pnlFields);
     cbxPrinter->setObjectName(QStringLiteral("cbxPrinter"));
-    addRow(QStringLiteral("Yazıcı Seçimi"), cbxPrinter);
-    layout->setColumnStretch(3, 1);
+    grid.Row(QStringLiteral("Yazıcı Seçimi"), cbxPrinter);
 
     edtKarYuzde->installEventFilter(new TExitFilter(edtKarYuzde, [this] { edtKarYuzdeExit(); }));
     edtMaliyetYuzde->installEventFilter(
