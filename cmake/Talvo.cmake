@@ -27,6 +27,8 @@ function(talvo_add_library name)
 endfunction()
 
 # One GoogleTest program per test folder, each test listed in ctest by name.
+# The tests' company databases are copies of templates kept in the build tree,
+# which the first test that needs one makes (tests/support/TestDatabase.cpp).
 function(talvo_add_test_folder name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
   set(srcs)
@@ -41,5 +43,6 @@ function(talvo_add_test_folder name)
   target_link_libraries(${name} PRIVATE talvo_test_support ${ARG_DEPS} GTest::gtest)
   talvo_use_pch(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    ENVIRONMENT_MODIFICATION "TALVO_TEST_TEMPLATES=set:${CMAKE_BINARY_DIR}/test-templates")
 endfunction()

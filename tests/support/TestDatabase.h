@@ -15,9 +15,12 @@ enum class TTestBackend { SQLite, PostgreSQL };
 std::vector<TTestBackend> TestBackends();
 const char *BackendName(TTestBackend backend);
 
-// A fresh company database made by the program's own creation routine: an SQLite
-// file in a temporary folder or a database of its own on the test server,
-// dropped again at the end.
+// A fresh company database as the program's own creation routine makes it: an
+// SQLite file in a temporary folder or a database of its own on the test server,
+// dropped again at the end. Under ctest (TALVO_TEST_TEMPLATES names the folder of
+// the build's templates) it is a copy of a template that routine made once for
+// the test program and the tables declared so far; otherwise the routine makes
+// each one.
 class TTestDatabase {
 public:
     explicit TTestDatabase(TTestBackend backend = TTestBackend::SQLite);
