@@ -1,4 +1,5 @@
 #include "app/common/DatabaseObjects.h"
+#include "core/text/Regional.h"
 #include "setup-tool/Settings.h"
 #include "setup-tool/SetupCommands.h"
 
@@ -11,10 +12,12 @@ int main(int argc, char **argv) {
     if (argc <= 1) {
         // Started without arguments (as Talvo's login does): the settings window.
         QApplication app(argc, argv);
+        ApplyRegionalSettings();
         RegisterDatabaseObjects();
         return RunSettingsWindow();
     }
     QCoreApplication app(argc, argv);
+    ApplyRegionalSettings();
     RegisterDatabaseObjects();
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -40,6 +40,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QStatusBar>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTabBar>
@@ -152,6 +153,14 @@ int MessageCheckSeconds(const QString &ASetting) {
 TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // A window that was only ever maximized restores to its normal size:
+    // four fifths of its screen, centred, rather than the few pixels a new
+    // window starts with.
+    if (const QScreen *display = screen()) {
+        const QRect area = display->availableGeometry();
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                        QSize(area.width() * 4 / 5, area.height() * 4 / 5), area));
+    }
     setWindowState(Qt::WindowMaximized);
     if (!frmMain)
         frmMain = this;
@@ -276,6 +285,8 @@ QToolButton *TfrmMain::AddToolButton(const char *AName, int ATag, const QString 
     button->setObjectName(QLatin1String(AName));
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setText(AText);
+    // The caption with its key, where the button has one ("Kaydet (F3)").
+    button->setToolTip(AHint.isEmpty() ? AText : AHint);
     button->setAutoRaise(true);
     button->installEventFilter(this);
     ToolBarMain->addWidget(button);
@@ -807,7 +818,9 @@ void TfrmMain::MenuSearch() {
     std::vector<TRow> rows;
     for (TKemviraAction *action : ActionList().Actions()) {
         const QString caption = ShownCaption(action);
-        if (action->isVisible() && CaptionMatchesSearch(caption, text))
+        // Only what opens, as in the menu: a form not built or not allowed is
+        // no answer to a search.
+        if (action->isVisible() && action->isEnabled() && CaptionMatchesSearch(caption, text))
             rows.push_back({caption, action->objectName()});
     }
     QCollator collator{QLocale()};

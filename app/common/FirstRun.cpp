@@ -11,8 +11,8 @@ TFirstRunResult PrepareEmbeddedDatabase() {
         return result;
     const QString folder = QDir(ProgramFolder()).absoluteFilePath(QStringLiteral("data"));
     QDir().mkpath(folder);
-    const QString cs =
-        QStringLiteral("Provider=SQLite;Data Source=") + folder + QStringLiteral("/Talvo.db");
+    const QString file = folder + QStringLiteral("/Talvo.db");
+    const QString cs = QStringLiteral("Provider=SQLite;Data Source=") + file;
     const TSetupResult setup = CreateCompanyDatabase(cs);
     if (!setup.Ok) {
         result.Ok = false;
@@ -22,6 +22,7 @@ TFirstRunResult PrepareEmbeddedDatabase() {
     WriteIni(QStringLiteral("DB"), QStringLiteral("CONNSTR"), cs);
     AddDbListEntry(QStringLiteral("Talvo"), cs);
     result.Created = setup.Created;
+    result.DatabaseFile = file;
     result.AdminPassword = setup.AdminPassword;
     return result;
 }

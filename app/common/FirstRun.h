@@ -5,6 +5,7 @@ struct TFirstRunResult {
     bool Ok = true;
     bool Created = false;
     QString AdminPassword; // shown once
+    QString DatabaseFile;  // the embedded company database it made
     QString Error;
 };
 

@@ -1,12 +1,14 @@
 #include "core/forms/DocumentGridTools.h"
 #include "core/ui/Prompt.h"
 #include "core/config/Settings.h"
+#include "core/text/Regional.h"
 #include "core/text/TextRoutines.h"
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/NumberEdit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDate>
 #include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,16 +17,49 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
+#include <QtNumeric>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <xlsxwriter.h>
 #include <zip.h>
+
+namespace {
+// The spreadsheet number format of a number as typed in the regional format:
+// its grouping and its count of decimals ("1.234,50" gives "#,##0.00").
+QString NumberTextFormat(const QString &AText) {
+    const QString text = AText.trimmed();
+    const qsizetype point = text.indexOf(DecimalSeparator());
+    QString code = text.contains(ThousandSeparator()) ? QStringLiteral("#,##0") : QStringLiteral("0");
+    if (point >= 0 && point + 1 < text.size())
+        code += QLatin1Char('.') + QString(text.size() - point - 1, QLatin1Char('0'));
+    return code;
+}
+
+// The program's format of such a spreadsheet number format ("#,##0.00" gives
+// "0,.00"); empty for any other (a date, General).
+QString ProgramNumberFormat(const QString &ACode) {
+    static const QRegularExpression plain(QStringLiteral(R"re(^(#,##)?0(\.(0+))?$)re"));
+    const QRegularExpressionMatch m = plain.match(ACode);
+    if (!m.hasMatch())
+        return QString();
+    return (m.capturedLength(1) > 0 ? QStringLiteral("0,") : QStringLiteral("0")) +
+           (m.capturedLength(3) > 0 ? QLatin1Char('.') + m.captured(3) : QString());
+}
+
+// A spreadsheet's day number (day 0 is 30 December 1899, the spreadsheets'
+// own count) as the date it stands for.
+QDate SpreadsheetDate(double ADays) {
+    return QDate(1899, 12, 30).addDays(qint64(std::floor(ADays)));
+}
+} // namespace
 
 namespace {
 const QString kTextFilter = QStringLiteral("Text Dosyalar (*.txt);;Tüm Dosyalar (*.*)");
@@ -256,8 +291,10 @@ QString CorruptGridFileText(const QString &AFileName) {
 TGridFile GridToFile(const TDocumentGrid &AGrid) {
     TGridFile f;
     f.Cols = AGrid.ColCount();
-    for (int c = 0; c < f.Cols; ++c)
+    for (int c = 0; c < f.Cols; ++c) {
         f.Widths.emplace_back(c, AGrid.ColWidth(c));
+        f.Editors[c] = int(AGrid.ColumnEditor(c));
+    }
     int out = 0;
     for (int r = 0; r < AGrid.RowCount(); ++r) {
         if (r > 0 && AGrid.IsRowHidden(r))
@@ -282,8 +319,15 @@ void LoadGridFile(TDocumentGrid &AGrid, const TGridFile &AFile) {
             AGrid.SetColWidth(col, width);
     for (const TGridFileCell &cell : AFile.Cells)
         if (cell.Col >= 0 && cell.Col < AGrid.ColCount() && cell.Row >= 0 &&
-            cell.Row < AGrid.RowCount())
-            AGrid.SetCells(cell.Col, cell.Row, cell.Text);
+            cell.Row < AGrid.RowCount()) {
+            // A spreadsheet keeps a date as a day number: the date column shows it as a date.
+            if (cell.Row > 0 && !qIsNaN(cell.Number) &&
+                AGrid.ColumnEditor(cell.Col) == TGridEditor::Date)
+                AGrid.SetCells(cell.Col, cell.Row,
+                               SpreadsheetDate(cell.Number).toString(ShortDateFormat()));
+            else
+                AGrid.SetCells(cell.Col, cell.Row, cell.Text);
+        }
     // The lines come in as new ones.
     for (int r = 1; r < AGrid.RowCount(); ++r)
         AGrid.SetCells(GridIDColumn, r, QString());
@@ -381,9 +425,45 @@ bool WriteGridXlsxFile(const TGridFile &AFile, const QString &AFileName, QString
     if (!book)
         return Fail(AError, QStringLiteral("%1 yazılamadı").arg(AFileName));
     lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-    for (const TGridFileCell &cell : AFile.Cells)
-        worksheet_write_string(sheet, lxw_row_t(cell.Row), lxw_col_t(cell.Col),
-                               cell.Text.toUtf8().constData(), nullptr);
+    lxw_format *dateFormat = workbook_add_format(book);
+    format_set_num_format(dateFormat, "dd.mm.yyyy");
+    // A number keeps the decimals and grouping its text showed, so that the
+    // sheet shows it alike and reading it back gives the same text.
+    std::map<QString, lxw_format *> numberFormats;
+    auto numberFormat = [&](const QString &AText) {
+        const QString code = NumberTextFormat(AText);
+        auto it = numberFormats.find(code);
+        if (it == numberFormats.end()) {
+            lxw_format *f = workbook_add_format(book);
+            format_set_num_format(f, code.toUtf8().constData());
+            it = numberFormats.emplace(code, f).first;
+        }
+        return it->second;
+    };
+    // The lines' numbers and dates go as typed cells, so that the sheet
+    // computes with them; the header row and other texts as texts.
+    for (const TGridFileCell &cell : AFile.Cells) {
+        const auto editor = AFile.Editors.find(cell.Col);
+        const TGridEditor kind = editor == AFile.Editors.end() ? TGridEditor::Text
+                                                              : TGridEditor(editor->second);
+        const auto row = lxw_row_t(cell.Row);
+        const auto col = lxw_col_t(cell.Col);
+        if (cell.Row > 0 && kind == TGridEditor::Number) {
+            const double number = TextToFloatDef(cell.Text, qQNaN());
+            if (!qIsNaN(number)) {
+                worksheet_write_number(sheet, row, col, number, numberFormat(cell.Text));
+                continue;
+            }
+        } else if (cell.Row > 0 && kind == TGridEditor::Date) {
+            const QDate date = QDate::fromString(cell.Text.trimmed(), ShortDateFormat());
+            if (date.isValid()) {
+                lxw_datetime when{date.year(), uint8_t(date.month()), uint8_t(date.day()), 0, 0, 0};
+                worksheet_write_datetime(sheet, row, col, &when, dateFormat);
+                continue;
+            }
+        }
+        worksheet_write_string(sheet, row, col, cell.Text.toUtf8().constData(), nullptr);
+    }
     const lxw_error err = workbook_close(book);
     if (err != LXW_NO_ERROR)
         return Fail(AError, QStringLiteral("%1 yazılamadı: %2")
@@ -503,6 +583,27 @@ bool ReadGridXlsxFile(const QString &AFileName, TGridFile &AFile, QString *AErro
     const auto sheet = ReadZipPart(zip.get(), FirstSheetPart(zip.get()).toUtf8().constData());
     if (!sheet)
         return Fail(AError, CorruptGridFileText(AFileName));
+    // The cell styles' number formats, so that a number shows with the
+    // decimals and grouping it was written with.
+    std::map<int, QString> formatCodes;
+    std::vector<QString> styleFormats;
+    if (const auto styles = ReadZipPart(zip.get(), "xl/styles.xml")) {
+        QXmlStreamReader x(*styles);
+        bool inXfs = false;
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isStartElement() && x.name() == QLatin1String("numFmt"))
+                formatCodes[x.attributes().value(QLatin1String("numFmtId")).toInt()] =
+                    x.attributes().value(QLatin1String("formatCode")).toString();
+            else if (x.isStartElement() && x.name() == QLatin1String("cellXfs"))
+                inXfs = true;
+            else if (x.isEndElement() && x.name() == QLatin1String("cellXfs"))
+                inXfs = false;
+            else if (inXfs && x.isStartElement() && x.name() == QLatin1String("xf"))
+                styleFormats.push_back(
+                    formatCodes[x.attributes().value(QLatin1String("numFmtId")).toInt()]);
+        }
+    }
 
     TGridFile f;
     QXmlStreamReader x(*sheet);
@@ -516,6 +617,7 @@ bool ReadGridXlsxFile(const QString &AFileName, TGridFile &AFile, QString *AErro
             row >= GridFileMaxRows)
             return Fail(AError, CorruptGridFileText(AFileName));
         const QString type = x.attributes().value(QLatin1String("t")).toString();
+        const int style = x.attributes().value(QLatin1String("s")).toInt();
         QString value;
         bool haveValue = false;
         while (!x.atEnd()) {
@@ -544,11 +646,23 @@ bool ReadGridXlsxFile(const QString &AFileName, TGridFile &AFile, QString *AErro
                    type == QLatin1String("b") || type == QLatin1String("e")) {
             text = value;
         } else {
-            text = XlsxNumberText(value);
+            const QString format = style >= 0 && style < int(styleFormats.size())
+                                       ? ProgramNumberFormat(styleFormats[size_t(style)])
+                                       : QString();
+            bool ok = false;
+            const double number = value.toDouble(&ok);
+            text = ok && !format.isEmpty() ? FormatFloat(format, number) : XlsxNumberText(value);
         }
         if (text.isEmpty())
             continue;
-        f.Cells.push_back({col, row, text});
+        TGridFileCell cell{col, row, text};
+        if (type.isEmpty() || type == QLatin1String("n")) {
+            bool ok = false;
+            const double number = value.toDouble(&ok);
+            if (ok)
+                cell.Number = number;
+        }
+        f.Cells.push_back(std::move(cell));
         maxCol = std::max(maxCol, col);
         maxRow = std::max(maxRow, row);
     }

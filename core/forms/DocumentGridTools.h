@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -82,12 +83,19 @@ struct TGridFileCell {
     int Col = 0;
     int Row = 0;
     QString Text;
+    // A spreadsheet's number as it was stored (a date is a day number there);
+    // NaN for a text cell.
+    double Number = std::numeric_limits<double>::quiet_NaN();
 };
 struct TGridFile {
     int Cols = 0;
     int Rows = 0;
     std::vector<std::pair<int, int>> Widths; // column, width
     std::vector<TGridFileCell> Cells;
+    // The columns' editors: a spreadsheet gets numbers and dates of those
+    // columns as typed cells, and reading one back turns a day number in a
+    // date column into the date.
+    std::map<int, int> Editors; // column -> TGridEditor
 };
 
 // The most rows a file may bring into a grid.

@@ -4,6 +4,18 @@
 #include <QLabel>
 #include <QWidget>
 
+TFieldScrollArea::TFieldScrollArea(QWidget *AParent) : QScrollArea(AParent) {
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+}
+
+QSize TFieldScrollArea::sizeHint() const {
+    if (!widget())
+        return QScrollArea::sizeHint();
+    const int frame = 2 * frameWidth();
+    return widget()->sizeHint() + QSize(frame, frame);
+}
+
 TFieldGrid::TFieldGrid(QWidget *APanel) : fPanel(APanel) {
     fLayout = qobject_cast<QGridLayout *>(APanel->layout());
     if (!fLayout)

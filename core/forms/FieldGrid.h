@@ -2,9 +2,21 @@
 #include <QString>
 #include <initializer_list>
 
+#include <QScrollArea>
+
 class QGridLayout;
 class QLabel;
 class QWidget;
+
+// The scrolling frame of a form's fields: it asks for all the room its fields
+// want (a plain scroll area caps its wish at a few hundred pixels) and scrolls
+// only when the window cannot give it.
+class TFieldScrollArea : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit TFieldScrollArea(QWidget *AParent = nullptr);
+    QSize sizeHint() const override;
+};
 
 // The rows of a card's fields: a caption in the first column, its control
 // in the second, further controls of the same row after it (a button, a

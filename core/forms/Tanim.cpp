@@ -74,14 +74,19 @@ void TfrmTanim::BuildComponents() {
     tbsGenel->setObjectName(QStringLiteral("tbsGenel"));
     pgMain->addTab(tbsGenel, QStringLiteral("Genel"));
     auto *genel = new QVBoxLayout(tbsGenel);
-    pnlFields = new QWidget(tbsGenel);
+    // The fields scroll when the window is smaller than they are, so that a
+    // large card stays usable on a small screen.
+    scrFields = new TFieldScrollArea(tbsGenel);
+    scrFields->setObjectName(QStringLiteral("scrFields"));
+    pnlFields = new QWidget;
     pnlFields->setObjectName(QStringLiteral("pnlFields"));
+    scrFields->setWidget(pnlFields);
     grdList = new TListGrid(tbsGenel);
     grdList->setObjectName(QStringLiteral("grdList"));
     grdList->SetEmptyText(QStringLiteral("<Gösterilecek Veri Bulunamadı>"));
     grdList->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { font-weight: bold; color: maroon; }"));
-    genel->addWidget(pnlFields);
+    genel->addWidget(scrFields);
     genel->addWidget(grdList, 1);
     layout->addWidget(pgMain);
 
@@ -195,6 +200,9 @@ void TfrmTanim::FormCreate() {
     fDefaultCaption = windowTitle();
     pgMain->setCurrentIndex(0);
     grdList->setVisible(fGridVisible == 1);
+    // Without the list the fields have the page to themselves.
+    if (auto *genel = qobject_cast<QBoxLayout *>(tbsGenel->layout()))
+        genel->setStretchFactor(scrFields, fGridVisible == 1 ? 0 : 1);
 
     Guarded([this] {
         if (fGridVisible == 1) {

@@ -20,6 +20,7 @@ class QTimer;
 class TConnection;
 class TListGrid;
 class TPrintItem;
+class TFieldScrollArea;
 class TStoredProc;
 struct TOtomatikKodChoice;
 
@@ -185,6 +186,7 @@ public:
     QTabWidget *pgMain;
     QWidget *tbsGenel;
     QWidget *pnlFields; // the derived form's controls, above the grid
+    TFieldScrollArea *scrFields; // holds pnlFields
     TListGrid *grdList;
     std::unique_ptr<TStoredProc> spBrowse;
     std::unique_ptr<TStoredProc> spDo;

@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
+#include <QDateTime>
 #include <algorithm>
+#include <map>
 #include <xlsxwriter.h>
 
 namespace {
@@ -47,6 +49,25 @@ bool WriteTextFile(const QString &AFileName, const QByteArray &AContent, QString
     return true;
 }
 } // namespace
+
+QString SpreadsheetNumberFormat(const QString &AFormat) {
+    const QString format = AFormat.trimmed();
+    if (format.isEmpty())
+        return QString();
+    const qsizetype point = format.indexOf(QLatin1Char('.'));
+    const QString whole = point < 0 ? format : format.left(point);
+    const QString decimals = point < 0 ? QString() : format.mid(point + 1);
+    QString code = whole.contains(QLatin1Char(',')) ? QStringLiteral("#,##0") : QStringLiteral("0");
+    qsizetype digits = 0;
+    for (const QChar c : decimals)
+        if (c == QLatin1Char('0') || c == QLatin1Char('#'))
+            ++digits;
+    const qsizetype forced = decimals.lastIndexOf(QLatin1Char('0')) + 1;
+    if (digits > 0)
+        code += QLatin1Char('.') + QString(forced, QLatin1Char('0')) +
+                QString(std::max<qsizetype>(0, digits - forced), QLatin1Char('#'));
+    return code;
+}
 
 int TGridSheet::ColumnCount() const {
     int count = int(Captions.size());
@@ -108,6 +129,54 @@ bool WriteGridXlsx(const TGridSheet &ASheet, const QString &AFileName, QString *
     auto write = [&](lxw_row_t r, int c, const QString &text, lxw_format *f) {
         worksheet_write_string(sheet, r, lxw_col_t(c), text.toUtf8().constData(), f);
     };
+    // A number in its column's format, a date as a date: the sheet computes
+    // with them. False for anything else, which goes as its text.
+    std::map<int, lxw_format *> numberFormats;
+    lxw_format *dateFormat = workbook_add_format(book);
+    format_set_num_format(dateFormat, "dd.mm.yyyy");
+    lxw_format *dateTimeFormat = workbook_add_format(book);
+    format_set_num_format(dateTimeFormat, "dd.mm.yyyy hh:mm:ss");
+    auto numberFormat = [&](int c) {
+        auto it = numberFormats.find(c);
+        if (it != numberFormats.end())
+            return it->second;
+        lxw_format *f = workbook_add_format(book);
+        format_set_align(f, LXW_ALIGN_RIGHT);
+        const QString code =
+            SpreadsheetNumberFormat(c < ASheet.Formats.size() ? ASheet.Formats.at(c) : QString());
+        if (!code.isEmpty())
+            format_set_num_format(f, code.toUtf8().constData());
+        return numberFormats.emplace(c, f).first->second;
+    };
+    auto writeTyped = [&](lxw_row_t r, int c, const QVariant &value) {
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            worksheet_write_number(sheet, r, lxw_col_t(c), value.toDouble(), numberFormat(c));
+            return true;
+        case QMetaType::QDate:
+        case QMetaType::QDateTime: {
+            const QDateTime when = value.toDateTime();
+            if (!when.isValid())
+                return false;
+            const bool withTime =
+                c < int(ASheet.WithTime.size()) && ASheet.WithTime[size_t(c)];
+            lxw_datetime cell{when.date().year(), uint8_t(when.date().month()),
+                              uint8_t(when.date().day()), uint8_t(withTime ? when.time().hour() : 0),
+                              uint8_t(withTime ? when.time().minute() : 0),
+                              withTime ? when.time().second() : 0.0};
+            worksheet_write_datetime(sheet, r, lxw_col_t(c), &cell,
+                                     withTime ? dateTimeFormat : dateFormat);
+            return true;
+        }
+        default:
+            return false;
+        }
+    };
     auto span = [&](lxw_row_t r, int first, int count, const QString &text, lxw_format *f) {
         if (count > 1)
             worksheet_merge_range(sheet, r, lxw_col_t(first), r, lxw_col_t(first + count - 1),
@@ -149,10 +218,15 @@ bool WriteGridXlsx(const TGridSheet &ASheet, const QString &AFileName, QString *
             break;
         case TGridRowKind::Data:
         case TGridRowKind::Detail:
-            for (int c = 0; c < row.Cells.size(); ++c)
-                if (!row.Cells.at(c).isEmpty())
-                    write(r, c, row.Cells.at(c),
-                          row.Kind == TGridRowKind::Data && IsRight(ASheet, c) ? right : plain);
+            for (int c = 0; c < row.Cells.size(); ++c) {
+                if (row.Cells.at(c).isEmpty())
+                    continue;
+                if (row.Kind == TGridRowKind::Data && c < row.Values.size() &&
+                    writeTyped(r, c, row.Values.at(c)))
+                    continue;
+                write(r, c, row.Cells.at(c),
+                      row.Kind == TGridRowKind::Data && IsRight(ASheet, c) ? right : plain);
+            }
             break;
         }
         ++r;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <Qt>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct TGridSheetRow {
     TGridRowKind Kind = TGridRowKind::Data;
     int Level = 0; // nesting depth: 0 for rows outside any group
     QStringList Cells;
+    // The values behind the cells of a data row, where the grid knows them:
+    // a spreadsheet gets numbers and dates as typed cells.
+    QVariantList Values;
 };
 
 // A header band over the columns [FirstColumn, FirstColumn + ColumnCount).
@@ -33,6 +37,10 @@ struct TGridSheetBand {
 
 struct TGridSheet {
     QStringList Captions;
+    // Each column's number format as the grid shows it ("0,.#0"; empty: as
+    // the value comes) and whether it shows dates with their time.
+    QStringList Formats;
+    std::vector<bool> WithTime;
     std::vector<int> Widths; // pixels on screen
     std::vector<Qt::Alignment> Alignments;
     std::vector<TGridSheetBand> Bands;
@@ -46,11 +54,16 @@ struct TGridSheet {
 enum class TGridExportFormat { Html = 0, Xlsx = 1, Text = 2, Xml = 3 };
 
 // Writes the sheet as a file of the format; false (with the reason) when the
-// file cannot be written. Every cell is written as the text the grid shows.
+// file cannot be written. Every cell is written as the text the grid shows,
+// except in a spreadsheet, which takes a data row's numbers and dates as
+// numbers and dates in the column's format.
 bool ExportGridSheet(const TGridSheet &ASheet, TGridExportFormat AFormat, const QString &AFileName,
                      QString *AError = nullptr);
 
 bool WriteGridXlsx(const TGridSheet &ASheet, const QString &AFileName, QString *AError = nullptr);
+// A number format of the program ("0,.#0": "," groups, the digits after "."
+// are forced up to the last "0") as a spreadsheet number format ("#,##0.00").
+QString SpreadsheetNumberFormat(const QString &AFormat);
 bool WriteGridHtml(const TGridSheet &ASheet, const QString &AFileName, QString *AError = nullptr);
 // Columns padded to their widest text, rows in lines; ASeparator between the
 // cells and ABegin / AEnd around every line.

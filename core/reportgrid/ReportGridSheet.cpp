@@ -37,6 +37,8 @@ TGridSheet TReportGridModel::Sheet(const std::vector<int> &AColumns,
     for (int c : columns) {
         const TReportColumn &column = fColumns[size_t(c)];
         sheet.Captions << ColumnCaption(c);
+        sheet.Formats << column.DisplayFormat;
+        sheet.WithTime.push_back(column.Kind == TReportValueKind::DateTime);
         sheet.Widths.push_back(column.Width > 0 ? column.Width : 100);
         sheet.Alignments.push_back(
             AlignmentOf(column, fOrder.empty() ? noSample : RawValue(fOrder.front(), c)));
@@ -61,8 +63,11 @@ TGridSheet TReportGridModel::Sheet(const std::vector<int> &AColumns,
         TGridSheetRow line;
         line.Kind = TGridRowKind::Data;
         line.Level = depth;
-        for (int c : columns)
-            line.Cells << ValueText(RawValue(ARow, c), c);
+        for (int c : columns) {
+            const QVariant value = RawValue(ARow, c);
+            line.Cells << ValueText(value, c);
+            line.Values << value;
+        }
         sheet.Rows.push_back(std::move(line));
         const std::vector<int> &details = DetailRows(ARow);
         if (details.empty() || !open(IndexOfRow(ARow)))

@@ -63,6 +63,16 @@ void OverrideSeparators(QChar ADecimal, QChar AThousand) {
     gThousandOverride = AThousand;
 }
 
+QLocale RegionalLocale(const QLocale &ASystem) {
+    if (ASystem.language() == QLocale::C)
+        return QLocale(QLocale::Turkish, QLocale::Turkey);
+    return ASystem;
+}
+
+void ApplyRegionalSettings() {
+    QLocale::setDefault(RegionalLocale(QLocale::system()));
+}
+
 QString ShortDateFormat() {
     return WidenDateFormat(QLocale().dateFormat(QLocale::ShortFormat));
 }

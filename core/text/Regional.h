@@ -22,3 +22,13 @@ void OverrideSeparators(QChar ADecimal, QChar AThousand);
 QString ShortDateFormat();
 // The character between the parts of the short date ("." in Turkey).
 QChar DateSeparator();
+
+class QLocale;
+// The regional settings the program runs with, given the system's: the
+// system's own, except where it has chosen none (the C or POSIX locale of a
+// fresh machine), whose English dots and month names would mislead a user
+// whose every text is Turkish; the Turkish settings then.
+QLocale RegionalLocale(const QLocale &ASystem);
+// Makes RegionalLocale(the system's) the default; the programs call it once
+// at start-up.
+void ApplyRegionalSettings();

@@ -448,7 +448,24 @@ void TListGrid::ApplyColumns() {
 
 void TListGrid::SetData(TDataSet data) {
     fModel->SetData(std::move(data));
+    if (fAutoWidths && fModel->RowCount() > 0)
+        SizeColumnsToContent();
     viewport()->update();
+}
+
+void TListGrid::SizeColumnsToContent() {
+    fAutoWidths = false;
+    fRestoring = true;
+    for (size_t i = 0; i < fModel->Columns().size(); ++i) {
+        const int col = int(i);
+        if (fModel->Columns()[i].Width > 0 || isColumnHidden(col))
+            continue;
+        // The hint reads the rows in view (at most a thousand), not the whole set.
+        const int width = std::max(sizeHintForColumn(col),
+                                   horizontalHeader()->sectionSizeHint(col));
+        setColumnWidth(col, std::clamp(width, kMinAutoWidth, kMaxAutoWidth));
+    }
+    fRestoring = false;
 }
 
 void TListGrid::SetMultiSelect(bool multi) {
@@ -642,6 +659,7 @@ bool TListGrid::RestoreLayout(const QString &key) {
     if (!s->contains(QStringLiteral("Order")))
         return false;
     const QStringList order = s->value(QStringLiteral("Order")).toStringList();
+    fAutoWidths = false; // the user's own widths win
     fRestoring = true;
     QHeaderView *h = horizontalHeader();
     int visual = 0;

@@ -117,7 +117,13 @@ public:
 
     // Sets the columns and applies their widths and visibility.
     void SetColumns(std::vector<TListColumn> columns);
+    // The rows. The first fill that brings rows sizes the columns without a
+    // declared width to their content (caption included, between kMinAutoWidth
+    // and kMaxAutoWidth pixels), unless a stored layout was restored; later
+    // fills keep the widths the user sees.
     void SetData(TDataSet data);
+    static constexpr int kMinAutoWidth = 48;
+    static constexpr int kMaxAutoWidth = 360;
     int RowCount() const { return fModel->RowCount(); }
 
     void SetMultiSelect(bool multi);
@@ -181,6 +187,7 @@ protected:
 private:
     void UpdateFooter();
     void ApplyColumns();
+    void SizeColumnsToContent();
     friend class TListGridFooter;
 
     TListGridModel *fModel;
@@ -188,6 +195,7 @@ private:
     QString fEmptyText;
     QHash<QString, QString> fFooterOverride;
     bool fRestoring = false;
+    bool fAutoWidths = true; // until sized once or a stored layout is restored
 };
 
 // The store of grid layouts: QSettings in the user's configuration folder

@@ -7,16 +7,46 @@
 #include <QValidator>
 
 namespace {
-// Lets through what may become a number while it is typed: a sign, digits
-// with thousand separators anywhere and at most one decimal separator with at
-// most the allowed decimals. The separators are read at every key, so a change
-// of the regional settings is seen at once.
+// Whether the thousand separators of ADigits (the whole part of a number
+// text) stand where groups of three begin: one to three digits first, then
+// exactly three after every separator.
+bool IsGrouped(const QString &ADigits, QChar AThousand) {
+    const QStringList groups = ADigits.trimmed().remove(QLatin1Char('-')).split(AThousand);
+    for (int i = 0; i < groups.size(); ++i) {
+        const qsizetype length = groups.at(i).size();
+        if (i == 0 ? (length < 1 || length > 3) : length != 3)
+            return false;
+    }
+    return true;
+}
+
+// Lets through what may become a number while it is typed: a sign, digits,
+// thousand separators where they group the whole part, and at most one
+// decimal separator with at most the allowed decimals. A thousand separator
+// that cannot be grouping (the "." typed for "89.90" where "," is the decimal
+// separator) is taken as the decimal separator rather than silently making
+// 8990 of it. The separators are read at every key, so a change of the
+// regional settings is seen at once.
 class TNumberValidator : public QValidator {
 public:
     explicit TNumberValidator(const TNumberEdit *AEdit)
         : QValidator(const_cast<TNumberEdit *>(AEdit)), fEdit(AEdit) {}
 
     State validate(QString &input, int &) const override {
+        const QChar decimal = DecimalSeparator();
+        const QChar thousand = ThousandSeparator();
+        const qsizetype decimalAt = input.indexOf(decimal);
+        if (input.contains(thousand)) {
+            if (decimalAt >= 0) {
+                if (input.indexOf(thousand, decimalAt) >= 0 ||
+                    !IsGrouped(input.left(decimalAt), thousand))
+                    return Invalid;
+            } else if (!IsGrouped(input, thousand)) {
+                if (input.count(thousand) != 1 || fEdit->DecimalPlaces() == 0)
+                    return Invalid;
+                input.replace(thousand, decimal);
+            }
+        }
         const QString dec = QRegularExpression::escape(QString(DecimalSeparator()));
         const QString thou = QRegularExpression::escape(QString(ThousandSeparator()));
         QString pattern = QStringLiteral("^\\s*");

@@ -25,29 +25,29 @@ TfrmlstBirim::TfrmlstBirim(QWidget *parent, TConnection *AConn)
     Setup(*this, AConn, QStringLiteral("frmlstBirim"), QStringLiteral("Birim Listesi"),
           QStringLiteral("SP_BIRIM_LIST;1"),
           {TListColumn{QStringLiteral("BIRIM"), QStringLiteral("Birim")},
-           TListColumn{QStringLiteral("EFATURAKODU"), QString()}});
+           TListColumn{QStringLiteral("EFATURAKODU"), QStringLiteral("E-Fatura Kodu")}});
 }
 
 TfrmlstFiyatGrup::TfrmlstFiyatGrup(QWidget *parent, TConnection *AConn)
     : TfrmlstMain(false, QStringLiteral("ID"), QString(), QString(), parent) {
     Setup(*this, AConn, QStringLiteral("frmlstFiyatGrup"), QStringLiteral("Fiyat Grup Listesi"),
           QStringLiteral("SP_STOK_FIYAT_GRUP_LIST;1"),
-          {TListColumn{QStringLiteral("GRUPADI"), QString()}});
+          {TListColumn{QStringLiteral("GRUPADI"), QStringLiteral("Grup Adı")}});
 }
 
 TfrmlstReyon::TfrmlstReyon(QWidget *parent, TConnection *AConn)
     : TfrmlstMain(false, QStringLiteral("ID"), QString(), QString(), parent) {
     Setup(*this, AConn, QStringLiteral("frmlstReyon"), QStringLiteral("Reyon Listesi"),
           QStringLiteral("SP_STOK_REYON_LIST;1"),
-          {TListColumn{QStringLiteral("REYONADI"), QString()},
-           TListColumn{QStringLiteral("REYONKODU"), QString()}});
+          {TListColumn{QStringLiteral("REYONADI"), QStringLiteral("Reyon Adı")},
+           TListColumn{QStringLiteral("REYONKODU"), QStringLiteral("Reyon Kodu")}});
 }
 
 TfrmlstUretici::TfrmlstUretici(QWidget *parent, TConnection *AConn)
     : TfrmlstMain(false, QStringLiteral("ID"), QString(), QString(), parent) {
     Setup(*this, AConn, QStringLiteral("frmlstUretici"), QStringLiteral("Üretici Listesi"),
           QStringLiteral("SP_STOK_URETICI_LIST;1"),
-          {TListColumn{QStringLiteral("URETICIADI"), QString()}});
+          {TListColumn{QStringLiteral("URETICIADI"), QStringLiteral("Üretici Adı")}});
 }
 
 TfrmlstKDV::TfrmlstKDV(QWidget *parent, TConnection *AConn)

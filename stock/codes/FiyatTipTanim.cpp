@@ -1,3 +1,4 @@
+#include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
 #include "stock/codes/FiyatTipTanim.h"
 #include "core/forms/ListMain.h"
@@ -19,6 +20,9 @@ const QString kHayir = QStringLiteral("Hayır");
 const QString kAlis = QStringLiteral("Alış");
 const QString kSatis = QStringLiteral("Satış");
 const QString kPercentFormat = QStringLiteral("0,.##");
+const QString kNoCurrency =
+    QStringLiteral("Tanımlı Döviz Bulunamadı.!\r\nFiyat Tipi İçin Önce Döviz Tanımlarından Bir "
+                   "Döviz Tanımlanmalıdır.");
 
 QComboBox *NewList(QWidget *AParent, const QString &AName, const QStringList &AItems) {
     auto *box = new QComboBox(AParent);
@@ -100,10 +104,10 @@ TfrmFiyatTipTanim::TfrmFiyatTipTanim(QWidget *parent, TConnection *AConn)
         {TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false},
          TListColumn{QStringLiteral("ACIKLAMA"), QStringLiteral("Fiyat Tipi")},
          TListColumn{QStringLiteral("KDVDURUMU"), QStringLiteral("KDV Durumu")},
-         TListColumn{QStringLiteral("ALISSATIS"), QString()},
+         TListColumn{QStringLiteral("ALISSATIS"), QStringLiteral("Alış / Satış")},
          TListColumn{QStringLiteral("GECERLIFIYAT"), QStringLiteral("Geçerli Fiyat")},
          TListColumn{QStringLiteral("DOVIZADI"), QStringLiteral("Döviz Tipi")},
-         TListColumn{QStringLiteral("BIRIMTIPI"), QString()},
+         TListColumn{QStringLiteral("BIRIMTIPI"), QStringLiteral("Birim Tipi")},
          TListColumn{QStringLiteral("KARYUZDE"), QStringLiteral("Kar%")},
          TListColumn{QStringLiteral("MASRAFYUZDE"), QStringLiteral("Masraf%")},
          TListColumn{QStringLiteral("DOVIZID"), QString(), 0, false},
@@ -152,6 +156,13 @@ void TfrmFiyatTipTanim::edtDovizTipiLookup() {
     list.AddColumn(TListColumn{QStringLiteral("DOVIZKODU"), QStringLiteral("Döviz Kodu")});
     list.AddColumn(TListColumn{QStringLiteral("DOVIZADI"), QStringLiteral("Döviz Adı")});
     list.SetParameters(edtDovizID, QStringLiteral("ID"), edtDovizTipi, QStringLiteral("DOVIZADI"));
+    // On a new company no currency is defined yet, and an empty list would
+    // leave the user without a way on: say what is missing instead.
+    list.EnsureCreated();
+    if (list.spList->IsEmpty()) {
+        ShowMessageForm(kNoCurrency, mtWarning);
+        return;
+    }
     RunModal(list);
 }
 

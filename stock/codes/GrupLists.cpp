@@ -9,9 +9,9 @@ TfrmlstGrupStok::TfrmlstGrupStok(QWidget *parent, TConnection *AConn)
         spList->SetConnection(AConn);
     spList->SetProcedureName(QStringLiteral("SP_STOK_GRUP_LIST;1"));
     AddColumn(TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false, 1});
-    AddColumn(TListColumn{QStringLiteral("GRUPNO"), QString()});
-    AddColumn(TListColumn{QStringLiteral("GRUPADI"), QString()});
-    AddColumn(TListColumn{QStringLiteral("KARYUZDE"), QString()});
+    AddColumn(TListColumn{QStringLiteral("GRUPNO"), QStringLiteral("Grup No")});
+    AddColumn(TListColumn{QStringLiteral("GRUPADI"), QStringLiteral("Grup Adı")});
+    AddColumn(TListColumn{QStringLiteral("KARYUZDE"), QStringLiteral("Kar Yüzdesi")});
     for (const char *hidden :
          {"MALIYETYUZDE", "KACGUNLUKSIPARIS", "STOKDEVIRGUNU", "HEDEFCIRO", "PRINTINDEX",
           "PRINTERADI", "GRUPADIADET", "CREATEDATE", "CREATEUSERID", "CHANGEDATE", "CHANGEUSERID"})

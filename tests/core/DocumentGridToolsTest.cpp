@@ -5,13 +5,16 @@
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
 
+#include <QDate>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
+#include <QtNumeric>
 
 namespace {
 
@@ -148,6 +151,46 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TFormat{"Text", &ExportGridText, &ImportGridText, ".Txt"},
                       TFormat{"Xlsx", &ExportGridXlsx, &ImportGridXlsx, ".xlsx"}),
     [](const auto &i) { return std::string(i.param.Name); });
+
+// The spreadsheet holds the lines' numbers and dates as typed cells, which it
+// computes with, and reading it back gives the texts the grid showed.
+TEST_F(DocumentGridTools, SpreadsheetNumbersAndDatesAreTypedCells) {
+    TDocumentGrid g;
+    SetUpColumns(g, 2);
+    g.SetColumnEditor(6, TGridEditor::Date);
+    g.SetCells(1, 1, "A1");
+    g.SetCells(4, 1, "1.234,50");
+    g.SetCells(6, 1, "07.03.2024");
+    g.SetCells(1, 2, "B2");
+    g.SetCells(4, 2, "-0,125");
+    g.SetCells(6, 2, "tarih değil");
+    const QString name = Path("typed.xlsx");
+    ASSERT_TRUE(WriteGridXlsxFile(GridToFile(g), name));
+    TGridFile raw;
+    ASSERT_TRUE(ReadGridXlsxFile(name, raw));
+    std::map<std::pair<int, int>, const TGridFileCell *> at;
+    for (const TGridFileCell &c : raw.Cells)
+        at[{c.Col, c.Row}] = &c;
+    auto number = [&](int ACol, int ARow) {
+        const auto it = at.find({ACol, ARow});
+        return it == at.end() ? -1e99 : it->second->Number;
+    };
+    EXPECT_DOUBLE_EQ(number(4, 1), 1234.5);
+    EXPECT_DOUBLE_EQ(number(4, 2), -0.125);
+    EXPECT_DOUBLE_EQ(number(6, 1), double(QDate(1899, 12, 30).daysTo(QDate(2024, 3, 7))));
+    EXPECT_TRUE(qIsNaN(number(6, 2))) << "a text that is no date stays a text";
+    EXPECT_TRUE(qIsNaN(number(4, 0))) << "the header row is text";
+    EXPECT_TRUE(qIsNaN(number(1, 1)));
+
+    TDocumentGrid back;
+    SetUpColumns(back, 2);
+    back.SetColumnEditor(6, TGridEditor::Date);
+    LoadGridFile(back, raw);
+    EXPECT_EQ(back.Cells(4, 1), "1.234,50");
+    EXPECT_EQ(back.Cells(4, 2), "-0,125");
+    EXPECT_EQ(back.Cells(6, 1), "07.03.2024");
+    EXPECT_EQ(back.Cells(6, 2), "tarih değil");
+}
 
 TEST_F(DocumentGridTools, TextFileIsUtf16WithCountsWidthsAndEscapedCells) {
     TDocumentGrid g;

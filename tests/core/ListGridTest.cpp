@@ -245,6 +245,48 @@ TEST_F(ListGridLayout, KeepsOrderWidthsAndVisibilityPerForm) {
     EXPECT_EQ(old.FieldColumnWidth("TARIH"), 77);
 }
 
+// Without a stored layout the first rows size the undeclared columns to their
+// content, caption included and within bounds; declared widths, later fills
+// and a restored layout are left as they are.
+TEST_F(ListGridLayout, TheFirstRowsSizeUndeclaredColumnsToTheirContent) {
+    const QString longName(80, QLatin1Char('W'));
+    auto fill = [&](TListGrid &AGrid) {
+        AGrid.SetColumns({TListColumn{"KOD", "Kod", 90}, TListColumn{"AD", "Ad"},
+                          TListColumn{"BARKOD", QString::fromUtf8("Barkod Numarası Uzun Başlık")},
+                          TListColumn{"X", "X"}});
+        TDataSet empty({"KOD", "AD", "BARKOD", "X"});
+        AGrid.SetData(empty); // no rows: nothing to size by yet
+        TDataSet d({"KOD", "AD", "BARKOD", "X"});
+        d.AddRow({"K1", longName, "8690000000012", "1"});
+        d.AddRow({"K2", "Kısa", "8690000000029", "2"});
+        AGrid.SetData(d);
+    };
+    TListGrid grid;
+    fill(grid);
+    EXPECT_EQ(grid.FieldColumnWidth("KOD"), 90) << "a declared width stays";
+    EXPECT_EQ(grid.FieldColumnWidth("AD"), TListGrid::kMaxAutoWidth) << "within the maximum";
+    const int barkod = grid.FieldColumnWidth("BARKOD");
+    EXPECT_GE(barkod, grid.fontMetrics().horizontalAdvance(
+                          QString::fromUtf8("Barkod Numarası Uzun Başlık")));
+    EXPECT_GE(grid.FieldColumnWidth("X"), TListGrid::kMinAutoWidth);
+
+    TDataSet wider({"KOD", "AD", "BARKOD", "X"});
+    wider.AddRow({"K3", "A", QString(60, QLatin1Char('9')), "3"});
+    grid.SetData(wider);
+    EXPECT_EQ(grid.FieldColumnWidth("BARKOD"), barkod) << "a later fill keeps the widths";
+
+    grid.SetFieldColumnWidth("AD", 77);
+    grid.SaveLayout("frmDeneme");
+    TListGrid again;
+    again.SetColumns({TListColumn{"KOD", "Kod", 90}, TListColumn{"AD", "Ad"},
+                      TListColumn{"BARKOD", "Barkod"}, TListColumn{"X", "X"}});
+    ASSERT_TRUE(again.RestoreLayout("frmDeneme"));
+    TDataSet d({"KOD", "AD", "BARKOD", "X"});
+    d.AddRow({"K1", longName, "8690000000012", "1"});
+    again.SetData(d);
+    EXPECT_EQ(again.FieldColumnWidth("AD"), 77) << "the stored layout wins";
+}
+
 TEST(ListGrid, PrintsOverAsManyA4PagesAsTheRowsNeed) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

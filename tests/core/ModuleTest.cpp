@@ -147,6 +147,7 @@ TEST(FirstRun, CreatesTheEmbeddedDatabaseOnceAndEntersItInTheSettings) {
     const QString cs = ReadIni("DB", "CONNSTR");
     EXPECT_EQ(cs, "Provider=SQLite;Data Source=" + home.Path() + "data/Talvo.db");
     EXPECT_TRUE(QFileInfo::exists(home.Path() + "data/Talvo.db"));
+    EXPECT_EQ(QFileInfo(r.DatabaseFile), QFileInfo(home.Path() + "data/Talvo.db"));
     EXPECT_EQ(ReadIni("DBLIST", "1"), "Talvo~" + cs);
 
     const TFirstRunResult again = PrepareEmbeddedDatabase();

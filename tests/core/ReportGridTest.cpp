@@ -327,12 +327,36 @@ QByteArray ZipEntry(const QString &AArchive, const char *AEntry) {
     return content;
 }
 
-// The cells of the first sheet by reference ("B3"), texts resolved, and the
-// merged ranges.
+// The cells of the first sheet by reference ("B3"), texts resolved, the
+// number format of each typed cell, and the merged ranges.
 struct TXlsx {
     std::map<QString, QString> Cells;
+    std::map<QString, QString> Types;   // "s" a shared text, "" a number
+    std::map<QString, QString> Formats; // the number format code of a cell's style
     QStringList Merged;
 };
+
+// The number format code of each cell style of the workbook.
+std::map<int, QString> StyleFormats(const QString &AFile) {
+    std::map<int, QString> codes{{0, "General"}, {14, "m/d/yyyy"}};
+    std::map<int, QString> styles;
+    QXmlStreamReader x(ZipEntry(AFile, "xl/styles.xml"));
+    bool inXfs = false;
+    int xf = 0;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == QLatin1String("numFmt"))
+            codes[x.attributes().value("numFmtId").toInt()] =
+                x.attributes().value("formatCode").toString();
+        else if (x.isStartElement() && x.name() == QLatin1String("cellXfs"))
+            inXfs = true;
+        else if (x.isEndElement() && x.name() == QLatin1String("cellXfs"))
+            inXfs = false;
+        else if (inXfs && x.isStartElement() && x.name() == QLatin1String("xf"))
+            styles[xf++] = codes[x.attributes().value("numFmtId").toInt()];
+    }
+    return styles;
+}
 
 TXlsx ReadXlsx(const QString &AFile) {
     TXlsx result;
@@ -352,8 +376,10 @@ TXlsx ReadXlsx(const QString &AFile) {
             inString = false;
         }
     }
+    const std::map<int, QString> styles = StyleFormats(AFile);
     QXmlStreamReader sheet(ZipEntry(AFile, "xl/worksheets/sheet1.xml"));
     QString ref, type;
+    int style = 0;
     while (!sheet.atEnd()) {
         sheet.readNext();
         if (!sheet.isStartElement())
@@ -361,9 +387,13 @@ TXlsx ReadXlsx(const QString &AFile) {
         if (sheet.name() == QLatin1String("c")) {
             ref = sheet.attributes().value("r").toString();
             type = sheet.attributes().value("t").toString();
+            style = sheet.attributes().value("s").toInt();
         } else if (sheet.name() == QLatin1String("v")) {
             const QString v = sheet.readElementText();
             result.Cells[ref] = type == QLatin1String("s") ? strings.value(v.toInt()) : v;
+            result.Types[ref] = type;
+            if (type.isEmpty())
+                result.Formats[ref] = styles.count(style) ? styles.at(style) : QString();
         } else if (sheet.name() == QLatin1String("mergeCell")) {
             result.Merged << sheet.attributes().value("ref").toString();
         }
@@ -397,14 +427,28 @@ TEST(GridExport, SpreadsheetHoldsCaptionsGroupsTextsAndFooters) {
     EXPECT_EQ(x.Cells.at("A2"), "Depo : A");
     EXPECT_TRUE(x.Merged.contains("A2:C2"));
     EXPECT_EQ(x.Cells.at("A3"), "s1");
-    EXPECT_EQ(x.Cells.at("B3"), "10,00"); // the displayed text, not the number
-    EXPECT_EQ(x.Cells.at("C3"), "03.01.2024");
-    EXPECT_EQ(x.Cells.at("B6"), "33,00"); // footer of A after its three rows
+    EXPECT_EQ(x.Types.at("A3"), "s");
+    // Numbers and dates of the rows are typed cells in the column's format.
+    EXPECT_EQ(x.Cells.at("B3"), "10");
+    EXPECT_EQ(x.Types.at("B3"), "");
+    EXPECT_EQ(x.Formats.at("B3"), "#,##0.00");
+    EXPECT_EQ(x.Cells.at("C3"), QString::number(QDate(1899, 12, 30).daysTo(QDate(2024, 1, 3))));
+    EXPECT_EQ(x.Formats.at("C3"), "dd.mm.yyyy");
+    EXPECT_EQ(x.Cells.at("B6"), "33,00"); // footer of A after its three rows, as shown
     EXPECT_EQ(x.Cells.at("A11"), "Depo : C");
-    EXPECT_EQ(x.Cells.at("B13"), "1.234,50");
+    EXPECT_EQ(x.Cells.at("B13"), "1234.5");
     EXPECT_EQ(x.Cells.at("B14"), "1.239,50");
     EXPECT_EQ(x.Cells.at("B15"), "1.393,00"); // grid footer
     EXPECT_EQ(x.Cells.count("A16"), 0u);
+}
+
+TEST(GridExport, ProgramNumberFormatsBecomeSpreadsheetFormats) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"0,.#0", "#,##0.00"}, {"0,.###", "#,##0.###"}, {"0.00", "0.00"}, {"0", "0"},
+        {"0,", "#,##0"},       {"0,.##0", "#,##0.000"}, {"", ""},
+    };
+    for (const auto &[program, sheet] : cases)
+        EXPECT_EQ(SpreadsheetNumberFormat(QLatin1String(program)), QLatin1String(sheet)) << program;
 }
 
 TEST(GridExport, HtmlEscapesTextsAndSpansGroups) {
@@ -495,7 +539,8 @@ TEST(GridExport, BandsSpanTheirColumnsInTheSpreadsheet) {
     EXPECT_TRUE(x.Merged.contains("B1:C1"));
     EXPECT_EQ(x.Cells.at("D1"), "DEPO 2");
     EXPECT_EQ(x.Cells.at("C2"), "Tutar");
-    EXPECT_EQ(x.Cells.at("C3"), "2,5");
+    EXPECT_EQ(x.Cells.at("C3"), "2.5");
+    EXPECT_EQ(x.Types.at("C3"), "");
 }
 
 TEST(GridExport, UnwritableFileIsReportedNotCreated) {

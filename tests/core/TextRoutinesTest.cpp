@@ -44,6 +44,29 @@ TEST_F(TextRoutines, RegionalSettingsFollowTheDefaultLocale) {
     EXPECT_EQ(DateSeparator(), QChar(u'/'));
 }
 
+// A machine whose system chose no regional settings (C, POSIX) runs with the
+// Turkish ones; a chosen locale is kept.
+TEST_F(TextRoutines, WithoutChosenRegionalSettingsTheTurkishOnesApply) {
+    struct TCase {
+        QLocale System;
+        QLocale::Language Language;
+    } cases[] = {
+        {QLocale::c(), QLocale::Turkish},
+        {QLocale(QStringLiteral("POSIX")), QLocale::Turkish},
+        {QLocale(QLocale::German, QLocale::Germany), QLocale::German},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), QLocale::English},
+        {QLocale(QLocale::Turkish, QLocale::Turkey), QLocale::Turkish},
+    };
+    for (const TCase &c : cases)
+        EXPECT_EQ(RegionalLocale(c.System).language(), c.Language) << c.System.name().toStdString();
+    QLocale::setDefault(RegionalLocale(QLocale::c()));
+    EXPECT_EQ(DecimalSeparator(), QChar(u','));
+    EXPECT_EQ(ThousandSeparator(), QChar(u'.'));
+    EXPECT_EQ(ShortDateFormat(), QStringLiteral("dd.MM.yyyy"));
+    EXPECT_EQ(QLocale().monthName(12), U("Aralık"));
+    EXPECT_EQ(QLocale().dayName(1), U("Pazartesi"));
+}
+
 // ---------------------------------------------------------------------------
 // Number parsing
 

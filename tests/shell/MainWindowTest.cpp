@@ -20,6 +20,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
+#include <QToolBar>
 #include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -168,6 +170,33 @@ protected:
     QList<TKemviraAction *> actions;
     QPointer<TTestMain> window;
 };
+
+// Restored from the maximized start, the window takes a usable part of its
+// screen, within the screen.
+TEST_F(MainWindow, RestoringTheMaximizedWindowGivesASensibleSizeOnItsScreen) {
+    window = new TTestMain;
+    window->show();
+    Pump();
+    window->showNormal();
+    Pump();
+    const QRect area = window->screen()->availableGeometry();
+    EXPECT_GE(window->width(), area.width() / 2);
+    EXPECT_GE(window->height(), area.height() / 2);
+    EXPECT_TRUE(area.contains(window->geometry().center()));
+}
+
+// Every toolbar button tells what it does, and its key where it has one.
+TEST_F(MainWindow, ToolbarButtonsShowTheirCaptionAndKey) {
+    Create();
+    const std::pair<const char *, const char *> tips[] = {
+        {"btnNew", "Yeni Kayıt (F2)"}, {"btnSave", "Kaydet (F3)"},  {"btnDelete", "Kayıt Sil (F4)"},
+        {"btnSearch", "Ara (F10)"},    {"btnLast", "Son Kayıt (F9)"}, {"btnFormClose", "Kapat"}};
+    for (const auto &[name, tip] : tips)
+        EXPECT_EQ(Tool(name)->toolTip(), QString::fromUtf8(tip)) << name;
+    for (QToolButton *button : window->ToolBarMain->findChildren<QToolButton *>())
+        if (!button->objectName().isEmpty() && button->objectName().startsWith("btn"))
+            EXPECT_FALSE(button->toolTip().isEmpty()) << button->objectName().toStdString();
+}
 
 TEST_F(MainWindow, ToolbarFollowsTheCurrentChildAndItsButtonsState) {
     Shown();
@@ -335,6 +364,9 @@ TEST_F(MainWindow, MenuSearchListsVisibleActionsSortedAndRunsTheChosenOne) {
     add("actStokTanim", "Stok Tanımları", true);
     add("actStokRapor", "STOK RAPORU", true);
     add("actGizli", "Gizli Stok Raporu", false);
+    // A form that is not part of the program yet opens nothing: not offered.
+    add("actStokDevir", "Stok Devir Raporu", true);
+    list.back()->setEnabled(false);
     add("actCari", "Cari Tanımları", true);
     add("actIrs", "IRSALIYE", true);
     add("actRisk", "Cari Kredi && Risk Limiti Raporu", true);

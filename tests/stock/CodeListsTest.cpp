@@ -24,7 +24,7 @@ TEST_P(CodeLists, EachListShowsItsColumnsAndHandsTheChosenRowToTheCaller) {
         const char *Param;
         const char *TextField;
         QStringList Visible;
-        const char *FirstCaption;
+        const char *FirstCaption; // readable where the list names no caption
     } cases[] = {
         {"frmlstBirim",
          "Birim Listesi",
@@ -41,7 +41,7 @@ TEST_P(CodeLists, EachListShowsItsColumnsAndHandsTheChosenRowToTheCaller) {
          "@GRUPADI",
          "GRUPADI",
          {"GRUPADI"},
-         "GRUPADI"},
+         "Grup Adı"},
         {"frmlstReyon",
          "Reyon Listesi",
          [](TConnection *c) { return new TfrmlstReyon(nullptr, c); },
@@ -49,7 +49,7 @@ TEST_P(CodeLists, EachListShowsItsColumnsAndHandsTheChosenRowToTheCaller) {
          "@REYONADI",
          "REYONADI",
          {"REYONADI", "REYONKODU"},
-         "REYONADI"},
+         "Reyon Adı"},
         {"frmlstUretici",
          "Üretici Listesi",
          [](TConnection *c) { return new TfrmlstUretici(nullptr, c); },
@@ -57,7 +57,7 @@ TEST_P(CodeLists, EachListShowsItsColumnsAndHandsTheChosenRowToTheCaller) {
          "@URETICIADI",
          "URETICIADI",
          {"URETICIADI"},
-         "URETICIADI"},
+         "Üretici Adı"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.FormName);

@@ -295,6 +295,20 @@ TEST_P(FiyatTipTanim, TheCurrencyListWritesTheChosenIdAndNameIntoTheCard) {
               QStringLiteral("DOLAR|E|S|%1|H|-1").arg(usd));
 }
 
+// A new company has no currency yet: the lookup says which definition is
+// missing rather than opening an empty list.
+TEST_P(FiyatTipTanim, WithoutACurrencyTheLookupSaysWhatIsMissing) {
+    conn->Exec("DELETE FROM TBL_DOVIZ_MAIN").finish();
+    THolder form(NewForm());
+    form->btnNew->click();
+    form->edtDovizTipi->OpenLookup();
+    EXPECT_TRUE(prompt.Scripted().ModalCalls().empty());
+    EXPECT_TRUE(prompt.Scripted().LastMessage().startsWith("Tanımlı Döviz Bulunamadı.!"))
+        << prompt.Scripted().LastMessage().toStdString();
+    EXPECT_EQ(prompt.Scripted().LastMessageType(), mtWarning);
+    EXPECT_TRUE(form->edtDovizID->text().isEmpty());
+}
+
 TEST_P(FiyatTipTanim, ADatabaseFailureWritesNothingAndNamesThePriceType) {
     THolder form(NewForm());
     TProcCatalogue &cat = TProcCatalogue::Company();
