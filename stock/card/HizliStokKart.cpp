@@ -1,29 +1,30 @@
-#include "core/hooks/Hooks.h"
 #include "stock/card/HizliStokKart.h"
 #include "core/catalogue/ActionCatalogue.h"
-#include "core/session/CompanySettings.h"
-#include "core/forms/FormBaseShared.h"
 #include "core/catalogue/KemviraAction.h"
-#include "core/ui/Message.h"
-#include "core/session/Module.h"
-#include "core/platform/Network.h"
-#include "core/record/OtomatikKod.h"
-#include "core/ui/Prompt.h"
 #include "core/catalogue/Rights.h"
-#include "core/text/TextRoutines.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
+#include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/FormBaseShared.h"
+#include "core/hooks/Hooks.h"
+#include "core/platform/Network.h"
+#include "core/record/OtomatikKod.h"
+#include "core/session/CompanySettings.h"
+#include "core/session/Module.h"
+#include "core/text/TextRoutines.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 #include "core/widgets/AlertWindow.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
+#include "stock/card/StokKartPagesBarkod.h"
+#include "stock/card/StokShared.h"
 #include "stock/codes/CodeLists.h"
 #include "stock/codes/GrupLists.h"
-#include "stock/card/StokKartPagesBarkod.h"
-#include "stock/lookups/StokLists.h"
-#include "stock/card/StokShared.h"
 #include "stock/db/StokKartFiyatDatabase.h"
+#include "stock/lookups/StokLists.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -102,7 +103,6 @@ QWidget *MakeKeyboard(QWidget *AParent) {
 }
 } // namespace
 
-
 TfrmHizliStokTanim::TfrmHizliStokTanim(const QString &AStokID, bool AIsFiyat, bool AIsNew,
                                        QWidget *parent, TConnection *AConn)
     : QDialog(parent ? parent : QApplication::activeWindow()),
@@ -135,11 +135,15 @@ void TfrmHizliStokTanim::Build() {
         e->setVisible(false);
         return e;
     };
-    auto line = [this](const char *AName, int AMax) {
+    auto line = [this](const char *AName) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QLatin1String(AName));
-        e->setMaxLength(AMax);
         return e;
+    };
+    // The regular fields are loaded from the stock's row and sent through the
+    // record; a lookup's shown name is only loaded, and an empty ID is not sent.
+    auto bind = [this](QWidget *AControl, const char *AColumn) -> TFieldBinding & {
+        return fBindings.Add(AControl, QLatin1String(AColumn));
     };
     auto price = [this](const char *AName) {
         auto *e = new TNumberEdit(this);
@@ -158,7 +162,8 @@ void TfrmHizliStokTanim::Build() {
     edtID = hidden("edtID");
 
     label(QStringLiteral("Barkod"));
-    edtStokKodu = line("edtStokKodu", 20);
+    edtStokKodu = line("edtStokKodu");
+    bind(edtStokKodu, "STOKKODU");
     grid->addWidget(edtStokKodu, row, 1);
     auto *codeButtons = new QHBoxLayout;
     btnBarkod7 = KeyButton(QStringLiteral("btnBarkod7"), QStringLiteral("7"), QString(), this);
@@ -169,7 +174,8 @@ void TfrmHizliStokTanim::Build() {
     grid->addLayout(codeButtons, row++, 2);
 
     label(QStringLiteral("Stok Adı"));
-    edtStokAdi = line("edtStokAdi", 50);
+    edtStokAdi = line("edtStokAdi");
+    bind(edtStokAdi, "STOKADI");
     grid->addWidget(edtStokAdi, row++, 1, 1, 2);
 
     label(QStringLiteral("Satış Fiyatı"));
@@ -192,11 +198,13 @@ void TfrmHizliStokTanim::Build() {
 
     auto lookupRow = [&](const QString &ACaption, const char *AName, const char *AIDName,
                          const char *AButton, TLookupEdit *&AEdit, QLineEdit *&AID,
-                         QPushButton *&AList) {
+                         QPushButton *&AList, const char *AColumn, const char *AIDColumn) {
         label(ACaption);
         AEdit = new TLookupEdit(this);
         AEdit->setObjectName(QLatin1String(AName));
         AID = hidden(AIDName);
+        bind(AEdit, AColumn).LoadOnly();
+        bind(AID, AIDColumn).UnsetWhenBlank();
         AList = listButton(AButton);
         grid->addWidget(AEdit, row, 1);
         grid->addWidget(AList, row++, 2);
@@ -205,17 +213,19 @@ void TfrmHizliStokTanim::Build() {
         connect(AList, &QPushButton::clicked, this, [this, edit] { OpenLookup(edit); });
     };
     lookupRow(QStringLiteral("Alış KDV"), "edtToptanKDV", "edtToptanKDVID", "btnToptanKDVList",
-              edtToptanKDV, edtToptanKDVID, btnToptanKDVList);
+              edtToptanKDV, edtToptanKDVID, btnToptanKDVList, "TOPTANKDV", "TOPTANKDVID");
     lookupRow(QStringLiteral("Satış KDV"), "edtPerakendeKDV", "edtPerakendeKDVID",
-              "btnPerakendeKDVList", edtPerakendeKDV, edtPerakendeKDVID, btnPerakendeKDVList);
+              "btnPerakendeKDVList", edtPerakendeKDV, edtPerakendeKDVID, btnPerakendeKDVList,
+              "PERAKENDEKDV", "PERAKENDEKDVID");
     lookupRow(QStringLiteral("Departman"), "edtPosDepartmani", "edtPosDepartmanID",
-              "btnDepartmanList", edtPosDepartmani, edtPosDepartmanID, btnDepartmanList);
+              "btnDepartmanList", edtPosDepartmani, edtPosDepartmanID, btnDepartmanList, "DEPTNO",
+              "DEPTNO");
     lookupRow(QStringLiteral("Birimi"), "edtBirim", "edtBirimID", "btnBirimList", edtBirim,
-              edtBirimID, btnBirimList);
+              edtBirimID, btnBirimList, "BIRIM", "BIRIMID");
     lookupRow(QStringLiteral("Stok Grubu"), "edtGrupAdi", "edtGrupID", "btnGrupList", edtGrupAdi,
-              edtGrupID, btnGrupList);
+              edtGrupID, btnGrupList, "GRUPADI", "GRUPID");
     lookupRow(QStringLiteral("Detay Kodu"), "edtDetayKod", "edtDetayKodID", "btnDetayKodList",
-              edtDetayKod, edtDetayKodID, btnDetayKodList);
+              edtDetayKod, edtDetayKodID, btnDetayKodList, "DETAYNO", "DETAYKODID");
 
     ImgOtoBarkod = new QLabel(QStringLiteral("WEB"), this);
     ImgOtoBarkod->setObjectName(QStringLiteral("ImgOtoBarkod"));
@@ -259,6 +269,9 @@ void TfrmHizliStokTanim::Build() {
         if (!AText.isEmpty())
             FormBase::RunGuarded([this, AText] { LoadStok(AText); });
     });
+
+    if (const TTableDef *table = TSchema::Company().Table(kTable))
+        fBindings.ApplyDeclaration(*table);
 
     // The form sees every key first.
     for (QWidget *w : findChildren<QWidget *>())
@@ -358,9 +371,11 @@ void TfrmHizliStokTanim::LoadStok(const QString &AID) {
     sp.Parameters.Refresh();
     sp.ParamByName(QStringLiteral("@ID")) = AID.trimmed().toLongLong();
     sp.Open();
-    edtStokKodu->setText(StokFieldText(sp, "STOKKODU"));
+    // A stock that is gone leaves the fields empty.
+    fBindings.Clear();
+    fBindings.Load(sp.Data());
+    fRecord = TStokMainRecord::FromRow(sp.Data());
     fKoduEdited = false;
-    edtStokAdi->setText(StokFieldText(sp, "STOKADI"));
     if (sp.Eof())
         edtFiyat->Clear();
     else
@@ -370,18 +385,6 @@ void TfrmHizliStokTanim::LoadStok(const QString &AID) {
     const QString tartili = StokFieldText(sp, "TARTILI").trimmed().toUpper();
     if (tartili.size() == 1 && kTartiliLetters.contains(tartili))
         cbxTartili->setCurrentIndex(int(kTartiliLetters.indexOf(tartili)));
-    edtToptanKDV->setText(StokFieldText(sp, "TOPTANKDV"));
-    edtToptanKDVID->setText(StokFieldText(sp, "TOPTANKDVID"));
-    edtPerakendeKDV->setText(StokFieldText(sp, "PERAKENDEKDV"));
-    edtPerakendeKDVID->setText(StokFieldText(sp, "PERAKENDEKDVID"));
-    edtPosDepartmani->setText(StokFieldText(sp, "DEPTNO"));
-    edtPosDepartmanID->setText(StokFieldText(sp, "DEPTNO"));
-    edtBirim->setText(StokFieldText(sp, "BIRIM"));
-    edtBirimID->setText(StokFieldText(sp, "BIRIMID"));
-    edtGrupAdi->setText(StokFieldText(sp, "GRUPADI"));
-    edtGrupID->setText(StokFieldText(sp, "GRUPID"));
-    edtDetayKod->setText(StokFieldText(sp, "DETAYNO"));
-    edtDetayKodID->setText(StokFieldText(sp, "DETAYKODID"));
     sp.Close();
 
     TStoredProc fiyat(fConn);

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/forms/Tanim.h"
+#include "stock/card/StokMainRecord.h"
 
 #include <QDialog>
 #include <QString>
@@ -66,7 +67,6 @@ public:
     // The card's keys; true when the key was used.
     bool FormKeyDown(QKeyEvent *AKey);
 
-
     QLineEdit *edtID;
     QLineEdit *edtStokKodu;
     QPushButton *btnBarkod7;
@@ -118,7 +118,9 @@ private:
     void LookupWeb(const QString &AKod);
     // The checks before the transaction; false: refused (the refusal shown).
     bool SaveChecks(bool AIsNew);
-    QString InputError() const;
+    // The record to save: for a saved stock the record as loaded, so that
+    // what the card does not show goes back unchanged; then what it shows.
+    TStokMainRecord CardRecord(bool AIsNew) const;
     bool TartiliAllowed();
     QString PriceWarning();
     qint64 FiyatTipID(const QString &AAlisSatis);
@@ -134,6 +136,10 @@ private:
     bool fKoduEdited = false;
     qint64 fSavedID = 0;
     std::unique_ptr<TOtomatikKodChoice> fPendingKod;
+    // The regular fields, bound to the stock record's columns.
+    TFieldBindings fBindings;
+    // The stock as the last load read it, with its row version.
+    TStokMainRecord fRecord;
 };
 
 // The open quick stock card, nullptr when none is open.

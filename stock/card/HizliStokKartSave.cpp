@@ -1,25 +1,24 @@
-#include "core/hooks/Hooks.h"
-#include "core/session/CompanySettings.h"
-#include "core/forms/FormBaseShared.h"
-#include "core/ui/Message.h"
-#include "core/session/Module.h"
-#include "core/record/OtomatikKod.h"
-#include "core/ui/Prompt.h"
 #include "core/catalogue/Rights.h"
-#include "core/text/TextRoutines.h"
 #include "core/db/Connection.h"
-#include "core/db/DataSet.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
-#include "core/db/Query.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/FormBaseShared.h"
+#include "core/hooks/Hooks.h"
+#include "core/record/OtomatikKod.h"
+#include "core/session/CompanySettings.h"
+#include "core/session/Module.h"
+#include "core/text/TextRoutines.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 #include "core/widgets/AlertWindow.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
 #include "stock/card/HizliStokKart.h"
-#include "stock/lookups/StokLists.h"
+#include "stock/card/StokMainRecord.h"
 #include "stock/card/StokShared.h"
 #include "stock/db/StokKartFiyatDatabase.h"
+#include "stock/lookups/StokLists.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -34,7 +33,6 @@ const QString kSaveWords = QStringLiteral("KAYIT İŞLEMİ YAPILAMAZ.!!!");
 const QString kDeleteWords = QStringLiteral("SİLME İŞLEMİ YAPILAMAZ.!!!");
 const QString kNoUpdateRight = QStringLiteral("Belge Düzenleme Yetkiniz Yok.!");
 const QString kUpdateRight = QStringLiteral("UPDATEYETKI");
-const QString kSaveFailed = QStringLiteral("Stok Kaydedilemedi.!\r\nHata : ");
 const QString kDeleteFailed = QStringLiteral("Kayıt Silinemedi.!\r\nHata : ");
 const QString kDeleteNoRecord = QStringLiteral("Silmek İstediğiniz Kaydı Çağırınız.!");
 const QString kDeleteQuestion = QStringLiteral("Kaydı Silmek İstiyor musunuz?");
@@ -46,26 +44,6 @@ bool Empty(const QLineEdit *AEdit) {
     return AEdit->text().trimmed().isEmpty();
 }
 
-// The update procedure writes every column of the stock; those the quick card
-// does not show are given as they are stored, so that the stock card's other
-// data survive a quick save. The detail code is the card's own: not chosen, it
-// is emptied.
-void KeepStoredColumns(TConnection &AConn, TStoredProc &ASp, qint64 AID) {
-    TQuery q(&AConn);
-    q.SetSQL(QStringLiteral("SELECT * FROM TBL_STOK_MAIN WHERE ID = :ID"));
-    q.Bind(QStringLiteral("ID"), AID);
-    q.Open();
-    if (q.Eof())
-        return;
-    const TDataSet &row = q.Data();
-    for (TParameter &p : ASp.Parameters.Items()) {
-        const QString column = p.Def.Name.mid(1);
-        if (p.Assigned || p.Def.Output || column == QLatin1String("DETAYKODID") ||
-            !row.HasField(column))
-            continue;
-        p.SetValue(q.FieldByName(column).Value());
-    }
-}
 } // namespace
 
 bool TfrmHizliStokTanim::btnSaveClick() {
@@ -120,7 +98,7 @@ bool TfrmHizliStokTanim::SaveChecks(bool AIsNew) {
             edtStokKodu->setText(fPendingKod->Kod);
         }
     }
-    const QString error = InputError();
+    const QString error = StokMainRefusal(*fConn, CardRecord(AIsNew));
     if (!error.isEmpty()) {
         Prompt().ErrorBox(error);
         return false;
@@ -132,24 +110,35 @@ bool TfrmHizliStokTanim::SaveChecks(bool AIsNew) {
     return true;
 }
 
-QString TfrmHizliStokTanim::InputError() const {
-    if (Empty(edtStokKodu))
-        return QStringLiteral("Stok Kodu Boş Geçilemez.!");
-    if (Empty(edtStokAdi))
-        return QStringLiteral("Stok Adı Boş Geçilemez.!");
-    if (Empty(edtGrupID))
-        return QStringLiteral("Grup Boş Geçilemez.!");
-    if (TextToCurrDef(edtFiyat->EditText().trimmed(), Currency()) < Currency())
-        return QStringLiteral("Fiyat Sıfırdan Küçük Geçilemez.!");
-    if (Empty(edtToptanKDVID))
-        return QStringLiteral("Toptan KDV Boş Geçilemez.!");
-    if (Empty(edtPerakendeKDVID))
-        return QStringLiteral("Perakende KDV Boş Geçilemez.!");
-    if (Empty(edtPosDepartmanID))
-        return QStringLiteral("Departman Boş Geçilemez.!");
-    if (Empty(edtBirimID))
-        return QStringLiteral("1. Birim Boş Geçilemez.!");
-    return QString();
+TStokMainRecord TfrmHizliStokTanim::CardRecord(bool AIsNew) const {
+    TStokMainRecord record;
+    if (AIsNew) {
+        // A new stock starts from these; the card sends no other column.
+        const std::pair<const char *, QVariant> values[] = {{"GRAMAJ", 0},
+                                                            {"KARYUZDE", 0},
+                                                            {"MASRAFYUZDE", 0},
+                                                            {"VADE", 0},
+                                                            {"RESIM", QString()},
+                                                            {"ACIKLAMA", QString()},
+                                                            {"CALISMASEKLI", QStringLiteral("T")},
+                                                            {"ALISISKONTO", 0},
+                                                            {"SATISISKONTO", 0},
+                                                            {"ISHALKUNYE", false}};
+        for (const auto &[column, value] : values)
+            record.Set(QLatin1String(column), value);
+    } else {
+        record = fRecord;
+        record.ID = edtID->text().trimmed().toLongLong();
+    }
+    // What the card shows replaces what was loaded; the detail code is the
+    // card's own, and not chosen it is emptied.
+    PutBoundFields(fBindings, record);
+    record.Set(QStringLiteral("KISAADI"),
+               record.Value(QStringLiteral("STOKADI")).toString().left(20));
+    record.Set(QStringLiteral("TARTILI"), cbxTartili->currentText().left(1));
+    record.Set(QStringLiteral("FIYAT"), edtFiyat->Value());
+    record.Set(QStringLiteral("TAKSITSAYISI"), 0);
+    return record;
 }
 
 bool TfrmHizliStokTanim::TartiliAllowed() {
@@ -177,75 +166,25 @@ QString TfrmHizliStokTanim::PriceWarning() {
 
 bool TfrmHizliStokTanim::SaveTransaction(bool AIsNew, qint64 AAlisFiyatTipID) {
     TConnection &conn = *fConn;
-    try {
-        conn.BeginTrans();
-    } catch (const EDatabaseError &e) {
-        Prompt().ErrorBox(kSaveFailed + e.Message);
+    const qint64 id = SaveStokMainRecord(
+        conn, [&] { return FormBase::TakePendingCode(conn, edtStokKodu, fPendingKod); },
+        [&] { return CardRecord(AIsNew); },
+        [&](qint64 AID) {
+            // The purchase price: the stock's row of the type is changed, or added.
+            TStokFiyatChange change;
+            change.StokID = AID;
+            change.FiyatTipID = AAlisFiyatTipID;
+            change.Fiyat = edtAlisFiyat->Value();
+            SetStokFiyat(conn, change);
+        },
+        [&] {
+            const QString kod = edtStokKodu->text().trimmed();
+            // The log routine shows its own error and rolls back.
+            return WriteLog(conn, fFormID, AIsNew ? QStringLiteral("I") : QStringLiteral("U"),
+                            AIsNew ? kod : fLoadedKod, kod);
+        });
+    if (id == 0)
         return false;
-    }
-    if (!FormBase::TakePendingCode(conn, edtStokKodu, fPendingKod))
-        return false;
-    qint64 id = AIsNew ? 0 : edtID->text().trimmed().toLongLong();
-    try {
-        TStoredProc &sp = *spDo;
-        sp.SetProcedureName(AIsNew ? QStringLiteral("SP_STOK_MAIN_INSERT;1")
-                                   : QStringLiteral("SP_STOK_MAIN_UPDATE;1"));
-        sp.Parameters.Refresh();
-        if (!AIsNew)
-            sp.ParamByName(QStringLiteral("@ID")) = id;
-        const QString adi = edtStokAdi->text().trimmed();
-        sp.ParamByName(QStringLiteral("@STOKKODU")) = edtStokKodu->text().trimmed();
-        sp.ParamByName(QStringLiteral("@STOKADI")) = adi;
-        sp.ParamByName(QStringLiteral("@KISAADI")) = adi.left(20);
-        SetStokIdParam(sp, "@TOPTANKDVID", edtToptanKDVID);
-        SetStokIdParam(sp, "@PERAKENDEKDVID", edtPerakendeKDVID);
-        SetStokIdParam(sp, "@DEPTNO", edtPosDepartmanID);
-        sp.ParamByName(QStringLiteral("@TARTILI")) = cbxTartili->currentText().left(1);
-        SetStokIdParam(sp, "@BIRIMID", edtBirimID);
-        SetStokIdParam(sp, "@GRUPID", edtGrupID);
-        sp.ParamByName(QStringLiteral("@FIYAT")) = edtFiyat->Value();
-        sp.ParamByName(QStringLiteral("@TAKSITSAYISI")) = 0;
-        SetStokIdParam(sp, "@DETAYKODID", edtDetayKodID);
-        if (AIsNew) {
-            sp.ParamByName(QStringLiteral("@GRAMAJ")) = 0;
-            sp.ParamByName(QStringLiteral("@KARYUZDE")) = 0;
-            sp.ParamByName(QStringLiteral("@MASRAFYUZDE")) = 0;
-            sp.ParamByName(QStringLiteral("@VADE")) = 0;
-            sp.ParamByName(QStringLiteral("@RESIM")) = QString();
-            sp.ParamByName(QStringLiteral("@ACIKLAMA")) = QString();
-            sp.ParamByName(QStringLiteral("@CALISMASEKLI")) = QStringLiteral("T");
-            sp.ParamByName(QStringLiteral("@ALISISKONTO")) = 0;
-            sp.ParamByName(QStringLiteral("@SATISISKONTO")) = 0;
-            sp.ParamByName(QStringLiteral("@ISHALKUNYE")) = false;
-        }
-        if (!AIsNew)
-            KeepStoredColumns(conn, sp, id);
-        sp.ExecProc();
-        if (AIsNew)
-            id = sp.ReturnValue().toLongLong();
-        // The purchase price: the stock's row of the type is changed, or added.
-        TStokFiyatChange change;
-        change.StokID = id;
-        change.FiyatTipID = AAlisFiyatTipID;
-        change.Fiyat = edtAlisFiyat->Value();
-        SetStokFiyat(conn, change);
-    } catch (const EDatabaseError &e) {
-        conn.RollbackTrans();
-        Prompt().ErrorBox(kSaveFailed + e.Message);
-        return false;
-    }
-    const QString kod = edtStokKodu->text().trimmed();
-    // The log routine shows its own error and rolls back.
-    if (!WriteLog(conn, fFormID, AIsNew ? QStringLiteral("I") : QStringLiteral("U"),
-                  AIsNew ? kod : fLoadedKod, kod))
-        return false;
-    try {
-        conn.CommitTrans();
-    } catch (const EDatabaseError &e) {
-        conn.RollbackTrans();
-        Prompt().ErrorBox(kSaveFailed + e.Message);
-        return false;
-    }
     fPendingKod.reset();
     fSavedID = id;
     return true;

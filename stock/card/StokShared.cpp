@@ -1,14 +1,13 @@
 #include "stock/card/StokShared.h"
-#include "core/ui/Prompt.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
+#include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 #include "stock/card/StokTanimWeb.h"
 #include "stock/db/StokKartSql.h"
 
-#include <QLineEdit>
 #include <QStringList>
 
 #include <exception>
@@ -18,12 +17,6 @@ QString StokFieldText(TStoredProc &ASp, const char *AName) {
     if (!ASp.Data().HasField(name))
         return QString();
     return ASp.FieldByName(name).AsString();
-}
-
-void SetStokIdParam(TStoredProc &ASp, const char *AParam, const QLineEdit *AID) {
-    const QString id = AID->text().trimmed();
-    if (!id.isEmpty())
-        ASp.ParamByName(QLatin1String(AParam)) = id.toLongLong();
 }
 
 std::optional<qint64> StokIDByKodOrBarkod(TConnection &AConn, const QString &AKod) {

@@ -3,7 +3,6 @@
 
 #include <optional>
 
-class QLineEdit;
 class TConnection;
 class TListGrid;
 class TStoredProc;
@@ -14,9 +13,6 @@ class TStoredProc;
 // A column of the open procedure as text; an empty text where the result has
 // no such column.
 QString StokFieldText(TStoredProc &ASp, const char *AName);
-
-// Sets the ID parameter from a hidden ID edit; an empty edit leaves it unset.
-void SetStokIdParam(TStoredProc &ASp, const char *AParam, const QLineEdit *AID);
 
 // The stock whose code, or else one of whose barcodes, is the text.
 std::optional<qint64> StokIDByKodOrBarkod(TConnection &AConn, const QString &AKod);

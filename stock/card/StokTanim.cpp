@@ -1,16 +1,16 @@
 #include "stock/card/StokTanim.h"
-#include "core/session/CompanySettings.h"
-#include "core/forms/FormHelpers.h"
-#include "core/ui/Message.h"
-#include "core/platform/Network.h"
-#include "core/record/OtomatikKod.h"
-#include "core/ui/Prompt.h"
-#include "core/session/Records.h"
-#include "core/text/TextRoutines.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/FormHelpers.h"
+#include "core/platform/Network.h"
+#include "core/record/OtomatikKod.h"
+#include "core/session/CompanySettings.h"
+#include "core/session/Records.h"
+#include "core/text/TextRoutines.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
 #include "stock/card/StokKartPagesBarkod.h"
@@ -76,6 +76,7 @@ TfrmStokTanim::TfrmStokTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(pa
     setObjectName(QStringLiteral("frmStokTanim"));
     setWindowTitle(QStringLiteral("Stok Tanımları"));
     BuildGenel();
+    BindGenel();
     pgMain->setTabText(0, QStringLiteral("Stok Bilgileri"));
     fSheets[pgGenel].Sheet = tbsGenel;
     CreateStokKartPages(*this, *pgMain, fSheets);
@@ -161,7 +162,7 @@ void TfrmStokTanim::BuildGenel() {
         return c;
     };
 
-    edtStokKodu = plain("edtStokKodu", 20);
+    edtStokKodu = plain("edtStokKodu");
     cbxUzunluk =
         combo("cbxUzunluk", {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("13")});
     btnCreateStokKodu = new QPushButton(QStringLiteral("..."), pnlFields);
@@ -174,9 +175,9 @@ void TfrmStokTanim::BuildGenel() {
     place("Stok Kodu", edtStokKodu, cbxUzunluk);
     grid->addWidget(btnCreateStokKodu, row - 1, 3);
     grid->addWidget(ImgOtoBarkod, row - 1, 4);
-    edtStokAdi = plain("edtStokAdi", 50);
+    edtStokAdi = plain("edtStokAdi");
     place("Stok Adı", edtStokAdi);
-    edtKisaAdi = plain("edtKisaAdi", 25);
+    edtKisaAdi = plain("edtKisaAdi");
     place("Kısa Stok Adı", edtKisaAdi);
     edtToptanKDV = lookup("edtToptanKDV");
     edtToptanKDVID = Hidden(pnlFields, "edtToptanKDVID");
@@ -354,6 +355,56 @@ void TfrmStokTanim::BuildGenel() {
     });
 }
 
+void TfrmStokTanim::BindGenel() {
+    auto bind = [this](QWidget *AControl, const char *AColumn) -> TFieldBinding & {
+        return Bind(AControl, QLatin1String(AColumn));
+    };
+    // A lookup's shown name is only loaded; its hidden ID is sent, and an
+    // empty one not at all, so that the record loses the choice.
+    auto lookup = [&](QLineEdit *AName, const char *ANameColumn, QLineEdit *AID,
+                      const char *AIDColumn, bool AKeep) {
+        TFieldBinding &name = bind(AName, ANameColumn).LoadOnly();
+        TFieldBinding &id = bind(AID, AIDColumn).UnsetWhenBlank();
+        if (AKeep) {
+            name.KeepOnClear();
+            id.KeepOnClear();
+        }
+    };
+    // Kept on clearing: what consecutive new items share (the group, the
+    // first unit, the VAT rates, the POS department), and what copy as new
+    // keeps, which ClearGenel empties otherwise. The name comes before the
+    // short name: loading the name rewrites the short name.
+    bind(edtStokKodu, "STOKKODU");
+    bind(edtStokAdi, "STOKADI").KeepOnClear();
+    bind(edtKisaAdi, "KISAADI").KeepOnClear();
+    lookup(edtToptanKDV, "TOPTANKDV", edtToptanKDVID, "TOPTANKDVID", true);
+    lookup(edtPerakendeKDV, "PERAKENDEKDV", edtPerakendeKDVID, "PERAKENDEKDVID", true);
+    lookup(edtPosDepartmani, "DEPTNO", edtPosDepartmanID, "DEPTNO", true);
+    bind(edtPosKDV, "POSKDV").LoadOnly().KeepOnClear();
+    lookup(edtBirim, "BIRIM", edtBirimID, "BIRIMID", true);
+    lookup(edtGrupAdi, "GRUPADI", edtGrupID, "GRUPID", true);
+    lookup(edtFiyatGrupAdi, "FIYATGRUPADI", edtFiyatGrupID, "FIYATGRUPID", false);
+    bind(edtReyonID, "REYONID").UnsetWhenBlank();
+    lookup(edtUreticiAdi, "URETICIADI", edtUreticiID, "URETICIID", false);
+    lookup(edtCariAdi, "CARIADI", edtCariID, "CARIID", true);
+    bind(edtGramaj, "GRAMAJ");
+    bind(edtKarYuzde, "KARYUZDE");
+    bind(edtVade, "VADE");
+    bind(edtFiyat, "FIYAT");
+    lookup(edtDetayKod, "DETAYNO", edtDetayKodID, "DETAYKODID", true);
+    bind(edtTaksitSayisi, "TAKSITSAYISI");
+    bind(edtAciklama, "ACIKLAMA");
+    bind(edtAlisIsk, "ALISISKONTO").KeepOnClear();
+    bind(edtSatisIsk, "SATISISKONTO").KeepOnClear();
+    bind(chkHalKunye, "ISHALKUNYE");
+    bind(chkSeriNo, "ISSERINOTAKIP");
+    lookup(edtRenkAciklama, "RENKACIKLAMA", edtRenkID, "RENKID", false);
+    lookup(edtBedenAciklama, "BEDENACIKLAMA", edtBedenDetayID, "BEDENDETAYID", false);
+    bind(edtBedenNo, "BEDENNUMARASI").LoadOnly();
+    lookup(edtKavalaAciklama, "KAVALAACIKLAMA", edtKavalaDetayID, "KAVALADETAYID", false);
+    bind(edtKavalaNo, "KAVALANUMARASI").LoadOnly();
+}
+
 // ---------------------------------------------------------------------------
 // IStokKart
 
@@ -516,48 +567,31 @@ void TfrmStokTanim::ClearGenel() {
     edtID->clear();
     fOncekiKod.clear();
     fPendingKod.reset();
+    fLoadedVersion = QVariant();
     lblInfo->clear();
-    edtStokKodu->clear();
+    fBindings.Clear();
     fKoduEdited = false;
     if (!fCopyAsNew) {
-        edtStokAdi->clear();
-        edtKisaAdi->clear();
-        edtCariAdi->clear();
-        edtCariID->clear();
-        edtDetayKod->clear();
-        edtDetayKodID->clear();
+        for (QLineEdit *e : {edtStokAdi, edtKisaAdi, static_cast<QLineEdit *>(edtCariAdi),
+                             edtCariID, static_cast<QLineEdit *>(edtDetayKod), edtDetayKodID})
+            e->clear();
         edtAlisIsk->SetValue(0);
         edtSatisIsk->SetValue(0);
         cbxCalismaSekli->setCurrentIndex(0);
         OzelKodClear();
     }
-    chkHalKunye->setChecked(false);
-    chkSeriNo->setChecked(false);
-    edtFiyat->Clear();
-    for (QLineEdit *e : {static_cast<QLineEdit *>(edtBirim2), edtBirimID2,
-                         static_cast<QLineEdit *>(edtBirim3), edtBirimID3})
+    for (QLineEdit *e :
+         {static_cast<QLineEdit *>(edtBirim2), edtBirimID2, static_cast<QLineEdit *>(edtBirim3),
+          edtBirimID3, static_cast<QLineEdit *>(edtReyonAdi), edtBakiye})
         e->clear();
     edtBirimCarpan2->Clear();
     edtBirimCarpan3->Clear();
-    edtGramaj->Clear();
-    edtVade->setValue(0);
-    edtKarYuzde->Clear();
     edtMasrafYuzde->Clear();
-    edtTaksitSayisi->setValue(0);
     edtPluNo->setValue(0);
     fPluBefore = 0;
     cbxGramajTipi->setCurrentIndex(0);
-    for (QLineEdit *e :
-         {static_cast<QLineEdit *>(edtReyonAdi), edtReyonID,
-          static_cast<QLineEdit *>(edtFiyatGrupAdi), edtFiyatGrupID,
-          static_cast<QLineEdit *>(edtUreticiAdi), edtUreticiID, edtBakiye,
-          static_cast<QLineEdit *>(edtRenkAciklama), edtRenkID,
-          static_cast<QLineEdit *>(edtBedenAciklama), edtBedenDetayID, edtBedenNo,
-          static_cast<QLineEdit *>(edtKavalaAciklama), edtKavalaDetayID, edtKavalaNo})
-        e->clear();
     ImgResim->clear();
     pnlImage->clear();
-    edtAciklama->clear();
     pnlRenk->setPalette(QPalette());
     for (QLineEdit *e : {edtGirenMiktar, edtCikanMiktar, edtSipBlokeMiktar, edtSonAlisTarihi,
                          edtSonSatisTarihi, edtSonAlisMaliyeti})
@@ -606,24 +640,13 @@ void TfrmStokTanim::spBrowseAfterScroll() {
 }
 
 void TfrmStokTanim::FillGenel() {
+    // The bound fields came with the base's load; these are the irregular ones.
     TStoredProc &sp = *spBrowse;
-    edtStokKodu->setText(StokFieldText(sp, "STOKKODU"));
     fKoduEdited = false;
-    edtStokAdi->setText(StokFieldText(sp, "STOKADI"));
-    edtKisaAdi->setText(StokFieldText(sp, "KISAADI"));
-    edtToptanKDV->setText(StokFieldText(sp, "TOPTANKDV"));
-    edtToptanKDVID->setText(StokFieldText(sp, "TOPTANKDVID"));
-    edtPerakendeKDV->setText(StokFieldText(sp, "PERAKENDEKDV"));
-    edtPerakendeKDVID->setText(StokFieldText(sp, "PERAKENDEKDVID"));
-    edtPosDepartmani->setText(StokFieldText(sp, "DEPTNO"));
-    edtPosDepartmanID->setText(StokFieldText(sp, "DEPTNO"));
-    edtPosKDV->setText(StokFieldText(sp, "POSKDV"));
     static const QString letters = QStringLiteral("HEAP");
     const QString tartili = StokFieldText(sp, "TARTILI").trimmed().toUpper();
     if (tartili.size() == 1 && letters.contains(tartili))
         cbxTartili->setCurrentIndex(int(letters.indexOf(tartili)));
-    edtBirim->setText(StokFieldText(sp, "BIRIM"));
-    edtBirimID->setText(StokFieldText(sp, "BIRIMID"));
     auto unit = [&](const char *AName, const char *AID, const char *ACarpan, QLineEdit *AEdit,
                     QLineEdit *AIDEdit, TNumberEdit *ACarpanEdit) {
         if (!StokFieldText(sp, AName).isEmpty()) {
@@ -638,47 +661,22 @@ void TfrmStokTanim::FillGenel() {
     };
     unit("BIRIM2", "BIRIMID2", "BIRIMCARPAN2", edtBirim2, edtBirimID2, edtBirimCarpan2);
     unit("BIRIM3", "BIRIMID3", "BIRIMCARPAN3", edtBirim3, edtBirimID3, edtBirimCarpan3);
-    edtGrupAdi->setText(StokFieldText(sp, "GRUPADI"));
-    edtGrupID->setText(StokFieldText(sp, "GRUPID"));
-    edtFiyatGrupAdi->setText(StokFieldText(sp, "FIYATGRUPADI"));
-    edtFiyatGrupID->setText(StokFieldText(sp, "FIYATGRUPID"));
-    edtReyonID->setText(StokFieldText(sp, "REYONID"));
     edtReyonAdi->setText(ReyonText(StokFieldText(sp, "REYONID"), StokFieldText(sp, "REYONADI")));
-    edtUreticiAdi->setText(StokFieldText(sp, "URETICIADI"));
-    edtUreticiID->setText(StokFieldText(sp, "URETICIID"));
-    edtCariAdi->setText(StokFieldText(sp, "CARIADI"));
-    edtCariID->setText(StokFieldText(sp, "CARIID"));
-    edtGramaj->SetValue(FieldFloat(sp, "GRAMAJ"));
     const int gramajTipi = StokFieldText(sp, "GRAMAJTIPI").toInt();
     cbxGramajTipi->setCurrentIndex(gramajTipi == 1 ? 1 : 0);
-    edtKarYuzde->SetValue(FieldFloat(sp, "KARYUZDE"));
     edtMasrafYuzde->SetValue(double(qRound64(FieldFloat(sp, "MASRAFYUZDE"))));
-    edtVade->setValue(StokFieldText(sp, "VADE").toInt());
     edtPluNo->setValue(StokFieldText(sp, "PLUNO").toInt());
     fPluBefore = edtPluNo->value();
-    edtFiyat->SetValue(FieldFloat(sp, "FIYAT"));
     fLoadedPrice = edtFiyat->Value();
-    edtDetayKod->setText(StokFieldText(sp, "DETAYNO"));
-    edtDetayKodID->setText(StokFieldText(sp, "DETAYKODID"));
-    edtTaksitSayisi->setValue(StokFieldText(sp, "TAKSITSAYISI").toInt());
     const QString resim = StokFieldText(sp, "RESIM");
     ImgResim->clear();
     if (!resim.isEmpty() && QFileInfo::exists(resim))
         ImgResim->setPixmap(QPixmap(resim));
     pnlImage->setText(resim);
-    edtAciklama->setPlainText(StokFieldText(sp, "ACIKLAMA"));
     const QString calisma = StokFieldText(sp, "CALISMASEKLI").trimmed().toUpper();
     cbxCalismaSekli->setCurrentIndex(calisma == QLatin1String("F")   ? 1
                                      : calisma == QLatin1String("D") ? 2
                                                                      : 0);
-    edtAlisIsk->SetValue(FieldFloat(sp, "ALISISKONTO"));
-    edtSatisIsk->SetValue(FieldFloat(sp, "SATISISKONTO"));
-    chkHalKunye->setChecked(sp.Data().HasField(QStringLiteral("ISHALKUNYE")) &&
-                            sp.FieldByName(QStringLiteral("ISHALKUNYE")).AsBoolean());
-    chkSeriNo->setChecked(sp.Data().HasField(QStringLiteral("ISSERINOTAKIP")) &&
-                          sp.FieldByName(QStringLiteral("ISSERINOTAKIP")).AsBoolean());
-    edtRenkAciklama->setText(StokFieldText(sp, "RENKACIKLAMA"));
-    edtRenkID->setText(StokFieldText(sp, "RENKID"));
     QPalette palette;
     const QString renk = StokFieldText(sp, "RENK").trimmed();
     if (!renk.isEmpty()) {
@@ -692,12 +690,6 @@ void TfrmStokTanim::FillGenel() {
             palette.setColor(QPalette::Window, colour);
     }
     pnlRenk->setPalette(palette);
-    edtBedenAciklama->setText(StokFieldText(sp, "BEDENACIKLAMA"));
-    edtBedenDetayID->setText(StokFieldText(sp, "BEDENDETAYID"));
-    edtBedenNo->setText(StokFieldText(sp, "BEDENNUMARASI"));
-    edtKavalaAciklama->setText(StokFieldText(sp, "KAVALAACIKLAMA"));
-    edtKavalaDetayID->setText(StokFieldText(sp, "KAVALADETAYID"));
-    edtKavalaNo->setText(StokFieldText(sp, "KAVALANUMARASI"));
     edtBakiye->setText(FormatFloat(kQuantityFormat, FieldFloat(sp, "BAKIYE")));
     lblInfo->setText(QStringLiteral("     STOK KODU : ") + edtStokKodu->text() +
                      QStringLiteral("      STOK ADI : ") + edtStokAdi->text());

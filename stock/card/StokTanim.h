@@ -16,6 +16,7 @@ class QSpinBox;
 class TLookupEdit;
 class TNumberEdit;
 class TfrmlstMain;
+struct TStokMainRecord;
 
 // The stock card ("Stok Tanımları"): the stock record on its general page and
 // the stock's rows on pages 1 to 10, each driven through TStokKartSheet.
@@ -75,7 +76,6 @@ public:
     double LoadedPrice() const { return fLoadedPrice; }
     bool CopyAsNew() const { return fCopyAsNew; }
     const TStokKartSheets &Sheets() const { return fSheets; }
-
 
     // The lists the online branch balance is given: ",B1,B2,," and ",000012,".
     static QString BarkodList(const QStringList &ABarkods);
@@ -177,6 +177,8 @@ protected:
 
 private:
     void BuildGenel();
+    // The general page's regular fields, bound to their columns.
+    void BindGenel();
     void ConnectLookups();
     void ClearGenel();
     void FillGenel();
@@ -192,8 +194,11 @@ private:
     void RunSheet(const std::function<void()> &AHook);
     void OpenList(TfrmlstMain &AList, QLineEdit *AID, const QString &AIDField, QLineEdit *ARet,
                   const QString &ARetField);
-    // The checks of the general page in order; empty when all passed. Steps
-    // that only inform or end the save without an error are run by SaveGenel.
+    // The stock record as the general page holds it.
+    TStokMainRecord GenelRecord() const;
+    // The general page's own checks after those of the record (the further
+    // units and the detail code), in order; empty when all passed. Steps that
+    // only inform or end the save without an error are run by SaveGenel.
     QString GenelInputError() const;
     bool TartiliAllowed();
     QString PriceWarning();

@@ -1,24 +1,22 @@
-#include "core/hooks/Hooks.h"
-#include "core/session/CompanySettings.h"
-#include "core/ui/Message.h"
-#include "core/session/Module.h"
-#include "core/record/OtomatikKod.h"
-#include "core/ui/Prompt.h"
-#include "core/text/TextRoutines.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
-#include "core/db/Query.h"
 #include "core/db/StoredProc.h"
+#include "core/hooks/Hooks.h"
+#include "core/record/OtomatikKod.h"
+#include "core/session/CompanySettings.h"
+#include "core/session/Module.h"
+#include "core/text/TextRoutines.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 #include "core/widgets/AlertWindow.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
+#include "stock/card/StokMainRecord.h"
 #include "stock/card/StokShared.h"
 #include "stock/card/StokTanim.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -26,7 +24,6 @@
 // the transaction of the general page, the special codes of a new stock.
 
 namespace {
-const QString kSaveFailed = QStringLiteral("Stok Kaydedilemedi.!\r\nHata : ");
 const QString kOzelKodFailed = QStringLiteral("Özel Kod Kaydedilemedi.!\r\nHata : ");
 const QString kKdvFarkli = QStringLiteral("Bilgilendirme : Pos ve Perakende KDV leri Farklı.!");
 const QString kTartili = QStringLiteral(
@@ -84,25 +81,33 @@ bool TfrmStokTanim::btnSaveClick() {
     return sheet.Save();
 }
 
+TStokMainRecord TfrmStokTanim::GenelRecord() const {
+    TStokMainRecord record;
+    record.ID = edtID->text().trimmed().toLongLong();
+    record.RowVersion = fLoadedVersion;
+    PutBoundFields(fBindings, record);
+    record.Set(QStringLiteral("TARTILI"), cbxTartili->currentText().left(1));
+    // A further unit only with a multiplier above 0; a multiplier without its
+    // unit is not sent either.
+    auto unit = [&](const char *AID, const char *ACarpan, const QLineEdit *AIDEdit,
+                    const TNumberEdit *ACarpanEdit) {
+        if (Chosen(AIDEdit) && Positive(ACarpanEdit)) {
+            record.Set(QLatin1String(AID), AIDEdit->text().trimmed().toLongLong());
+            record.Set(QLatin1String(ACarpan), ACarpanEdit->Value());
+        }
+    };
+    unit("BIRIMID2", "BIRIMCARPAN2", edtBirimID2, edtBirimCarpan2);
+    unit("BIRIMID3", "BIRIMCARPAN3", edtBirimID3, edtBirimCarpan3);
+    record.Set(QStringLiteral("GRAMAJTIPI"), cbxGramajTipi->currentIndex());
+    record.Set(QStringLiteral("MASRAFYUZDE"), edtMasrafYuzde->Value());
+    if (edtPluNo->value() > 0)
+        record.Set(QStringLiteral("PLUNO"), edtPluNo->value());
+    record.Set(QStringLiteral("RESIM"), pnlImage->text());
+    record.Set(QStringLiteral("CALISMASEKLI"), cbxCalismaSekli->currentText().left(1));
+    return record;
+}
+
 QString TfrmStokTanim::GenelInputError() const {
-    if (Empty(edtStokKodu))
-        return QStringLiteral("Stok Kodu Boş Geçilemez.!");
-    if (Empty(edtStokAdi))
-        return QStringLiteral("Stok Adı Boş Geçilemez.!");
-    if (Empty(edtGrupID))
-        return QStringLiteral("Grup Boş Geçilemez.!");
-    if (Empty(edtKisaAdi))
-        return QStringLiteral("Kısa Adı Boş Geçilemez.!");
-    if (TextToCurrDef(edtFiyat->EditText().trimmed(), Currency()) < Currency())
-        return QStringLiteral("Fiyat Sıfırdan Küçük Geçilemez.!");
-    if (Empty(edtToptanKDVID))
-        return QStringLiteral("Toptan KDV Boş Geçilemez.!");
-    if (Empty(edtPerakendeKDVID))
-        return QStringLiteral("Perakende KDV Boş Geçilemez.!");
-    if (Empty(edtPosDepartmanID))
-        return QStringLiteral("Departman Boş Geçilemez.!");
-    if (Empty(edtBirimID))
-        return QStringLiteral("1. Birim Boş Geçilemez.!");
     if (Chosen(edtBirimID2) && !Positive(edtBirimCarpan2))
         return QStringLiteral("2. Birim Çarpan Sıfır yada Sıfırdan Küçük  Geçilemez.!");
     if (Chosen(edtBirimID3) && !Positive(edtBirimCarpan3))
@@ -161,7 +166,9 @@ QString TfrmStokTanim::PriceWarning() {
 
 bool TfrmStokTanim::SaveGenel() {
     try {
-        const QString error = GenelInputError();
+        QString error = StokMainRefusal(Connection(), GenelRecord());
+        if (error.isEmpty())
+            error = GenelInputError();
         if (!error.isEmpty()) {
             Prompt().ErrorBox(error);
             return false;
@@ -199,83 +206,20 @@ bool TfrmStokTanim::SaveGenel() {
         return false;
     }
 
-    TConnection &conn = Connection();
-    try {
-        conn.BeginTrans();
-    } catch (const EDatabaseError &e) {
-        Prompt().ErrorBox(kSaveFailed + e.Message);
-        return false;
-    }
-    if (!TakeAutomaticCode())
-        return false;
     const bool isNew = edtID->text().isEmpty();
-    try {
-        spDo->SetProcedureName(isNew ? QStringLiteral("SP_STOK_MAIN_INSERT;1")
-                                     : QStringLiteral("SP_STOK_MAIN_UPDATE;1"));
-        spDo->Parameters.Refresh();
-        TStoredProc &sp = *spDo;
-        if (!isNew)
-            sp.ParamByName(QStringLiteral("@ID")) = edtID->text().trimmed().toLongLong();
-        sp.ParamByName(QStringLiteral("@STOKKODU")) = edtStokKodu->text().trimmed();
-        sp.ParamByName(QStringLiteral("@STOKADI")) = edtStokAdi->text().trimmed();
-        sp.ParamByName(QStringLiteral("@KISAADI")) = edtKisaAdi->text().trimmed();
-        SetStokIdParam(sp, "@TOPTANKDVID", edtToptanKDVID);
-        SetStokIdParam(sp, "@PERAKENDEKDVID", edtPerakendeKDVID);
-        SetStokIdParam(sp, "@DEPTNO", edtPosDepartmanID);
-        sp.ParamByName(QStringLiteral("@TARTILI")) = cbxTartili->currentText().left(1);
-        SetStokIdParam(sp, "@BIRIMID", edtBirimID);
-        if (Chosen(edtBirimID2) && Positive(edtBirimCarpan2)) {
-            SetStokIdParam(sp, "@BIRIMID2", edtBirimID2);
-            sp.ParamByName(QStringLiteral("@BIRIMCARPAN2")) = edtBirimCarpan2->Value();
-        }
-        if (Chosen(edtBirimID3) && Positive(edtBirimCarpan3)) {
-            SetStokIdParam(sp, "@BIRIMID3", edtBirimID3);
-            sp.ParamByName(QStringLiteral("@BIRIMCARPAN3")) = edtBirimCarpan3->Value();
-        }
-        SetStokIdParam(sp, "@GRUPID", edtGrupID);
-        SetStokIdParam(sp, "@FIYATGRUPID", edtFiyatGrupID);
-        SetStokIdParam(sp, "@REYONID", edtReyonID);
-        SetStokIdParam(sp, "@URETICIID", edtUreticiID);
-        SetStokIdParam(sp, "@CARIID", edtCariID);
-        sp.ParamByName(QStringLiteral("@GRAMAJ")) = edtGramaj->Value();
-        sp.ParamByName(QStringLiteral("@GRAMAJTIPI")) = cbxGramajTipi->currentIndex();
-        sp.ParamByName(QStringLiteral("@KARYUZDE")) = edtKarYuzde->Value();
-        sp.ParamByName(QStringLiteral("@MASRAFYUZDE")) = edtMasrafYuzde->Value();
-        sp.ParamByName(QStringLiteral("@VADE")) = edtVade->value();
-        if (edtPluNo->value() > 0)
-            sp.ParamByName(QStringLiteral("@PLUNO")) = edtPluNo->value();
-        sp.ParamByName(QStringLiteral("@FIYAT")) = edtFiyat->Value();
-        SetStokIdParam(sp, "@DETAYKODID", edtDetayKodID);
-        sp.ParamByName(QStringLiteral("@TAKSITSAYISI")) = edtTaksitSayisi->value();
-        sp.ParamByName(QStringLiteral("@RESIM")) = pnlImage->text();
-        sp.ParamByName(QStringLiteral("@ACIKLAMA")) = edtAciklama->toPlainText();
-        sp.ParamByName(QStringLiteral("@CALISMASEKLI")) = cbxCalismaSekli->currentText().left(1);
-        sp.ParamByName(QStringLiteral("@ALISISKONTO")) = edtAlisIsk->Value();
-        sp.ParamByName(QStringLiteral("@SATISISKONTO")) = edtSatisIsk->Value();
-        sp.ParamByName(QStringLiteral("@ISHALKUNYE")) = chkHalKunye->isChecked();
-        sp.ParamByName(QStringLiteral("@ISSERINOTAKIP")) = chkSeriNo->isChecked();
-        SetStokIdParam(sp, "@RENKID", edtRenkID);
-        SetStokIdParam(sp, "@BEDENDETAYID", edtBedenDetayID);
-        SetStokIdParam(sp, "@KAVALADETAYID", edtKavalaDetayID);
-        sp.ExecProc();
-        if (isNew)
-            SaveOzelKods(sp.ReturnValue().toString());
-    } catch (const EDatabaseError &e) {
-        conn.RollbackTrans();
-        Prompt().ErrorBox(kSaveFailed + e.Message);
+    const qint64 id = SaveStokMainRecord(
+        Connection(), [this] { return TakeAutomaticCode(); }, [this] { return GenelRecord(); },
+        [&](qint64 AID) {
+            if (isNew)
+                SaveOzelKods(QString::number(AID));
+        },
+        [&] {
+            ImgOtoBarkod->setVisible(false);
+            // The log routine shows its own error and rolls back.
+            return LogDB(isNew ? QStringLiteral("I") : QStringLiteral("U"));
+        });
+    if (id == 0)
         return false;
-    }
-    ImgOtoBarkod->setVisible(false);
-    // The log routine shows its own error and rolls back.
-    if (!LogDB(isNew ? QStringLiteral("I") : QStringLiteral("U")))
-        return false;
-    try {
-        conn.CommitTrans();
-    } catch (const EDatabaseError &e) {
-        conn.RollbackTrans();
-        Prompt().ErrorBox(kSaveFailed + e.Message);
-        return false;
-    }
     fPendingKod.reset();
     try {
         AfterSave();

@@ -19,61 +19,50 @@ using namespace StokKartSql;
 
 const QString kTable = QStringLiteral("TBL_STOK_MAIN");
 
-// The record's parameters in the order in which the card sets them, with the
-// column each one writes. Those without a value from the card (a unit, group or
-// number left empty) are written as NULL, also on an update: a choice taken
-// away on the card is taken away in the record.
-struct TRecordField {
-    const char *Column;
-    TParamType Type;
-    bool Required;
-};
-const TRecordField kFields[] = {
-    {"STOKKODU", TParamType::String, true},         {"STOKADI", TParamType::String, true},
-    {"KISAADI", TParamType::String, false},         {"TOPTANKDVID", TParamType::Integer, false},
-    {"PERAKENDEKDVID", TParamType::Integer, false}, {"DEPTNO", TParamType::Integer, false},
-    {"TARTILI", TParamType::String, false},         {"BIRIMID", TParamType::Integer, false},
-    {"BIRIMID2", TParamType::Integer, false},       {"BIRIMCARPAN2", TParamType::Float, false},
-    {"BIRIMID3", TParamType::Integer, false},       {"BIRIMCARPAN3", TParamType::Float, false},
-    {"GRUPID", TParamType::Integer, false},         {"FIYATGRUPID", TParamType::Integer, false},
-    {"REYONID", TParamType::Integer, false},        {"URETICIID", TParamType::Integer, false},
-    {"CARIID", TParamType::Integer, false},         {"GRAMAJ", TParamType::Float, false},
-    {"GRAMAJTIPI", TParamType::Integer, false},     {"KARYUZDE", TParamType::Float, false},
-    {"MASRAFYUZDE", TParamType::Float, false},      {"VADE", TParamType::Integer, false},
-    {"PLUNO", TParamType::Integer, false},          {"FIYAT", TParamType::Float, false},
-    {"DETAYKODID", TParamType::Integer, false},     {"TAKSITSAYISI", TParamType::Integer, false},
-    {"RESIM", TParamType::String, false},           {"ACIKLAMA", TParamType::String, false},
-    {"CALISMASEKLI", TParamType::String, false},    {"ALISISKONTO", TParamType::Float, false},
-    {"SATISISKONTO", TParamType::Float, false},     {"ISHALKUNYE", TParamType::Boolean, false},
-    {"ISSERINOTAKIP", TParamType::Boolean, false},  {"RENKID", TParamType::Integer, false},
-    {"BEDENDETAYID", TParamType::Integer, false},   {"KAVALADETAYID", TParamType::Integer, false},
-};
+// Kept with the record for the label and scale files: no save of the card
+// sends them, so its procedures neither take nor write them.
+const QStringList kNotSaved{QStringLiteral("SKT"), QStringLiteral("SAAT"),
+                            QStringLiteral("TARIHSAAT"), QStringLiteral("DOVIZID")};
+const QStringList kRequired{QStringLiteral("STOKKODU"), QStringLiteral("STOKADI")};
 
-std::vector<TProcParamDef> RecordParams(bool withId) {
-    std::vector<TProcParamDef> params;
-    if (withId)
-        params.push_back(ProcParams::Required("@ID", TParamType::Integer));
-    for (const TRecordField &f : kFields) {
-        const QString name = QStringLiteral("@") + QLatin1String(f.Column);
-        QVariant def;
-        // Columns with a value of their own when the card sends none.
-        if (qstrcmp(f.Column, "TARTILI") == 0)
-            def = QStringLiteral("H");
-        else if (qstrcmp(f.Column, "CALISMASEKLI") == 0)
-            def = QStringLiteral("T");
-        else if (f.Type == TParamType::Boolean)
-            def = false;
-        params.push_back(ProcParams::P(name, f.Type, def, !f.Required));
-    }
-    return params;
+const TTableDef &Table() {
+    return *TSchema::Company().Table(kTable);
 }
 
-std::vector<std::pair<QString, QVariant>> RecordValues(const TProcContext &ctx) {
-    std::vector<std::pair<QString, QVariant>> values;
-    for (const TRecordField &f : kFields)
-        values.emplace_back(QLatin1String(f.Column),
-                            ctx.Param(QStringLiteral("@") + QLatin1String(f.Column)));
-    return values;
+// What no stock may be saved without, whoever writes it; the cards show the
+// text as they show their own refusals.
+// What no stock may be without, whoever writes it; empty when it is complete.
+QString IncompleteText(const TProcContext &ctx) {
+    if (ctx.Str(QStringLiteral("@STOKKODU")).trimmed().isEmpty())
+        return QStringLiteral("Stok Kodu Boş Geçilemez.!");
+    if (ctx.Str(QStringLiteral("@STOKADI")).trimmed().isEmpty())
+        return QStringLiteral("Stok Adı Boş Geçilemez.!");
+    return QString();
+}
+
+void RefuseIncomplete(const TProcContext &ctx) {
+    if (const QString text = IncompleteText(ctx); !text.isEmpty())
+        ctx.Raise(text);
+}
+
+// The cards ask before they show their own checks: the answer is a row with
+// UYARI (empty when the stock is complete), so that a typing slip leaves no
+// row in the error table.
+void CheckBody(TProcContext &ctx) {
+    ctx.Select(QStringLiteral("SELECT CAST(? AS VARCHAR(200)) AS UYARI"), {IncompleteText(ctx)});
+}
+
+// A parameter the card leaves unset is written as its default (NULL for
+// most), also on an update: a choice taken away on the card is taken away in
+// the record.
+void InsertBody(TProcContext &ctx) {
+    RefuseIncomplete(ctx);
+    InsertRecord(ctx, Table(), RecordValues(Table(), ctx, false, kNotSaved));
+}
+
+void UpdateBody(TProcContext &ctx) {
+    RefuseIncomplete(ctx);
+    UpdateRecord(ctx, Table(), RecordValues(Table(), ctx, false, kNotSaved));
 }
 
 // The load set: the record, the names of what it points to, the first barcode
@@ -170,7 +159,7 @@ void DeleteBody(TProcContext &ctx) {
     if (!moved.Eof() && moved.FieldByName(QStringLiteral("N")).AsInteger() > 0)
         ctx.Raise(QStringLiteral("Hareket Görmüş Stok Silinemez.!"));
     DeleteStokKartRows(ctx.Conn, id);
-    if (TableWriter::Delete(ctx.Conn, *TSchema::Company().Table(kTable), id) == 0)
+    if (TableWriter::Delete(ctx.Conn, Table(), id) == 0)
         ctx.Raise(QStringLiteral("Stok bulunamadı: %1").arg(id));
 }
 // A rate as the product service writes it ("18", "18,00" or "18.0").
@@ -237,6 +226,14 @@ void WebInfoBody(TProcContext &ctx) {
 }
 } // namespace
 
+QStringList StokMainSavedColumns() {
+    QStringList columns;
+    for (const TColumnDef &c : Table().Columns)
+        if (!kNotSaved.contains(c.Name, Qt::CaseInsensitive))
+            columns << c.Name;
+    return columns;
+}
+
 void RegisterStokMainDatabase() {
     if (!FirstRegistration(&RegisterStokMainDatabase))
         return;
@@ -284,19 +281,19 @@ void RegisterStokMainDatabase() {
     const TProcParamDef optionalId = ProcParams::P("@ID", TParamType::Integer);
     cat.Register(TProcDef{QStringLiteral("SP_STOK_MAIN_LIST"), {optionalId}, ListBody, true});
     // "SP_STOK_MAIN_BROWSE;1" is the stock lookup lists' search (StokListProcedures).
-    cat.Register(
-        TProcDef{QStringLiteral("SP_STOK_MAIN_INSERT"), RecordParams(false), [](TProcContext &ctx) {
-                     ctx.SetReturn(TableWriter::Insert(ctx.Conn, *TSchema::Company().Table(kTable),
-                                                       RecordValues(ctx)));
-                 }});
-    cat.Register(
-        TProcDef{QStringLiteral("SP_STOK_MAIN_UPDATE"), RecordParams(true), [](TProcContext &ctx) {
-                     const qint64 id = ctx.Int64(QStringLiteral("@ID"));
-                     if (TableWriter::Update(ctx.Conn, *TSchema::Company().Table(kTable), id,
-                                             RecordValues(ctx)) == 0)
-                         ctx.Raise(QStringLiteral("Stok bulunamadı: %1").arg(id));
-                     ctx.SetReturn(id);
-                 }});
+    const TTableDef &table = Table();
+    cat.Register(TProcDef{QStringLiteral("SP_STOK_MAIN_INSERT"),
+                          RecordParams(table, false, kRequired, kNotSaved), InsertBody});
+    cat.Register(TProcDef{QStringLiteral("SP_STOK_MAIN_UPDATE"),
+                          RecordParams(table, true, kRequired, kNotSaved), UpdateBody});
+    // The same refusals before a card's own checks and questions, so that they
+    // come first, as they always did, and no transaction stays open while the
+    // card asks.
+    std::vector<TProcParamDef> checked{optionalId};
+    for (TProcParamDef &p : RecordParams(table, false, {}, kNotSaved))
+        checked.push_back(std::move(p));
+    cat.Register(TProcDef{QStringLiteral("SP_STOK_MAIN_KONTROL"), std::move(checked), CheckBody,
+                          true});
     cat.Register(TProcDef{QStringLiteral("SP_STOK_WEB_INFO"),
                           {ProcParams::P("@STOKADI", TParamType::String, QString()),
                            ProcParams::P("@BIRIMADI", TParamType::String, QString()),

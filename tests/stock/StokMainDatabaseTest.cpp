@@ -103,6 +103,102 @@ TEST_P(StokMainDatabase, AnUpdateEmptiesWhatTheCardNoLongerSends) {
     EXPECT_TRUE(ozel->FieldByName("OZELKODID2").IsNull());
 }
 
+// A parameter left unset is written as its column's declared default, on an
+// update too; the columns no save sends are no parameters and keep their values.
+TEST_P(StokMainDatabase, WhatASaveLeavesUnsetTakesTheDeclaredDefault) {
+    const qint64 id = CallProc(*conn, "SP_STOK_MAIN_INSERT;1",
+                               {{"@STOKKODU", "V1"},
+                                {"@STOKADI", "Varsayılan"},
+                                {"@TARTILI", "E"},
+                                {"@CALISMASEKLI", "D"},
+                                {"@ISHALKUNYE", true},
+                                {"@GRAMAJTIPI", 1},
+                                {"@FIYAT", 3.5},
+                                {"@VADE", 7}});
+    conn->Exec("UPDATE TBL_STOK_MAIN SET SKT = ?, DOVIZID = ? WHERE ID = ?",
+               {QString::fromUtf8("2 gün"), 2, id})
+        .finish();
+    CallProc(*conn, "SP_STOK_MAIN_UPDATE;1",
+             {{"@ID", id}, {"@STOKKODU", "V1"}, {"@STOKADI", "Varsayılan"}});
+    auto main = Open("SP_STOK_MAIN_LIST;1", {{"@ID", id}});
+    EXPECT_EQ(main->FieldByName("TARTILI").AsString(), "H");
+    EXPECT_EQ(main->FieldByName("CALISMASEKLI").AsString(), "T");
+    EXPECT_FALSE(main->FieldByName("ISHALKUNYE").AsBoolean());
+    EXPECT_FALSE(main->FieldByName("ISHALKUNYE").IsNull());
+    EXPECT_EQ(main->FieldByName("GRAMAJTIPI").AsInteger(), 0);
+    EXPECT_FALSE(main->FieldByName("FIYAT").IsNull());
+    EXPECT_DOUBLE_EQ(main->FieldByName("FIYAT").AsFloat(), 0);
+    EXPECT_TRUE(main->FieldByName("VADE").IsNull());
+    EXPECT_EQ(main->FieldByName("SKT").AsString(), QString::fromUtf8("2 gün"));
+    EXPECT_EQ(main->FieldByName("DOVIZID").AsInteger(), 2);
+    EXPECT_THROW(CallProc(*conn, "SP_STOK_MAIN_INSERT;1",
+                          {{"@STOKKODU", "V2"}, {"@STOKADI", "x"}, {"@SKT", "1 gün"}}),
+                 EDatabaseError);
+    EXPECT_EQ(Count("SELECT COUNT(*) AS N FROM TBL_STOK_MAIN"), 1);
+}
+
+// What no stock may be without is refused whoever writes it: by the insert,
+// the update and the check the cards make first; nothing is written.
+TEST_P(StokMainDatabase, AStockWithoutCodeOrNameIsRefusedToEveryWriter) {
+    const qint64 id = NewStok("R1");
+    struct TCase {
+        const char *Procedure;
+        const char *Kod;
+        const char *Adi;
+        const char *Message; // "" for none
+    };
+    const TCase cases[] = {
+        {"SP_STOK_MAIN_INSERT;1", " ", "Ad", "Stok Kodu Boş Geçilemez.!"},
+        {"SP_STOK_MAIN_INSERT;1", "", "", "Stok Kodu Boş Geçilemez.!"},
+        {"SP_STOK_MAIN_INSERT;1", "R2", "  ", "Stok Adı Boş Geçilemez.!"},
+        {"SP_STOK_MAIN_UPDATE;1", "R1", "", "Stok Adı Boş Geçilemez.!"},
+        {"SP_STOK_MAIN_UPDATE;1", "\t", "Ad", "Stok Kodu Boş Geçilemez.!"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(std::string(c.Procedure) + " '" + c.Kod + "' '" + c.Adi + "'");
+        TStoredProc sp(conn.get());
+        sp.SetProcedureName(QLatin1String(c.Procedure));
+        sp.Parameters.Refresh();
+        if (TParameter *p = sp.Parameters.FindParam("@ID"))
+            p->SetValue(id);
+        sp.ParamByName("@STOKKODU") = QString::fromUtf8(c.Kod);
+        sp.ParamByName("@STOKADI") = QString::fromUtf8(c.Adi);
+        QString refusal;
+        try {
+            sp.ExecProc();
+        } catch (const EDatabaseError &e) {
+            refusal = e.Message;
+        }
+        EXPECT_EQ(refusal, QString::fromUtf8(c.Message));
+        EXPECT_EQ(Count("SELECT COUNT(*) AS N FROM TBL_STOK_MAIN"), 1);
+    }
+    // The check the cards ask first answers with the same texts, as a row.
+    const std::pair<const char *, const char *> checks[] = {
+        {" ", "Stok Kodu Boş Geçilemez.!"}, {"R3", "Stok Adı Boş Geçilemez.!"}};
+    for (const auto &[kod, message] : checks) {
+        TStoredProc sp(conn.get());
+        sp.SetProcedureName("SP_STOK_MAIN_KONTROL;1");
+        sp.Parameters.Refresh();
+        sp.ParamByName("@STOKKODU") = QString::fromUtf8(kod);
+        sp.ParamByName("@STOKADI") = QString();
+        sp.Open();
+        EXPECT_EQ(sp.FieldByName("UYARI").AsString(), QString::fromUtf8(message)) << kod;
+    }
+    {
+        TStoredProc sp(conn.get());
+        sp.SetProcedureName("SP_STOK_MAIN_KONTROL;1");
+        sp.Parameters.Refresh();
+        sp.ParamByName("@STOKKODU") = "R3";
+        sp.ParamByName("@STOKADI") = "Ad";
+        sp.Open();
+        EXPECT_EQ(sp.FieldByName("UYARI").AsString(), QString());
+        auto main = Open("SP_STOK_MAIN_LIST;1", {{"@ID", id}});
+        EXPECT_EQ(main->FieldByName("STOKKODU").AsString(), "R1");
+        EXPECT_EQ(main->FieldByName("STOKADI").AsString(), "Ad R1");
+        EXPECT_EQ(main->FieldByName("ROWVERSION").AsInteger(), 0);
+    }
+}
+
 // The card's save: the record and its special codes in one transaction; a
 // failure after the record was written leaves nothing behind.
 TEST_P(StokMainDatabase, AFailingSaveLeavesNothingBehind) {
