@@ -4,10 +4,19 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QUrl>
+#include <cctype>
+#include <cstring>
+#include <dlfcn.h>
 #include <sqlite3.h>
+
+const char *const kReadOnlyDatabaseText =
+    "Veri Tabanı Salt Okunur Açıldı; Bu Klasöre Yazma Yetkiniz Olmadığı İçin Kayıt "
+    "Yapılamaz.!";
 
 namespace {
 QAtomicInt gConnectionCounter;
@@ -21,6 +30,11 @@ QVariant Bindable(const QVariant &v) {
     // send a bool as TRUE, which an integer column refuses.
     if (v.typeId() == QMetaType::Bool)
         return QVariant(v.toBool() ? 1 : 0);
+    // PostgreSQL cannot keep the character at all, SQLite would cut the text
+    // there when reading it back: both refuse it alike.
+    if (v.typeId() == QMetaType::QString &&
+        static_cast<const QString *>(v.constData())->contains(QChar(0)))
+        throw EDatabaseError(QStringLiteral("Metin değerleri NUL (\\0) karakteri içeremez."));
     return v;
 }
 
@@ -33,15 +47,19 @@ QString QuoteConnValue(QString v) {
 } // namespace
 
 struct TConnection::Statements {
-    QHash<QString, QSqlQuery *> Cache;
+    struct Entry {
+        std::unique_ptr<QSqlQuery> Query;
+        std::shared_ptr<void> Data;
+    };
+    QHash<QString, Entry *> Cache;
     ~Statements() { qDeleteAll(Cache); }
     void Clear() {
         qDeleteAll(Cache);
         Cache.clear();
     }
     void FinishAll() {
-        for (QSqlQuery *q : std::as_const(Cache))
-            q->finish();
+        for (Entry *e : std::as_const(Cache))
+            e->Query->finish();
     }
 };
 
@@ -136,11 +154,35 @@ bool TConnection::Open(QString *error, bool createFile) {
                 return fail(
                     QStringLiteral("Veri tabanı dosyası bulunamadı: %1").arg(info.DataSource));
             QDir().mkpath(fi.absolutePath());
+            // Company data: only the owner reads it, like the settings file.
+            // SQLite gives its journal files the permissions of the database.
+            QFile file(info.DataSource);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                           QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+                return fail(QStringLiteral("Veri tabanı dosyası oluşturulamadı: %1 (%2)")
+                                .arg(info.DataSource, file.errorString()));
+            file.close();
+            fi.refresh();
         }
+        // The write-ahead log needs files beside the database; in a folder this
+        // user cannot write to SQLite could not even read without them. Nobody
+        // can change the file there, so it is read as it stands.
+        const bool folderWritable = QFileInfo(fi.absolutePath()).isWritable();
+        fReadOnly = !folderWritable || !fi.isWritable();
         fDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), fName);
-        fDb.setDatabaseName(info.DataSource);
-        fDb.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1")
-                                  .arg(qMax(1, ConnectionTimeout) * 1000 + 2000));
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1")
+                              .arg(qMax(1, ConnectionTimeout) * 1000 + 2000);
+        if (fReadOnly) {
+            const bool logThere = QFileInfo::exists(info.DataSource + QStringLiteral("-wal"));
+            fDb.setDatabaseName(
+                QUrl::fromLocalFile(fi.absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                (!folderWritable && !logThere ? QStringLiteral("?immutable=1")
+                                               : QStringLiteral("?mode=ro")));
+            options += QStringLiteral(";QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY");
+        } else {
+            fDb.setDatabaseName(info.DataSource);
+        }
+        fDb.setConnectOptions(options);
     } else if (info.Provider == TProvider::PostgreSQL) {
         fDb = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), fName);
         fDb.setHostName(info.Host.isEmpty() ? QStringLiteral("127.0.0.1") : info.Host);
@@ -167,7 +209,16 @@ bool TConnection::Open(QString *error, bool createFile) {
     if (fProvider == TProvider::SQLite) {
         QSqlQuery q(fDb);
         // WAL lets other workstations read while one writes.
-        q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        if (!fReadOnly)
+            q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        // The references the schema declares hold only where each connection
+        // asks SQLite to enforce them.
+        q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    } else {
+        // Notices ("already exists, skipping" for every IF NOT EXISTS of an
+        // upgrade) are no news to the user; warnings and errors still come.
+        QSqlQuery q(fDb);
+        q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
     }
     if (!info.ApplicationName.isEmpty())
         fSession.UserCode = info.ApplicationName;
@@ -186,6 +237,7 @@ void TConnection::Close() {
         QSqlDatabase::removeDatabase(fName);
     }
     fProvider = TProvider::None;
+    fReadOnly = false;
 }
 
 bool TConnection::Connected() const {
@@ -196,20 +248,104 @@ QString TConnection::DatabaseName() const {
     return TConnectionInfo::Parse(ConnectionString).DatabaseName();
 }
 
-static EDatabaseError ErrorOf(const QSqlError &e) {
+namespace {
+bool IsReadOnlyError(const QString &text) {
+    return text.contains(QLatin1String("readonly database")) ||
+           text.contains(QLatin1String("read-only transaction"));
+}
+
+EDatabaseError ErrorOf(const QSqlError &e) {
     QString text = e.databaseText().trimmed();
     if (text.isEmpty())
         text = e.text().trimmed();
+    if (IsReadOnlyError(text))
+        text = QString::fromUtf8(kReadOnlyDatabaseText);
     bool ok = false;
     const int number = e.nativeErrorCode().toInt(&ok);
     return EDatabaseError(text, ok ? number : 50000);
 }
+
+// The PostgreSQL client library that Qt's driver is built on. The driver
+// reports only the first result of a text of several statements, so a later
+// statement that fails (and rolls the whole text back) would pass for a
+// success; the library's own call returns the result that failed. The driver
+// has loaded the library already; its functions are looked up there.
+struct TPq {
+    using TExec = void *(*)(void *, const char *);
+    using TStatus = int (*)(const void *);
+    using TMessage = char *(*)(const void *);
+    using TField = char *(*)(const void *, int);
+    using TClear = void (*)(void *);
+    TExec Exec = nullptr;
+    TStatus Status = nullptr;
+    TMessage Message = nullptr;
+    TField Field = nullptr;
+    TClear Clear = nullptr;
+    bool Ok() const { return Exec && Status && Message && Field && Clear; }
+
+    static const TPq &Get() {
+        static const TPq pq = [] {
+            TPq p;
+            void *lib = dlopen("libpq.so.5", RTLD_NOW | RTLD_NOLOAD);
+            if (!lib)
+                return p;
+            p.Exec = reinterpret_cast<TExec>(dlsym(lib, "PQexec"));
+            p.Status = reinterpret_cast<TStatus>(dlsym(lib, "PQresultStatus"));
+            p.Message = reinterpret_cast<TMessage>(dlsym(lib, "PQresultErrorMessage"));
+            p.Field = reinterpret_cast<TField>(dlsym(lib, "PQresultErrorField"));
+            p.Clear = reinterpret_cast<TClear>(dlsym(lib, "PQclear"));
+            return p;
+        }();
+        return pq;
+    }
+};
+// libpq's ExecStatusType and PG_DIAG_SQLSTATE.
+constexpr int kPgFatalError = 7;
+constexpr int kPgBadResponse = 5;
+constexpr int kPgSqlState = 'C';
+
+// Whether anything but blanks, comments and semicolons follows.
+bool HasMoreSql(const char *p) {
+    while (*p) {
+        if (std::isspace(uchar(*p)) || *p == ';') {
+            ++p;
+        } else if (p[0] == '-' && p[1] == '-') {
+            while (*p && *p != '\n')
+                ++p;
+        } else if (p[0] == '/' && p[1] == '*') {
+            const char *end = std::strstr(p + 2, "*/");
+            if (!end)
+                return false;
+            p = end + 2;
+        } else {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A batch that begins, ends or marks transactions itself is left to do so.
+bool ManagesTransactions(const char *sql) {
+    static const char *const kWords[] = {"BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT",
+                                         "RELEASE"};
+    const QByteArray head = QByteArray(sql).trimmed().left(10).toUpper();
+    for (const char *w : kWords) {
+        const QByteArray word(w);
+        if (head.startsWith(word) &&
+            (head.size() == word.size() || !std::isalpha(uchar(head.at(word.size())))))
+            return true;
+    }
+    return false;
+}
+} // namespace
 
 void TConnection::BeginTrans() {
     if (!Connected())
         throw EDatabaseError(QStringLiteral("Veri tabanı bağlantısı açık değil."));
     if (fInTransaction)
         throw EDatabaseError(QStringLiteral("Bu bağlantıda zaten açık bir işlem var."));
+    if (fReadOnly)
+        throw EDatabaseError(QString::fromUtf8(kReadOnlyDatabaseText));
     QSqlQuery q(fDb);
     // IMMEDIATE takes the write lock at once, so two workstations that read a
     // number and then write it wait for each other instead of both reading it.
@@ -245,19 +381,26 @@ void TConnection::RollbackTrans() {
 }
 
 QSqlQuery &TConnection::Exec(const QString &sql, const std::vector<QVariant> &binds) {
+    std::shared_ptr<void> *data = nullptr;
+    return Exec(sql, binds, data);
+}
+
+QSqlQuery &TConnection::Exec(const QString &sql, const std::vector<QVariant> &binds,
+                             std::shared_ptr<void> *&AData) {
     if (!Connected())
         throw EDatabaseError(QStringLiteral("Veri tabanı bağlantısı açık değil."));
-    QSqlQuery *q = fStatements->Cache.value(sql, nullptr);
-    if (!q) {
+    Statements::Entry *entry = fStatements->Cache.value(sql, nullptr);
+    if (!entry) {
         if (fStatements->Cache.size() >= kMaxCachedStatements)
             fStatements->Clear();
         auto fresh = std::make_unique<QSqlQuery>(fDb);
         fresh->setForwardOnly(true);
         if (!fresh->prepare(sql))
             throw ErrorOf(fresh->lastError());
-        q = fresh.release();
-        fStatements->Cache.insert(sql, q);
+        entry = new Statements::Entry{std::move(fresh), nullptr};
+        fStatements->Cache.insert(sql, entry);
     }
+    QSqlQuery *q = entry->Query.get();
     for (size_t i = 0; i < binds.size(); ++i)
         q->bindValue(int(i), Bindable(binds[i]));
     if (!q->exec()) {
@@ -265,33 +408,106 @@ QSqlQuery &TConnection::Exec(const QString &sql, const std::vector<QVariant> &bi
         q->finish();
         throw err;
     }
+    AData = &entry->Data;
     return *q;
 }
 
 void TConnection::ExecScript(const QString &sql) {
     if (!Connected())
         throw EDatabaseError(QStringLiteral("Veri tabanı bağlantısı açık değil."));
+    fStatements->FinishAll();
+    const QVariant handle = fDb.driver()->handle();
     if (fProvider == TProvider::SQLite) {
         // The Qt driver runs only the first statement of a text; a script batch
-        // holds many, so it goes to the library's own runner.
-        const QVariant handle = fDb.driver()->handle();
+        // holds many, so they go to the library one by one.
         sqlite3 *h =
             handle.isValid() ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
         if (!h)
             throw EDatabaseError(QStringLiteral("SQLite bağlantısı kullanılamıyor."));
-        fStatements->FinishAll();
-        char *message = nullptr;
         const QByteArray text = sql.toUtf8();
-        if (sqlite3_exec(h, text.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-            const QString err = QString::fromUtf8(message ? message : "SQLite hatası");
-            sqlite3_free(message);
-            throw EDatabaseError(err);
+        const char *next = text.constData();
+        // Whether this text may get a transaction of its own, and whether it has one.
+        bool mayWrap = sqlite3_get_autocommit(h) != 0;
+        bool own = false;
+        auto failure = [&](const QString &message) {
+            if (own)
+                sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+            return EDatabaseError(IsReadOnlyError(message)
+                                      ? QString::fromUtf8(kReadOnlyDatabaseText)
+                                      : message);
+        };
+        int run = 0; // statements run so far
+        while (*next) {
+            sqlite3_stmt *stmt = nullptr;
+            const char *tail = nullptr;
+            if (sqlite3_prepare_v2(h, next, -1, &stmt, &tail) != SQLITE_OK)
+                throw failure(QString::fromUtf8(sqlite3_errmsg(h)));
+            if (!stmt) { // only blanks or comments were left
+                next = tail;
+                continue;
+            }
+            if (own && ManagesTransactions(sqlite3_sql(stmt))) {
+                // The text handles its transactions itself: start it again
+                // from its beginning, as it was written.
+                sqlite3_finalize(stmt);
+                sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+                own = mayWrap = false;
+                next = text.constData();
+                run = 0;
+                continue;
+            }
+            if (run == 0 && mayWrap && !own && !ManagesTransactions(sqlite3_sql(stmt))) {
+                // A second statement makes it a batch, all or nothing.
+                if (HasMoreSql(tail)) {
+                    sqlite3_finalize(stmt);
+                    if (sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) !=
+                        SQLITE_OK)
+                        throw failure(QString::fromUtf8(sqlite3_errmsg(h)));
+                    own = true;
+                    continue; // the same statement again, inside the transaction
+                }
+            }
+            int rc = SQLITE_ROW;
+            while (rc == SQLITE_ROW)
+                rc = sqlite3_step(stmt);
+            sqlite3_finalize(stmt);
+            if (rc != SQLITE_DONE)
+                throw failure(QString::fromUtf8(sqlite3_errmsg(h)));
+            ++run;
+            next = tail;
         }
+        if (own && sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw failure(QString::fromUtf8(sqlite3_errmsg(h)));
         return;
     }
-    QSqlQuery q(fDb);
-    if (!q.exec(sql))
-        throw ErrorOf(q.lastError());
+    // PostgreSQL runs a text of several statements as one transaction of its
+    // own (unless one is open), and stops at the first that fails.
+    const TPq &pq = TPq::Get();
+    void *pg = handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0
+                   ? *static_cast<void *const *>(handle.constData())
+                   : nullptr;
+    if (!pq.Ok() || !pg) {
+        QSqlQuery q(fDb);
+        if (!q.exec(sql))
+            throw ErrorOf(q.lastError());
+        return;
+    }
+    void *result = pq.Exec(pg, sql.toUtf8().constData());
+    const int status = result ? pq.Status(result) : kPgFatalError;
+    if (result && status != kPgFatalError && status != kPgBadResponse) {
+        pq.Clear(result);
+        return;
+    }
+    QString message = result ? QString::fromUtf8(pq.Message(result)).trimmed()
+                             : QStringLiteral("PostgreSQL bağlantısı kullanılamıyor.");
+    const char *state = result ? pq.Field(result, kPgSqlState) : nullptr;
+    bool ok = false;
+    const int number = state ? QByteArray(state).toInt(&ok) : 0;
+    if (result)
+        pq.Clear(result);
+    if (IsReadOnlyError(message))
+        message = QString::fromUtf8(kReadOnlyDatabaseText);
+    throw EDatabaseError(message, ok ? number : 50000);
 }
 
 QString TConnection::ForUpdate() const {

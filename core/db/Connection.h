@@ -9,6 +9,9 @@
 class QSqlQuery;
 class TProcCatalogue;
 
+// What a write on a database opened for reading only is told.
+extern const char *const kReadOnlyDatabaseText;
+
 enum class TProvider { None, SQLite, PostgreSQL };
 
 // The parts of an ADO-style connection string that this program understands.
@@ -60,11 +63,16 @@ public:
 
     // Opens with `ConnectionString`. Returns false with the reason in `error`;
     // never throws. An SQLite file that does not exist is refused unless
-    // `createFile` is set, so a mistyped path never makes an empty database.
+    // `createFile` is set, so a mistyped path never makes an empty database;
+    // a file made here is readable by its owner alone, as company data is.
+    // A file in a folder this user may not write to (or a file he may not
+    // write) is opened for reading only: reads work, a write is refused with
+    // kReadOnlyDatabaseText.
     bool Open(QString *error = nullptr, bool createFile = false);
     void Close();
     bool Connected() const;
     TProvider Provider() const { return fProvider; }
+    bool ReadOnly() const { return fReadOnly; }
     QString DatabaseName() const;
     TSession &Session() { return fSession; }
     const TSession &Session() const { return fSession; }
@@ -82,7 +90,15 @@ public:
     // Runs a statement with bound values; prepared statements are cached per
     // text, so procedures called in a loop cost one prepare. Throws EDatabaseError.
     QSqlQuery &Exec(const QString &sql, const std::vector<QVariant> &binds = {});
+    // The same, also handing back a slot that lives with the cached statement
+    // (and goes with it), where a reader keeps what it learned of the result.
+    QSqlQuery &Exec(const QString &sql, const std::vector<QVariant> &binds,
+                    std::shared_ptr<void> *&AData);
     // Runs a text of several statements without parameters (scripts, DDL).
+    // The first statement that fails stops the text and raises its error; a
+    // text of several statements outside a transaction runs in one of its own,
+    // so a failure (or the end of the program) in the middle leaves nothing of
+    // it, unless the text opens and ends transactions itself.
     void ExecScript(const QString &sql);
     // Keyword that locks the rows a SELECT reads until the transaction ends
     // (" FOR UPDATE" on PostgreSQL; SQLite holds the whole file from BEGIN IMMEDIATE).
@@ -108,6 +124,7 @@ private:
     TSession fSession;
     TProcCatalogue *fCatalogue = nullptr;
     bool fInTransaction = false;
+    bool fReadOnly = false;
     std::vector<TPendingErrorRow> fPendingErrors;
     struct Statements;
     std::unique_ptr<Statements> fStatements;

@@ -156,16 +156,10 @@ void RegisterCoreDatabase() {
         QStringLiteral("SP_TEMP_VALUE_INSERT_UPDATE"),
         {P("@TIP", TParamType::String, {}, false), P("@VALUE", TParamType::Integer, {}, false)},
         [](TProcContext &ctx) {
-            const QDateTime now = QDateTime::currentDateTime();
-            ctx.Conn
-                .Exec(QStringLiteral(
-                          "INSERT INTO TBL_TEMP_VALUE (TIP, VALUE, CREATEDATE, CREATEUSERID) "
-                          "VALUES (?, ?, ?, ?) ON CONFLICT (TIP) DO UPDATE SET VALUE = "
-                          "excluded.VALUE, "
-                          "CHANGEDATE = excluded.CREATEDATE, CHANGEUSERID = excluded.CREATEUSERID"),
-                      {ctx.Str(QStringLiteral("@TIP")), ctx.Param(QStringLiteral("@VALUE")), now,
-                       ctx.Conn.Session().UserID})
-                .finish();
+            TableWriter::Upsert(ctx.Conn, *TSchema::Company().Table(QStringLiteral("TBL_TEMP_VALUE")),
+                                {QStringLiteral("TIP")},
+                                {{QStringLiteral("TIP"), ctx.Str(QStringLiteral("@TIP"))},
+                                 {QStringLiteral("VALUE"), ctx.Param(QStringLiteral("@VALUE"))}});
         }});
 
     Declare(

@@ -86,15 +86,25 @@ void RegisterLockedForms(TProcCatalogue &cat) {
             const TTableDef &locks = DeclaredTable(ctx, QStringLiteral("TBL_LOCKED_FORMS"));
             const QString stem = CheckedStem(ctx);
             const QString id = CheckedBelgeId(ctx);
+            const std::vector<std::pair<QString, QVariant>> values{
+                {QStringLiteral("TABLENAME"), stem},
+                {QStringLiteral("BELGEID"), id},
+                {QStringLiteral("ISLOCK"), ctx.Bool(QStringLiteral("@ISLOCK"))}};
+            for (const auto &[column, value] : values)
+                TableWriter::CheckValue(locks, *locks.Column(column), value);
+            // Two workstations locking one document at once: the later one's
+            // row stands, stamped as made by it.
             ctx.Conn
                 .Exec(QStringLiteral(
-                          "DELETE FROM TBL_LOCKED_FORMS WHERE TABLENAME = ? AND BELGEID = ?"),
-                      {stem, id})
+                          "INSERT INTO TBL_LOCKED_FORMS (TABLENAME, BELGEID, ISLOCK, CREATEDATE, "
+                          "CREATEUSERID) VALUES (?, ?, ?, ?, ?) ON CONFLICT (TABLENAME, BELGEID) "
+                          "DO UPDATE SET ISLOCK = excluded.ISLOCK, CREATEDATE = "
+                          "excluded.CREATEDATE, CREATEUSERID = excluded.CREATEUSERID, CHANGEDATE "
+                          "= NULL, CHANGEUSERID = NULL, ROWVERSION = TBL_LOCKED_FORMS.ROWVERSION "
+                          "+ 1"),
+                      {stem, id, ctx.Bool(QStringLiteral("@ISLOCK")), QDateTime::currentDateTime(),
+                       ctx.Conn.Session().UserID})
                 .finish();
-            TableWriter::Insert(ctx.Conn, locks,
-                                {{QStringLiteral("TABLENAME"), stem},
-                                 {QStringLiteral("BELGEID"), id},
-                                 {QStringLiteral("ISLOCK"), ctx.Bool(QStringLiteral("@ISLOCK"))}});
         }});
 
     cat.Register(TProcDef{
@@ -111,13 +121,38 @@ void RegisterLockedForms(TProcCatalogue &cat) {
         true});
 }
 
+const QStringList kLockKey{QStringLiteral("FORMID"), QStringLiteral("ILKTARIH"),
+                           QStringLiteral("SONTARIH")};
+
+// The lock of the form over that very range, 0 when there is none.
+qint64 ExistingLock(TProcContext &ctx, const std::vector<std::pair<QString, QVariant>> &values) {
+    QVariant form, first, last;
+    for (const auto &[column, value] : values) {
+        if (column == QLatin1String("FORMID"))
+            form = value;
+        else if (column == QLatin1String("ILKTARIH"))
+            first = value;
+        else if (column == QLatin1String("SONTARIH"))
+            last = value;
+    }
+    const TDataSet row = QueryToDataSet(
+        ctx.Conn,
+        QStringLiteral("SELECT ID FROM TBL_EVRAK_KILIT WHERE FORMID = ? AND ILKTARIH = ? AND "
+                       "SONTARIH = ?"),
+        {form, first, last});
+    return row.IsEmpty() ? 0 : row.Value(0, QStringLiteral("ID")).AsLargeInt();
+}
+
 void RegisterDateLocks(TProcCatalogue &cat) {
     const TTableDef table{QStringLiteral("TBL_EVRAK_KILIT"),
                           {C{QStringLiteral("FORMID"), T::Integer, 0, true},
                            C{QStringLiteral("FORM"), T::Text, 100},
                            C{QStringLiteral("ILKTARIH"), T::DateTime, 0, true},
                            C{QStringLiteral("SONTARIH"), T::DateTime, 0, true}},
-                          {TIndexDef{{QStringLiteral("FORMID")}, false}}};
+                          // A form's range is locked once: the key of the bulk lock.
+                          {TIndexDef{{QStringLiteral("FORMID"), QStringLiteral("ILKTARIH"),
+                                      QStringLiteral("SONTARIH")},
+                                     true}}};
     TSchema::Company().AddTable(table);
     // BROWSE and DELETE as for any table; the list and the writes below.
     RegisterCrudProcedures(table, cat);
@@ -161,7 +196,12 @@ void RegisterDateLocks(TProcCatalogue &cat) {
          Required("@SONTARIH", TParamType::DateTime)},
         [](TProcContext &ctx) {
             const TTableDef &t = DeclaredTable(ctx, QStringLiteral("TBL_EVRAK_KILIT"));
-            ctx.SetReturn(TableWriter::Insert(ctx.Conn, t, LockValues(ctx)));
+            const auto values = LockValues(ctx);
+            qint64 id = TableWriter::InsertIfMissing(ctx.Conn, t, kLockKey, values);
+            // The form has that very range locked already: that is its lock.
+            if (id == 0)
+                id = ExistingLock(ctx, values);
+            ctx.SetReturn(id);
         }});
 
     cat.Register(TProcDef{
@@ -170,8 +210,11 @@ void RegisterDateLocks(TProcCatalogue &cat) {
          Required("@ILKTARIH", TParamType::DateTime), Required("@SONTARIH", TParamType::DateTime)},
         [](TProcContext &ctx) {
             const TTableDef &t = DeclaredTable(ctx, QStringLiteral("TBL_EVRAK_KILIT"));
-            if (TableWriter::Update(ctx.Conn, t, ctx.Int64(QStringLiteral("@ID")),
-                                    LockValues(ctx)) == 0)
+            const auto values = LockValues(ctx);
+            const qint64 same = ExistingLock(ctx, values);
+            if (same != 0 && same != ctx.Int64(QStringLiteral("@ID")))
+                ctx.Raise(QStringLiteral("Bu Evrak İçin Aynı Tarih Aralığında Kilit Var.!"));
+            if (TableWriter::Update(ctx.Conn, t, ctx.Int64(QStringLiteral("@ID")), values) == 0)
                 ctx.Raise(
                     QStringLiteral("Kayıt bulunamadı: %1").arg(ctx.Int64(QStringLiteral("@ID"))));
         }});
@@ -192,9 +235,10 @@ void RegisterDateLocks(TProcCatalogue &cat) {
                                "EXISTS (SELECT 1 FROM TBL_EVRAK_KILIT K WHERE K.FORMID = F.ID "
                                "AND K.ILKTARIH = ? AND K.SONTARIH = ?) ORDER BY F.ID"),
                 {first, last});
+            // Another workstation locking the same range at once adds none twice.
             for (int i = 0; i < forms.RecordCount(); ++i)
-                TableWriter::Insert(
-                    ctx.Conn, t,
+                TableWriter::InsertIfMissing(
+                    ctx.Conn, t, kLockKey,
                     {{QStringLiteral("FORMID"), forms.Value(i, QStringLiteral("ID")).Value()},
                      {QStringLiteral("FORM"), forms.Value(i, QStringLiteral("ACIKLAMA")).Value()},
                      {QStringLiteral("ILKTARIH"), first},

@@ -77,21 +77,13 @@ void RegisterCurrencies(TProcCatalogue &cat) {
                 {QStringLiteral("DOVIZSATIS"), ctx.Float(QStringLiteral("@DOVIZSATIS"))},
                 {QStringLiteral("EFEKTIFALIS"), ctx.Float(QStringLiteral("@EFEKTIFALIS"))},
                 {QStringLiteral("EFEKTIFSATIS"), ctx.Float(QStringLiteral("@EFEKTIFSATIS"))}};
-            QSqlQuery &q = ctx.Conn.Exec(
-                QStringLiteral("SELECT ID FROM TBL_DOVIZ_KUR WHERE DOVIZID = ? AND TARIH = ?") +
-                    ctx.Conn.ForUpdate(),
-                {dovizId, day});
-            const qint64 id = q.next() ? q.value(0).toLongLong() : 0;
-            q.finish();
-            if (id != 0) {
-                TableWriter::Update(ctx.Conn, Table("TBL_DOVIZ_KUR"), id, rates);
-                ctx.SetReturn(id);
-                return;
-            }
+            // Workstations fetching the day's rates at once write one row.
             auto values = rates;
             values.emplace_back(QStringLiteral("TARIH"), day);
             values.emplace_back(QStringLiteral("DOVIZID"), dovizId);
-            ctx.SetReturn(TableWriter::Insert(ctx.Conn, Table("TBL_DOVIZ_KUR"), values));
+            ctx.SetReturn(TableWriter::Upsert(ctx.Conn, Table("TBL_DOVIZ_KUR"),
+                                              {QStringLiteral("DOVIZID"), QStringLiteral("TARIH")},
+                                              values));
         }});
 }
 

@@ -55,21 +55,13 @@ void RegisterPictures(TProcCatalogue &cat) {
             if (resim.size() > kResimSize)
                 ctx.Raise(QStringLiteral("Resim dosyasının yolu %1 karakterden uzun olamaz.")
                               .arg(kResimSize));
-            const QVariant form = ctx.Param(QStringLiteral("@FORMID"));
-            const QVariant belge = ctx.Param(QStringLiteral("@BELGEID"));
-            QSqlQuery &q = ctx.Conn.Exec(
-                QStringLiteral("SELECT ID FROM TBL_FORMS_RESIM WHERE FORMID = ? AND BELGEID = ?") +
-                    ctx.Conn.ForUpdate(),
-                {form, belge});
-            const qint64 id = q.next() ? q.value(0).toLongLong() : 0;
-            q.finish();
-            if (id != 0)
-                TableWriter::Update(ctx.Conn, ResimTable(), id, {{QStringLiteral("RESIM"), resim}});
-            else
-                ctx.SetReturn(TableWriter::Insert(ctx.Conn, ResimTable(),
-                                                  {{QStringLiteral("FORMID"), form},
-                                                   {QStringLiteral("BELGEID"), belge},
-                                                   {QStringLiteral("RESIM"), resim}}));
+            // Two workstations linking a file to the same document at once:
+            // the later link replaces the earlier one, neither fails.
+            ctx.SetReturn(TableWriter::Upsert(
+                ctx.Conn, ResimTable(), {QStringLiteral("FORMID"), QStringLiteral("BELGEID")},
+                {{QStringLiteral("FORMID"), ctx.Param(QStringLiteral("@FORMID"))},
+                 {QStringLiteral("BELGEID"), ctx.Param(QStringLiteral("@BELGEID"))},
+                 {QStringLiteral("RESIM"), resim}}));
         }});
 
     cat.Register(TProcDef{

@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <cmath>
+#include <limits>
 #include <sqlite3.h>
 
 // ---------------------------------------------------------------- catalogue
@@ -28,15 +30,27 @@ QString TProcCatalogue::NormalName(const QString &name) {
 
 void TProcCatalogue::Register(TProcDef def) {
     def.Name = NormalName(def.Name);
-    for (TProcParamDef &p : def.Params)
+    for (TProcParamDef &p : def.Params) {
         p.Name = p.Name.toUpper();
+        // A text declared with an empty default is empty when left unset, not
+        // NULL: a column that takes no NULL gets the procedure's rule.
+        if (p.Type == TParamType::String && p.Default.typeId() == QMetaType::QString &&
+            p.Default.toString().isNull())
+            p.Default = QVariant(QString(QLatin1String("")));
+    }
     const QString key = def.Name;
     fProcs.insert(key, std::make_shared<TProcDef>(std::move(def)));
+    ++fGeneration;
 }
 
 const TProcDef *TProcCatalogue::Find(const QString &name) const {
     auto it = fProcs.constFind(NormalName(name));
     return it == fProcs.constEnd() ? nullptr : it.value().get();
+}
+
+std::shared_ptr<const TProcDef> TProcCatalogue::FindShared(const QString &name) const {
+    auto it = fProcs.constFind(NormalName(name));
+    return it == fProcs.constEnd() ? nullptr : it.value();
 }
 
 QStringList TProcCatalogue::Names() const {
@@ -51,10 +65,15 @@ TProcContext::TProcContext(TConnection &conn, const TProcDef &def, std::vector<T
     : Conn(conn), Def(def), fParams(params) {}
 
 const TParameter *TProcContext::Find(const QString &name) const {
-    const QString key = name.toUpper();
+    // Names are declared in capitals and nearly always asked for so.
+    if (fLast && fLast->Def.Name == name)
+        return fLast;
     for (const TParameter &p : fParams)
-        if (p.Def.Name == key)
-            return &p;
+        if (p.Def.Name == name)
+            return fLast = &p;
+    for (const TParameter &p : fParams)
+        if (p.Def.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return fLast = &p;
     // A body asking for a parameter it did not declare is a programming error.
     throw EDatabaseError(
         QStringLiteral("%1 yordamında '%2' parametresi tanımlı değil.").arg(Def.Name, name));
@@ -162,8 +181,28 @@ QVariant SqliteDate(const QVariant &v) {
 }
 } // namespace
 
-TDataSet QueryToDataSet(TConnection &conn, const QString &sql, const std::vector<QVariant> &binds) {
-    QSqlQuery &q = conn.Exec(sql, binds);
+namespace {
+// What the first run of a cached statement learned of its result: the
+// columns as the schema spells them (an empty set to copy, whose column list
+// and index the copies share) and, on SQLite, the columns read straight from a
+// declared date column. A statement's result keeps its shape, except on
+// SQLite for "SELECT *" after the table gained a column.
+struct TResultShape {
+    TDataSet Prototype;
+    std::vector<bool> Dates;
+    bool AnyDate = false;
+};
+
+int SqliteColumnCount(const QSqlQuery &q) {
+    const QVariant handle = q.result() ? q.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return -1;
+    auto *stmt = *static_cast<sqlite3_stmt *const *>(handle.constData());
+    return stmt ? sqlite3_column_count(stmt) : -1;
+}
+
+std::shared_ptr<TResultShape> ShapeOf(TConnection &conn, const QSqlQuery &q) {
+    auto shape = std::make_shared<TResultShape>();
     const QSqlRecord rec = q.record();
     QStringList columns;
     columns.reserve(rec.count());
@@ -178,73 +217,197 @@ TDataSet QueryToDataSet(TConnection &conn, const QString &sql, const std::vector
         }
         columns << name;
     }
-    TDataSet set(columns);
-    const int n = rec.count();
-    std::vector<bool> dates;
-    bool anyDate = false;
+    shape->Prototype = TDataSet(columns);
     if (conn.Provider() == TProvider::SQLite) {
-        dates = SqliteDateColumns(q, n);
-        anyDate = std::find(dates.begin(), dates.end(), true) != dates.end();
+        shape->Dates = SqliteDateColumns(q, rec.count());
+        shape->AnyDate =
+            std::find(shape->Dates.begin(), shape->Dates.end(), true) != shape->Dates.end();
     }
+    return shape;
+}
+} // namespace
+
+TDataSet QueryToDataSet(TConnection &conn, const QString &sql, const std::vector<QVariant> &binds) {
+    std::shared_ptr<void> *slot = nullptr;
+    QSqlQuery &q = conn.Exec(sql, binds, slot);
+    auto shape = std::static_pointer_cast<TResultShape>(*slot);
+    if (!shape || (conn.Provider() == TProvider::SQLite &&
+                   SqliteColumnCount(q) != shape->Prototype.Columns().size())) {
+        shape = ShapeOf(conn, q);
+        *slot = shape;
+    }
+    TDataSet set = shape->Prototype;
+    const int n = int(set.Columns().size());
+    const bool anyDate = shape->AnyDate;
     while (q.next()) {
         std::vector<QVariant> &row = set.AppendRow();
         for (int i = 0; i < n; ++i)
-            row[size_t(i)] = anyDate && dates[size_t(i)] ? SqliteDate(q.value(i)) : q.value(i);
+            row[size_t(i)] =
+                anyDate && shape->Dates[size_t(i)] ? SqliteDate(q.value(i)) : q.value(i);
     }
     q.finish();
     set.First();
     return set;
 }
 
+bool WholeNumberOf(const QVariant &v, qint64 &out) {
+    bool ok = false;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        out = v.toBool() ? 1 : 0;
+        return true;
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        out = v.toLongLong(&ok);
+        return ok;
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: {
+        const qulonglong u = v.toULongLong(&ok);
+        if (!ok || u > qulonglong(std::numeric_limits<qint64>::max()))
+            return false;
+        out = qint64(u);
+        return true;
+    }
+    default:
+        break;
+    }
+    double d = 0;
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+        d = v.toDouble();
+    } else {
+        const QString s = v.toString().trimmed();
+        out = s.toLongLong(&ok);
+        if (ok)
+            return true;
+        d = s.toDouble(&ok);
+        if (!ok)
+            return false;
+    }
+    // 2^63 is the first double beyond the range.
+    if (!std::isfinite(d) || d != std::trunc(d) || d >= 9223372036854775808.0 ||
+        d < -9223372036854775808.0)
+        return false;
+    out = qint64(d);
+    return true;
+}
+
 namespace {
+bool FiniteNumber(const QVariant &v, double &out) {
+    bool ok = false;
+    if (v.typeId() == QMetaType::Bool) {
+        out = v.toBool() ? 1 : 0;
+        return true;
+    }
+    out = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok)
+                                           : v.toDouble(&ok);
+    return ok && std::isfinite(out);
+}
+
+bool Flag(const QVariant &v, int &out) {
+    if (v.typeId() == QMetaType::Bool) {
+        out = v.toBool() ? 1 : 0;
+        return true;
+    }
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+            out = 1;
+            return true;
+        }
+        if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
+            out = 0;
+            return true;
+        }
+    }
+    double d = 0;
+    if (!FiniteNumber(v, d))
+        return false;
+    out = d != 0 ? 1 : 0;
+    return true;
+}
+
+EDatabaseError ParamError(const QString &proc, const QString &param, const QString &reason) {
+    return EDatabaseError(
+        QStringLiteral("'%1' yordamının '%2' parametresi: %3").arg(proc, param, reason));
+}
+
+QString Shown(const QVariant &v) {
+    QString text = v.toString();
+    if (text.size() > 40)
+        text = text.left(40) + QStringLiteral("…");
+    return text;
+}
+
 QVariant Coerce(const TParameter &p, const QString &proc) {
     const QVariant &v = p.Value;
     if (v.isNull() || !v.isValid())
         return QVariant();
-    auto bad = [&]() {
-        return EDatabaseError(QStringLiteral("%1 yordamının '%2' parametresine geçersiz değer: %3")
-                                  .arg(proc, p.Def.Name, v.toString()));
+    auto bad = [&](const char *what) {
+        return ParamError(proc, p.Def.Name,
+                          QStringLiteral("geçersiz değer: %1 (%2 bekleniyor)")
+                              .arg(Shown(v), QString::fromUtf8(what)));
     };
-    bool ok = true;
     switch (p.Def.Type) {
     case TParamType::Integer: {
-        if (v.typeId() == QMetaType::Bool)
-            return QVariant(qint64(v.toBool() ? 1 : 0));
-        const QString s = v.toString().trimmed();
-        if (s.isEmpty())
+        if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
             return QVariant();
-        qint64 i = s.toLongLong(&ok);
-        if (!ok) {
-            const double d = s.toDouble(&ok);
-            i = qint64(d);
-        }
-        if (!ok)
-            throw bad();
+        qint64 i = 0;
+        if (!WholeNumberOf(v, i))
+            throw bad("tam sayı");
         return QVariant(i);
     }
     case TParamType::Float: {
-        const double d = v.toDouble(&ok);
-        if (!ok)
-            throw bad();
+        double d = 0;
+        if (!FiniteNumber(v, d))
+            throw bad("sayı");
         return QVariant(d);
     }
-    case TParamType::Boolean:
-        return QVariant(TField(v).AsBoolean() ? 1 : 0);
+    case TParamType::Boolean: {
+        int flag = 0;
+        if (!Flag(v, flag))
+            throw bad("evet/hayır");
+        return QVariant(flag);
+    }
     case TParamType::DateTime: {
         const QDateTime dt = TField(v).AsDateTime();
         if (!dt.isValid())
-            throw bad();
+            throw bad("tarih");
         return QVariant(dt);
     }
-    case TParamType::String:
-        if (v.typeId() == QMetaType::QString)
-            return v;
-        return QVariant(v.toString());
+    case TParamType::String: {
+        const QString text = v.typeId() == QMetaType::QString ? v.toString() : v.toString();
+        if (text.contains(QChar(0)))
+            throw ParamError(proc, p.Def.Name,
+                             QStringLiteral("metin NUL (\\0) karakteri içeremez."));
+        if (p.Def.Size > 0 && text.size() > p.Def.Size)
+            throw ParamError(proc, p.Def.Name,
+                             QStringLiteral("en fazla %1 karakter olabilir (verilen: %2 karakter).")
+                                 .arg(p.Def.Size)
+                                 .arg(text.size()));
+        return v.typeId() == QMetaType::QString ? v : QVariant(text);
+    }
     case TParamType::Blob:
     case TParamType::Filter:
         return v;
     }
     return v;
+}
+
+// A refusal of the table writer named by the parameter that carried the
+// value, when the procedure has one of the column's name.
+EDatabaseError NamedByParameter(const TProcDef &def, const EValueError &e) {
+    const QString name = QLatin1Char('@') + e.Column.toUpper();
+    for (const TProcParamDef &p : def.Params)
+        if (p.Name == name)
+            return ParamError(def.Name, name, e.Reason);
+    return EDatabaseError(e.Message, e.ErrorNumber);
 }
 } // namespace
 
@@ -282,6 +445,10 @@ void CallProcedure(TConnection &conn, const TProcDef &def, std::vector<TParamete
             if (p.Def.Name == QLatin1String("@RETURN_VALUE"))
                 p.Value = returnValue;
         return;
+    } catch (const EValueError &e) {
+        const EDatabaseError named = NamedByParameter(def, e);
+        failure = named.Message;
+        number = named.ErrorNumber;
     } catch (const EDatabaseError &e) {
         failure = e.Message;
         number = e.ErrorNumber;

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/db/DataSet.h"
+#include "core/db/DbError.h"
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -20,6 +21,9 @@ struct TProcParamDef {
     QVariant Default;
     bool HasDefault = true;
     bool Output = false;
+    // The most characters a String takes, as the column it writes is declared
+    // (0: no limit of its own; the table writer still checks the column).
+    int Size = 0;
 };
 
 // One condition of a structured filter: (column, operator, bound value).
@@ -51,11 +55,17 @@ public:
 
     void Register(TProcDef def);
     const TProcDef *Find(const QString &name) const;
+    // The same, kept alive for a caller that holds it across calls.
+    std::shared_ptr<const TProcDef> FindShared(const QString &name) const;
     bool Contains(const QString &name) const { return Find(name) != nullptr; }
     QStringList Names() const;
+    // Counts registrations, so that a caller holding a procedure can tell it
+    // may have been replaced.
+    quint64 Generation() const { return fGeneration; }
 
 private:
     QHash<QString, std::shared_ptr<TProcDef>> fProcs;
+    quint64 fGeneration = 0;
 };
 
 // A parameter value as a caller sets it.
@@ -113,6 +123,8 @@ public:
 private:
     const TParameter *Find(const QString &name) const;
     std::vector<TParameter> &fParams;
+    // The last parameter asked for: bodies read each one a few times in a row.
+    mutable const TParameter *fLast = nullptr;
 };
 
 // Short forms for declaring parameters in the registration code of each folder.
@@ -136,13 +148,32 @@ inline TProcParamDef Required(const char *name, TParamType type) {
 }
 } // namespace ProcParams
 
+// Whether the value is a whole number within 64 bits: integer types as they
+// are, a double or a text only when it is finite and whole ("12", "12.0");
+// "nan", "inf", "1e30" and "12.5" are none.
+bool WholeNumberOf(const QVariant &value, qint64 &number);
+
 // Runs a query and returns all its rows; column names are given the spelling of
 // the declared schema, so both databases return the same headers.
 TDataSet QueryToDataSet(TConnection &conn, const QString &sql, const std::vector<QVariant> &binds);
 
 // Calls a procedure the way the stored-procedure object does: checks the name
-// and the parameters, runs the body in a transaction of its own unless one is
-// open, and writes the error table row when the body fails (after the failed
-// transaction has ended, so the row survives the rollback).
+// and every value set against its parameter's declared type (a whole number
+// within 64 bits, a finite number, a real date, a text without NUL characters
+// and within its declared width), runs the body in a transaction of its own
+// unless one is open, and writes the error table row when the body fails
+// (after the failed transaction has ended, so the row survives the rollback).
+// A refusal names the procedure and the parameter.
 void CallProcedure(TConnection &conn, const TProcDef &def, std::vector<TParameter> &params,
                    std::vector<TDataSet> &results, QVariant &returnValue);
+
+// A value refused before it reached SQL; the table writer names the column,
+// and a procedure that writes it through a parameter of the column's name
+// names that parameter instead.
+class EValueError : public EDatabaseError {
+public:
+    EValueError(const QString &message, QString column, QString reason)
+        : EDatabaseError(message), Column(std::move(column)), Reason(std::move(reason)) {}
+    QString Column;
+    QString Reason; // the refusal without the column's name
+};

@@ -1,29 +1,18 @@
 #include "core/db/Schema.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
+#include "core/db/SchemaDdl.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace SchemaDdl;
 
 namespace {
-// Every table's own columns after the declared ones: the audit stamps and
-// the row version, which every update counts up so that a save can tell
-// that the row changed since it was read.
-const char *const kAuditColumns[] = {"CREATEDATE", "CREATEUSERID", "CHANGEDATE", "CHANGEUSERID",
-                                     "ROWVERSION"};
-
-TColumnDef ImplicitColumn(const QString &name) {
-    const QString n = name.toUpper();
-    if (n == QLatin1String("ID") || n == QLatin1String("CREATEUSERID") ||
-        n == QLatin1String("CHANGEUSERID"))
-        return TColumnDef{n, TColumnType::Integer};
-    if (n == QLatin1String("ROWVERSION"))
-        return TColumnDef{n, TColumnType::BigInt, 0, true, QVariant(0)};
-    return TColumnDef{n, TColumnType::DateTime};
-}
-
 QString TypeSql(const TColumnDef &c, TProvider p) {
     const bool pg = p == TProvider::PostgreSQL;
     switch (c.Type) {
@@ -67,17 +56,10 @@ QString LiteralSql(const QVariant &v) {
     }
 }
 
-QString ColumnSql(const TColumnDef &c, TProvider p) {
-    QString sql = c.Name + QLatin1Char(' ') + TypeSql(c, p);
-    if (c.Default.isValid() && !c.Default.isNull())
-        sql += QStringLiteral(" DEFAULT ") + LiteralSql(c.Default);
-    if (c.NotNull)
-        sql += QStringLiteral(" NOT NULL");
-    return sql;
-}
-
-QString IndexName(const TTableDef &t, const TIndexDef &ix) {
-    return QStringLiteral("IX_%1_%2").arg(t.Stem(), ix.Columns.join(QLatin1Char('_')));
+bool IsAuditColumn(const QString &name) {
+    return std::any_of(std::begin(kAuditColumns), std::end(kAuditColumns), [&](const char *a) {
+        return name.compare(QLatin1String(a), Qt::CaseInsensitive) == 0;
+    });
 }
 
 TParamType ParamTypeOf(TColumnType t) {
@@ -101,6 +83,88 @@ TParamType ParamTypeOf(TColumnType t) {
 }
 } // namespace
 
+// ---------------------------------------------------------------- shared DDL
+
+namespace SchemaDdl {
+TColumnDef ImplicitColumn(const QString &name) {
+    const QString n = name.toUpper();
+    if (n == QLatin1String("ID") || n == QLatin1String("CREATEUSERID") ||
+        n == QLatin1String("CHANGEUSERID"))
+        return TColumnDef{n, TColumnType::Integer};
+    if (n == QLatin1String("ROWVERSION"))
+        return TColumnDef{n, TColumnType::BigInt, 0, true, QVariant(0)};
+    return TColumnDef{n, TColumnType::DateTime};
+}
+
+QString ColumnSql(const TColumnDef &c, TProvider p) {
+    QString sql = c.Name + QLatin1Char(' ') + TypeSql(c, p);
+    if (c.Default.isValid() && !c.Default.isNull())
+        sql += QStringLiteral(" DEFAULT ") + LiteralSql(c.Default);
+    if (c.NotNull)
+        sql += QStringLiteral(" NOT NULL");
+    return sql;
+}
+
+QString IndexName(const TTableDef &t, const TIndexDef &ix) {
+    return QStringLiteral("IX_%1_%2").arg(t.Stem(), ix.Columns.join(QLatin1Char('_')));
+}
+
+QString ReferenceName(const TReferenceDef &r) {
+    const QString stem = r.Table.startsWith(QLatin1String("TBL_"), Qt::CaseInsensitive)
+                             ? r.Table.mid(4)
+                             : r.Table;
+    return QStringLiteral("FK_%1_%2").arg(stem, r.Column).toUpper().left(63);
+}
+
+QString ReferenceClause(const TReferenceDef &r) {
+    return QStringLiteral("FOREIGN KEY (%1) REFERENCES %2 (ID) ON DELETE %3")
+        .arg(r.Column, r.Target,
+             r.Cascade ? QStringLiteral("CASCADE") : QStringLiteral("NO ACTION"));
+}
+
+QStringList ExistingColumns(TConnection &conn, const QString &table) {
+    QStringList cols;
+    if (conn.Provider() == TProvider::SQLite) {
+        // The table name comes from the declaration, never from outside.
+        QSqlQuery &q = conn.Exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+        while (q.next())
+            cols << q.value(1).toString().toUpper();
+        q.finish();
+    } else {
+        QSqlQuery &q = conn.Exec(
+            QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
+                           "table_schema = current_schema() AND upper(table_name) = upper(?)"),
+            {table});
+        while (q.next())
+            cols << q.value(0).toString().toUpper();
+        q.finish();
+    }
+    return cols;
+}
+
+QVariant Scalar(TConnection &conn, const QString &sql, const std::vector<QVariant> &binds) {
+    QSqlQuery &q = conn.Exec(sql, binds);
+    QVariant v;
+    if (q.next())
+        v = q.value(0);
+    q.finish();
+    return v;
+}
+
+bool ObjectExists(TConnection &conn, const QString &name) {
+    if (conn.Provider() == TProvider::SQLite)
+        return Scalar(conn, QStringLiteral("SELECT 1 FROM sqlite_master WHERE upper(name) = ?"),
+                      {name.toUpper()})
+            .isValid();
+    return Scalar(conn,
+                  QStringLiteral("SELECT 1 FROM pg_class C JOIN pg_namespace N ON "
+                                 "N.oid = C.relnamespace WHERE N.nspname = current_schema() "
+                                 "AND C.relname = ?"),
+                  {name.toLower()})
+        .isValid();
+}
+} // namespace SchemaDdl
+
 bool IsPlainIdentifier(const QString &name) {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
     return re.match(name).hasMatch();
@@ -109,15 +173,12 @@ bool IsPlainIdentifier(const QString &name) {
 // ---------------------------------------------------------------- table
 
 const TColumnDef *TTableDef::Column(const QString &name) const {
-    const QString n = name.toUpper();
     for (const TColumnDef &c : Columns)
-        if (c.Name.toUpper() == n)
+        if (c.Name.compare(name, Qt::CaseInsensitive) == 0)
             return &c;
     static thread_local TColumnDef implicit;
-    if (n == QLatin1String("ID") ||
-        std::any_of(std::begin(kAuditColumns), std::end(kAuditColumns),
-                    [&](const char *a) { return n == QLatin1String(a); })) {
-        implicit = ImplicitColumn(n);
+    if (name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 || IsAuditColumn(name)) {
+        implicit = ImplicitColumn(name);
         return &implicit;
     }
     return nullptr;
@@ -150,20 +211,63 @@ void TSchema::AddTable(TTableDef table) {
         AddSpelling(c.Name);
     }
     AddSpelling(table.Name);
-    auto it = std::find_if(fTables.begin(), fTables.end(), [&](const TTableDef &t) {
-        return t.Name.compare(table.Name, Qt::CaseInsensitive) == 0;
-    });
-    if (it != fTables.end())
-        *it = std::move(table);
-    else
-        fTables.push_back(std::move(table));
+    const QString key = table.Name.toUpper();
+    const auto it = fTableIndex.constFind(key);
+    if (it != fTableIndex.constEnd()) {
+        fTables[*it] = std::move(table);
+        return;
+    }
+    fTableIndex.insert(key, fTables.size());
+    fTables.push_back(std::move(table));
 }
 
 const TTableDef *TSchema::Table(const QString &name) const {
-    for (const TTableDef &t : fTables)
-        if (t.Name.compare(name, Qt::CaseInsensitive) == 0)
-            return &t;
-    return nullptr;
+    const auto it = fTableIndex.constFind(name.toUpper());
+    return it == fTableIndex.constEnd() ? nullptr : &fTables[*it];
+}
+
+void TSchema::AddReference(TReferenceDef ref) {
+    Q_ASSERT(IsPlainIdentifier(ref.Table) && IsPlainIdentifier(ref.Column) &&
+             IsPlainIdentifier(ref.Target));
+    for (TReferenceDef &r : fReferences)
+        if (r.Table.compare(ref.Table, Qt::CaseInsensitive) == 0 &&
+            r.Column.compare(ref.Column, Qt::CaseInsensitive) == 0) {
+            r = std::move(ref);
+            return;
+        }
+    fReferences.push_back(std::move(ref));
+}
+
+std::vector<const TReferenceDef *> TSchema::ReferencesOf(const QString &table) const {
+    std::vector<const TReferenceDef *> refs;
+    for (const TReferenceDef &r : fReferences)
+        if (r.Table.compare(table, Qt::CaseInsensitive) == 0 && Table(r.Target) &&
+            Table(r.Table))
+            refs.push_back(&r);
+    return refs;
+}
+
+std::vector<const TReferenceDef *> TSchema::ReferencesTo(const QString &target) const {
+    std::vector<const TReferenceDef *> refs;
+    for (const TReferenceDef &r : fReferences)
+        if (r.Target.compare(target, Qt::CaseInsensitive) == 0 && Table(r.Table) &&
+            Table(r.Target))
+            refs.push_back(&r);
+    return refs;
+}
+
+void TSchema::AddTextSearch(TTextSearchDef search) {
+    Q_ASSERT(IsPlainIdentifier(search.Table) && IsPlainIdentifier(search.Column));
+    if (!HasTextSearch(search.Table, search.Column, search.Kind))
+        fTextSearches.push_back(std::move(search));
+}
+
+bool TSchema::HasTextSearch(const QString &table, const QString &column, TTextSearch kind) const {
+    for (const TTextSearchDef &d : fTextSearches)
+        if (d.Kind == kind && d.Table.compare(table, Qt::CaseInsensitive) == 0 &&
+            d.Column.compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 QString TSchema::Spelling(const QString &column) const {
@@ -200,6 +304,9 @@ QStringList TSchema::CreateTableDdl(const TTableDef &t, TProvider p) const {
         cols << ColumnSql(c, p);
     for (const char *a : kAuditColumns)
         cols << ColumnSql(ImplicitColumn(QLatin1String(a)), p);
+    if (p == TProvider::SQLite)
+        for (const TReferenceDef *r : ReferencesOf(t.Name))
+            cols << ReferenceClause(*r);
     QStringList ddl;
     ddl << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
                .arg(t.Name, cols.join(QStringLiteral(", ")));
@@ -207,6 +314,16 @@ QStringList TSchema::CreateTableDdl(const TTableDef &t, TProvider p) const {
         ddl << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
                    .arg(ix.Unique ? QStringLiteral("UNIQUE ") : QString(), IndexName(t, ix), t.Name,
                         ix.Columns.join(QStringLiteral(", ")));
+    // A delete of a named row looks for the rows that name it.
+    for (const TReferenceDef *r : ReferencesOf(t.Name)) {
+        const bool covered = std::any_of(t.Indexes.begin(), t.Indexes.end(), [&](const TIndexDef &ix) {
+            return !ix.Columns.isEmpty() &&
+                   ix.Columns.first().compare(r->Column, Qt::CaseInsensitive) == 0;
+        });
+        if (!covered)
+            ddl << QStringLiteral("CREATE INDEX IF NOT EXISTS IX_%1_%2 ON %3 (%2)")
+                       .arg(t.Stem(), r->Column.toUpper(), t.Name);
+    }
     return ddl;
 }
 
@@ -215,43 +332,53 @@ QString TSchema::AddColumnDdl(const TTableDef &t, const TColumnDef &c, TProvider
 }
 
 namespace {
-QStringList ExistingColumns(TConnection &conn, const TTableDef &t) {
-    QStringList cols;
-    if (conn.Provider() == TProvider::SQLite) {
-        // The table name comes from the declaration, never from outside.
-        QSqlQuery &q = conn.Exec(QStringLiteral("PRAGMA table_info(%1)").arg(t.Name));
-        while (q.next())
-            cols << q.value(1).toString().toUpper();
-        q.finish();
-    } else {
-        QSqlQuery &q = conn.Exec(
-            QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
-                           "table_schema = current_schema() AND upper(table_name) = upper(?)"),
-            {t.Name});
-        while (q.next())
-            cols << q.value(0).toString().toUpper();
-        q.finish();
-    }
-    return cols;
-}
-
 const TTableDef &VersionTable() {
     static const TTableDef table{
         QStringLiteral("TBL_DB_VERSION"), {{QStringLiteral("VERSION"), TColumnType::Integer}}, {}};
     return table;
 }
+
+// SQLite adds a reference to a table only by making the table anew, which it
+// allows only while it does not enforce references, and that cannot change
+// inside a transaction: the upgrade switches enforcement off around its own.
+class TReferenceEnforcementOff {
+public:
+    explicit TReferenceEnforcementOff(TConnection &conn)
+        : fConn(conn),
+          fOn(conn.Provider() == TProvider::SQLite && !conn.InTransaction()) {
+        if (fOn)
+            fConn.ExecScript(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    }
+    ~TReferenceEnforcementOff() {
+        if (!fOn)
+            return;
+        try {
+            fConn.ExecScript(QStringLiteral("PRAGMA foreign_keys=ON"));
+        } catch (const EDatabaseError &) {
+            // the connection is gone; a new one switches enforcement on itself
+        }
+    }
+    bool Switched() const { return fOn; }
+
+private:
+    TConnection &fConn;
+    bool fOn;
+};
 } // namespace
 
 bool TSchema::Apply(TConnection &conn, const std::function<void(TConnection &)> &onCreate) const {
+    TReferenceEnforcementOff keysOff(conn);
     TTransactionScope tr(conn);
     std::vector<const TTableDef *> tables{&VersionTable()};
     for (const TTableDef &t : fTables)
         tables.push_back(&t);
+    QStringList created;
     for (const TTableDef *t : tables) {
-        const QStringList existing = ExistingColumns(conn, *t);
+        const QStringList existing = ExistingColumns(conn, t->Name);
         if (existing.isEmpty()) {
             for (const QString &ddl : CreateTableDdl(*t, conn.Provider()))
                 conn.ExecScript(ddl);
+            created << t->Name.toUpper();
             continue;
         }
         for (const TColumnDef &c : t->Columns)
@@ -261,9 +388,21 @@ bool TSchema::Apply(TConnection &conn, const std::function<void(TConnection &)> 
             if (!existing.contains(QLatin1String(a)))
                 conn.ExecScript(
                     AddColumnDdl(*t, ImplicitColumn(QLatin1String(a)), conn.Provider()));
+        if (conn.Provider() == TProvider::SQLite && SqliteReferencesDiffer(conn, *t)) {
+            if (!keysOff.Switched())
+                throw EDatabaseError(
+                    QStringLiteral("%1 tablosunun ilişkileri açık bir işlem içinde eklenemez.")
+                        .arg(t->Name));
+            RebuildSqliteTable(conn, *t);
+        }
+        for (const TIndexDef &ix : t->Indexes)
+            if (ix.Unique)
+                MakeUnique(conn, *t, ix);
         for (const QString &ddl : CreateTableDdl(*t, conn.Provider()).mid(1))
             conn.ExecScript(ddl);
     }
+    ApplyReferences(conn, created);
+    ApplyTextSearches(conn, created);
 
     TDataSet version =
         QueryToDataSet(conn, QStringLiteral("SELECT VERSION FROM TBL_DB_VERSION"), {});
@@ -297,44 +436,181 @@ const TColumnDef &CheckedColumn(const TTableDef &table, const QString &name) {
             QStringLiteral("%1 tablosunda '%2' sütunu yok.").arg(table.Name, name));
     return *c;
 }
+
+bool IsForeignKeyError(const EDatabaseError &e) {
+    return e.ErrorNumber == 23503 ||
+           e.Message.contains(QLatin1String("FOREIGN KEY constraint failed")) ||
+           e.Message.contains(QLatin1String("foreign key constraint"));
+}
+
+// The declared reference whose constraint PostgreSQL names in its error.
+const TReferenceDef *ReferenceInError(const EDatabaseError &e) {
+    const QString text = e.Message.toUpper();
+    for (const TReferenceDef &r : TSchema::Company().References())
+        if (text.contains(QLatin1Char('"') + ReferenceName(r) + QLatin1Char('"')))
+            return &r;
+    return nullptr;
+}
+
+// A row written with a value that names a row no longer there (deleted by
+// someone else since the form offered it).
+[[noreturn]] void RethrowWriteError(const EDatabaseError &e) {
+    if (!IsForeignKeyError(e))
+        throw e;
+    const TReferenceDef *r = ReferenceInError(e);
+    throw EDatabaseError(
+        QStringLiteral("Kayıtta Seçilen Bilgilerden Biri%1 Bulunamadı; Başka Bir Kullanıcı "
+                       "Tarafından Silinmiş Olabilir.!")
+            .arg(r ? QStringLiteral(" (%1)").arg(r->Column) : QString()));
+}
+
+struct TInsertSql {
+    QString Sql;
+    std::vector<QVariant> Binds;
+};
+
+TInsertSql InsertSql(TConnection &conn, const TTableDef &table,
+                     const std::vector<std::pair<QString, QVariant>> &values) {
+    TInsertSql out;
+    QString cols, marks;
+    out.Binds.reserve(values.size() + 2);
+    for (const auto &[name, value] : values) {
+        const TColumnDef &c = CheckedColumn(table, name);
+        TableWriter::CheckValue(table, c, value);
+        cols += c.Name + QStringLiteral(", ");
+        marks += QStringLiteral("?, ");
+        out.Binds.push_back(value);
+    }
+    cols += QStringLiteral("CREATEDATE, CREATEUSERID");
+    marks += QStringLiteral("?, ?");
+    out.Binds.push_back(QDateTime::currentDateTime());
+    out.Binds.push_back(conn.Session().UserID);
+    out.Sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table.Name, cols, marks);
+    return out;
+}
+
+qint64 ReturnedId(TConnection &conn, const QString &sql, const std::vector<QVariant> &binds) {
+    try {
+        QSqlQuery &q = conn.Exec(sql, binds);
+        qint64 id = 0;
+        if (q.next())
+            id = q.value(0).toLongLong();
+        q.finish();
+        return id;
+    } catch (const EValueError &) {
+        throw;
+    } catch (const EDatabaseError &e) {
+        RethrowWriteError(e);
+    }
+}
+
+QString KeyList(const TTableDef &table, const QStringList &key) {
+    QStringList cols;
+    for (const QString &k : key)
+        cols << CheckedColumn(table, k).Name;
+    return cols.join(QStringLiteral(", "));
+}
 } // namespace
+
+void TableWriter::CheckValue(const TTableDef &table, const TColumnDef &column,
+                             const QVariant &value) {
+    if (value.isNull() || !value.isValid())
+        return;
+    auto refuse = [&](const QString &reason) {
+        throw EValueError(QStringLiteral("%1 tablosunun %2 alanı: %3")
+                              .arg(table.Name, column.Name, reason),
+                          column.Name, reason);
+    };
+    switch (column.Type) {
+    case TColumnType::Text:
+    case TColumnType::Memo: {
+        if (value.typeId() != QMetaType::QString)
+            return;
+        const QString &text = *static_cast<const QString *>(value.constData());
+        if (text.contains(QChar(0)))
+            refuse(QStringLiteral("metin NUL (\\0) karakteri içeremez."));
+        if (column.Type == TColumnType::Text && column.Size > 0 && text.size() > column.Size)
+            refuse(QStringLiteral("en fazla %1 karakter olabilir (verilen: %2 karakter).")
+                       .arg(column.Size)
+                       .arg(text.size()));
+        return;
+    }
+    case TColumnType::Integer:
+    case TColumnType::Boolean:
+    case TColumnType::BigInt: {
+        qint64 n = 0;
+        if (!WholeNumberOf(value, n))
+            refuse(QStringLiteral("geçersiz değer: %1 (tam sayı bekleniyor)")
+                       .arg(value.toString().left(40)));
+        if (column.Type != TColumnType::BigInt &&
+            (n > std::numeric_limits<qint32>::max() || n < std::numeric_limits<qint32>::min()))
+            refuse(QStringLiteral("%1 alabileceği en büyük tam sayıyı aşıyor.").arg(n));
+        return;
+    }
+    case TColumnType::Float: {
+        bool ok = false;
+        const double d = value.toDouble(&ok);
+        if (!ok || !std::isfinite(d))
+            refuse(QStringLiteral("geçersiz değer: %1 (sayı bekleniyor)")
+                       .arg(value.toString().left(40)));
+        return;
+    }
+    case TColumnType::DateTime:
+    case TColumnType::Blob:
+        return;
+    }
+}
 
 qint64 TableWriter::Insert(TConnection &conn, const TTableDef &table,
                            const std::vector<std::pair<QString, QVariant>> &values) {
-    QStringList cols;
-    QStringList marks;
-    std::vector<QVariant> binds;
+    TInsertSql insert = InsertSql(conn, table, values);
+    return ReturnedId(conn, insert.Sql + QStringLiteral(" RETURNING ID"), insert.Binds);
+}
+
+qint64 TableWriter::InsertIfMissing(TConnection &conn, const TTableDef &table,
+                                    const QStringList &AKey,
+                                    const std::vector<std::pair<QString, QVariant>> &values) {
+    TInsertSql insert = InsertSql(conn, table, values);
+    // The unique index decides; PostgreSQL waits for a workstation inserting
+    // the same key at that moment and then finds its row.
+    return ReturnedId(conn,
+                      insert.Sql + QStringLiteral(" ON CONFLICT (%1) DO NOTHING RETURNING ID")
+                                       .arg(KeyList(table, AKey)),
+                      insert.Binds);
+}
+
+qint64 TableWriter::Upsert(TConnection &conn, const TTableDef &table, const QStringList &AKey,
+                           const std::vector<std::pair<QString, QVariant>> &values) {
+    TInsertSql insert = InsertSql(conn, table, values);
+    QStringList sets;
     for (const auto &[name, value] : values) {
-        cols << CheckedColumn(table, name).Name;
-        marks << QStringLiteral("?");
-        binds.push_back(value);
+        const QString col = CheckedColumn(table, name).Name;
+        if (!AKey.contains(col, Qt::CaseInsensitive))
+            sets << QStringLiteral("%1 = excluded.%1").arg(col);
     }
-    cols << QStringLiteral("CREATEDATE") << QStringLiteral("CREATEUSERID");
-    marks << QStringLiteral("?") << QStringLiteral("?");
-    binds.push_back(QDateTime::currentDateTime());
-    binds.push_back(conn.Session().UserID);
-    QSqlQuery &q = conn.Exec(
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING ID")
-            .arg(table.Name, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-        binds);
-    qint64 id = 0;
-    if (q.next())
-        id = q.value(0).toLongLong();
-    q.finish();
-    return id;
+    sets << QStringLiteral("CHANGEDATE = excluded.CREATEDATE")
+         << QStringLiteral("CHANGEUSERID = excluded.CREATEUSERID")
+         << QStringLiteral("ROWVERSION = %1.ROWVERSION + 1").arg(table.Name);
+    return ReturnedId(conn,
+                      insert.Sql +
+                          QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2 RETURNING ID")
+                              .arg(KeyList(table, AKey), sets.join(QStringLiteral(", "))),
+                      insert.Binds);
 }
 
 int TableWriter::Update(TConnection &conn, const TTableDef &table, qint64 id,
                         const std::vector<std::pair<QString, QVariant>> &values,
                         const QVariant &AExpectedVersion) {
-    QStringList sets;
+    QString sets;
     std::vector<QVariant> binds;
+    binds.reserve(values.size() + 4);
     for (const auto &[name, value] : values) {
-        sets << CheckedColumn(table, name).Name + QStringLiteral(" = ?");
+        const TColumnDef &c = CheckedColumn(table, name);
+        CheckValue(table, c, value);
+        sets += c.Name + QStringLiteral(" = ?, ");
         binds.push_back(value);
     }
-    sets << QStringLiteral("CHANGEDATE = ?") << QStringLiteral("CHANGEUSERID = ?")
-         << QStringLiteral("ROWVERSION = ROWVERSION + 1");
+    sets += QStringLiteral("CHANGEDATE = ?, CHANGEUSERID = ?, ROWVERSION = ROWVERSION + 1");
     binds.push_back(QDateTime::currentDateTime());
     binds.push_back(conn.Session().UserID);
     binds.push_back(id);
@@ -345,12 +621,16 @@ int TableWriter::Update(TConnection &conn, const TTableDef &table, qint64 id,
         where += QStringLiteral(" AND ROWVERSION = ?");
         binds.push_back(AExpectedVersion.toLongLong());
     }
-    QSqlQuery &q = conn.Exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                 .arg(table.Name, sets.join(QStringLiteral(", ")), where),
-                             binds);
-    const int n = q.numRowsAffected();
-    q.finish();
-    return n;
+    try {
+        QSqlQuery &q =
+            conn.Exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table.Name, sets, where),
+                      binds);
+        const int n = q.numRowsAffected();
+        q.finish();
+        return n;
+    } catch (const EDatabaseError &e) {
+        RethrowWriteError(e);
+    }
 }
 
 namespace {
@@ -398,10 +678,41 @@ void TableWriter::UpdateRecord(TConnection &conn, const TTableDef &table, qint64
 }
 
 int TableWriter::Delete(TConnection &conn, const TTableDef &table, qint64 id) {
-    QSqlQuery &q = conn.Exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(table.Name), {id});
-    const int n = q.numRowsAffected();
-    q.finish();
-    return n;
+    // Asked before the delete, so that the refusal can say what uses the row;
+    // the database's own references stand behind it.
+    QStringList uses;
+    for (const TReferenceDef *r : TSchema::Company().ReferencesTo(table.Name)) {
+        if (r->Cascade)
+            continue;
+        const qint64 n =
+            Scalar(conn, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(r->Table, r->Column),
+                   {id})
+                .toLongLong();
+        if (n > 0)
+            uses << QStringLiteral("%1 %2").arg(n).arg(r->UsedBy.isEmpty() ? r->Table : r->UsedBy);
+    }
+    if (!uses.isEmpty())
+        throw EDatabaseError(QStringLiteral("Kayıt Kullanımda Olduğu İçin Silinemez.!\r\n"
+                                            "Kullanıldığı Yerler : ") +
+                             uses.join(QStringLiteral(", ")));
+    try {
+        QSqlQuery &q =
+            conn.Exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(table.Name), {id});
+        const int n = q.numRowsAffected();
+        q.finish();
+        return n;
+    } catch (const EDatabaseError &e) {
+        if (!IsForeignKeyError(e))
+            throw;
+        // Named meanwhile by a row of another workstation, or by a row of a
+        // row that goes with this one.
+        const TReferenceDef *r = ReferenceInError(e);
+        throw EDatabaseError(QStringLiteral("Kayıt Kullanımda Olduğu İçin Silinemez.!%1")
+                                 .arg(r && !r->UsedBy.isEmpty()
+                                          ? QStringLiteral("\r\nKullanıldığı Yerler : ") +
+                                                r->UsedBy
+                                          : QString()));
+    }
 }
 
 // ---------------------------------------------------------------- filters
@@ -455,6 +766,8 @@ std::vector<TProcParamDef> RecordParams(const TTableDef &ATable, bool AForUpdate
             params.push_back(ProcParams::Required(name, ParamTypeOf(c.Type)));
         else
             params.push_back(ProcParams::P(name, ParamTypeOf(c.Type), c.Default));
+        if (c.Type == TColumnType::Text)
+            params.back().Size = c.Size;
     }
     if (AForUpdate)
         params.push_back(ProcParams::P("@ROWVERSION", TParamType::Integer));

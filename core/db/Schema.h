@@ -1,5 +1,6 @@
 #pragma once
 #include "core/db/Connection.h"
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -22,6 +23,34 @@ struct TColumnDef {
 struct TIndexDef {
     QStringList Columns;
     bool Unique = false;
+};
+
+// A column that holds the ID of a row of another table. Both databases refuse
+// a value that names no row; a row still named cannot be deleted, and the
+// delete is refused with a text that says what uses it. With Cascade the
+// naming rows are deleted with the row they name instead, as a stock takes
+// its barcodes and prices with it. A reference to a table not declared (yet)
+// waits for it: it holds from the first upgrade after that table is declared.
+struct TReferenceDef {
+    QString Table;  // the naming table, "TBL_STOK_MAIN"
+    QString Column; // its column, "PERAKENDEKDVID"
+    QString Target; // the named table (by its ID), "TBL_KDV_MAIN"
+    bool Cascade = false;
+    // What the refusal calls the naming rows, in the program's words ("Stok Kartı").
+    QString UsedBy;
+};
+
+// How a text column is searched by what a user types: by its beginning (a
+// code), or by any piece of it (a name, "*ELMA*"); both ignore case the
+// Turkish way. The declaration gives the column the index each needs, kept
+// in step with the table by the database itself in the transaction of every
+// write: a folded-text index for the beginning, a trigram index (SQLite's
+// FTS5 trigram tokenizer, PostgreSQL's pg_trgm) for pieces.
+enum class TTextSearch { Prefix, Fragment };
+struct TTextSearchDef {
+    QString Table;
+    QString Column;
+    TTextSearch Kind = TTextSearch::Fragment;
 };
 
 // A table as declared beside its procedures. `ID` and the audit columns
@@ -51,6 +80,18 @@ public:
     void AddTable(TTableDef table);
     const TTableDef *Table(const QString &name) const; // case-insensitive
     const std::vector<TTableDef> &Tables() const { return fTables; }
+
+    // A reference of a column to the rows of another table (see TReferenceDef);
+    // a second declaration of the same column replaces the first.
+    void AddReference(TReferenceDef ref);
+    const std::vector<TReferenceDef> &References() const { return fReferences; }
+    // The references that hold: both of their tables are declared.
+    std::vector<const TReferenceDef *> ReferencesOf(const QString &table) const;
+    std::vector<const TReferenceDef *> ReferencesTo(const QString &target) const;
+
+    void AddTextSearch(TTextSearchDef search);
+    bool HasTextSearch(const QString &table, const QString &column, TTextSearch kind) const;
+    const std::vector<TTextSearchDef> &TextSearches() const { return fTextSearches; }
     // The declared spelling of a column name, for result headers ("" when unknown).
     QString Spelling(const QString &column) const;
     void AddSpelling(const QString &column);
@@ -60,17 +101,36 @@ public:
     void AddSeed(std::function<void(TConnection &)> seed);
     int CurrentVersion() const;
 
+    // The table and its indexes; on SQLite also its references (SQLite keeps
+    // them only in the table's own definition), on PostgreSQL they are added
+    // once every table exists.
     QStringList CreateTableDdl(const TTableDef &table, TProvider provider) const;
     QString AddColumnDdl(const TTableDef &table, const TColumnDef &col, TProvider provider) const;
 
-    // Creates missing tables, columns and indexes and runs the pending upgrade
-    // steps, all in one transaction. Safe to run any number of times.
-    // Returns true when the database was new (it had no version row).
-    // `onCreate` runs in the same transaction when the database is new.
+    // Creates missing tables, columns, indexes, references and search indexes
+    // and runs the pending upgrade steps, all in one transaction. Safe to run
+    // any number of times. Returns true when the database was new (it had no
+    // version row). `onCreate` runs in the same transaction when the database
+    // is new.
+    // An index declared unique over an older one that was not keeps, of rows
+    // with the same key, the first one (the row every reader took) and drops
+    // the others. A reference new to a table with rows: values that name no
+    // row (left by deletes before references held) are emptied where the
+    // column may be empty, and stay otherwise (PostgreSQL keeps the reference
+    // unvalidated for them; SQLite reports them to no one).
     bool Apply(TConnection &conn, const std::function<void(TConnection &)> &onCreate = {}) const;
 
 private:
+    bool SqliteReferencesDiffer(TConnection &conn, const TTableDef &table) const;
+    void ApplyReferences(TConnection &conn, const QStringList &created) const;
+    void ApplyTextSearches(TConnection &conn, const QStringList &created) const;
+    void RebuildSqliteTable(TConnection &conn, const TTableDef &table) const;
+    void MakeUnique(TConnection &conn, const TTableDef &table, const TIndexDef &index) const;
+
     std::vector<TTableDef> fTables;
+    QHash<QString, size_t> fTableIndex; // upper-case name -> position in fTables
+    std::vector<TReferenceDef> fReferences;
+    std::vector<TTextSearchDef> fTextSearches;
     std::vector<TUpgradeStep> fUpgrades;
     std::vector<std::function<void(TConnection &)>> fSeeds;
     QHash<QString, QString> fSpellings;
@@ -94,8 +154,40 @@ int Update(TConnection &conn, const TTableDef &table, qint64 id,
 void UpdateRecord(TConnection &conn, const TTableDef &table, qint64 id,
                   const std::vector<std::pair<QString, QVariant>> &values,
                   const QVariant &AExpectedVersion = QVariant());
+// Refuses, deleting nothing, a row that a declared reference still names
+// ("Kayıt Kullanımda Olduğu İçin Silinemez.!" and what uses it); the rows of
+// cascading references go with it.
 int Delete(TConnection &conn, const TTableDef &table, qint64 id);
+// Inserts the row unless one with the same values of AKey (the columns of a
+// unique index of the table) exists: the new ID, or 0 when the row was there.
+// Of workstations inserting the same key at once exactly one inserts; the
+// others find the row, and no one gets an error.
+qint64 InsertIfMissing(TConnection &conn, const TTableDef &table, const QStringList &AKey,
+                       const std::vector<std::pair<QString, QVariant>> &values);
+// Inserts the row or, when one with the same key exists, sets its other
+// columns from AValues: the row's ID either way, safe under concurrent calls.
+qint64 Upsert(TConnection &conn, const TTableDef &table, const QStringList &AKey,
+              const std::vector<std::pair<QString, QVariant>> &values);
+// The value refused, naming the column (EValueError), when it does not fit the
+// column as declared: a text wider than its size or holding NUL, a whole
+// number beyond the column's range (32 bits for INTEGER, which PostgreSQL
+// keeps in 4 bytes), a number that is not finite.
+void CheckValue(const TTableDef &table, const TColumnDef &column, const QVariant &value);
 } // namespace TableWriter
+
+// Case folding the Turkish way, the same on both databases: "i" and "İ" are
+// one letter, "ı" and "I" another, and ç, ğ, ö, ş, ü, â, î, û and the Latin
+// letters meet their capitals. Every other character stays as it is.
+QString TurkishFold(const QString &text);
+// The SQL that folds the value of AExpression alike, on the given database.
+QString TurkishFoldSql(const QString &AExpression, TProvider provider);
+// A condition (with its values appended to binds) that the column of the
+// row aliased AAlias matches APattern, a LIKE pattern with "%" and "_" as
+// wildcards and "\" escaping them, ignoring case the Turkish way. The search
+// indexes declared for the column are used where the pattern allows.
+QString TextMatchSql(const TConnection &conn, const QString &ATable, const QString &AAlias,
+                     const QString &AColumn, const QString &APattern,
+                     std::vector<QVariant> &binds);
 
 // Registers LIST, BROWSE, INSERT, UPDATE and DELETE procedures for a plain table
 // ("SP_" + stem + "_LIST;1" and so on). LIST and BROWSE take an optional "@ID";

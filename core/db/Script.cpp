@@ -30,9 +30,24 @@ TScriptResult RunScript(TConnection &conn, const QString &script, const TScriptO
     for (int i = 0; i < batches.size(); ++i) {
         const QString &batch = batches[i];
         if (!batch.trimmed().isEmpty()) {
+            // A batch is all or nothing; inside the caller's transaction a
+            // failing one is undone alone, so the next ones can still run.
+            const bool nested = conn.InTransaction();
             try {
+                if (nested)
+                    conn.ExecScript(QStringLiteral("SAVEPOINT TALVO_BATCH"));
                 conn.ExecScript(batch);
+                if (nested)
+                    conn.ExecScript(QStringLiteral("RELEASE SAVEPOINT TALVO_BATCH"));
             } catch (const EDatabaseError &e) {
+                if (nested) {
+                    try {
+                        conn.ExecScript(QStringLiteral("ROLLBACK TO SAVEPOINT TALVO_BATCH"));
+                        conn.ExecScript(QStringLiteral("RELEASE SAVEPOINT TALVO_BATCH"));
+                    } catch (const EDatabaseError &) {
+                        // the caller's transaction is lost; its own commit will say so
+                    }
+                }
                 result.Errors << QStringLiteral("Hata : ") + e.Message + QStringLiteral("\r\n") +
                                      batch;
                 result.ErrorTexts << e.Message;

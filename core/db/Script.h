@@ -23,7 +23,9 @@ struct TScriptResult {
 
 // The batches of a script; lines after the last "GO" belong to none.
 QStringList SplitBatches(const QString &script, const TScriptOptions &options = {});
-// Runs every batch; a failing batch is logged and the next one runs.
+// Runs every batch, each as a whole or not at all (in a transaction of its own
+// or, inside the caller's, under a savepoint); a failing batch is logged and
+// the next one runs.
 TScriptResult RunScript(TConnection &conn, const QString &script,
                         const TScriptOptions &options = {},
                         const std::function<void(int done, int total)> &progress = {});

@@ -38,6 +38,8 @@ TStoredProc::TStoredProc(TConnection *conn) : fConn(conn) {
 
 void TStoredProc::SetProcedureName(const QString &name) {
     Close();
+    if (name != fName)
+        fDef.reset();
     fName = name;
     Parameters.fItems.clear();
     Parameters.fLoaded = false;
@@ -46,10 +48,15 @@ void TStoredProc::SetProcedureName(const QString &name) {
 const TProcDef &TStoredProc::Def() const {
     if (!fConn)
         throw EDatabaseError(QStringLiteral("Yordam nesnesinin bağlantısı yok."));
-    const TProcDef *def = fConn->Catalogue().Find(fName);
-    if (!def)
+    const TProcCatalogue &catalogue = fConn->Catalogue();
+    if (fDef && fDefCatalogue == &catalogue && fDefGeneration == catalogue.Generation())
+        return *fDef;
+    fDef = catalogue.FindShared(fName);
+    if (!fDef)
         throw EDatabaseError(QStringLiteral("'%1' yordamı bulunamadı.").arg(fName));
-    return *def;
+    fDefCatalogue = &catalogue;
+    fDefGeneration = catalogue.Generation();
+    return *fDef;
 }
 
 void TStoredProc::Run() {

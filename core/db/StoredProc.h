@@ -2,6 +2,7 @@
 #include "core/db/DataSet.h"
 #include "core/db/Procedures.h"
 #include <QString>
+#include <memory>
 #include <vector>
 
 class TConnection;
@@ -67,6 +68,10 @@ private:
 
     TConnection *fConn = nullptr;
     QString fName;
+    // The procedure as last found, while its catalogue has not changed.
+    mutable std::shared_ptr<const TProcDef> fDef;
+    mutable const TProcCatalogue *fDefCatalogue = nullptr;
+    mutable quint64 fDefGeneration = 0;
     bool fActive = false;
     std::vector<TDataSet> fResults;
     int fCurrent = 0;

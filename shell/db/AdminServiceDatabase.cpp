@@ -88,7 +88,8 @@ void RegisterDownloadedFiles(TProcCatalogue &cat) {
          {C{QStringLiteral("TIP"), T::Integer, 0, true, 0},
           C{QStringLiteral("FILENAME"), T::Text, 255}, C{QStringLiteral("USERID"), T::Integer},
           C{QStringLiteral("DATA"), T::Blob}, C{QStringLiteral("IMZA"), T::Blob}},
-         {TIndexDef{{QStringLiteral("TIP")}, false}}});
+         // One stored package per kind: a newer one replaces it.
+         {TIndexDef{{QStringLiteral("TIP")}, true}}});
     TSchema::Company().AddTable({QStringLiteral("TBL_DOWNLOADED_FILES_USERS"),
                                  {C{QStringLiteral("FILEID"), T::Integer, 0, true},
                                   C{QStringLiteral("USERID"), T::Integer, 0, true}},
@@ -109,20 +110,19 @@ void RegisterDownloadedFiles(TProcCatalogue &cat) {
             const QByteArray data = ctx.Param(QStringLiteral("@DATA")).toByteArray();
             if (data.isEmpty())
                 ctx.Raise(QStringLiteral("Kaydedilecek dosya boş."));
-            ctx.Conn
-                .Exec(QStringLiteral("DELETE FROM TBL_DOWNLOADED_FILES_USERS WHERE FILEID IN "
-                                     "(SELECT ID FROM TBL_DOWNLOADED_FILES WHERE TIP = ?)"),
-                      {tip})
-                .finish();
-            ctx.Conn.Exec(QStringLiteral("DELETE FROM TBL_DOWNLOADED_FILES WHERE TIP = ?"), {tip})
-                .finish();
-            const qint64 fileId = TableWriter::Insert(
-                ctx.Conn, Table("TBL_DOWNLOADED_FILES"),
+            // The package's row first: a workstation publishing the same kind
+            // at that moment waits on it, and its queue is then replaced whole.
+            const qint64 fileId = TableWriter::Upsert(
+                ctx.Conn, Table("TBL_DOWNLOADED_FILES"), {QStringLiteral("TIP")},
                 {{QStringLiteral("TIP"), tip},
                  {QStringLiteral("FILENAME"), ctx.Str(QStringLiteral("@FILENAME"))},
                  {QStringLiteral("USERID"), userId},
                  {QStringLiteral("DATA"), data},
                  {QStringLiteral("IMZA"), ctx.Param(QStringLiteral("@IMZA")).toByteArray()}});
+            ctx.Conn
+                .Exec(QStringLiteral("DELETE FROM TBL_DOWNLOADED_FILES_USERS WHERE FILEID = ?"),
+                      {fileId})
+                .finish();
             QSqlQuery &users = ctx.Conn.Exec(
                 QStringLiteral(
                     "SELECT ID FROM TBL_USER_MAIN WHERE AKTIF = 1 AND ID <> ? ORDER BY ID"),

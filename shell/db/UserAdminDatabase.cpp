@@ -199,21 +199,13 @@ void RegisterUsers(TProcCatalogue &cat) {
                               TPair{"SP_USER_SETTINGS_PERMISSION_INSERT",
                                     "TBL_USER_SETTINGS_PERMISSION", "SETTINGSID"}}) {
         const QString table = QLatin1String(pair.Table), key = QLatin1String(pair.Key);
-        Extend(
-            cat, QLatin1String(pair.Proc),
-            [table, key](TProcContext &ctx, const TProcFunction &original) {
-                const qint64 id = Scalar(
-                    ctx.Conn,
-                    QStringLiteral("SELECT ID FROM %1 WHERE USERID = ? AND %2 = ?").arg(table, key),
-                    {ctx.Param(QStringLiteral("@USERID")), ctx.Param(QLatin1Char('@') + key)});
-                if (id == 0) {
-                    original(ctx);
-                    return;
-                }
-                const TTableDef &t = Table(ctx, table);
-                TableWriter::Update(ctx.Conn, t, id, Assigned(ctx, t));
-                ctx.SetReturn(id);
-            });
+        // Safe when two workstations save the same pair at once.
+        Extend(cat, QLatin1String(pair.Proc),
+               [table, key](TProcContext &ctx, const TProcFunction &) {
+                   const TTableDef &t = Table(ctx, table);
+                   ctx.SetReturn(TableWriter::Upsert(ctx.Conn, t, {QStringLiteral("USERID"), key},
+                                                     Assigned(ctx, t)));
+               });
     }
 }
 
@@ -410,13 +402,14 @@ void RegisterAssignments(TProcCatalogue &cat) {
             [table, key](TProcContext &ctx) {
                 const std::vector<QVariant> pair{ctx.Param(QStringLiteral("@USERID")),
                                                  ctx.Param(QLatin1Char('@') + key)};
-                qint64 id = Scalar(
-                    ctx.Conn,
-                    QStringLiteral("SELECT ID FROM %1 WHERE USERID = ? AND %2 = ?").arg(table, key),
-                    pair);
+                qint64 id = TableWriter::InsertIfMissing(
+                    ctx.Conn, Table(ctx, table), {QStringLiteral("USERID"), key},
+                    {{QStringLiteral("USERID"), pair[0]}, {key, pair[1]}});
                 if (id == 0)
-                    id = TableWriter::Insert(ctx.Conn, Table(ctx, table),
-                                             {{QStringLiteral("USERID"), pair[0]}, {key, pair[1]}});
+                    id = Scalar(ctx.Conn,
+                                QStringLiteral("SELECT ID FROM %1 WHERE USERID = ? AND %2 = ?")
+                                    .arg(table, key),
+                                pair);
                 ctx.SetReturn(id);
             }});
     }
@@ -447,8 +440,8 @@ void RegisterAssignments(TProcCatalogue &cat) {
                 {source});
             const TTableDef &t = Table(ctx, table);
             for (int i = 0; i < rows.RecordCount(); ++i)
-                TableWriter::Insert(
-                    ctx.Conn, t,
+                TableWriter::InsertIfMissing(
+                    ctx.Conn, t, {QStringLiteral("USERID"), key},
                     {{QStringLiteral("USERID"), target}, {key, rows.Value(i, key).Value()}});
         }});
 }

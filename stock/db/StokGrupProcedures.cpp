@@ -89,8 +89,8 @@ void RegisterDetayTable(TProcCatalogue &cat) {
                           true});
 
     // One amount per group and month: the month's row is changed when it
-    // exists and added otherwise, under a row lock so that two workstations
-    // saving the same group do not both add it.
+    // exists and added otherwise; the unique key keeps two workstations
+    // saving the same group from both adding it.
     cat.Register(TProcDef{
         QStringLiteral("SP_STOK_GRUP_DETAY_INSERT_UPDATE"),
         {Required("@GRUPID", TParamType::Integer), Required("@AY", TParamType::Integer),
@@ -101,22 +101,11 @@ void RegisterDetayTable(TProcCatalogue &cat) {
             if (ay < 1 || ay > 12)
                 ctx.Raise(QStringLiteral("Geçersiz Ay : %1").arg(ay));
             const QVariant tutar = ctx.Float(QStringLiteral("@HEDEFCIRO"));
-            TDataSet found = QueryToDataSet(
-                ctx.Conn,
-                QStringLiteral("SELECT ID FROM TBL_STOK_GRUP_DETAY WHERE GRUPID = ? AND AY = ?") +
-                    ctx.Conn.ForUpdate(),
-                {grupId, ay});
-            if (found.RecordCount() > 0) {
-                TableWriter::Update(ctx.Conn, detay,
-                                    found.FieldByName(QStringLiteral("ID")).AsLargeInt(),
-                                    {{QStringLiteral("HEDEFCIRO"), tutar}});
-                ctx.SetReturn(found.FieldByName(QStringLiteral("ID")).AsLargeInt());
-            } else {
-                ctx.SetReturn(TableWriter::Insert(ctx.Conn, detay,
-                                                  {{QStringLiteral("GRUPID"), grupId},
-                                                   {QStringLiteral("AY"), ay},
-                                                   {QStringLiteral("HEDEFCIRO"), tutar}}));
-            }
+            ctx.SetReturn(TableWriter::Upsert(ctx.Conn, detay,
+                                              {QStringLiteral("GRUPID"), QStringLiteral("AY")},
+                                              {{QStringLiteral("GRUPID"), grupId},
+                                               {QStringLiteral("AY"), ay},
+                                               {QStringLiteral("HEDEFCIRO"), tutar}}));
         }});
 }
 } // namespace

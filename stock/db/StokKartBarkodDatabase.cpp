@@ -17,6 +17,7 @@ using namespace StokKartSql;
 const QString kTable = QStringLiteral("TBL_STOK_BARKOD");
 const QString kTipTable = QStringLiteral("TBL_STOK_BARKOD_TIP");
 const QString kCounterTable = QStringLiteral("TBL_STOK_BARKOD_SAYAC");
+const QString kBarkodInUse = QStringLiteral("Bu Barkod Başka Bir Kayıtta Kullanılıyor.!");
 
 bool CodeInUse(TConnection &conn, const QString &code) {
     TDataSet used =
@@ -33,7 +34,7 @@ void CheckBarkodFree(TProcContext &ctx, const QVariant &ownId) {
         ctx.Conn, QStringLiteral("SELECT ID FROM TBL_STOK_BARKOD WHERE BARKOD = ? AND ID <> ?"),
         {ctx.Param(QStringLiteral("@BARKOD")), ownId.isNull() ? QVariant(qint64(0)) : ownId});
     if (!other.IsEmpty())
-        ctx.Raise(QStringLiteral("Bu Barkod Başka Bir Kayıtta Kullanılıyor.!"));
+        ctx.Raise(kBarkodInUse);
 }
 
 std::vector<std::pair<QString, QVariant>> Values(const TProcContext &ctx) {
@@ -46,7 +47,8 @@ std::vector<std::pair<QString, QVariant>> Values(const TProcContext &ctx) {
 } // namespace
 
 QString NextBarkod(TConnection &conn, const QString &prefixIn, int length) {
-    const QString prefix = prefixIn.trimmed();
+    // No prefix typed is an empty one, never a missing one.
+    const QString prefix = prefixIn.isNull() ? QStringLiteral("") : prefixIn.trimmed();
     for (QChar ch : prefix)
         if (!ch.isDigit() || ch.unicode() > '9')
             throw EDatabaseError(QStringLiteral("Barkod Ön Eki Yalnız Rakamlardan Oluşmalıdır.!"));
@@ -57,22 +59,22 @@ QString NextBarkod(TConnection &conn, const QString &prefixIn, int length) {
 
     TTransactionScope scope(conn);
     const TTableDef &counter = *TSchema::Company().Table(kCounterTable);
+    // The counter of a prefix used for the first time is made by whichever
+    // workstation comes first; the others wait for it and count on from it.
+    TableWriter::InsertIfMissing(conn, counter,
+                                 {QStringLiteral("ONEK"), QStringLiteral("UZUNLUK")},
+                                 {{QStringLiteral("ONEK"), prefix},
+                                  {QStringLiteral("UZUNLUK"), length},
+                                  {QStringLiteral("NUMARA"), 0}});
     TDataSet row = QueryToDataSet(conn,
                                   QStringLiteral("SELECT ID, NUMARA FROM TBL_STOK_BARKOD_SAYAC "
                                                  "WHERE ONEK = ? AND UZUNLUK = ?") +
                                       conn.ForUpdate(),
                                   {prefix, length});
-    qint64 counterId = 0;
-    qint64 number = 0;
     if (row.IsEmpty())
-        counterId = TableWriter::Insert(conn, counter,
-                                        {{QStringLiteral("ONEK"), prefix},
-                                         {QStringLiteral("UZUNLUK"), length},
-                                         {QStringLiteral("NUMARA"), 0}});
-    else {
-        counterId = row.Value(0, QStringLiteral("ID")).AsLargeInt();
-        number = row.Value(0, QStringLiteral("NUMARA")).AsLargeInt();
-    }
+        throw EDatabaseError(QStringLiteral("Barkod sayacı bulunamadı."));
+    const qint64 counterId = row.Value(0, QStringLiteral("ID")).AsLargeInt();
+    qint64 number = row.Value(0, QStringLiteral("NUMARA")).AsLargeInt();
     const double limit = std::pow(10.0, digits);
     QString code;
     do {
@@ -161,8 +163,13 @@ void RegisterStokKartBarkodDatabase() {
                                             ProcParams::P("@BARKODMIKTAR", TParamType::Float, 1.0)};
     cat.Register(TProcDef{QStringLiteral("SP_STOK_BARKOD_INSERT"), params, [](TProcContext &ctx) {
                               CheckBarkodFree(ctx, QVariant());
-                              ctx.SetReturn(TableWriter::Insert(
-                                  ctx.Conn, *TSchema::Company().Table(kTable), Values(ctx)));
+                              // The same barcode saved on another workstation a moment ago.
+                              const qint64 id = TableWriter::InsertIfMissing(
+                                  ctx.Conn, *TSchema::Company().Table(kTable),
+                                  {QStringLiteral("BARKOD")}, Values(ctx));
+                              if (id == 0)
+                                  ctx.Raise(kBarkodInUse);
+                              ctx.SetReturn(id);
                           }});
     std::vector<TProcParamDef> updateParams{ProcParams::Required("@ID", TParamType::Integer)};
     updateParams.insert(updateParams.end(), params.begin(), params.end());

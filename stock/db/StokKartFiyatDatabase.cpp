@@ -1,5 +1,6 @@
 #include "stock/db/StokKartFiyatDatabase.h"
 #include "core/db/Connection.h"
+#include "core/db/DbError.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
@@ -68,32 +69,21 @@ void ListBody(TProcContext &ctx) {
     ctx.Select(sql, binds);
 }
 
-void InsertBody(TProcContext &ctx) {
-    const double price = ctx.Float(QStringLiteral("@FIYAT"));
-    const qint64 id = TableWriter::Insert(
-        ctx.Conn, *TSchema::Company().Table(kTable),
-        {{QStringLiteral("STOKID"), ctx.Param(QStringLiteral("@STOKID"))},
-         {QStringLiteral("FIYATTIPID"), ctx.Param(QStringLiteral("@FIYATTIPID"))},
-         {QStringLiteral("DOVIZID"), ctx.Param(QStringLiteral("@DOVIZID"))},
-         {QStringLiteral("FIYAT"), price},
-         {QStringLiteral("ISINSERT"), false}});
-    WriteLog(ctx.Conn, ctx.Param(QStringLiteral("@STOKID")),
-             ctx.Param(QStringLiteral("@FIYATTIPID")), ctx.Param(QStringLiteral("@DOVIZID")),
-             QVariant(), price, QVariant(), QString(), QVariant(), false);
-    ctx.SetReturn(id);
+const QStringList kKey{QStringLiteral("STOKID"), QStringLiteral("FIYATTIPID")};
+
+// The row of a stock and a price type, locked until the transaction ends.
+TDataSet LockedRow(TConnection &conn, const QString &where, const std::vector<QVariant> &binds) {
+    return QueryToDataSet(conn,
+                          QStringLiteral("SELECT ID, FIYATTIPID, FIYAT, DOVIZID FROM "
+                                         "TBL_STOK_FIYAT WHERE ") +
+                              where + conn.ForUpdate(),
+                          binds);
 }
 
-void UpdateBody(TProcContext &ctx) {
-    const qint64 id = ctx.Int64(QStringLiteral("@ID"));
-    TDataSet old =
-        QueryToDataSet(ctx.Conn,
-                       QStringLiteral("SELECT FIYATTIPID, FIYAT FROM TBL_STOK_FIYAT WHERE ID = ?") +
-                           ctx.Conn.ForUpdate(),
-                       {id});
-    if (old.IsEmpty())
-        ctx.Raise(QStringLiteral("Kayıt bulunamadı: %1").arg(id));
+// A price set by hand on the card's row: it no longer comes from the
+// document that set it before; the history gets the change.
+void SetByHand(TProcContext &ctx, qint64 id, const TDataSet &old) {
     const double price = ctx.Float(QStringLiteral("@FIYAT"));
-    // A price set by hand no longer comes from the document that set it before.
     TableWriter::Update(ctx.Conn, *TSchema::Company().Table(kTable), id,
                         {{QStringLiteral("STOKID"), ctx.Param(QStringLiteral("@STOKID"))},
                          {QStringLiteral("FIYATTIPID"), ctx.Param(QStringLiteral("@FIYATTIPID"))},
@@ -111,18 +101,55 @@ void UpdateBody(TProcContext &ctx) {
                  ctx.Param(QStringLiteral("@FIYATTIPID")), ctx.Param(QStringLiteral("@DOVIZID")),
                  sameType ? QVariant(oldPrice) : QVariant(), price, QVariant(), QString(),
                  QVariant(), false);
+}
+
+// A stock has one price of a type: a second one typed on the card sets that
+// row, which every reader takes, instead of adding one nobody would read.
+void InsertBody(TProcContext &ctx) {
+    const double price = ctx.Float(QStringLiteral("@FIYAT"));
+    const qint64 id = TableWriter::InsertIfMissing(
+        ctx.Conn, *TSchema::Company().Table(kTable), kKey,
+        {{QStringLiteral("STOKID"), ctx.Param(QStringLiteral("@STOKID"))},
+         {QStringLiteral("FIYATTIPID"), ctx.Param(QStringLiteral("@FIYATTIPID"))},
+         {QStringLiteral("DOVIZID"), ctx.Param(QStringLiteral("@DOVIZID"))},
+         {QStringLiteral("FIYAT"), price},
+         {QStringLiteral("ISINSERT"), false}});
+    if (id != 0) {
+        WriteLog(ctx.Conn, ctx.Param(QStringLiteral("@STOKID")),
+                 ctx.Param(QStringLiteral("@FIYATTIPID")), ctx.Param(QStringLiteral("@DOVIZID")),
+                 QVariant(), price, QVariant(), QString(), QVariant(), false);
+        ctx.SetReturn(id);
+        return;
+    }
+    const TDataSet old = LockedRow(ctx.Conn, QStringLiteral("STOKID = ? AND FIYATTIPID = ?"),
+                                   {ctx.Param(QStringLiteral("@STOKID")),
+                                    ctx.Param(QStringLiteral("@FIYATTIPID"))});
+    if (old.IsEmpty())
+        ctx.Raise(QStringLiteral("Fiyat kaydı bulunamadı."));
+    const qint64 existing = old.Value(0, QStringLiteral("ID")).AsLargeInt();
+    SetByHand(ctx, existing, old);
+    ctx.SetReturn(existing);
+}
+
+void UpdateBody(TProcContext &ctx) {
+    const qint64 id = ctx.Int64(QStringLiteral("@ID"));
+    const TDataSet old = LockedRow(ctx.Conn, QStringLiteral("ID = ?"), {id});
+    if (old.IsEmpty())
+        ctx.Raise(QStringLiteral("Kayıt bulunamadı: %1").arg(id));
+    const TDataSet other = QueryToDataSet(
+        ctx.Conn,
+        QStringLiteral("SELECT ID FROM TBL_STOK_FIYAT WHERE STOKID = ? AND FIYATTIPID = ? AND "
+                       "ID <> ?"),
+        {ctx.Param(QStringLiteral("@STOKID")), ctx.Param(QStringLiteral("@FIYATTIPID")), id});
+    if (!other.IsEmpty())
+        ctx.Raise(QStringLiteral("Stoğun Bu Fiyat Tipinde Başka Bir Fiyatı Var.!"));
+    SetByHand(ctx, id, old);
     ctx.SetReturn(id);
 }
 } // namespace
 
 qint64 SetStokFiyat(TConnection &conn, const TStokFiyatChange &c) {
     TTransactionScope scope(conn);
-    TDataSet row = QueryToDataSet(conn,
-                                  QStringLiteral("SELECT ID, FIYAT, DOVIZID FROM TBL_STOK_FIYAT "
-                                                 "WHERE STOKID = ? AND FIYATTIPID = ? ORDER BY ID "
-                                                 "LIMIT 1") +
-                                      conn.ForUpdate(),
-                                  {c.StokID, c.FiyatTipID});
     const TTableDef &table = *TSchema::Company().Table(kTable);
     std::vector<std::pair<QString, QVariant>> values{
         {QStringLiteral("STOKID"), c.StokID},
@@ -132,13 +159,18 @@ qint64 SetStokFiyat(TConnection &conn, const TStokFiyatChange &c) {
         {QStringLiteral("BELGEKODU"), c.BelgeKodu.isEmpty() ? QVariant() : QVariant(c.BelgeKodu)},
         {QStringLiteral("HAREKETTIPID"), c.HareketTipID},
         {QStringLiteral("ISINSERT"), c.IsInsert}};
-    qint64 id = 0;
+    // Of workstations setting the first price of a type at once, one adds the
+    // row (the unique key decides) and the others change it after it.
+    auto inserted = values;
+    inserted.emplace_back(QStringLiteral("DOVIZID"), c.DovizID);
+    qint64 id = TableWriter::InsertIfMissing(conn, table, kKey, inserted);
     QVariant oldPrice;
     QVariant dovizId = c.DovizID;
-    if (row.IsEmpty()) {
-        values.emplace_back(QStringLiteral("DOVIZID"), c.DovizID);
-        id = TableWriter::Insert(conn, table, values);
-    } else {
+    if (id == 0) {
+        const TDataSet row =
+            LockedRow(conn, QStringLiteral("STOKID = ? AND FIYATTIPID = ?"), {c.StokID, c.FiyatTipID});
+        if (row.IsEmpty())
+            throw EDatabaseError(QStringLiteral("Fiyat kaydı bulunamadı."));
         id = row.Value(0, QStringLiteral("ID")).AsLargeInt();
         oldPrice = row.Value(0, QStringLiteral("FIYAT")).AsFloat();
         if (!c.DovizID.isNull())
@@ -168,7 +200,8 @@ void RegisterStokKartFiyatDatabase() {
           C{QStringLiteral("BELGEID"), T::Integer}, C{QStringLiteral("BELGEKODU"), T::Text, 30},
           C{QStringLiteral("HAREKETTIPID"), T::Integer},
           C{QStringLiteral("ISINSERT"), T::Boolean, 0, false, false}},
-         {TIndexDef{{QStringLiteral("STOKID"), QStringLiteral("FIYATTIPID")}, false}}});
+         // One price per stock and type: the key of every "insert or change".
+         {TIndexDef{{QStringLiteral("STOKID"), QStringLiteral("FIYATTIPID")}, true}}});
     schema.AddTable(
         {kLogTable,
          {C{QStringLiteral("STOKID"), T::Integer, 0, true},

@@ -162,8 +162,8 @@ void RegisterDetayTable(TProcCatalogue &cat) {
         true});
 
     // One amount per code, warehouse and month: changed where it exists and
-    // added otherwise, under a row lock so that two workstations saving the
-    // same code do not both add it.
+    // added otherwise; the unique key keeps two workstations saving the same
+    // code from both adding it.
     cat.Register(TProcDef{
         QStringLiteral("SP_OZEL_KOD_STOK_DETAY_INSERT_UPDATE"),
         {Required("@OZELKODID", TParamType::Integer), Required("@AY", TParamType::Integer),
@@ -177,23 +177,13 @@ void RegisterDetayTable(TProcCatalogue &cat) {
             const QVariant tutar = ctx.IsNull(QStringLiteral("@HEDEFCIRO"))
                                        ? QVariant(0.0)
                                        : QVariant(ctx.Float(QStringLiteral("@HEDEFCIRO")));
-            const TDataSet found = QueryToDataSet(
-                ctx.Conn,
-                QStringLiteral("SELECT ID FROM TBL_OZEL_KOD_STOK_DETAY WHERE OZELKODID = ? AND "
-                               "DEPOID = ? AND AY = ?") +
-                    ctx.Conn.ForUpdate(),
-                {kod, depo, ay});
-            if (!found.IsEmpty()) {
-                const qint64 id = found.FieldByName(QStringLiteral("ID")).AsLargeInt();
-                TableWriter::Update(ctx.Conn, detay, id, {{QStringLiteral("HEDEFCIRO"), tutar}});
-                ctx.SetReturn(id);
-            } else {
-                ctx.SetReturn(TableWriter::Insert(ctx.Conn, detay,
-                                                  {{QStringLiteral("OZELKODID"), kod},
-                                                   {QStringLiteral("DEPOID"), depo},
-                                                   {QStringLiteral("AY"), ay},
-                                                   {QStringLiteral("HEDEFCIRO"), tutar}}));
-            }
+            ctx.SetReturn(TableWriter::Upsert(
+                ctx.Conn, detay,
+                {QStringLiteral("OZELKODID"), QStringLiteral("DEPOID"), QStringLiteral("AY")},
+                {{QStringLiteral("OZELKODID"), kod},
+                 {QStringLiteral("DEPOID"), depo},
+                 {QStringLiteral("AY"), ay},
+                 {QStringLiteral("HEDEFCIRO"), tutar}}));
         }});
 }
 } // namespace

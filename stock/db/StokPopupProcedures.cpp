@@ -323,14 +323,15 @@ void UnitUpdate(TProcContext &ctx) {
                                  ctx.Str(QStringLiteral("@BIRIMID")).trimmed().isEmpty()
                              ? QVariant()
                              : QVariant(ctx.Int64(QStringLiteral("@BIRIMID")));
-    QSqlQuery &q = ctx.Conn.Exec(
-        QStringLiteral("UPDATE TBL_STOK_MAIN SET BIRIMID = ?, BIRIMID2 = ?, BIRIMCARPAN2 = ?, "
-                       "BIRIMID3 = ?, BIRIMCARPAN3 = ?, CHANGEDATE = ?, CHANGEUSERID = ? "
-                       "WHERE ID = ?"),
-        {id1, id2, factor2, id3, factor3, QDateTime::currentDateTime(), ctx.Conn.Session().UserID,
-         stokId});
-    const int n = q.numRowsAffected();
-    q.finish();
+    // Through the writer, so the row version counts up and the units are
+    // checked against the declaration like every other write.
+    const int n = TableWriter::Update(ctx.Conn, *TSchema::Company().Table(QStringLiteral("TBL_STOK_MAIN")),
+                                      stokId,
+                                      {{QStringLiteral("BIRIMID"), id1},
+                                       {QStringLiteral("BIRIMID2"), id2},
+                                       {QStringLiteral("BIRIMCARPAN2"), factor2},
+                                       {QStringLiteral("BIRIMID3"), id3},
+                                       {QStringLiteral("BIRIMCARPAN3"), factor3}});
     if (n == 0)
         ctx.Raise(QStringLiteral("Stok bulunamadı."));
 }
@@ -382,9 +383,10 @@ void RegisterLinks(TProcCatalogue &cat) {
         {Required("@ID", TParamType::Integer), Required("@CARIID", TParamType::Integer),
          Required("@STOKID", TParamType::Integer)},
         [table](TProcContext &ctx) {
-            TableWriter::Update(ctx.Conn, table(), ctx.Int64(QStringLiteral("@ID")),
-                                {{QStringLiteral("CARIID"), ctx.Int64(QStringLiteral("@CARIID"))},
-                                 {QStringLiteral("STOKID"), ctx.Int64(QStringLiteral("@STOKID"))}});
+            TableWriter::UpdateRecord(
+                ctx.Conn, table(), ctx.Int64(QStringLiteral("@ID")),
+                {{QStringLiteral("CARIID"), ctx.Int64(QStringLiteral("@CARIID"))},
+                 {QStringLiteral("STOKID"), ctx.Int64(QStringLiteral("@STOKID"))}});
         }});
     // One link by "@ID", or every link of a stock by "@STOKID".
     cat.Register(TProcDef{

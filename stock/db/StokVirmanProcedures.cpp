@@ -136,8 +136,10 @@ void AssignmentSaveBody(TProcContext &ctx) {
         ctx.Conn, QStringLiteral("SELECT ID FROM %1 WHERE USERID = ? AND %2 = ?").arg(table, key),
         {user, record});
     if (ctx.Bool(QStringLiteral("@AKTIF"))) {
+        // Ticked on two workstations at once: one row.
         if (id == 0)
-            TableWriter::Insert(ctx.Conn, t, {{QStringLiteral("USERID"), user}, {key, record}});
+            TableWriter::InsertIfMissing(ctx.Conn, t, {QStringLiteral("USERID"), key},
+                                         {{QStringLiteral("USERID"), user}, {key, record}});
     } else if (id != 0) {
         TableWriter::Delete(ctx.Conn, t, id);
     }

@@ -95,20 +95,13 @@ void UpdateMain(const TProcContext &ctx, qint64 stokId,
 }
 
 // Writes slots of the stock's special-code row, making the row when the stock
-// has none yet.
+// has none yet (also when another workstation makes it at the same moment).
 void UpdateOzelKodRow(const TProcContext &ctx, qint64 stokId,
                       const std::vector<std::pair<QString, QVariant>> &values) {
-    const TTableDef &table = *TSchema::Company().Table(kOzelKodRow);
-    const TDataSet row = QueryToDataSet(
-        ctx.Conn, QStringLiteral("SELECT ID FROM TBL_STOK_OZEL_KOD WHERE STOKID = ?"), {stokId});
-    if (row.IsEmpty()) {
-        auto withStok = values;
-        withStok.emplace_back(QStringLiteral("STOKID"), stokId);
-        TableWriter::Insert(ctx.Conn, table, withStok);
-    } else {
-        TableWriter::Update(ctx.Conn, table, row.Value(0, QStringLiteral("ID")).AsInteger(),
-                            values);
-    }
+    auto withStok = values;
+    withStok.emplace_back(QStringLiteral("STOKID"), stokId);
+    TableWriter::Upsert(ctx.Conn, *TSchema::Company().Table(kOzelKodRow),
+                        {QStringLiteral("STOKID")}, withStok);
 }
 
 void ListBody(TProcContext &ctx) {

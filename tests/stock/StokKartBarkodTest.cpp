@@ -1,7 +1,10 @@
 #include "core/db/DbError.h"
 #include "tests/stock/StokKartTestSupport.h"
 
+#include <latch>
+#include <mutex>
 #include <set>
+#include <thread>
 
 namespace {
 class StokKartBarkod : public StokKartDb {
@@ -56,6 +59,58 @@ TEST_P(StokKartBarkod, ACodeInUseIsSkipped) {
     EXPECT_NE(next, taken);
     EXPECT_TRUE(ValidEan(next));
     EXPECT_GT(next.left(7).toLongLong(), taken.left(7).toLongLong());
+}
+
+// Workstations taking the first codes of a prefix nobody used yet, all at
+// once: every call gets a code, no code twice, and no database error.
+TEST_P(StokKartBarkod, WorkstationsTakingTheFirstCodesOfANewPrefixAtOnce) {
+    constexpr int kStations = 16;
+    constexpr int kEach = 10;
+    std::latch start(kStations);
+    std::mutex mutex;
+    std::multiset<QString> codes;
+    QStringList errors;
+    auto station = [&] {
+        auto c = db->Connect();
+        start.arrive_and_wait();
+        for (int i = 0; i < kEach; ++i) {
+            try {
+                TStoredProc sp(c.get());
+                sp.SetProcedureName("SP_GET_BARKOD;1");
+                sp.ParamByName("@BARKOD") = "29";
+                sp.ParamByName("@UZUNLUK") = 13;
+                sp.Open();
+                const std::lock_guard<std::mutex> lock(mutex);
+                codes.insert(sp.FieldByName("BARKOD").AsString());
+            } catch (const EDatabaseError &e) {
+                const std::lock_guard<std::mutex> lock(mutex);
+                errors << e.Message;
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int n = 0; n < kStations; ++n)
+        threads.emplace_back(station);
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(codes.size(), size_t(kStations * kEach));
+    EXPECT_EQ(std::set<QString>(codes.begin(), codes.end()).size(), codes.size());
+    EXPECT_EQ(Count("SELECT COUNT(*) AS N FROM TBL_STOK_BARKOD_SAYAC WHERE ONEK = '29'"), 1);
+}
+
+// Without "@BARKOD" there is no prefix: a code of the length and nothing else.
+TEST_P(StokKartBarkod, AMissingPrefixIsAnEmptyOne) {
+    auto sp = Open("SP_GET_BARKOD;1", {{"@UZUNLUK", 13}});
+    const QString code = sp->FieldByName("BARKOD").AsString();
+    EXPECT_EQ(code.size(), 13);
+    EXPECT_TRUE(ValidEan(code)) << code.toStdString();
+    EXPECT_EQ(Open("SP_GET_BARKOD;1", {{"@BARKOD", ""}, {"@UZUNLUK", 13}})
+                  ->FieldByName("BARKOD")
+                  .AsString()
+                  .left(12)
+                  .toLongLong(),
+              code.left(12).toLongLong() + 1);
 }
 
 TEST_P(StokKartBarkod, PrefixesThatCannotMakeACodeAreRefused) {

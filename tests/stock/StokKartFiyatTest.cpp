@@ -1,5 +1,10 @@
+#include "core/db/DbError.h"
 #include "stock/db/StokKartFiyatDatabase.h"
 #include "tests/stock/StokKartTestSupport.h"
+
+#include <latch>
+#include <mutex>
+#include <thread>
 
 namespace {
 class StokKartFiyat : public StokKartDb {
@@ -96,6 +101,42 @@ TEST_P(StokKartFiyat, ThePriceProcedureAddsThenChangesOneRowWithItsHistory) {
     EXPECT_DOUBLE_EQ(prices->FieldByName("FIYAT").AsFloat(), 2.75);
     auto log = Open("SP_STOK_FIYAT_LOG_LIST;1", {{"@STOKID", stok}, {"@FIYATTIPID", alis}});
     EXPECT_EQ(log->RecordCount(), 2);
+}
+
+// Workstations setting the first price of fresh stocks at the same moment:
+// one row per stock and price type, and every call a success.
+TEST_P(StokKartFiyat, WorkstationsSettingTheFirstPriceAtOnceMakeOneRowEach) {
+    constexpr int kStations = 16;
+    std::vector<qint64> stocks;
+    for (int i = 0; i < 5; ++i)
+        stocks.push_back(NewStok(QStringLiteral("ES%1").arg(i)));
+    std::latch start(kStations);
+    std::mutex mutex;
+    QStringList errors;
+    auto station = [&](int n) {
+        auto c = db->Connect();
+        start.arrive_and_wait();
+        for (const qint64 s : stocks)
+            for (const qint64 tip : {satis, alis}) {
+                try {
+                    CallProc(*c, "SP_STOK_FIYAT_INSERT_UPDATE;1",
+                             {{"@STOKID", s}, {"@FIYATTIPID", tip}, {"@FIYAT", 1.0 + n}});
+                } catch (const EDatabaseError &e) {
+                    const std::lock_guard<std::mutex> lock(mutex);
+                    errors << e.Message;
+                }
+            }
+    };
+    std::vector<std::thread> threads;
+    for (int n = 0; n < kStations; ++n)
+        threads.emplace_back(station, n);
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Count("SELECT COUNT(*) AS N FROM TBL_STOK_FIYAT"), int(stocks.size()) * 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) AS N FROM (SELECT STOKID, FIYATTIPID FROM TBL_STOK_FIYAT "
+                    "GROUP BY STOKID, FIYATTIPID HAVING COUNT(*) > 1) D"),
+              0);
 }
 
 TEST_P(StokKartFiyat, APriceChangeThatFailsLeavesNoHistory) {
