@@ -1,13 +1,19 @@
 // What a search of the stock list costs on a large database: 200,000 stocks
-// with 400,000 barcodes in SQLite. Each search kind (exact barcode, code
-// prefix, name fragment "*ELMA*") runs through the list itself, as the user's
-// Enter in its search edit runs it (parameters, the browse procedure, the grid
-// filled), against a bare prepared query on the same indexes that only reads
-// the matching rows. Prints each time and the ratio. Goals: barcode and code
-// prefix under 20 ms each, the name fragment under 300 ms.
+// with 400,000 barcodes, in SQLite and, when TALVO_TEST_PG names a server, in
+// PostgreSQL. Each search kind (exact barcode, code prefix, name fragment
+// "*ELMA*") runs through the list itself, as the user's Enter in its search
+// edit runs it (parameters, the browse procedure, the grid filled), against a
+// bare prepared query on the same indexes that only reads the matching rows.
+// The name fragment is also read by a bare query through the search index
+// (the condition the browse uses) and by the browse procedure alone, against
+// the bare LIKE that reads the whole table. Prints each time and the ratio.
+// Goals: barcode and code prefix under 20 ms each, the name fragment under
+// 300 ms through the list and under 10 ms through the index.
 #include "app/common/DatabaseObjects.h"
 #include "core/db/Connection.h"
 #include "core/db/DatabaseSetup.h"
+#include "core/db/Schema.h"
+#include "core/db/StoredProc.h"
 #include "core/widgets/ListGrid.h"
 #include "stock/lookups/StokLists.h"
 
@@ -37,6 +43,21 @@ QString NameOf(int i) {
 
 void Fill(TConnection &c) {
     const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
+    if (c.Provider() == TProvider::PostgreSQL) {
+        // The same rows, written by the server itself: one round trip per row
+        // would take minutes.
+        c.ExecScript(QStringLiteral(
+            "INSERT INTO TBL_STOK_MAIN (ID, STOKKODU, STOKADI, FIYAT, CALISMASEKLI, TARTILI, "
+            "CREATEDATE, CREATEUSERID) SELECT i, 'STK' || lpad(i::text, 7, '0'), "
+            "CASE WHEN i % 100 = 7 THEN 'KIRMIZI ELMA ' || i ELSE 'ÜRÜN ' || i || ' PAKET' END, "
+            "(i % 997) / 4.0, 'T', 'H', now(), 1 FROM generate_series(1, 200000) AS i;"
+            "INSERT INTO TBL_STOK_BARKOD (STOKID, BARKOD, BARKODMIKTAR, CREATEDATE, "
+            "CREATEUSERID) SELECT i, '86' || lpad((i::bigint * 2 + b)::text, 11, '0'), 1, now(), 1 "
+            "FROM generate_series(1, 200000) AS i, generate_series(0, 1) AS b;"
+            "SELECT setval(pg_get_serial_sequence('tbl_stok_main', 'id'), 200000);"
+            "ANALYZE"));
+        return;
+    }
     c.BeginTrans();
     {
         QSqlQuery stock(c.Database());
@@ -136,6 +157,28 @@ void BM_ListFragment(benchmark::State &s) {
 void BM_BareFragment(benchmark::State &s) {
     BareQuery(s, kBareSelect + "WHERE S.STOKADI LIKE ?", {QStringLiteral("%ELMA%")}, 2);
 }
+// The condition the browse builds for "*ELMA*", on the trigram index.
+void BM_IndexFragment(benchmark::State &s) {
+    std::vector<QVariant> binds;
+    const QString where = TextMatchSql(*gConn, QStringLiteral("TBL_STOK_MAIN"), QStringLiteral("S"),
+                                       QStringLiteral("STOKADI"), QStringLiteral("%ELMA%%"), binds);
+    BareQuery(s, kBareSelect + "WHERE " + where, binds, 2);
+}
+// The browse procedure alone, as the list calls it, without the grid.
+void BM_BrowseFragment(benchmark::State &s) {
+    TStoredProc sp(gConn.get());
+    sp.SetProcedureName(QStringLiteral("SP_STOK_MAIN_BROWSE;1"));
+    for (auto _ : s) {
+        sp.Close();
+        sp.Parameters.Refresh();
+        sp.ParamByName(QStringLiteral("@STOKADI")) = QStringLiteral("%ELMA%");
+        sp.Open();
+        benchmark::DoNotOptimize(sp.RecordCount());
+    }
+    s.counters["rows"] = sp.RecordCount();
+    if (sp.RecordCount() != gRows[2])
+        std::fprintf(stderr, "row counts differ: list %d, browse %d\n", gRows[2], sp.RecordCount());
+}
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -146,26 +189,21 @@ public:
     }
     std::map<std::string, double> times;
 };
-} // namespace
 
-int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    RegisterDatabaseObjects();
-    QTemporaryDir dir;
-    gConnectionString = "Provider=SQLite;Data Source=" + dir.path() + "/lookup.db";
+bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
+    gConnectionString = cs;
     const TSetupResult setup = CreateOrUpgradeDatabase(gConnectionString);
     if (!setup.Ok) {
-        std::fprintf(stderr, "%s\n", qPrintable(setup.Error));
-        return 1;
+        std::fprintf(stderr, "%s: %s\n", label, qPrintable(setup.Error));
+        return false;
     }
     gConn = std::make_unique<TConnection>();
     gConn->ConnectionString = gConnectionString;
     if (!gConn->Open())
-        return 1;
+        return false;
     gConn->Session().UserID = 1;
-    std::printf("filling %d stocks, %d barcodes ...\n", kStocks, kStocks * kBarcodesPerStock);
+    std::printf("== %s: filling %d stocks, %d barcodes ...\n", label, kStocks,
+                kStocks * kBarcodesPerStock);
     Fill(*gConn);
     gList = std::make_unique<TfrmlstStok>(false, "ID", QString(), QString(), nullptr, gConn.get());
     gList->EnsureCreated();
@@ -175,24 +213,54 @@ int main(int argc, char **argv) {
         double GoalMs;
     } pairs[] = {{"exact barcode", "ListBarcode", "BareBarcode", 20},
                  {"code prefix", "ListPrefix", "BarePrefix", 20},
-                 {"name fragment", "ListFragment", "BareFragment", 300}};
+                 {"name fragment", "ListFragment", "BareFragment", 300},
+                 {"fragment, index", "IndexFragment", "BareFragment", 10},
+                 {"fragment, browse", "BrowseFragment", "BareFragment", 0}};
+    benchmark::ClearRegisteredBenchmarks();
     benchmark::RegisterBenchmark("ListBarcode", BM_ListBarcode)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BareBarcode", BM_BareBarcode)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ListPrefix", BM_ListPrefix)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BarePrefix", BM_BarePrefix)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ListFragment", BM_ListFragment)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BareFragment", BM_BareFragment)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("IndexFragment", BM_IndexFragment)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BrowseFragment", BM_BrowseFragment)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const Pair &p : pairs) {
         const double list = reporter.times[p.List];
         const double bare = reporter.times[p.Bare];
-        std::printf("%-14s list %8.3f ms, bare %8.3f ms, ratio %6.2f, goal < %.0f ms: %s\n",
-                    p.Label, list, bare, bare > 0 ? list / bare : 0.0, p.GoalMs,
-                    list < p.GoalMs ? "met" : "NOT met");
+        std::printf("%s %-16s %8.3f ms, bare %8.3f ms, ratio %6.2f", label, p.Label, list, bare,
+                    bare > 0 ? list / bare : 0.0);
+        if (p.GoalMs > 0)
+            std::printf(", goal < %.0f ms: %s", p.GoalMs, list < p.GoalMs ? "met" : "NOT met");
+        std::printf("\n");
     }
     gList.reset();
     gConn.reset();
+    return true;
+}
+} // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RegisterDatabaseObjects();
+    QTemporaryDir dir;
+    if (!RunFor("Provider=SQLite;Data Source=" + dir.path() + "/lookup.db", "SQLite", argc, argv))
+        return 1;
+    const QString pg = qEnvironmentVariable("TALVO_TEST_PG");
+    if (!pg.isEmpty()) {
+        const bool ok = RunFor(pg + ";Database=talvo_lookup_bench", "PostgreSQL", argc, argv);
+        TConnection server;
+        server.ConnectionString = pg + ";Database=postgres";
+        if (server.Open())
+            server.ExecScript("DROP DATABASE IF EXISTS talvo_lookup_bench WITH (FORCE)");
+        if (!ok)
+            return 1;
+    }
     return 0;
 }

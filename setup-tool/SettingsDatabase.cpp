@@ -1,12 +1,13 @@
 // The database buttons of the settings window: creating a company database,
 // updating the connected one and installing the accounting-package procedures.
-#include "core/ui/Message.h"
-#include "core/ui/Prompt.h"
 #include "core/db/Connection.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/DbError.h"
 #include "core/db/Schema.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 #include "setup-tool/AccountingInstaller.h"
+#include "setup-tool/DatabaseCheck.h"
 #include "setup-tool/DatabaseScripts.h"
 #include "setup-tool/Settings.h"
 #include "setup-tool/SettingsWidgets.h"
@@ -156,6 +157,12 @@ void TfrmSettings::btnUpdateClick() {
     if (edtDBName->text().trimmed().isEmpty()) {
         Warn(QStringLiteral("Güncellenecek Veri Tabanı Adını Girmelisiniz.!"));
         edtDBName->setFocus();
+        return;
+    }
+    QString damaged;
+    if (!CheckDatabaseFile(ConnDB.ConnectionString, damaged)) {
+        Yonetim::ShowMessageForm(QStringLiteral("Veri Tabanı Güncellenemedi.!\r\n") + damaged,
+                                 mtError);
         return;
     }
     // The program's schema first, then the script for what the schema cannot

@@ -4,6 +4,7 @@
 #include "core/db/DbError.h"
 #include "core/db/Script.h"
 #include "core/db/StoredProc.h"
+#include "setup-tool/DatabaseCheck.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -44,6 +45,11 @@ int Create(const QStringList &args, QTextStream &out, QTextStream &err) {
             err << kUsage;
             return 2;
         }
+    }
+    QString damaged;
+    if (!CheckDatabaseFile(args[0], damaged)) {
+        err << "Veri tabanı oluşturulamadı.! Hata : " << damaged << "\n";
+        return 1;
     }
     const TSetupResult r = CreateCompanyDatabase(args[0], password);
     if (!r.Ok) {

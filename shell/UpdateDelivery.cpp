@@ -1,17 +1,17 @@
 #include "shell/UpdateDelivery.h"
 #include "core/catalogue/AuthorizedPassword.h"
-#include "core/ui/Message.h"
-#include "core/platform/Network.h"
-#include "core/platform/Processes.h"
-#include "core/ui/Prompt.h"
 #include "core/config/Settings.h"
-#include "core/outside/Soap.h"
-#include "core/platform/Zip.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/Script.h"
 #include "core/db/StoredProc.h"
+#include "core/outside/Soap.h"
+#include "core/platform/Network.h"
+#include "core/platform/Processes.h"
+#include "core/platform/Zip.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 #include "shell/Login.h"
 
 #include <QCoreApplication>
@@ -36,6 +36,10 @@ constexpr int kProgramType = 0; // this desktop program
 // The link check runs while the login window opens; a service that does not
 // answer must not keep the user waiting long.
 constexpr int kInfoTimeoutMs = 10000;
+// A program with its libraries and reports is a few hundred megabytes; a
+// package that would unpack to more is no program of the maker's and would
+// only fill the disk of every workstation.
+constexpr qint64 kPackageUnpackLimit = qint64(1024) * 1024 * 1024;
 
 QString Setting(const char *AKey) {
     return ReadIni(kSection, QLatin1String(AKey)).trimmed();
@@ -253,7 +257,7 @@ TPackageInstall InstallPackageFiles(const QByteArray &APackage, const QString &A
 
     // Unpacked beside the program first: a package that cannot be unpacked
     // whole changes nothing in the folder.
-    const TUnzipResult unpacked = UnzipSafe(APackage, staging);
+    const TUnzipResult unpacked = UnzipSafe(APackage, staging, kPackageUnpackLimit);
     if (!unpacked.Ok) {
         QDir(staging).removeRecursively();
         result.Error = unpacked.Error;

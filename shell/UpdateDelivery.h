@@ -75,7 +75,8 @@ struct TPackageInstall {
 // Puts a checked package in place over AFolder: the running program file
 // becomes "TalvoTmp.Exe" (an older one is deleted first), the package is
 // unpacked into a staging folder beside it and every file then replaces its
-// namesake by a rename. On any failure the running program gets its name back,
+// namesake by a rename. A package whose files would take more than 1 GiB is
+// refused before anything is unpacked. On any failure the running program gets its name back,
 // so the folder keeps a startable program.
 TPackageInstall InstallPackageFiles(const QByteArray &APackage, const QString &AFolder);
 

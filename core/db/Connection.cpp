@@ -1,6 +1,7 @@
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
+#include "core/text/Decimal.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -9,9 +10,11 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QUrl>
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <dlfcn.h>
+#include <optional>
 #include <sqlite3.h>
 
 const char *const kReadOnlyDatabaseText =
@@ -26,6 +29,10 @@ QAtomicInt gConnectionCounter;
 constexpr int kMaxCachedStatements = 256;
 
 QVariant Bindable(const QVariant &v) {
+    // Decimals travel as their text: SQLite keeps it as it stands, PostgreSQL
+    // reads it into the NUMERIC exactly.
+    if (IsDecimal(v))
+        return QVariant(static_cast<const TDecimal *>(v.constData())->ToString());
     // Flags are INTEGER columns on both databases; the PostgreSQL driver would
     // send a bool as TRUE, which an integer column refuses.
     if (v.typeId() == QMetaType::Bool)
@@ -36,6 +43,170 @@ QVariant Bindable(const QVariant &v) {
         static_cast<const QString *>(v.constData())->contains(QChar(0)))
         throw EDatabaseError(QStringLiteral("Metin değerleri NUL (\\0) karakteri içeremez."));
     return v;
+}
+
+// ---------------------------------------------------------------- exact decimals on SQLite
+// SQLite keeps decimal columns as texts (see TColumnType::Decimal). What it
+// needs to treat them as numbers, registered on every connection: the
+// collation DECIMAL, an exact SUM in place of its own, DECIMAL_SUB and
+// DECIMAL_ROUND. A value these functions compute carries the subtype
+// kSqliteDecimalSubtype, by which the result reader knows it for a decimal.
+// SQLite's own decimal extension would do the same, but no Debian package
+// ships it as a library, so these few routines are written here over TDecimal.
+
+std::optional<TDecimal> SqliteDecimal(sqlite3_value *v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return TDecimal(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return TDecimal::FromDouble(sqlite3_value_double(v));
+    case SQLITE_TEXT:
+        return TDecimal::Parse(reinterpret_cast<const char *>(sqlite3_value_text(v)),
+                               sqlite3_value_bytes(v));
+    default:
+        return std::nullopt;
+    }
+}
+
+void ResultDecimal(sqlite3_context *ctx, const TDecimal &d) {
+    const QByteArray text = d.ToString().toLatin1();
+    sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    sqlite3_result_subtype(ctx, kSqliteDecimalSubtype);
+}
+
+// Numbers by value; a text that is no number after every number, texts
+// among themselves as bytes.
+int DecimalCollation(void *, int n1, const void *p1, int n2, const void *p2) {
+    const auto a = TDecimal::Parse(static_cast<const char *>(p1), n1);
+    const auto b = TDecimal::Parse(static_cast<const char *>(p2), n2);
+    if (a && b)
+        return *a < *b ? -1 : (*b < *a ? 1 : 0);
+    if (a || b)
+        return a ? -1 : 1;
+    const int c = std::memcmp(p1, p2, size_t(std::min(n1, n2)));
+    return c != 0 ? c : n1 - n2;
+}
+
+// SUM as SQLite has it (NULL for no values, whole numbers stay whole and
+// overflow is an error, floating values give a floating sum), except that
+// decimal texts add up exactly into a decimal.
+struct TSqliteSum {
+    TDecimal Exact;
+    double Approx = 0;
+    qint64 Count = 0;
+    bool AnyText = false;
+    bool AnyFloat = false;
+};
+
+// SQLite's aggregate memory is aligned for 8 bytes, a 128-bit mantissa wants
+// 16: the memory holds a pointer to the sum.
+TSqliteSum *SumState(sqlite3_context *ctx, bool create) {
+    auto **slot = static_cast<TSqliteSum **>(
+        sqlite3_aggregate_context(ctx, create ? int(sizeof(TSqliteSum *)) : 0));
+    if (!slot)
+        return nullptr;
+    if (!*slot && create)
+        *slot = new TSqliteSum();
+    return *slot;
+}
+
+void SumStep(sqlite3_context *ctx, int, sqlite3_value **argv, int sign) {
+    TSqliteSum *s = SumState(ctx, true);
+    if (!s)
+        return;
+    sqlite3_value *v = argv[0];
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_NULL)
+        return;
+    s->Count += sign;
+    try {
+        if (type == SQLITE_INTEGER) {
+            const TDecimal d(qint64(sqlite3_value_int64(v)));
+            s->Exact += sign < 0 ? -d : d;
+            return;
+        }
+        if (type == SQLITE_TEXT) {
+            if (const auto d =
+                    TDecimal::Parse(reinterpret_cast<const char *>(sqlite3_value_text(v)),
+                                    sqlite3_value_bytes(v))) {
+                s->Exact += sign < 0 ? -*d : *d;
+                s->AnyText = true;
+                return;
+            }
+        }
+    } catch (const std::exception &) {
+        sqlite3_result_error(ctx, "decimal overflow", -1);
+        return;
+    }
+    s->Approx += sign * sqlite3_value_double(v);
+    s->AnyFloat = true;
+}
+
+void SumValue(sqlite3_context *ctx, bool final) {
+    TSqliteSum *s = SumState(ctx, false);
+    if (!s || s->Count == 0) {
+        sqlite3_result_null(ctx);
+        if (final)
+            delete s;
+        return;
+    }
+    if (s->AnyFloat)
+        sqlite3_result_double(ctx, s->Exact.ToDouble() + s->Approx);
+    else if (s->AnyText)
+        ResultDecimal(ctx, s->Exact);
+    else if (s->Exact != TDecimal(s->Exact.ToInt64()))
+        sqlite3_result_error(ctx, "integer overflow", -1);
+    else
+        sqlite3_result_int64(ctx, s->Exact.ToInt64());
+    if (final)
+        delete s;
+}
+
+void DecimalSub(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto a = SqliteDecimal(argv[0]);
+    const auto b = SqliteDecimal(argv[1]);
+    try {
+        if (a && b) {
+            ResultDecimal(ctx, *a - *b);
+            return;
+        }
+    } catch (const std::exception &) {
+        sqlite3_result_error(ctx, "decimal overflow", -1);
+        return;
+    }
+    sqlite3_result_double(ctx, sqlite3_value_double(argv[0]) - sqlite3_value_double(argv[1]));
+}
+
+// DECIMAL_ROUND(X, S): X as a decimal text rounded half away from zero to S
+// decimals (a floating X read to 15 significant digits); a text that is no
+// number stays as it is.
+void DecimalRound(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    const auto d = SqliteDecimal(argv[0]);
+    if (!d) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    ResultDecimal(ctx, d->Rounded(sqlite3_value_int(argv[1])));
+}
+
+void RegisterSqliteDecimals(sqlite3 *h) {
+    int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+#ifdef SQLITE_RESULT_SUBTYPE
+    flags |= SQLITE_RESULT_SUBTYPE;
+#endif
+    sqlite3_create_collation(h, "DECIMAL", SQLITE_UTF8, nullptr, DecimalCollation);
+    sqlite3_create_window_function(
+        h, "SUM", 1, flags, nullptr,
+        [](sqlite3_context *c, int n, sqlite3_value **v) { SumStep(c, n, v, 1); },
+        [](sqlite3_context *c) { SumValue(c, true); },
+        [](sqlite3_context *c) { SumValue(c, false); },
+        [](sqlite3_context *c, int n, sqlite3_value **v) { SumStep(c, n, v, -1); }, nullptr);
+    sqlite3_create_function(h, "DECIMAL_SUB", 2, flags, nullptr, DecimalSub, nullptr, nullptr);
+    sqlite3_create_function(h, "DECIMAL_ROUND", 2, flags, nullptr, DecimalRound, nullptr, nullptr);
 }
 
 QString QuoteConnValue(QString v) {
@@ -170,14 +341,14 @@ bool TConnection::Open(QString *error, bool createFile) {
         const bool folderWritable = QFileInfo(fi.absolutePath()).isWritable();
         fReadOnly = !folderWritable || !fi.isWritable();
         fDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), fName);
-        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1")
-                              .arg(qMax(1, ConnectionTimeout) * 1000 + 2000);
+        QString options =
+            QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(1, ConnectionTimeout) * 1000 + 2000);
         if (fReadOnly) {
             const bool logThere = QFileInfo::exists(info.DataSource + QStringLiteral("-wal"));
             fDb.setDatabaseName(
                 QUrl::fromLocalFile(fi.absoluteFilePath()).toString(QUrl::FullyEncoded) +
                 (!folderWritable && !logThere ? QStringLiteral("?immutable=1")
-                                               : QStringLiteral("?mode=ro")));
+                                              : QStringLiteral("?mode=ro")));
             options += QStringLiteral(";QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY");
         } else {
             fDb.setDatabaseName(info.DataSource);
@@ -214,11 +385,17 @@ bool TConnection::Open(QString *error, bool createFile) {
         // The references the schema declares hold only where each connection
         // asks SQLite to enforce them.
         q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+        const QVariant handle = fDb.driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            if (sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData()))
+                RegisterSqliteDecimals(h);
     } else {
         // Notices ("already exists, skipping" for every IF NOT EXISTS of an
         // upgrade) are no news to the user; warnings and errors still come.
         QSqlQuery q(fDb);
         q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
+        // NUMERIC values come as their text, every digit, not as doubles.
+        fDb.setNumericalPrecisionPolicy(QSql::HighPrecision);
     }
     if (!info.ApplicationName.isEmpty())
         fSession.UserCode = info.ApplicationName;
@@ -326,8 +503,8 @@ bool HasMoreSql(const char *p) {
 
 // A batch that begins, ends or marks transactions itself is left to do so.
 bool ManagesTransactions(const char *sql) {
-    static const char *const kWords[] = {"BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT",
-                                         "RELEASE"};
+    static const char *const kWords[] = {"BEGIN",    "COMMIT",    "END",
+                                         "ROLLBACK", "SAVEPOINT", "RELEASE"};
     const QByteArray head = QByteArray(sql).trimmed().left(10).toUpper();
     for (const char *w : kWords) {
         const QByteArray word(w);
@@ -432,9 +609,8 @@ void TConnection::ExecScript(const QString &sql) {
         auto failure = [&](const QString &message) {
             if (own)
                 sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-            return EDatabaseError(IsReadOnlyError(message)
-                                      ? QString::fromUtf8(kReadOnlyDatabaseText)
-                                      : message);
+            return EDatabaseError(
+                IsReadOnlyError(message) ? QString::fromUtf8(kReadOnlyDatabaseText) : message);
         };
         int run = 0; // statements run so far
         while (*next) {
@@ -460,8 +636,7 @@ void TConnection::ExecScript(const QString &sql) {
                 // A second statement makes it a batch, all or nothing.
                 if (HasMoreSql(tail)) {
                     sqlite3_finalize(stmt);
-                    if (sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) !=
-                        SQLITE_OK)
+                    if (sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
                         throw failure(QString::fromUtf8(sqlite3_errmsg(h)));
                     own = true;
                     continue; // the same statement again, inside the transaction
@@ -483,9 +658,13 @@ void TConnection::ExecScript(const QString &sql) {
     // PostgreSQL runs a text of several statements as one transaction of its
     // own (unless one is open), and stops at the first that fails.
     const TPq &pq = TPq::Get();
-    void *pg = handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0
-                   ? *static_cast<void *const *>(handle.constData())
-                   : nullptr;
+    // Qt names the handle's type after the library's struct ("pg_conn*"),
+    // not after its typedef.
+    const char *const handleType = handle.isValid() ? handle.typeName() : nullptr;
+    void *pg =
+        handleType && (qstrcmp(handleType, "pg_conn*") == 0 || qstrcmp(handleType, "PGconn*") == 0)
+            ? *static_cast<void *const *>(handle.constData())
+            : nullptr;
     if (!pq.Ok() || !pg) {
         QSqlQuery q(fDb);
         if (!q.exec(sql))

@@ -14,6 +14,10 @@ extern const char *const kReadOnlyDatabaseText;
 
 enum class TProvider { None, SQLite, PostgreSQL };
 
+// The SQLite subtype of a decimal computed in SQL (an exact SUM or
+// DECIMAL_SUB), by which a result is read as a decimal, not as a text.
+inline constexpr unsigned kSqliteDecimalSubtype = 'D';
+
 // The parts of an ADO-style connection string that this program understands.
 // Keys are matched without regard to case; unknown keys are kept but ignored.
 struct TConnectionInfo {

@@ -175,6 +175,9 @@ void RegisterCoreDatabase() {
           C{QStringLiteral("KASAIDS"), T::Text, 4000}, C{QStringLiteral("BANKAIDS"), T::Text, 4000},
           C{QStringLiteral("IPNO"), T::Text, 50}, C{QStringLiteral("PCNAME"), T::Text, 50}},
          {TIndexDef{{QStringLiteral("USERCODE")}, true}}});
+    TSchema::Company().AddReference({QStringLiteral("TBL_USER_MAIN"), QStringLiteral("GRUPID"),
+                                     QStringLiteral("TBL_USER_GRUP"), false,
+                                     QStringLiteral("Kullanıcı")});
 
     Declare(
         {QStringLiteral("TBL_USER_DEFAULTS"),
@@ -183,6 +186,15 @@ void RegisterCoreDatabase() {
           C{QStringLiteral("BANKAID"), T::Integer}, C{QStringLiteral("CARIID"), T::Integer},
           C{QStringLiteral("MASRAFMERKEZIID"), T::Integer}},
          {TIndexDef{{QStringLiteral("USERID")}, false}}});
+    // The defaults go with their user. The user form writes 0 for a warehouse,
+    // currency, cash box or bank left empty, so those stay numbers; an empty
+    // account is NULL.
+    TSchema::Company().AddReference({QStringLiteral("TBL_USER_DEFAULTS"), QStringLiteral("USERID"),
+                                     QStringLiteral("TBL_USER_MAIN"), true,
+                                     QStringLiteral("Kullanıcı Varsayılanı")});
+    TSchema::Company().AddReference({QStringLiteral("TBL_USER_DEFAULTS"), QStringLiteral("CARIID"),
+                                     QStringLiteral("TBL_CARI_MAIN"), false,
+                                     QStringLiteral("Kullanıcı Varsayılanı")});
     cat.Register(TProcDef{
         QStringLiteral("SP_GET_DEFAULTS"),
         {P("@TIP", TParamType::String, {}, false)},

@@ -11,6 +11,8 @@ QString TField::AsString() const {
     }
     if (fValue.typeId() == QMetaType::QDateTime)
         return fValue.toDateTime().toString(Qt::ISODate);
+    if (IsDecimal(fValue))
+        return static_cast<const TDecimal *>(fValue.constData())->ToString();
     return fValue.toString();
 }
 
@@ -21,6 +23,8 @@ int TField::AsInteger() const {
 qint64 TField::AsLargeInt() const {
     if (IsNull())
         return 0;
+    if (IsDecimal(fValue))
+        return static_cast<const TDecimal *>(fValue.constData())->ToInt64();
     bool ok = false;
     const qint64 v = fValue.toLongLong(&ok);
     if (ok)
@@ -32,9 +36,15 @@ qint64 TField::AsLargeInt() const {
 double TField::AsFloat() const {
     if (IsNull())
         return 0.0;
+    if (IsDecimal(fValue))
+        return static_cast<const TDecimal *>(fValue.constData())->ToDouble();
     bool ok = false;
     const double d = fValue.toDouble(&ok);
     return ok ? d : 0.0;
+}
+
+TDecimal TField::AsDecimal() const {
+    return TDecimal::FromVariant(fValue).value_or(TDecimal());
 }
 
 bool TField::AsBoolean() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/text/Decimal.h"
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -18,6 +19,9 @@ public:
     int AsInteger() const;
     qint64 AsLargeInt() const;
     double AsFloat() const;
+    // Exact from a decimal, a whole number or a text; a double as it reads to
+    // 15 significant digits; 0 for NULL and what is no number.
+    TDecimal AsDecimal() const;
     bool AsBoolean() const;
     QDateTime AsDateTime() const;
 

@@ -54,6 +54,8 @@ void RegisterCurrencies(TProcCatalogue &cat) {
                          C{QStringLiteral("EFEKTIFSATIS"), T::Float, 0, false, 0}},
                         {TIndexDef{{QStringLiteral("DOVIZID"), QStringLiteral("TARIH")}, true}}};
     TSchema::Company().AddTable(kur);
+    TSchema::Company().AddReference(
+        {kur.Name, QStringLiteral("DOVIZID"), doviz.Name, false, QStringLiteral("Döviz Kuru")});
     RegisterCrudProcedures(kur, cat);
     // One rate row per currency and day: a second update of the same day
     // replaces the first day's rates.
@@ -133,6 +135,8 @@ void RegisterSms(TProcCatalogue &cat) {
                            C{QStringLiteral("KONTOR"), T::Integer, 0, false, 0}},
                           {TIndexDef{{QStringLiteral("SMSID")}, false}}};
     TSchema::Company().AddTable(detay);
+    TSchema::Company().AddReference(
+        {detay.Name, QStringLiteral("SMSID"), main.Name, false, QStringLiteral("SMS Alıcısı")});
     cat.Register(TProcDef{
         QStringLiteral("SP_SMS_DETAY_INSERT"),
         {Required("@SMSID", TParamType::Integer), P("@UNVAN", TParamType::String, QString()),

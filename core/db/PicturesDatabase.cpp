@@ -110,10 +110,17 @@ void RegisterLogBrowse(TProcCatalogue &cat) {
             AddCondition(ctx, "@ILKTARIH", QStringLiteral("L.ISLEMTARIHI >= ?"), sql, binds);
             AddCondition(ctx, "@SONTARIH", QStringLiteral("L.ISLEMTARIHI <= ?"), sql, binds);
             AddCondition(ctx, "@ISLEMTIPI", QStringLiteral("L.ISLEMTIPI = ?"), sql, binds);
-            AddCondition(ctx, "@ONCEKIKOD", QStringLiteral("UPPER(L.ONCEKIKOD) LIKE UPPER(?)"), sql,
-                         binds);
-            AddCondition(ctx, "@YENIKOD", QStringLiteral("UPPER(L.YENIKOD) LIKE UPPER(?)"), sql,
-                         binds);
+            for (const char *code : {"ONCEKIKOD", "YENIKOD"}) {
+                const QString param = QLatin1Char('@') + QLatin1String(code);
+                if (ctx.IsUnset(param) || ctx.IsNull(param))
+                    continue;
+                // A backslash is a character of the code, not an escape.
+                sql += QStringLiteral(" AND ") +
+                       TextMatchSql(
+                           ctx.Conn, QStringLiteral("TBL_LOG"), QStringLiteral("L"),
+                           QLatin1String(code),
+                           ctx.Str(param).replace(QLatin1Char('\\'), QLatin1String("\\\\")), binds);
+            }
             ctx.Select(sql + QStringLiteral(" ORDER BY L.ISLEMTARIHI, L.ID"), binds);
         },
         true});

@@ -2,8 +2,11 @@
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Schema.h"
+#include "core/text/Decimal.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
@@ -37,6 +40,10 @@ void TProcCatalogue::Register(TProcDef def) {
         if (p.Type == TParamType::String && p.Default.typeId() == QMetaType::QString &&
             p.Default.toString().isNull())
             p.Default = QVariant(QString(QLatin1String("")));
+        // A decimal's default is a decimal too, as a value set would be.
+        if (p.Type == TParamType::Decimal)
+            if (const auto d = TDecimal::FromVariant(p.Default))
+                p.Default = QVariant::fromValue(*d);
     }
     const QString key = def.Name;
     fProcs.insert(key, std::make_shared<TProcDef>(std::move(def)));
@@ -109,6 +116,10 @@ double TProcContext::Float(const QString &name) const {
     return TField(Param(name)).AsFloat();
 }
 
+TDecimal TProcContext::Decimal(const QString &name) const {
+    return TField(Param(name)).AsDecimal();
+}
+
 bool TProcContext::Bool(const QString &name) const {
     return TField(Param(name)).AsBoolean();
 }
@@ -147,27 +158,42 @@ void TProcContext::Raise(const QString &text) const {
 // ---------------------------------------------------------------- running
 
 namespace {
-// SQLite keeps dates as ISO texts. A result column that comes straight from a
-// declared date column is given back as a date, as PostgreSQL gives it, so that
-// grids, reports and callers see one type on both databases.
-std::vector<bool> SqliteDateColumns(const QSqlQuery &q, int n) {
-    std::vector<bool> dates(size_t(n), false);
+// How a result column is read. SQLite keeps dates as ISO texts and decimals
+// as decimal texts: a column that comes straight from a declared date or
+// decimal column is given back as a date or a TDecimal, as PostgreSQL gives
+// it, so that grids, reports and callers see one type on both databases; a
+// computed column is a decimal when the exact SUM or DECIMAL_SUB made it.
+// PostgreSQL gives NUMERIC values as their text (of a column typed as a
+// double), which becomes a TDecimal.
+enum TColumnKind : char { kPlain, kSqliteDate, kSqliteDecimal, kSqliteComputed, kPgNumber };
+
+sqlite3_stmt *SqliteStatement(const QSqlQuery &q) {
     const QVariant handle = q.result() ? q.result()->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
-        return dates;
-    auto *stmt = *static_cast<sqlite3_stmt *const *>(handle.constData());
+        return nullptr;
+    return *static_cast<sqlite3_stmt *const *>(handle.constData());
+}
+
+std::vector<char> SqliteColumnKinds(const QSqlQuery &q, int n) {
+    std::vector<char> kinds(size_t(n), kPlain);
+    sqlite3_stmt *stmt = SqliteStatement(q);
     if (!stmt)
-        return dates;
+        return kinds;
     for (int i = 0; i < n; ++i) {
         const char *table = sqlite3_column_table_name(stmt, i);
         const char *column = sqlite3_column_origin_name(stmt, i);
-        if (!table || !column)
+        if (!table || !column) {
+            kinds[size_t(i)] = kSqliteComputed;
             continue;
+        }
         const TTableDef *def = TSchema::Company().Table(QString::fromUtf8(table));
         const TColumnDef *col = def ? def->Column(QString::fromUtf8(column)) : nullptr;
-        dates[size_t(i)] = col && col->Type == TColumnType::DateTime;
+        if (col && col->Type == TColumnType::DateTime)
+            kinds[size_t(i)] = kSqliteDate;
+        else if (col && col->Type == TColumnType::Decimal)
+            kinds[size_t(i)] = kSqliteDecimal;
     }
-    return dates;
+    return kinds;
 }
 
 QVariant SqliteDate(const QVariant &v) {
@@ -179,25 +205,28 @@ QVariant SqliteDate(const QVariant &v) {
         dt = QDateTime::fromString(text, Qt::ISODate);
     return dt.isValid() ? QVariant(dt) : v;
 }
-} // namespace
 
-namespace {
+// A value of a decimal column; a text that is no number stays a text.
+QVariant AsDecimalValue(const QVariant &v) {
+    if (v.isNull() || IsDecimal(v))
+        return v;
+    const auto d = TDecimal::FromVariant(v);
+    return d ? QVariant::fromValue(*d) : v;
+}
+
 // What the first run of a cached statement learned of its result: the
 // columns as the schema spells them (an empty set to copy, whose column list
-// and index the copies share) and, on SQLite, the columns read straight from a
-// declared date column. A statement's result keeps its shape, except on
-// SQLite for "SELECT *" after the table gained a column.
+// and index the copies share) and how each column is read. A statement's
+// result keeps its shape, except on SQLite for "SELECT *" after the table
+// gained a column.
 struct TResultShape {
     TDataSet Prototype;
-    std::vector<bool> Dates;
-    bool AnyDate = false;
+    std::vector<char> Kinds;
+    bool AnyKind = false;
 };
 
 int SqliteColumnCount(const QSqlQuery &q) {
-    const QVariant handle = q.result() ? q.result()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
-        return -1;
-    auto *stmt = *static_cast<sqlite3_stmt *const *>(handle.constData());
+    sqlite3_stmt *stmt = SqliteStatement(q);
     return stmt ? sqlite3_column_count(stmt) : -1;
 }
 
@@ -219,10 +248,15 @@ std::shared_ptr<TResultShape> ShapeOf(TConnection &conn, const QSqlQuery &q) {
     }
     shape->Prototype = TDataSet(columns);
     if (conn.Provider() == TProvider::SQLite) {
-        shape->Dates = SqliteDateColumns(q, rec.count());
-        shape->AnyDate =
-            std::find(shape->Dates.begin(), shape->Dates.end(), true) != shape->Dates.end();
+        shape->Kinds = SqliteColumnKinds(q, rec.count());
+    } else {
+        shape->Kinds.assign(size_t(rec.count()), kPlain);
+        for (int i = 0; i < rec.count(); ++i)
+            if (rec.field(i).metaType().id() == QMetaType::Double)
+                shape->Kinds[size_t(i)] = kPgNumber;
     }
+    shape->AnyKind = std::find_if(shape->Kinds.begin(), shape->Kinds.end(),
+                                  [](char k) { return k != kPlain; }) != shape->Kinds.end();
     return shape;
 }
 } // namespace
@@ -238,12 +272,37 @@ TDataSet QueryToDataSet(TConnection &conn, const QString &sql, const std::vector
     }
     TDataSet set = shape->Prototype;
     const int n = int(set.Columns().size());
-    const bool anyDate = shape->AnyDate;
+    const bool anyKind = shape->AnyKind;
+    sqlite3_stmt *stmt = anyKind ? SqliteStatement(q) : nullptr;
     while (q.next()) {
         std::vector<QVariant> &row = set.AppendRow();
-        for (int i = 0; i < n; ++i)
-            row[size_t(i)] =
-                anyDate && shape->Dates[size_t(i)] ? SqliteDate(q.value(i)) : q.value(i);
+        for (int i = 0; i < n; ++i) {
+            QVariant v = q.value(i);
+            if (anyKind) {
+                switch (shape->Kinds[size_t(i)]) {
+                case kSqliteDate:
+                    v = SqliteDate(v);
+                    break;
+                case kSqliteDecimal:
+                    v = AsDecimalValue(v);
+                    break;
+                case kSqliteComputed:
+                    // The statement stands on the row just read.
+                    if (stmt && v.typeId() == QMetaType::QString &&
+                        sqlite3_value_subtype(sqlite3_column_value(stmt, i)) ==
+                            kSqliteDecimalSubtype)
+                        v = AsDecimalValue(v);
+                    break;
+                case kPgNumber:
+                    if (v.typeId() == QMetaType::QString)
+                        v = AsDecimalValue(v);
+                    break;
+                default:
+                    break;
+                }
+            }
+            row[size_t(i)] = std::move(v);
+        }
     }
     q.finish();
     set.First();
@@ -286,8 +345,17 @@ bool WholeNumberOf(const QVariant &v, qint64 &out) {
         out = s.toLongLong(&ok);
         if (ok)
             return true;
+        // Written as a whole number ("12", "12.00") the text is read as one: as
+        // a double, a number beyond 64 bits would round onto the range's end.
+        static const QRegularExpression whole(QStringLiteral("^([+-]?[0-9]+)(\\.0*)?$"));
+        const QRegularExpressionMatch match = whole.match(s);
+        if (match.hasMatch()) {
+            out = match.captured(1).toLongLong(&ok);
+            return ok;
+        }
         d = s.toDouble(&ok);
-        if (!ok)
+        // Beyond 2^53 a double no longer tells one whole number from the next.
+        if (!ok || std::fabs(d) > 9007199254740992.0)
             return false;
     }
     // 2^63 is the first double beyond the range.
@@ -305,8 +373,7 @@ bool FiniteNumber(const QVariant &v, double &out) {
         out = v.toBool() ? 1 : 0;
         return true;
     }
-    out = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok)
-                                           : v.toDouble(&ok);
+    out = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
     return ok && std::isfinite(out);
 }
 
@@ -392,6 +459,20 @@ QVariant Coerce(const TParameter &p, const QString &proc) {
                                  .arg(p.Def.Size)
                                  .arg(text.size()));
         return v.typeId() == QMetaType::QString ? v : QVariant(text);
+    }
+    case TParamType::Decimal: {
+        if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
+            return QVariant();
+        const auto d = TDecimal::FromVariant(v);
+        if (!d)
+            throw bad("sayı");
+        if (p.Def.Precision > 0 && !d->FitsIn(p.Def.Precision, p.Def.Scale))
+            throw ParamError(proc, p.Def.Name,
+                             QStringLiteral("%1 en fazla %2 basamak ve %3 ondalık alabilir.")
+                                 .arg(d->ToString())
+                                 .arg(p.Def.Precision)
+                                 .arg(p.Def.Scale));
+        return QVariant::fromValue(p.Def.Precision > 0 ? d->Rounded(p.Def.Scale) : *d);
     }
     case TParamType::Blob:
     case TParamType::Filter:

@@ -10,7 +10,8 @@
 
 class TConnection;
 
-enum class TParamType { Integer, Float, String, DateTime, Boolean, Blob, Filter };
+// Decimal: an exact number (TDecimal) checked against Precision and Scale.
+enum class TParamType { Integer, Float, String, DateTime, Boolean, Blob, Filter, Decimal };
 
 // A parameter as the procedure declares it. A parameter without a default must
 // be set by the caller; one with a default takes it while it is left unset,
@@ -24,6 +25,11 @@ struct TProcParamDef {
     // The most characters a String takes, as the column it writes is declared
     // (0: no limit of its own; the table writer still checks the column).
     int Size = 0;
+    // A Decimal's digits in all and of them decimals, as its column is
+    // declared: a value with more digits before the point is refused, one
+    // with more decimals rounded half away from zero (0: no limit).
+    int Precision = 0;
+    int Scale = 0;
 };
 
 // One condition of a structured filter: (column, operator, bound value).
@@ -105,6 +111,7 @@ public:
     int Int(const QString &name) const;
     qint64 Int64(const QString &name) const;
     double Float(const QString &name) const;
+    TDecimal Decimal(const QString &name) const; // 0 for NULL
     bool Bool(const QString &name) const;
     TFilter Filter(const QString &name) const;
 
@@ -139,6 +146,14 @@ inline TProcParamDef P(const char *name, TParamType type, QVariant def = QVarian
                        bool hasDefault = true) {
     return P(QString(QLatin1String(name)), type, std::move(def), hasDefault);
 }
+// A Decimal of APrecision digits, AScale of them decimals.
+inline TProcParamDef Decimal(const char *name, int APrecision, int AScale,
+                             QVariant def = QVariant(), bool hasDefault = true) {
+    TProcParamDef p = P(name, TParamType::Decimal, std::move(def), hasDefault);
+    p.Precision = APrecision;
+    p.Scale = AScale;
+    return p;
+}
 // A parameter the caller must set.
 inline TProcParamDef Required(QString name, TParamType type) {
     return P(std::move(name), type, QVariant(), false);
@@ -160,7 +175,8 @@ TDataSet QueryToDataSet(TConnection &conn, const QString &sql, const std::vector
 // Calls a procedure the way the stored-procedure object does: checks the name
 // and every value set against its parameter's declared type (a whole number
 // within 64 bits, a finite number, a real date, a text without NUL characters
-// and within its declared width), runs the body in a transaction of its own
+// and within its declared width, a decimal within its precision, rounded to
+// its scale), runs the body in a transaction of its own
 // unless one is open, and writes the error table row when the body fails
 // (after the failed transaction has ended, so the row survives the rollback).
 // A refusal names the procedure and the parameter.

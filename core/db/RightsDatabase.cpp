@@ -71,6 +71,13 @@ void RegisterFormRights(TProcCatalogue &cat) {
               C{QStringLiteral("ISDELETE"), T::Boolean, 0, false, 0},
               C{QStringLiteral("ISPRINT"), T::Boolean, 0, false, 0}},
              {TIndexDef{{QStringLiteral("USERID"), QStringLiteral("FORMID")}, true}}});
+    // A rights row goes with its user and with its form.
+    TSchema::Company().AddReference({QStringLiteral("TBL_USER_PERMISSION"),
+                                     QStringLiteral("USERID"), QStringLiteral("TBL_USER_MAIN"),
+                                     true, QStringLiteral("Kullanıcı Yetkisi")});
+    TSchema::Company().AddReference({QStringLiteral("TBL_USER_PERMISSION"),
+                                     QStringLiteral("FORMID"), QStringLiteral("TBL_FORMS"), true,
+                                     QStringLiteral("Kullanıcı Yetkisi")});
     cat.Register(TProcDef{
         QStringLiteral("SP_USER_PERMISSION_LIST"),
         {Required("@USERID", TParamType::Integer), Required("@FORMID", TParamType::Integer)},
@@ -108,6 +115,12 @@ void RegisterSpecialRights(TProcCatalogue &cat) {
               C{QStringLiteral("SETTINGSID"), T::Integer, 0, true},
               C{QStringLiteral("VALUE"), T::Text, 100, false, QStringLiteral("0")}},
              {TIndexDef{{QStringLiteral("USERID"), QStringLiteral("SETTINGSID")}, true}}});
+    TSchema::Company().AddReference({QStringLiteral("TBL_USER_SETTINGS_PERMISSION"),
+                                     QStringLiteral("USERID"), QStringLiteral("TBL_USER_MAIN"),
+                                     true, QStringLiteral("Kullanıcı Özel Yetkisi")});
+    TSchema::Company().AddReference(
+        {QStringLiteral("TBL_USER_SETTINGS_PERMISSION"), QStringLiteral("SETTINGSID"),
+         QStringLiteral("TBL_USER_SETTINGS"), true, QStringLiteral("Kullanıcı Özel Yetkisi")});
     // One user's grants, found by the right's name or by its ID.
     cat.Register(TProcDef{
         QStringLiteral("SP_USER_SETTINGS_PERMISSION_LIST"),

@@ -2,17 +2,26 @@
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
 #include "core/db/SchemaDdl.h"
+#include "core/text/Decimal.h"
 
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sqlite3.h>
 
 using namespace SchemaDdl;
 
 namespace {
+// The declared type of a decimal column on SQLite: its name holds "TEXT", which
+// gives the column text affinity, so that SQLite keeps every digit.
+QString SqliteDecimalType(const TColumnDef &c) {
+    return QStringLiteral("DECIMAL_TEXT(%1,%2)").arg(c.Precision).arg(c.Scale);
+}
+
 QString TypeSql(const TColumnDef &c, TProvider p) {
     const bool pg = p == TProvider::PostgreSQL;
     switch (c.Type) {
@@ -33,11 +42,16 @@ QString TypeSql(const TColumnDef &c, TProvider p) {
         return pg ? QStringLiteral("TIMESTAMP") : QStringLiteral("TEXT");
     case TColumnType::Blob:
         return pg ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
+    case TColumnType::Decimal:
+        return pg ? QStringLiteral("NUMERIC(%1,%2)").arg(c.Precision).arg(c.Scale)
+                  : QStringLiteral("%1 COLLATE DECIMAL").arg(SqliteDecimalType(c));
     }
     return QStringLiteral("TEXT");
 }
 
 QString LiteralSql(const QVariant &v) {
+    if (IsDecimal(v))
+        return v.value<TDecimal>().ToString();
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
@@ -69,6 +83,8 @@ TParamType ParamTypeOf(TColumnType t) {
         return TParamType::Integer;
     case TColumnType::Float:
         return TParamType::Float;
+    case TColumnType::Decimal:
+        return TParamType::Decimal;
     case TColumnType::Boolean:
         return TParamType::Boolean;
     case TColumnType::DateTime:
@@ -366,6 +382,150 @@ private:
 };
 } // namespace
 
+namespace {
+// The declared decimal columns the table does not have in that form yet.
+std::vector<const TColumnDef *> ColumnsToMove(TConnection &conn, const TTableDef &table) {
+    std::vector<const TColumnDef *> moves;
+    sqlite3 *h = nullptr;
+    if (conn.Provider() == TProvider::SQLite) {
+        const QVariant handle = conn.Database().driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            h = *static_cast<sqlite3 *const *>(handle.constData());
+        if (!h)
+            return moves;
+    }
+    for (const TColumnDef &c : table.Columns) {
+        if (c.Type != TColumnType::Decimal)
+            continue;
+        bool same = false;
+        if (h) {
+            const char *type = nullptr, *collation = nullptr;
+            if (sqlite3_table_column_metadata(h, nullptr, table.Name.toUtf8().constData(),
+                                              c.Name.toUtf8().constData(), &type, &collation,
+                                              nullptr, nullptr, nullptr) == SQLITE_OK)
+                same = type && collation &&
+                       QString::fromUtf8(type).compare(SqliteDecimalType(c),
+                                                       Qt::CaseInsensitive) == 0 &&
+                       qstricmp(collation, "DECIMAL") == 0;
+        } else {
+            TDataSet col = QueryToDataSet(
+                conn,
+                QStringLiteral("SELECT data_type, numeric_precision, numeric_scale FROM "
+                               "information_schema.columns WHERE table_schema = "
+                               "current_schema() AND upper(table_name) = upper(?) AND "
+                               "upper(column_name) = upper(?)"),
+                {table.Name, c.Name});
+            same = !col.IsEmpty() && col.Value(0, QStringLiteral("data_type")).AsString() ==
+                                         QLatin1String("numeric") &&
+                   col.Value(0, QStringLiteral("numeric_precision")).AsInteger() == c.Precision &&
+                   col.Value(0, QStringLiteral("numeric_scale")).AsInteger() == c.Scale;
+        }
+        if (!same)
+            moves.push_back(&c);
+    }
+    return moves;
+}
+} // namespace
+
+// Columns that an older version kept as floating-point numbers (or that a
+// script made texts or plain NUMERICs) become the declared decimals, each
+// value as it reads: a text or a NUMERIC with every digit, a floating value
+// to its 15 significant digits (what the program always showed of it), then
+// rounded half away from zero to the column's scale. PostgreSQL changes the
+// column in place; SQLite, which cannot change a column's type, makes the
+// table anew with the same columns in the same order, as for references.
+void TSchema::MoveToDecimals(TConnection &conn, const TSchema &schema, const TTableDef &table,
+                             bool AKeysOff) {
+    const std::vector<const TColumnDef *> moves = ColumnsToMove(conn, table);
+    if (moves.empty())
+        return;
+    if (conn.Provider() == TProvider::PostgreSQL) {
+        for (const TColumnDef *c : moves)
+            conn.ExecScript(
+                QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE NUMERIC(%3,%4) USING "
+                               "%2::NUMERIC(%3,%4)")
+                    .arg(table.Name, c->Name)
+                    .arg(c->Precision)
+                    .arg(c->Scale));
+        return;
+    }
+    if (!AKeysOff)
+        throw EDatabaseError(
+            QStringLiteral("%1 tablosunun ondalık sütunları açık bir işlem içinde değiştirilemez.")
+                .arg(table.Name));
+    auto moved = [&](const QString &name) -> const TColumnDef * {
+        for (const TColumnDef *c : moves)
+            if (c->Name.compare(name, Qt::CaseInsensitive) == 0)
+                return c;
+        return nullptr;
+    };
+    const QString fresh = table.Name + QStringLiteral("__DEC");
+    QStringList cols, names, values;
+    {
+        QSqlQuery &q = conn.Exec(QStringLiteral("PRAGMA table_info(%1)").arg(table.Name));
+        while (q.next()) {
+            const QString name = q.value(1).toString();
+            names << name;
+            if (name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0) {
+                cols << QStringLiteral("ID INTEGER PRIMARY KEY AUTOINCREMENT");
+                values << name;
+                continue;
+            }
+            if (const TColumnDef *c = moved(name)) {
+                cols << ColumnSql(*c, TProvider::SQLite);
+                values << QStringLiteral("DECIMAL_ROUND(%1, %2)").arg(name).arg(c->Scale);
+                continue;
+            }
+            QString sql = name + QLatin1Char(' ') + q.value(2).toString();
+            const TColumnDef *declared = table.Column(name);
+            if (declared && declared->Type == TColumnType::Decimal)
+                sql += QStringLiteral(" COLLATE DECIMAL");
+            if (!q.value(4).isNull())
+                sql += QStringLiteral(" DEFAULT ") + q.value(4).toString();
+            if (q.value(3).toInt() != 0)
+                sql += QStringLiteral(" NOT NULL");
+            cols << sql;
+            values << name;
+        }
+        q.finish();
+    }
+    for (const TReferenceDef *r : schema.ReferencesOf(table.Name))
+        cols << ReferenceClause(*r);
+    const QVariant counter =
+        Scalar(conn, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {table.Name});
+    conn.ExecScript(QStringLiteral("DROP TABLE IF EXISTS %1").arg(fresh));
+    conn.ExecScript(
+        QStringLiteral("CREATE TABLE %1 (%2)").arg(fresh, cols.join(QStringLiteral(", "))));
+    conn.ExecScript(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                        .arg(fresh, names.join(QStringLiteral(", ")),
+                             values.join(QStringLiteral(", ")), table.Name));
+    conn.ExecScript(QStringLiteral("DROP TABLE %1").arg(table.Name));
+    conn.ExecScript(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(fresh, table.Name));
+    if (counter.isValid())
+        conn.Exec(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ? AND seq < ?"),
+                  {counter, table.Name, counter})
+            .finish();
+    // The indexes and the search triggers went with the old table; the
+    // upgrade makes them again right after.
+}
+
+namespace {
+// DECIMAL_SUB(A, B), the exact A - B, on PostgreSQL (SQLite connections
+// register their own), so that the procedures' SQL is the same on both. The
+// planner inlines it: it costs nothing over the bare "-".
+void EnsureDecimalFunctions(TConnection &conn) {
+    if (conn.Provider() != TProvider::PostgreSQL ||
+        Scalar(conn,
+               QStringLiteral("SELECT 1 FROM pg_proc P JOIN pg_namespace N ON N.oid = "
+                              "P.pronamespace WHERE N.nspname = current_schema() AND "
+                              "P.proname = 'decimal_sub'"))
+            .isValid())
+        return;
+    conn.ExecScript(QStringLiteral("CREATE FUNCTION DECIMAL_SUB(A NUMERIC, B NUMERIC) RETURNS "
+                                   "NUMERIC LANGUAGE SQL IMMUTABLE AS 'SELECT A - B'"));
+}
+} // namespace
+
 bool TSchema::Apply(TConnection &conn, const std::function<void(TConnection &)> &onCreate) const {
     TReferenceEnforcementOff keysOff(conn);
     TTransactionScope tr(conn);
@@ -373,6 +533,7 @@ bool TSchema::Apply(TConnection &conn, const std::function<void(TConnection &)> 
     for (const TTableDef &t : fTables)
         tables.push_back(&t);
     QStringList created;
+    EnsureDecimalFunctions(conn);
     for (const TTableDef *t : tables) {
         const QStringList existing = ExistingColumns(conn, t->Name);
         if (existing.isEmpty()) {
@@ -395,6 +556,7 @@ bool TSchema::Apply(TConnection &conn, const std::function<void(TConnection &)> 
                         .arg(t->Name));
             RebuildSqliteTable(conn, *t);
         }
+        MoveToDecimals(conn, *this, *t, keysOff.Switched());
         for (const TIndexDef &ix : t->Indexes)
             if (ix.Unique)
                 MakeUnique(conn, *t, ix);
@@ -452,12 +614,34 @@ const TReferenceDef *ReferenceInError(const EDatabaseError &e) {
     return nullptr;
 }
 
+// The reference of the written row whose value names no row. PostgreSQL
+// names its constraint; SQLite names none, so the values are looked up there
+// (only the failed statement was undone, the transaction goes on).
+const TReferenceDef *MissingReference(const EDatabaseError &e, TConnection &conn,
+                                      const TTableDef &table,
+                                      const std::vector<std::pair<QString, QVariant>> &values) {
+    if (const TReferenceDef *r = ReferenceInError(e))
+        return r;
+    if (conn.Provider() != TProvider::SQLite)
+        return nullptr;
+    for (const TReferenceDef *r : TSchema::Company().ReferencesOf(table.Name))
+        for (const auto &[name, value] : values)
+            if (!value.isNull() && name.compare(r->Column, Qt::CaseInsensitive) == 0 &&
+                !Scalar(conn, QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?").arg(r->Target),
+                        {value})
+                     .isValid())
+                return r;
+    return nullptr;
+}
+
 // A row written with a value that names a row no longer there (deleted by
 // someone else since the form offered it).
-[[noreturn]] void RethrowWriteError(const EDatabaseError &e) {
+[[noreturn]] void RethrowWriteError(const EDatabaseError &e, TConnection &conn,
+                                    const TTableDef &table,
+                                    const std::vector<std::pair<QString, QVariant>> &values) {
     if (!IsForeignKeyError(e))
         throw e;
-    const TReferenceDef *r = ReferenceInError(e);
+    const TReferenceDef *r = MissingReference(e, conn, table, values);
     throw EDatabaseError(
         QStringLiteral("Kayıtta Seçilen Bilgilerden Biri%1 Bulunamadı; Başka Bir Kullanıcı "
                        "Tarafından Silinmiş Olabilir.!")
@@ -476,10 +660,9 @@ TInsertSql InsertSql(TConnection &conn, const TTableDef &table,
     out.Binds.reserve(values.size() + 2);
     for (const auto &[name, value] : values) {
         const TColumnDef &c = CheckedColumn(table, name);
-        TableWriter::CheckValue(table, c, value);
         cols += c.Name + QStringLiteral(", ");
         marks += QStringLiteral("?, ");
-        out.Binds.push_back(value);
+        out.Binds.push_back(TableWriter::CheckValue(table, c, value));
     }
     cols += QStringLiteral("CREATEDATE, CREATEUSERID");
     marks += QStringLiteral("?, ?");
@@ -489,7 +672,8 @@ TInsertSql InsertSql(TConnection &conn, const TTableDef &table,
     return out;
 }
 
-qint64 ReturnedId(TConnection &conn, const QString &sql, const std::vector<QVariant> &binds) {
+qint64 ReturnedId(TConnection &conn, const QString &sql, const std::vector<QVariant> &binds,
+                  const TTableDef &table, const std::vector<std::pair<QString, QVariant>> &values) {
     try {
         QSqlQuery &q = conn.Exec(sql, binds);
         qint64 id = 0;
@@ -500,7 +684,7 @@ qint64 ReturnedId(TConnection &conn, const QString &sql, const std::vector<QVari
     } catch (const EValueError &) {
         throw;
     } catch (const EDatabaseError &e) {
-        RethrowWriteError(e);
+        RethrowWriteError(e, conn, table, values);
     }
 }
 
@@ -512,10 +696,10 @@ QString KeyList(const TTableDef &table, const QStringList &key) {
 }
 } // namespace
 
-void TableWriter::CheckValue(const TTableDef &table, const TColumnDef &column,
-                             const QVariant &value) {
+QVariant TableWriter::CheckValue(const TTableDef &table, const TColumnDef &column,
+                                 const QVariant &value) {
     if (value.isNull() || !value.isValid())
-        return;
+        return value;
     auto refuse = [&](const QString &reason) {
         throw EValueError(QStringLiteral("%1 tablosunun %2 alanı: %3")
                               .arg(table.Name, column.Name, reason),
@@ -525,7 +709,7 @@ void TableWriter::CheckValue(const TTableDef &table, const TColumnDef &column,
     case TColumnType::Text:
     case TColumnType::Memo: {
         if (value.typeId() != QMetaType::QString)
-            return;
+            return value;
         const QString &text = *static_cast<const QString *>(value.constData());
         if (text.contains(QChar(0)))
             refuse(QStringLiteral("metin NUL (\\0) karakteri içeremez."));
@@ -533,7 +717,7 @@ void TableWriter::CheckValue(const TTableDef &table, const TColumnDef &column,
             refuse(QStringLiteral("en fazla %1 karakter olabilir (verilen: %2 karakter).")
                        .arg(column.Size)
                        .arg(text.size()));
-        return;
+        return value;
     }
     case TColumnType::Integer:
     case TColumnType::Boolean:
@@ -544,8 +728,8 @@ void TableWriter::CheckValue(const TTableDef &table, const TColumnDef &column,
                        .arg(value.toString().left(40)));
         if (column.Type != TColumnType::BigInt &&
             (n > std::numeric_limits<qint32>::max() || n < std::numeric_limits<qint32>::min()))
-            refuse(QStringLiteral("%1 alabileceği en büyük tam sayıyı aşıyor.").arg(n));
-        return;
+            refuse(QStringLiteral("%1 alanın alabileceği tam sayı aralığının dışında.").arg(n));
+        return value;
     }
     case TColumnType::Float: {
         bool ok = false;
@@ -553,18 +737,32 @@ void TableWriter::CheckValue(const TTableDef &table, const TColumnDef &column,
         if (!ok || !std::isfinite(d))
             refuse(QStringLiteral("geçersiz değer: %1 (sayı bekleniyor)")
                        .arg(value.toString().left(40)));
-        return;
+        return value;
+    }
+    case TColumnType::Decimal: {
+        const auto d = TDecimal::FromVariant(value);
+        if (!d)
+            refuse(QStringLiteral("geçersiz değer: %1 (sayı bekleniyor)")
+                       .arg(value.toString().left(40)));
+        if (!d->FitsIn(column.Precision, column.Scale))
+            refuse(QStringLiteral("%1 en fazla %2 basamak ve %3 ondalık alabilir.")
+                       .arg(d->ToString())
+                       .arg(column.Precision)
+                       .arg(column.Scale));
+        return QVariant::fromValue(d->Rounded(column.Scale));
     }
     case TColumnType::DateTime:
     case TColumnType::Blob:
-        return;
+        return value;
     }
+    return value;
 }
 
 qint64 TableWriter::Insert(TConnection &conn, const TTableDef &table,
                            const std::vector<std::pair<QString, QVariant>> &values) {
     TInsertSql insert = InsertSql(conn, table, values);
-    return ReturnedId(conn, insert.Sql + QStringLiteral(" RETURNING ID"), insert.Binds);
+    return ReturnedId(conn, insert.Sql + QStringLiteral(" RETURNING ID"), insert.Binds, table,
+                      values);
 }
 
 qint64 TableWriter::InsertIfMissing(TConnection &conn, const TTableDef &table,
@@ -576,7 +774,7 @@ qint64 TableWriter::InsertIfMissing(TConnection &conn, const TTableDef &table,
     return ReturnedId(conn,
                       insert.Sql + QStringLiteral(" ON CONFLICT (%1) DO NOTHING RETURNING ID")
                                        .arg(KeyList(table, AKey)),
-                      insert.Binds);
+                      insert.Binds, table, values);
 }
 
 qint64 TableWriter::Upsert(TConnection &conn, const TTableDef &table, const QStringList &AKey,
@@ -595,7 +793,7 @@ qint64 TableWriter::Upsert(TConnection &conn, const TTableDef &table, const QStr
                       insert.Sql +
                           QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2 RETURNING ID")
                               .arg(KeyList(table, AKey), sets.join(QStringLiteral(", "))),
-                      insert.Binds);
+                      insert.Binds, table, values);
 }
 
 int TableWriter::Update(TConnection &conn, const TTableDef &table, qint64 id,
@@ -606,9 +804,8 @@ int TableWriter::Update(TConnection &conn, const TTableDef &table, qint64 id,
     binds.reserve(values.size() + 4);
     for (const auto &[name, value] : values) {
         const TColumnDef &c = CheckedColumn(table, name);
-        CheckValue(table, c, value);
         sets += c.Name + QStringLiteral(" = ?, ");
-        binds.push_back(value);
+        binds.push_back(CheckValue(table, c, value));
     }
     sets += QStringLiteral("CHANGEDATE = ?, CHANGEUSERID = ?, ROWVERSION = ROWVERSION + 1");
     binds.push_back(QDateTime::currentDateTime());
@@ -629,7 +826,7 @@ int TableWriter::Update(TConnection &conn, const TTableDef &table, qint64 id,
         q.finish();
         return n;
     } catch (const EDatabaseError &e) {
-        RethrowWriteError(e);
+        RethrowWriteError(e, conn, table, values);
     }
 }
 
@@ -679,17 +876,41 @@ void TableWriter::UpdateRecord(TConnection &conn, const TTableDef &table, qint64
 
 int TableWriter::Delete(TConnection &conn, const TTableDef &table, qint64 id) {
     // Asked before the delete, so that the refusal can say what uses the row;
-    // the database's own references stand behind it.
-    QStringList uses;
+    // the database's own references stand behind it. A table that may name
+    // the row in several columns (a stock's two VAT rates, its three units)
+    // counts each of its rows once.
+    struct TUse {
+        QString Table, UsedBy;
+        QStringList Columns;
+    };
+    std::vector<TUse> users;
     for (const TReferenceDef *r : TSchema::Company().ReferencesTo(table.Name)) {
         if (r->Cascade)
             continue;
-        const qint64 n =
-            Scalar(conn, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(r->Table, r->Column),
-                   {id})
-                .toLongLong();
+        const QString usedBy = r->UsedBy.isEmpty() ? r->Table : r->UsedBy;
+        auto same = std::find_if(users.begin(), users.end(), [&](const TUse &u) {
+            return u.Table.compare(r->Table, Qt::CaseInsensitive) == 0 && u.UsedBy == usedBy;
+        });
+        if (same == users.end())
+            users.push_back({r->Table, usedBy, {r->Column}});
+        else
+            same->Columns << r->Column;
+    }
+    QStringList uses;
+    for (const TUse &u : users) {
+        QStringList named;
+        std::vector<QVariant> binds;
+        for (const QString &c : u.Columns) {
+            named << c + QStringLiteral(" = ?");
+            binds.emplace_back(id);
+        }
+        const qint64 n = Scalar(conn,
+                                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                                    .arg(u.Table, named.join(QStringLiteral(" OR "))),
+                                binds)
+                             .toLongLong();
         if (n > 0)
-            uses << QStringLiteral("%1 %2").arg(n).arg(r->UsedBy.isEmpty() ? r->Table : r->UsedBy);
+            uses << QStringLiteral("%1 %2").arg(n).arg(u.UsedBy);
     }
     if (!uses.isEmpty())
         throw EDatabaseError(QStringLiteral("Kayıt Kullanımda Olduğu İçin Silinemez.!\r\n"
@@ -768,6 +989,8 @@ std::vector<TProcParamDef> RecordParams(const TTableDef &ATable, bool AForUpdate
             params.push_back(ProcParams::P(name, ParamTypeOf(c.Type), c.Default));
         if (c.Type == TColumnType::Text)
             params.back().Size = c.Size;
+        params.back().Precision = c.Precision;
+        params.back().Scale = c.Scale;
     }
     if (AForUpdate)
         params.push_back(ProcParams::P("@ROWVERSION", TParamType::Integer));

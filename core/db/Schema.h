@@ -10,7 +10,22 @@
 struct TProcParamDef;
 class TProcContext;
 
-enum class TColumnType { Integer, BigInt, Float, Text, Memo, DateTime, Boolean, Blob };
+// Decimal: an exact number of Precision digits in all, Scale of them
+// decimals (prices and quantities 21 with 6, rates 5 with 2). PostgreSQL keeps
+// it as NUMERIC(p,s). SQLite has no exact number wider than 64 bits, and 21
+// digits with 6 decimals need about 10^21, so it keeps the decimal's text
+// ("1234.5") in a column of text affinity declared DECIMAL_TEXT(p,s) with the
+// collation DECIMAL, which every connection registers and which compares by
+// value: comparisons with columns, bound values and literals, ORDER BY,
+// MIN/MAX and indexes order numbers, not texts. Each connection also replaces
+// SQLite's SUM with an exact one over such texts, so the same SQL sums the
+// same on both databases. (The collation and the functions have the names
+// and the meaning of SQLite's own decimal extension, so its shell reads the
+// files too.) Both databases know DECIMAL_SUB(A, B), the exact A - B. Other
+// arithmetic in SQL is exact only on PostgreSQL, and on SQLite a computed
+// decimal (a SUM) compares and orders as a text: what must be exact on both
+// is summed or subtracted in SQL and compared or multiplied in C++.
+enum class TColumnType { Integer, BigInt, Float, Text, Memo, DateTime, Boolean, Blob, Decimal };
 
 struct TColumnDef {
     QString Name;
@@ -18,7 +33,16 @@ struct TColumnDef {
     int Size = 0; // characters for Text
     bool NotNull = false;
     QVariant Default; // null: no default
+    int Precision = 0; // digits in all, for Decimal
+    int Scale = 0;     // of them decimals, for Decimal
 };
+
+// A Decimal column of APrecision digits, AScale of them decimals.
+inline TColumnDef DecimalColumn(QString AName, int APrecision, int AScale, bool ANotNull = false,
+                                QVariant ADefault = QVariant()) {
+    return TColumnDef{std::move(AName), TColumnType::Decimal, 0, ANotNull, std::move(ADefault),
+                      APrecision, AScale};
+}
 
 struct TIndexDef {
     QStringList Columns;
@@ -126,6 +150,8 @@ private:
     void ApplyTextSearches(TConnection &conn, const QStringList &created) const;
     void RebuildSqliteTable(TConnection &conn, const TTableDef &table) const;
     void MakeUnique(TConnection &conn, const TTableDef &table, const TIndexDef &index) const;
+    static void MoveToDecimals(TConnection &conn, const TSchema &schema, const TTableDef &table,
+                               bool AKeysOff);
 
     std::vector<TTableDef> fTables;
     QHash<QString, size_t> fTableIndex; // upper-case name -> position in fTables
@@ -171,8 +197,11 @@ qint64 Upsert(TConnection &conn, const TTableDef &table, const QStringList &AKey
 // The value refused, naming the column (EValueError), when it does not fit the
 // column as declared: a text wider than its size or holding NUL, a whole
 // number beyond the column's range (32 bits for INTEGER, which PostgreSQL
-// keeps in 4 bytes), a number that is not finite.
-void CheckValue(const TTableDef &table, const TColumnDef &column, const QVariant &value);
+// keeps in 4 bytes), a number that is not finite, a decimal with more digits
+// before the point than the column has. Returns the value as it is written:
+// a decimal as a TDecimal rounded half away from zero to the column's scale,
+// anything else as given.
+QVariant CheckValue(const TTableDef &table, const TColumnDef &column, const QVariant &value);
 } // namespace TableWriter
 
 // Case folding the Turkish way, the same on both databases: "i" and "İ" are

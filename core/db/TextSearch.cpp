@@ -32,47 +32,101 @@ QString SearchObject(const char *prefix, const QString &table, const QString &co
         .toUpper();
 }
 
-// The pieces of a LIKE pattern between its wildcards, escapes resolved.
-QStringList PiecesOf(const QString &pattern) {
-    QStringList pieces;
-    QString piece;
+// A LIKE pattern ("%" and "_" wildcards, "\" escaping the next character)
+// read as its characters, each either a wildcard or a literal.
+struct TPatternChar {
+    QChar Char;
+    bool Wildcard = false;
+};
+
+std::vector<TPatternChar> Parsed(const QString &pattern) {
+    std::vector<TPatternChar> out;
+    out.reserve(size_t(pattern.size()));
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         const QChar c = pattern.at(i);
-        if (c == QLatin1Char('\\') && i + 1 < pattern.size()) {
-            piece += pattern.at(++i);
-            continue;
-        }
-        if (c == QLatin1Char('%') || c == QLatin1Char('_')) {
-            if (!piece.isEmpty())
-                pieces << piece;
-            piece.clear();
-            continue;
-        }
-        piece += c;
-    }
-    if (!piece.isEmpty())
-        pieces << piece;
-    return pieces;
-}
-
-bool StartsWithLiteral(const QString &pattern) {
-    return !pattern.isEmpty() && pattern.at(0) != QLatin1Char('%') &&
-           pattern.at(0) != QLatin1Char('_');
-}
-
-QString Literal(const QString &pattern) {
-    QString out;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern.at(i);
-        if (c == QLatin1Char('\\') && i + 1 < pattern.size()) {
-            out += pattern.at(++i);
-            continue;
-        }
-        if (c == QLatin1Char('%') || c == QLatin1Char('_'))
-            break;
-        out += c;
+        if (c == QLatin1Char('\\') && i + 1 < pattern.size())
+            out.push_back({pattern.at(++i), false});
+        else
+            out.push_back({c, c == QLatin1Char('%') || c == QLatin1Char('_')});
     }
     return out;
+}
+
+bool IsAnyRun(const TPatternChar &c) {
+    return c.Wildcard && c.Char == QLatin1Char('%');
+}
+
+// The literal characters the pattern begins with, and whether nothing but
+// "%" follows them (the pattern asks for that beginning and nothing else).
+QString LiteralStart(const std::vector<TPatternChar> &chars, bool &onlyThat) {
+    QString out;
+    size_t i = 0;
+    for (; i < chars.size() && !chars[i].Wildcard; ++i)
+        out += chars[i].Char;
+    onlyThat = i < chars.size() && !out.isEmpty();
+    for (; i < chars.size(); ++i)
+        onlyThat = onlyThat && IsAnyRun(chars[i]);
+    return out;
+}
+
+// The text a pattern "%text%" asks to be contained ("" for any other pattern).
+QString ContainedText(const std::vector<TPatternChar> &chars) {
+    size_t from = 0, to = chars.size();
+    while (from < to && IsAnyRun(chars[from]))
+        ++from;
+    while (to > from && IsAnyRun(chars[to - 1]))
+        --to;
+    if (from == 0 || to == chars.size())
+        return QString();
+    QString out;
+    for (size_t i = from; i < to; ++i) {
+        if (chars[i].Wildcard)
+            return QString();
+        out += chars[i].Char;
+    }
+    return out;
+}
+
+// The same pattern for GLOB, which the trigram table answers from its index.
+QString GlobOf(const std::vector<TPatternChar> &chars) {
+    QString out;
+    for (const TPatternChar &c : chars) {
+        if (c.Wildcard)
+            out += c.Char == QLatin1Char('%') ? QLatin1Char('*') : QLatin1Char('?');
+        else if (c.Char == QLatin1Char('*') || c.Char == QLatin1Char('?') ||
+                 c.Char == QLatin1Char('['))
+            out += QLatin1Char('[') + QString(c.Char) + QLatin1Char(']');
+        else
+            out += c.Char;
+    }
+    return out;
+}
+
+// A folded pattern loosened so that SQLite's own LIKE (which ignores the case
+// of Latin letters only) can try it on the column as it is stored: each
+// letter that folds from a Turkish one becomes "_". A row that does not match
+// it cannot match the folded pattern, and the cheap test spares most rows the
+// folding.
+QString LoosePattern(const std::vector<TPatternChar> &chars) {
+    const QString capital = QString::fromUtf16(kTurkishCapital);
+    QString out;
+    for (const TPatternChar &c : chars) {
+        if (c.Wildcard)
+            out += c.Char;
+        else if (capital.contains(c.Char))
+            out += QLatin1Char('_');
+        else if (c.Char == QLatin1Char('%') || c.Char == QLatin1Char('_') ||
+                 c.Char == QLatin1Char('\\'))
+            out += QLatin1Char('\\') + QString(c.Char);
+        else
+            out += c.Char;
+    }
+    return out;
+}
+
+QString Phrase(const QString &text) {
+    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+           QLatin1Char('"');
 }
 
 void EnsureTrigramExtension(TConnection &conn) {
@@ -133,7 +187,8 @@ QString TurkishFoldSql(const QString &AExpression, TProvider provider) {
     // "i" must become "İ" before upper() would make it "I".
     QString sql = AExpression;
     for (qsizetype i = 0; i < small.size(); ++i)
-        sql = QStringLiteral("replace(%1, '%2', '%3')").arg(sql, QString(small.at(i)), QString(capital.at(i)));
+        sql = QStringLiteral("replace(%1, '%2', '%3')")
+                  .arg(sql, QString(small.at(i)), QString(capital.at(i)));
     return QStringLiteral("upper(%1)").arg(sql);
 }
 
@@ -144,34 +199,47 @@ QString TextMatchSql(const TConnection &conn, const QString &ATable, const QStri
     const TProvider provider = conn.Provider();
     const QString column = AAlias.isEmpty() ? AColumn : AAlias + QLatin1Char('.') + AColumn;
     const QString folded = TurkishFold(APattern);
+    const std::vector<TPatternChar> chars = Parsed(folded);
     const QString expr = TurkishFoldSql(column, provider);
     QStringList conditions;
-    // A beginning typed whole: a range on the folded index.
-    const QString prefix = StartsWithLiteral(folded) ? Literal(folded) : QString();
+    // A beginning typed whole: a range on the folded index, which alone
+    // answers a pattern that asks for nothing more.
+    bool onlyPrefix = false;
+    const QString prefix = LiteralStart(chars, onlyPrefix);
     if (!prefix.isEmpty() && schema.HasTextSearch(ATable, AColumn, TTextSearch::Prefix)) {
         const QString ordered =
             provider == TProvider::PostgreSQL ? expr + QStringLiteral(" COLLATE \"C\"") : expr;
         conditions << QStringLiteral("%1 >= ? AND %1 < ?").arg(ordered);
         binds.push_back(prefix);
         binds.push_back(prefix + QString::fromUcs4(U"\U0010FFFF"));
+        if (onlyPrefix)
+            return conditions.join(QStringLiteral(" AND "));
     }
-    // Pieces anywhere: the trigram index finds the rows holding every piece
-    // of three letters or more (PostgreSQL's index serves the LIKE itself).
     if (provider == TProvider::SQLite &&
         schema.HasTextSearch(ATable, AColumn, TTextSearch::Fragment)) {
-        QStringList phrases;
-        for (const QString &piece : PiecesOf(folded))
-            if (piece.size() >= 3)
-                phrases << QLatin1Char('"') + QString(piece).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-                               QLatin1Char('"');
-        if (!phrases.isEmpty()) {
-            const QString fts = FtsTable(ATable, AColumn);
-            conditions << QStringLiteral("%1 IN (SELECT rowid FROM %2 WHERE %2 MATCH ?)")
-                              .arg(AAlias.isEmpty() ? QStringLiteral("ID")
-                                                    : AAlias + QStringLiteral(".ID"),
-                                   fts);
-            binds.push_back(phrases.join(QStringLiteral(" AND ")));
+        // The trigram table holds the folded texts under the rows' IDs: a
+        // text contained is a phrase of its trigrams, read from the index
+        // alone; any other pattern is its GLOB, which the table answers
+        // through the index where the pattern has three letters in a row.
+        const QString fts = FtsTable(ATable, AColumn);
+        const QString rows =
+            AAlias.isEmpty() ? QStringLiteral("ID") : AAlias + QStringLiteral(".ID");
+        const QString contained = ContainedText(chars);
+        if (contained.size() >= 3) {
+            conditions
+                << QStringLiteral("%1 IN (SELECT rowid FROM %2 WHERE %2 MATCH ?)").arg(rows, fts);
+            binds.push_back(Phrase(contained));
+        } else {
+            conditions << QStringLiteral("%1 IN (SELECT rowid FROM %2 WHERE %2.%3 GLOB ?)")
+                              .arg(rows, fts, AColumn);
+            binds.push_back(GlobOf(chars));
         }
+        return conditions.join(QStringLiteral(" AND "));
+    }
+    // PostgreSQL's trigram index serves the LIKE itself.
+    if (provider == TProvider::SQLite) {
+        conditions << column + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        binds.push_back(LoosePattern(chars));
     }
     conditions << expr + QStringLiteral(" LIKE ? ESCAPE '\\'");
     binds.push_back(folded);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <limits>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -25,6 +26,7 @@ struct TEntry {
     QString Relative; // the path below the folder
     bool IsDirectory = false;
     mode_t ExecBits = 0;
+    qint64 Size = -1; // as the archive declares it; -1 when it does not
 };
 
 TUnzipResult Failure(const QString &AError) {
@@ -46,6 +48,11 @@ bool MakeFolderInside(const QString &AFolder, const QString &ACanonicalRoot) {
     return Inside(QFileInfo(AFolder).canonicalFilePath(), ACanonicalRoot);
 }
 
+QString Megabytes(qint64 ABytes) {
+    constexpr qint64 kMegabyte = 1024 * 1024;
+    return QString::number(ABytes / kMegabyte + (ABytes % kMegabyte ? 1 : 0));
+}
+
 } // namespace
 
 bool IsSafeZipEntryName(const QString &AName) {
@@ -65,7 +72,7 @@ bool IsSafeZipEntryName(const QString &AName) {
     return true;
 }
 
-TUnzipResult UnzipSafe(const QByteArray &AArchive, const QString &ADestDir) {
+TUnzipResult UnzipSafe(const QByteArray &AArchive, const QString &ADestDir, qint64 AMaxUnpacked) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t *source =
@@ -83,8 +90,9 @@ TUnzipResult UnzipSafe(const QByteArray &AArchive, const QString &ADestDir) {
     }
     zip_error_fini(&error);
 
-    // Every name is judged before the first byte is written.
+    // Every name and the sizes are judged before the first byte is written.
     std::vector<TEntry> entries;
+    qint64 declared = 0;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         TEntry entry;
@@ -112,6 +120,27 @@ TUnzipResult UnzipSafe(const QByteArray &AArchive, const QString &ADestDir) {
         relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
         entry.IsDirectory = entry.IsDirectory || relative.endsWith(QLatin1Char('/'));
         entry.Relative = QDir::cleanPath(relative);
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive.get(), entry.Index, 0, &stat) == 0 &&
+            (stat.valid & ZIP_STAT_SIZE) &&
+            stat.size <= zip_uint64_t(std::numeric_limits<qint64>::max()))
+            entry.Size = qint64(stat.size);
+        if (AMaxUnpacked >= 0) {
+            // A few kilobytes of zeros can declare gigabytes: what the files
+            // would fill counts, not what the archive weighs.
+            if (entry.Size < 0)
+                return Failure(
+                    QStringLiteral("Arşivdeki dosyanın boyutu okunamadı: %1").arg(entry.Name));
+            declared = entry.Size > std::numeric_limits<qint64>::max() - declared
+                           ? std::numeric_limits<qint64>::max()
+                           : declared + entry.Size;
+            if (declared > AMaxUnpacked)
+                return Failure(
+                    QStringLiteral(
+                        "Arşiv açıldığında en az %1 MB tutuyor; en fazla %2 MB olabilir.")
+                        .arg(Megabytes(declared), Megabytes(AMaxUnpacked)));
+        }
         entries.push_back(std::move(entry));
     }
 
@@ -144,6 +173,7 @@ TUnzipResult UnzipSafe(const QByteArray &AArchive, const QString &ADestDir) {
             return Failure(
                 QStringLiteral("Dosya yazılamadı: %1 (%2)").arg(entry.Name, out.errorString()));
         QByteArray buffer(64 * 1024, Qt::Uninitialized);
+        qint64 written = 0;
         for (;;) {
             // The last read also compares the entry's checksum.
             const zip_int64_t n = zip_fread(in.get(), buffer.data(), zip_uint64_t(buffer.size()));
@@ -153,6 +183,10 @@ TUnzipResult UnzipSafe(const QByteArray &AArchive, const QString &ADestDir) {
                         .arg(entry.Name, QString::fromLocal8Bit(zip_file_strerror(in.get()))));
             if (n == 0)
                 break;
+            written += n;
+            if (entry.Size >= 0 && written > entry.Size)
+                return Failure(QStringLiteral("Arşivdeki dosya bildirdiği boyuttan büyük: %1")
+                                   .arg(entry.Name));
             if (out.write(buffer.constData(), qint64(n)) != qint64(n))
                 return Failure(
                     QStringLiteral("Dosya yazılamadı: %1 (%2)").arg(entry.Name, out.errorString()));

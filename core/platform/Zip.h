@@ -23,7 +23,13 @@ struct TUnzipResult {
 
 // AArchive is the whole archive in memory, so what was checked (for example
 // against a checksum) is exactly what is unpacked.
-TUnzipResult UnzipSafe(const QByteArray &AArchive, const QString &ADestDir);
+//
+// An entry that unpacks to more than the size it declares is refused as it is
+// read. With AMaxUnpacked (bytes) the sizes the entries declare must together
+// stay within it, or the archive is refused before anything is written.
+constexpr qint64 kNoUnpackLimit = -1;
+TUnzipResult UnzipSafe(const QByteArray &AArchive, const QString &ADestDir,
+                       qint64 AMaxUnpacked = kNoUnpackLimit);
 TUnzipResult UnzipFileSafe(const QString &AZipFile, const QString &ADestDir);
 
 // Whether an entry name stays inside the folder by the rule above (link

@@ -1,8 +1,8 @@
 #include "core/report/ReportExpression.h"
 
+#include "core/report/ReportDesign.h"
 #include "core/text/Regional.h"
 #include "core/text/TextRoutines.h"
-#include "core/report/ReportDesign.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -400,7 +400,8 @@ TTextTemplate ParseTemplate(const QString &text) {
 }
 
 bool IsNumber(const QVariant &v) {
-    return IsInteger(v) || v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+    return IsInteger(v) || v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float ||
+           IsDecimal(v);
 }
 
 double ToNumber(const QVariant &v) {
@@ -423,6 +424,10 @@ double ToNumber(const QVariant &v) {
 QString ValueToText(const QVariant &v, const QString &format) {
     if (IsNull(v))
         return {};
+    // A decimal field prints every digit it has, not those of a double.
+    if (IsDecimal(v))
+        return format.isEmpty() ? FloatToStr(v.value<TDecimal>())
+                                : FormatFloat(format, v.value<TDecimal>());
     if (IsNumber(v)) {
         if (!format.isEmpty())
             return FormatFloat(format, v.toDouble());

@@ -1,9 +1,10 @@
 #include "core/reportgrid/GridExport.h"
+#include "core/text/Decimal.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
-#include <QDateTime>
 #include <algorithm>
 #include <map>
 #include <xlsxwriter.h>
@@ -149,6 +150,16 @@ bool WriteGridXlsx(const TGridSheet &ASheet, const QString &AFileName, QString *
         return numberFormats.emplace(c, f).first->second;
     };
     auto writeTyped = [&](lxw_row_t r, int c, const QVariant &value) {
+        // A spreadsheet's numbers are doubles: a decimal they hold exactly (up
+        // to 15 digits, as the spreadsheet shows them) is a number, a longer one
+        // its exact text, so no digit is lost.
+        if (IsDecimal(value)) {
+            const TDecimal d = value.value<TDecimal>().Normalised();
+            if (d.MantissaDigits().size() > 15)
+                return false;
+            worksheet_write_number(sheet, r, lxw_col_t(c), d.ToDouble(), numberFormat(c));
+            return true;
+        }
         switch (value.typeId()) {
         case QMetaType::Int:
         case QMetaType::UInt:
@@ -163,10 +174,11 @@ bool WriteGridXlsx(const TGridSheet &ASheet, const QString &AFileName, QString *
             const QDateTime when = value.toDateTime();
             if (!when.isValid())
                 return false;
-            const bool withTime =
-                c < int(ASheet.WithTime.size()) && ASheet.WithTime[size_t(c)];
-            lxw_datetime cell{when.date().year(), uint8_t(when.date().month()),
-                              uint8_t(when.date().day()), uint8_t(withTime ? when.time().hour() : 0),
+            const bool withTime = c < int(ASheet.WithTime.size()) && ASheet.WithTime[size_t(c)];
+            lxw_datetime cell{when.date().year(),
+                              uint8_t(when.date().month()),
+                              uint8_t(when.date().day()),
+                              uint8_t(withTime ? when.time().hour() : 0),
                               uint8_t(withTime ? when.time().minute() : 0),
                               withTime ? when.time().second() : 0.0};
             worksheet_write_datetime(sheet, r, lxw_col_t(c), &cell,

@@ -23,6 +23,11 @@ QString FormatValue(const QVariant &AValue, const TReportColumn &AColumn) {
     if (IsNull(AValue))
         return QString();
     const int type = AValue.typeId();
+    // A decimal shows every digit it has, not those of a double.
+    if (IsDecimal(AValue))
+        return AColumn.DisplayFormat.isEmpty()
+                   ? FloatToStr(AValue.value<TDecimal>())
+                   : FormatFloat(AColumn.DisplayFormat, AValue.value<TDecimal>());
     if (IsNumberType(type)) {
         if (!AColumn.DisplayFormat.isEmpty())
             return FormatFloat(AColumn.DisplayFormat, AValue.toDouble());

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/reportgrid/ReportGridModel.h"
+#include "core/text/Decimal.h"
 
 #include <QDateTime>
 #include <QVariant>
@@ -23,12 +24,13 @@ inline bool IsNumberType(int ATypeId) {
     case QMetaType::ULong:
         return true;
     default:
-        return false;
+        return ATypeId == qMetaTypeId<TDecimal>();
     }
 }
 
 inline bool IsWholeType(int ATypeId) {
-    return IsNumberType(ATypeId) && ATypeId != QMetaType::Double && ATypeId != QMetaType::Float;
+    return IsNumberType(ATypeId) && ATypeId != QMetaType::Double && ATypeId != QMetaType::Float &&
+           ATypeId != qMetaTypeId<TDecimal>();
 }
 
 inline bool IsNull(const QVariant &AValue) {

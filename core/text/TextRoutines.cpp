@@ -17,7 +17,7 @@ namespace {
 
 // value = 0.Digits × 10^Exponent; Digits has no leading or trailing zeros and
 // is empty for zero.
-struct TDecimal {
+struct TDigits {
     bool Negative = false;
     QString Digits;
     int Exponent = 0;
@@ -25,7 +25,7 @@ struct TDecimal {
     bool IsZero() const { return Digits.isEmpty(); }
 };
 
-void Normalise(TDecimal &d) {
+void Normalise(TDigits &d) {
     qsizetype lead = 0;
     while (lead < d.Digits.size() && d.Digits.at(lead) == u'0')
         ++lead;
@@ -42,8 +42,8 @@ void Normalise(TDecimal &d) {
 }
 
 // The double to 15 significant digits, the precision a double holds reliably.
-TDecimal FromDouble(double value) {
-    TDecimal d;
+TDigits FromDouble(double value) {
+    TDigits d;
     if (value == 0.0 || !std::isfinite(value))
         return d;
     char buf[40];
@@ -57,8 +57,18 @@ TDecimal FromDouble(double value) {
     return d;
 }
 
+// The exact digits of a decimal, without the detour through a double.
+TDigits FromExact(const ::TDecimal &value) {
+    TDigits d;
+    d.Negative = value.IsNegative();
+    d.Digits = value.MantissaDigits();
+    d.Exponent = int(d.Digits.size()) - value.Scale();
+    Normalise(d);
+    return d;
+}
+
 // Half away from zero, keeping `decimals` places after the point.
-TDecimal RoundAt(TDecimal d, int decimals) {
+TDigits RoundAt(TDigits d, int decimals) {
     const int keep = d.Exponent + decimals; // digits that stay
     if (keep >= d.Digits.size())
         return d;
@@ -86,20 +96,20 @@ TDecimal RoundAt(TDecimal d, int decimals) {
     return d;
 }
 
-QString IntegerDigits(const TDecimal &d) {
+QString IntegerDigits(const TDigits &d) {
     if (d.Exponent <= 0)
         return QString();
     QString s = d.Digits.left(d.Exponent);
     return s + QString(d.Exponent - s.size(), u'0');
 }
 
-QString FractionDigits(const TDecimal &d) {
+QString FractionDigits(const TDigits &d) {
     if (d.Exponent >= 0)
         return d.Digits.mid(d.Exponent);
     return QString(-d.Exponent, u'0') + d.Digits;
 }
 
-double ToDouble(const TDecimal &d) {
+double ToDouble(const TDigits &d) {
     if (d.IsZero())
         return 0.0;
     const QByteArray text =
@@ -133,7 +143,7 @@ bool IsAsciiDigit(QChar c) {
 }
 
 // Reads a number typed by a user or stored as text; nothing when it is none.
-std::optional<TDecimal> ParseNumber(const QString &AText) {
+std::optional<TDigits> ParseNumber(const QString &AText) {
     QString s = AText;
     const QChar thousand = ThousandSeparator();
     if (!thousand.isNull())
@@ -141,7 +151,7 @@ std::optional<TDecimal> ParseNumber(const QString &AText) {
     s = TrimBlanks(s);
     const QChar sep = DecimalSeparator();
 
-    TDecimal d;
+    TDigits d;
     qsizetype i = 0;
     if (i < s.size() && (s.at(i) == u'+' || s.at(i) == u'-')) {
         d.Negative = s.at(i) == u'-';
@@ -195,8 +205,8 @@ std::optional<double> ParseFloat(const QString &AText) {
     return value;
 }
 
-std::optional<Currency> DecimalToCurrency(const TDecimal &value) {
-    const TDecimal d = RoundAt(value, 4);
+std::optional<Currency> DecimalToCurrency(const TDigits &value) {
+    const TDigits d = RoundAt(value, 4);
     if (d.IsZero())
         return Currency();
     const int places = d.Exponent + 4; // digits of the raw value
@@ -285,7 +295,7 @@ TSectionShape ScanSection(const QString &section) {
 }
 
 // Writes a rounded, non-negative value into one section of a format.
-QString ApplySection(const QString &section, const TSectionShape &shape, const TDecimal &value) {
+QString ApplySection(const QString &section, const TSectionShape &shape, const TDigits &value) {
     QString whole = IntegerDigits(value);
     if (whole.size() < shape.IntForced)
         whole.prepend(QString(shape.IntForced - whole.size(), u'0'));
@@ -460,41 +470,60 @@ Currency TextToCurrDef(const QString &AText, Currency ADefault) {
     return ParseCurrency(AText).value_or(ADefault);
 }
 
-QString FormatFloat(const QString &AFormat, double AValue) {
-    if (!std::isfinite(AValue))
-        return SpecialValue(AValue);
+namespace {
+QString FormatDigits(const QString &AFormat, const TDigits &AValue) {
     const QStringList sections = FormatSections(AFormat);
-    if (sections.at(0).isEmpty())
-        return FloatToStr(AValue);
     const QString positive = sections.at(0);
     const QString negative = sections.size() > 1 ? sections.at(1) : QString();
     const QString zero = sections.size() > 2 ? sections.at(2) : QString();
 
-    const bool useNegative = AValue < 0 && !negative.isEmpty();
+    const bool useNegative = AValue.Negative && !negative.isEmpty();
     QString section = useNegative ? negative : positive;
     TSectionShape shape = ScanSection(section);
-    TDecimal value = RoundAt(FromDouble(AValue), shape.FracPlaces);
+    TDigits value = RoundAt(AValue, shape.FracPlaces);
     if (value.IsZero()) {
         // Nothing left after rounding: the zero section, and never "-0,00".
         section = zero.isEmpty() ? positive : zero;
         shape = ScanSection(section);
-        return ApplySection(section, shape, TDecimal());
+        return ApplySection(section, shape, TDigits());
     }
     const bool minus = value.Negative && !useNegative;
     value.Negative = false;
     return (minus ? QStringLiteral("-") : QString()) + ApplySection(section, shape, value);
 }
 
-QString FloatToStr(double AValue) {
-    if (!std::isfinite(AValue))
-        return SpecialValue(AValue);
-    const TDecimal d = FromDouble(AValue);
+QString DigitsToStr(const TDigits &d) {
     QString whole = IntegerDigits(d);
     if (whole.isEmpty())
         whole = QStringLiteral("0");
     const QString fraction = FractionDigits(d);
     return (d.Negative ? QStringLiteral("-") : QString()) + whole +
            (fraction.isEmpty() ? QString() : DecimalSeparator() + fraction);
+}
+} // namespace
+
+QString FormatFloat(const QString &AFormat, double AValue) {
+    if (!std::isfinite(AValue))
+        return SpecialValue(AValue);
+    if (FormatSections(AFormat).at(0).isEmpty())
+        return FloatToStr(AValue);
+    return FormatDigits(AFormat, FromDouble(AValue));
+}
+
+QString FormatFloat(const QString &AFormat, const TDecimal &AValue) {
+    if (FormatSections(AFormat).at(0).isEmpty())
+        return FloatToStr(AValue);
+    return FormatDigits(AFormat, FromExact(AValue));
+}
+
+QString FloatToStr(double AValue) {
+    if (!std::isfinite(AValue))
+        return SpecialValue(AValue);
+    return DigitsToStr(FromDouble(AValue));
+}
+
+QString FloatToStr(const TDecimal &AValue) {
+    return DigitsToStr(FromExact(AValue));
 }
 
 double RoundHalfAwayFromZero(double AValue, int ADecimals) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/text/Decimal.h"
 #include <QChar>
 #include <QString>
 #include <QVariant>
@@ -53,9 +54,14 @@ Currency TextToCurrDef(const QString &AText, Currency ADefault);
 // zero at the last place, after reading it to 15 significant digits, so that
 // 1.005 shows as 1,01. The output uses the regional separators.
 QString FormatFloat(const QString &AFormat, double AValue);
+// The same for an exact decimal: every digit it has, rounded at the format's
+// last place from the decimal's own digits.
+QString FormatFloat(const QString &AFormat, const TDecimal &AValue);
 // The value as plain decimal text with the regional decimal separator: up to 15
 // significant digits, no thousand separators, no trailing zeros.
 QString FloatToStr(double AValue);
+// The decimal with all its digits, likewise.
+QString FloatToStr(const TDecimal &AValue);
 // Rounds half away from zero at the given decimal place (15 significant digits
 // first, as FormatFloat does).
 double RoundHalfAwayFromZero(double AValue, int ADecimals);

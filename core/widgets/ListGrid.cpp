@@ -35,12 +35,13 @@ bool IsNumber(const QVariant &v) {
     case QMetaType::UShort:
         return true;
     default:
-        return false;
+        return IsDecimal(v);
     }
 }
 
 bool IsWholeNumber(const QVariant &v) {
-    return IsNumber(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
+    return IsNumber(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float &&
+           !IsDecimal(v);
 }
 
 QString DateTimeText(const QDateTime &dt) {
@@ -55,6 +56,10 @@ QString DateTimeText(const QDateTime &dt) {
 QString ValueText(const QVariant &v, const QString &format) {
     if (v.isNull() || !v.isValid())
         return QString();
+    // A decimal shows every digit it has, not those of a double.
+    if (IsDecimal(v))
+        return format.isEmpty() ? FloatToStr(v.value<TDecimal>())
+                                : FormatFloat(format, v.value<TDecimal>());
     if (IsNumber(v)) {
         if (!format.isEmpty())
             return FormatFloat(format, v.toDouble());
@@ -461,8 +466,8 @@ void TListGrid::SizeColumnsToContent() {
         if (fModel->Columns()[i].Width > 0 || isColumnHidden(col))
             continue;
         // The hint reads the rows in view (at most a thousand), not the whole set.
-        const int width = std::max(sizeHintForColumn(col),
-                                   horizontalHeader()->sectionSizeHint(col));
+        const int width =
+            std::max(sizeHintForColumn(col), horizontalHeader()->sectionSizeHint(col));
         setColumnWidth(col, std::clamp(width, kMinAutoWidth, kMaxAutoWidth));
     }
     fRestoring = false;

@@ -95,6 +95,13 @@ void RegisterDownloadedFiles(TProcCatalogue &cat) {
                                   C{QStringLiteral("USERID"), T::Integer, 0, true}},
                                  {TIndexDef{{QStringLiteral("USERID")}, false},
                                   TIndexDef{{QStringLiteral("FILEID")}, false}}});
+    // A user's place in the queue of a package goes with the package and with
+    // the user. Who stored a package stays a number: it is its history.
+    for (const auto &[column, target] :
+         {std::pair{"FILEID", "TBL_DOWNLOADED_FILES"}, std::pair{"USERID", "TBL_USER_MAIN"}})
+        TSchema::Company().AddReference({QStringLiteral("TBL_DOWNLOADED_FILES_USERS"),
+                                         QLatin1String(column), QLatin1String(target), true,
+                                         QStringLiteral("Program Güncellemesi")});
 
     // Stores a package and queues it for every other active user. A newer
     // package of the same kind replaces the older one with its queue, so a

@@ -145,17 +145,9 @@ void RegisterUsers(TProcCatalogue &cat) {
                    ctx.Raise(QStringLiteral("Kullanıcı bulunamadı."));
                ctx.SetReturn(id);
            });
-    // The user's own rows go with the user.
-    Extend(cat, QStringLiteral("SP_USER_MAIN_DELETE"),
-           [](TProcContext &ctx, const TProcFunction &original) {
-               const qint64 id = ctx.Int64(QStringLiteral("@ID"));
-               for (const char *table : {"TBL_USER_PERMISSION", "TBL_USER_SETTINGS_PERMISSION",
-                                         "TBL_USER_DEFAULTS", "TBL_USER_STOK", "TBL_USER_CARI"})
-                   Run(ctx.Conn,
-                       QStringLiteral("DELETE FROM %1 WHERE USERID = ?").arg(QLatin1String(table)),
-                       {id});
-               original(ctx);
-           });
+    // The user's own rows (rights, defaults, assignments) go with the user by
+    // their references, as a form's rights rows go with the form and a special
+    // right's rows with the right.
 
     Extend(cat, QStringLiteral("SP_FORMS_INSERT"),
            [](TProcContext &ctx, const TProcFunction &original) {
@@ -166,12 +158,6 @@ void RegisterUsers(TProcCatalogue &cat) {
                    AddFormRightsRow(ctx.Conn, users.Value(i, QStringLiteral("ID")).AsLargeInt(),
                                     formId, users.Value(i, QStringLiteral("ADMIN")).AsBoolean());
            });
-    Extend(cat, QStringLiteral("SP_FORMS_DELETE"),
-           [](TProcContext &ctx, const TProcFunction &original) {
-               Run(ctx.Conn, QStringLiteral("DELETE FROM TBL_USER_PERMISSION WHERE FORMID = ?"),
-                   {ctx.Int64(QStringLiteral("@ID"))});
-               original(ctx);
-           });
     Extend(cat, QStringLiteral("SP_USER_SETTINGS_INSERT"),
            [](TProcContext &ctx, const TProcFunction &original) {
                original(ctx);
@@ -181,13 +167,6 @@ void RegisterUsers(TProcCatalogue &cat) {
                for (int i = 0; i < users.RecordCount(); ++i)
                    AddSpecialRightsRow(ctx.Conn, users.Value(i, QStringLiteral("ID")).AsLargeInt(),
                                        id, def);
-           });
-    Extend(cat, QStringLiteral("SP_USER_SETTINGS_DELETE"),
-           [](TProcContext &ctx, const TProcFunction &original) {
-               Run(ctx.Conn,
-                   QStringLiteral("DELETE FROM TBL_USER_SETTINGS_PERMISSION WHERE SETTINGSID = ?"),
-                   {ctx.Int64(QStringLiteral("@ID"))});
-               original(ctx);
            });
 
     // The row of a user and a form (or a right) exists once the database made
@@ -377,6 +356,13 @@ void RegisterAssignments(TProcCatalogue &cat) {
             cat, {table,
                   {C{QStringLiteral("USERID"), T::Integer, 0, true}, C{key, T::Integer, 0, true}},
                   {TIndexDef{{QStringLiteral("USERID"), key}, true}}});
+        // An assignment goes with its user; the stock or account assigned
+        // stays while a user has it.
+        TSchema::Company().AddReference({table, QStringLiteral("USERID"),
+                                         QStringLiteral("TBL_USER_MAIN"), true,
+                                         QStringLiteral("Kullanıcı Ataması")});
+        TSchema::Company().AddReference(
+            {table, key, QLatin1String(a.Other), false, QStringLiteral("Kullanıcı Ataması")});
         const QString other = QLatin1String(a.Other), code = QLatin1String(a.Code),
                       name = QLatin1String(a.Name);
         cat.Register(TProcDef{

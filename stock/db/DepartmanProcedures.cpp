@@ -17,6 +17,8 @@ void RegisterDepartmanDatabase() {
           C{QStringLiteral("MUHASEBEKODUPOS"), T::Text, 25},
           C{QStringLiteral("MUHASEBEKODUPOSIADE"), T::Text, 25}},
          {}});
+    TSchema::Company().AddReference({table, QStringLiteral("KDVID"), QStringLiteral("TBL_KDV_MAIN"),
+                                     false, QStringLiteral("POS Departmanı")});
     TProcCatalogue &cat = TProcCatalogue::Company();
     RegisterCrudProcedures(*TSchema::Company().Table(table), cat);
     // The rate's percentage is shown beside the department, never stored with

@@ -17,10 +17,13 @@ void RegisterFiyatTipDatabase() {
          {C{QStringLiteral("ACIKLAMA"), T::Text, 20, true},
           C{QStringLiteral("KDVDURUMU"), T::Text, 1}, C{QStringLiteral("ALISSATIS"), T::Text, 1},
           C{QStringLiteral("DOVIZID"), T::Integer}, C{QStringLiteral("GECERLIFIYAT"), T::Text, 1},
-          C{QStringLiteral("KARYUZDE"), T::Float, 0, false, 0},
-          C{QStringLiteral("MASRAFYUZDE"), T::Float, 0, false, 0},
+          DecimalColumn(QStringLiteral("KARYUZDE"), 21, 6, false, 0),
+          DecimalColumn(QStringLiteral("MASRAFYUZDE"), 21, 6, false, 0),
           C{QStringLiteral("BIRIMINDEX"), T::Integer, 0, false, -1}},
          {}});
+    TSchema::Company().AddReference({table, QStringLiteral("DOVIZID"),
+                                     QStringLiteral("TBL_DOVIZ_MAIN"), false,
+                                     QStringLiteral("Fiyat Tipi")});
     TProcCatalogue &cat = TProcCatalogue::Company();
     RegisterCrudProcedures(*TSchema::Company().Table(table), cat);
     // The currency's code and name come from the currency table, so a renamed

@@ -8,7 +8,7 @@ void RegisterKDVDatabase() {
         return;
     using C = TColumnDef;
     using T = TColumnType;
-    std::vector<TColumnDef> columns{C{QStringLiteral("KDV"), T::Float, 0, true},
+    std::vector<TColumnDef> columns{DecimalColumn(QStringLiteral("KDV"), 4, 2, true),
                                     C{QStringLiteral("ACIKLAMA"), T::Text, 20}};
     for (const char *code : {"MUHASEBEKODUALIS", "MUHASEBEKODUSATIS", "MUHASEBEKODUPOS",
                              "MUHASEBEKODUALISIADE", "MUHASEBEKODUSATISIADE", "MUHASEBEKODUPOSIADE",

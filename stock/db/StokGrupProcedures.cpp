@@ -16,11 +16,11 @@ void RegisterGrupTable(TProcCatalogue &cat) {
     TSchema::Company().AddTable({kGrupTable,
                                  {C{QStringLiteral("GRUPNO"), T::Text, 24, true},
                                   C{QStringLiteral("GRUPADI"), T::Text, 40, true},
-                                  C{QStringLiteral("KARYUZDE"), T::Float, 0, false, 0},
-                                  C{QStringLiteral("MALIYETYUZDE"), T::Float, 0, false, 0},
+                                  DecimalColumn(QStringLiteral("KARYUZDE"), 5, 2, false, 0),
+                                  DecimalColumn(QStringLiteral("MALIYETYUZDE"), 5, 2, false, 0),
                                   C{QStringLiteral("KACGUNLUKSIPARIS"), T::Integer, 0, false, 0},
                                   C{QStringLiteral("STOKDEVIRGUNU"), T::Integer, 0, false, 0},
-                                  C{QStringLiteral("HEDEFCIRO"), T::Float, 0, false, 0},
+                                  DecimalColumn(QStringLiteral("HEDEFCIRO"), 21, 6, false, 0),
                                   C{QStringLiteral("PRINTINDEX"), T::Integer, 0, false, 0},
                                   C{QStringLiteral("PRINTERADI"), T::Text, 255}},
                                  {TIndexDef{{QStringLiteral("GRUPNO")}, false}}});
@@ -38,13 +38,17 @@ void RegisterGrupTable(TProcCatalogue &cat) {
             where << QStringLiteral("T.ID = ?");
             binds.push_back(ctx.Param(QStringLiteral("@ID")));
         }
-        // A name filter finds the name anywhere, as a search edit's text is typed.
+        // A name filter finds the name anywhere, as a search edit's text is
+        // typed ("%" and "_" its wildcards, a backslash a character).
         if (!ctx.IsNull(QStringLiteral("@GRUPADI")) &&
-            !ctx.Str(QStringLiteral("@GRUPADI")).isEmpty()) {
-            where << QStringLiteral("UPPER(T.GRUPADI) LIKE UPPER(?)");
-            binds.push_back(QLatin1Char('%') + ctx.Str(QStringLiteral("@GRUPADI")) +
-                            QLatin1Char('%'));
-        }
+            !ctx.Str(QStringLiteral("@GRUPADI")).isEmpty())
+            where << TextMatchSql(ctx.Conn, kGrupTable, QStringLiteral("T"),
+                                  QStringLiteral("GRUPADI"),
+                                  QLatin1Char('%') +
+                                      ctx.Str(QStringLiteral("@GRUPADI"))
+                                          .replace(QLatin1Char('\\'), QLatin1String("\\\\")) +
+                                      QLatin1Char('%'),
+                                  binds);
         if (!where.isEmpty())
             sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
         ctx.Select(sql + QStringLiteral(" ORDER BY T.ID"), binds);
@@ -53,21 +57,6 @@ void RegisterGrupTable(TProcCatalogue &cat) {
                                                 P("@GRUPADI", TParamType::String)};
     cat.Register(TProcDef{QStringLiteral("SP_STOK_GRUP_LIST"), listParams, listBody, true});
     cat.Register(TProcDef{QStringLiteral("SP_STOK_GRUP_BROWSE"), listParams, listBody, true});
-
-    // A deleted group takes its monthly targets with it, so the target reports
-    // never count a group that no longer exists.
-    const TTableDef grup = table;
-    cat.Register(TProcDef{QStringLiteral("SP_STOK_GRUP_DELETE"),
-                          {Required("@ID", TParamType::Integer)},
-                          [grup](TProcContext &ctx) {
-                              const qint64 id = ctx.Int64(QStringLiteral("@ID"));
-                              ctx.Conn
-                                  .Exec(QStringLiteral("DELETE FROM TBL_STOK_GRUP_DETAY "
-                                                       "WHERE GRUPID = ?"),
-                                        {id})
-                                  .finish();
-                              TableWriter::Delete(ctx.Conn, grup, id);
-                          }});
 }
 
 void RegisterDetayTable(TProcCatalogue &cat) {
@@ -75,8 +64,12 @@ void RegisterDetayTable(TProcCatalogue &cat) {
         {kDetayTable,
          {C{QStringLiteral("GRUPID"), T::Integer, 0, true},
           C{QStringLiteral("AY"), T::Integer, 0, true},
-          C{QStringLiteral("HEDEFCIRO"), T::Float, 0, false, 0}},
+          DecimalColumn(QStringLiteral("HEDEFCIRO"), 21, 6, false, 0)},
          {TIndexDef{{QStringLiteral("GRUPID"), QStringLiteral("AY")}, true}}});
+    // A deleted group takes its monthly targets with it, so the target reports
+    // never count a group that no longer exists.
+    TSchema::Company().AddReference(
+        {kDetayTable, QStringLiteral("GRUPID"), kGrupTable, true, QStringLiteral("Grup Hedefi")});
     const TTableDef detay = *TSchema::Company().Table(kDetayTable);
 
     cat.Register(TProcDef{QStringLiteral("SP_STOK_GRUP_DETAY_LIST"),
@@ -94,7 +87,7 @@ void RegisterDetayTable(TProcCatalogue &cat) {
     cat.Register(TProcDef{
         QStringLiteral("SP_STOK_GRUP_DETAY_INSERT_UPDATE"),
         {Required("@GRUPID", TParamType::Integer), Required("@AY", TParamType::Integer),
-         P("@HEDEFCIRO", TParamType::Float, 0.0)},
+         P("@HEDEFCIRO", TParamType::Decimal, 0.0)},
         [detay](TProcContext &ctx) {
             const qint64 grupId = ctx.Int64(QStringLiteral("@GRUPID"));
             const int ay = ctx.Int(QStringLiteral("@AY"));

@@ -350,16 +350,26 @@ void RegisterStokHareketDatabase() {
           C{QStringLiteral("BELGEID"), T::Integer}, C{QStringLiteral("DETAYID"), T::Integer},
           C{QStringLiteral("BELGEKODU"), T::Text, 30},
           C{QStringLiteral("TARIH"), T::DateTime, 0, true},
-          C{QStringLiteral("GIRENMIKTAR"), T::Float, 0, true, 0},
-          C{QStringLiteral("CIKANMIKTAR"), T::Float, 0, true, 0},
-          C{QStringLiteral("FIYAT"), T::Float, 0, false, 0},
-          C{QStringLiteral("TUTAR"), T::Float, 0, false, 0},
+          DecimalColumn(QStringLiteral("GIRENMIKTAR"), 21, 6, true, 0),
+          DecimalColumn(QStringLiteral("CIKANMIKTAR"), 21, 6, true, 0),
+          DecimalColumn(QStringLiteral("FIYAT"), 21, 6, false, 0),
+          DecimalColumn(QStringLiteral("TUTAR"), 21, 6, false, 0),
           C{QStringLiteral("DOVIZID"), T::Integer},
-          C{QStringLiteral("DOVIZTUTARI"), T::Float, 0, false, 0},
+          DecimalColumn(QStringLiteral("DOVIZTUTARI"), 21, 6, false, 0),
           C{QStringLiteral("ACIKLAMA"), T::Text, 255}},
          {TIndexDef{{QStringLiteral("STOKID"), QStringLiteral("TARIH")}, false},
           TIndexDef{{QStringLiteral("DEPOID"), QStringLiteral("STOKID")}, false},
           TIndexDef{{QStringLiteral("HAREKETTIPID"), QStringLiteral("BELGEID")}, false}}});
+    // A movement goes with its document, never with what it names: a stock, a
+    // warehouse or a currency with movements stays. BELGEID and DETAYID name
+    // rows of the table of the movement's type.
+    for (const auto &[column, target] :
+         std::initializer_list<std::pair<const char *, const char *>>{
+             {"STOKID", "TBL_STOK_MAIN"},
+             {"DEPOID", "TBL_DEPO_MAIN"},
+             {"DOVIZID", "TBL_DOVIZ_MAIN"}})
+        TSchema::Company().AddReference({kTable, QLatin1String(column), QLatin1String(target),
+                                         false, QStringLiteral("Stok Hareketi")});
 
     TProcCatalogue &cat = TProcCatalogue::Company();
     cat.Register(TProcDef{QStringLiteral("SP_STOK_HAREKET_REPORT"), ReportParams(),

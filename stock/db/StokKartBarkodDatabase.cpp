@@ -99,7 +99,7 @@ void RegisterStokKartBarkodDatabase() {
          {C{QStringLiteral("STOKID"), T::Integer, 0, true},
           C{QStringLiteral("BARKOD"), T::Text, 20, true},
           C{QStringLiteral("BARKODTIPID"), T::Integer}, C{QStringLiteral("BIRIMID"), T::Integer},
-          C{QStringLiteral("BARKODMIKTAR"), T::Float, 0, false, 1}},
+          DecimalColumn(QStringLiteral("BARKODMIKTAR"), 21, 6, false, 1)},
          {TIndexDef{{QStringLiteral("BARKOD")}, true},
           TIndexDef{{QStringLiteral("STOKID")}, false}}});
     schema.AddTable({kTipTable,
@@ -110,6 +110,13 @@ void RegisterStokKartBarkodDatabase() {
                       C{QStringLiteral("UZUNLUK"), T::Integer, 0, true},
                       C{QStringLiteral("NUMARA"), T::BigInt, 0, true, 0}},
                      {TIndexDef{{QStringLiteral("ONEK"), QStringLiteral("UZUNLUK")}, true}}});
+    // A stock's barcodes go with the stock.
+    schema.AddReference({kTable, QStringLiteral("STOKID"), QStringLiteral("TBL_STOK_MAIN"), true,
+                         QStringLiteral("Stok Barkodu")});
+    schema.AddReference(
+        {kTable, QStringLiteral("BARKODTIPID"), kTipTable, false, QStringLiteral("Stok Barkodu")});
+    schema.AddReference({kTable, QStringLiteral("BIRIMID"), QStringLiteral("TBL_BIRIM"), false,
+                         QStringLiteral("Stok Barkodu")});
     // The types that generate codes, by the names the card recognises.
     schema.AddSeed([](TConnection &conn) {
         const TTableDef &tip = *TSchema::Company().Table(kTipTable);
@@ -160,7 +167,7 @@ void RegisterStokKartBarkodDatabase() {
                                             ProcParams::Required("@BARKOD", TParamType::String),
                                             ProcParams::P("@BARKODTIPID", TParamType::Integer),
                                             ProcParams::P("@BIRIMID", TParamType::Integer),
-                                            ProcParams::P("@BARKODMIKTAR", TParamType::Float, 1.0)};
+                                            ProcParams::P("@BARKODMIKTAR", TParamType::Decimal, 1.0)};
     cat.Register(TProcDef{QStringLiteral("SP_STOK_BARKOD_INSERT"), params, [](TProcContext &ctx) {
                               CheckBarkodFree(ctx, QVariant());
                               // The same barcode saved on another workstation a moment ago.

@@ -194,7 +194,7 @@ void RegisterStokKartFiyatDatabase() {
         {kTable,
          {C{QStringLiteral("STOKID"), T::Integer, 0, true},
           C{QStringLiteral("FIYATTIPID"), T::Integer, 0, true},
-          C{QStringLiteral("FIYAT"), T::Float, 0, true, 0},
+          DecimalColumn(QStringLiteral("FIYAT"), 21, 6, true, 0),
           C{QStringLiteral("DOVIZID"), T::Integer},
           // The document that set the price last, when one did.
           C{QStringLiteral("BELGEID"), T::Integer}, C{QStringLiteral("BELGEKODU"), T::Text, 30},
@@ -206,12 +206,24 @@ void RegisterStokKartFiyatDatabase() {
         {kLogTable,
          {C{QStringLiteral("STOKID"), T::Integer, 0, true},
           C{QStringLiteral("FIYATTIPID"), T::Integer, 0, true},
-          C{QStringLiteral("DOVIZID"), T::Integer}, C{QStringLiteral("ESKIFIYAT"), T::Float},
-          C{QStringLiteral("YENIFIYAT"), T::Float, 0, true, 0},
+          C{QStringLiteral("DOVIZID"), T::Integer}, DecimalColumn(QStringLiteral("ESKIFIYAT"), 21, 6),
+          DecimalColumn(QStringLiteral("YENIFIYAT"), 21, 6, true, 0),
           C{QStringLiteral("BELGEID"), T::Integer}, C{QStringLiteral("BELGEKODU"), T::Text, 30},
           C{QStringLiteral("HAREKETTIPID"), T::Integer},
           C{QStringLiteral("ISINSERT"), T::Boolean, 0, false, false}},
          {TIndexDef{{QStringLiteral("STOKID"), QStringLiteral("FIYATTIPID")}, false}}});
+    // A stock's prices and their history go with the stock. The price type
+    // stays a number: the quick stock card writes its purchase price under
+    // type 0 when no purchase price type is defined. The history keeps the
+    // type and the currency of a change as numbers too: no form removes
+    // history, and every type or currency that ever had a price would stay in
+    // use for good.
+    schema.AddReference({kTable, QStringLiteral("STOKID"), QStringLiteral("TBL_STOK_MAIN"), true,
+                         QStringLiteral("Stok Fiyatı")});
+    schema.AddReference({kTable, QStringLiteral("DOVIZID"), QStringLiteral("TBL_DOVIZ_MAIN"), false,
+                         QStringLiteral("Stok Fiyatı")});
+    schema.AddReference({kLogTable, QStringLiteral("STOKID"), QStringLiteral("TBL_STOK_MAIN"), true,
+                         QStringLiteral("Fiyat Değişikliği")});
 
     TProcCatalogue &cat = TProcCatalogue::Company();
     cat.Register(TProcDef{QStringLiteral("SP_STOK_FIYAT_LIST"),
@@ -223,7 +235,7 @@ void RegisterStokKartFiyatDatabase() {
         ProcParams::Required("@STOKID", TParamType::Integer),
         ProcParams::Required("@FIYATTIPID", TParamType::Integer),
         ProcParams::P("@DOVIZID", TParamType::Integer),
-        ProcParams::P("@FIYAT", TParamType::Float, 0.0)};
+        ProcParams::P("@FIYAT", TParamType::Decimal, 0.0)};
     cat.Register(TProcDef{QStringLiteral("SP_STOK_FIYAT_INSERT"), params, InsertBody});
     std::vector<TProcParamDef> updateParams{ProcParams::Required("@ID", TParamType::Integer)};
     updateParams.insert(updateParams.end(), params.begin(), params.end());
@@ -257,7 +269,7 @@ void RegisterStokKartFiyatDatabase() {
     cat.Register(TProcDef{QStringLiteral("SP_STOK_FIYAT_INSERT_UPDATE"),
                           {ProcParams::Required("@STOKID", TParamType::Integer),
                            ProcParams::Required("@FIYATTIPID", TParamType::Integer),
-                           ProcParams::Required("@FIYAT", TParamType::Float)},
+                           ProcParams::Required("@FIYAT", TParamType::Decimal)},
                           [](TProcContext &ctx) {
                               TStokFiyatChange change;
                               change.StokID = ctx.Int64(QStringLiteral("@STOKID"));

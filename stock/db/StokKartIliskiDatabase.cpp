@@ -30,17 +30,22 @@ void RegisterStokKartIliskiDatabase() {
     TSchema::Company().AddTable({kTable,
                                  {C{QStringLiteral("STOKID"), T::Integer, 0, true},
                                   C{QStringLiteral("ILISKILISTOKID"), T::Integer, 0, true},
-                                  C{QStringLiteral("MIKTAR"), T::Float, 0, true, 0},
-                                  C{QStringLiteral("ANAMALFIYATI"), T::Float, 0, true, 0},
-                                  C{QStringLiteral("FIYAT"), T::Float, 0, true, 0}},
+                                  DecimalColumn(QStringLiteral("MIKTAR"), 21, 6, true, 0),
+                                  DecimalColumn(QStringLiteral("ANAMALFIYATI"), 21, 6, true, 0),
+                                  DecimalColumn(QStringLiteral("FIYAT"), 21, 6, true, 0)},
                                  {TIndexDef{{QStringLiteral("STOKID")}, false},
                                   TIndexDef{{QStringLiteral("ILISKILISTOKID")}, false}}});
+    // A relation goes with either of its stocks.
+    for (const char *column : {"STOKID", "ILISKILISTOKID"})
+        TSchema::Company().AddReference({kTable, QLatin1String(column),
+                                         QStringLiteral("TBL_STOK_MAIN"), true,
+                                         QStringLiteral("İlişkili Stok")});
     RegisterStokRowProcedures(
         QStringLiteral("STOK_ILISKI"), kTable,
         {{"ILISKILISTOKID", TParamType::Integer},
-         {"MIKTAR", TParamType::Float, 0.0},
-         {"ANAMALFIYATI", TParamType::Float, 0.0},
-         {"FIYAT", TParamType::Float, 0.0}},
+         {"MIKTAR", TParamType::Decimal, 0.0},
+         {"ANAMALFIYATI", TParamType::Decimal, 0.0},
+         {"FIYAT", TParamType::Decimal, 0.0}},
         QStringLiteral(
             "SELECT X.*, S.STOKKODU AS ILISKILISTOKKODU, S.STOKADI AS ILISKILISTOKADI "
             "FROM TBL_STOK_ILISKI X LEFT JOIN TBL_STOK_MAIN S ON S.ID = X.ILISKILISTOKID"));
@@ -81,7 +86,7 @@ void RegisterStokKartIliskiDatabase() {
                 "SELECT X.ID, X.STOKID, A.STOKKODU, A.STOKADI, A.FIYAT AS STOKFIYATI, "
                 "X.ILISKILISTOKID, S.STOKKODU AS ILISKILISTOKKODU, S.STOKADI AS ILISKILISTOKADI, "
                 "X.FIYAT AS ILISKILISTOKFIYATI, X.MIKTAR, "
-                "(SELECT COALESCE(SUM(H.GIRENMIKTAR - H.CIKANMIKTAR), 0) FROM TBL_STOK_HAREKET H "
+                "(SELECT COALESCE(SUM(DECIMAL_SUB(H.GIRENMIKTAR, H.CIKANMIKTAR)), 0) FROM TBL_STOK_HAREKET H "
                 "WHERE H.STOKID = X.ILISKILISTOKID) AS ILISKILISTOKBAKIYE "
                 "FROM TBL_STOK_ILISKI X JOIN TBL_STOK_MAIN A ON A.ID = X.STOKID "
                 "JOIN TBL_STOK_MAIN S ON S.ID = X.ILISKILISTOKID ORDER BY A.STOKKODU, X.ID"));

@@ -20,6 +20,12 @@ const QString kOzellikTable = QStringLiteral("TBL_STOK_OZELLIK");
 // The special-code definitions of stocks, referred to by ID.
 const QString kOzelKodDefTable = QStringLiteral("TBL_OZEL_KOD_STOK");
 
+// A row of one of the card's pages goes with its stock.
+void AddStokRowReference(const QString &table, const QString &usedBy) {
+    TSchema::Company().AddReference(
+        {table, QStringLiteral("STOKID"), QStringLiteral("TBL_STOK_MAIN"), true, usedBy});
+}
+
 void RegisterOzelKod() {
     std::vector<TColumnDef> cols{C{QStringLiteral("STOKID"), T::Integer, 0, true}};
     std::vector<TRowField> fields;
@@ -39,6 +45,11 @@ void RegisterOzelKod() {
     // One row of special codes per stock.
     TSchema::Company().AddTable(
         {kOzelKodTable, cols, {TIndexDef{{QStringLiteral("STOKID")}, true}}});
+    AddStokRowReference(kOzelKodTable, QStringLiteral("Stok Özel Kodu"));
+    // A code in a stock's slot is in use by that stock.
+    for (int i = 1; i <= 10; ++i)
+        TSchema::Company().AddReference({kOzelKodTable, QLatin1String(kIds[i - 1]),
+                                         kOzelKodDefTable, false, QStringLiteral("Stok Kartı")});
     // An update writes all ten slots: a slot the card sends no ID for is emptied,
     // so a code taken away on the card is taken away in the row. The row itself
     // lives as long as the stock.
@@ -55,6 +66,10 @@ void RegisterFirma() {
           C{QStringLiteral("FIRMASTOKADI"), T::Memo}},
          {TIndexDef{{QStringLiteral("STOKID")}, false},
           TIndexDef{{QStringLiteral("CARIID"), QStringLiteral("FIRMASTOKKODU")}, false}}});
+    AddStokRowReference(kFirmaTable, QStringLiteral("Firma Stok Kodu"));
+    TSchema::Company().AddReference({kFirmaTable, QStringLiteral("CARIID"),
+                                     QStringLiteral("TBL_CARI_MAIN"), false,
+                                     QStringLiteral("Firma Stok Kodu")});
     const QString cari = QStringLiteral("TBL_CARI_MAIN");
     RegisterStokRowProcedures(QStringLiteral("STOK_FIRMA_KODU"), kFirmaTable,
                               {{"CARIID", TParamType::Integer},
@@ -78,24 +93,29 @@ void RegisterSube() {
           C{QStringLiteral("AKTIF"), T::Boolean, 0, false, true},
           C{QStringLiteral("SIPARISAKTIF"), T::Boolean, 0, false, true},
           C{QStringLiteral("FIYATAKTIF"), T::Boolean, 0, false, true},
-          C{QStringLiteral("ASGARILIMIT"), T::Float, 0, false, 0},
-          C{QStringLiteral("AZAMILIMIT"), T::Float, 0, false, 0},
-          C{QStringLiteral("OPTIMUMLIMIT"), T::Float, 0, false, 0},
+          DecimalColumn(QStringLiteral("ASGARILIMIT"), 21, 6, false, 0),
+          DecimalColumn(QStringLiteral("AZAMILIMIT"), 21, 6, false, 0),
+          DecimalColumn(QStringLiteral("OPTIMUMLIMIT"), 21, 6, false, 0),
           C{QStringLiteral("HOLID"), T::Integer}, C{QStringLiteral("UNITEID"), T::Integer}},
          {TIndexDef{{QStringLiteral("STOKID")}, false},
           TIndexDef{{QStringLiteral("SUBEID"), QStringLiteral("STOKID")}, false}}});
     const QString sube = QStringLiteral("TBL_SUBE_MAIN");
     const QString hol = QStringLiteral("TBL_DEPO_HOL");
     const QString unite = QStringLiteral("TBL_DEPO_UNITE");
+    AddStokRowReference(kSubeTable, QStringLiteral("Şube Stok Bilgisi"));
+    for (const auto &[column, target] :
+         {std::pair{"SUBEID", sube}, std::pair{"HOLID", hol}, std::pair{"UNITEID", unite}})
+        TSchema::Company().AddReference({kSubeTable, QLatin1String(column), target, false,
+                                         QStringLiteral("Şube Stok Bilgisi")});
     RegisterStokRowProcedures(
         QStringLiteral("SUBE_STOK"), kSubeTable,
         {{"SUBEID", TParamType::Integer},
          {"AKTIF", TParamType::Boolean, true},
          {"SIPARISAKTIF", TParamType::Boolean, true},
          {"FIYATAKTIF", TParamType::Boolean, true},
-         {"ASGARILIMIT", TParamType::Float, 0.0},
-         {"AZAMILIMIT", TParamType::Float, 0.0},
-         {"OPTIMUMLIMIT", TParamType::Float, 0.0},
+         {"ASGARILIMIT", TParamType::Decimal, 0.0},
+         {"AZAMILIMIT", TParamType::Decimal, 0.0},
+         {"OPTIMUMLIMIT", TParamType::Decimal, 0.0},
          {"HOLID", TParamType::Integer},
          {"UNITEID", TParamType::Integer}},
         QStringLiteral("SELECT X.*, S.STOKKODU, S.STOKADI, ") +
@@ -116,10 +136,11 @@ void RegisterOzellik() {
     TSchema::Company().AddTable({kOzellikTable,
                                  {C{QStringLiteral("STOKID"), T::Integer, 0, true},
                                   C{QStringLiteral("ACIKLAMA"), T::Text, 200, true},
-                                  C{QStringLiteral("FIYAT"), T::Float, 0, false, 0}},
+                                  DecimalColumn(QStringLiteral("FIYAT"), 21, 6, false, 0)},
                                  {TIndexDef{{QStringLiteral("STOKID")}, false}}});
+    AddStokRowReference(kOzellikTable, QStringLiteral("Stok Özelliği"));
     RegisterStokRowProcedures(QStringLiteral("STOK_OZELLIK"), kOzellikTable,
-                              {{"ACIKLAMA", TParamType::String}, {"FIYAT", TParamType::Float, 0.0}},
+                              {{"ACIKLAMA", TParamType::String}, {"FIYAT", TParamType::Decimal, 0.0}},
                               QStringLiteral("SELECT X.* FROM TBL_STOK_OZELLIK X"));
     // The features of one stock copied onto another in a single statement; a
     // stock copied onto itself gains nothing.
@@ -148,18 +169,4 @@ void RegisterStokKartSubDatabase() {
     RegisterFirma();
     RegisterSube();
     RegisterOzellik();
-}
-
-void DeleteStokKartRows(TConnection &conn, qint64 stokId) {
-    for (const char *table :
-         {"TBL_STOK_BARKOD", "TBL_STOK_FIYAT", "TBL_STOK_FIYAT_LOG", "TBL_STOK_OZEL_KOD",
-          "TBL_STOK_FIRMA_KODU", "TBL_SUBE_STOK", "TBL_STOK_OZELLIK"}) {
-        QSqlQuery &q = conn.Exec(
-            QStringLiteral("DELETE FROM %1 WHERE STOKID = ?").arg(QLatin1String(table)), {stokId});
-        q.finish();
-    }
-    QSqlQuery &q = conn.Exec(
-        QStringLiteral("DELETE FROM TBL_STOK_ILISKI WHERE STOKID = ? OR ILISKILISTOKID = ?"),
-        {stokId, stokId});
-    q.finish();
 }

@@ -11,8 +11,6 @@ namespace {
 using namespace StokKartSql;
 using ProcParams::P;
 
-const QString kEscape = QStringLiteral(" ESCAPE '\\'");
-
 // The ten slot columns of a stock's special-code row; the SQL takes its
 // column names from here, never from a parameter.
 const char *const kSlot[] = {"OZELKODID1", "OZELKODID2", "OZELKODID3", "OZELKODID4", "OZELKODID5",
@@ -37,48 +35,33 @@ struct TWhere {
     }
 };
 
-bool IsPostgres(const TConnection &conn) {
-    return conn.Provider() == TProvider::PostgreSQL;
+// A search pattern matched the way every name and code search matches: case
+// ignored the Turkish way on both databases, through the column's search index.
+void AddTextMatch(TWhere &where, const TConnection &conn, const QString &table,
+                  const QString &alias, const QString &column, const QString &pattern) {
+    where.Conditions << TextMatchSql(conn, table, alias, column, pattern, where.Binds);
 }
 
-// Case does not matter for a name: SQLite's LIKE ignores it for Latin letters,
-// PostgreSQL needs ILIKE.
-QString LikeInsensitive(const TConnection &conn) {
-    return IsPostgres(conn) ? QStringLiteral(" ILIKE ?") : QStringLiteral(" LIKE ?");
-}
-
-// A code typed without wildcards is a prefix. On SQLite a range on the code's
-// index finds it without reading the table (the byte order of the text is the
-// index's order); PostgreSQL's collation need not be that order, so it takes
-// the pattern.
-void AddCodePrefix(TWhere &where, const TConnection &conn, const QString &column,
-                   const QString &pattern) {
-    if (!StokPatternHasWildcard(pattern) && !IsPostgres(conn)) {
-        const QString literal = StokPatternLiteral(pattern);
-        where.Add(column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ?"),
-                  {literal, literal + QString::fromUcs4(U"\U0010FFFF")});
-        return;
-    }
-    where.Add(column + QStringLiteral(" LIKE ?") + kEscape, {pattern + QLatin1Char('%')});
-}
-
-// The search fields common to both browses.
+// The search fields common to both browses. A code and a name are searched by
+// their beginning, "*" reaching into them.
 void AddSearch(TProcContext &ctx, TWhere &where, bool withBarcode) {
     const TConnection &conn = ctx.Conn;
+    const QString stok = QStringLiteral("TBL_STOK_MAIN");
     if (withBarcode && !ctx.IsNull(QStringLiteral("@BARKOD"))) {
         // A barcode is scanned or typed whole; only a pattern searches.
         const QString p = ctx.Str(QStringLiteral("@BARKOD"));
         if (StokPatternHasWildcard(p))
-            where.Add(QStringLiteral("SB.BARKOD LIKE ?") + kEscape, {p});
+            AddTextMatch(where, conn, QStringLiteral("TBL_STOK_BARKOD"), QStringLiteral("SB"),
+                         QStringLiteral("BARKOD"), p);
         else
             where.Add(QStringLiteral("SB.BARKOD = ?"), {StokPatternLiteral(p)});
     }
     if (!ctx.IsNull(QStringLiteral("@STOKKODU")))
-        AddCodePrefix(where, conn, QStringLiteral("S.STOKKODU"),
-                      ctx.Str(QStringLiteral("@STOKKODU")));
+        AddTextMatch(where, conn, stok, QStringLiteral("S"), QStringLiteral("STOKKODU"),
+                     ctx.Str(QStringLiteral("@STOKKODU")) + QLatin1Char('%'));
     if (!ctx.IsNull(QStringLiteral("@STOKADI")))
-        where.Add(QStringLiteral("S.STOKADI") + LikeInsensitive(conn) + kEscape,
-                  {ctx.Str(QStringLiteral("@STOKADI")) + QLatin1Char('%')});
+        AddTextMatch(where, conn, stok, QStringLiteral("S"), QStringLiteral("STOKADI"),
+                     ctx.Str(QStringLiteral("@STOKADI")) + QLatin1Char('%'));
     if (!ctx.IsNull(QStringLiteral("@ID")))
         where.Add(QStringLiteral("S.ID = ?"), {ctx.Int64(QStringLiteral("@ID"))});
 }
@@ -171,7 +154,7 @@ void BrowseBody(TProcContext &ctx) {
                                "F.FIYATTIPID = ? ORDER BY F.ID LIMIT 1) AS FIYAT");
         selectBinds.push_back(ctx.Int64(QStringLiteral("@FIYATTIPID")));
     }
-    QString bakiye = QStringLiteral("(SELECT COALESCE(SUM(H.GIRENMIKTAR - H.CIKANMIKTAR), 0) FROM "
+    QString bakiye = QStringLiteral("(SELECT COALESCE(SUM(DECIMAL_SUB(H.GIRENMIKTAR, H.CIKANMIKTAR)), 0) FROM "
                                     "TBL_STOK_HAREKET H WHERE H.STOKID = S.ID");
     if (!ctx.IsNull(QStringLiteral("@DEPOID")) && ctx.Int64(QStringLiteral("@DEPOID")) != 0) {
         bakiye += QStringLiteral(" AND H.DEPOID = ?");
@@ -263,7 +246,7 @@ void F11BrowseBody(TProcContext &ctx) {
         QStringLiteral(", ") + PriceOfType(QStringLiteral("A"), 0, QStringLiteral("ALISFIYATI")) +
         QStringLiteral(", ") + PriceOfType(QStringLiteral("S"), 0, QStringLiteral("SATISFIYATI")) +
         QStringLiteral(", ") + PriceOfType(QStringLiteral("S"), 1, QStringLiteral("IKINCIFIYATI")) +
-        QStringLiteral(", (SELECT COALESCE(SUM(H.GIRENMIKTAR - H.CIKANMIKTAR), 0) FROM "
+        QStringLiteral(", (SELECT COALESCE(SUM(DECIMAL_SUB(H.GIRENMIKTAR, H.CIKANMIKTAR)), 0) FROM "
                        "TBL_STOK_HAREKET H WHERE H.STOKID = S.ID) AS BAKIYE, ") +
         group.Column + QStringLiteral(", ") +
         ColumnOf(QStringLiteral("TBL_BIRIM"), QStringLiteral("B1"), QStringLiteral("BIRIM"),

@@ -106,7 +106,7 @@ QString ListSql() {
                        "ORDER BY SB.ID LIMIT 1) AS BARKOD"),
         QStringLiteral("(SELECT SB.BARKODTIPID FROM TBL_STOK_BARKOD SB WHERE SB.STOKID = S.ID "
                        "ORDER BY SB.ID LIMIT 1) AS BARKODTIPID"),
-        QStringLiteral("(SELECT COALESCE(SUM(H.GIRENMIKTAR - H.CIKANMIKTAR), 0) "
+        QStringLiteral("(SELECT COALESCE(SUM(DECIMAL_SUB(H.GIRENMIKTAR, H.CIKANMIKTAR)), 0) "
                        "FROM TBL_STOK_HAREKET H WHERE H.STOKID = S.ID) AS BAKIYE"),
     };
     if (HasTable(QStringLiteral("TBL_KDV_DEPARTMAN")) && HasTable(QStringLiteral("TBL_KDV_MAIN")))
@@ -158,7 +158,8 @@ void DeleteBody(TProcContext &ctx) {
         {id});
     if (!moved.Eof() && moved.FieldByName(QStringLiteral("N")).AsInteger() > 0)
         ctx.Raise(QStringLiteral("Hareket Görmüş Stok Silinemez.!"));
-    DeleteStokKartRows(ctx.Conn, id);
+    // The card's pages (barcodes, prices and the rest) go with it by their
+    // references.
     if (TableWriter::Delete(ctx.Conn, Table(), id) == 0)
         ctx.Raise(QStringLiteral("Stok bulunamadı: %1").arg(id));
 }
@@ -182,9 +183,11 @@ QVariant FirstValue(TConnection &conn, const QString &sql, const std::vector<QVa
 void WebInfoBody(TProcContext &ctx) {
     TConnection &conn = ctx.Conn;
     const QString birimAdi = ctx.Str(QStringLiteral("@BIRIMADI")).trimmed();
-    const QVariant birimId = FirstValue(
-        conn, QStringLiteral("SELECT ID FROM TBL_BIRIM WHERE UPPER(BIRIM) = UPPER(?) ORDER BY ID"),
-        {birimAdi}, QStringLiteral("ID"));
+    const QVariant birimId =
+        FirstValue(conn,
+                   QStringLiteral("SELECT ID FROM TBL_BIRIM WHERE %1 = ? ORDER BY ID")
+                       .arg(TurkishFoldSql(QStringLiteral("BIRIM"), conn.Provider())),
+                   {TurkishFold(birimAdi)}, QStringLiteral("ID"));
     QVariant grupId, grupAdi = ctx.Str(QStringLiteral("@GRUPADI")).trimmed();
     if (HasTable(QStringLiteral("TBL_STOK_GRUP"))) {
         TDataSet g = QueryToDataSet(
@@ -245,20 +248,20 @@ void RegisterStokMainDatabase() {
           C{QStringLiteral("PERAKENDEKDVID"), T::Integer}, C{QStringLiteral("DEPTNO"), T::Integer},
           C{QStringLiteral("TARTILI"), T::Text, 1, false, QStringLiteral("H")},
           C{QStringLiteral("BIRIMID"), T::Integer}, C{QStringLiteral("BIRIMID2"), T::Integer},
-          C{QStringLiteral("BIRIMCARPAN2"), T::Float}, C{QStringLiteral("BIRIMID3"), T::Integer},
-          C{QStringLiteral("BIRIMCARPAN3"), T::Float}, C{QStringLiteral("GRUPID"), T::Integer},
+          DecimalColumn(QStringLiteral("BIRIMCARPAN2"), 21, 6), C{QStringLiteral("BIRIMID3"), T::Integer},
+          DecimalColumn(QStringLiteral("BIRIMCARPAN3"), 21, 6), C{QStringLiteral("GRUPID"), T::Integer},
           C{QStringLiteral("FIYATGRUPID"), T::Integer}, C{QStringLiteral("REYONID"), T::Integer},
           C{QStringLiteral("URETICIID"), T::Integer}, C{QStringLiteral("CARIID"), T::Integer},
-          C{QStringLiteral("GRAMAJ"), T::Float},
+          DecimalColumn(QStringLiteral("GRAMAJ"), 21, 6),
           C{QStringLiteral("GRAMAJTIPI"), T::Integer, 0, false, 0},
-          C{QStringLiteral("KARYUZDE"), T::Float}, C{QStringLiteral("MASRAFYUZDE"), T::Float},
+          DecimalColumn(QStringLiteral("KARYUZDE"), 5, 2), DecimalColumn(QStringLiteral("MASRAFYUZDE"), 5, 2),
           C{QStringLiteral("VADE"), T::Integer}, C{QStringLiteral("PLUNO"), T::Integer},
-          C{QStringLiteral("FIYAT"), T::Float, 0, false, 0},
+          DecimalColumn(QStringLiteral("FIYAT"), 21, 6, false, 0),
           C{QStringLiteral("DETAYKODID"), T::Integer},
           C{QStringLiteral("TAKSITSAYISI"), T::Integer}, C{QStringLiteral("RESIM"), T::Text, 200},
           C{QStringLiteral("ACIKLAMA"), T::Text, 100},
           C{QStringLiteral("CALISMASEKLI"), T::Text, 1, false, QStringLiteral("T")},
-          C{QStringLiteral("ALISISKONTO"), T::Float}, C{QStringLiteral("SATISISKONTO"), T::Float},
+          DecimalColumn(QStringLiteral("ALISISKONTO"), 5, 2), DecimalColumn(QStringLiteral("SATISISKONTO"), 5, 2),
           C{QStringLiteral("ISHALKUNYE"), T::Boolean, 0, false, false},
           C{QStringLiteral("ISSERINOTAKIP"), T::Boolean, 0, false, false},
           C{QStringLiteral("RENKID"), T::Integer}, C{QStringLiteral("BEDENDETAYID"), T::Integer},
@@ -269,6 +272,28 @@ void RegisterStokMainDatabase() {
          {TIndexDef{{QStringLiteral("STOKKODU")}, true},
           TIndexDef{{QStringLiteral("PLUNO")}, false}, TIndexDef{{QStringLiteral("GRUPID")}, false},
           TIndexDef{{QStringLiteral("STOKADI")}, false}}});
+    // The stock lists find a stock by the beginning of its code and by any
+    // piece of its name ("*ELMA*").
+    TSchema::Company().AddTextSearch({kTable, QStringLiteral("STOKKODU"), TTextSearch::Prefix});
+    TSchema::Company().AddTextSearch({kTable, QStringLiteral("STOKADI"), TTextSearch::Fragment});
+    // What a stock names. The colour, size and dimension columns wait for the
+    // variants' tables; DEPTNO is the department's number, not its row.
+    for (const auto &[column, target] :
+         std::initializer_list<std::pair<const char *, const char *>>{
+             {"TOPTANKDVID", "TBL_KDV_MAIN"},
+             {"PERAKENDEKDVID", "TBL_KDV_MAIN"},
+             {"BIRIMID", "TBL_BIRIM"},
+             {"BIRIMID2", "TBL_BIRIM"},
+             {"BIRIMID3", "TBL_BIRIM"},
+             {"GRUPID", "TBL_STOK_GRUP"},
+             {"FIYATGRUPID", "TBL_STOK_FIYAT_GRUP"},
+             {"REYONID", "TBL_STOK_REYON"},
+             {"URETICIID", "TBL_STOK_URETICI"},
+             {"CARIID", "TBL_CARI_MAIN"},
+             {"DETAYKODID", "TBL_MUHASEBE_DETAY_KOD"},
+             {"DOVIZID", "TBL_DOVIZ_MAIN"}})
+        TSchema::Company().AddReference({kTable, QLatin1String(column), QLatin1String(target),
+                                         false, QStringLiteral("Stok Kartı")});
 
     // The card's pages and the movements come with the record.
     RegisterStokHareketDatabase();

@@ -36,7 +36,7 @@ void RegisterKodTable(TProcCatalogue &cat) {
     TSchema::Company().AddTable({kKodTable,
                                  {C{QStringLiteral("OZELKODNO"), T::Integer, 0, true, 1},
                                   C{QStringLiteral("OZELKOD"), T::Text, 50, true},
-                                  C{QStringLiteral("KARYUZDE"), T::Float, 0, false, 0.0},
+                                  DecimalColumn(QStringLiteral("KARYUZDE"), 5, 2, false, 0.0),
                                   C{QStringLiteral("KACGUNLUKSIPARIS"), T::Integer, 0, false, 0},
                                   C{QStringLiteral("STOKDEVIRGUNU"), T::Integer, 0, false, 0}},
                                  {TIndexDef{{QStringLiteral("OZELKODNO")}, false}}});
@@ -75,20 +75,6 @@ void RegisterKodTable(TProcCatalogue &cat) {
     cat.Register(TProcDef{QStringLiteral("SP_OZEL_KOD_STOK_LIST"), listParams, listBody, true});
     cat.Register(TProcDef{QStringLiteral("SP_OZEL_KOD_STOK_BROWSE"), listParams, listBody, true});
 
-    // A deleted value takes its targets with it; they would name a code that
-    // no longer exists.
-    const TTableDef table = *TSchema::Company().Table(kKodTable);
-    cat.Register(TProcDef{QStringLiteral("SP_OZEL_KOD_STOK_DELETE"),
-                          {Required("@ID", TParamType::Integer)},
-                          [table](TProcContext &ctx) {
-                              const qint64 id = ctx.Int64(QStringLiteral("@ID"));
-                              ctx.Conn
-                                  .Exec(QStringLiteral("DELETE FROM TBL_OZEL_KOD_STOK_DETAY "
-                                                       "WHERE OZELKODID = ?"),
-                                        {id})
-                                  .finish();
-                              TableWriter::Delete(ctx.Conn, table, id);
-                          }});
 }
 
 // Whether the warehouses' table is there: it belongs to the current accounts,
@@ -110,9 +96,14 @@ void RegisterDetayTable(TProcCatalogue &cat) {
          {C{QStringLiteral("OZELKODID"), T::Integer, 0, true},
           C{QStringLiteral("DEPOID"), T::Integer, 0, true},
           C{QStringLiteral("AY"), T::Integer, 0, true},
-          C{QStringLiteral("HEDEFCIRO"), T::Float, 0, false, 0.0}},
+          DecimalColumn(QStringLiteral("HEDEFCIRO"), 21, 6, false, 0.0)},
          {TIndexDef{{QStringLiteral("OZELKODID"), QStringLiteral("DEPOID"), QStringLiteral("AY")},
                     true}}});
+    // A deleted value takes its targets with it; they would name a code that
+    // no longer exists. The warehouse stays a number: the list shows the
+    // targets of a warehouse no longer there too.
+    TSchema::Company().AddReference({kDetayTable, QStringLiteral("OZELKODID"), kKodTable, true,
+                                     QStringLiteral("Özel Kod Hedefi")});
     const TTableDef detay = *TSchema::Company().Table(kDetayTable);
 
     // Every warehouse with its twelve months, the code's amounts where it has
@@ -167,7 +158,7 @@ void RegisterDetayTable(TProcCatalogue &cat) {
     cat.Register(TProcDef{
         QStringLiteral("SP_OZEL_KOD_STOK_DETAY_INSERT_UPDATE"),
         {Required("@OZELKODID", TParamType::Integer), Required("@AY", TParamType::Integer),
-         Required("@DEPOID", TParamType::Integer), P("@HEDEFCIRO", TParamType::Float, 0.0)},
+         Required("@DEPOID", TParamType::Integer), P("@HEDEFCIRO", TParamType::Decimal, 0.0)},
         [detay](TProcContext &ctx) {
             const qint64 kod = ctx.Int64(QStringLiteral("@OZELKODID"));
             const qint64 depo = ctx.Int64(QStringLiteral("@DEPOID"));

@@ -192,7 +192,7 @@ void WarehouseBalances(TProcContext &ctx) {
             ColumnOf(depo, QStringLiteral("D"), QStringLiteral("DEPOADI"),
                      QStringLiteral("DEPOADI")) +
             QStringLiteral(", S.ID AS STOKID, S.STOKKODU, S.STOKADI, S.FIYAT, "
-                           "SUM(H.GIRENMIKTAR - H.CIKANMIKTAR) AS BAKIYE "
+                           "SUM(DECIMAL_SUB(H.GIRENMIKTAR, H.CIKANMIKTAR)) AS BAKIYE "
                            "FROM TBL_STOK_HAREKET H JOIN TBL_STOK_MAIN S ON S.ID = H.STOKID") +
             JoinById(depo, QStringLiteral("D"), QStringLiteral("H.DEPOID")) +
             QStringLiteral(" WHERE H.STOKID = ? GROUP BY H.DEPOID, ") +
@@ -342,6 +342,12 @@ void RegisterLinks(TProcCatalogue &cat) {
                                   C{QStringLiteral("CARIID"), T::Integer, 0, true}},
                                  {TIndexDef{{QStringLiteral("STOKID")}, false},
                                   TIndexDef{{QStringLiteral("CARIID")}, false}}});
+    TSchema::Company().AddReference({kLinkTable, QStringLiteral("STOKID"),
+                                     QStringLiteral("TBL_STOK_MAIN"), false,
+                                     QStringLiteral("Stok Satıcı Kodu")});
+    TSchema::Company().AddReference({kLinkTable, QStringLiteral("CARIID"),
+                                     QStringLiteral("TBL_CARI_MAIN"), false,
+                                     QStringLiteral("Stok Satıcı Kodu")});
     auto table = []() -> const TTableDef & { return *TSchema::Company().Table(kLinkTable); };
     const QString cari = QStringLiteral("TBL_CARI_MAIN");
     cat.Register(TProcDef{QStringLiteral("SP_CARI_STOK_LIST"),
@@ -424,7 +430,7 @@ void RegisterStokPopupDatabase() {
                  true});
     cat.Register(
         TProcDef{QStringLiteral("SP_STOK_FIYAT_KAR_LIST"),
-                 {Required("@STOKID", TParamType::Integer), P("@FIYAT", TParamType::Float, 0.0),
+                 {Required("@STOKID", TParamType::Integer), P("@FIYAT", TParamType::Decimal, 0.0),
                   P("@TIP", TParamType::String, QStringLiteral("A")),
                   P("@ISKDVDAHIL", TParamType::Boolean, false)},
                  PriceProfitList,
@@ -442,8 +448,8 @@ void RegisterStokPopupDatabase() {
     cat.Register(
         TProcDef{QStringLiteral("SP_STOK_MAIN_BIRIM_UPDATE"),
                  {Required("@STOKID", TParamType::Integer), P("@BIRIMID", TParamType::String),
-                  P("@BIRIMID2", TParamType::Integer), P("@BIRIMCARPAN2", TParamType::Float),
-                  P("@BIRIMID3", TParamType::Integer), P("@BIRIMCARPAN3", TParamType::Float)},
+                  P("@BIRIMID2", TParamType::Integer), P("@BIRIMCARPAN2", TParamType::Decimal),
+                  P("@BIRIMID3", TParamType::Integer), P("@BIRIMCARPAN3", TParamType::Decimal)},
                  UnitUpdate});
     RegisterLinks(cat);
 }

@@ -118,7 +118,7 @@ void ListBody(TProcContext &ctx) {
         QStringLiteral("S.STOKADI"),
         grup.NameColumn + QStringLiteral(" AS GRUPADI"),
         QStringLiteral("S.FIYAT"),
-        QStringLiteral("(SELECT COALESCE(SUM(H.GIRENMIKTAR - H.CIKANMIKTAR), 0) "
+        QStringLiteral("(SELECT COALESCE(SUM(DECIMAL_SUB(H.GIRENMIKTAR, H.CIKANMIKTAR)), 0) "
                        "FROM TBL_STOK_HAREKET H WHERE H.STOKID = S.ID) AS BAKIYE"),
         QStringLiteral("S.GRUPID"),
         QStringLiteral("G.GRUPADI AS STOKGRUPADI"),
@@ -300,7 +300,7 @@ void RegisterTopluAtamaDatabase() {
         hizli.push_back(P(QStringLiteral("@OZELKODID%1").arg(i), TParamType::Integer));
     for (const char *p : {"@URETICIID", "@CARIID", "@KDVID", "@DETAYKODID"})
         hizli.push_back(P(p, TParamType::Integer));
-    hizli.push_back(P("@GRAMAJ", TParamType::Float));
+    hizli.push_back(P("@GRAMAJ", TParamType::Decimal));
     hizli.push_back(P("@CALISMASEKLI", TParamType::String));
     cat.Register(
         TProcDef{QStringLiteral("SP_STOK_MAIN_HIZLI_GRUP_INSERT"), hizli, HizliGrupBody, false});

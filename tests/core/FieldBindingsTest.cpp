@@ -167,6 +167,7 @@ protected:
         action->SetFormName(kFormName);
         action->fFormID = formId;
         ActionList().Assign({action});
+        EnsureUser(*conn, kUser);
         CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
                  {{"@USERID", kUser},
                   {"@FORMID", formId},

@@ -75,6 +75,7 @@ protected:
     }
     void Allow(const QString &form, bool browse) {
         const qint64 id = CallProc(*conn, "SP_FORMS_INSERT;1", {{"@FORMADI", form}});
+        EnsureUser(*conn, kUser);
         CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
                  {{"@USERID", kUser},
                   {"@FORMID", id},

@@ -109,6 +109,7 @@ protected:
         return id;
     }
     void Grant(bool insert, bool update, bool del, const QString &AForm = kFormName) {
+        EnsureUser(*conn, userId);
         CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
                  {{"@USERID", userId},
                   {"@FORMID", formIds.value(AForm)},
@@ -121,6 +122,7 @@ protected:
     void GrantSpecial(const QString &AName) {
         const qint64 right = CallProc(*conn, "SP_USER_SETTINGS_INSERT;1",
                                       {{"@NAME", AName}, {"@DESCRIPTION", AName}});
+        EnsureUser(*conn, userId);
         CallProc(*conn, "SP_USER_SETTINGS_PERMISSION_INSERT;1",
                  {{"@USERID", userId}, {"@SETTINGSID", right}, {"@VALUE", "1"}});
     }

@@ -29,6 +29,7 @@ protected:
     }
     void AddFormRights(qint64 userId, qint64 formId, bool browse, bool insert, bool update,
                        bool del, bool print) {
+        EnsureUser(*conn, userId);
         CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
              {{"@USERID", userId},
               {"@FORMID", formId},
@@ -44,6 +45,7 @@ protected:
             {{"@NAME", name}, {"@DESCRIPTION", name + " açıklaması"}, {"@DEFAULTVALUE", "0"}});
     }
     void Grant(qint64 userId, qint64 settingsId, const QString &value) {
+        EnsureUser(*conn, userId);
         CallProc(*conn, "SP_USER_SETTINGS_PERMISSION_INSERT;1",
              {{"@USERID", userId}, {"@SETTINGSID", settingsId}, {"@VALUE", value}});
     }

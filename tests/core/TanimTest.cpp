@@ -214,6 +214,7 @@ protected:
         return new TfrmTanimDeneme(AConn ? AConn : conn.get(), AOptions);
     }
     void Grant(bool insert, bool update, bool del, bool print) {
+        EnsureUser(*conn, kUser);
         CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
                  {{"@USERID", kUser},
                   {"@FORMID", formId},
@@ -227,6 +228,7 @@ protected:
     void GrantSpecial(const QString &AName) {
         const qint64 right = CallProc(*conn, "SP_USER_SETTINGS_INSERT;1",
                                       {{"@NAME", AName}, {"@DESCRIPTION", AName}});
+        EnsureUser(*conn, kUser);
         CallProc(*conn, "SP_USER_SETTINGS_PERMISSION_INSERT;1",
                  {{"@USERID", kUser}, {"@SETTINGSID", right}, {"@VALUE", "1"}});
     }

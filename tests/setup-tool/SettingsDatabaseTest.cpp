@@ -1,9 +1,10 @@
 #include "app/common/DatabaseObjects.h"
-#include "core/text/Codec.h"
 #include "core/config/Settings.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/Procedures.h"
 #include "core/db/StoredProc.h"
+#include "core/text/Codec.h"
 #include "setup-tool/DatabaseScripts.h"
 #include "setup-tool/Settings.h"
 #include "setup-tool/SettingsWidgets.h"
@@ -282,6 +283,45 @@ TEST_P(SettingsDatabase, TheAccountingInstallerLogsWhatASecondRunFindsInstalled)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SettingsDatabase, ::testing::ValuesIn(TestBackends()),
+                         [](const auto &i) { return std::string(BackendName(i.param)); });
+
+// The company file of an update is read through first: a damaged one is
+// neither upgraded nor scripted over, and the user is told why.
+class SettingsDatabaseFile : public SettingsDatabase {};
+
+TEST_P(SettingsDatabaseFile, UpdateIsRefusedOnADamagedFileAndLeavesItAsItWas) {
+    WriteFile(home.FilePath("DBUPDATE.TXT"), "CREATE TABLE UPD_A (X INTEGER)\r\nGO\r\n");
+    TTestDatabase company(GetParam());
+    const QString file = TConnectionInfo::Parse(company.ConnectionString()).DataSource;
+    int pageSize = 0, page = 0;
+    {
+        auto conn = company.Connect();
+        pageSize = QueryToDataSet(*conn, "PRAGMA page_size", {}).Row(0)[0].toInt();
+        page = QueryToDataSet(*conn,
+                              "SELECT rootpage FROM sqlite_master WHERE name = 'TBL_USER_MAIN'", {})
+                   .Row(0)[0]
+                   .toInt();
+    }
+    ASSERT_GT(page, 1);
+    QByteArray bytes = FileBytes(file);
+    bytes[qsizetype(page - 1) * pageSize] = char(0x7f); // no kind of page any more
+    WriteFile(file, bytes);
+    auto form = OpenOn(company.ConnectionString());
+
+    platform.BackupAnswers.push_back(true);
+    prompt.AnswerQuestion(true);
+    form->btnUpdateClick();
+    ASSERT_EQ(prompt.Messages().size(), 1) << prompt.Messages().join('|').toStdString();
+    EXPECT_TRUE(prompt.Messages()[0].startsWith(
+        "Veri Tabanı Güncellenemedi.!\r\nVeri Tabanı Dosyası Bozuk, Üzerinde İşlem Yapılmadı.!"))
+        << prompt.Messages()[0].toStdString();
+    EXPECT_TRUE(prompt.Messages()[0].contains(file));
+    EXPECT_FALSE(QFile::exists(ScriptLogFileName()));
+    form.reset();
+    EXPECT_TRUE(FileBytes(file) == bytes) << "the file was changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(SQLite, SettingsDatabaseFile, ::testing::Values(TTestBackend::SQLite),
                          [](const auto &i) { return std::string(BackendName(i.param)); });
 
 } // namespace

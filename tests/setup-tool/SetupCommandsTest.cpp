@@ -12,6 +12,9 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 struct TRun {
     int Code;
@@ -22,6 +25,34 @@ TRun RunTool(const QStringList &args) {
     TRun r{};
     QTextStream out(&r.Out), err(&r.Err);
     r.Code = RunSetupCommand(args, out, err);
+    return r;
+}
+
+// Everything the process wrote to its error stream, and every message of the
+// program, while the tool ran: the user sees both in the terminal.
+QStringList gMessages;
+void RecordMessage(QtMsgType, const QMessageLogContext &, const QString &text) {
+    gMessages << text;
+}
+
+TRun RunToolCapturingStderr(const QStringList &args, QString &stderrText) {
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath("stderr.txt"));
+    const int file = open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+    fflush(stderr);
+    const int saved = dup(2);
+    dup2(file, 2);
+    gMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(RecordMessage);
+    const TRun r = RunTool(args);
+    qInstallMessageHandler(previous);
+    fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    close(file);
+    QFile f(QString::fromLocal8Bit(path));
+    stderrText = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : "<none>";
+    stderrText += gMessages.join('\n');
     return r;
 }
 
@@ -124,6 +155,117 @@ TEST_P(SetupCommands, ScriptRunsTheBatchesAndReportsTheFailedOnes) {
     q.Open();
     EXPECT_EQ(q.FieldByName("A").AsInteger(), 7);
     EXPECT_EQ(RunTool({"db", "script", cs, dir.path() + "/none.txt"}).Code, 1);
+}
+
+// A batch whose last statement fails after the others of it ran: nothing of
+// it stays, and the tool says so and ends with the failure's code.
+TEST_P(SetupCommands, ScriptCountsABatchThatFailsAfterItsFirstStatements) {
+    ASSERT_EQ(RunTool({"db", "create", cs, "--admin-password", "x1"}).Code, 0);
+    QFile f(dir.path() + "/DB.TXT");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("CREATE TABLE TBL_SCRIPTED (A INTEGER)\r\nGO\r\n"
+            "INSERT INTO TBL_SCRIPTED VALUES (1);\r\nINSERT INTO TBL_SCRIPTED VALUES (2);\r\n"
+            "INSERT INTO TBL_NONE VALUES (3)\r\nGO\r\n"
+            "INSERT INTO TBL_SCRIPTED VALUES (7)\r\nGO\r\n");
+    f.close();
+    const TRun r = RunTool({"db", "script", cs, f.fileName()});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_EQ(r.Out, QString::fromUtf8("3 batch çalıştırıldı, 1 hata.\n"));
+    EXPECT_TRUE(r.Err.startsWith("Hata : ")) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains("TBL_NONE", Qt::CaseInsensitive)) << r.Err.toStdString();
+    TConnection conn;
+    conn.ConnectionString = cs;
+    ASSERT_TRUE(conn.Open());
+    TQuery q(&conn);
+    q.SetSQL("SELECT SUM(A) AS S, COUNT(*) AS N FROM TBL_SCRIPTED");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("N").AsInteger(), 1);
+    EXPECT_EQ(q.FieldByName("S").AsInteger(), 7);
+}
+
+// Creating again upgrades; the user is told the outcome, not the server's
+// notices about every object that is already there.
+TEST_P(SetupCommands, CreatingAndUpgradingPrintNoNotices) {
+    const std::pair<const char *, const char *> steps[] = {
+        {"create", "Veri tabanı oluşturuldu.\n"}, {"upgrade", "Veri tabanı güncellendi.\n"}};
+    for (const auto &[step, told] : steps) {
+        QString stderrText;
+        const TRun r =
+            RunToolCapturingStderr({"db", "create", cs, "--admin-password", "x1"}, stderrText);
+        ASSERT_EQ(r.Code, 0) << step << ": " << r.Err.toStdString();
+        EXPECT_EQ(r.Out, QString::fromUtf8(told)) << step;
+        EXPECT_EQ(r.Err, QString()) << step;
+        EXPECT_FALSE(stderrText.contains("NOTICE", Qt::CaseInsensitive))
+            << step << ": " << stderrText.toStdString();
+        EXPECT_FALSE(stderrText.contains("already exists", Qt::CaseInsensitive))
+            << step << ": " << stderrText.toStdString();
+    }
+}
+
+// A damaged company file is neither upgraded nor reported as done: the tool
+// names the damage and leaves the file as it found it.
+TEST(SetupCommandCreate, ADamagedDatabaseFileIsRefusedAndLeftAsItWas) {
+    RegisterDatabaseObjects();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Firma.db");
+    const QString cs = "Provider=SQLite;Data Source=" + file;
+    ASSERT_EQ(RunTool({"db", "create", cs, "--admin-password", "x1"}).Code, 0);
+    int pageSize = 0, usersPage = 0;
+    {
+        TConnection conn;
+        conn.ConnectionString = cs;
+        ASSERT_TRUE(conn.Open());
+        TQuery q(&conn);
+        q.SetSQL("PRAGMA page_size");
+        q.Open();
+        pageSize = q.Data().Row(0)[0].toInt();
+        q.SetSQL("SELECT rootpage FROM sqlite_master WHERE name = 'TBL_USER_MAIN'");
+        q.Open();
+        usersPage = q.Data().Row(0)[0].toInt();
+    }
+    ASSERT_GT(pageSize, 0);
+    ASSERT_GT(usersPage, 1);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray whole = f.readAll();
+    f.close();
+
+    struct TCase {
+        const char *Name;
+        QByteArray Bytes;
+    };
+    QByteArray brokenPage = whole;
+    // The users' table page no longer says what kind of page it is.
+    brokenPage[qsizetype(usersPage - 1) * pageSize] = char(0x7f);
+    QByteArray scrambled = whole;
+    for (qsizetype i = qsizetype(usersPage - 1) * pageSize + 8; i < qsizetype(usersPage) * pageSize;
+         ++i)
+        scrambled[i] = char(0xa5);
+    const std::vector<TCase> cases{
+        {"a page of a table broken", brokenPage},
+        {"a table's page overwritten", scrambled},
+        {"cut in the middle", whole.left(whole.size() / 2)},
+        {"no database at all", QByteArray(4 * 4096, 'x')},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const char *suffix : {"-wal", "-shm"})
+            QFile::remove(file + suffix);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.Bytes);
+        f.close();
+        const TRun r = RunTool({"db", "create", cs, "--admin-password", "x1"});
+        EXPECT_EQ(r.Code, 1);
+        EXPECT_TRUE(r.Err.startsWith(QString::fromUtf8(
+            "Veri tabanı oluşturulamadı.! Hata : Veri Tabanı Dosyası Bozuk, Üzerinde İşlem "
+            "Yapılmadı.!")))
+            << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.contains(file)) << r.Err.toStdString();
+        EXPECT_FALSE(r.Out.contains(QString::fromUtf8("güncellendi"))) << r.Out.toStdString();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == c.Bytes) << "the file was changed";
+        f.close();
+    }
 }
 
 TEST(SetupCommandLine, WrongUsageAndUnreachableDatabases) {

@@ -75,6 +75,7 @@ public:
             action->SetFormName(form);
             action->fFormID = id;
             actions << action;
+            EnsureUser(*conn, ayse);
             CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
                      {{"@USERID", ayse},
                       {"@FORMID", id},

@@ -47,6 +47,7 @@ protected:
         action->SetFormName("frmEvrakKilitTanim");
         action->fFormID = int(formId);
         ActionList().Assign({action});
+        EnsureUser(*conn, kUser);
         CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
                  {{"@USERID", kUser},
                   {"@FORMID", formId},

@@ -89,6 +89,7 @@ protected:
         action->SetFormName("frmPrintTanim");
         action->fFormID = formId;
         ActionList().Assign({action});
+        EnsureUser(*conn, kUser);
         CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
                  {{"@USERID", kUser},
                   {"@FORMID", formId},

@@ -5,11 +5,12 @@
 #include "core/db/Password.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
+#include "core/platform/Zip.h"
 #include "shell/Login.h"
-#include "tests/support/SoapTestServer.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/RecordingStarter.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/support/SoapTestServer.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestDatabase.h"
 
@@ -236,6 +237,88 @@ TEST_F(UpdatePackage, APackageWithAnEntryOutsideTheFolderChangesNothing) {
     }
 }
 
+// A package whose files would fill the disk is refused from what its entries
+// declare, before the first byte is written; an entry that unpacks beyond what
+// it declared is refused as it is read.
+namespace {
+// The archive with the declared unpacked size of the entry named AName (in
+// its local header and in the central directory) replaced.
+QByteArray WithDeclaredSize(QByteArray AZip, const QByteArray &AName, quint32 ASize) {
+    auto put = [&](qsizetype at) {
+        for (int i = 0; i < 4; ++i)
+            AZip[at + i] = char((ASize >> (8 * i)) & 0xff);
+    };
+    auto u16 = [&](qsizetype at) { return int(uchar(AZip[at])) | (int(uchar(AZip[at + 1])) << 8); };
+    int patched = 0;
+    for (qsizetype at = 0; at + 46 < AZip.size(); ++at) {
+        if (AZip.mid(at, 4) == QByteArray("PK\x03\x04", 4) &&
+            AZip.mid(at + 30, u16(at + 26)) == AName) {
+            put(at + 22);
+            ++patched;
+        } else if (AZip.mid(at, 4) == QByteArray("PK\x01\x02", 4) &&
+                   AZip.mid(at + 46, u16(at + 28)) == AName) {
+            put(at + 24);
+            ++patched;
+        }
+    }
+    EXPECT_EQ(patched, 2) << AName.constData();
+    return AZip;
+}
+} // namespace
+
+TEST_F(UpdatePackage, APackageThatUnpacksBeyondTheLimitChangesNothing) {
+    const QByteArray big(64 * 1024, 'x');
+    const QByteArray honest =
+        MakeZip({{programName, "kötü program"}, {"a.dat", big}, {"b.dat", big}});
+    struct TCase {
+        const char *Name;
+        QByteArray Package;
+        const char *Error; // a part of the refusal
+    };
+    const std::vector<TCase> cases{
+        // 2 x 768 MiB: each would be taken, together they are beyond 1 GiB.
+        {"beyond the limit together",
+         WithDeclaredSize(WithDeclaredSize(honest, "a.dat", 0x30000000u), "b.dat", 0x30000000u),
+         "en fazla 1024 MB"},
+        {"one entry beyond the limit", WithDeclaredSize(honest, "a.dat", 0xfffffff0u),
+         "en fazla 1024 MB"},
+        // Declares a few bytes and holds 64 KiB.
+        {"more than declared", WithDeclaredSize(honest, "b.dat", 100),
+         "bildirdiği boyuttan büyük: b.dat"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TPackageInstall r = InstallPackageFiles(c.Package, home.Path());
+        EXPECT_FALSE(r.Ok);
+        EXPECT_TRUE(r.Error.contains(QString::fromUtf8(c.Error))) << r.Error.toStdString();
+        EXPECT_EQ(ReadFile(RunningProgramFile()), "eski program");
+        EXPECT_FALSE(QFileInfo::exists(PreviousProgramFile()));
+        EXPECT_FALSE(QFileInfo::exists(home.FilePath("a.dat")));
+        EXPECT_FALSE(QFileInfo::exists(home.FilePath("b.dat")));
+        EXPECT_FALSE(QFileInfo::exists(home.FilePath("GuncellemeHazirlik")));
+    }
+    const TPackageInstall r = InstallPackageFiles(honest, home.Path());
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    EXPECT_EQ(ReadFile(home.FilePath("b.dat")), big);
+}
+
+// The limit counts what the files unpack to, not what the archive weighs:
+// zeros pack to almost nothing.
+TEST_F(UpdatePackage, TheUnpackLimitCountsTheUnpackedSizesBeforeWriting) {
+    const QByteArray zeros(700 * 1024, '\0');
+    const QByteArray archive = MakeZip({{"a.dat", zeros}, {"b.dat", zeros}});
+    ASSERT_LT(archive.size(), 64 * 1024);
+    QTemporaryDir dir;
+    const TUnzipResult refused = UnzipSafe(archive, dir.filePath("x"), 1024 * 1024);
+    EXPECT_FALSE(refused.Ok);
+    EXPECT_TRUE(refused.Error.contains("en fazla 1 MB")) << refused.Error.toStdString();
+    EXPECT_TRUE(refused.Files.isEmpty());
+    EXPECT_TRUE(QDir(dir.filePath("x")).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+    const TUnzipResult taken = UnzipSafe(archive, dir.filePath("y"), 2 * 1024 * 1024);
+    ASSERT_TRUE(taken.Ok) << taken.Error.toStdString();
+    EXPECT_EQ(taken.Files, (QStringList{"a.dat", "b.dat"}));
+}
+
 TEST_F(UpdatePackage, APackageWithoutScriptHasNone) {
     const TPackageInstall r = InstallPackageFiles(MakeZip({{"a.txt", "a"}}), home.Path());
     ASSERT_TRUE(r.Ok);
@@ -276,6 +359,37 @@ TEST_P(DownloadedFiles, APackageIsQueuedForEveryOtherActiveUserAndANewerOneRepla
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DownloadedFiles, ::testing::ValuesIn(TestBackends()),
+                         [](const auto &i) { return std::string(BackendName(i.param)); });
+
+// The package's database script: a batch that fails after its first
+// statements ran is counted, written to the error table and leaves nothing.
+namespace {
+class UpdateScript : public UpdateDeliveryBase, public ::testing::TestWithParam<TTestBackend> {
+protected:
+    void SetUp() override { Open(GetParam()); }
+};
+} // namespace
+
+TEST_P(UpdateScript, ABatchFailingAfterItsFirstStatementsIsCountedAndLeavesNothing) {
+    const int errorsBefore = CountRows(*conn, "TBL_ERRORS");
+    const QStringList failures =
+        RunUpdateScript(*conn, "CREATE TABLE TBL_GUNCELLEME_DENEME (A INTEGER)\nGO\n"
+                               "INSERT INTO TBL_GUNCELLEME_DENEME VALUES (1);\n"
+                               "INSERT INTO TBL_GUNCELLEME_DENEME VALUES (2);\n"
+                               "INSERT INTO TBL_GUNCELLEME_YOK VALUES (3)\nGO\n"
+                               "INSERT INTO TBL_GUNCELLEME_DENEME VALUES (5)\nGO\n");
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures[0].contains("TBL_GUNCELLEME_YOK", Qt::CaseInsensitive))
+        << failures[0].toStdString();
+    EXPECT_EQ(CountRows(*conn, "TBL_ERRORS"), errorsBefore + 1);
+    TQuery q(conn.get());
+    q.SetSQL("SELECT COUNT(*) AS N, SUM(A) AS S FROM TBL_GUNCELLEME_DENEME");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("N").AsInteger(), 1);
+    EXPECT_EQ(q.FieldByName("S").AsInteger(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, UpdateScript, ::testing::ValuesIn(TestBackends()),
                          [](const auto &i) { return std::string(BackendName(i.param)); });
 
 // ---------------------------------------------------------------------------

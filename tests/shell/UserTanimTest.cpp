@@ -102,6 +102,12 @@ protected:
         SelectedUserID = 0;
     }
 
+    // A stock to assign: an assignment names a stock that exists.
+    qint64 NewStok(int ANo) {
+        return CallProc(*conn, "SP_STOK_MAIN_INSERT;1",
+                        {{"@STOKKODU", QStringLiteral("S%1").arg(ANo)},
+                         {"@STOKADI", QStringLiteral("Stok %1").arg(ANo)}});
+    }
     qint64 NewUser(const QString &ACode, const QString &AName, const QString &APassword,
                    bool AAdmin = false) {
         return CallProc(*conn, "SP_USER_MAIN_INSERT;1",
@@ -406,10 +412,14 @@ TEST_P(UserTanimTest, TheDefaultsAreCheckedInOrderSavedAndReadBack) {
 TEST_P(UserTanimTest, RemovingStocksIsAllOrNothingAndEscStopsIt) {
     const qint64 id = NewUser("AYSE", "Ayşe", "sifre-1");
     const int kRows = 40;
-    for (int i = 1; i <= kRows; ++i)
-        CallProc(*conn, "SP_USER_STOK_INSERT;1", {{"@USERID", id}, {"@STOKID", 1000 + i}});
+    qint64 first = 0;
+    for (int i = 1; i <= kRows; ++i) {
+        const qint64 stok = NewStok(i);
+        first = first ? first : stok;
+        CallProc(*conn, "SP_USER_STOK_INSERT;1", {{"@USERID", id}, {"@STOKID", stok}});
+    }
     // Assigning an assigned stock again adds no row.
-    CallProc(*conn, "SP_USER_STOK_INSERT;1", {{"@USERID", id}, {"@STOKID", 1001}});
+    CallProc(*conn, "SP_USER_STOK_INSERT;1", {{"@USERID", id}, {"@STOKID", first}});
     ASSERT_EQ(CountRows(*conn, "TBL_USER_STOK"), kRows);
 
     THolder<TfrmUserTanim> form(NewForm());
@@ -534,9 +544,14 @@ TEST_P(UserTanimTest, TheSearchOnTheFirstPageLoadsTheChosenUser) {
 TEST_P(UserTanimTest, CopyingNeedsAnotherUserAndCopiesOnTheDatabase) {
     const qint64 ayse = NewUser("AYSE", "Ayşe", "sifre-1");
     const qint64 ali = NewUser("ALI", "Ali", "sifre-2");
-    for (int stok : {11, 12, 13})
+    QStringList ayses;
+    for (int no : {11, 12, 13}) {
+        const qint64 stok = NewStok(no);
+        ayses << QString::number(stok);
         CallProc(*conn, "SP_USER_STOK_INSERT;1", {{"@USERID", ayse}, {"@STOKID", stok}});
-    CallProc(*conn, "SP_USER_STOK_INSERT;1", {{"@USERID", ali}, {"@STOKID", 99}});
+    }
+    const qint64 alis = NewStok(99);
+    CallProc(*conn, "SP_USER_STOK_INSERT;1", {{"@USERID", ali}, {"@STOKID", alis}});
     THolder<TfrmUserTanim> form(NewForm());
     form->FindID(QString::number(ayse));
 
@@ -562,11 +577,11 @@ TEST_P(UserTanimTest, CopyingNeedsAnotherUserAndCopiesOnTheDatabase) {
             ids << q.FieldByName("STOKID").AsString();
         return ids;
     };
-    EXPECT_EQ(stocksOf(ali), QStringList({"99"}));
+    EXPECT_EQ(stocksOf(ali), QStringList({QString::number(alis)}));
     Scripted().AnswerQuestion(true);
     form->mnuStokKopyala->trigger();
     EXPECT_EQ(stocksOf(ali), stocksOf(ayse));
-    EXPECT_EQ(stocksOf(ayse), QStringList({"11", "12", "13"}));
+    EXPECT_EQ(stocksOf(ayse), ayses);
     EXPECT_EQ(module.AlertOk()->ShownCount(), 1);
 }
 

@@ -50,6 +50,7 @@ protected:
         CurrentUser.reset();
     }
     void Grant(bool insert, bool update) {
+        EnsureUser(*conn, kUser);
         CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
                  {{"@USERID", kUser},
                   {"@FORMID", formId},

@@ -207,6 +207,23 @@ TEST_P(KDVTanim, ADatabaseFailureRollsBackAndNamesTheRates) {
 // A code field is emptied whole by Delete or Backspace, and its button puts
 // the chart-of-accounts choice in place of the text; a cancelled choice
 // changes nothing.
+// A rate that a stock still uses stays, and the card shows what uses it.
+TEST_P(KDVTanim, ARateInUseIsNotDeletedAndTheCardSaysWhatUsesIt) {
+    const qint64 rate = AddRate(18, "GENEL");
+    CallProc(*conn, "SP_STOK_MAIN_INSERT;1",
+             {{"@STOKKODU", "S1"}, {"@STOKADI", "Stok 1"}, {"@PERAKENDEKDVID", rate}});
+    THolder<TfrmKDVTanim> form(NewForm());
+    ASSERT_EQ(form->edtID->text().toLongLong(), rate);
+    prompt.Scripted().AnswerQuestion(true);
+    form->btnDelete->click();
+    EXPECT_EQ(LastMessage(), QStringLiteral("Kayıt Silinemedi.!\r\nHata : Kayıt Kullanımda Olduğu "
+                                            "İçin Silinemez.!\r\nKullanıldığı Yerler : 1 Stok "
+                                            "Kartı"));
+    EXPECT_EQ(Row("TBL_KDV_MAIN", rate, {"KDV"}).toDouble(), 18);
+    EXPECT_EQ(form->edtID->text().toLongLong(), rate);
+    EXPECT_FALSE(conn->InTransaction());
+}
+
 TEST_P(KDVTanim, ACodeFieldIsEmptiedWholeOrFilledFromTheChart) {
     THolder<TfrmKDVTanim> form(NewForm());
     TMuhasebeKoduEdit *edit = form->edtMuhasebeKoduPos;

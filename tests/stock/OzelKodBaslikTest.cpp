@@ -27,6 +27,7 @@ protected:
         QList<TKemviraAction *> actions = ActionList().Actions();
         actions << action;
         ActionList().Assign(actions);
+        EnsureUser(*conn, kUser);
         CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
                  {{"@USERID", kUser},
                   {"@FORMID", cariFormId},

@@ -177,7 +177,8 @@ TEST_P(StokLists, SearchesFindTheirRows) {
         {"STOKKODU", "*L*1", {"ELM001/8690001", "ELM001/8690002", "XEL100/"}},
         {"STOKADI", "*ELMA*", {"ELM001/8690001", "ELM001/8690002", "ELM002/8690003", "XEL100/"}},
         {"STOKADI", "KIRMIZI", {"ELM001/8690001", "ELM001/8690002"}},
-        {"STOKADI", "yesil", {"ELM002/8690003"}},
+        {"STOKADI", "yesıl", {"ELM002/8690003"}},
+        {"STOKADI", "yesil", {}}, // "i" is the small "İ"
         {"STOKADI", "YUZDE_", {"AB%1/"}},
         {"STOKADI", "*%*", {}},
     };
@@ -185,6 +186,39 @@ TEST_P(StokLists, SearchesFindTheirRows) {
     for (const Case &c : cases) {
         SearchBy(*list, c.Field, c.Typed);
         EXPECT_EQ(Rows(*list), c.Expected) << c.Field << " " << c.Typed;
+    }
+    EXPECT_TRUE(prompt.Scripted().Calls().empty());
+}
+
+// Names and codes are found whatever their case, paired as Turkish pairs
+// them ("i" with "İ", "ı" with "I"), through both browses.
+TEST_P(StokLists, NameAndCodeSearchesIgnoreCaseTheTurkishWay) {
+    NewStok("SÜT01", "Süt Tozu");
+    NewStok("çay02", "Çay");
+    NewStok("IĞD01", "Iğdır Kayısısı");
+    NewStok("izm01", "İzmir Lokumu");
+    NewStok("KIR01", "Kırmızı Elma");
+    struct Case {
+        const char *Field, *Typed;
+        QStringList Expected;
+    } cases[] = {
+        {"STOKADI", "SÜT", {"SÜT01"}},      {"STOKADI", "çay", {"çay02"}},
+        {"STOKADI", "*KAYISI*", {"IĞD01"}}, {"STOKADI", "ığdır", {"IĞD01"}},
+        {"STOKADI", "iğdir", {}},           {"STOKADI", "İZMİR", {"izm01"}},
+        {"STOKADI", "IZMIR", {}},           {"STOKADI", "*elma", {"KIR01"}},
+        {"STOKADI", "kirmizi", {}},         {"STOKKODU", "süt", {"SÜT01"}},
+        {"STOKKODU", "ÇAY", {"çay02"}},     {"STOKKODU", "ığd", {"IĞD01"}},
+        {"STOKKODU", "İZM", {"izm01"}},     {"STOKKODU", "IZM", {}},
+        {"STOKKODU", "*r0*", {"KIR01"}},
+    };
+    auto list = NewList();
+    TfrmlstStokF11 jump(nullptr, conn.get());
+    jump.EnsureCreated();
+    for (const Case &c : cases) {
+        SearchBy(*list, c.Field, QString::fromUtf8(c.Typed));
+        EXPECT_EQ(Codes(*list), c.Expected) << c.Field << " " << c.Typed;
+        SearchBy(jump, c.Field, QString::fromUtf8(c.Typed));
+        EXPECT_EQ(Codes(jump), c.Expected) << "F11 " << c.Field << " " << c.Typed;
     }
     EXPECT_TRUE(prompt.Scripted().Calls().empty());
 }

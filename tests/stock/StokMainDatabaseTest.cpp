@@ -4,7 +4,14 @@
 #include "tests/stock/StokKartTestSupport.h"
 
 namespace {
-class StokMainDatabase : public StokKartDb {};
+class StokMainDatabase : public StokKartDb {
+protected:
+    // A value of a special-code slot, for the stock's special-code row to name.
+    qint64 OzelKod(int ANo, const char *AKod) {
+        return CallProc(*conn, "SP_OZEL_KOD_STOK_INSERT;1",
+                        {{"@OZELKODNO", ANo}, {"@OZELKOD", AKod}});
+    }
+};
 
 TEST_P(StokMainDatabase, AStockWithItsPagesIsSavedAndReadBackWhole) {
     conn->Session().UserID = int(TableWriter::Insert(
@@ -31,8 +38,9 @@ TEST_P(StokMainDatabase, AStockWithItsPagesIsSavedAndReadBackWhole) {
              {{"@STOKID", id}, {"@BARKOD", "8690000000012"}, {"@BIRIMID", birim}});
     CallProc(*conn, "SP_STOK_FIYAT_INSERT;1",
              {{"@STOKID", id}, {"@FIYATTIPID", fiyatTip}, {"@FIYAT", 21.5}});
+    const qint64 kod1 = OzelKod(1, "YERLİ"), kod10 = OzelKod(10, "İTHAL");
     CallProc(*conn, "SP_STOK_OZEL_KOD_INSERT;1",
-             {{"@STOKID", id}, {"@OZELKODID1", 7}, {"@OZELKODID10", 9}});
+             {{"@STOKID", id}, {"@OZELKODID1", kod1}, {"@OZELKODID10", kod10}});
     CallProc(*conn, "SP_SUBE_STOK_INSERT;1",
              {{"@STOKID", id},
               {"@SUBEID", 3},
@@ -66,8 +74,8 @@ TEST_P(StokMainDatabase, AStockWithItsPagesIsSavedAndReadBackWhole) {
 
     auto ozel = Open("SP_STOK_OZEL_KOD_LIST;1", {{"@STOKID", id}});
     ASSERT_EQ(ozel->RecordCount(), 1);
-    EXPECT_EQ(ozel->FieldByName("OZELKODID1").AsInteger(), 7);
-    EXPECT_EQ(ozel->FieldByName("OZELKODID10").AsInteger(), 9);
+    EXPECT_EQ(ozel->FieldByName("OZELKODID1").AsLargeInt(), kod1);
+    EXPECT_EQ(ozel->FieldByName("OZELKODID10").AsLargeInt(), kod10);
     EXPECT_TRUE(ozel->FieldByName("OZELKODID5").IsNull());
 
     auto sube = Open("SP_SUBE_STOK_LIST;1", {{"@STOKID", id}});
@@ -93,13 +101,14 @@ TEST_P(StokMainDatabase, AnUpdateEmptiesWhatTheCardNoLongerSends) {
     EXPECT_TRUE(main->FieldByName("BIRIMID2").IsNull());
     EXPECT_TRUE(main->FieldByName("PLUNO").IsNull());
 
+    const qint64 kodA = OzelKod(1, "A"), kodB = OzelKod(2, "B"), kodC = OzelKod(1, "C");
     const qint64 row = CallProc(*conn, "SP_STOK_OZEL_KOD_INSERT;1",
-                                {{"@STOKID", id}, {"@OZELKODID1", 4}, {"@OZELKODID2", 5}});
+                                {{"@STOKID", id}, {"@OZELKODID1", kodA}, {"@OZELKODID2", kodB}});
     // The second code was emptied on the card: it is not sent and goes.
     CallProc(*conn, "SP_STOK_OZEL_KOD_UPDATE;1",
-             {{"@ID", row}, {"@STOKID", id}, {"@OZELKODID1", 6}});
+             {{"@ID", row}, {"@STOKID", id}, {"@OZELKODID1", kodC}});
     auto ozel = Open("SP_STOK_OZEL_KOD_LIST;1", {{"@STOKID", id}});
-    EXPECT_EQ(ozel->FieldByName("OZELKODID1").AsInteger(), 6);
+    EXPECT_EQ(ozel->FieldByName("OZELKODID1").AsLargeInt(), kodC);
     EXPECT_TRUE(ozel->FieldByName("OZELKODID2").IsNull());
 }
 
@@ -115,8 +124,9 @@ TEST_P(StokMainDatabase, WhatASaveLeavesUnsetTakesTheDeclaredDefault) {
                                 {"@GRAMAJTIPI", 1},
                                 {"@FIYAT", 3.5},
                                 {"@VADE", 7}});
+    const qint64 doviz = CallProc(*conn, "SP_DOVIZ_MAIN_INSERT;1", {{"@DOVIZKODU", "USD"}});
     conn->Exec("UPDATE TBL_STOK_MAIN SET SKT = ?, DOVIZID = ? WHERE ID = ?",
-               {QString::fromUtf8("2 gün"), 2, id})
+               {QString::fromUtf8("2 gün"), doviz, id})
         .finish();
     CallProc(*conn, "SP_STOK_MAIN_UPDATE;1",
              {{"@ID", id}, {"@STOKKODU", "V1"}, {"@STOKADI", "Varsayılan"}});
@@ -130,7 +140,7 @@ TEST_P(StokMainDatabase, WhatASaveLeavesUnsetTakesTheDeclaredDefault) {
     EXPECT_DOUBLE_EQ(main->FieldByName("FIYAT").AsFloat(), 0);
     EXPECT_TRUE(main->FieldByName("VADE").IsNull());
     EXPECT_EQ(main->FieldByName("SKT").AsString(), QString::fromUtf8("2 gün"));
-    EXPECT_EQ(main->FieldByName("DOVIZID").AsInteger(), 2);
+    EXPECT_EQ(main->FieldByName("DOVIZID").AsLargeInt(), doviz);
     EXPECT_THROW(CallProc(*conn, "SP_STOK_MAIN_INSERT;1",
                           {{"@STOKKODU", "V2"}, {"@STOKADI", "x"}, {"@SKT", "1 gün"}}),
                  EDatabaseError);
@@ -203,6 +213,7 @@ TEST_P(StokMainDatabase, AStockWithoutCodeOrNameIsRefusedToEveryWriter) {
 // failure after the record was written leaves nothing behind.
 TEST_P(StokMainDatabase, AFailingSaveLeavesNothingBehind) {
     NewStok("DUP");
+    const qint64 kod1 = OzelKod(1, "A"), kod2 = OzelKod(1, "B");
     struct TCase {
         const char *Name;
         const char *Code;      // a duplicate code fails the record itself
@@ -215,9 +226,10 @@ TEST_P(StokMainDatabase, AFailingSaveLeavesNothingBehind) {
         try {
             const qint64 id = CallProc(*conn, "SP_STOK_MAIN_INSERT;1",
                                        {{"@STOKKODU", c.Code}, {"@STOKADI", "x"}});
-            CallProc(*conn, "SP_STOK_OZEL_KOD_INSERT;1", {{"@STOKID", id}, {"@OZELKODID1", 1}});
+            CallProc(*conn, "SP_STOK_OZEL_KOD_INSERT;1", {{"@STOKID", id}, {"@OZELKODID1", kod1}});
             if (c.SecondSpecialRow)
-                CallProc(*conn, "SP_STOK_OZEL_KOD_INSERT;1", {{"@STOKID", id}, {"@OZELKODID1", 2}});
+                CallProc(*conn, "SP_STOK_OZEL_KOD_INSERT;1",
+                         {{"@STOKID", id}, {"@OZELKODID1", kod2}});
             conn->CommitTrans();
             ADD_FAILURE() << "the save went through";
         } catch (const EDatabaseError &) {

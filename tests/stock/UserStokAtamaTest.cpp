@@ -108,9 +108,12 @@ protected:
 };
 
 TEST_P(UserStokAtamaTest, ProceduresStoreAndListTheAssignmentPerKind) {
+    // An assignment names a stock that exists.
+    const qint64 other =
+        CallProc(*conn, "SP_STOK_MAIN_INSERT;1",
+                 {{"@STOKKODU", "S2"}, {"@STOKADI", "Stok 2"}, {"@KISAADI", "S2"}});
     for (const TKind &kind : kKinds) {
         SCOPED_TRACE(kind.Tip);
-        const qint64 other = record + 100;
         Save(kind, record, ali, true);
         Save(kind, record, ali, true); // ticked twice: still one row
         Save(kind, record, can, false);
@@ -144,7 +147,7 @@ TEST_P(UserStokAtamaTest, ProceduresStoreAndListTheAssignmentPerKind) {
         EXPECT_EQ(Linked(kind, other), (std::set<qint64>{can}));
     }
     // The kinds keep apart: the accounts' links do not touch the stocks'.
-    EXPECT_EQ(Linked(kKinds[0], record + 100), (std::set<qint64>{can}));
+    EXPECT_EQ(Linked(kKinds[0], other), (std::set<qint64>{can}));
 }
 
 TEST_P(UserStokAtamaTest, ProceduresRefuse) {

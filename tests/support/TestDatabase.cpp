@@ -314,3 +314,21 @@ int CountRows(TConnection &conn, const QString &table) {
     q.Open();
     return q.FieldByName(QStringLiteral("N")).AsInteger();
 }
+
+void EnsureUser(TConnection &conn, qint64 AUserID) {
+    TQuery found(&conn);
+    found.SetSQL(QStringLiteral("SELECT ID FROM TBL_USER_MAIN WHERE ID = ?"));
+    found.AddValue(AUserID);
+    found.Open();
+    if (!found.IsEmpty())
+        return;
+    conn.Exec(
+            QStringLiteral("INSERT INTO TBL_USER_MAIN (ID, USERCODE, CREATEDATE) VALUES (?, ?, ?)"),
+            {AUserID, QStringLiteral("TEST%1").arg(AUserID), QDateTime::currentDateTime()})
+        .finish();
+    // Users made later get IDs after this one, as they do on SQLite.
+    if (conn.Provider() == TProvider::PostgreSQL)
+        conn.Exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('tbl_user_main', 'id'), "
+                                 "(SELECT MAX(ID) FROM TBL_USER_MAIN))"))
+            .finish();
+}

@@ -45,3 +45,6 @@ using TProcValues = std::initializer_list<std::pair<const char *, QVariant>>;
 qint64 CallProc(TConnection &conn, const QString &proc, TProcValues values = {});
 // The number of rows of a table.
 int CountRows(TConnection &conn, const QString &table);
+// Makes the user row of AUserID when there is none, so that rows a fixture
+// writes for the session's user (its rights, for one) name a user that exists.
+void EnsureUser(TConnection &conn, qint64 AUserID);

@@ -1,0 +1,329 @@
+#include "core/text/Decimal.h"
+#include "core/text/TextRoutines.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+using Int128 = __int128;
+
+// 10^38 is the first value beyond 38 digits; 2^127 is about 1.7 * 10^38.
+constexpr Int128 Pow10(int n) {
+    Int128 p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+constexpr Int128 kLimit = Pow10(TDecimal::kMaxDigits);
+
+Int128 Abs(Int128 v) {
+    return v < 0 ? -v : v;
+}
+
+// a * 10^n, false when it leaves 38 digits.
+bool ScaleUp(Int128 a, int n, Int128 &out) {
+    if (n > TDecimal::kMaxDigits)
+        return a == 0 ? (out = 0, true) : false;
+    const Int128 p = Pow10(n);
+    if (a != 0 && Abs(a) >= kLimit / p)
+        return false;
+    out = a * p;
+    return true;
+}
+
+// a / 10^n rounded half away from zero.
+Int128 DivideRounded(Int128 a, int n) {
+    if (n <= 0)
+        return a;
+    if (n > TDecimal::kMaxDigits)
+        return 0;
+    const Int128 p = Pow10(n);
+    Int128 q = a / p;
+    const Int128 r = Abs(a % p);
+    if (r * 2 >= p)
+        q += a < 0 ? -1 : 1;
+    return q;
+}
+
+QString DigitsOf(Int128 v) {
+    if (v == 0)
+        return QStringLiteral("0");
+    char buf[48];
+    int i = 47;
+    buf[i] = 0;
+    Int128 m = Abs(v);
+    while (m > 0) {
+        buf[--i] = char('0' + int(m % 10));
+        m /= 10;
+    }
+    return QString::fromLatin1(buf + i);
+}
+
+[[noreturn]] void TooLong() {
+    throw EConvertError(QStringLiteral("Sayı %1 basamağı aşıyor.").arg(TDecimal::kMaxDigits));
+}
+
+[[maybe_unused]] const bool kConvertersRegistered = [] {
+    QMetaType::registerConverter<TDecimal, double>(&TDecimal::ToDouble);
+    QMetaType::registerConverter<TDecimal, QString>([](const TDecimal &d) { return d.ToString(); });
+    QMetaType::registerConverter<TDecimal, qlonglong>(
+        [](const TDecimal &d) { return qlonglong(d.ToInt64()); });
+    return true;
+}();
+} // namespace
+
+TDecimal TDecimal::FromParts(qint64 AMantissa, int AScale) {
+    TDecimal d;
+    d.fMantissa = AMantissa;
+    d.fScale = AScale;
+    if (AScale < 0) {
+        Int128 m = 0;
+        if (!ScaleUp(AMantissa, -AScale, m))
+            TooLong();
+        d.fMantissa = m;
+        d.fScale = 0;
+    }
+    return d;
+}
+
+std::optional<TDecimal> TDecimal::Parse(const QString &AText) {
+    const QByteArray text = AText.toLatin1();
+    return Parse(text.constData(), text.size());
+}
+
+std::optional<TDecimal> TDecimal::Parse(const char *AText, qsizetype ALength) {
+    const char *p = AText;
+    const char *end = AText + ALength;
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
+        ++p;
+    while (end > p && (end[-1] == ' ' || (end[-1] >= '\t' && end[-1] <= '\r')))
+        --end;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    Int128 m = 0;
+    int digits = 0, scale = 0;
+    bool any = false, point = false;
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            break;
+        any = true;
+        if (digits > 0 || c != '0')
+            ++digits;
+        if (digits > kMaxDigits)
+            return std::nullopt;
+        m = m * 10 + (c - '0');
+        if (point)
+            ++scale;
+    }
+    if (!any)
+        return std::nullopt;
+    int exponent = 0;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        bool ok = false;
+        exponent = QByteArray(p + 1, end - p - 1).toInt(&ok);
+        if (!ok || std::abs(exponent) > 2 * kMaxDigits)
+            return std::nullopt;
+        p = end;
+    }
+    if (p != end)
+        return std::nullopt;
+    scale -= exponent;
+    if (scale < 0) {
+        if (!ScaleUp(m, -scale, m))
+            return std::nullopt;
+        scale = 0;
+    }
+    // Decimals beyond 38 places are below anything a column keeps.
+    if (scale > kMaxDigits) {
+        m = DivideRounded(m, scale - kMaxDigits);
+        scale = kMaxDigits;
+    }
+    TDecimal d;
+    d.fMantissa = negative ? -m : m;
+    d.fScale = scale;
+    return d;
+}
+
+std::optional<TDecimal> TDecimal::FromDouble(double AValue) {
+    if (!std::isfinite(AValue))
+        return std::nullopt;
+    if (AValue == 0)
+        return TDecimal();
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", AValue);
+    auto d = Parse(QString::fromLatin1(buf));
+    if (d)
+        *d = d->Normalised();
+    return d;
+}
+
+std::optional<TDecimal> TDecimal::FromVariant(const QVariant &v) {
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    if (IsDecimal(v))
+        return *static_cast<const TDecimal *>(v.constData());
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return TDecimal(v.toBool() ? 1 : 0);
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        return TDecimal(qint64(v.toLongLong()));
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: {
+        TDecimal d;
+        d.fMantissa = Int128(v.toULongLong());
+        return d;
+    }
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FromDouble(v.toDouble());
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return Parse(v.toString());
+    default:
+        return std::nullopt;
+    }
+}
+
+TDecimal TDecimal::FromCurrency(Currency AValue) {
+    return FromParts(AValue.Raw(), 4);
+}
+
+Currency TDecimal::ToCurrency() const {
+    const Int128 raw = Rounded(4).fMantissa;
+    Int128 m = raw;
+    const int scale = Rounded(4).fScale;
+    if (scale < 4 && !ScaleUp(raw, 4 - scale, m))
+        m = kLimit; // beyond any Currency
+    if (m > std::numeric_limits<qint64>::max() || m < std::numeric_limits<qint64>::min())
+        throw EConvertError(QStringLiteral("'%1' geçerli bir para değeri değil.").arg(ToString()));
+    return Currency::FromRaw(qint64(m));
+}
+
+QString TDecimal::MantissaDigits() const {
+    return DigitsOf(fMantissa);
+}
+
+QString TDecimal::ToString() const {
+    return Normalised().ToString(Normalised().fScale);
+}
+
+QString TDecimal::ToString(int ADecimals) const {
+    ADecimals = qMax(0, ADecimals);
+    const TDecimal r = Rounded(ADecimals);
+    Int128 m = r.fMantissa;
+    if (r.fScale < ADecimals && !ScaleUp(m, ADecimals - r.fScale, m)) {
+        // More decimals asked for than 38 digits hold: pad the text instead.
+        QString text = r.ToString(r.fScale);
+        if (r.fScale == 0)
+            text += u'.';
+        return text + QString(ADecimals - r.fScale, u'0');
+    }
+    QString digits = DigitsOf(m);
+    if (digits.size() <= ADecimals)
+        digits.prepend(QString(ADecimals - digits.size() + 1, u'0'));
+    if (ADecimals > 0)
+        digits.insert(digits.size() - ADecimals, u'.');
+    return m < 0 ? QStringLiteral("-") + digits : digits;
+}
+
+double TDecimal::ToDouble() const {
+    // Through the text, so that the double is the one nearest to the value.
+    const QByteArray text = ToString().toLatin1();
+    return std::strtod(text.constData(), nullptr);
+}
+
+qint64 TDecimal::ToInt64() const {
+    Int128 whole = fMantissa;
+    if (fScale > 0)
+        whole = fScale > kMaxDigits ? 0 : fMantissa / Pow10(fScale);
+    if (whole > std::numeric_limits<qint64>::max())
+        return std::numeric_limits<qint64>::max();
+    if (whole < std::numeric_limits<qint64>::min())
+        return std::numeric_limits<qint64>::min();
+    return qint64(whole);
+}
+
+TDecimal TDecimal::Rounded(int ADecimals) const {
+    if (ADecimals >= fScale)
+        return *this;
+    TDecimal d;
+    d.fMantissa = DivideRounded(fMantissa, fScale - ADecimals);
+    d.fScale = qMax(0, ADecimals);
+    return d;
+}
+
+bool TDecimal::FitsIn(int APrecision, int AScale) const {
+    const TDecimal r = Rounded(AScale);
+    const int whole = APrecision - AScale;
+    Int128 limit = 0;
+    if (!ScaleUp(1, whole + r.fScale, limit))
+        return true; // 38 digits hold it, so the column does
+    return Abs(r.fMantissa) < limit;
+}
+
+TDecimal TDecimal::Normalised() const {
+    TDecimal d = *this;
+    while (d.fScale > 0 && d.fMantissa % 10 == 0) {
+        d.fMantissa /= 10;
+        --d.fScale;
+    }
+    if (d.fMantissa == 0)
+        d.fScale = 0;
+    return d;
+}
+
+int TDecimal::IntegerDigits() const {
+    const Int128 whole = Abs(fScale > 0 ? fMantissa / Pow10(fScale) : fMantissa);
+    return whole == 0 ? 0 : int(DigitsOf(whole).size());
+}
+
+TDecimal TDecimal::operator-() const {
+    TDecimal d = *this;
+    d.fMantissa = -d.fMantissa;
+    return d;
+}
+
+TDecimal operator+(const TDecimal &a, const TDecimal &b) {
+    const int scale = qMax(a.fScale, b.fScale);
+    Int128 x = 0, y = 0;
+    if (!ScaleUp(a.fMantissa, scale - a.fScale, x) || !ScaleUp(b.fMantissa, scale - b.fScale, y))
+        TooLong();
+    const Int128 sum = x + y;
+    if (Abs(sum) >= kLimit)
+        TooLong();
+    TDecimal d;
+    d.fMantissa = sum;
+    d.fScale = scale;
+    return d;
+}
+
+TDecimal operator-(const TDecimal &a, const TDecimal &b) {
+    return a + (-b);
+}
+
+int TDecimal::Compare(const TDecimal &a, const TDecimal &b) {
+    if ((a.fMantissa < 0) != (b.fMantissa < 0))
+        return a.fMantissa < 0 ? -1 : 1;
+    Int128 x = a.fMantissa, y = b.fMantissa;
+    if (a.fScale < b.fScale && !ScaleUp(a.fMantissa, b.fScale - a.fScale, x))
+        return a.fMantissa < 0 ? -1 : 1; // a is beyond anything b can be
+    if (b.fScale < a.fScale && !ScaleUp(b.fMantissa, a.fScale - b.fScale, y))
+        return b.fMantissa < 0 ? 1 : -1;
+    return x < y ? -1 : (x > y ? 1 : 0);
+}

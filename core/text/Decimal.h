@@ -1,0 +1,98 @@
+#pragma once
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <compare>
+#include <optional>
+
+class Currency;
+
+// An exact decimal number: a whole mantissa and the count of its decimals
+// (12.50 is 1250 with 2), up to 38 digits in all, which holds every column
+// the company database declares (prices and quantities of 21 digits with 6
+// decimals, unit prices of 38 with 17). Money and quantities that are added
+// up in the millions live in this type from the database to the screen, so
+// that no binary fraction creeps in on the way. Texts are read and written
+// with '.' as the decimal separator whatever the regional settings say (the
+// form the databases use); FormatFloat shows them in the regional format.
+class TDecimal {
+public:
+    static constexpr int kMaxDigits = 38;
+
+    constexpr TDecimal() = default;
+    TDecimal(int AValue) : fMantissa(AValue) {}
+    TDecimal(qint64 AValue) : fMantissa(AValue) {}
+    // The mantissa and its decimals: FromParts(1250, 2) is 12.50.
+    static TDecimal FromParts(qint64 AMantissa, int AScale);
+
+    // "-12.345", "+7", ".5", "3." and "1.5e3"; blanks around it are allowed.
+    // Nothing when the text is no number or has more than 38 digits that
+    // matter.
+    static std::optional<TDecimal> Parse(const QString &AText);
+    // The same over ALength bytes of ASCII text (a database's own value).
+    static std::optional<TDecimal> Parse(const char *AText, qsizetype ALength);
+    // The double as it reads to 15 significant digits (the digits a double
+    // holds reliably): 0.1 is 0.1, not 0.1000000000000000055511151231257827.
+    // Nothing for infinities and NaN.
+    static std::optional<TDecimal> FromDouble(double AValue);
+    // The value a variant holds: a TDecimal as it is, whole numbers exactly,
+    // doubles as FromDouble, texts as Parse. Nothing for NULL or what is no
+    // number.
+    static std::optional<TDecimal> FromVariant(const QVariant &AValue);
+    // Exact both ways: a Currency has four decimals; ToCurrency rounds half
+    // away from zero at the fourth and raises EConvertError when the value
+    // does not fit a Currency.
+    static TDecimal FromCurrency(Currency AValue);
+    Currency ToCurrency() const;
+
+    // The shortest text of the value: "-12.5", "100000", "0.000001".
+    QString ToString() const;
+    // The text with exactly ADecimals decimals (rounded half away from zero).
+    QString ToString(int ADecimals) const;
+    double ToDouble() const;
+    // The whole part, cut towards zero; clamped to the 64-bit range.
+    qint64 ToInt64() const;
+
+    // Rounded half away from zero to ADecimals decimals, as the program
+    // rounds money (2.5 -> 3, -2.5 -> -3).
+    TDecimal Rounded(int ADecimals) const;
+    // Whether the value, rounded to AScale decimals, has at most APrecision
+    // digits in all (so at most APrecision - AScale before the point).
+    bool FitsIn(int APrecision, int AScale) const;
+    // Trailing zeros of the decimals dropped (12.50 -> 12.5).
+    TDecimal Normalised() const;
+
+    int Scale() const { return fScale; }
+    bool IsZero() const { return fMantissa == 0; }
+    bool IsNegative() const { return fMantissa < 0; }
+    // Digits before the decimal point (0 for values below 1).
+    int IntegerDigits() const;
+
+    TDecimal operator-() const;
+    // EConvertError when the result has more than 38 digits.
+    friend TDecimal operator+(const TDecimal &a, const TDecimal &b);
+    friend TDecimal operator-(const TDecimal &a, const TDecimal &b);
+    TDecimal &operator+=(const TDecimal &b) { return *this = *this + b; }
+    TDecimal &operator-=(const TDecimal &b) { return *this = *this - b; }
+    // By value: 12.5 equals 12.50.
+    friend bool operator==(const TDecimal &a, const TDecimal &b) { return Compare(a, b) == 0; }
+    friend std::strong_ordering operator<=>(const TDecimal &a, const TDecimal &b) {
+        return Compare(a, b) <=> 0;
+    }
+    friend bool operator<(const TDecimal &a, const TDecimal &b) { return Compare(a, b) < 0; }
+
+    // The mantissa's digits without sign, for formatting.
+    QString MantissaDigits() const;
+
+private:
+    static int Compare(const TDecimal &a, const TDecimal &b);
+    __int128 fMantissa = 0;
+    int fScale = 0;
+};
+
+Q_DECLARE_METATYPE(TDecimal)
+
+// Whether a variant holds a TDecimal.
+inline bool IsDecimal(const QVariant &AValue) {
+    return AValue.metaType() == QMetaType::fromType<TDecimal>();
+}

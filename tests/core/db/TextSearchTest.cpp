@@ -1,0 +1,258 @@
+// Name and code searches ignore case the Turkish way on both databases, keep
+// "%" and "_" as characters where they are escaped, and are answered by the
+// search indexes, which the database keeps in step with every write.
+#include "core/db/Connection.h"
+#include "core/db/DbError.h"
+#include "core/db/Procedures.h"
+#include "core/db/Query.h"
+#include "core/db/Registration.h"
+#include "core/db/Schema.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kTable = QStringLiteral("TBL_METIN_ARAMA");
+// The trigram table and the indexes the declaration gives the table.
+const QString kFts = QStringLiteral("FTS_METIN_ARAMA_AD");
+const QString kPrefixIndex = QStringLiteral("IX_METIN_ARAMA_KOD_TR");
+const QString kTrigramIndex = QStringLiteral("IX_METIN_ARAMA_AD_TRGM");
+
+void RegisterSearchTable() {
+    if (!FirstRegistration(&RegisterSearchTable))
+        return;
+    // AD is searched by any piece, KOD by its beginning, ACIKLAMA has no index.
+    TSchema::Company().AddTable({kTable,
+                                 {TColumnDef{QStringLiteral("AD"), TColumnType::Text, 50},
+                                  TColumnDef{QStringLiteral("KOD"), TColumnType::Text, 20},
+                                  TColumnDef{QStringLiteral("ACIKLAMA"), TColumnType::Text, 50}},
+                                 {}});
+    TSchema::Company().AddTextSearch({kTable, QStringLiteral("AD"), TTextSearch::Fragment});
+    TSchema::Company().AddTextSearch({kTable, QStringLiteral("KOD"), TTextSearch::Prefix});
+    RegisterCrudProcedures(*TSchema::Company().Table(kTable), TProcCatalogue::Company());
+}
+
+class TextSearch : public ::testing::TestWithParam<TTestBackend> {
+protected:
+    void SetUp() override {
+        RegisterSearchTable();
+        db = std::make_unique<TTestDatabase>(GetParam());
+        conn = db->Connect();
+        conn->Session().UserID = 1;
+    }
+    bool Postgres() const { return GetParam() == TTestBackend::PostgreSQL; }
+
+    qint64 Add(const QString &AText) {
+        return CallProc(*conn, "SP_METIN_ARAMA_INSERT;1",
+                        {{"@AD", AText}, {"@KOD", AText.left(20)}, {"@ACIKLAMA", AText}});
+    }
+    // The names of the rows whose column matches the pattern, sorted.
+    QStringList Find(const QString &AColumn, const QString &APattern) {
+        std::vector<QVariant> binds;
+        const QString sql =
+            QStringLiteral("SELECT T.AD FROM TBL_METIN_ARAMA T WHERE ") +
+            TextMatchSql(*conn, kTable, QStringLiteral("T"), AColumn, APattern, binds);
+        TQuery q(conn.get());
+        q.SetSQL(sql);
+        for (const QVariant &b : binds)
+            q.AddValue(b);
+        q.Open();
+        QStringList out;
+        for (; !q.Eof(); q.Next())
+            out << q.FieldByName(QStringLiteral("AD")).AsString();
+        out.sort();
+        return out;
+    }
+    // The query plan of a search, with its values written in (PostgreSQL's
+    // EXPLAIN takes no bound values).
+    QString Plan(const QString &AColumn, const QString &APattern) {
+        std::vector<QVariant> binds;
+        QString sql = QStringLiteral("SELECT T.ID FROM TBL_METIN_ARAMA T WHERE ") +
+                      TextMatchSql(*conn, kTable, QStringLiteral("T"), AColumn, APattern, binds);
+        for (const QVariant &b : binds) {
+            const qsizetype at = sql.indexOf(QLatin1Char('?'));
+            EXPECT_GE(at, 0);
+            sql.replace(at, 1,
+                        QLatin1Char('\'') +
+                            b.toString().replace(QLatin1Char('\''), QLatin1String("''")) +
+                            QLatin1Char('\''));
+        }
+        QSqlQuery q(conn->Database());
+        EXPECT_TRUE(q.exec(
+            (Postgres() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) +
+            sql))
+            << sql.toStdString();
+        QString plan;
+        while (q.next())
+            plan += q.value(Postgres() ? 0 : 3).toString() + QLatin1Char('\n');
+        return plan.toUpper();
+    }
+    // On SQLite the trigram table holds exactly the table's rows, under their
+    // IDs, with their names folded.
+    void ExpectIndexInStep() {
+        if (Postgres())
+            return;
+        QSqlQuery q(conn->Database());
+        ASSERT_TRUE(
+            q.exec(QStringLiteral(
+                       "SELECT (SELECT COUNT(*) FROM TBL_METIN_ARAMA), (SELECT COUNT(*) FROM %1), "
+                       "(SELECT COUNT(*) FROM TBL_METIN_ARAMA T JOIN %1 F ON F.rowid = T.ID)")
+                       .arg(kFts)));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(1).toInt(), q.value(0).toInt());
+        EXPECT_EQ(q.value(2).toInt(), q.value(0).toInt());
+        q.finish();
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT T.AD, F.AD FROM TBL_METIN_ARAMA T JOIN %1 F "
+                                          "ON F.rowid = T.ID")
+                               .arg(kFts)));
+        while (q.next())
+            EXPECT_EQ(q.value(1).toString(), TurkishFold(q.value(0).toString()));
+    }
+    // Searches that the trigram index answers on PostgreSQL too, however few
+    // rows the table has.
+    void UseIndexes() {
+        if (Postgres())
+            conn->ExecScript(QStringLiteral("SET enable_seqscan = off"));
+    }
+
+    std::unique_ptr<TTestDatabase> db;
+    std::unique_ptr<TConnection> conn;
+};
+
+TEST(TurkishFold, PairsLettersAsTurkishDoes) {
+    EXPECT_EQ(TurkishFold(QStringLiteral("iıİI")), QStringLiteral("İIİI"));
+    EXPECT_EQ(TurkishFold(QStringLiteral("süt çay ğöşü âîû")), QStringLiteral("SÜT ÇAY ĞÖŞÜ ÂÎÛ"));
+    // Nothing else changes: digits, signs, letters of other alphabets.
+    EXPECT_EQ(TurkishFold(QStringLiteral("50%_\\é")), QStringLiteral("50%_\\é"));
+}
+
+// The same matches by any piece (the trigram index), by the beginning (the
+// folded index) and on a column without an index, on both databases.
+TEST_P(TextSearch, CaseIsIgnoredTheTurkishWayAndEscapedWildcardsAreCharacters) {
+    for (const char *name :
+         {"Süt Tozu", "Çay", "Iğdır Kayısısı", "İzmir Lokumu", "ılık su", "ilik", "Şeker", "Öğle",
+          "Kırmızı Elma", "50% Yağlı", "A_B Paket", "AXB Paket"})
+        Add(QString::fromUtf8(name));
+    UseIndexes();
+    struct Case {
+        const char *Pattern;
+        QStringList Expected;
+    } cases[] = {
+        {"%SÜT%", {"Süt Tozu"}},
+        {"süt%", {"Süt Tozu"}},
+        {"%çay%", {"Çay"}},
+        {"ÇAY", {"Çay"}},
+        {"%IĞDIR%", {"Iğdır Kayısısı"}},
+        {"%iğdir%", {}}, // "i" is the capital "İ", not "I"
+        {"%izmir%", {"İzmir Lokumu"}},
+        {"%IZMIR%", {}},
+        {"ILIK%", {"ılık su"}},
+        {"İLİK%", {"ilik"}},
+        {"ilik%", {"ilik"}},
+        {"%şEKER%", {"Şeker"}},
+        {"%öĞLE%", {"Öğle"}},
+        {"%KIRMIZI ELMA%", {"Kırmızı Elma"}},
+        {"%kirmizi%", {}},
+        {"%kırmızı%", {"Kırmızı Elma"}},
+        {"%yağ%", {"50% Yağlı"}},
+        {"50\\%%", {"50% Yağlı"}},
+        {"%\\%%", {"50% Yağlı"}},
+        {"A\\_B%", {"A_B Paket"}},
+        {"A_B%", {"A_B Paket", "AXB Paket"}},
+        {"%\\_%", {"A_B Paket"}},
+        {"%PAKET", {"A_B Paket", "AXB Paket"}},
+        {"PAKET%", {}},
+        {"%zz%", {}},
+    };
+    for (const Case &c : cases)
+        for (const char *column : {"AD", "KOD", "ACIKLAMA"}) {
+            const QString pattern = QString::fromUtf8(c.Pattern);
+            QStringList expected;
+            for (const QString &e : c.Expected)
+                expected << e;
+            expected.sort();
+            EXPECT_EQ(Find(QLatin1String(column), pattern), expected) << column << " " << c.Pattern;
+        }
+}
+
+TEST_P(TextSearch, TheIndexFollowsEveryWriteAndNothingOfARolledBackOne) {
+    Add(QStringLiteral("Şeker"));
+    const qint64 id = Add(QStringLiteral("Elma Şekeri"));
+    UseIndexes();
+    EXPECT_EQ(Find("AD", "%ŞEKER%"), (QStringList{"Elma Şekeri", "Şeker"}));
+    ExpectIndexInStep();
+
+    CallProc(*conn, "SP_METIN_ARAMA_UPDATE;1", {{"@ID", id}, {"@AD", "Armut"}});
+    EXPECT_EQ(Find("AD", "%ŞEKER%"), QStringList{"Şeker"});
+    EXPECT_EQ(Find("AD", "%armut%"), QStringList{"Armut"});
+    ExpectIndexInStep();
+
+    conn->BeginTrans();
+    Add(QStringLiteral("Kayıp Ürün"));
+    CallProc(*conn, "SP_METIN_ARAMA_UPDATE;1", {{"@ID", id}, {"@AD", "Kayısı"}});
+    EXPECT_EQ(Find("AD", "%KAY%"), (QStringList{"Kayıp Ürün", "Kayısı"}));
+    conn->RollbackTrans();
+    EXPECT_EQ(Find("AD", "%KAY%"), QStringList{});
+    EXPECT_EQ(Find("AD", "%ARMUT%"), QStringList{"Armut"});
+    ExpectIndexInStep();
+
+    CallProc(*conn, "SP_METIN_ARAMA_DELETE;1", {{"@ID", id}});
+    EXPECT_EQ(Find("AD", "%ARMUT%"), QStringList{});
+    EXPECT_EQ(Find("AD", "%ŞEK%"), QStringList{"Şeker"});
+    ExpectIndexInStep();
+}
+
+// A table made anew (as an upgrade does on SQLite to add a reference) loses
+// its triggers; the next upgrade fills the index again from the table and
+// keeps it in step from then on.
+TEST_P(TextSearch, ATableMadeAnewGetsItsIndexBack) {
+    if (Postgres())
+        GTEST_SKIP() << "PostgreSQL keeps its indexes with the table";
+    Add(QStringLiteral("Süt"));
+    const qint64 id = Add(QStringLiteral("Çay"));
+    const TTableDef &def = *TSchema::Company().Table(kTable);
+    const QString fresh = kTable + QStringLiteral("__NEW");
+    conn->ExecScript(
+        TSchema::Company()
+            .CreateTableDdl(def, TProvider::SQLite)
+            .first()
+            .replace(QStringLiteral("EXISTS ") + kTable, QStringLiteral("EXISTS ") + fresh));
+    conn->ExecScript(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(fresh, kTable));
+    conn->ExecScript(QStringLiteral("DROP TABLE %1").arg(kTable));
+    conn->ExecScript(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(fresh, kTable));
+    // Written while no trigger was there to follow.
+    conn->ExecScript(
+        QStringLiteral("UPDATE %1 SET AD = 'Kahve' WHERE ID = %2").arg(kTable).arg(id));
+    conn->ExecScript(QStringLiteral("INSERT INTO %1 (AD) VALUES ('Ayran')").arg(kTable));
+
+    TSchema::Company().Apply(*conn);
+    EXPECT_EQ(Find("AD", "%KAHVE%"), QStringList{"Kahve"});
+    EXPECT_EQ(Find("AD", "%ÇAY%"), QStringList{});
+    EXPECT_EQ(Find("AD", "%AYRAN%"), QStringList{"Ayran"});
+    ExpectIndexInStep();
+    Add(QStringLiteral("Ayranlı Çorba"));
+    EXPECT_EQ(Find("AD", "%AYRAN%"), (QStringList{"Ayran", "Ayranlı Çorba"}));
+    EXPECT_TRUE(Plan("KOD", "SÜ%").contains(kPrefixIndex));
+    ExpectIndexInStep();
+}
+
+TEST_P(TextSearch, SearchesAreAnsweredByTheirIndexes) {
+    Add(QStringLiteral("Kırmızı Elma"));
+    UseIndexes();
+    if (Postgres()) {
+        EXPECT_TRUE(Plan("AD", "%ELMA%").contains(kTrigramIndex))
+            << Plan("AD", "%ELMA%").toStdString();
+        EXPECT_TRUE(Plan("AD", "KIRMIZI%").contains(kTrigramIndex));
+    } else {
+        EXPECT_TRUE(Plan("AD", "%ELMA%").contains(kFts)) << Plan("AD", "%ELMA%").toStdString();
+        EXPECT_TRUE(Plan("AD", "KIRMIZI%").contains(kFts));
+    }
+    EXPECT_TRUE(Plan("KOD", "KIR%").contains(kPrefixIndex)) << Plan("KOD", "KIR%").toStdString();
+    EXPECT_FALSE(Plan("ACIKLAMA", "%ELMA%").contains(QStringLiteral("IX_METIN_ARAMA")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, TextSearch, ::testing::ValuesIn(TestBackends()),
+                         [](const auto &info) { return std::string(BackendName(info.param)); });
+} // namespace
