@@ -266,7 +266,7 @@ void TfrmTanim::FindID(const QString &AID) {
 
 void TfrmTanim::Navigation(TNavigationType ANavigationType) {
     const auto [id, count] = FindRecord(ANavigationType, QStringLiteral("TBL_") + fTableName,
-                                        IdOfText(edtID->text()), fWhereCondition);
+                                        IdOfText(edtID->text()), NavigationFilter(ANavigationType));
     setWindowTitle(fDefaultCaption + kRecordCountOpen + QString::number(count) + kRecordCountClose);
     if (fGridVisible == 2) {
         spBrowse->Close();
@@ -298,6 +298,11 @@ void TfrmTanim::Navigation(TNavigationType ANavigationType) {
         Clear();
     else
         spBrowseAfterScroll();
+}
+
+TFilter TfrmTanim::NavigationFilter(TNavigationType ANavigationType) const {
+    Q_UNUSED(ANavigationType);
+    return fWhereCondition;
 }
 
 qint64 TfrmTanim::Navigation(TNavigationType ANavigationType, const QString &ATableName,

@@ -228,6 +228,10 @@ protected:
     // the parameters (and set "@ID" in one-record mode): a derived form gives
     // the browse its own parameters here. Nothing in the base.
     virtual void spBrowseBeforeOpen(TStoredProc &ABrowseSp) { Q_UNUSED(ABrowseSp); }
+    // The condition a move over the form's own table runs under: fWhereCondition
+    // for every move in the base. A form whose records may be opened beyond those
+    // it moves over gives ntCurrent a wider one.
+    virtual TFilter NavigationFilter(TNavigationType ANavigationType) const;
 
 private:
     void BuildComponents();

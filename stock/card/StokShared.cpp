@@ -48,7 +48,10 @@ QString DetayKodID(TConnection &AConn, const QString &ADetayNo) {
 
 TStokWebAnswer FetchStokWebData(TConnection &AConn, const QString &ABarkod, TStokWebData &AData) {
     try {
-        const QString reply = StokWebInfo().GetWebStok(StokWebInfoPassword(), ABarkod);
+        IStokWebInfo &service = StokWebInfo();
+        if (!service.Configured())
+            return TStokWebAnswer::NoService;
+        const QString reply = service.GetWebStok(StokWebInfoPassword(), ABarkod);
         if (reply.left(4) == QLatin1String("Hata"))
             return TStokWebAnswer::Refused;
         const QStringList parts = StokWebInfoParts(reply);

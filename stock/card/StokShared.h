@@ -36,8 +36,9 @@ struct TStokWebData {
 };
 
 enum class TStokWebAnswer {
-    Refused, // the service answered with a text beginning "Hata"
-    NoData,  // no usable answer: too few parts, no row, no service, a database error
+    NoService, // none configured: nothing was asked
+    Refused,   // the service answered with a text beginning "Hata"
+    NoData,    // no usable answer: too few parts, no row, no reply, a database error
     Found,
 };
 

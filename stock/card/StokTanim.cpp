@@ -29,7 +29,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 // The stock card: creation, the general page's controls, loading a stock, the
 // typed-code lookups, new, copy as new, the page change and closing.
@@ -116,17 +118,18 @@ TfrmStokTanim::TfrmStokTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(pa
 }
 
 void TfrmStokTanim::BuildGenel() {
-    auto *grid = new QGridLayout(pnlFields);
-    int row = 0;
-    auto label = [this](const char *AText) {
-        return new QLabel(QString::fromUtf8(AText), pnlFields);
+    // The edits take the width the window has to spare, the stock's figures
+    // stand at the top on the right, and the small buttons keep their size.
+    TFieldGrid grid(pnlFields);
+    grid.StretchControls();
+    auto place = [&](const char *ALabel, QWidget *AEdit,
+                     std::initializer_list<QWidget *> AExtras = {}) {
+        grid.Row(QString::fromUtf8(ALabel), AEdit, AExtras);
     };
-    auto place = [&](const char *ALabel, QWidget *AEdit, QWidget *AExtra = nullptr) {
-        grid->addWidget(label(ALabel), row, 0);
-        grid->addWidget(AEdit, row, 1);
-        if (AExtra)
-            grid->addWidget(AExtra, row, 2);
-        ++row;
+    auto compact = [&](QPushButton *AButton) {
+        AButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        AButton->setFixedWidth(AButton->fontMetrics().horizontalAdvance(AButton->text()) +
+                               3 * AButton->fontMetrics().averageCharWidth());
     };
     auto lookup = [this](const char *AName) {
         auto *e = new TLookupEdit(pnlFields);
@@ -169,12 +172,12 @@ void TfrmStokTanim::BuildGenel() {
     btnCreateStokKodu->setObjectName(QStringLiteral("btnCreateStokKodu"));
     btnCreateStokKodu->setToolTip(QStringLiteral("Otomatik Barkod Oluştur"));
     connect(btnCreateStokKodu, &QPushButton::clicked, this, [this] { btnCreateStokKoduClick(); });
+    compact(btnCreateStokKodu);
     ImgOtoBarkod = new QLabel(pnlFields);
     ImgOtoBarkod->setObjectName(QStringLiteral("ImgOtoBarkod"));
+    ImgOtoBarkod->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(20));
     ImgOtoBarkod->setVisible(false);
-    place("Stok Kodu", edtStokKodu, cbxUzunluk);
-    grid->addWidget(btnCreateStokKodu, row - 1, 3);
-    grid->addWidget(ImgOtoBarkod, row - 1, 4);
+    place("Stok Kodu", edtStokKodu, {cbxUzunluk, btnCreateStokKodu, ImgOtoBarkod});
     edtStokAdi = plain("edtStokAdi");
     place("Stok Adı", edtStokAdi);
     edtKisaAdi = plain("edtKisaAdi");
@@ -223,12 +226,14 @@ void TfrmStokTanim::BuildGenel() {
     btnSaticiList = new QPushButton(QStringLiteral("..."), pnlFields);
     btnSaticiList->setObjectName(QStringLiteral("btnSaticiList"));
     connect(btnSaticiList, &QPushButton::clicked, this, [this] { btnSaticiListClick(); });
-    place("Satıcı Adı", edtCariAdi, btnSaticiList);
+    compact(btnSaticiList);
+    place("Satıcı Adı", edtCariAdi, {btnSaticiList});
+    grid.Layout()->setAlignment(btnSaticiList, Qt::AlignLeft);
     edtGramaj = number("edtGramaj", 0, "###");
     cbxGramajTipi =
         combo("cbxGramajTipi", {QStringLiteral("Gramajlı Ürün"), QStringLiteral("Adetli Ürün")});
     cbxGramajTipi->setToolTip(kGramajHint);
-    place("Gramaj", edtGramaj, cbxGramajTipi);
+    place("Gramaj", edtGramaj, {cbxGramajTipi});
     edtKarYuzde = number("edtKarYuzde", 2, "###,###");
     place("Kar Yüzdesi", edtKarYuzde);
     edtMasrafYuzde = number("edtMasrafYuzde", 0);
@@ -245,11 +250,21 @@ void TfrmStokTanim::BuildGenel() {
     place("Stok Detay Kodu", edtDetayKod);
     edtTaksitSayisi = spin("edtTaksitSayisi", 0, 99);
     place("Taksit Sayısı", edtTaksitSayisi);
+    // The picture fills a frame as wide as the edits; the path shows in the
+    // frame where no picture covers it, and a long one does not widen the card.
     pnlImage = new QLabel(pnlFields);
     pnlImage->setObjectName(QStringLiteral("pnlImage"));
+    pnlImage->setFrameShape(QFrame::StyledPanel);
+    pnlImage->setAlignment(Qt::AlignCenter);
+    pnlImage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    pnlImage->setFixedHeight(8 * pnlImage->fontMetrics().height());
     ImgResim = new QLabel(pnlImage);
     ImgResim->setObjectName(QStringLiteral("ImgResim"));
     ImgResim->setScaledContents(true);
+    ImgResim->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    auto *picture = new QVBoxLayout(pnlImage);
+    picture->setContentsMargins(1, 1, 1, 1);
+    picture->addWidget(ImgResim);
     PopImage = new QMenu(this);
     PopImage->setObjectName(QStringLiteral("PopImage"));
     connect(PopImage->addAction(QStringLiteral("Resim &Yükle")), &QAction::triggered, this,
@@ -280,22 +295,22 @@ void TfrmStokTanim::BuildGenel() {
     chkHalKunye->setObjectName(QStringLiteral("chkHalKunye"));
     chkSeriNo = new QCheckBox(QStringLiteral("Seri No Takibi"), pnlFields);
     chkSeriNo->setObjectName(QStringLiteral("chkSeriNo"));
-    grid->addWidget(chkHalKunye, row, 1);
-    grid->addWidget(chkSeriNo, row++, 2);
+    grid.Row(QString(), chkHalKunye, {chkSeriNo});
     edtRenkAciklama = lookup("edtRenkAciklama");
     edtRenkID = Hidden(pnlFields, "edtRenkID");
     pnlRenk = new QLabel(pnlFields);
     pnlRenk->setObjectName(QStringLiteral("pnlRenk"));
     pnlRenk->setAutoFillBackground(true);
-    place("Renk", edtRenkAciklama, pnlRenk);
+    pnlRenk->setFrameShape(QFrame::StyledPanel);
+    place("Renk", edtRenkAciklama, {pnlRenk});
     edtBedenAciklama = lookup("edtBedenAciklama");
     edtBedenDetayID = Hidden(pnlFields, "edtBedenDetayID");
     edtBedenNo = plain("edtBedenNo", 0, true);
-    place("Beden", edtBedenAciklama, edtBedenNo);
+    place("Beden", edtBedenAciklama, {edtBedenNo});
     edtKavalaAciklama = lookup("edtKavalaAciklama");
     edtKavalaDetayID = Hidden(pnlFields, "edtKavalaDetayID");
     edtKavalaNo = plain("edtKavalaNo", 0, true);
-    place("Boyut", edtKavalaAciklama, edtKavalaNo);
+    place("Boyut", edtKavalaAciklama, {edtKavalaNo});
 
     gbStokBilgi = new QGroupBox(QStringLiteral("Stok Bilgileri"), pnlFields);
     gbStokBilgi->setObjectName(QStringLiteral("gbStokBilgi"));
@@ -333,7 +348,7 @@ void TfrmStokTanim::BuildGenel() {
     });
     info->addWidget(btnBakiye, infoRow, 0);
     info->addWidget(edtBakiye, infoRow, 1);
-    grid->addWidget(gbStokBilgi, 0, 5, row, 1);
+    grid.Layout()->addWidget(gbStokBilgi, 0, 5, grid.CurrentRow(), 1, Qt::AlignTop);
 
     lblInfo = new QLabel(this);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
@@ -474,6 +489,25 @@ void TfrmStokTanim::RefreshUserFilter() {
     for (; !q.Eof(); q.Next())
         ids << q.FieldByName(QStringLiteral("STOKID")).AsLargeInt();
     fWhereCondition.push_back(TFilterCondition{QStringLiteral("ID"), QStringLiteral("IN"), ids});
+}
+
+TFilter TfrmStokTanim::NavigationFilter(TNavigationType ANavigationType) const {
+    // Seeing the card means seeing its records; only saving and deleting
+    // follow the form's other rights. The asked-for stock joins the user's
+    // own for this one move, so that a stock that is gone still falls back
+    // to the last of his, as for every other card.
+    bool isNumber = false;
+    const qint64 id = edtID->text().trimmed().toLongLong(&isNumber);
+    if (ANavigationType != ntCurrent || !isNumber || id <= 0)
+        return fWhereCondition;
+    TFilter filter = fWhereCondition;
+    for (TFilterCondition &condition : filter)
+        if (condition.Column == QLatin1String("ID") && condition.Operator == QLatin1String("IN")) {
+            QVariantList ids = condition.Value.toList();
+            ids << id;
+            condition.Value = ids;
+        }
+    return filter;
 }
 
 void TfrmStokTanim::btnFirstClick() {
@@ -748,6 +782,9 @@ bool TfrmStokTanim::LookupByCode(const QString &AKod) {
 void TfrmStokTanim::LookupWeb(const QString &AKod) {
     TStokWebData data;
     switch (FetchStokWebData(Connection(), AKod, data)) {
+    case TStokWebAnswer::NoService:
+        // Nothing was asked, so there is nothing to say: the fields stay as
+        // they are for the user to fill.
     case TStokWebAnswer::Refused:
         return;
     case TStokWebAnswer::NoData:

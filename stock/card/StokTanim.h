@@ -174,6 +174,9 @@ public:
 
 protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    // A user who is no administrator moves over his own stocks, but the stock
+    // he asks for (picked, typed, opened from another form) opens as well.
+    TFilter NavigationFilter(TNavigationType ANavigationType) const override;
 
 private:
     void BuildGenel();

@@ -23,6 +23,10 @@ IStokWebInfo::~IStokWebInfo() = default;
 TSoapStokWebInfo::TSoapStokWebInfo(QString AEndpoint, QString ANamespace, int ATimeoutMs)
     : fEndpoint(std::move(AEndpoint)), fNamespace(std::move(ANamespace)), fTimeoutMs(ATimeoutMs) {}
 
+bool TSoapStokWebInfo::Configured() const {
+    return !fEndpoint.trimmed().isEmpty();
+}
+
 QString TSoapStokWebInfo::GetWebStok(const QString &ASifre, const QString &ABarkod) {
     TSoapClient client(fEndpoint, fNamespace.isEmpty() ? kDefaultNamespace : fNamespace);
     client.TimeoutMs = fTimeoutMs;

@@ -9,6 +9,8 @@
 class IStokWebInfo {
 public:
     virtual ~IStokWebInfo();
+    // Whether there is a service to ask at all.
+    virtual bool Configured() const { return true; }
     virtual QString GetWebStok(const QString &ASifre, const QString &ABarkod) = 0;
 };
 
@@ -29,6 +31,8 @@ QStringList StokWebInfoParts(const QString &AReply);
 class TSoapStokWebInfo : public IStokWebInfo {
 public:
     TSoapStokWebInfo(QString AEndpoint, QString ANamespace, int ATimeoutMs = 1000);
+    // Only with an address: an installation that set none has no service.
+    bool Configured() const override;
     QString GetWebStok(const QString &ASifre, const QString &ABarkod) override;
 
 private:

@@ -1,30 +1,40 @@
-#include "core/hooks/Hooks.h"
 #include "stock/card/StokTanim.h"
 #include "core/catalogue/AuthorizedPassword.h"
 #include "core/catalogue/FormRegistry.h"
-#include "core/forms/FormRouter.h"
-#include "core/forms/ListMain.h"
-#include "core/platform/Network.h"
 #include "core/config/Settings.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/FormRouter.h"
+#include "core/forms/ListMain.h"
+#include "core/hooks/Hooks.h"
+#include "core/platform/Network.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
 #include "stock/StockForms.h"
+#include "stock/bulk/StokVirman.h"
 #include "stock/card/StokKartRapor.h"
 #include "stock/card/StokTanimWeb.h"
-#include "stock/bulk/StokVirman.h"
+#include "tests/stock/ListChoose.h"
 #include "tests/stock/StokCardFixture.h"
 #include "tests/support/SoapTestServer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <algorithm>
 
 namespace {
 // A stock card on a database with the code tables a stock needs.
@@ -533,6 +543,47 @@ TEST_P(StokTanim, AnUnknownCodeOnAnEmptyCardAsksTheProductService) {
     EXPECT_TRUE(card->ImgOtoBarkod->isHidden());
 }
 
+// Without a product service there is nothing to ask: the card leaves the
+// fields to the user. An address is what makes a service.
+TEST_P(StokTanim, AnUnknownCodeAsksNoServiceWhereNoneIsConfigured) {
+    TSoapTestServer server;
+    server.Answer("GetWebStok", TSoapTestAnswer::Fault("çöktü"));
+    struct TCase {
+        const char *Name;
+        QString Address;
+        bool Asked;
+        const char *StokAdi;
+    };
+    const TCase cases[] = {
+        {"no address", QString(), false, ""},
+        {"a blank address", QStringLiteral("   "), false, ""},
+        {"the service's address", server.Url(), true, "BİLGİ ALINAMADI.!"},
+    };
+    THolder<TfrmStokTanim> card(NewCard());
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteIni("WEBSTOK", "SERVISADRESI", c.Address);
+        const size_t before = server.Requests().size();
+        card->btnNewClick();
+        prompt.Scripted().ClearCalls();
+        TypeCode(*card.Form, "8691234567890");
+        EXPECT_EQ(server.Requests().size(), before + (c.Asked ? 1 : 0));
+        EXPECT_EQ(card->edtStokAdi->text(), QString::fromUtf8(c.StokAdi));
+        EXPECT_EQ(card->edtKisaAdi->text(), QString::fromUtf8(c.StokAdi));
+        EXPECT_TRUE(card->ImgOtoBarkod->isHidden());
+        EXPECT_TRUE(prompt.Scripted().Messages().isEmpty());
+        EXPECT_TRUE(card->edtID->text().isEmpty());
+    }
+    // Saved as it stands, the stock gets no name from the card.
+    WriteIni("WEBSTOK", "SERVISADRESI", QString());
+    FillValid(*card.Form, "8691234567891");
+    card->edtStokAdi->clear();
+    TypeCode(*card.Form, "8691234567891");
+    EXPECT_FALSE(card->btnSaveClick());
+    EXPECT_EQ(LastMessage(), QStringLiteral("Stok Adı Boş Geçilemez.!"));
+    EXPECT_EQ(Count("TBL_STOK_MAIN"), 0);
+}
+
 // ---------------------------------------------------------------------------
 // Navigation, pages.
 
@@ -543,6 +594,7 @@ TEST_P(StokTanim, AUserWhoIsNoAdministratorMovesOnlyOverHisStocks) {
     const qint64 s4 = NewStok("S4");
     for (qint64 s : {s1, s3})
         CallProc(*conn, "SP_USER_STOK_INSERT;1", {{"@USERID", kUser}, {"@STOKID", s}});
+    EnsureUser(*conn, kUser + 1);
     CallProc(*conn, "SP_USER_STOK_INSERT;1", {{"@USERID", kUser + 1}, {"@STOKID", s4}});
     SetAdmin(false);
     THolder<TfrmStokTanim> card(NewCard());
@@ -559,6 +611,68 @@ TEST_P(StokTanim, AUserWhoIsNoAdministratorMovesOnlyOverHisStocks) {
     SetAdmin(true);
     THolder<TfrmStokTanim> admin(NewCard());
     EXPECT_EQ(admin->edtID->text(), QString::number(s4));
+}
+
+// Seeing the card is enough to open any stock on it, however the user asks for
+// it; moving on goes over his own stocks again, and only saving and deleting
+// follow his other rights.
+TEST_P(StokTanim, AUserWhoMayOnlySeeTheCardOpensEveryStockHeAsksFor) {
+    const qint64 s1 = NewStok("S1");
+    const qint64 s2 = NewStok("S2");
+    const qint64 s3 = NewStok("S3");
+    NewStok("S4");
+    conn->Exec("UPDATE TBL_USER_PERMISSION SET ISINSERT = ?, ISDELETE = ?, ISUPDATE = ?, "
+               "ISPRINT = ? WHERE USERID = ? AND FORMID = ?",
+               {false, false, false, false, kUser, formId})
+        .finish();
+    SetAdmin(false);
+    struct TAsk {
+        const char *Name;
+        std::function<void(TfrmStokTanim &)> Ask; // asks for S2
+    };
+    const TAsk asks[] = {{"the stock list",
+                          [&](TfrmStokTanim &c) {
+                              prompt.Scripted().AnswerModal([](QDialog &ADialog) {
+                                  return Choose(ADialog, "STOKKODU", "S2");
+                              });
+                              c.btnSearchClick();
+                          }},
+                         {"a typed code", [&](TfrmStokTanim &c) { TypeCode(c, "S2"); }},
+                         {"another form", [&](TfrmStokTanim &c) {
+                              TfrmTanim &card = c;
+                              card.FindID(QString::number(s2));
+                          }}};
+    for (const bool withOwnStocks : {false, true}) {
+        if (withOwnStocks)
+            for (qint64 s : {s1, s3})
+                CallProc(*conn, "SP_USER_STOK_INSERT;1", {{"@USERID", kUser}, {"@STOKID", s}});
+        for (const TAsk &ask : asks) {
+            SCOPED_TRACE(std::string(ask.Name) + (withOwnStocks ? ", own stocks" : ", none"));
+            THolder<TfrmStokTanim> card(NewCard());
+            EXPECT_EQ(card->edtID->text(), withOwnStocks ? QString::number(s3) : QString());
+            card->btnNewClick();
+            prompt.Scripted().ClearCalls();
+            ask.Ask(*card.Form);
+            EXPECT_EQ(card->edtID->text(), QString::number(s2));
+            EXPECT_EQ(card->edtStokAdi->text(), QStringLiteral("Ad S2"));
+            EXPECT_TRUE(prompt.Scripted().Messages().isEmpty())
+                << prompt.Scripted().Messages().join(" / ").toStdString();
+            EXPECT_EQ(prompt.Scripted().UnusedAnswers(), 0);
+            EXPECT_FALSE(card->btnSave->isEnabled());
+            EXPECT_FALSE(card->btnDelete->isEnabled());
+            card->btnNextClick();
+            EXPECT_EQ(card->edtID->text(), withOwnStocks ? QString::number(s3) : QString());
+        }
+    }
+    // A stock that is gone falls back to the last of the user's own, as on
+    // every card, not to the last of all.
+    THolder<TfrmStokTanim> card(NewCard());
+    card->FindID(QString::number(s1));
+    card->FindID(QStringLiteral("999999"));
+    EXPECT_EQ(card->edtID->text(), QString::number(s3));
+    card->FindID(QString::number(s2));
+    card->btnPriorClick();
+    EXPECT_EQ(card->edtID->text(), QString::number(s1));
 }
 
 TEST_P(StokTanim, PagesNeedALoadedStock) {
@@ -781,6 +895,89 @@ TEST_P(StokTanim, KeysOpenTheirFormsOnlyWhereTheyMayBeUsed) {
     EXPECT_EQ(LastMessage(), QStringLiteral("Lütfen Sipariş Detayını Görmek İstediğiniz Stoğu "
                                             "Seçerek Rapor Alınız.!"));
     prompt.Scripted().AnswerEveryModal({});
+}
+
+// ---------------------------------------------------------------------------
+// Layout.
+
+// The card at 1200x700 for a person to look at, its fields at the top and
+// scrolled to the end; every control of the general page can be scrolled
+// into view whole, and none covers another or is narrower than it needs.
+TEST_P(StokTanim, AtASmallSizeEveryFieldCanBeReached) {
+    const qint64 reyon = CallProc(*conn, "SP_STOK_REYON_INSERT;1", {{"@REYONADI", "SEBZE MEYVE"}});
+    const qint64 id =
+        NewStok("8690000123456", {{"@STOKADI", "KIRMIZI ELMA STARKING YERLİ ÜRETİM 1. SINIF KG"},
+                                  {"@KISAADI", "KIRMIZI ELMA STARKING"},
+                                  {"@FIYAT", 1234567.5},
+                                  {"@BIRIMID2", koli},
+                                  {"@BIRIMCARPAN2", 12.0},
+                                  {"@REYONID", reyon},
+                                  {"@ACIKLAMA", "Soğuk hava deposunda saklanır."}});
+    THolder<TfrmStokTanim> card(NewCard());
+    card->FindID(QString::number(id));
+    ASSERT_EQ(card->edtID->text(), QString::number(id));
+    // The card is made minimised, to be maximised in the main window.
+    card->showNormal();
+    card->resize(1200, 700);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(card->size(), QSize(1200, 700));
+
+    // Into TALVO_SCREENSHOT_DIR for a person to look at; otherwise into a
+    // temporary folder, which still proves the pictures can be written.
+    QTemporaryDir scratch;
+    const QDir dir(qEnvironmentVariableIsEmpty("TALVO_SCREENSHOT_DIR")
+                       ? scratch.path()
+                       : qEnvironmentVariable("TALVO_SCREENSHOT_DIR"));
+    auto save = [&](const char *AName) {
+        QCoreApplication::processEvents();
+        const QPixmap picture = card->grab();
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_TRUE(picture.save(dir.filePath(QLatin1String(AName)), "PNG")) << AName;
+    };
+    save("StokTanim.png");
+
+    // Scrolled as far as it takes to show the whole control, as a user would.
+    QWidget *viewport = card->scrFields->viewport();
+    QScrollBar *bar = card->scrFields->verticalScrollBar();
+    auto scrollTo = [&](QWidget *AControl) {
+        const QRect r(AControl->mapTo(card->pnlFields, QPoint(0, 0)), AControl->size());
+        bar->setValue(std::min(r.top(), r.bottom() + 1 - viewport->height()));
+        if (r.top() < bar->value())
+            bar->setValue(r.top());
+        QCoreApplication::processEvents();
+    };
+    std::vector<QWidget *> shown;
+    for (QWidget *w : card->pnlFields->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w->isVisibleTo(card->pnlFields))
+            shown.push_back(w);
+    ASSERT_GT(shown.size(), 60u);
+    for (QWidget *w : shown) {
+        const auto *caption = qobject_cast<QLabel *>(w);
+        SCOPED_TRACE(caption ? caption->text().toStdString() : w->objectName().toStdString());
+        scrollTo(w);
+        const QRect onScreen(w->mapTo(viewport, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(viewport->rect().contains(onScreen))
+            << onScreen.x() << "," << onScreen.y() << " " << onScreen.width() << "x"
+            << onScreen.height();
+        // What the layout may not go below: a size the control was given, else its own.
+        const int least = w->minimumWidth() > 0 ? w->minimumWidth() : w->minimumSizeHint().width();
+        EXPECT_GE(w->width(), least);
+        if (caption && w != card->pnlImage)
+            EXPECT_GE(w->width(), w->sizeHint().width());
+    }
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                << shown[i]->objectName().toStdString() << " / "
+                << shown[j]->objectName().toStdString();
+    // The figures on the right, inside their box.
+    for (QWidget *w : card->gbStokBilgi->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(card->gbStokBilgi->rect().contains(w->geometry()));
+        EXPECT_GE(w->width(), w->minimumSizeHint().width());
+    }
+    bar->setValue(bar->maximum());
+    save("StokTanim-Sonu.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StokTanim, ::testing::ValuesIn(TestBackends()),
