@@ -181,9 +181,8 @@ void FillStocks(TConnection &c) {
             std::abort();
         for (int b = 0; b < kBarcodesPerStock; ++b) {
             barcode.addBindValue(i);
-            barcode.addBindValue(
-                QStringLiteral("86%1").arg(qint64(i) * kBarcodesPerStock + b, 11, 10,
-                                           QLatin1Char('0')));
+            barcode.addBindValue(QStringLiteral("86%1").arg(qint64(i) * kBarcodesPerStock + b, 11,
+                                                            10, QLatin1Char('0')));
             barcode.addBindValue(now);
             if (!barcode.exec())
                 std::abort();

@@ -3,8 +3,8 @@
 // sum in the footer and in every group footer, against a bare loop over the
 // same rows that reads the grouped column and the summed amount. Prints the
 // ratio; grouping should stay within 3 times the bare read.
-#include "core/reportgrid/ReportGridModel.h"
 #include "core/db/DataSet.h"
+#include "core/reportgrid/ReportGridModel.h"
 
 #include <QCoreApplication>
 #include <QLocale>

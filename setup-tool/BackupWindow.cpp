@@ -1,8 +1,8 @@
 #include "setup-tool/BackupWindow.h"
-#include "core/platform/Backup.h"
-#include "core/ui/Prompt.h"
 #include "core/config/Settings.h"
 #include "core/db/Connection.h"
+#include "core/platform/Backup.h"
+#include "core/ui/Prompt.h"
 #include "setup-tool/SetupPlatform.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "setup-tool/ConnectionDialog.h"
+#include "core/db/Connection.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
-#include "core/db/Connection.h"
 #include "setup-tool/SetupConnection.h"
 #include "setup-tool/SetupMessage.h"
 #include "setup-tool/SetupPlatform.h"

@@ -1,7 +1,7 @@
 #include "setup-tool/DatabaseScripts.h"
-#include "core/text/Codec.h"
 #include "core/config/Settings.h"
 #include "core/db/Script.h"
+#include "core/text/Codec.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,7 +1,7 @@
-#include "core/ui/Prompt.h"
 #include "shell/AdminToolsForms.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/db/DataSet.h"
+#include "core/ui/Prompt.h"
 #include "shell/ErrorLog.h"
 #include "shell/Login.h"
 #include "shell/OtomatikKodTanim.h"

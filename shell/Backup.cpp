@@ -1,12 +1,12 @@
 #include "shell/Backup.h"
-#include "core/platform/Backup.h"
-#include "core/forms/FormHelpers.h"
-#include "core/ui/Message.h"
-#include "core/session/Module.h"
-#include "core/ui/Prompt.h"
 #include "core/config/Settings.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/forms/FormHelpers.h"
+#include "core/platform/Backup.h"
+#include "core/session/Module.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
-#include "core/ui/Prompt.h"
 #include "shell/ErrorLog.h"
-#include "core/text/Regional.h"
 #include "core/db/StoredProc.h"
+#include "core/text/Regional.h"
+#include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 #include "shell/AdminToolsForms.h"
 

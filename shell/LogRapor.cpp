@@ -1,12 +1,12 @@
 #include "shell/LogRapor.h"
+#include "core/db/StoredProc.h"
 #include "core/hooks/Hooks.h"
 #include "core/record/LogWindow.h"
-#include "core/text/Regional.h"
-#include "core/db/StoredProc.h"
-#include "core/widgets/DateEdit.h"
-#include "core/widgets/LookupEdit.h"
 #include "core/reportgrid/ReportGrid.h"
 #include "core/reportgrid/ReportGridView.h"
+#include "core/text/Regional.h"
+#include "core/widgets/DateEdit.h"
+#include "core/widgets/LookupEdit.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

@@ -1,12 +1,12 @@
 #include "shell/LoginRow.h"
-#include "core/ui/Message.h"
-#include "core/session/Module.h"
-#include "core/platform/Network.h"
-#include "core/ui/Prompt.h"
-#include "core/session/Records.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/platform/Network.h"
+#include "core/session/Module.h"
+#include "core/session/Records.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 
 #include <QRandomGenerator>
 

@@ -1,7 +1,7 @@
 #include "shell/OtomatikKodTanim.h"
-#include "core/ui/Prompt.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
+#include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "shell/AdminToolsForms.h"

@@ -1,8 +1,8 @@
-#include "core/ui/Prompt.h"
 #include "shell/SettingsEditor.h"
-#include "core/ui/Message.h"
-#include "core/text/TextRoutines.h"
 #include "core/db/StoredProc.h"
+#include "core/text/TextRoutines.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 #include "shell/AdminToolsForms.h"
 

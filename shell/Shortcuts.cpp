@@ -1,8 +1,8 @@
 #include "shell/Shortcuts.h"
+#include "core/config/Settings.h"
 #include "core/forms/FormHelpers.h"
 #include "core/platform/Processes.h"
 #include "core/ui/Prompt.h"
-#include "core/config/Settings.h"
 
 #include <QAction>
 #include <QApplication>

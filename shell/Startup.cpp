@@ -1,17 +1,17 @@
 #include "shell/Startup.h"
 #include "core/catalogue/ActionCatalogue.h"
 #include "core/catalogue/KemviraAction.h"
-#include "core/ui/Message.h"
-#include "core/session/Module.h"
-#include "core/session/ProgramValues.h"
-#include "core/session/Records.h"
-#include "core/text/Regional.h"
 #include "core/config/Settings.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
+#include "core/session/Module.h"
+#include "core/session/ProgramValues.h"
+#include "core/session/Records.h"
+#include "core/text/Regional.h"
+#include "core/ui/Message.h"
 #include "shell/AdminServiceForms.h"
 #include "shell/Login.h"
 #include "shell/MainWindow.h"
@@ -19,9 +19,9 @@
 #include "shell/UserAdminForms.h"
 
 #include <QApplication>
-#include <memory>
 #include <QDir>
 #include <QFileInfo>
+#include <memory>
 
 QString EqualSeparatorsMessage() {
     return QStringLiteral("Ondalık ve Basamak Gruplandırma Simgeleri Aynı.!\r\n\r\n"

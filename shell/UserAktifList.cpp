@@ -1,9 +1,9 @@
 #include "shell/UserAktifList.h"
-#include "core/ui/Message.h"
-#include "core/ui/Prompt.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 #include "shell/Login.h"
 #include "shell/Password.h"
 

@@ -1,6 +1,6 @@
 #include "shell/UserGrupTanim.h"
-#include "core/ui/Prompt.h"
 #include "core/db/StoredProc.h"
+#include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #include "shell/UserRights.h"
-#include "core/ui/Prompt.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 #include "core/business/ServiceRoutines.h"
-#include "core/hooks/Hooks.h"
-#include "core/ui/Message.h"
-#include "core/session/Module.h"
-#include "core/ui/Prompt.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/hooks/Hooks.h"
+#include "core/session/Module.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 
 namespace {
 TConnection &Company() {

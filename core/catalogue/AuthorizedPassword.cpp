@@ -1,12 +1,12 @@
 #include "core/catalogue/AuthorizedPassword.h"
-#include "core/ui/Message.h"
-#include "core/session/Module.h"
-#include "core/ui/Prompt.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Password.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
+#include "core/session/Module.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 
 #include <QApplication>
 #include <QGridLayout>

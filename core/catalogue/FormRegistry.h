@@ -61,7 +61,8 @@ TFormRegistry &FormRegistry();
 // and RegisterFormFactory where the form takes more than its parent.
 void RegisterFormFactory(const QString &AFormName, TFormFactory AFactory);
 template <typename TForm> void RegisterForm(const QString &AFormName) {
-    RegisterFormFactory(AFormName, [](QWidget *AParent) -> QWidget * { return new TForm(AParent); });
+    RegisterFormFactory(AFormName,
+                        [](QWidget *AParent) -> QWidget * { return new TForm(AParent); });
 }
 void SetFormHost(QMdiArea *AHost);
 

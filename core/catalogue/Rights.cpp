@@ -1,10 +1,10 @@
 #include "core/catalogue/Rights.h"
-#include "core/ui/Message.h"
-#include "core/session/Module.h"
-#include "core/session/Records.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/session/Module.h"
+#include "core/session/Records.h"
+#include "core/ui/Message.h"
 
 #include <QWidget>
 

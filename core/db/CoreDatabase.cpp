@@ -156,7 +156,8 @@ void RegisterCoreDatabase() {
         QStringLiteral("SP_TEMP_VALUE_INSERT_UPDATE"),
         {P("@TIP", TParamType::String, {}, false), P("@VALUE", TParamType::Integer, {}, false)},
         [](TProcContext &ctx) {
-            TableWriter::Upsert(ctx.Conn, *TSchema::Company().Table(QStringLiteral("TBL_TEMP_VALUE")),
+            TableWriter::Upsert(ctx.Conn,
+                                *TSchema::Company().Table(QStringLiteral("TBL_TEMP_VALUE")),
                                 {QStringLiteral("TIP")},
                                 {{QStringLiteral("TIP"), ctx.Str(QStringLiteral("@TIP"))},
                                  {QStringLiteral("VALUE"), ctx.Param(QStringLiteral("@VALUE"))}});

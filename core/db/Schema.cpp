@@ -126,9 +126,8 @@ QString IndexName(const TTableDef &t, const TIndexDef &ix) {
 }
 
 QString ReferenceName(const TReferenceDef &r) {
-    const QString stem = r.Table.startsWith(QLatin1String("TBL_"), Qt::CaseInsensitive)
-                             ? r.Table.mid(4)
-                             : r.Table;
+    const QString stem =
+        r.Table.startsWith(QLatin1String("TBL_"), Qt::CaseInsensitive) ? r.Table.mid(4) : r.Table;
     return QStringLiteral("FK_%1_%2").arg(stem, r.Column).toUpper().left(63);
 }
 
@@ -257,8 +256,7 @@ void TSchema::AddReference(TReferenceDef ref) {
 std::vector<const TReferenceDef *> TSchema::ReferencesOf(const QString &table) const {
     std::vector<const TReferenceDef *> refs;
     for (const TReferenceDef &r : fReferences)
-        if (r.Table.compare(table, Qt::CaseInsensitive) == 0 && Table(r.Target) &&
-            Table(r.Table))
+        if (r.Table.compare(table, Qt::CaseInsensitive) == 0 && Table(r.Target) && Table(r.Table))
             refs.push_back(&r);
     return refs;
 }
@@ -266,8 +264,7 @@ std::vector<const TReferenceDef *> TSchema::ReferencesOf(const QString &table) c
 std::vector<const TReferenceDef *> TSchema::ReferencesTo(const QString &target) const {
     std::vector<const TReferenceDef *> refs;
     for (const TReferenceDef &r : fReferences)
-        if (r.Target.compare(target, Qt::CaseInsensitive) == 0 && Table(r.Table) &&
-            Table(r.Target))
+        if (r.Target.compare(target, Qt::CaseInsensitive) == 0 && Table(r.Table) && Table(r.Target))
             refs.push_back(&r);
     return refs;
 }
@@ -332,10 +329,11 @@ QStringList TSchema::CreateTableDdl(const TTableDef &t, TProvider p) const {
                         ix.Columns.join(QStringLiteral(", ")));
     // A delete of a named row looks for the rows that name it.
     for (const TReferenceDef *r : ReferencesOf(t.Name)) {
-        const bool covered = std::any_of(t.Indexes.begin(), t.Indexes.end(), [&](const TIndexDef &ix) {
-            return !ix.Columns.isEmpty() &&
-                   ix.Columns.first().compare(r->Column, Qt::CaseInsensitive) == 0;
-        });
+        const bool covered =
+            std::any_of(t.Indexes.begin(), t.Indexes.end(), [&](const TIndexDef &ix) {
+                return !ix.Columns.isEmpty() &&
+                       ix.Columns.first().compare(r->Column, Qt::CaseInsensitive) == 0;
+            });
         if (!covered)
             ddl << QStringLiteral("CREATE INDEX IF NOT EXISTS IX_%1_%2 ON %3 (%2)")
                        .arg(t.Stem(), r->Column.toUpper(), t.Name);
@@ -360,8 +358,7 @@ const TTableDef &VersionTable() {
 class TReferenceEnforcementOff {
 public:
     explicit TReferenceEnforcementOff(TConnection &conn)
-        : fConn(conn),
-          fOn(conn.Provider() == TProvider::SQLite && !conn.InTransaction()) {
+        : fConn(conn), fOn(conn.Provider() == TProvider::SQLite && !conn.InTransaction()) {
         if (fOn)
             fConn.ExecScript(QStringLiteral("PRAGMA foreign_keys=OFF"));
     }
@@ -404,8 +401,8 @@ std::vector<const TColumnDef *> ColumnsToMove(TConnection &conn, const TTableDef
                                               c.Name.toUtf8().constData(), &type, &collation,
                                               nullptr, nullptr, nullptr) == SQLITE_OK)
                 same = type && collation &&
-                       QString::fromUtf8(type).compare(SqliteDecimalType(c),
-                                                       Qt::CaseInsensitive) == 0 &&
+                       QString::fromUtf8(type).compare(SqliteDecimalType(c), Qt::CaseInsensitive) ==
+                           0 &&
                        qstricmp(collation, "DECIMAL") == 0;
         } else {
             TDataSet col = QueryToDataSet(
@@ -415,10 +412,11 @@ std::vector<const TColumnDef *> ColumnsToMove(TConnection &conn, const TTableDef
                                "current_schema() AND upper(table_name) = upper(?) AND "
                                "upper(column_name) = upper(?)"),
                 {table.Name, c.Name});
-            same = !col.IsEmpty() && col.Value(0, QStringLiteral("data_type")).AsString() ==
-                                         QLatin1String("numeric") &&
-                   col.Value(0, QStringLiteral("numeric_precision")).AsInteger() == c.Precision &&
-                   col.Value(0, QStringLiteral("numeric_scale")).AsInteger() == c.Scale;
+            same =
+                !col.IsEmpty() &&
+                col.Value(0, QStringLiteral("data_type")).AsString() == QLatin1String("numeric") &&
+                col.Value(0, QStringLiteral("numeric_precision")).AsInteger() == c.Precision &&
+                col.Value(0, QStringLiteral("numeric_scale")).AsInteger() == c.Scale;
         }
         if (!same)
             moves.push_back(&c);
@@ -491,8 +489,8 @@ void TSchema::MoveToDecimals(TConnection &conn, const TSchema &schema, const TTa
     }
     for (const TReferenceDef *r : schema.ReferencesOf(table.Name))
         cols << ReferenceClause(*r);
-    const QVariant counter =
-        Scalar(conn, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {table.Name});
+    const QVariant counter = Scalar(
+        conn, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {table.Name});
     conn.ExecScript(QStringLiteral("DROP TABLE IF EXISTS %1").arg(fresh));
     conn.ExecScript(
         QStringLiteral("CREATE TABLE %1 (%2)").arg(fresh, cols.join(QStringLiteral(", "))));
@@ -515,10 +513,9 @@ namespace {
 // planner inlines it: it costs nothing over the bare "-".
 void EnsureDecimalFunctions(TConnection &conn) {
     if (conn.Provider() != TProvider::PostgreSQL ||
-        Scalar(conn,
-               QStringLiteral("SELECT 1 FROM pg_proc P JOIN pg_namespace N ON N.oid = "
-                              "P.pronamespace WHERE N.nspname = current_schema() AND "
-                              "P.proname = 'decimal_sub'"))
+        Scalar(conn, QStringLiteral("SELECT 1 FROM pg_proc P JOIN pg_namespace N ON N.oid = "
+                                    "P.pronamespace WHERE N.nspname = current_schema() AND "
+                                    "P.proname = 'decimal_sub'"))
             .isValid())
         return;
     conn.ExecScript(QStringLiteral("CREATE FUNCTION DECIMAL_SUB(A NUMERIC, B NUMERIC) RETURNS "
@@ -701,9 +698,9 @@ QVariant TableWriter::CheckValue(const TTableDef &table, const TColumnDef &colum
     if (value.isNull() || !value.isValid())
         return value;
     auto refuse = [&](const QString &reason) {
-        throw EValueError(QStringLiteral("%1 tablosunun %2 alanı: %3")
-                              .arg(table.Name, column.Name, reason),
-                          column.Name, reason);
+        throw EValueError(
+            QStringLiteral("%1 tablosunun %2 alanı: %3").arg(table.Name, column.Name, reason),
+            column.Name, reason);
     };
     switch (column.Type) {
     case TColumnType::Text:
@@ -771,10 +768,11 @@ qint64 TableWriter::InsertIfMissing(TConnection &conn, const TTableDef &table,
     TInsertSql insert = InsertSql(conn, table, values);
     // The unique index decides; PostgreSQL waits for a workstation inserting
     // the same key at that moment and then finds its row.
-    return ReturnedId(conn,
-                      insert.Sql + QStringLiteral(" ON CONFLICT (%1) DO NOTHING RETURNING ID")
-                                       .arg(KeyList(table, AKey)),
-                      insert.Binds, table, values);
+    return ReturnedId(
+        conn,
+        insert.Sql +
+            QStringLiteral(" ON CONFLICT (%1) DO NOTHING RETURNING ID").arg(KeyList(table, AKey)),
+        insert.Binds, table, values);
 }
 
 qint64 TableWriter::Upsert(TConnection &conn, const TTableDef &table, const QStringList &AKey,
@@ -790,9 +788,8 @@ qint64 TableWriter::Upsert(TConnection &conn, const TTableDef &table, const QStr
          << QStringLiteral("CHANGEUSERID = excluded.CREATEUSERID")
          << QStringLiteral("ROWVERSION = %1.ROWVERSION + 1").arg(table.Name);
     return ReturnedId(conn,
-                      insert.Sql +
-                          QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2 RETURNING ID")
-                              .arg(KeyList(table, AKey), sets.join(QStringLiteral(", "))),
+                      insert.Sql + QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2 RETURNING ID")
+                                       .arg(KeyList(table, AKey), sets.join(QStringLiteral(", "))),
                       insert.Binds, table, values);
 }
 
@@ -819,9 +816,8 @@ int TableWriter::Update(TConnection &conn, const TTableDef &table, qint64 id,
         binds.push_back(AExpectedVersion.toLongLong());
     }
     try {
-        QSqlQuery &q =
-            conn.Exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table.Name, sets, where),
-                      binds);
+        QSqlQuery &q = conn.Exec(
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table.Name, sets, where), binds);
         const int n = q.numRowsAffected();
         q.finish();
         return n;
@@ -837,8 +833,7 @@ QString ChangedByText(TConnection &conn, const TDataSet &row) {
     const QVariant userId = row.FieldByName(QStringLiteral("CHANGEUSERID")).Value();
     if (!userId.isNull() && TSchema::Company().Table(QStringLiteral("TBL_USER_MAIN"))) {
         const TDataSet user = QueryToDataSet(
-            conn,
-            QStringLiteral("SELECT USERCODE, DESCRIPTION FROM TBL_USER_MAIN WHERE ID = ?"),
+            conn, QStringLiteral("SELECT USERCODE, DESCRIPTION FROM TBL_USER_MAIN WHERE ID = ?"),
             {userId});
         if (!user.IsEmpty()) {
             who = user.FieldByName(QStringLiteral("DESCRIPTION")).AsString().trimmed();
@@ -930,8 +925,7 @@ int TableWriter::Delete(TConnection &conn, const TTableDef &table, qint64 id) {
         const TReferenceDef *r = ReferenceInError(e);
         throw EDatabaseError(QStringLiteral("Kayıt Kullanımda Olduğu İçin Silinemez.!%1")
                                  .arg(r && !r->UsedBy.isEmpty()
-                                          ? QStringLiteral("\r\nKullanıldığı Yerler : ") +
-                                                r->UsedBy
+                                          ? QStringLiteral("\r\nKullanıldığı Yerler : ") + r->UsedBy
                                           : QString()));
     }
 }
@@ -998,8 +992,7 @@ std::vector<TProcParamDef> RecordParams(const TTableDef &ATable, bool AForUpdate
 }
 
 std::vector<std::pair<QString, QVariant>> RecordValues(const TTableDef &ATable,
-                                                       const TProcContext &ACtx,
-                                                       bool AAssignedOnly,
+                                                       const TProcContext &ACtx, bool AAssignedOnly,
                                                        const QStringList &AExcept) {
     std::vector<std::pair<QString, QVariant>> values;
     for (const TColumnDef &c : ATable.Columns) {
@@ -1047,14 +1040,12 @@ void RegisterCrudProcedures(const TTableDef &table, TProcCatalogue &catalogue) {
 
     // Unset parameters are left out, so the column keeps its declared default on
     // an insert and its stored value on an update; an explicit NULL is written.
-    catalogue.Register(TProcDef{QStringLiteral("SP_%1_INSERT").arg(stem), columns,
-                                [t](TProcContext &ctx) {
-                                    InsertRecord(ctx, t, RecordValues(t, ctx, true));
-                                }});
-    catalogue.Register(TProcDef{QStringLiteral("SP_%1_UPDATE").arg(stem), RecordParams(t, true),
-                                [t](TProcContext &ctx) {
-                                    UpdateRecord(ctx, t, RecordValues(t, ctx, true));
-                                }});
+    catalogue.Register(
+        TProcDef{QStringLiteral("SP_%1_INSERT").arg(stem), columns,
+                 [t](TProcContext &ctx) { InsertRecord(ctx, t, RecordValues(t, ctx, true)); }});
+    catalogue.Register(
+        TProcDef{QStringLiteral("SP_%1_UPDATE").arg(stem), RecordParams(t, true),
+                 [t](TProcContext &ctx) { UpdateRecord(ctx, t, RecordValues(t, ctx, true)); }});
     catalogue.Register(
         TProcDef{QStringLiteral("SP_%1_DELETE").arg(stem), {requiredId}, [t](TProcContext &ctx) {
                      TableWriter::Delete(ctx.Conn, t, ctx.Int64(QStringLiteral("@ID")));

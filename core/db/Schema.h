@@ -32,7 +32,7 @@ struct TColumnDef {
     TColumnType Type = TColumnType::Text;
     int Size = 0; // characters for Text
     bool NotNull = false;
-    QVariant Default; // null: no default
+    QVariant Default;  // null: no default
     int Precision = 0; // digits in all, for Decimal
     int Scale = 0;     // of them decimals, for Decimal
 };
@@ -40,8 +40,8 @@ struct TColumnDef {
 // A Decimal column of APrecision digits, AScale of them decimals.
 inline TColumnDef DecimalColumn(QString AName, int APrecision, int AScale, bool ANotNull = false,
                                 QVariant ADefault = QVariant()) {
-    return TColumnDef{std::move(AName), TColumnType::Decimal, 0, ANotNull, std::move(ADefault),
-                      APrecision, AScale};
+    return TColumnDef{std::move(AName),    TColumnType::Decimal, 0,     ANotNull,
+                      std::move(ADefault), APrecision,           AScale};
 }
 
 struct TIndexDef {
@@ -215,8 +215,7 @@ QString TurkishFoldSql(const QString &AExpression, TProvider provider);
 // wildcards and "\" escaping them, ignoring case the Turkish way. The search
 // indexes declared for the column are used where the pattern allows.
 QString TextMatchSql(const TConnection &conn, const QString &ATable, const QString &AAlias,
-                     const QString &AColumn, const QString &APattern,
-                     std::vector<QVariant> &binds);
+                     const QString &AColumn, const QString &APattern, std::vector<QVariant> &binds);
 
 // Registers LIST, BROWSE, INSERT, UPDATE and DELETE procedures for a plain table
 // ("SP_" + stem + "_LIST;1" and so on). LIST and BROWSE take an optional "@ID";
@@ -237,8 +236,7 @@ std::vector<TProcParamDef> RecordParams(const TTableDef &ATable, bool AForUpdate
 // left unset is left out (the column keeps its default on an insert and its
 // value on an update); otherwise it is written with the parameter's default.
 std::vector<std::pair<QString, QVariant>> RecordValues(const TTableDef &ATable,
-                                                       const TProcContext &ACtx,
-                                                       bool AAssignedOnly,
+                                                       const TProcContext &ACtx, bool AAssignedOnly,
                                                        const QStringList &AExcept = {});
 
 // The insert and the update of such a procedure: the new ID; the update of

@@ -77,8 +77,8 @@ void TSchema::RebuildSqliteTable(TConnection &conn, const TTableDef &table) cons
     const QSet<QString> before = SqliteReferences(conn, table.Name);
     for (const TReferenceDef *r : ReferencesOf(table.Name))
         cols << ReferenceClause(*r);
-    const QVariant counter =
-        Scalar(conn, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {table.Name});
+    const QVariant counter = Scalar(
+        conn, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {table.Name});
     conn.ExecScript(QStringLiteral("DROP TABLE IF EXISTS %1").arg(fresh));
     conn.ExecScript(
         QStringLiteral("CREATE TABLE %1 (%2)").arg(fresh, cols.join(QStringLiteral(", "))));
@@ -153,8 +153,7 @@ void TSchema::ApplyReferences(TConnection &conn, const QStringList &created) con
         if (rule.isValid() && rule.toString() == wanted)
             continue;
         if (rule.isValid())
-            conn.ExecScript(
-                QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(r.Table, name));
+            conn.ExecScript(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(r.Table, name));
         // A table that had rows before keeps those naming nothing unchecked;
         // every later write is checked.
         const bool fresh = created.contains(r.Table.toUpper());

@@ -1,8 +1,8 @@
 #include "core/forms/DocumentGridTools.h"
-#include "core/ui/Prompt.h"
 #include "core/config/Settings.h"
 #include "core/text/Regional.h"
 #include "core/text/TextRoutines.h"
+#include "core/ui/Prompt.h"
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/NumberEdit.h"
 
@@ -37,7 +37,8 @@ namespace {
 QString NumberTextFormat(const QString &AText) {
     const QString text = AText.trimmed();
     const qsizetype point = text.indexOf(DecimalSeparator());
-    QString code = text.contains(ThousandSeparator()) ? QStringLiteral("#,##0") : QStringLiteral("0");
+    QString code =
+        text.contains(ThousandSeparator()) ? QStringLiteral("#,##0") : QStringLiteral("0");
     if (point >= 0 && point + 1 < text.size())
         code += QLatin1Char('.') + QString(text.size() - point - 1, QLatin1Char('0'));
     return code;
@@ -444,8 +445,8 @@ bool WriteGridXlsxFile(const TGridFile &AFile, const QString &AFileName, QString
     // computes with them; the header row and other texts as texts.
     for (const TGridFileCell &cell : AFile.Cells) {
         const auto editor = AFile.Editors.find(cell.Col);
-        const TGridEditor kind = editor == AFile.Editors.end() ? TGridEditor::Text
-                                                              : TGridEditor(editor->second);
+        const TGridEditor kind =
+            editor == AFile.Editors.end() ? TGridEditor::Text : TGridEditor(editor->second);
         const auto row = lxw_row_t(cell.Row);
         const auto col = lxw_col_t(cell.Col);
         if (cell.Row > 0 && kind == TGridEditor::Number) {

@@ -1,11 +1,11 @@
 #include "core/forms/FormHelpers.h"
-#include "core/ui/Message.h"
-#include "core/session/Module.h"
 #include "core/config/Settings.h"
-#include "core/text/TextRoutines.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/session/Module.h"
+#include "core/text/TextRoutines.h"
+#include "core/ui/Message.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -19,8 +19,8 @@
 #include <QMdiSubWindow>
 
 #include <QMenu>
-#include <QTimer>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 // The next control of AForm after AFrom that Tab would reach, wrapping round;

@@ -1,12 +1,12 @@
 #include "core/forms/FormRouter.h"
 #include "core/catalogue/FormRegistry.h"
-#include "core/ui/Message.h"
-#include "core/session/Module.h"
 #include "core/catalogue/Rights.h"
-#include "core/forms/Tanim.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/Schema.h"
+#include "core/forms/Tanim.h"
+#include "core/session/Module.h"
+#include "core/ui/Message.h"
 
 #include <QLineEdit>
 #include <QVariant>

@@ -1,9 +1,9 @@
 #pragma once
+#include "core/db/Procedures.h"
 #include "core/forms/FieldBindings.h"
 #include "core/forms/FieldGrid.h"
 #include "core/forms/Tanim.h"
 #include "core/hooks/Printing.h"
-#include "core/db/Procedures.h"
 
 #include <QString>
 #include <QVariant>
@@ -118,8 +118,8 @@ public:
     // Declares a header field (as on a card: TfrmTanim::Bind).
     TFieldBinding &Bind(QWidget *AControl, const QString &AColumn);
     template <typename TControl>
-    TBoundField<TControl> AddField(TFieldGrid &AGrid, const QString &AName,
-                                   const QString &AColumn, const QString &ACaption) {
+    TBoundField<TControl> AddField(TFieldGrid &AGrid, const QString &AName, const QString &AColumn,
+                                   const QString &ACaption) {
         auto *control = AGrid.Make<TControl>(AName);
         AGrid.Row(ACaption, control);
         return TBoundField<TControl>(control, Bind(control, AColumn).SetCaption(ACaption));

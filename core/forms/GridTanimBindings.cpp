@@ -49,7 +49,8 @@ QVariant CellValue(const TColumnDef *AColumn, const QString &AText, int ARow) {
     if (text.isEmpty())
         return QVariant();
     auto refuse = [&]() -> QVariant {
-        throw EDatabaseError(QStringLiteral("%1. Satırdaki '%2' Değeri Geçersiz.!").arg(ARow).arg(text));
+        throw EDatabaseError(
+            QStringLiteral("%1. Satırdaki '%2' Değeri Geçersiz.!").arg(ARow).arg(text));
     };
     switch (type) {
     case TColumnType::Integer:
@@ -67,7 +68,8 @@ QVariant CellValue(const TColumnDef *AColumn, const QString &AText, int ARow) {
         return date.isValid() ? QVariant(date.startOfDay()) : refuse();
     }
     case TColumnType::Boolean:
-        return text == QLatin1String("1") || text.compare(QLatin1String("E"), Qt::CaseInsensitive) == 0;
+        return text == QLatin1String("1") ||
+               text.compare(QLatin1String("E"), Qt::CaseInsensitive) == 0;
     default:
         return AText;
     }
@@ -182,7 +184,8 @@ void TfrmGridTanim::SaveLines(qint64 ADocumentID) {
         } else if (deleted || LineIsEmpty(row)) {
             continue;
         } else {
-            line.SetProcedureName(LineProcedure(fLineTable, lineId.isEmpty() ? "INSERT" : "UPDATE"));
+            line.SetProcedureName(
+                LineProcedure(fLineTable, lineId.isEmpty() ? "INSERT" : "UPDATE"));
             line.Parameters.Refresh();
             if (!lineId.isEmpty())
                 line.ParamByName(QStringLiteral("@ID")) = FormBase::IdOfText(lineId);

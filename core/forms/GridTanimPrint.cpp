@@ -1,15 +1,15 @@
-#include "core/hooks/Hooks.h"
-#include "core/forms/FormBaseShared.h"
-#include "core/forms/GridTanim.h"
-#include "core/ui/Message.h"
-#include "core/session/Module.h"
-#include "core/ui/Prompt.h"
-#include "core/forms/RaporTanim.h"
-#include "core/session/Records.h"
 #include "core/config/Settings.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/FormBaseShared.h"
+#include "core/forms/GridTanim.h"
+#include "core/forms/RaporTanim.h"
+#include "core/hooks/Hooks.h"
+#include "core/session/Module.h"
+#include "core/session/Records.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 
 #include <QAction>
 #include <QCursor>

@@ -1,17 +1,17 @@
-#include "core/hooks/Hooks.h"
-#include "core/session/CompanySettings.h"
-#include "core/forms/FormBaseShared.h"
-#include "core/forms/GridTanim.h"
-#include "core/ui/Message.h"
-#include "core/record/OtomatikKod.h"
-#include "core/record/Pictures.h"
-#include "core/session/ProgramValues.h"
-#include "core/ui/Prompt.h"
-#include "core/session/Records.h"
-#include "core/text/Regional.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/FormBaseShared.h"
+#include "core/forms/GridTanim.h"
+#include "core/hooks/Hooks.h"
+#include "core/record/OtomatikKod.h"
+#include "core/record/Pictures.h"
+#include "core/session/CompanySettings.h"
+#include "core/session/ProgramValues.h"
+#include "core/session/Records.h"
+#include "core/text/Regional.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/LookupEdit.h"
 
@@ -49,7 +49,6 @@ bool SkipsInsertRight(const QString &AFormName) {
            AFormName == QLatin1String("frmOtomatikSiparisKayit");
 }
 } // namespace
-
 
 TDateEdit *TfrmGridTanim::DateEdit() const {
     return qobject_cast<TDateEdit *>(fTarihComp);

@@ -1,11 +1,11 @@
 #include "core/forms/ListMain.h"
-#include "core/session/Module.h"
-#include "core/ui/Prompt.h"
 #include "core/config/Settings.h"
-#include "core/text/TextRoutines.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/session/Module.h"
+#include "core/text/TextRoutines.h"
+#include "core/ui/Prompt.h"
 
 #include <QApplication>
 #include <QCheckBox>

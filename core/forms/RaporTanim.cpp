@@ -1,27 +1,27 @@
-#include "core/hooks/Hooks.h"
 #include "core/forms/RaporTanim.h"
-#include "core/forms/FormBaseShared.h"
-#include "core/forms/FormHelpers.h"
 #include "core/catalogue/FormRegistry.h"
-#include "core/reportgrid/GridExport.h"
-#include "core/reportgrid/MailFormat.h"
-#include "core/ui/Message.h"
-#include "core/session/Module.h"
-#include "core/ui/Prompt.h"
-#include "core/session/Records.h"
-#include "core/text/Regional.h"
-#include "core/reportgrid/ReportGridProgress.h"
 #include "core/config/Settings.h"
-#include "core/forms/Tanim.h"
-#include "core/text/TextRoutines.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/FormBaseShared.h"
+#include "core/forms/FormHelpers.h"
+#include "core/forms/Tanim.h"
+#include "core/hooks/Hooks.h"
+#include "core/reportgrid/GridExport.h"
+#include "core/reportgrid/MailFormat.h"
+#include "core/reportgrid/ReportGrid.h"
+#include "core/reportgrid/ReportGridProgress.h"
+#include "core/reportgrid/ReportGridView.h"
+#include "core/session/Module.h"
+#include "core/session/Records.h"
+#include "core/text/Regional.h"
+#include "core/text/TextRoutines.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/LookupEdit.h"
-#include "core/reportgrid/ReportGrid.h"
-#include "core/reportgrid/ReportGridView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -87,7 +87,6 @@ TGridExportFormat FormatOf(int AIndex) {
     }
 }
 } // namespace
-
 
 // ---------------------------------------------------------------------------
 // Construction

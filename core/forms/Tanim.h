@@ -98,8 +98,8 @@ public:
     // Makes a control named AName, places it with its caption on the grid and
     // binds it.
     template <typename TControl>
-    TBoundField<TControl> AddField(TFieldGrid &AGrid, const QString &AName,
-                                   const QString &AColumn, const QString &ACaption) {
+    TBoundField<TControl> AddField(TFieldGrid &AGrid, const QString &AName, const QString &AColumn,
+                                   const QString &ACaption) {
         auto *control = AGrid.Make<TControl>(AName);
         AGrid.Row(ACaption, control);
         return TBoundField<TControl>(control, Bind(control, AColumn).SetCaption(ACaption));
@@ -185,7 +185,7 @@ public:
     // Components.
     QTabWidget *pgMain;
     QWidget *tbsGenel;
-    QWidget *pnlFields; // the derived form's controls, above the grid
+    QWidget *pnlFields;          // the derived form's controls, above the grid
     TFieldScrollArea *scrFields; // holds pnlFields
     TListGrid *grdList;
     std::unique_ptr<TStoredProc> spBrowse;

@@ -1,14 +1,14 @@
-#include "core/hooks/Hooks.h"
-#include "core/session/CompanySettings.h"
-#include "core/forms/FormBaseShared.h"
-#include "core/ui/Message.h"
-#include "core/session/Module.h"
-#include "core/record/OtomatikKod.h"
-#include "core/ui/Prompt.h"
-#include "core/forms/Tanim.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/FormBaseShared.h"
+#include "core/forms/Tanim.h"
+#include "core/hooks/Hooks.h"
+#include "core/record/OtomatikKod.h"
+#include "core/session/CompanySettings.h"
+#include "core/session/Module.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 #include "core/widgets/AlertWindow.h"
 #include "core/widgets/LookupEdit.h"
 
@@ -28,7 +28,6 @@ const QString kDeleteQuestion = QStringLiteral("Kaydı Silmek İstiyor musunuz?"
 const QString kDeleteFailed = QStringLiteral("Kayıt Silinemedi.!\r\nHata : ");
 const QString kUpdateRight = QStringLiteral("UPDATEYETKI");
 } // namespace
-
 
 bool TfrmTanim::IsPlainEdit(QWidget *AControl) const {
     // A lookup edit or a number edit is an edit too, but not a plain one.

@@ -27,8 +27,7 @@ struct TDepoSecim {
 struct TAccountHooks {
     // The current-account list ("frmlstCari") made for the caller, which runs
     // and frees it; it hands back ID, CARIKODU and CARIADI.
-    THook<TfrmlstMain *(QWidget *AParent, TConnection *AConn)> AccountList{
-        "Accounts.AccountList"};
+    THook<TfrmlstMain *(QWidget *AParent, TConnection *AConn)> AccountList{"Accounts.AccountList"};
     // Several accounts, in the order of the chosen set; nothing when cancelled.
     THook<std::optional<std::vector<TCariSecim>>(QWidget *AParent)> PickAccounts{
         "Accounts.PickAccounts"};

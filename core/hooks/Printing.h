@@ -39,8 +39,8 @@ struct TPrintHooks {
     THook<int(const TPrintItem &AItem, const TDocumentReportVariables &AVariables)>
         DocumentPageCount{"Print.DocumentPageCount"};
     // A document's entry previewed or printed; false when nothing came out.
-    THook<bool(const TPrintItem &AItem, const TDocumentReportVariables &AVariables)>
-        DocumentPrint{"Print.DocumentPrint"};
+    THook<bool(const TPrintItem &AItem, const TDocumentReportVariables &AVariables)> DocumentPrint{
+        "Print.DocumentPrint"};
     // A document's entry written as PDF to APath; false when no file was written.
     THook<bool(const TPrintItem &AItem, const QString &APath,
                const TDocumentReportVariables &AVariables)>

@@ -16,8 +16,7 @@ struct TStockHooks {
     THook<void(const QString &AStokIDs, const QString &ADepoID, const QString &AKontrolTip)>
         BranchStockControlReport{"Stock.BranchStockControlReport"};
     // The related-stock check report a save opens for the stocks it touched.
-    THook<void(const QString &AStokIDs)> RelatedStockCheckReport{
-        "Stock.RelatedStockCheckReport"};
+    THook<void(const QString &AStokIDs)> RelatedStockCheckReport{"Stock.RelatedStockCheckReport"};
     // "İlişkili Stok Listesi": the chosen main stock's ID, empty without a choice.
     THook<QString()> RelatedStockList{"Stock.RelatedStockList"};
     // "Stok Şube Bakiye Raporu" online over the branches: the stock, the lists
@@ -31,6 +30,5 @@ struct TStockHooks {
         "Stock.PickBarcodeType"};
     // The model list of the textile variants ("frmlstModel"), for the stock
     // lists' model filter: made for the caller, which runs and frees it.
-    THook<TfrmlstMain *(QWidget *AParent, TConnection *AConn)> ModelList{
-        "Stock.ModelList"};
+    THook<TfrmlstMain *(QWidget *AParent, TConnection *AConn)> ModelList{"Stock.ModelList"};
 };

@@ -1,13 +1,13 @@
 #include "core/outside/ExchangeRates.h"
-#include "core/ui/Message.h"
-#include "core/session/Module.h"
-#include "core/text/Regional.h"
 #include "core/config/Settings.h"
-#include "core/text/TextRoutines.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
+#include "core/session/Module.h"
+#include "core/text/Regional.h"
+#include "core/text/TextRoutines.h"
+#include "core/ui/Message.h"
 
 #include <QDomDocument>
 #include <QEventLoop>

@@ -1,14 +1,14 @@
 #include "core/outside/LabelPrinting.h"
+#include "core/config/Settings.h"
+#include "core/db/StoredProc.h"
 #include "core/hooks/Hooks.h"
-#include "core/text/Codec.h"
+#include "core/platform/Processes.h"
 #include "core/session/CompanySettings.h"
 #include "core/session/Module.h"
-#include "core/platform/Processes.h"
 #include "core/session/Records.h"
+#include "core/text/Codec.h"
 #include "core/text/Regional.h"
-#include "core/config/Settings.h"
 #include "core/text/TextRoutines.h"
-#include "core/db/StoredProc.h"
 
 #include <QDate>
 #include <QDateTime>

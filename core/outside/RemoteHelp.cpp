@@ -1,9 +1,9 @@
 #include "core/outside/RemoteHelp.h"
-#include "core/ui/Message.h"
-#include "core/platform/Processes.h"
-#include "core/ui/Prompt.h"
 #include "core/config/Settings.h"
+#include "core/platform/Processes.h"
 #include "core/platform/Zip.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

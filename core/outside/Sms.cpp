@@ -1,13 +1,13 @@
 #include "core/outside/Sms.h"
-#include "core/session/CompanySettings.h"
-#include "core/ui/Message.h"
-#include "core/session/Module.h"
 #include "core/config/Settings.h"
-#include "core/outside/Soap.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
+#include "core/outside/Soap.h"
+#include "core/session/CompanySettings.h"
+#include "core/session/Module.h"
+#include "core/ui/Message.h"
 
 #include <QCoreApplication>
 #include <cmath>

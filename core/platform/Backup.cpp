@@ -1,8 +1,8 @@
 #include "core/platform/Backup.h"
-#include "core/text/Regional.h"
 #include "core/config/Settings.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/text/Regional.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,18 +1,18 @@
-#include "core/hooks/Hooks.h"
 #include "core/print/PrintService.h"
-#include "core/outside/LabelPrinting.h"
-#include "core/ui/Message.h"
-#include "core/session/Records.h"
 #include "core/config/Settings.h"
-#include "core/text/TextRoutines.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/hooks/Hooks.h"
+#include "core/outside/LabelPrinting.h"
 #include "core/report/ReportDesign.h"
 #include "core/report/ReportDesigner.h"
 #include "core/report/ReportEngine.h"
 #include "core/report/ReportExpression.h"
 #include "core/report/ReportRender.h"
+#include "core/session/Records.h"
+#include "core/text/TextRoutines.h"
+#include "core/ui/Message.h"
 
 #include <QFileInfo>
 

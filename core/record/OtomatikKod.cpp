@@ -1,10 +1,10 @@
 #include "core/record/OtomatikKod.h"
-#include "core/session/Module.h"
-#include "core/ui/Prompt.h"
-#include "core/session/Records.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/session/Module.h"
+#include "core/session/Records.h"
+#include "core/ui/Prompt.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "core/record/Pictures.h"
-#include "core/session/Module.h"
-#include "core/ui/Prompt.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/session/Module.h"
+#include "core/ui/Prompt.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

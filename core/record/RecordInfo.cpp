@@ -1,12 +1,12 @@
-#include "core/ui/Prompt.h"
 #include "core/record/RecordInfo.h"
-#include "core/session/Module.h"
-#include "core/text/Regional.h"
 #include "core/db/Connection.h"
 #include "core/db/DataSet.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
 #include "core/db/Schema.h"
+#include "core/session/Module.h"
+#include "core/text/Regional.h"
+#include "core/ui/Prompt.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include "core/report/ReportDesigner.h"
 
-#include "core/ui/Prompt.h"
 #include "core/config/Settings.h"
 #include "core/report/ReportDesignerCanvas.h"
 #include "core/report/ReportDesignerProperties.h"
 #include "core/report/ReportEngine.h"
 #include "core/report/ReportRender.h"
+#include "core/ui/Prompt.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,5 +1,5 @@
-#include "core/ui/Prompt.h"
 #include "core/reportgrid/MailFormat.h"
+#include "core/ui/Prompt.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

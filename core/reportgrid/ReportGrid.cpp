@@ -1,7 +1,7 @@
 #include "core/reportgrid/ReportGrid.h"
 #include "core/reportgrid/ReportGridModel.h"
-#include "core/widgets/ListGrid.h"
 #include "core/reportgrid/ReportGridView.h"
+#include "core/widgets/ListGrid.h"
 
 #include <QPrintPreviewDialog>
 #include <QPrinter>

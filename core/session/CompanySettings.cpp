@@ -1,13 +1,13 @@
 #include "core/session/CompanySettings.h"
-#include "core/ui/Message.h"
-#include "core/session/Module.h"
-#include "core/ui/Prompt.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
 #include "core/db/Query.h"
 #include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
+#include "core/session/Module.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 
 namespace {
 TConnection &Company() {

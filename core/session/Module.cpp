@@ -1,9 +1,9 @@
 #include "core/session/Module.h"
-#include "core/ui/Prompt.h"
 #include "core/config/Settings.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
+#include "core/ui/Prompt.h"
 #include "core/widgets/AlertWindow.h"
 
 #include <QSysInfo>

@@ -1,11 +1,11 @@
 #include "stock/bulk/UserStokAtama.h"
-#include "core/ui/Message.h"
-#include "core/session/Module.h"
-#include "core/ui/Prompt.h"
-#include "core/session/Records.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/session/Module.h"
+#include "core/session/Records.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,12 +1,12 @@
 #include "stock/card/StokKartFiyat.h"
-#include "core/session/CompanySettings.h"
 #include "core/catalogue/FormRegistry.h"
-#include "core/forms/ListMain.h"
-#include "core/ui/Message.h"
-#include "core/ui/Prompt.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/ListMain.h"
+#include "core/session/CompanySettings.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
@@ -45,7 +45,6 @@ private:
     qint64 fFiyatTipID;
 };
 } // namespace
-
 
 TStokKartPageDef TStokFiyatPage::PageDef(int AIndex) {
     TStokKartPageDef d;

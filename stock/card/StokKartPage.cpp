@@ -1,11 +1,11 @@
-#include "core/forms/ListMain.h"
-#include "core/hooks/Hooks.h"
 #include "stock/card/StokKartPage.h"
-#include "core/ui/Message.h"
-#include "core/ui/Prompt.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/ListMain.h"
+#include "core/hooks/Hooks.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 
 #include <QFormLayout>
@@ -76,10 +76,9 @@ std::optional<TStokKartChoice> TStokKartPage::PickFromList(TfrmlstMain &AList,
                                                            const QString &AIDField,
                                                            const QString &ATextField) {
     TStokKartChoice choice;
-    AList.SetParameters(TListTarget([&choice](const QString &AText) { choice.ID = AText; }),
-                        AIDField,
-                        TListTarget([&choice](const QString &AText) { choice.Text = AText; }),
-                        ATextField);
+    AList.SetParameters(
+        TListTarget([&choice](const QString &AText) { choice.ID = AText; }), AIDField,
+        TListTarget([&choice](const QString &AText) { choice.Text = AText; }), ATextField);
     if (RunModal(AList) != QDialog::Accepted || choice.ID.trimmed().isEmpty())
         return std::nullopt;
     return choice;

@@ -1,4 +1,5 @@
 #include "stock/card/StokKartPages.h"
+#include "stock/bulk/StokVirman.h"
 #include "stock/card/StokKartFiyat.h"
 #include "stock/card/StokKartIliski.h"
 #include "stock/card/StokKartPagesBarkod.h"
@@ -8,7 +9,6 @@
 #include "stock/card/StokKartPagesSube.h"
 #include "stock/card/StokKartRapor.h"
 #include "stock/card/StokTanim.h"
-#include "stock/bulk/StokVirman.h"
 
 #include <QAction>
 #include <QPushButton>

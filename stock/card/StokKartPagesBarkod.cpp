@@ -1,12 +1,12 @@
 #include "stock/card/StokKartPagesBarkod.h"
-#include "core/hooks/Hooks.h"
-#include "stock/lookups/StokLists.h"
-#include "core/ui/Prompt.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/hooks/Hooks.h"
+#include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
+#include "stock/lookups/StokLists.h"
 
 #include <QAction>
 #include <QEvent>
@@ -95,8 +95,7 @@ TStokBarkodPage::TStokBarkodPage(IStokKart &ACard, QWidget *AParent)
     edtBarkodBirim = new TLookupEdit(panel);
     edtBarkodBirim->setObjectName(QStringLiteral("edtBarkodBirim"));
     edtBarkodBirimID = AddHiddenEdit(QStringLiteral("edtBarkodBirimID"));
-    connect(edtBarkodBirim, &TLookupEdit::LookupRequested, this,
-            [this] { PickUnit(); });
+    connect(edtBarkodBirim, &TLookupEdit::LookupRequested, this, [this] { PickUnit(); });
     AddField(QStringLiteral("Birim"), edtBarkodBirim);
 
     edtBarkodMiktar = new TNumberEdit(panel);

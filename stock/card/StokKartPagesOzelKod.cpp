@@ -1,6 +1,6 @@
-#include "core/ui/Prompt.h"
 #include "stock/card/StokKartPagesOzelKod.h"
 #include "core/db/StoredProc.h"
+#include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "stock/codes/OzelKodCaption.h"

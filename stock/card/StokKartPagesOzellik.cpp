@@ -1,11 +1,11 @@
-#include "stock/lookups/StokLists.h"
 #include "stock/card/StokKartPagesOzellik.h"
-#include "core/ui/Message.h"
-#include "core/ui/Prompt.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/NumberEdit.h"
+#include "stock/lookups/StokLists.h"
 
 #include <QPushButton>
 

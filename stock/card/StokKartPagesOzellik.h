@@ -4,7 +4,6 @@
 class QPushButton;
 class TNumberEdit;
 
-
 // "Özellikler": the stock's features with their prices.
 class TStokOzellikPage : public TStokKartPage {
     Q_OBJECT

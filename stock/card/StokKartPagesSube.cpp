@@ -1,6 +1,6 @@
-#include "core/hooks/Hooks.h"
 #include "stock/card/StokKartPagesSube.h"
 #include "core/db/StoredProc.h"
+#include "core/hooks/Hooks.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"

@@ -29,11 +29,11 @@ TfrmBirimTanim::TfrmBirimTanim(QWidget *parent, TConnection *AConn) : TfrmKodTan
                    .ShowInGrid();
     fFirstField = edtBirim;
     // A blank e-invoice code is not sent at all, so the procedure's default applies.
-    edtEFaturaKodu = AddField<QLineEdit>(grid, QStringLiteral("edtEFaturaKodu"),
-                                         QStringLiteral("EFATURAKODU"),
-                                         QStringLiteral("E-Fatura Kodu"))
-                         .UnsetWhenBlank()
-                         .ShowInGrid();
+    edtEFaturaKodu =
+        AddField<QLineEdit>(grid, QStringLiteral("edtEFaturaKodu"), QStringLiteral("EFATURAKODU"),
+                            QStringLiteral("E-Fatura Kodu"))
+            .UnsetWhenBlank()
+            .ShowInGrid();
     lblNot = new QLabel(kNote, pnlFields);
     lblNot->setObjectName(QStringLiteral("lblNot"));
     grid.Layout()->addWidget(lblNot, 0, 2, 3, 1, Qt::AlignTop);

@@ -1,9 +1,9 @@
-#include "core/ui/Message.h"
-#include "core/ui/Prompt.h"
 #include "stock/codes/FiyatTipTanim.h"
+#include "core/db/StoredProc.h"
 #include "core/forms/ListMain.h"
 #include "core/text/TextRoutines.h"
-#include "core/db/StoredProc.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
@@ -54,7 +54,6 @@ double Rounded(double AValue) {
     return Currency::FromDouble(AValue).ToDouble();
 }
 } // namespace
-
 
 TfrmFiyatTipTanim::TfrmFiyatTipTanim(QWidget *parent, TConnection *AConn)
     : TfrmKodTanim(parent, AConn) {

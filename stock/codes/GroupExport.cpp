@@ -1,6 +1,6 @@
 #include "stock/codes/GroupExport.h"
-#include "core/text/Codec.h"
 #include "core/db/Query.h"
+#include "core/text/Codec.h"
 
 #include <QFile>
 #include <QTemporaryFile>

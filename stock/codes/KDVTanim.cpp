@@ -1,7 +1,7 @@
-#include "core/hooks/Hooks.h"
 #include "stock/codes/KDVTanim.h"
-#include "core/session/CompanySettings.h"
 #include "core/db/StoredProc.h"
+#include "core/hooks/Hooks.h"
+#include "core/session/CompanySettings.h"
 #include "core/widgets/ListGrid.h"
 
 #include <QAction>

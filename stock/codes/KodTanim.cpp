@@ -1,6 +1,6 @@
 #include "stock/codes/KodTanim.h"
-#include "core/ui/Prompt.h"
 #include "core/db/StoredProc.h"
+#include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 
 #include <QGridLayout>
@@ -70,5 +70,3 @@ TfrmKodAdTanim::TfrmKodAdTanim(const TKodAdKart &AKart, QWidget *parent, TConnec
 
     FormCreate();
 }
-
-

@@ -47,7 +47,7 @@ struct TKodAdKart {
     QString ColumnCaption; // its caption in the grid and beside the field
     QString ExtraColumn;   // a read-only column the list computes (may be empty)
     QString ExtraCaption;
-    QString EditName; // "edtReyon"; its width is the column's declared one
+    QString EditName;       // "edtReyon"; its width is the column's declared one
     QString EmptyMessage;   // "Reyon Adı Boş Geçilemez.!"
     QString FailureMessage; // "Reyon Kaydedilemedi.!\r\nHata : "
 };

@@ -1,6 +1,6 @@
 #include "stock/codes/OzelKodDescriptionTanim.h"
-#include "core/session/Module.h"
 #include "core/db/StoredProc.h"
+#include "core/session/Module.h"
 #include "core/widgets/AlertWindow.h"
 #include "core/widgets/ListGrid.h"
 #include "stock/codes/OzelKodCaption.h"

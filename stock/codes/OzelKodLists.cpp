@@ -5,7 +5,6 @@
 
 int LookupOzelKodNo = 0;
 
-
 TfrmlstOzelKodStok::TfrmlstOzelKodStok(QWidget *parent, TConnection *AConn)
     : TfrmlstMain(false, QStringLiteral("ID"), QString(), QString(), parent) {
     setObjectName(QStringLiteral("frmlstOzelKodStok"));

@@ -1,6 +1,6 @@
+#include "stock/codes/OzelKodSecim.h"
 #include "core/hooks/Hooks.h"
 #include "core/ui/Prompt.h"
-#include "stock/codes/OzelKodSecim.h"
 #include "core/widgets/LookupEdit.h"
 #include "stock/codes/CodeLists.h"
 #include "stock/codes/GrupLists.h"

@@ -1,12 +1,12 @@
 #include "stock/codes/OzelKodStokDetay.h"
-#include "core/record/LogWindow.h"
-#include "core/ui/Message.h"
-#include "core/session/Module.h"
-#include "core/ui/Prompt.h"
-#include "core/text/TextRoutines.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/record/LogWindow.h"
+#include "core/session/Module.h"
+#include "core/text/TextRoutines.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "stock/codes/StokGrupTanim.h"
-#include "core/ui/Message.h"
-#include "core/ui/Prompt.h"
 #include "core/config/Settings.h"
-#include "core/text/TextRoutines.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/text/TextRoutines.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/NumberEdit.h"
 #include "stock/codes/GroupExport.h"
@@ -78,7 +78,6 @@ TPrinterNames &StokGrupPrinterNames() {
     static TPrinterNames names = [] { return QPrinterInfo::availablePrinterNames(); };
     return names;
 }
-
 
 TfrmStokGrupTanim::TfrmStokGrupTanim(QWidget *parent, TConnection *AConn)
     : TfrmKodTanim(parent, AConn) {

@@ -61,8 +61,7 @@ QString NextBarkod(TConnection &conn, const QString &prefixIn, int length) {
     const TTableDef &counter = *TSchema::Company().Table(kCounterTable);
     // The counter of a prefix used for the first time is made by whichever
     // workstation comes first; the others wait for it and count on from it.
-    TableWriter::InsertIfMissing(conn, counter,
-                                 {QStringLiteral("ONEK"), QStringLiteral("UZUNLUK")},
+    TableWriter::InsertIfMissing(conn, counter, {QStringLiteral("ONEK"), QStringLiteral("UZUNLUK")},
                                  {{QStringLiteral("ONEK"), prefix},
                                   {QStringLiteral("UZUNLUK"), length},
                                   {QStringLiteral("NUMARA"), 0}});
@@ -163,11 +162,12 @@ void RegisterStokKartBarkodDatabase() {
                                          {ctx.Param(QStringLiteral("@STOKID"))});
                           },
                           true});
-    const std::vector<TProcParamDef> params{ProcParams::Required("@STOKID", TParamType::Integer),
-                                            ProcParams::Required("@BARKOD", TParamType::String),
-                                            ProcParams::P("@BARKODTIPID", TParamType::Integer),
-                                            ProcParams::P("@BIRIMID", TParamType::Integer),
-                                            ProcParams::P("@BARKODMIKTAR", TParamType::Decimal, 1.0)};
+    const std::vector<TProcParamDef> params{
+        ProcParams::Required("@STOKID", TParamType::Integer),
+        ProcParams::Required("@BARKOD", TParamType::String),
+        ProcParams::P("@BARKODTIPID", TParamType::Integer),
+        ProcParams::P("@BIRIMID", TParamType::Integer),
+        ProcParams::P("@BARKODMIKTAR", TParamType::Decimal, 1.0)};
     cat.Register(TProcDef{QStringLiteral("SP_STOK_BARKOD_INSERT"), params, [](TProcContext &ctx) {
                               CheckBarkodFree(ctx, QVariant());
                               // The same barcode saved on another workstation a moment ago.

@@ -121,9 +121,9 @@ void InsertBody(TProcContext &ctx) {
         ctx.SetReturn(id);
         return;
     }
-    const TDataSet old = LockedRow(ctx.Conn, QStringLiteral("STOKID = ? AND FIYATTIPID = ?"),
-                                   {ctx.Param(QStringLiteral("@STOKID")),
-                                    ctx.Param(QStringLiteral("@FIYATTIPID"))});
+    const TDataSet old =
+        LockedRow(ctx.Conn, QStringLiteral("STOKID = ? AND FIYATTIPID = ?"),
+                  {ctx.Param(QStringLiteral("@STOKID")), ctx.Param(QStringLiteral("@FIYATTIPID"))});
     if (old.IsEmpty())
         ctx.Raise(QStringLiteral("Fiyat kaydı bulunamadı."));
     const qint64 existing = old.Value(0, QStringLiteral("ID")).AsLargeInt();
@@ -167,8 +167,8 @@ qint64 SetStokFiyat(TConnection &conn, const TStokFiyatChange &c) {
     QVariant oldPrice;
     QVariant dovizId = c.DovizID;
     if (id == 0) {
-        const TDataSet row =
-            LockedRow(conn, QStringLiteral("STOKID = ? AND FIYATTIPID = ?"), {c.StokID, c.FiyatTipID});
+        const TDataSet row = LockedRow(conn, QStringLiteral("STOKID = ? AND FIYATTIPID = ?"),
+                                       {c.StokID, c.FiyatTipID});
         if (row.IsEmpty())
             throw EDatabaseError(QStringLiteral("Fiyat kaydı bulunamadı."));
         id = row.Value(0, QStringLiteral("ID")).AsLargeInt();
@@ -206,7 +206,8 @@ void RegisterStokKartFiyatDatabase() {
         {kLogTable,
          {C{QStringLiteral("STOKID"), T::Integer, 0, true},
           C{QStringLiteral("FIYATTIPID"), T::Integer, 0, true},
-          C{QStringLiteral("DOVIZID"), T::Integer}, DecimalColumn(QStringLiteral("ESKIFIYAT"), 21, 6),
+          C{QStringLiteral("DOVIZID"), T::Integer},
+          DecimalColumn(QStringLiteral("ESKIFIYAT"), 21, 6),
           DecimalColumn(QStringLiteral("YENIFIYAT"), 21, 6, true, 0),
           C{QStringLiteral("BELGEID"), T::Integer}, C{QStringLiteral("BELGEKODU"), T::Text, 30},
           C{QStringLiteral("HAREKETTIPID"), T::Integer},

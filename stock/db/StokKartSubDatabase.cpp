@@ -139,9 +139,10 @@ void RegisterOzellik() {
                                   DecimalColumn(QStringLiteral("FIYAT"), 21, 6, false, 0)},
                                  {TIndexDef{{QStringLiteral("STOKID")}, false}}});
     AddStokRowReference(kOzellikTable, QStringLiteral("Stok Özelliği"));
-    RegisterStokRowProcedures(QStringLiteral("STOK_OZELLIK"), kOzellikTable,
-                              {{"ACIKLAMA", TParamType::String}, {"FIYAT", TParamType::Decimal, 0.0}},
-                              QStringLiteral("SELECT X.* FROM TBL_STOK_OZELLIK X"));
+    RegisterStokRowProcedures(
+        QStringLiteral("STOK_OZELLIK"), kOzellikTable,
+        {{"ACIKLAMA", TParamType::String}, {"FIYAT", TParamType::Decimal, 0.0}},
+        QStringLiteral("SELECT X.* FROM TBL_STOK_OZELLIK X"));
     // The features of one stock copied onto another in a single statement; a
     // stock copied onto itself gains nothing.
     TProcCatalogue::Company().Register(TProcDef{

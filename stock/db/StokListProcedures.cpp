@@ -154,8 +154,9 @@ void BrowseBody(TProcContext &ctx) {
                                "F.FIYATTIPID = ? ORDER BY F.ID LIMIT 1) AS FIYAT");
         selectBinds.push_back(ctx.Int64(QStringLiteral("@FIYATTIPID")));
     }
-    QString bakiye = QStringLiteral("(SELECT COALESCE(SUM(DECIMAL_SUB(H.GIRENMIKTAR, H.CIKANMIKTAR)), 0) FROM "
-                                    "TBL_STOK_HAREKET H WHERE H.STOKID = S.ID");
+    QString bakiye =
+        QStringLiteral("(SELECT COALESCE(SUM(DECIMAL_SUB(H.GIRENMIKTAR, H.CIKANMIKTAR)), 0) FROM "
+                       "TBL_STOK_HAREKET H WHERE H.STOKID = S.ID");
     if (!ctx.IsNull(QStringLiteral("@DEPOID")) && ctx.Int64(QStringLiteral("@DEPOID")) != 0) {
         bakiye += QStringLiteral(" AND H.DEPOID = ?");
         selectBinds.push_back(ctx.Int64(QStringLiteral("@DEPOID")));

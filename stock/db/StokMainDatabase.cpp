@@ -248,20 +248,23 @@ void RegisterStokMainDatabase() {
           C{QStringLiteral("PERAKENDEKDVID"), T::Integer}, C{QStringLiteral("DEPTNO"), T::Integer},
           C{QStringLiteral("TARTILI"), T::Text, 1, false, QStringLiteral("H")},
           C{QStringLiteral("BIRIMID"), T::Integer}, C{QStringLiteral("BIRIMID2"), T::Integer},
-          DecimalColumn(QStringLiteral("BIRIMCARPAN2"), 21, 6), C{QStringLiteral("BIRIMID3"), T::Integer},
-          DecimalColumn(QStringLiteral("BIRIMCARPAN3"), 21, 6), C{QStringLiteral("GRUPID"), T::Integer},
-          C{QStringLiteral("FIYATGRUPID"), T::Integer}, C{QStringLiteral("REYONID"), T::Integer},
-          C{QStringLiteral("URETICIID"), T::Integer}, C{QStringLiteral("CARIID"), T::Integer},
-          DecimalColumn(QStringLiteral("GRAMAJ"), 21, 6),
+          DecimalColumn(QStringLiteral("BIRIMCARPAN2"), 21, 6),
+          C{QStringLiteral("BIRIMID3"), T::Integer},
+          DecimalColumn(QStringLiteral("BIRIMCARPAN3"), 21, 6),
+          C{QStringLiteral("GRUPID"), T::Integer}, C{QStringLiteral("FIYATGRUPID"), T::Integer},
+          C{QStringLiteral("REYONID"), T::Integer}, C{QStringLiteral("URETICIID"), T::Integer},
+          C{QStringLiteral("CARIID"), T::Integer}, DecimalColumn(QStringLiteral("GRAMAJ"), 21, 6),
           C{QStringLiteral("GRAMAJTIPI"), T::Integer, 0, false, 0},
-          DecimalColumn(QStringLiteral("KARYUZDE"), 5, 2), DecimalColumn(QStringLiteral("MASRAFYUZDE"), 5, 2),
-          C{QStringLiteral("VADE"), T::Integer}, C{QStringLiteral("PLUNO"), T::Integer},
+          DecimalColumn(QStringLiteral("KARYUZDE"), 5, 2),
+          DecimalColumn(QStringLiteral("MASRAFYUZDE"), 5, 2), C{QStringLiteral("VADE"), T::Integer},
+          C{QStringLiteral("PLUNO"), T::Integer},
           DecimalColumn(QStringLiteral("FIYAT"), 21, 6, false, 0),
           C{QStringLiteral("DETAYKODID"), T::Integer},
           C{QStringLiteral("TAKSITSAYISI"), T::Integer}, C{QStringLiteral("RESIM"), T::Text, 200},
           C{QStringLiteral("ACIKLAMA"), T::Text, 100},
           C{QStringLiteral("CALISMASEKLI"), T::Text, 1, false, QStringLiteral("T")},
-          DecimalColumn(QStringLiteral("ALISISKONTO"), 5, 2), DecimalColumn(QStringLiteral("SATISISKONTO"), 5, 2),
+          DecimalColumn(QStringLiteral("ALISISKONTO"), 5, 2),
+          DecimalColumn(QStringLiteral("SATISISKONTO"), 5, 2),
           C{QStringLiteral("ISHALKUNYE"), T::Boolean, 0, false, false},
           C{QStringLiteral("ISSERINOTAKIP"), T::Boolean, 0, false, false},
           C{QStringLiteral("RENKID"), T::Integer}, C{QStringLiteral("BEDENDETAYID"), T::Integer},
@@ -317,8 +320,8 @@ void RegisterStokMainDatabase() {
     std::vector<TProcParamDef> checked{optionalId};
     for (TProcParamDef &p : RecordParams(table, false, {}, kNotSaved))
         checked.push_back(std::move(p));
-    cat.Register(TProcDef{QStringLiteral("SP_STOK_MAIN_KONTROL"), std::move(checked), CheckBody,
-                          true});
+    cat.Register(
+        TProcDef{QStringLiteral("SP_STOK_MAIN_KONTROL"), std::move(checked), CheckBody, true});
     cat.Register(TProcDef{QStringLiteral("SP_STOK_WEB_INFO"),
                           {ProcParams::P("@STOKADI", TParamType::String, QString()),
                            ProcParams::P("@BIRIMADI", TParamType::String, QString()),

@@ -74,7 +74,6 @@ void RegisterKodTable(TProcCatalogue &cat) {
     };
     cat.Register(TProcDef{QStringLiteral("SP_OZEL_KOD_STOK_LIST"), listParams, listBody, true});
     cat.Register(TProcDef{QStringLiteral("SP_OZEL_KOD_STOK_BROWSE"), listParams, listBody, true});
-
 }
 
 // Whether the warehouses' table is there: it belongs to the current accounts,

@@ -325,13 +325,13 @@ void UnitUpdate(TProcContext &ctx) {
                              : QVariant(ctx.Int64(QStringLiteral("@BIRIMID")));
     // Through the writer, so the row version counts up and the units are
     // checked against the declaration like every other write.
-    const int n = TableWriter::Update(ctx.Conn, *TSchema::Company().Table(QStringLiteral("TBL_STOK_MAIN")),
-                                      stokId,
-                                      {{QStringLiteral("BIRIMID"), id1},
-                                       {QStringLiteral("BIRIMID2"), id2},
-                                       {QStringLiteral("BIRIMCARPAN2"), factor2},
-                                       {QStringLiteral("BIRIMID3"), id3},
-                                       {QStringLiteral("BIRIMCARPAN3"), factor3}});
+    const int n = TableWriter::Update(
+        ctx.Conn, *TSchema::Company().Table(QStringLiteral("TBL_STOK_MAIN")), stokId,
+        {{QStringLiteral("BIRIMID"), id1},
+         {QStringLiteral("BIRIMID2"), id2},
+         {QStringLiteral("BIRIMCARPAN2"), factor2},
+         {QStringLiteral("BIRIMID3"), id3},
+         {QStringLiteral("BIRIMCARPAN3"), factor3}});
     if (n == 0)
         ctx.Raise(QStringLiteral("Stok bulunamadı."));
 }
@@ -384,16 +384,16 @@ void RegisterLinks(TProcCatalogue &cat) {
                 {{QStringLiteral("CARIID"), ctx.Int64(QStringLiteral("@CARIID"))},
                  {QStringLiteral("STOKID"), ctx.Int64(QStringLiteral("@STOKID"))}}));
         }});
-    cat.Register(TProcDef{
-        QStringLiteral("SP_CARI_STOK_UPDATE"),
-        {Required("@ID", TParamType::Integer), Required("@CARIID", TParamType::Integer),
-         Required("@STOKID", TParamType::Integer)},
-        [table](TProcContext &ctx) {
-            TableWriter::UpdateRecord(
-                ctx.Conn, table(), ctx.Int64(QStringLiteral("@ID")),
-                {{QStringLiteral("CARIID"), ctx.Int64(QStringLiteral("@CARIID"))},
-                 {QStringLiteral("STOKID"), ctx.Int64(QStringLiteral("@STOKID"))}});
-        }});
+    cat.Register(
+        TProcDef{QStringLiteral("SP_CARI_STOK_UPDATE"),
+                 {Required("@ID", TParamType::Integer), Required("@CARIID", TParamType::Integer),
+                  Required("@STOKID", TParamType::Integer)},
+                 [table](TProcContext &ctx) {
+                     TableWriter::UpdateRecord(
+                         ctx.Conn, table(), ctx.Int64(QStringLiteral("@ID")),
+                         {{QStringLiteral("CARIID"), ctx.Int64(QStringLiteral("@CARIID"))},
+                          {QStringLiteral("STOKID"), ctx.Int64(QStringLiteral("@STOKID"))}});
+                 }});
     // One link by "@ID", or every link of a stock by "@STOKID".
     cat.Register(TProcDef{
         QStringLiteral("SP_CARI_STOK_DELETE"),

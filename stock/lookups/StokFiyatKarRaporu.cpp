@@ -1,9 +1,9 @@
 #include "stock/lookups/StokFiyatKarRaporu.h"
-#include "core/session/Module.h"
-#include "core/ui/Prompt.h"
 #include "core/db/DataSet.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/session/Module.h"
+#include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 #include "stock/card/StokShared.h"
 

@@ -1,10 +1,10 @@
 #include "stock/lookups/StokFiyatMiktarRaporu.h"
-#include "core/session/Module.h"
-#include "core/ui/Prompt.h"
 #include "core/db/DataSet.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
 #include "core/db/StoredProc.h"
+#include "core/session/Module.h"
+#include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 
 #include <QComboBox>

@@ -1,17 +1,17 @@
-#include "core/hooks/Hooks.h"
-#include "core/ui/Prompt.h"
 #include "stock/lookups/StokLists.h"
-#include "core/session/CompanySettings.h"
-#include "core/forms/FormHelpers.h"
-#include "core/outside/LabelPrinting.h"
-#include "core/ui/Message.h"
-#include "core/session/Module.h"
-#include "core/session/Records.h"
 #include "core/catalogue/Rights.h"
 #include "core/config/Settings.h"
-#include "core/text/TextRoutines.h"
 #include "core/db/Connection.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/FormHelpers.h"
+#include "core/hooks/Hooks.h"
+#include "core/outside/LabelPrinting.h"
+#include "core/session/CompanySettings.h"
+#include "core/session/Module.h"
+#include "core/session/Records.h"
+#include "core/text/TextRoutines.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
 #include "core/widgets/LookupEdit.h"
 #include "stock/codes/CodeLists.h"
 #include "stock/codes/OzelKodLists.h"
@@ -20,6 +20,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHash>
@@ -29,7 +30,6 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QEventLoop>
 #include <QTimer>
 
 namespace {
@@ -46,7 +46,7 @@ TfrmlstMain *NewFilterList(const QString &AFormName, QWidget *AParent, TConnecti
     const THook<TfrmlstMain *(QWidget *, TConnection *)> *other =
         AFormName == QLatin1String("frmlstCari")    ? &Hooks().Accounts.AccountList
         : AFormName == QLatin1String("frmlstModel") ? &Hooks().Stock.ModelList
-                                                     : nullptr;
+                                                    : nullptr;
     return other && *other ? (*other)(AParent, AConn) : nullptr;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/hooks/Hook.h"
 #include "core/forms/ListMain.h"
+#include "core/hooks/Hook.h"
 #include "stock/lookups/StokLookupValues.h"
 
 #include <functional>

@@ -1,9 +1,9 @@
 #include "stock/lookups/SubeBakiye.h"
-#include "core/session/Module.h"
-#include "core/ui/Prompt.h"
 #include "core/db/DataSet.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/session/Module.h"
+#include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 
 #include <QHBoxLayout>

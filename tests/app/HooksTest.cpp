@@ -1,8 +1,8 @@
 // After start-up has registered the forms and every folder has installed its
 // hooks, a lower folder's call upward must reach something: each hook is
 // installed, or it waits for a folder the program does not have yet.
-#include "app/common/Forms.h"
 #include "core/hooks/Hooks.h"
+#include "app/common/Forms.h"
 #include "stock/lookups/StokLists.h"
 
 #include <QString>

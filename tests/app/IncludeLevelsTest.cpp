@@ -4,13 +4,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QFileInfo>
 #include <QTextStream>
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ TLevels ParseLevels(const QString &ACMakeText) {
 }
 
 struct TInclude {
-    QString File;   // relative to the root
+    QString File; // relative to the root
     int Line = 0;
     QString Target; // the included path, as written
 };
@@ -201,15 +201,15 @@ TEST(IncludeLevels, TheCheckFindsUpwardIncludesStrayFilesAndCircles) {
 
     // The engine reaching up into the forms, a file at the root of core/, and
     // the two folders of the bottom level including each other.
-    WriteFile(root, "core/db/Schema.cpp", "#include <vector>\n  #  include \"core/forms/Tanim.h\"\n");
+    WriteFile(root, "core/db/Schema.cpp",
+              "#include <vector>\n  #  include \"core/forms/Tanim.h\"\n");
     WriteFile(root, "core/Stray.h", "#pragma once\n");
     WriteFile(root, "core/text/Regional.h", "#include \"core/db/Connection.h\"\n");
     WriteFile(root, "core/db/Query.h", "#include \"core/text/Regional.h\"\n");
     const TCheck faulty = CheckTree(levels, root);
-    EXPECT_EQ(faulty.Faults,
-              (QStringList{"core/Stray.h lies in no folder of TALVO_LEVELS",
-                           "core/db/Schema.cpp:2 includes core/forms/Tanim.h upward "
-                           "(core/forms is above core/db)"}));
+    EXPECT_EQ(faulty.Faults, (QStringList{"core/Stray.h lies in no folder of TALVO_LEVELS",
+                                          "core/db/Schema.cpp:2 includes core/forms/Tanim.h upward "
+                                          "(core/forms is above core/db)"}));
     EXPECT_EQ(FindCircle(faulty.Edges), QStringLiteral("core/db -> core/forms -> core/db"));
 }
 

@@ -1,10 +1,10 @@
 #include "core/catalogue/AuthorizedPassword.h"
-#include "core/ui/Message.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Password.h"
 #include "core/db/Procedures.h"
 #include "core/db/StoredProc.h"
+#include "core/ui/Message.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestDatabase.h"
 
@@ -30,9 +30,9 @@ protected:
         db = std::make_unique<TTestDatabase>(GetParam());
         conn = db->Connect();
         update = CallProc(*conn, "SP_USER_SETTINGS_INSERT;1",
-                      {{"@NAME", "UPDATEYETKI"}, {"@DESCRIPTION", "Belge Düzenleme Yetkisi"}});
+                          {{"@NAME", "UPDATEYETKI"}, {"@DESCRIPTION", "Belge Düzenleme Yetkisi"}});
         lock = CallProc(*conn, "SP_USER_SETTINGS_INSERT;1",
-                    {{"@NAME", "FORMLOCK"}, {"@DESCRIPTION", "Belge Kilitleme Yetkisi"}});
+                        {{"@NAME", "FORMLOCK"}, {"@DESCRIPTION", "Belge Kilitleme Yetkisi"}});
         AddUser("YONETICI", "gizli-1", true, true);
         const qint64 ahmet = AddUser("AHMET", "ahmet-2", false, true);
         const qint64 mehmet = AddUser("MEHMET", "mehmet-3", false, true);
@@ -44,15 +44,15 @@ protected:
     }
     qint64 AddUser(const QString &code, const QString &password, bool admin, bool active) {
         return CallProc(*conn, "SP_USER_MAIN_INSERT;1",
-                    {{"@USERCODE", code},
-                     {"@DESCRIPTION", code},
-                     {"@PASSWORD", HashPassword(password)},
-                     {"@ADMIN", admin},
-                     {"@AKTIF", active}});
+                        {{"@USERCODE", code},
+                         {"@DESCRIPTION", code},
+                         {"@PASSWORD", HashPassword(password)},
+                         {"@ADMIN", admin},
+                         {"@AKTIF", active}});
     }
     void Grant(qint64 user, qint64 right, const QString &value) {
         CallProc(*conn, "SP_USER_SETTINGS_PERMISSION_INSERT;1",
-             {{"@USERID", user}, {"@SETTINGSID", right}, {"@VALUE", value}});
+                 {{"@USERID", user}, {"@SETTINGSID", right}, {"@VALUE", value}});
     }
     std::unique_ptr<TTestDatabase> db;
     std::unique_ptr<TConnection> conn;
@@ -132,14 +132,15 @@ protected:
         conn = db->Connect();
         const qint64 update =
             CallProc(*conn, "SP_USER_SETTINGS_INSERT;1",
-                 {{"@NAME", "UPDATEYETKI"}, {"@DESCRIPTION", "Belge Düzenleme Yetkisi"}});
+                     {{"@NAME", "UPDATEYETKI"}, {"@DESCRIPTION", "Belge Düzenleme Yetkisi"}});
         const qint64 ahmet = CallProc(
             *conn, "SP_USER_MAIN_INSERT;1",
             {{"@USERCODE", "AHMET"}, {"@PASSWORD", HashPassword("ahmet-2")}, {"@ADMIN", false}});
-        CallProc(*conn, "SP_USER_MAIN_INSERT;1",
-             {{"@USERCODE", "MEHMET"}, {"@PASSWORD", HashPassword("mehmet-3")}, {"@ADMIN", false}});
+        CallProc(
+            *conn, "SP_USER_MAIN_INSERT;1",
+            {{"@USERCODE", "MEHMET"}, {"@PASSWORD", HashPassword("mehmet-3")}, {"@ADMIN", false}});
         CallProc(*conn, "SP_USER_SETTINGS_PERMISSION_INSERT;1",
-             {{"@USERID", ahmet}, {"@SETTINGSID", update}, {"@VALUE", "1"}});
+                 {{"@USERID", ahmet}, {"@SETTINGSID", update}, {"@VALUE", "1"}});
     }
     std::unique_ptr<TfrmYetkiliPassword> Open(const QString &right = "UPDATEYETKI") {
         auto dlg = std::make_unique<TfrmYetkiliPassword>(right, conn.get());

@@ -11,10 +11,10 @@
 #include <QListWidget>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QtNumeric>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
-#include <QtNumeric>
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The declared fields of a card: what the definition base derives from one
 // declaration per field, for each kind of control.
+#include "core/forms/FieldBindings.h"
 #include "core/catalogue/ActionCatalogue.h"
 #include "core/catalogue/KemviraAction.h"
 #include "core/db/Connection.h"
@@ -8,7 +9,6 @@
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
-#include "core/forms/FieldBindings.h"
 #include "core/forms/FieldGrid.h"
 #include "core/forms/Tanim.h"
 #include "core/hooks/Hooks.h"
@@ -44,17 +44,15 @@ void RegisterBaglamaDatabase() {
         return;
     using C = TColumnDef;
     using T = TColumnType;
-    TSchema::Company().AddTable({kTable,
-                                 {C{QStringLiteral("AD"), T::Text, 12, true},
-                                  C{QStringLiteral("KOD"), T::Text, 8},
-                                  C{QStringLiteral("ACIKLAMA"), T::Memo, 0, false, QStringLiteral("-")},
-                                  C{QStringLiteral("ADET"), T::Float, 0, false, 1},
-                                  C{QStringLiteral("TARIH"), T::DateTime},
-                                  C{QStringLiteral("AKTIF"), T::Boolean, 0, false, false},
-                                  C{QStringLiteral("SIRA"), T::Integer},
-                                  C{QStringLiteral("TIP"), T::Text, 1},
-                                  C{QStringLiteral("GRUPID"), T::Integer}},
-                                 {}});
+    TSchema::Company().AddTable(
+        {kTable,
+         {C{QStringLiteral("AD"), T::Text, 12, true}, C{QStringLiteral("KOD"), T::Text, 8},
+          C{QStringLiteral("ACIKLAMA"), T::Memo, 0, false, QStringLiteral("-")},
+          C{QStringLiteral("ADET"), T::Float, 0, false, 1}, C{QStringLiteral("TARIH"), T::DateTime},
+          C{QStringLiteral("AKTIF"), T::Boolean, 0, false, false},
+          C{QStringLiteral("SIRA"), T::Integer}, C{QStringLiteral("TIP"), T::Text, 1},
+          C{QStringLiteral("GRUPID"), T::Integer}},
+         {}});
     const TTableDef &table = *TSchema::Company().Table(kTable);
     TProcCatalogue &cat = TProcCatalogue::Company();
     RegisterCrudProcedures(table, cat);
@@ -85,10 +83,10 @@ public:
                                      QStringLiteral("Kod"))
                      .NullWhenBlank()
                      .ShowInGrid(0, QStringLiteral("Kodu"));
-        edtAciklama = AddField<QPlainTextEdit>(grid, QStringLiteral("edtAciklama"),
-                                               QStringLiteral("ACIKLAMA"),
-                                               QStringLiteral("Açıklama"))
-                          .UnsetWhenBlank();
+        edtAciklama =
+            AddField<QPlainTextEdit>(grid, QStringLiteral("edtAciklama"),
+                                     QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"))
+                .UnsetWhenBlank();
         edtAdet = AddField<TNumberEdit>(grid, QStringLiteral("edtAdet"), QStringLiteral("ADET"),
                                         QStringLiteral("Adet"))
                       .UnsetWhenBlank();
@@ -191,11 +189,10 @@ protected:
         QStringList out;
         for (const QString &c : q.Data().Columns()) {
             const TField f = q.FieldByName(c);
-            out << (f.IsNull() ? QStringLiteral("<null>")
-                    : c == QLatin1String("TARIH")
-                        ? f.AsDateTime().date().toString(Qt::ISODate)
-                        : c == QLatin1String("ADET") ? QString::number(f.AsFloat())
-                                                     : f.AsString());
+            out << (f.IsNull()                    ? QStringLiteral("<null>")
+                    : c == QLatin1String("TARIH") ? f.AsDateTime().date().toString(Qt::ISODate)
+                    : c == QLatin1String("ADET")  ? QString::number(f.AsFloat())
+                                                  : f.AsString());
         }
         return out;
     }
@@ -225,17 +222,16 @@ TEST_P(FieldBindings, TheDeclarationGivesTheWidthsAndTheGridColumns) {
 // Every kind loads its column, empties on New (but what keeps its value) and
 // sends its value back as stored.
 TEST_P(FieldBindings, EachKindLoadsClearsAndSendsItsColumn) {
-    const qint64 id =
-        CallProc(*conn, "SP_BAGLAMA_DENEME_INSERT;1",
-                 {{"@AD", "ELMA"},
-                  {"@KOD", "E1"},
-                  {"@ACIKLAMA", "Kırmızı"},
-                  {"@ADET", 2.5},
-                  {"@TARIH", QDate(2026, 12, 1).startOfDay()},
-                  {"@AKTIF", true},
-                  {"@SIRA", 7},
-                  {"@TIP", "S"},
-                  {"@GRUPID", 3}});
+    const qint64 id = CallProc(*conn, "SP_BAGLAMA_DENEME_INSERT;1",
+                               {{"@AD", "ELMA"},
+                                {"@KOD", "E1"},
+                                {"@ACIKLAMA", "Kırmızı"},
+                                {"@ADET", 2.5},
+                                {"@TARIH", QDate(2026, 12, 1).startOfDay()},
+                                {"@AKTIF", true},
+                                {"@SIRA", 7},
+                                {"@TIP", "S"},
+                                {"@GRUPID", 3}});
     THolder form(new TfrmBaglamaDeneme(conn.get()));
     ASSERT_EQ(form->edtID->text().toLongLong(), id);
     struct TKind {

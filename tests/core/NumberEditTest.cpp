@@ -36,11 +36,11 @@ TEST_F(NumberEdit, ATypedSeparatorThatCannotGroupIsTheDecimalOne) {
         double Value;
     } cases[] = {
         {"89,90", 2, "89,90", 89.9},
-        {"89.90", 2, "89,90", 89.9},  // the point key of a foreign keyboard
+        {"89.90", 2, "89,90", 89.9},   // the point key of a foreign keyboard
         {"1.234", -1, "1,234", 1.234}, // typed: no grouping is meant yet
         {"1.2.3", -1, "1,23", 1.23},   // a second separator is refused
         {"1,2,3", -1, "1,23", 1.23},
-        {"12.5", 0, "125", 125},       // no decimals: the point is refused
+        {"12.5", 0, "125", 125}, // no decimals: the point is refused
         {"-7.25", 2, "-7,25", -7.25},
     };
     for (const TCase &c : cases) {
@@ -58,12 +58,8 @@ TEST_F(NumberEdit, APastedGroupedNumberKeepsItsGrouping) {
         const char *Pasted;
         double Value; // NaN: refused, the edit stays empty
     } cases[] = {
-        {"1.234,56", 1234.56},
-        {"1.234.567", 1234567},
-        {"1.234", 1234},
-        {"89.90", 89.9},
-        {"12.34.5", qQNaN()},
-        {"1.234,5.6", qQNaN()},
+        {"1.234,56", 1234.56}, {"1.234.567", 1234567}, {"1.234", 1234},
+        {"89.90", 89.9},       {"12.34.5", qQNaN()},   {"1.234,5.6", qQNaN()},
     };
     for (const TCase &c : cases) {
         TNumberEdit edit;

@@ -234,7 +234,6 @@ TEST(ProcessStartTest, StartFailsForAMissingProgram) {
 // ---------------------------------------------------------------------------
 // Through a starter that records
 
-
 TEST(RestartProgramTest, StartsTheRunningProgramWithItsArgumentsInTheProgramFolder) {
     TTempHome home;
     TFakeProcessTree tree;

@@ -1,19 +1,19 @@
 #include "core/forms/RaporTanim.h"
-#include "core/hooks/Hooks.h"
-#include "core/reportgrid/MailFormat.h"
-#include "core/session/Records.h"
-#include "core/reportgrid/ReportGridModel.h"
-#include "core/reportgrid/ReportGridProgress.h"
 #include "core/config/Settings.h"
-#include "core/forms/Tanim.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
 #include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
-#include "core/widgets/DateEdit.h"
+#include "core/forms/Tanim.h"
+#include "core/hooks/Hooks.h"
+#include "core/reportgrid/MailFormat.h"
 #include "core/reportgrid/ReportGrid.h"
+#include "core/reportgrid/ReportGridModel.h"
+#include "core/reportgrid/ReportGridProgress.h"
 #include "core/reportgrid/ReportGridView.h"
+#include "core/session/Records.h"
+#include "core/widgets/DateEdit.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestDatabase.h"
@@ -451,8 +451,9 @@ TEST_F(RaporTanimTest, EachMailFormatWritesItsFileAndOpensTheMailWithItTwiceInAR
     std::optional<TMailFormat> next;
     SetMailFormatChooser([&](QWidget *) { return next; });
     std::vector<std::pair<QString, QString>> sent;
-    Hooks().Mail.SendFile = 
-        [&](const QString &AFile, const QString &ASubject) { sent.emplace_back(AFile, ASubject); };
+    Hooks().Mail.SendFile = [&](const QString &AFile, const QString &ASubject) {
+        sent.emplace_back(AFile, ASubject);
+    };
 
     const struct {
         TMailFormat Format;

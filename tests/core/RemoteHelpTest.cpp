@@ -1,10 +1,10 @@
 #include "core/outside/RemoteHelp.h"
-#include "core/platform/Processes.h"
 #include "core/config/Settings.h"
+#include "core/platform/Processes.h"
 #include "core/platform/Zip.h"
 #include "tests/support/FakeHttpServer.h"
-#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/RecordingStarter.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
 
 #include <QCryptographicHash>
@@ -148,7 +148,6 @@ TEST(ZipEntryNameTest, RefusesNamesThatLeaveTheFolder) {
 
 // ---------------------------------------------------------------------------
 // Remote help
-
 
 const QString PackagePath = QStringLiteral("/phocadownload/ammyy.zip");
 

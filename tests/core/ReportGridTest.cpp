@@ -1,7 +1,7 @@
 #include "core/reportgrid/ReportGrid.h"
 #include "core/reportgrid/GridExport.h"
-#include "core/reportgrid/ReportGridModel.h"
 #include "core/reportgrid/ReportGridHeader.h"
+#include "core/reportgrid/ReportGridModel.h"
 #include "core/reportgrid/ReportGridPrint.h"
 #include "core/reportgrid/ReportGridView.h"
 

@@ -1,11 +1,11 @@
 #include "core/catalogue/Rights.h"
-#include "core/session/Module.h"
-#include "core/session/Records.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
+#include "core/session/Module.h"
+#include "core/session/Records.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestDatabase.h"
 
@@ -31,13 +31,13 @@ protected:
                        bool del, bool print) {
         EnsureUser(*conn, userId);
         CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
-             {{"@USERID", userId},
-              {"@FORMID", formId},
-              {"@ISBROWSE", browse},
-              {"@ISINSERT", insert},
-              {"@ISUPDATE", update},
-              {"@ISDELETE", del},
-              {"@ISPRINT", print}});
+                 {{"@USERID", userId},
+                  {"@FORMID", formId},
+                  {"@ISBROWSE", browse},
+                  {"@ISINSERT", insert},
+                  {"@ISUPDATE", update},
+                  {"@ISDELETE", del},
+                  {"@ISPRINT", print}});
     }
     qint64 AddSpecialRight(const QString &name) {
         return CallProc(
@@ -47,7 +47,7 @@ protected:
     void Grant(qint64 userId, qint64 settingsId, const QString &value) {
         EnsureUser(*conn, userId);
         CallProc(*conn, "SP_USER_SETTINGS_PERMISSION_INSERT;1",
-             {{"@USERID", userId}, {"@SETTINGSID", settingsId}, {"@VALUE", value}});
+                 {{"@USERID", userId}, {"@SETTINGSID", settingsId}, {"@VALUE", value}});
     }
 
     std::unique_ptr<TTestDatabase> db;
@@ -277,7 +277,8 @@ TEST_P(Rights, AFailedLogRowRollsBackTheWholeSave) {
     CallProc(*conn, "SP_TEMP_VALUE_INSERT_UPDATE;1", {{"@TIP", "KAYIT"}, {"@VALUE", 1}});
     EXPECT_FALSE(WriteLog(*conn, 42, "U", "A", "B"));
     EXPECT_FALSE(conn->InTransaction());
-    EXPECT_EQ(CountRows(*conn, "TBL_TEMP_VALUE"), 0) << "the caller's save is gone with the log row";
+    EXPECT_EQ(CountRows(*conn, "TBL_TEMP_VALUE"), 0)
+        << "the caller's save is gone with the log row";
     ASSERT_EQ(prompt.CallsOf(TPromptCall::TKind::Message).size(), 1u);
     EXPECT_EQ(prompt.LastMessage(), QString::fromUtf8("Log Kayıt Hata : Log tablosu dolu"));
     EXPECT_EQ(prompt.LastMessageType(), mtError);

@@ -1,11 +1,11 @@
 #include "core/business/ServiceRoutines.h"
-#include "core/hooks/Hooks.h"
-#include "core/ui/Message.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
+#include "core/hooks/Hooks.h"
+#include "core/ui/Message.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestDatabase.h"
 
@@ -189,7 +189,8 @@ TEST_P(ServiceRoutines, BranchStockStatusWarnsWithTheControlKindAndOpensTheRepor
         QString StokIDs, DepoID, Tip;
     };
     std::vector<Call> opened;
-    Hooks().Stock.BranchStockControlReport = [&](const QString &s, const QString &d, const QString &t) {
+    Hooks().Stock.BranchStockControlReport = [&](const QString &s, const QString &d,
+                                                 const QString &t) {
         opened.push_back({s, d, t});
     };
     struct Case {

@@ -2,8 +2,8 @@
 #include "core/config/Settings.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
-#include "tests/support/SoapTestServer.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/support/SoapTestServer.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestDatabase.h"
 

@@ -1,7 +1,7 @@
 #include "setup-tool/DatabaseScripts.h"
-#include "core/text/Codec.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
+#include "core/text/Codec.h"
 #include "tests/setup-tool/SetupTestSupport.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestDatabase.h"

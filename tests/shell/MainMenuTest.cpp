@@ -1,7 +1,7 @@
 #include "shell/MainMenu.h"
 #include "core/catalogue/ActionCatalogue.h"
-#include "core/forms/FormHelpers.h"
 #include "core/catalogue/KemviraAction.h"
+#include "core/forms/FormHelpers.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,17 +1,17 @@
 #include "shell/MainWindow.h"
 #include "core/catalogue/ActionCatalogue.h"
 #include "core/catalogue/KemviraAction.h"
-#include "core/ui/Message.h"
-#include "core/session/Module.h"
-#include "core/platform/Network.h"
-#include "core/session/ProgramValues.h"
-#include "core/session/Records.h"
-#include "core/text/Regional.h"
 #include "core/config/Settings.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
 #include "core/db/Schema.h"
+#include "core/platform/Network.h"
+#include "core/session/Module.h"
+#include "core/session/ProgramValues.h"
+#include "core/session/Records.h"
+#include "core/text/Regional.h"
+#include "core/ui/Message.h"
 #include "shell/MainMenu.h"
 #include "shell/db/OtomatikKodDatabase.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -20,9 +20,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QScreen>
-#include <QToolBar>
-#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -30,8 +27,11 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QTabBar>
+#include <QTemporaryDir>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <functional>
@@ -189,8 +189,9 @@ TEST_F(MainWindow, RestoringTheMaximizedWindowGivesASensibleSizeOnItsScreen) {
 TEST_F(MainWindow, ToolbarButtonsShowTheirCaptionAndKey) {
     Create();
     const std::pair<const char *, const char *> tips[] = {
-        {"btnNew", "Yeni Kayıt (F2)"}, {"btnSave", "Kaydet (F3)"},  {"btnDelete", "Kayıt Sil (F4)"},
-        {"btnSearch", "Ara (F10)"},    {"btnLast", "Son Kayıt (F9)"}, {"btnFormClose", "Kapat"}};
+        {"btnNew", "Yeni Kayıt (F2)"},   {"btnSave", "Kaydet (F3)"},
+        {"btnDelete", "Kayıt Sil (F4)"}, {"btnSearch", "Ara (F10)"},
+        {"btnLast", "Son Kayıt (F9)"},   {"btnFormClose", "Kapat"}};
     for (const auto &[name, tip] : tips)
         EXPECT_EQ(Tool(name)->toolTip(), QString::fromUtf8(tip)) << name;
     for (QToolButton *button : window->ToolBarMain->findChildren<QToolButton *>())

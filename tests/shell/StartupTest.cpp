@@ -1,13 +1,13 @@
+#include "shell/Startup.h"
 #include "core/catalogue/ActionCatalogue.h"
 #include "core/catalogue/KemviraAction.h"
+#include "core/config/Settings.h"
+#include "core/db/Connection.h"
 #include "core/session/Module.h"
 #include "core/session/ProgramValues.h"
 #include "core/session/Records.h"
 #include "core/text/Regional.h"
-#include "core/config/Settings.h"
-#include "core/db/Connection.h"
 #include "shell/Login.h"
-#include "shell/Startup.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestDatabase.h"
@@ -21,15 +21,13 @@ namespace {
 class StartupSequence : public ::testing::Test {
 protected:
     void SetUp() override { WriteIni("DB", "CONNSTR", db.ConnectionString()); }
-    void TearDown() override
-    {
+    void TearDown() override {
         OverrideSeparators(QChar(), QChar());
         CurrentUser.reset();
         LoginAccepted = false;
     }
     // A login that accepts the administrator without a window.
-    void AcceptAs(int id, const QString &code, bool admin)
-    {
+    void AcceptAs(int id, const QString &code, bool admin) {
         startup.ShowLogin = [=, this](bool touch) {
             touchAsked = touch;
             CurrentUser = std::make_unique<TUser>(id, code, QString(), code, admin);
@@ -44,8 +42,7 @@ protected:
     bool touchAsked = false;
 };
 
-TEST_F(StartupSequence, EqualSeparatorsEndTheProgramBeforeAnythingIsWritten)
-{
+TEST_F(StartupSequence, EqualSeparatorsEndTheProgramBeforeAnythingIsWritten) {
     OverrideSeparators('.', '.');
     AcceptAs(1, "ADMIN", true);
     EXPECT_FALSE(startup.Prepare());
@@ -54,8 +51,7 @@ TEST_F(StartupSequence, EqualSeparatorsEndTheProgramBeforeAnythingIsWritten)
     EXPECT_EQ(ReadIni("DB", "PRINTDESIGN"), "");
 }
 
-TEST_F(StartupSequence, PrintFolderAndDesignDefaultKeepWhatIsThere)
-{
+TEST_F(StartupSequence, PrintFolderAndDesignDefaultKeepWhatIsThere) {
     TStartup::PreparePrintFolder();
     EXPECT_TRUE(QFileInfo(home.Path() + "Print").isDir());
     EXPECT_EQ(ReadIni("DB", "PRINTDESIGN"), "1");
@@ -68,8 +64,7 @@ TEST_F(StartupSequence, PrintFolderAndDesignDefaultKeepWhatIsThere)
     EXPECT_TRUE(keep.exists());
 }
 
-TEST_F(StartupSequence, TouchLoginWhenAskedOrWhenThePosProgramIsThere)
-{
+TEST_F(StartupSequence, TouchLoginWhenAskedOrWhenThePosProgramIsThere) {
     EXPECT_FALSE(TStartup::TouchLoginWanted());
     WriteIni("DB", "POSMODE", "1");
     EXPECT_TRUE(TStartup::TouchLoginWanted());
@@ -81,8 +76,7 @@ TEST_F(StartupSequence, TouchLoginWhenAskedOrWhenThePosProgramIsThere)
     EXPECT_TRUE(TStartup::TouchLoginWanted());
 }
 
-TEST_F(StartupSequence, AfterLoginTheConnectionCarriesTheUserAndTheViewerGetsNoPassword)
-{
+TEST_F(StartupSequence, AfterLoginTheConnectionCarriesTheUserAndTheViewerGetsNoPassword) {
     WriteIni("DB", "CONNSTR", db.ConnectionString() + ";User ID=rapor;Password=gizli");
     AcceptAs(1, "ADMIN", true);
     ASSERT_TRUE(startup.Prepare()) << prompt.Scripted().Messages().join("|").toStdString();
@@ -93,15 +87,13 @@ TEST_F(StartupSequence, AfterLoginTheConnectionCarriesTheUserAndTheViewerGetsNoP
     EXPECT_EQ(MerkezDepoID, "");
 }
 
-TEST_F(StartupSequence, ARefusedLoginEndsTheProgram)
-{
+TEST_F(StartupSequence, ARefusedLoginEndsTheProgram) {
     startup.ShowLogin = [](bool) { LoginAccepted = false; };
     EXPECT_FALSE(startup.Prepare());
     EXPECT_FALSE(module.connDB->ConnectionString.contains("Application Name"));
 }
 
-TEST_F(StartupSequence, AdministrativeFormsStayDisabledForOtherUsers)
-{
+TEST_F(StartupSequence, AdministrativeFormsStayDisabledForOtherUsers) {
     AcceptAs(1, "ADMIN", true);
     ASSERT_TRUE(startup.Prepare());
     // Every registered form got an ID.

@@ -1,10 +1,10 @@
 #include "shell/Support.h"
-#include "core/session/Records.h"
 #include "core/config/Settings.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
-#include "tests/support/SoapTestServer.h"
+#include "core/session/Records.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/support/SoapTestServer.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestDatabase.h"
 

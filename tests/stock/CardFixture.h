@@ -4,11 +4,11 @@
 // program folder and a scripted prompt.
 #include "core/catalogue/ActionCatalogue.h"
 #include "core/catalogue/KemviraAction.h"
-#include "core/session/Module.h"
-#include "core/session/Records.h"
 #include "core/db/Connection.h"
 #include "core/db/DataSet.h"
 #include "core/db/Query.h"
+#include "core/session/Module.h"
+#include "core/session/Records.h"
 #include "core/widgets/AlertWindow.h"
 #include "stock/db/StockDatabase.h"
 #include "tests/support/ScriptedPrompt.h"

@@ -2,13 +2,13 @@
 #include "core/catalogue/ActionCatalogue.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/catalogue/KemviraAction.h"
-#include "core/forms/ListMain.h"
-#include "core/session/Module.h"
-#include "core/session/Records.h"
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/ListMain.h"
+#include "core/session/Module.h"
+#include "core/session/Records.h"
 #include "core/widgets/AlertWindow.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
@@ -33,7 +33,6 @@ struct THolder {
     ~THolder() { delete Form.data(); }
     TfrmFiyatTipTanim *operator->() const { return Form.data(); }
 };
-
 
 class FiyatTipTanim : public ::testing::TestWithParam<TTestBackend> {
 protected:
@@ -391,8 +390,8 @@ TEST_P(FiyatTipTanim, TheListFiltersByKindAndValidityOnlyWhenAsked) {
         std::vector<qint64> ids;
         for (; !sp.Eof(); sp.Next())
             ids.push_back(sp.FieldByName("ID").AsInteger());
-        EXPECT_EQ(ids, c.Expected) << c.AlisSatis.toString().toStdString() << "/"
-                                   << c.Gecerli.toString().toStdString();
+        EXPECT_EQ(ids, c.Expected)
+            << c.AlisSatis.toString().toStdString() << "/" << c.Gecerli.toString().toStdString();
     }
     // The card's browse set knows only the ID and still gives every type.
     TStoredProc browse(conn.get());

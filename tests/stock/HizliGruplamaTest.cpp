@@ -1,10 +1,10 @@
 // The quick grouping: one call sets the chosen fields of several stocks; an
 // unset parameter leaves a field, -1 empties it, any other value sets it.
-#include "stock/StockForms.h"
-#include "core/ui/Message.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
+#include "core/ui/Message.h"
 #include "core/widgets/LookupEdit.h"
+#include "stock/StockForms.h"
 #include "stock/bulk/HizliGrup.h"
 #include "stock/lookups/StokLists.h"
 #include "tests/stock/StokKartTestSupport.h"

@@ -1,14 +1,14 @@
-#include "stock/StockForms.h"
 #include "stock/card/HizliStokKart.h"
 #include "core/catalogue/AuthorizedPassword.h"
+#include "core/db/StoredProc.h"
 #include "core/forms/ListMain.h"
 #include "core/platform/Network.h"
 #include "core/record/OtomatikKod.h"
-#include "core/db/StoredProc.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
-#include "stock/lookups/StokLists.h"
+#include "stock/StockForms.h"
 #include "stock/card/StokTanimWeb.h"
+#include "stock/lookups/StokLists.h"
 #include "tests/stock/StokCardFixture.h"
 
 #include <QComboBox>

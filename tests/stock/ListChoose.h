@@ -1,7 +1,7 @@
 #pragma once
 // Choosing in a modal list as a user would, for the tests that open lists.
-#include "core/forms/ListMain.h"
 #include "core/db/DataSet.h"
+#include "core/forms/ListMain.h"
 #include "core/widgets/ListGrid.h"
 
 #include <QDialog>

@@ -1,10 +1,10 @@
-#include "core/forms/FormHelpers.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/FormHelpers.h"
 #include "core/widgets/ListGrid.h"
+#include "stock/StockForms.h"
 #include "stock/codes/OzelKodCaption.h"
 #include "stock/codes/OzelKodDescriptionTanim.h"
-#include "stock/StockForms.h"
 #include "tests/stock/CardFixture.h"
 
 #include <QCheckBox>

@@ -5,8 +5,8 @@
 #include "core/db/StoredProc.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/NumberEdit.h"
-#include "stock/codes/GrupLists.h"
 #include "stock/StockForms.h"
+#include "stock/codes/GrupLists.h"
 #include "stock/codes/StokGrupDetay.h"
 #include "tests/stock/CardFixture.h"
 

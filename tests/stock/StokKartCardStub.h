@@ -3,8 +3,8 @@
 // TBL_STOK_MAIN that implements IStokKart with values the test sets directly.
 // It holds a tab control like the card, so a page can be added to it and made
 // the active one.
-#include "core/forms/Tanim.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/Tanim.h"
 #include "stock/card/StokKartPage.h"
 
 #include <QTabWidget>

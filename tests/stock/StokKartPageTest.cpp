@@ -1,7 +1,6 @@
 // The stock card's row pages on a stand-in card: checks, save, navigation,
 // deletion, the special codes, the feature copy and the barcode numbering.
 #include "core/db/DbError.h"
-#include "tests/stock/ListChoose.h"
 #include "core/db/StoredProc.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
@@ -11,8 +10,9 @@
 #include "stock/card/StokKartPagesOzelKod.h"
 #include "stock/card/StokKartPagesOzellik.h"
 #include "stock/card/StokKartPagesSube.h"
-#include "stock/lookups/StokLookupValues.h"
 #include "stock/db/StockDatabase.h"
+#include "stock/lookups/StokLookupValues.h"
+#include "tests/stock/ListChoose.h"
 #include "tests/stock/StokKartCardStub.h"
 #include "tests/stock/StokKartTestSupport.h"
 #include "tests/support/ScriptedPrompt.h"

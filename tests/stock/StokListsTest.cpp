@@ -1,13 +1,13 @@
 #include "stock/lookups/StokLists.h"
-#include "core/session/Module.h"
-#include "core/session/Records.h"
-#include "stock/StockForms.h"
 #include "core/config/Settings.h"
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
 #include "core/db/StoredProc.h"
+#include "core/session/Module.h"
+#include "core/session/Records.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
+#include "stock/StockForms.h"
 #include "stock/codes/OzelKodLists.h"
 #include "stock/db/StockDatabase.h"
 #include "stock/db/StokListProcedures.h"
@@ -47,7 +47,6 @@ void RegisterLabelTypes() {
                   },
                   true});
 }
-
 
 void ResetLookups() {
     LookupStokID = LookupFiyatTipID = LookupSubeID = LookupCariID = LookupDepoID = 0;

@@ -183,8 +183,8 @@ TEST_P(StokMainDatabase, AStockWithoutCodeOrNameIsRefusedToEveryWriter) {
         EXPECT_EQ(Count("SELECT COUNT(*) AS N FROM TBL_STOK_MAIN"), 1);
     }
     // The check the cards ask first answers with the same texts, as a row.
-    const std::pair<const char *, const char *> checks[] = {
-        {" ", "Stok Kodu Boş Geçilemez.!"}, {"R3", "Stok Adı Boş Geçilemez.!"}};
+    const std::pair<const char *, const char *> checks[] = {{" ", "Stok Kodu Boş Geçilemez.!"},
+                                                            {"R3", "Stok Adı Boş Geçilemez.!"}};
     for (const auto &[kod, message] : checks) {
         TStoredProc sp(conn.get());
         sp.SetProcedureName("SP_STOK_MAIN_KONTROL;1");

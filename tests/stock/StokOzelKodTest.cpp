@@ -1,17 +1,17 @@
 #include "core/catalogue/FormRegistry.h"
-#include "core/hooks/Hooks.h"
-#include "core/ui/Message.h"
 #include "core/db/Procedures.h"
 #include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
+#include "core/hooks/Hooks.h"
+#include "core/ui/Message.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
+#include "stock/StockForms.h"
 #include "stock/codes/OzelKodLists.h"
 #include "stock/codes/OzelKodSecim.h"
 #include "stock/codes/OzelKodStokDetay.h"
 #include "stock/codes/OzelKodStokTanim.h"
-#include "stock/StockForms.h"
 #include "tests/stock/CardFixture.h"
 #include "tests/stock/ListChoose.h"
 
@@ -27,7 +27,6 @@
 
 namespace {
 const QStringList kColumns{"OZELKODNO", "OZELKOD", "KARYUZDE", "KACGUNLUKSIPARIS", "STOKDEVIRGUNU"};
-
 
 class StokOzelKod : public CardFixture {
 protected:

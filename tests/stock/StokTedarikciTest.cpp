@@ -1,11 +1,11 @@
 // The suppliers of a stock: links added from the account list, deletion marks
 // that the save carries out, a link written over, and saves that fail whole.
-#include "core/ui/Message.h"
-#include "core/hooks/Hooks.h"
 #include "core/db/DbError.h"
+#include "core/hooks/Hooks.h"
+#include "core/ui/Message.h"
 #include "core/widgets/DocumentGrid.h"
-#include "stock/lookups/StokCariTanim.h"
 #include "stock/db/StockDatabase.h"
+#include "stock/lookups/StokCariTanim.h"
 #include "tests/stock/StokKartTestSupport.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"

@@ -1,10 +1,10 @@
 // The bulk assignment forms: a drop of grid rows on a value gives every
 // dropped stock that value in one transaction, which a failure or Escape takes
 // back as a whole.
-#include "core/forms/ListMain.h"
-#include "core/ui/Message.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
+#include "core/forms/ListMain.h"
+#include "core/ui/Message.h"
 #include "core/widgets/ListGrid.h"
 #include "stock/bulk/TopluKayit.h"
 #include "tests/stock/StokKartTestSupport.h"

@@ -1,15 +1,15 @@
 // The users' assignment of a stock or an account: the list and save
 // procedures, and the dialog's groups, ticks, save and refusals.
-#include "stock/StockForms.h"
 #include "stock/bulk/UserStokAtama.h"
-#include "core/session/Records.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
-#include "stock/lookups/StokLists.h"
+#include "core/session/Records.h"
+#include "stock/StockForms.h"
 #include "stock/bulk/StokVirman.h"
+#include "stock/lookups/StokLists.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestDatabase.h"
 

@@ -151,8 +151,9 @@ TEST_P(ProcedureLayer, UnsetTakesTheDefaultButNullStaysNull) {
 TEST_P(ProcedureLayer, DateColumnsAreDatesOnBothDatabases) {
     const qint64 id = Insert("T");
     const TDataSet rows = QueryToDataSet(
-        *conn, "SELECT I.CREATEDATE, I.KOD, '2026-01-02T03:04:05' AS TEXTDATE FROM TBL_TEST_ITEM I "
-               "WHERE I.ID = ?",
+        *conn,
+        "SELECT I.CREATEDATE, I.KOD, '2026-01-02T03:04:05' AS TEXTDATE FROM TBL_TEST_ITEM I "
+        "WHERE I.ID = ?",
         {id});
     ASSERT_EQ(rows.RecordCount(), 1);
     const QVariant created = rows.FieldByName("CREATEDATE").Value();

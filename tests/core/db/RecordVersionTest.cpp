@@ -48,7 +48,8 @@ protected:
         q.SetSQL(QStringLiteral("SELECT AD FROM TBL_SURUM_DENEME WHERE ID = ?"));
         q.AddValue(AID);
         q.Open();
-        return q.IsEmpty() ? QStringLiteral("<none>") : q.FieldByName(QStringLiteral("AD")).AsString();
+        return q.IsEmpty() ? QStringLiteral("<none>")
+                           : q.FieldByName(QStringLiteral("AD")).AsString();
     }
     // The update procedure; the text of its refusal, empty after success.
     static QString Update(TConnection &AConn, qint64 AID, const QString &AName,
@@ -82,7 +83,8 @@ TEST_P(RecordVersion, AnUpdateCountsTheVersionUpAndAStaleOrMissingRowIsRefused) 
         const char *Refusal; // the start of the text
     } cases[] = {
         {"IKI", QVariant(qint64(0)), true, ""},
-        {"UC", QVariant(qint64(0)), false, "Kayıt Siz Çağırdıktan Sonra Başka Bir Kullanıcı Tarafından"},
+        {"UC", QVariant(qint64(0)), false,
+         "Kayıt Siz Çağırdıktan Sonra Başka Bir Kullanıcı Tarafından"},
         {"UC", QVariant(qint64(1)), true, ""},
         {"DORT", QVariant(), true, ""}, // a writer that loaded no version is not checked
     };
@@ -99,7 +101,8 @@ TEST_P(RecordVersion, AnUpdateCountsTheVersionUpAndAStaleOrMissingRowIsRefused) 
         }
     }
     const QString missing = Update(*conn, id + 100, "YOK", QVariant());
-    EXPECT_TRUE(missing.startsWith("Güncellenmek İstenen Kayıt Bulunamadı.!")) << missing.toStdString();
+    EXPECT_TRUE(missing.startsWith("Güncellenmek İstenen Kayıt Bulunamadı.!"))
+        << missing.toStdString();
     EXPECT_EQ(CountRows(*conn, kTable), 1);
 }
 

@@ -1,16 +1,16 @@
 #include "core/print/PrintService.h"
-#include "core/hooks/Hooks.h"
-#include "core/ui/Message.h"
-#include "core/forms/RaporTanim.h"
-#include "core/session/Records.h"
 #include "core/config/Settings.h"
-#include "core/forms/Tanim.h"
-#include "core/text/TextRoutines.h"
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/RaporTanim.h"
+#include "core/forms/Tanim.h"
+#include "core/hooks/Hooks.h"
 #include "core/report/ReportEngine.h"
 #include "core/report/ReportRender.h"
+#include "core/session/Records.h"
+#include "core/text/TextRoutines.h"
+#include "core/ui/Message.h"
 #include "tests/core/report/ReportBuilders.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
@@ -186,8 +186,8 @@ TEST_F(PrintService, MasterAndDetailOverTwoProceduresOnTheirPages) {
     const QImage image = RenderPageImage(pages[0], 96);
     ASSERT_FALSE(image.isNull());
     if (!qEnvironmentVariableIsEmpty("TALVO_SCREENSHOT_DIR"))
-        EXPECT_TRUE(image.save(QDir(qEnvironmentVariable("TALVO_SCREENSHOT_DIR"))
-                                   .filePath("PrintServicePage1.png")));
+        EXPECT_TRUE(image.save(
+            QDir(qEnvironmentVariable("TALVO_SCREENSHOT_DIR")).filePath("PrintServicePage1.png")));
     bool inked = false;
     for (int y = 0; y < image.height() && !inked; y += 2)
         for (int x = 0; x < image.width() && !inked; x += 2)
@@ -295,8 +295,9 @@ TEST_F(PrintService, InstalledHooksPrintMailAndDesign) {
     EXPECT_EQ(out.Prints.size(), 1u);
 
     QStringList mailed;
-    Hooks().Mail.SendFile = 
-        [&](const QString &file, const QString &subject) { mailed << file << subject; };
+    Hooks().Mail.SendFile = [&](const QString &file, const QString &subject) {
+        mailed << file << subject;
+    };
     EXPECT_TRUE(Hooks().Print.MailReport(*item, 2));
     Hooks().Mail.SendFile = nullptr;
     const QString pdf = home.FilePath("Form.pdf");
