@@ -451,60 +451,7 @@ void TSchema::MoveToDecimals(TConnection &conn, const TSchema &schema, const TTa
         throw EDatabaseError(
             QStringLiteral("%1 tablosunun ondalık sütunları açık bir işlem içinde değiştirilemez.")
                 .arg(table.Name));
-    auto moved = [&](const QString &name) -> const TColumnDef * {
-        for (const TColumnDef *c : moves)
-            if (c->Name.compare(name, Qt::CaseInsensitive) == 0)
-                return c;
-        return nullptr;
-    };
-    const QString fresh = table.Name + QStringLiteral("__DEC");
-    QStringList cols, names, values;
-    {
-        QSqlQuery &q = conn.Exec(QStringLiteral("PRAGMA table_info(%1)").arg(table.Name));
-        while (q.next()) {
-            const QString name = q.value(1).toString();
-            names << name;
-            if (name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0) {
-                cols << QStringLiteral("ID INTEGER PRIMARY KEY AUTOINCREMENT");
-                values << name;
-                continue;
-            }
-            if (const TColumnDef *c = moved(name)) {
-                cols << ColumnSql(*c, TProvider::SQLite);
-                values << QStringLiteral("DECIMAL_ROUND(%1, %2)").arg(name).arg(c->Scale);
-                continue;
-            }
-            QString sql = name + QLatin1Char(' ') + q.value(2).toString();
-            const TColumnDef *declared = table.Column(name);
-            if (declared && declared->Type == TColumnType::Decimal)
-                sql += QStringLiteral(" COLLATE DECIMAL");
-            if (!q.value(4).isNull())
-                sql += QStringLiteral(" DEFAULT ") + q.value(4).toString();
-            if (q.value(3).toInt() != 0)
-                sql += QStringLiteral(" NOT NULL");
-            cols << sql;
-            values << name;
-        }
-        q.finish();
-    }
-    for (const TReferenceDef *r : schema.ReferencesOf(table.Name))
-        cols << ReferenceClause(*r);
-    const QVariant counter = Scalar(
-        conn, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {table.Name});
-    conn.ExecScript(QStringLiteral("DROP TABLE IF EXISTS %1").arg(fresh));
-    conn.ExecScript(
-        QStringLiteral("CREATE TABLE %1 (%2)").arg(fresh, cols.join(QStringLiteral(", "))));
-    conn.ExecScript(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
-                        .arg(fresh, names.join(QStringLiteral(", ")),
-                             values.join(QStringLiteral(", ")), table.Name));
-    conn.ExecScript(QStringLiteral("DROP TABLE %1").arg(table.Name));
-    conn.ExecScript(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(fresh, table.Name));
-    if (counter.isValid())
-        conn.Exec(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ? AND seq < ?"),
-                  {counter, table.Name, counter})
-            .finish();
-    // The indexes and the search triggers went with the old table; the
-    // upgrade makes them again right after.
+    schema.RebuildSqliteTable(conn, table, moves);
 }
 
 namespace {

@@ -148,7 +148,10 @@ private:
     bool SqliteReferencesDiffer(TConnection &conn, const TTableDef &table) const;
     void ApplyReferences(TConnection &conn, const QStringList &created) const;
     void ApplyTextSearches(TConnection &conn, const QStringList &created) const;
-    void RebuildSqliteTable(TConnection &conn, const TTableDef &table) const;
+    // SQLite's way to change a table's constraints or column types: the table
+    // made anew; AMoves are columns that become their declared decimals.
+    void RebuildSqliteTable(TConnection &conn, const TTableDef &table,
+                            const std::vector<const TColumnDef *> &AMoves = {}) const;
     void MakeUnique(TConnection &conn, const TTableDef &table, const TIndexDef &index) const;
     static void MoveToDecimals(TConnection &conn, const TSchema &schema, const TTableDef &table,
                                bool AKeysOff);

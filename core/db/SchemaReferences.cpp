@@ -49,12 +49,22 @@ bool TSchema::SqliteReferencesDiffer(TConnection &conn, const TTableDef &table) 
     return wanted != SqliteReferences(conn, table.Name);
 }
 
-// SQLite's way to change a table's constraints: a new table with the same
-// columns and the declared references takes every row, under the old name.
-// IDs stay, and the ID counter does not go back.
-void TSchema::RebuildSqliteTable(TConnection &conn, const TTableDef &table) const {
+// SQLite's way to change a table's constraints or a column's type: a new
+// table with the same columns in the same order and the declared references
+// takes every row, under the old name. IDs stay, and the ID counter does not
+// go back. A moved column is read through DECIMAL_ROUND to its scale; a
+// decimal column keeps its value collation, which the table's own column
+// list does not show.
+void TSchema::RebuildSqliteTable(TConnection &conn, const TTableDef &table,
+                                 const std::vector<const TColumnDef *> &AMoves) const {
+    auto moved = [&](const QString &name) -> const TColumnDef * {
+        for (const TColumnDef *c : AMoves)
+            if (c->Name.compare(name, Qt::CaseInsensitive) == 0)
+                return c;
+        return nullptr;
+    };
     const QString fresh = table.Name + QStringLiteral("__NEW");
-    QStringList cols, names;
+    QStringList cols, names, values;
     {
         QSqlQuery &q = conn.Exec(QStringLiteral("PRAGMA table_info(%1)").arg(table.Name));
         while (q.next()) {
@@ -62,15 +72,24 @@ void TSchema::RebuildSqliteTable(TConnection &conn, const TTableDef &table) cons
             names << name;
             if (name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0) {
                 cols << QStringLiteral("ID INTEGER PRIMARY KEY AUTOINCREMENT");
+                values << name;
                 continue;
             }
-            // Each column as the table has it: only the references change.
+            if (const TColumnDef *c = moved(name)) {
+                cols << ColumnSql(*c, TProvider::SQLite);
+                values << QStringLiteral("DECIMAL_ROUND(%1, %2)").arg(name).arg(c->Scale);
+                continue;
+            }
             QString sql = name + QLatin1Char(' ') + q.value(2).toString();
+            const TColumnDef *declared = table.Column(name);
+            if (declared && declared->Type == TColumnType::Decimal)
+                sql += QStringLiteral(" COLLATE DECIMAL");
             if (!q.value(4).isNull())
                 sql += QStringLiteral(" DEFAULT ") + q.value(4).toString();
             if (q.value(3).toInt() != 0)
                 sql += QStringLiteral(" NOT NULL");
             cols << sql;
+            values << name;
         }
         q.finish();
     }
@@ -82,9 +101,9 @@ void TSchema::RebuildSqliteTable(TConnection &conn, const TTableDef &table) cons
     conn.ExecScript(QStringLiteral("DROP TABLE IF EXISTS %1").arg(fresh));
     conn.ExecScript(
         QStringLiteral("CREATE TABLE %1 (%2)").arg(fresh, cols.join(QStringLiteral(", "))));
-    const QString list = names.join(QStringLiteral(", "));
-    conn.ExecScript(
-        QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(fresh, list, table.Name));
+    conn.ExecScript(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                        .arg(fresh, names.join(QStringLiteral(", ")),
+                             values.join(QStringLiteral(", ")), table.Name));
     conn.ExecScript(QStringLiteral("DROP TABLE %1").arg(table.Name));
     conn.ExecScript(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(fresh, table.Name));
     if (counter.isValid())
@@ -95,6 +114,8 @@ void TSchema::RebuildSqliteTable(TConnection &conn, const TTableDef &table) cons
         if (!before.contains(
                 QStringLiteral("%1>%2>%3").arg(r->Column, r->Target, DeleteRule(*r)).toUpper()))
             EmptyDanglingValues(conn, table, *r);
+    // The indexes and the search triggers went with the old table; the
+    // upgrade makes them again right after.
 }
 
 // Rows that share the key of an index that becomes unique are the doubles
