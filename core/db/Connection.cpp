@@ -60,9 +60,11 @@ std::optional<TDecimal> SqliteDecimal(sqlite3_value *v) {
         return TDecimal(qint64(sqlite3_value_int64(v)));
     case SQLITE_FLOAT:
         return TDecimal::FromDouble(sqlite3_value_double(v));
-    case SQLITE_TEXT:
-        return TDecimal::Parse(reinterpret_cast<const char *>(sqlite3_value_text(v)),
-                               sqlite3_value_bytes(v));
+    case SQLITE_TEXT: {
+        // The length is asked after the text: asking for the text may move it.
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        return TDecimal::Parse(text, sqlite3_value_bytes(v));
+    }
     default:
         return std::nullopt;
     }
@@ -126,9 +128,8 @@ void SumStep(sqlite3_context *ctx, int, sqlite3_value **argv, int sign) {
             return;
         }
         if (type == SQLITE_TEXT) {
-            if (const auto d =
-                    TDecimal::Parse(reinterpret_cast<const char *>(sqlite3_value_text(v)),
-                                    sqlite3_value_bytes(v))) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+            if (const auto d = TDecimal::Parse(text, sqlite3_value_bytes(v))) {
                 s->Exact += sign < 0 ? -*d : *d;
                 s->AnyText = true;
                 return;
@@ -385,6 +386,13 @@ bool TConnection::Open(QString *error, bool createFile) {
         // The references the schema declares hold only where each connection
         // asks SQLite to enforce them.
         q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+        // A search that picks rows spread over the whole file (a name piece
+        // found through its index) reads them from the mapped file instead of
+        // through SQLite's small default page cache.
+        q.exec(QStringLiteral("PRAGMA mmap_size=268435456"));
+        // It answers with a row; a statement still running would keep the
+        // exact SUM below from replacing the built-in one.
+        q.finish();
         const QVariant handle = fDb.driver()->handle();
         if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
             if (sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData()))
