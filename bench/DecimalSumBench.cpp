@@ -5,6 +5,7 @@
 // (TOTAL) is printed beside it for scale. Prints the ratio; goal <= 1.5.
 // SQLite always; PostgreSQL too when TALVO_TEST_PG names a server.
 #include "app/common/DatabaseObjects.h"
+#include "bench/BenchRatio.h"
 #include "core/db/Connection.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Procedures.h"
@@ -91,23 +92,6 @@ void BM_TotalNative(benchmark::State &state) {
         benchmark::DoNotOptimize(q.value(0));
         q.finish();
     }
-}
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
-double Time(const RatioReporter &r, const char *name) {
-    for (const auto &[n, t] : r.times)
-        if (n.rfind(name, 0) == 0)
-            return t;
-    return 0;
 }
 
 void RunFor(const QString &cs, const char *label, bool sqlite) {

@@ -9,6 +9,7 @@
 // Prints the ratio of each pair. Goals: (c) and (d) at most 3; (a) and (b)
 // within 1.5. SQLite always; PostgreSQL too when TALVO_TEST_PG names a server.
 #include "app/common/DatabaseObjects.h"
+#include "bench/BenchRatio.h"
 #include "core/db/Connection.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Procedures.h"
@@ -295,25 +296,6 @@ void BM_NavigateRaw(benchmark::State &state) {
             count.finish();
         }
     }
-}
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
-double Ratio(const RatioReporter &r, const char *layer, const char *raw) {
-    for (const auto &[name, t] : r.times)
-        if (name.rfind(layer, 0) == 0)
-            for (const auto &[name2, t2] : r.times)
-                if (name2.rfind(raw, 0) == 0 && t2 > 0)
-                    return t / t2;
-    return 0;
 }
 
 void RunFor(const QString &cs, const char *label, int argc, char **argv) {

@@ -3,6 +3,7 @@
 // sum in the footer and in every group footer, against a bare loop over the
 // same rows that reads the grouped column and the summed amount. Prints the
 // ratio; grouping should stay within 3 times the bare read.
+#include "bench/BenchRatio.h"
 #include "core/db/DataSet.h"
 #include "core/reportgrid/ReportGridModel.h"
 
@@ -83,22 +84,6 @@ void BM_FillAndGroup(benchmark::State &state) {
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
-double Time(const RatioReporter &r, const char *name) {
-    for (const auto &[key, t] : r.times)
-        if (key.rfind(name, 0) == 0)
-            return t;
-    return 0;
-}
 } // namespace
 
 int main(int argc, char **argv) {

@@ -10,6 +10,7 @@
 // Goals: barcode and code prefix under 20 ms each, the name fragment under
 // 300 ms through the list and under 10 ms through the index.
 #include "app/common/DatabaseObjects.h"
+#include "bench/BenchRatio.h"
 #include "core/db/Connection.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Schema.h"
@@ -179,16 +180,6 @@ void BM_BrowseFragment(benchmark::State &s) {
     if (sp.RecordCount() != gRows[2])
         std::fprintf(stderr, "row counts differ: list %d, browse %d\n", gRows[2], sp.RecordCount());
 }
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
 
 bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
     gConnectionString = cs;
