@@ -194,20 +194,24 @@ void DecimalRound(sqlite3_context *ctx, int, sqlite3_value **argv) {
     ResultDecimal(ctx, d->Rounded(sqlite3_value_int(argv[1])));
 }
 
-void RegisterSqliteDecimals(sqlite3 *h) {
+bool RegisterSqliteDecimals(sqlite3 *h) {
     int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
 #ifdef SQLITE_RESULT_SUBTYPE
     flags |= SQLITE_RESULT_SUBTYPE;
 #endif
-    sqlite3_create_collation(h, "DECIMAL", SQLITE_UTF8, nullptr, DecimalCollation);
-    sqlite3_create_window_function(
-        h, "SUM", 1, flags, nullptr,
-        [](sqlite3_context *c, int n, sqlite3_value **v) { SumStep(c, n, v, 1); },
-        [](sqlite3_context *c) { SumValue(c, true); },
-        [](sqlite3_context *c) { SumValue(c, false); },
-        [](sqlite3_context *c, int n, sqlite3_value **v) { SumStep(c, n, v, -1); }, nullptr);
-    sqlite3_create_function(h, "DECIMAL_SUB", 2, flags, nullptr, DecimalSub, nullptr, nullptr);
-    sqlite3_create_function(h, "DECIMAL_ROUND", 2, flags, nullptr, DecimalRound, nullptr, nullptr);
+    return sqlite3_create_collation(h, "DECIMAL", SQLITE_UTF8, nullptr, DecimalCollation) ==
+               SQLITE_OK &&
+           sqlite3_create_window_function(
+               h, "SUM", 1, flags, nullptr,
+               [](sqlite3_context *c, int n, sqlite3_value **v) { SumStep(c, n, v, 1); },
+               [](sqlite3_context *c) { SumValue(c, true); },
+               [](sqlite3_context *c) { SumValue(c, false); },
+               [](sqlite3_context *c, int n, sqlite3_value **v) { SumStep(c, n, v, -1); },
+               nullptr) == SQLITE_OK &&
+           sqlite3_create_function(h, "DECIMAL_SUB", 2, flags, nullptr, DecimalSub, nullptr,
+                                   nullptr) == SQLITE_OK &&
+           sqlite3_create_function(h, "DECIMAL_ROUND", 2, flags, nullptr, DecimalRound, nullptr,
+                                   nullptr) == SQLITE_OK;
 }
 
 QString QuoteConnValue(QString v) {
@@ -379,6 +383,17 @@ bool TConnection::Open(QString *error, bool createFile) {
     }
     fProvider = info.Provider;
     if (fProvider == TProvider::SQLite) {
+        // First, while no statement runs on the connection: SQLite refuses to
+        // replace a built-in function (SUM) under a running one, and sums
+        // would silently lose their exactness.
+        const QVariant handle = fDb.driver()->handle();
+        sqlite3 *h = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                         ? *static_cast<sqlite3 *const *>(handle.constData())
+                         : nullptr;
+        if (!h || !RegisterSqliteDecimals(h)) {
+            Close();
+            return fail(QStringLiteral("SQLite bağlantısına ondalık sayı işlevleri eklenemedi."));
+        }
         QSqlQuery q(fDb);
         // WAL lets other workstations read while one writes.
         if (!fReadOnly)
@@ -390,13 +405,6 @@ bool TConnection::Open(QString *error, bool createFile) {
         // found through its index) reads them from the mapped file instead of
         // through SQLite's small default page cache.
         q.exec(QStringLiteral("PRAGMA mmap_size=268435456"));
-        // It answers with a row; a statement still running would keep the
-        // exact SUM below from replacing the built-in one.
-        q.finish();
-        const QVariant handle = fDb.driver()->handle();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-            if (sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData()))
-                RegisterSqliteDecimals(h);
     } else {
         // Notices ("already exists, skipping" for every IF NOT EXISTS of an
         // upgrade) are no news to the user; warnings and errors still come.
