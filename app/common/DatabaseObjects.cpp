@@ -1,4 +1,5 @@
 #include "app/common/DatabaseObjects.h"
+#include "accounts/db/AccountsDatabase.h"
 #include "core/db/CoreDatabase.h"
 #include "shell/db/ShellDatabase.h"
 #include "stock/db/StockDatabase.h"
@@ -7,4 +8,5 @@ void RegisterDatabaseObjects() {
     RegisterCoreDatabase();
     RegisterShellDatabase();
     RegisterStockDatabase();
+    RegisterAccountsDatabase();
 }

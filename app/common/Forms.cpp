@@ -1,4 +1,5 @@
 #include "app/common/Forms.h"
+#include "accounts/AccountForms.h"
 #include "core/db/Registration.h"
 #include "core/print/PrintService.h"
 #include "shell/AdminServiceForms.h"
@@ -14,6 +15,7 @@ void RegisterAllForms() {
     if (!FirstRegistration(&RegisterAllForms))
         return;
     RegisterStockForms();
+    RegisterAccountForms();
     RegisterAdminServiceForms();
     RegisterPrintDesignForms();
     RegisterEvrakKilitForms();
@@ -23,5 +25,6 @@ void RegisterAllForms() {
     // Each folder's hooks, bottom up, once its forms are there.
     InstallPrintHooks();
     InstallStockHooks();
+    InstallAccountsHooks();
     InstallShellHooks();
 }

@@ -1,0 +1,25 @@
+#include "accounts/AccountForms.h"
+#include "accounts/branches/DepoForms.h"
+#include "accounts/branches/SubeForms.h"
+#include "accounts/bulk/CariBulkForms.h"
+#include "accounts/codes/CariKodForms.h"
+#include "accounts/lookups/CariListForms.h"
+#include "accounts/mail/MailForms.h"
+
+void RegisterAccountForms() {
+    RegisterCariKodForms();
+    RegisterCariListForms();
+    RegisterDepoForms();
+    RegisterSubeForms();
+    RegisterMailForms();
+    RegisterCariBulkForms();
+}
+
+void InstallAccountsHooks() {
+    InstallCariKodHooks();
+    InstallCariListHooks();
+    InstallDepoHooks();
+    InstallSubeHooks();
+    InstallMailHooks();
+    InstallCariBulkHooks();
+}

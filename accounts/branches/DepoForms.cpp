@@ -1,0 +1,5 @@
+#include "accounts/branches/DepoForms.h"
+
+void RegisterDepoForms() {}
+
+void InstallDepoHooks() {}

@@ -1,0 +1,5 @@
+#include "accounts/branches/SubeForms.h"
+
+void RegisterSubeForms() {}
+
+void InstallSubeHooks() {}

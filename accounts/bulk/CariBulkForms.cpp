@@ -1,0 +1,5 @@
+#include "accounts/bulk/CariBulkForms.h"
+
+void RegisterCariBulkForms() {}
+
+void InstallCariBulkHooks() {}

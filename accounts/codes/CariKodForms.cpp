@@ -1,0 +1,5 @@
+#include "accounts/codes/CariKodForms.h"
+
+void RegisterCariKodForms() {}
+
+void InstallCariKodHooks() {}

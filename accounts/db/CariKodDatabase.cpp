@@ -1,0 +1,7 @@
+#include "accounts/db/CariKodDatabase.h"
+#include "core/db/Registration.h"
+
+void RegisterCariKodDatabase() {
+    if (!FirstRegistration(&RegisterCariKodDatabase))
+        return;
+}

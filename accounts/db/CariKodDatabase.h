@@ -1,0 +1,4 @@
+#pragma once
+
+// The account code tables: types, special codes, regions and groups.
+void RegisterCariKodDatabase();

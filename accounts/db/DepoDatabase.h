@@ -1,0 +1,4 @@
+#pragma once
+
+// Warehouses, halls and units.
+void RegisterDepoDatabase();

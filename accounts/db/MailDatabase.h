@@ -1,0 +1,4 @@
+#pragma once
+
+// Mail groups and the accounts' e-mail addresses.
+void RegisterMailDatabase();

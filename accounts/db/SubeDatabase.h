@@ -1,0 +1,4 @@
+#pragma once
+
+// Branches with their stocks, accounts and workplace details.
+void RegisterSubeDatabase();

@@ -1,0 +1,5 @@
+#include "accounts/lookups/CariListForms.h"
+
+void RegisterCariListForms() {}
+
+void InstallCariListHooks() {}

@@ -1,0 +1,5 @@
+#include "accounts/mail/MailForms.h"
+
+void RegisterMailForms() {}
+
+void InstallMailHooks() {}
