@@ -120,3 +120,9 @@ QString WithConnectionValue(const QString &connectionString, const QStringList &
         parts << keys.first() + QLatin1Char('=') + value;
     return parts.join(QLatin1Char(';'));
 }
+
+bool TestSetupConnection(const QString &connectionString, QString *error) {
+    TSetupConnection conn;
+    conn.ConnectionString = connectionString;
+    return conn.Open(error);
+}

@@ -54,3 +54,7 @@ private:
 // appended when the string has none of them.
 QString WithConnectionValue(const QString &connectionString, const QStringList &keys,
                             const QString &value);
+
+// The connection dialog's test in the settings tool: the string opens as this
+// tool opens it (a data folder or the server's maintenance database counts).
+bool TestSetupConnection(const QString &connectionString, QString *error);

@@ -1,6 +1,7 @@
 #include "setup-tool/SetupPlatform.h"
+#include "core/widgets/ConnectionDialog.h"
 #include "setup-tool/BackupWindow.h"
-#include "setup-tool/ConnectionDialog.h"
+#include "setup-tool/SetupConnection.h"
 
 #include <QFileDialog>
 #include <QPrinterInfo>
@@ -22,7 +23,10 @@ QString TDesktopPlatform::ChooseFolder(QWidget *parent, const QString &title,
 
 std::optional<QString> TDesktopPlatform::EditConnectionString(QWidget *parent,
                                                               const QString &connectionString) {
-    TfrmConnection dialog(connectionString, parent);
+    TfrmConnection dialog(connectionString, parent, TestSetupConnection,
+                          [](QWidget *AParent, const QString &ATitle, const QString &AFolder) {
+                              return SetupPlatform().ChooseFolder(AParent, ATitle, AFolder);
+                          });
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.ConnectionString();

@@ -1,11 +1,10 @@
 #include "shell/Startup.h"
+#include "core/business/ServiceRoutines.h"
 #include "core/catalogue/ActionCatalogue.h"
 #include "core/catalogue/KemviraAction.h"
 #include "core/config/Settings.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
-#include "core/db/Query.h"
-#include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
 #include "core/session/Module.h"
 #include "core/session/ProgramValues.h"
@@ -66,17 +65,9 @@ void TStartup::WriteReportViewerSettings(const QString &cs) {
 }
 
 QString TStartup::ReadMerkezDepoID(TdmdPrj &module) {
-    // The warehouses come with their own folder; a database without them has no
-    // head-office warehouse.
-    if (!TSchema::Company().Table(QStringLiteral("TBL_DEPO_MAIN")))
-        return QString();
-    TQuery &q = *module.QryGenel;
-    q.Close();
-    q.SetSQL(QStringLiteral("SELECT ID FROM TBL_DEPO_MAIN WHERE ISMERKEZ = 1 ORDER BY ID LIMIT 1"));
-    q.Open();
-    const QString id = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("ID")).AsString();
-    q.Close();
-    return id;
+    // The order forms take the head office that the balance routines read.
+    const int id = CentralDepotID(*module.connDB);
+    return id == 0 ? QString() : QString::number(id);
 }
 
 bool TStartup::Prepare() {

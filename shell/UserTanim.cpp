@@ -1,4 +1,6 @@
 #include "shell/UserTanim.h"
+#include "accounts/branches/DepoLists.h"
+#include "accounts/lookups/CariLists.h"
 #include "core/catalogue/ActionCatalogue.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/catalogue/KemviraAction.h"
@@ -118,6 +120,9 @@ const TAssignKind kCari{"SP_CARI_MAIN_LIST;1",
 
 std::unique_ptr<TfrmlstMain> AssignList(const TAssignKind &AKind, bool AMulti, QWidget *AParent,
                                         TConnection *AConn) {
+    if (&AKind == &kCari)
+        return std::make_unique<TfrmlstCari>(AMulti, AMulti ? QStringLiteral("ID") : QString(),
+                                             QString(), QString(), AParent, AConn);
     return std::make_unique<TfrmlstUserAdmin>(
         QLatin1String(AKind.ListName), QString::fromUtf8(AKind.ListCaption),
         QLatin1String(AKind.ListProc),
@@ -822,14 +827,24 @@ void TfrmUserTanim::ChooseDefault(TLookupEdit *ACode, QLineEdit *AID, QLineEdit 
                                   const QString &ACaption) {
     if (!HasProcedure(AProcedure))
         return;
-    TfrmlstUserAdmin list(AFormName, ACaption, AProcedure,
-                          {TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false},
-                           TListColumn{ACodeField, ACodeField, 120},
-                           TListColumn{ANameField, ANameField, 250}},
-                          false, this, &Connection());
-    if (RunModal(list) != QDialog::Accepted)
+    // Warehouses and accounts have their own lists; the cash boxes, banks and
+    // currencies keep the plain one until their folders bring theirs.
+    std::unique_ptr<TfrmlstMain> list;
+    if (AFormName == QLatin1String("frmlstDepo"))
+        list = std::make_unique<TfrmlstDepo>(this, &Connection());
+    else if (AFormName == QLatin1String("frmlstCari"))
+        list = std::make_unique<TfrmlstCari>(false, QString(), QString(), QString(), this,
+                                             &Connection());
+    else
+        list = std::make_unique<TfrmlstUserAdmin>(
+            AFormName, ACaption, AProcedure,
+            std::vector<TListColumn>{
+                TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false},
+                TListColumn{ACodeField, ACodeField, 120}, TListColumn{ANameField, ANameField, 250}},
+            false, this, &Connection());
+    if (RunModal(*list) != QDialog::Accepted)
         return;
-    const std::vector<TChosen> rows = Chosen(list, ACodeField, ANameField);
+    const std::vector<TChosen> rows = Chosen(*list, ACodeField, ANameField);
     if (rows.empty())
         return;
     AID->setText(QString::number(rows.front().ID));

@@ -1,5 +1,26 @@
 #include "accounts/branches/SubeForms.h"
+#include "accounts/branches/SubeLists.h"
+#include "accounts/branches/SubeTanim.h"
+#include "core/catalogue/FormRegistry.h"
+#include "core/hooks/Hooks.h"
+#include "core/ui/Prompt.h"
 
-void RegisterSubeForms() {}
+void RegisterSubeForms() {
+    RegisterForm<TfrmSubeTanim>(QStringLiteral("frmSubeTanim"));
+}
 
-void InstallSubeHooks() {}
+void InstallSubeHooks() {
+    // The stock card's branch page: the branch's ID and code.
+    Hooks().Accounts.PickBranch = [](QWidget *AParent,
+                                     TConnection *AConn) -> std::optional<TLookupChoice> {
+        TfrmlstSube list(AParent, AConn);
+        TLookupChoice choice;
+        list.SetParameters(TListTarget([&choice](const QString &t) { choice.ID = t; }),
+                           QStringLiteral("ID"),
+                           TListTarget([&choice](const QString &t) { choice.Text = t; }),
+                           QStringLiteral("SUBEKODU"));
+        if (RunModal(list) != QDialog::Accepted || choice.ID.isEmpty())
+            return std::nullopt;
+        return choice;
+    };
+}

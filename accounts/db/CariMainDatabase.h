@@ -1,4 +1,17 @@
 #pragma once
+#include <QtGlobal>
 
-// The account master: the account, its first address and its special codes.
+class TConnection;
+
+// The account master: the account (TBL_CARI_MAIN), its addresses
+// (TBL_CARI_ADRES, the first of which the card edits with the account), its
+// contacts (TBL_CARI_YETKILI) and its row of ten special codes
+// (TBL_CARI_OZEL_KOD), with their procedures and the account list's browse.
 void RegisterCariMainDatabase();
+
+// The account's special-code row, made empty when it has none yet: its ID.
+// Of workstations asking for the same account at once exactly one makes it.
+qint64 CariOzelKodRowOf(TConnection &AConn, qint64 ACariID);
+
+// "SP_CARI_MAIN_BROWSE;1", the account list's search (CariMainBrowse.cpp).
+void RegisterCariMainBrowse();

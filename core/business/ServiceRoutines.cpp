@@ -1,6 +1,7 @@
 #include "core/business/ServiceRoutines.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/Procedures.h"
 #include "core/db/StoredProc.h"
 #include "core/hooks/Hooks.h"
 #include "core/session/Module.h"
@@ -144,14 +145,20 @@ double GetCentralDepotBalance(const QVariant &AStokID) {
     return GetCentralDepotBalance(Company(), AStokID);
 }
 
-double GetCentralDepotBalance(TConnection &conn, const QVariant &AStokID) {
+int CentralDepotID(TConnection &conn) {
+    const QString procedure = QStringLiteral("SP_DEPO_MAIN_LIST;1");
+    if (!conn.Catalogue().Contains(procedure))
+        return 0;
     TStoredProc depots(&conn);
-    depots.SetProcedureName(QStringLiteral("SP_DEPO_MAIN_LIST;1"));
+    depots.SetProcedureName(procedure);
     depots.Parameters.Refresh();
-    depots.ParamByName(QStringLiteral("@ISMERKEZ")) = 1;
+    depots.ParamByName(QStringLiteral("@ISMERKEZ")) = true;
     depots.Open();
-    const int depoId = depots.IsEmpty() ? 0 : depots.FieldByName(QStringLiteral("ID")).AsInteger();
-    return DepotBalance(conn, AStokID, depoId, true);
+    return depots.IsEmpty() ? 0 : depots.FieldByName(QStringLiteral("ID")).AsInteger();
+}
+
+double GetCentralDepotBalance(TConnection &conn, const QVariant &AStokID) {
+    return DepotBalance(conn, AStokID, CentralDepotID(conn), true);
 }
 
 QString GetLedgerSlipID(const QString &ABelgeID, const QString &AHareketTipID) {

@@ -33,8 +33,12 @@ bool CheckBranchStockStatus(TConnection &conn, const QString &AStokIDs, const QS
 // unset, so that the procedure's own default applies.
 double GetDepotBalance(const QVariant &AStokID, const QVariant &ADepoID);
 double GetDepotBalance(TConnection &conn, const QVariant &AStokID, const QVariant &ADepoID);
-// The balance in the head-office warehouse (the first one marked as head
-// office; 0 when there is none, which is still passed as the warehouse).
+// The head-office warehouse: the first row "SP_DEPO_MAIN_LIST;1" returns for
+// "@ISMERKEZ" true; 0 when there is none (or the program has no warehouses).
+// Every reader of the head office asks here, so all of them agree.
+int CentralDepotID(TConnection &conn);
+// The balance in the head-office warehouse (0 when there is none, which is
+// still passed as the warehouse).
 double GetCentralDepotBalance(const QVariant &AStokID);
 double GetCentralDepotBalance(TConnection &conn, const QVariant &AStokID);
 

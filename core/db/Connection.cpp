@@ -268,6 +268,64 @@ QString TConnectionInfo::WithoutApplicationName(const QString &connectionString)
     return kept.join(QLatin1Char(';'));
 }
 
+QString ConnectionStringWithoutPassword(const QString &connectionString) {
+    // The pieces between the semicolons that are not inside a quoted value.
+    QStringList pieces;
+    QString piece;
+    QChar quote;
+    QChar closed; // the quote that closed right before this character
+    bool inValue = false;
+    for (const QChar c : connectionString) {
+        if (!quote.isNull()) {
+            piece += c;
+            if (c == quote) {
+                closed = quote;
+                quote = QChar();
+            }
+            continue;
+        }
+        if (!closed.isNull() && c == closed) {
+            // A doubled quote stands for itself inside the value.
+            piece += c;
+            quote = closed;
+            closed = QChar();
+            continue;
+        }
+        closed = QChar();
+        if (c == QLatin1Char(';')) {
+            pieces << piece;
+            piece.clear();
+            inValue = false;
+            continue;
+        }
+        if (inValue && (c == QLatin1Char('\'') || c == QLatin1Char('"')) &&
+            piece.mid(piece.indexOf(QLatin1Char('=')) + 1).trimmed().isEmpty())
+            quote = c;
+        if (c == QLatin1Char('='))
+            inValue = true;
+        piece += c;
+    }
+    pieces << piece;
+
+    QStringList kept;
+    bool inPassword = false;
+    for (const QString &p : std::as_const(pieces)) {
+        const int eq = p.indexOf(QLatin1Char('='));
+        if (eq < 0) {
+            // An empty piece (a closing ";") belongs to no value.
+            if (!inPassword || p.trimmed().isEmpty())
+                kept << p;
+            continue;
+        }
+        const QString key = p.left(eq).trimmed();
+        inPassword = key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0 ||
+                     key.compare(QLatin1String("Pwd"), Qt::CaseInsensitive) == 0;
+        if (!inPassword)
+            kept << p;
+    }
+    return kept.join(QLatin1Char(';'));
+}
+
 TConnectionInfo TConnectionInfo::Parse(const QString &cs) {
     TConnectionInfo info;
     const QString provider = Value(cs, QStringLiteral("Provider"));

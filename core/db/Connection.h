@@ -39,6 +39,13 @@ struct TConnectionInfo {
     QString DatabaseName() const;
 };
 
+// The connection string without its password ("Password" or "Pwd", either
+// case, a quoted value with its ";" included), for everything that shows or
+// hands a stored string on: lists, messages, logs. A piece without "=" after
+// the password is taken for the rest of a password that held a ";" and goes
+// with it. Whatever else the string holds stays as written.
+QString ConnectionStringWithoutPassword(const QString &connectionString);
+
 // Who works on this connection; the procedures stamp audit columns and pick the
 // "current user's" defaults from it.
 struct TSession {

@@ -42,6 +42,22 @@ struct TFilterCondition {
 using TFilter = std::vector<TFilterCondition>;
 Q_DECLARE_METATYPE(TFilter)
 
+// A named kind of condition: the rows of the filtered table that are assigned
+// to one user ("accounts of user"), with the user's ID as the bound value. It
+// reads the assignment table in the statement itself, so a user with tens of
+// thousands of rows is filtered as fast as one with three, and rows assigned
+// after the filter was made count at once.
+inline const QString kAssignedToUser = QStringLiteral("ASSIGNED TO USER");
+// The assignment of ATable's rows to users: AAssignmentTable holds one row per
+// user (USERID) and assigned row (AColumn). Each folder registers its own.
+void RegisterUserAssignment(const QString &ATable, const QString &AAssignmentTable,
+                            const QString &AColumn);
+// The condition "ID is assigned to AUserID" for a table with a registered
+// assignment (FilterSql raises for any other).
+inline TFilterCondition AssignedToUser(qint64 AUserID) {
+    return TFilterCondition{QStringLiteral("ID"), kAssignedToUser, AUserID};
+}
+
 class TProcContext;
 using TProcFunction = std::function<void(TProcContext &)>;
 

@@ -879,18 +879,44 @@ int TableWriter::Delete(TConnection &conn, const TTableDef &table, qint64 id) {
 
 // ---------------------------------------------------------------- filters
 
+namespace {
+struct TUserAssignment {
+    QString Table;  // "TBL_USER_CARI"
+    QString Column; // "CARIID"
+};
+// Filled at start-up, before a second thread reads it.
+QHash<QString, TUserAssignment> &UserAssignments() {
+    static QHash<QString, TUserAssignment> assignments;
+    return assignments;
+}
+} // namespace
+
+void RegisterUserAssignment(const QString &ATable, const QString &AAssignmentTable,
+                            const QString &AColumn) {
+    Q_ASSERT(IsPlainIdentifier(AAssignmentTable) && IsPlainIdentifier(AColumn));
+    UserAssignments().insert(ATable.toUpper(), TUserAssignment{AAssignmentTable, AColumn});
+}
+
 QString FilterSql(const TTableDef &table, const std::vector<TFilterCondition> &filter,
                   std::vector<QVariant> &binds) {
     static const QStringList ops{QStringLiteral("="),    QStringLiteral("<>"), QStringLiteral("<"),
                                  QStringLiteral("<="),   QStringLiteral(">"),  QStringLiteral(">="),
-                                 QStringLiteral("LIKE"), QStringLiteral("IN")};
+                                 QStringLiteral("LIKE"), QStringLiteral("IN"), kAssignedToUser};
     QStringList parts;
     for (const TFilterCondition &c : filter) {
         const QString col = CheckedColumn(table, c.Column).Name;
         const QString op = c.Operator.trimmed().toUpper();
         if (!ops.contains(op))
             throw EDatabaseError(QStringLiteral("Geçersiz filtre işleci: %1").arg(c.Operator));
-        if (op == QLatin1String("IN")) {
+        if (op == kAssignedToUser) {
+            const auto assignment = UserAssignments().constFind(table.Name.toUpper());
+            if (assignment == UserAssignments().constEnd())
+                throw EDatabaseError(
+                    QStringLiteral("Kullanıcı ataması tanımlı değil: %1").arg(table.Name));
+            parts << QStringLiteral("%1 IN (SELECT %2 FROM %3 WHERE USERID = ?)")
+                         .arg(col, assignment->Column, assignment->Table);
+            binds.push_back(c.Value);
+        } else if (op == QLatin1String("IN")) {
             const QVariantList list = c.Value.toList();
             if (list.isEmpty()) {
                 parts << QStringLiteral("1 = 0");

@@ -6,6 +6,7 @@
 #include "core/db/SchemaDdl.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 using namespace SchemaDdl;
 
@@ -85,6 +86,34 @@ QString ContainedText(const std::vector<TPatternChar> &chars) {
         out += chars[i].Char;
     }
     return out;
+}
+
+// The characters of a text as SQLite counts them (a letter outside the
+// Basic Multilingual Plane is one, not two).
+qsizetype CodePoints(const QString &text) {
+    qsizetype n = 0;
+    for (const QChar c : text)
+        n += c.isLowSurrogate() ? 0 : 1;
+    return n;
+}
+
+// The longest run of characters between the wildcards of the pattern's GLOB,
+// where "*", "?" and "[", written in brackets there, also end a run.
+// SQLite's trigram table takes a run of three bytes for a piece it can look
+// up, though a piece of fewer than three characters has no trigram: a run of
+// two Turkish letters ("İN", "UŞ") then finds no row at all instead of
+// making the table read every row. Only a pattern with a run of three
+// characters is safe to give the table.
+qsizetype LongestGlobRun(const std::vector<TPatternChar> &chars) {
+    qsizetype longest = 0, run = 0;
+    for (const TPatternChar &c : chars) {
+        if (c.Wildcard || c.Char == QLatin1Char('*') || c.Char == QLatin1Char('?') ||
+            c.Char == QLatin1Char('['))
+            run = 0;
+        else if (!c.Char.isLowSurrogate())
+            longest = std::max(longest, ++run);
+    }
+    return longest;
 }
 
 // The same pattern for GLOB, which the trigram table answers from its index.
@@ -215,17 +244,19 @@ QString TextMatchSql(const TConnection &conn, const QString &ATable, const QStri
         if (onlyPrefix)
             return conditions.join(QStringLiteral(" AND "));
     }
+    const QString contained = ContainedText(chars);
     if (provider == TProvider::SQLite &&
-        schema.HasTextSearch(ATable, AColumn, TTextSearch::Fragment)) {
+        schema.HasTextSearch(ATable, AColumn, TTextSearch::Fragment) &&
+        (CodePoints(contained) >= 3 || LongestGlobRun(chars) >= 3)) {
         // The trigram table holds the folded texts under the rows' IDs: a
         // text contained is a phrase of its trigrams, read from the index
         // alone; any other pattern is its GLOB, which the table answers
-        // through the index where the pattern has three letters in a row.
+        // through the index from its run of three letters. A pattern without
+        // such a run has nothing for the index and goes to the LIKEs below.
         const QString fts = FtsTable(ATable, AColumn);
         const QString rows =
             AAlias.isEmpty() ? QStringLiteral("ID") : AAlias + QStringLiteral(".ID");
-        const QString contained = ContainedText(chars);
-        if (contained.size() >= 3) {
+        if (CodePoints(contained) >= 3) {
             conditions
                 << QStringLiteral("%1 IN (SELECT rowid FROM %2 WHERE %2 MATCH ?)").arg(rows, fts);
             binds.push_back(Phrase(contained));

@@ -19,8 +19,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace {
@@ -73,7 +75,7 @@ QString Field(const TDataSet &row, const char *name) {
 
 // ---------------------------------------------------------------------------
 
-TTopluKayitList::TTopluKayitList(TfrmStokTopluKayit *AForm, QWidget *AParent)
+TTopluKayitList::TTopluKayitList(TfrmTopluKayit *AForm, QWidget *AParent)
     : QListWidget(AParent), fForm(AForm) {
     setAcceptDrops(true);
     setDropIndicatorShown(false);
@@ -110,47 +112,50 @@ void TTopluKayitList::dropEvent(QDropEvent *event) {
 
 // ---------------------------------------------------------------------------
 
-TfrmStokTopluKayit::TfrmStokTopluKayit(TTopluKayitDef ADef, QWidget *parent, TConnection *AConn,
-                                       bool AFillList)
-    : QWidget(parent), fDef(std::move(ADef)), fConn(FormBase::FormConnection(this, AConn)),
+TfrmTopluKayit::TfrmTopluKayit(const QString &AFormName, const QString &ACaption, QWidget *parent,
+                               TConnection *AConn, bool AListOnRight)
+    : QWidget(parent), fConn(FormBase::FormConnection(this, AConn)),
       spDo(std::make_unique<TStoredProc>(fConn)), spBrowse(std::make_unique<TStoredProc>(fConn)) {
-    setObjectName(fDef.FormName);
-    setWindowTitle(fDef.Caption);
+    setObjectName(AFormName);
+    setWindowTitle(ACaption);
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto *main = new QVBoxLayout(this);
-    auto *body = new QHBoxLayout;
-    auto *left = new QVBoxLayout;
-    if (fDef.HasFilter) {
-        edtStokGrup = new QLineEdit(this);
-        edtStokGrup->setObjectName(QStringLiteral("edtStokGrup"));
-        left->addWidget(edtStokGrup);
-        connect(edtStokGrup, &QLineEdit::textChanged, this,
-                [this] { FormBase::RunGuarded([this] { FillList(); }); });
-    }
-    lstGrup = new TTopluKayitList(this, this);
+    auto *listPanel = new QWidget(this);
+    lytList = new QVBoxLayout(listPanel);
+    lytList->setContentsMargins(0, 0, 0, 0);
+    lstGrup = new TTopluKayitList(this, listPanel);
     lstGrup->setObjectName(QStringLiteral("lstGrup"));
     QFont bold = lstGrup->font();
     bold.setBold(true);
     lstGrup->setFont(bold);
     lstGrup->setSortingEnabled(false);
-    lstGrup->setMaximumWidth(320);
-    left->addWidget(lstGrup);
+    lytList->addWidget(lstGrup);
     connect(lstGrup, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         FormBase::RunGuarded([this, item] { lstGrupClick(lstGrup->row(item)); });
     });
-    body->addLayout(left);
 
     grdList = new TListGrid(this);
     grdList->setObjectName(QStringLiteral("grdList"));
     grdList->SetMultiSelect(true);
-    grdList->SetColumns(GridColumns(fDef.GrupAdiCaption));
     grdList->SetFooterVisible(true);
     grdList->setDragEnabled(true);
     grdList->setDragDropMode(QAbstractItemView::DragOnly);
     grdList->setDefaultDropAction(Qt::CopyAction);
-    body->addWidget(grdList, 1);
-    main->addLayout(body, 1);
+
+    if (AListOnRight) {
+        auto *splitter = new QSplitter(Qt::Horizontal, this);
+        splitter->addWidget(grdList);
+        splitter->addWidget(listPanel);
+        splitter->setStretchFactor(0, 1);
+        main->addWidget(splitter, 1);
+    } else {
+        listPanel->setMaximumWidth(320);
+        auto *body = new QHBoxLayout;
+        body->addWidget(listPanel);
+        body->addWidget(grdList, 1);
+        main->addLayout(body, 1);
+    }
 
     pnlBottom = new QWidget(this);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
@@ -165,110 +170,84 @@ TfrmStokTopluKayit::TfrmStokTopluKayit(TTopluKayitDef ADef, QWidget *parent, TCo
 
     // The form previews keys: F10 and Escape work wherever the focus is.
     installEventFilter(this);
-    lstGrup->installEventFilter(this);
-    grdList->installEventFilter(this);
-    if (edtStokGrup)
-        edtStokGrup->installEventFilter(this);
+    WatchKeys(lstGrup);
+    WatchKeys(grdList);
 
     setWindowState(windowState() | Qt::WindowMaximized);
-    if (AFillList)
-        FormBase::RunGuarded([this] { FillList(); });
 }
 
-TfrmStokTopluKayit::~TfrmStokTopluKayit() = default;
+TfrmTopluKayit::~TfrmTopluKayit() = default;
 
-int TfrmStokTopluKayit::EntryID(int ARow) const {
+void TfrmTopluKayit::WatchKeys(QWidget *AControl) {
+    AControl->installEventFilter(this);
+}
+
+int TfrmTopluKayit::EntryID(int ARow) const {
     const QListWidgetItem *item = lstGrup->item(ARow);
     return item ? item->data(kIDRole).toInt() : 0;
 }
 
-void TfrmStokTopluKayit::AddEntry(const QString &AText, int AID) {
+void TfrmTopluKayit::AddEntry(const QString &AText, int AID) {
     auto *item = new QListWidgetItem(AText);
     item->setData(kIDRole, AID);
     lstGrup->addItem(item);
 }
 
-void TfrmStokTopluKayit::FillList() {
-    spDo->Close();
-    spDo->SetProcedureName(fDef.ListProc);
-    spDo->Parameters.Refresh();
-    if (edtStokGrup && !edtStokGrup->text().isEmpty())
-        spDo->ParamByName(QStringLiteral("@GRUPADI")) = edtStokGrup->text();
-    spDo->Open();
-    lstGrup->clear();
-    AddEntry(fDef.AllText, -1);
-    for (TDataSet &rows = spDo->Data(); !rows.Eof(); rows.Next())
-        AddEntry(fDef.EntryText(rows), rows.FieldByName(QStringLiteral("ID")).AsInteger());
-    spDo->Close();
+void TfrmTopluKayit::StartProgress(int AMaximum) {
+    if (!pBar)
+        return;
+    pBar->setMaximum(AMaximum);
+    pBar->setValue(0);
 }
 
-void TfrmStokTopluKayit::lstGrupClick(int ARow) {
+void TfrmTopluKayit::StepProgress() {
+    if (pBar)
+        pBar->setValue(pBar->value() + 1);
+}
+
+void TfrmTopluKayit::ResetProgress() {
+    if (pBar)
+        pBar->setValue(0);
+}
+
+void TfrmTopluKayit::lstGrupClick(int ARow) {
     if (fRunning || ARow < 0 || ARow >= lstGrup->count())
         return;
-    const int id = EntryID(ARow);
-    spBrowse->Close();
-    spBrowse->SetProcedureName(QStringLiteral("SP_STOK_TOPLU_KAYIT_LIST;1"));
-    spBrowse->Parameters.Refresh();
-    if (id != -1)
-        spBrowse->ParamByName(QStringLiteral("@GRUPID")) = id;
-    if (id != -1 || !fDef.AllWithoutType)
-        spBrowse->ParamByName(QStringLiteral("@GRUPTIPI")) = GrupTipi();
-    spBrowse->Open();
-    grdList->SetData(spBrowse->Data());
+    ListEntry(EntryID(ARow));
 }
 
-void TfrmStokTopluKayit::LoadPicked() {
+void TfrmTopluKayit::LoadPicked() {
     if (fRunning)
         return;
     if (lstGrup->currentRow() < 0) {
-        ShowMessageForm(fDef.F10Warning, mtWarning, true);
+        ShowMessageForm(PickWarning(), mtWarning, true);
         return;
     }
-    BeforePick();
-    const std::optional<QStringList> ids = PickFromStockList(this, fConn);
-    if (!ids)
-        return;
-    spDo->Close();
-    spDo->SetProcedureName(QStringLiteral("SP_STOK_TOPLU_KAYIT_LIST;1"));
-    spDo->Parameters.Refresh();
-    spDo->ParamByName(QStringLiteral("@STOKIDS")) = ids->join(QLatin1Char(','));
-    spDo->ParamByName(QStringLiteral("@GRUPTIPI")) = GrupTipi();
-    spDo->Open();
-    grdList->SetData(spDo->Data());
-    spDo->Close();
+    Pick();
 }
 
-void TfrmStokTopluKayit::SetUpdateParams(TStoredProc &sp, qint64 AStokID) {
-    sp.ParamByName(fDef.StokParam) = AStokID;
-    if (fTargetID != -1)
-        sp.ParamByName(fDef.ValueParam) = fTargetID;
-    else if (fDef.Tumu == TTopluTumu::MinusOne)
-        sp.ParamByName(fDef.ValueParam) = -1;
-}
-
-void TfrmStokTopluKayit::lstGrupDragDrop(int ARow) {
+void TfrmTopluKayit::lstGrupDragDrop(int ARow) {
     if (fRunning || ARow < 0 || ARow >= lstGrup->count())
         return;
-    if (ARow == 0 && fDef.Tumu == TTopluTumu::Refused)
+    if (ARow == 0 && !AcceptsAllEntry())
         return;
     const std::vector<int> rows = grdList->SelectedRows();
     if (rows.empty())
         return;
-    std::vector<qint64> stokIds;
+    std::vector<qint64> ids;
     for (int r : rows)
-        stokIds.push_back(grdList->Model()->Value(r, QStringLiteral("ID")).toLongLong());
+        ids.push_back(grdList->Model()->Value(r, QStringLiteral("ID")).toLongLong());
 
-    // A drop is all or nothing: a stopped run and a failed update both take
-    // back every update of the drop, so no stock is left half assigned.
     fConn->BeginTrans();
     fTargetID = EntryID(ARow);
     fGoOn = true;
     fRunning = true;
     fEscapeSeen = false;
     grdList->setEnabled(false);
+    StartProgress(int(ids.size()));
     QString error;
     try {
-        for (const qint64 stokId : stokIds) {
+        for (const qint64 id : ids) {
             if (fEscapeSeen) {
                 fEscapeSeen = false;
                 fGoOn = !Prompt().Question(QStringLiteral("Uyarı"),
@@ -276,10 +255,11 @@ void TfrmStokTopluKayit::lstGrupDragDrop(int ARow) {
             }
             if (!fGoOn)
                 break;
+            StepProgress();
             spDo->Close();
-            spDo->SetProcedureName(fDef.UpdateProc);
+            spDo->SetProcedureName(UpdateProcedure());
             spDo->Parameters.Refresh();
-            SetUpdateParams(*spDo, stokId);
+            SetUpdateParams(*spDo, id);
             spDo->ExecProc();
             // Keeps the window painted and lets the Escape key through.
             QCoreApplication::processEvents();
@@ -300,13 +280,14 @@ void TfrmStokTopluKayit::lstGrupDragDrop(int ARow) {
             ShowMessageForm(QStringLiteral("Atama İşlemi İptal Edildi.!"), mtWarning, true);
     }
     fRunning = false;
+    ResetProgress();
     grdList->setEnabled(true);
     grdList->setFocus();
     lstGrup->setCurrentRow(ARow);
     lstGrupClick(ARow);
 }
 
-bool TfrmStokTopluKayit::KeyDown(int AKey) {
+bool TfrmTopluKayit::KeyDown(int AKey) {
     if (AKey == Qt::Key_Escape) {
         if (fRunning)
             fEscapeSeen = true;
@@ -321,13 +302,13 @@ bool TfrmStokTopluKayit::KeyDown(int AKey) {
     return false;
 }
 
-bool TfrmStokTopluKayit::eventFilter(QObject *watched, QEvent *event) {
+bool TfrmTopluKayit::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::KeyPress && KeyDown(static_cast<QKeyEvent *>(event)->key()))
         return true;
     return QWidget::eventFilter(watched, event);
 }
 
-void TfrmStokTopluKayit::closeEvent(QCloseEvent *event) {
+void TfrmTopluKayit::closeEvent(QCloseEvent *event) {
     // The run's transaction is on the shared connection; closing under it
     // would leave it open.
     if (fRunning) {
@@ -335,6 +316,75 @@ void TfrmStokTopluKayit::closeEvent(QCloseEvent *event) {
         return;
     }
     QWidget::closeEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+
+TfrmStokTopluKayit::TfrmStokTopluKayit(TTopluKayitDef ADef, QWidget *parent, TConnection *AConn,
+                                       bool AFillList)
+    : TfrmTopluKayit(ADef.FormName, ADef.Caption, parent, AConn), fDef(std::move(ADef)) {
+    if (fDef.HasFilter) {
+        edtStokGrup = new QLineEdit(this);
+        edtStokGrup->setObjectName(QStringLiteral("edtStokGrup"));
+        lytList->insertWidget(0, edtStokGrup);
+        connect(edtStokGrup, &QLineEdit::textChanged, this,
+                [this] { FormBase::RunGuarded([this] { FillList(); }); });
+        WatchKeys(edtStokGrup);
+    }
+    grdList->SetColumns(GridColumns(fDef.GrupAdiCaption));
+    if (AFillList)
+        FormBase::RunGuarded([this] { FillList(); });
+}
+
+TfrmStokTopluKayit::~TfrmStokTopluKayit() = default;
+
+void TfrmStokTopluKayit::FillList() {
+    spDo->Close();
+    spDo->SetProcedureName(fDef.ListProc);
+    spDo->Parameters.Refresh();
+    if (edtStokGrup && !edtStokGrup->text().isEmpty())
+        spDo->ParamByName(QStringLiteral("@GRUPADI")) = edtStokGrup->text();
+    spDo->Open();
+    lstGrup->clear();
+    AddEntry(fDef.AllText, -1);
+    for (TDataSet &rows = spDo->Data(); !rows.Eof(); rows.Next())
+        AddEntry(fDef.EntryText(rows), rows.FieldByName(QStringLiteral("ID")).AsInteger());
+    spDo->Close();
+}
+
+void TfrmStokTopluKayit::ListEntry(int AID) {
+    spBrowse->Close();
+    spBrowse->SetProcedureName(QStringLiteral("SP_STOK_TOPLU_KAYIT_LIST;1"));
+    spBrowse->Parameters.Refresh();
+    if (AID != -1)
+        spBrowse->ParamByName(QStringLiteral("@GRUPID")) = AID;
+    if (AID != -1 || !fDef.AllWithoutType)
+        spBrowse->ParamByName(QStringLiteral("@GRUPTIPI")) = GrupTipi();
+    spBrowse->Open();
+    grdList->SetData(spBrowse->Data());
+}
+
+void TfrmStokTopluKayit::Pick() {
+    BeforePick();
+    const std::optional<QStringList> ids = PickFromStockList(this, fConn);
+    if (!ids)
+        return;
+    spDo->Close();
+    spDo->SetProcedureName(QStringLiteral("SP_STOK_TOPLU_KAYIT_LIST;1"));
+    spDo->Parameters.Refresh();
+    spDo->ParamByName(QStringLiteral("@STOKIDS")) = ids->join(QLatin1Char(','));
+    spDo->ParamByName(QStringLiteral("@GRUPTIPI")) = GrupTipi();
+    spDo->Open();
+    grdList->SetData(spDo->Data());
+    spDo->Close();
+}
+
+void TfrmStokTopluKayit::SetUpdateParams(TStoredProc &sp, qint64 AStokID) {
+    sp.ParamByName(fDef.StokParam) = AStokID;
+    if (TargetID() != -1)
+        sp.ParamByName(fDef.ValueParam) = TargetID();
+    else if (fDef.Tumu == TTopluTumu::MinusOne)
+        sp.ParamByName(fDef.ValueParam) = -1;
 }
 
 // ---------------------------------------------------------------------------

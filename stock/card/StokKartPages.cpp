@@ -15,25 +15,6 @@
 
 #include <QTabWidget>
 
-namespace {
-// The card's buttons on a page go to the page's own handlers.
-TStokKartSheet SheetOf(TStokKartPage *APage) {
-    TStokKartSheet s;
-    s.Sheet = APage;
-    s.Report = APage->IsReportPage();
-    s.Load = [APage] { APage->Load(); };
-    s.Clear = [APage] { APage->Clear(); };
-    if (s.Report)
-        return s;
-    s.New = [APage] { APage->New(); };
-    s.Save = [APage] { return APage->Save(); };
-    s.Delete = [APage] { APage->Delete(); };
-    s.Cancel = [APage] { APage->Cancel(); };
-    s.Navigate = [APage](TNavigationType AType) { APage->Navigate(AType); };
-    return s;
-}
-} // namespace
-
 void CreateStokKartPages(TfrmStokTanim &ACard, QTabWidget &APages, TStokKartSheets &ASheets) {
     TStokKartPage *pages[pgCount] = {};
     pages[pgBarkod] = new TStokBarkodPage(ACard, &APages);

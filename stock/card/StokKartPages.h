@@ -1,28 +1,14 @@
 #pragma once
-#include "core/forms/Tanim.h"
+#include "core/forms/TanimPage.h"
 
 #include <array>
-#include <functional>
 
 class QTabWidget;
 class QWidget;
 class TfrmStokTanim;
 
-// One page of the stock card's pgMain as the card drives it: the sheet and
-// what the card's buttons do there. A hook left empty does nothing; report
-// pages leave them all empty.
-struct TStokKartSheet {
-    QWidget *Sheet = nullptr;
-    bool Report = false;
-    std::function<void()> Load;  // empties the page and reads the rows of the card's stock
-    std::function<void()> Clear; // empties the page's entry fields
-    std::function<void()> New;
-    std::function<bool()> Save;
-    std::function<void()> Delete;
-    std::function<void()> Cancel;
-    std::function<void(TNavigationType)> Navigate;
-    std::function<void()> Close; // the card closes
-};
+// One page of the stock card's pgMain as the card drives it.
+using TStokKartSheet = TTanimSheet;
 
 // Indexes of pgMain.
 enum TStokKartPageIndex {

@@ -3,10 +3,7 @@
 #include "core/hooks/Hooks.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
-#include "core/widgets/NumberEdit.h"
-
-#include <QCheckBox>
-#include <QKeyEvent>
+#include "stock/card/SubeStokFields.h"
 
 namespace {
 TStokKartPageDef SubeDef() {
@@ -26,12 +23,6 @@ TStokKartPageDef SubeDef() {
     return d;
 }
 
-TNumberEdit *LimitEdit(QWidget *AParent, const QString &AName) {
-    auto *edit = new TNumberEdit(AParent);
-    edit->setObjectName(AName);
-    edit->SetDecimalPlaces(3);
-    return edit;
-}
 } // namespace
 
 TStokSubePage::TStokSubePage(IStokKart &ACard, QWidget *AParent)
@@ -44,40 +35,24 @@ TStokSubePage::TStokSubePage(IStokKart &ACard, QWidget *AParent)
             [this] { RunLookup(Hooks().Accounts.PickBranch, edtSubeID, edtSubeKodu); });
     AddField(QStringLiteral("Şube Kodu"), edtSubeKodu);
 
-    auto check = [panel](const QString &AName, const QString &ACaption) {
-        auto *box = new QCheckBox(ACaption, panel);
-        box->setObjectName(AName);
-        return box;
-    };
-    chkAktif = check(QStringLiteral("chkAktif"), QStringLiteral("Aktif"));
-    chkSiparisAktif = check(QStringLiteral("chkSiparisAktif"), QStringLiteral("Sipariş Aktif"));
-    chkFiyatAktif = check(QStringLiteral("chkFiyatAktif"),
-                          QStringLiteral("Şube Gönd. Şubedeki Fiyat Değişsin"));
-    AddField(QString(), chkAktif);
-    AddField(QString(), chkSiparisAktif);
-    AddField(QString(), chkFiyatAktif);
-
-    edtAsgari = LimitEdit(panel, QStringLiteral("edtAsgari"));
-    edtAzami = LimitEdit(panel, QStringLiteral("edtAzami"));
-    edtOptimum = LimitEdit(panel, QStringLiteral("edtOptimum"));
-    AddField(QStringLiteral("Asgari Limit"), edtAsgari);
-    AddField(QStringLiteral("Azami Limit"), edtAzami);
-    AddField(QStringLiteral("Optimum Limit"), edtOptimum);
-
-    edtHol = new TLookupEdit(panel);
-    edtHol->setObjectName(QStringLiteral("edtHol"));
-    edtHol->installEventFilter(this);
-    edtHolID = AddHiddenEdit(QStringLiteral("edtHolID"));
-    connect(edtHol, &TLookupEdit::LookupRequested, this,
-            [this] { RunLookup(Hooks().Accounts.PickHall, edtHolID, edtHol); });
-    AddField(QStringLiteral("Hol Bilgisi"), edtHol);
-    edtUnite = new TLookupEdit(panel);
-    edtUnite->setObjectName(QStringLiteral("edtUnite"));
-    edtUnite->installEventFilter(this);
-    edtUniteID = AddHiddenEdit(QStringLiteral("edtUniteID"));
-    connect(edtUnite, &TLookupEdit::LookupRequested, this,
-            [this] { RunLookup(Hooks().Accounts.PickUnit, edtUniteID, edtUnite); });
-    AddField(QStringLiteral("Ünite Bilgisi"), edtUnite);
+    fFields = new TSubeStokFields(
+        panel,
+        {[this](const QString &ALabel, QWidget *AField) { AddField(ALabel, AField); },
+         [this](const QString &AName) { return AddHiddenEdit(AName); },
+         [this](const TTanimLookup &AHook, QLineEdit *AID, QLineEdit *AText) {
+             RunLookup(AHook, AID, AText);
+         },
+         {QStringLiteral("edtAsgari"), QStringLiteral("edtAzami"), QStringLiteral("edtOptimum")}});
+    chkAktif = fFields->chkAktif;
+    chkSiparisAktif = fFields->chkSiparisAktif;
+    chkFiyatAktif = fFields->chkFiyatAktif;
+    edtAsgari = fFields->edtAsgari;
+    edtAzami = fFields->edtAzami;
+    edtOptimum = fFields->edtOptimum;
+    edtHol = fFields->edtHol;
+    edtHolID = fFields->edtHolID;
+    edtUnite = fFields->edtUnite;
+    edtUniteID = fFields->edtUniteID;
 
     const QString limitFormat = QStringLiteral("0,.###");
     Grid()->SetColumns(
@@ -105,77 +80,28 @@ TStokSubePage::TStokSubePage(IStokKart &ACard, QWidget *AParent)
 void TStokSubePage::ClearPage() {
     edtSubeKodu->clear();
     edtSubeID->clear();
-    edtHol->clear();
-    edtHolID->clear();
-    edtUnite->clear();
-    edtUniteID->clear();
-    chkAktif->setChecked(true);
-    chkSiparisAktif->setChecked(true);
-    chkFiyatAktif->setChecked(true);
-    edtAsgari->SetValue(0);
-    edtAzami->SetValue(0);
-    edtOptimum->SetValue(0);
+    fFields->Clear();
 }
 
 void TStokSubePage::FillFromRow() {
     TStoredProc &set = *DataSet();
     edtSubeID->setText(set.FieldByName(QStringLiteral("SUBEID")).AsString());
     edtSubeKodu->setText(set.FieldByName(QStringLiteral("SUBEKODU")).AsString());
-    chkAktif->setChecked(set.FieldByName(QStringLiteral("AKTIF")).AsBoolean());
-    chkSiparisAktif->setChecked(set.FieldByName(QStringLiteral("SIPARISAKTIF")).AsBoolean());
-    chkFiyatAktif->setChecked(set.FieldByName(QStringLiteral("FIYATAKTIF")).AsBoolean());
-    edtAsgari->SetValue(set.FieldByName(QStringLiteral("ASGARILIMIT")).AsFloat());
-    edtAzami->SetValue(set.FieldByName(QStringLiteral("AZAMILIMIT")).AsFloat());
-    edtOptimum->SetValue(set.FieldByName(QStringLiteral("OPTIMUMLIMIT")).AsFloat());
-    edtHolID->setText(set.FieldByName(QStringLiteral("HOLID")).AsString());
-    edtHol->setText(set.FieldByName(QStringLiteral("HOL")).AsString());
-    edtUniteID->setText(set.FieldByName(QStringLiteral("UNITEID")).AsString());
-    edtUnite->setText(set.FieldByName(QStringLiteral("UNITE")).AsString());
+    fFields->Fill(set);
 }
 
 bool TStokSubePage::CheckPage() {
     if (edtSubeID->text().trimmed().isEmpty())
         return Refuse(QStringLiteral("Şube Bilgisi Boş Geçilemez.!"));
-    if (edtAsgari->Value() < 0)
-        return Refuse(QStringLiteral("Asgari Limit Sıfırdan Küçük Olamaz.!"));
-    if (edtAzami->Value() < 0)
-        return Refuse(QStringLiteral("Azami Limit Sıfırdan Küçük Olamaz.!"));
-    if (edtOptimum->Value() < 0)
-        return Refuse(QStringLiteral("Optimum Limit Sıfırdan Küçük Olamaz.!"));
-    return true;
+    const QString limit = fFields->LimitRefusal();
+    return limit.isEmpty() || Refuse(limit);
 }
 
 void TStokSubePage::SetParameters(TStoredProc &ASp) {
     ASp.ParamByName(QStringLiteral("@SUBEID")) = edtSubeID->text().trimmed().toLongLong();
-    ASp.ParamByName(QStringLiteral("@AKTIF")) = chkAktif->isChecked();
-    ASp.ParamByName(QStringLiteral("@SIPARISAKTIF")) = chkSiparisAktif->isChecked();
-    ASp.ParamByName(QStringLiteral("@FIYATAKTIF")) = chkFiyatAktif->isChecked();
-    ASp.ParamByName(QStringLiteral("@ASGARILIMIT")) = edtAsgari->Value();
-    ASp.ParamByName(QStringLiteral("@AZAMILIMIT")) = edtAzami->Value();
-    ASp.ParamByName(QStringLiteral("@OPTIMUMLIMIT")) = edtOptimum->Value();
-    if (!edtHolID->text().trimmed().isEmpty())
-        ASp.ParamByName(QStringLiteral("@HOLID")) = edtHolID->text().trimmed().toLongLong();
-    if (!edtUniteID->text().trimmed().isEmpty())
-        ASp.ParamByName(QStringLiteral("@UNITEID")) = edtUniteID->text().trimmed().toLongLong();
+    fFields->SetParameters(ASp);
 }
 
 QWidget *TStokSubePage::FirstField() const {
     return edtSubeKodu;
-}
-
-bool TStokSubePage::eventFilter(QObject *AWatched, QEvent *AEvent) {
-    if (AEvent->type() == QEvent::KeyPress && (AWatched == edtHol || AWatched == edtUnite)) {
-        const int key = static_cast<QKeyEvent *>(AEvent)->key();
-        if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
-            if (AWatched == edtHol) {
-                edtHol->clear();
-                edtHolID->clear();
-            } else {
-                edtUnite->clear();
-                edtUniteID->clear();
-            }
-            return true;
-        }
-    }
-    return TStokKartPage::eventFilter(AWatched, AEvent);
 }

@@ -4,6 +4,7 @@
 class QCheckBox;
 class TLookupEdit;
 class TNumberEdit;
+class TSubeStokFields;
 
 // The branch page's lists belong to the accounts folder (Hooks().Accounts):
 // the branches (ID, SUBEKODU), the warehouse halls (ID, HOL) and units (ID, UNITE).
@@ -33,5 +34,7 @@ protected:
     bool CheckPage() override;
     void SetParameters(TStoredProc &ASp) override;
     QWidget *FirstField() const override;
-    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+
+private:
+    TSubeStokFields *fFields;
 };

@@ -3,7 +3,7 @@
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormRouter.h"
-#include "core/forms/ListMain.h"
+#include "core/hooks/Hooks.h"
 #include "core/reportgrid/ReportGrid.h"
 #include "core/reportgrid/ReportGridModel.h"
 #include "core/reportgrid/ReportGridView.h"
@@ -414,17 +414,15 @@ void TStokRaporPage::Preview(TReportGrid *AGrid, const QString &ATitle, QLineEdi
 }
 
 void TStokRaporPage::DepoLookup(TLookupEdit *ADepoKodu, QLineEdit *ADepoID) {
-    TfrmlstMain list(false, QStringLiteral("ID"), QString(), QString(), this);
-    list.setObjectName(QStringLiteral("frmlstDepo"));
-    list.setWindowTitle(QStringLiteral("Depo Listesi"));
-    list.spList->SetConnection(&Connection());
-    list.spList->SetProcedureName(QStringLiteral("SP_DEPO_MAIN_LIST;1"));
-    list.AddColumn(TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false});
-    list.AddColumn(TListColumn{QStringLiteral("DEPOKODU"), QStringLiteral("Depo Kodu")});
-    list.AddColumn(TListColumn{QStringLiteral("DEPOADI"), QStringLiteral("Depo Adı")});
-    list.SetParameters(ADepoID, QStringLiteral("ID"), ADepoKodu, QStringLiteral("DEPOKODU"));
+    // The warehouse list belongs to the accounts; without it the button does nothing.
+    const auto &pick = Hooks().Accounts.PickWarehouse;
+    if (!pick)
+        return;
     try {
-        RunModal(list);
+        if (const auto chosen = pick(this)) {
+            ADepoID->setText(chosen->ID);
+            ADepoKodu->setText(chosen->DepoKodu);
+        }
     } catch (const EDatabaseError &e) {
         Prompt().ErrorBox(e.Message);
     }

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <memory>
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -278,8 +279,17 @@ void TfrmStokTanim::ConnectLookups() {
         TfrmlstUretici list(this, &Connection());
         OpenList(list, edtUreticiID, id, edtUreticiAdi, QStringLiteral("URETICIADI"));
     });
-    // The lists of accounts, detail codes, colours, sizes and dimensions belong
-    // to other folders; their buttons open nothing until those lists exist.
+    // The supplier: the account list of the accounts folder.
+    on(edtCariAdi, [this, id] {
+        const auto &accounts = Hooks().Accounts.AccountList;
+        if (!accounts)
+            return;
+        std::unique_ptr<TfrmlstMain> list(accounts(this, &Connection()));
+        if (list)
+            OpenList(*list, edtCariID, id, edtCariAdi, QStringLiteral("CARIADI"));
+    });
+    // The lists of detail codes, colours, sizes and dimensions belong to other
+    // folders; their buttons open nothing until those lists exist.
 }
 
 bool TfrmStokTanim::FormKeyDown(QKeyEvent *AKey) {

@@ -100,8 +100,8 @@ void RegisterSube() {
          {TIndexDef{{QStringLiteral("STOKID")}, false},
           TIndexDef{{QStringLiteral("SUBEID"), QStringLiteral("STOKID")}, false}}});
     const QString sube = QStringLiteral("TBL_SUBE_MAIN");
-    const QString hol = QStringLiteral("TBL_DEPO_HOL");
-    const QString unite = QStringLiteral("TBL_DEPO_UNITE");
+    const QString hol = QStringLiteral("TBL_SUBE_HOL");
+    const QString unite = QStringLiteral("TBL_SUBE_UNITE");
     AddStokRowReference(kSubeTable, QStringLiteral("Şube Stok Bilgisi"));
     for (const auto &[column, target] :
          {std::pair{"SUBEID", sube}, std::pair{"HOLID", hol}, std::pair{"UNITEID", unite}})

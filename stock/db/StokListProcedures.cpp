@@ -181,7 +181,14 @@ void BrowseBody(TProcContext &ctx) {
             where.Binds.insert(where.Binds.end(), codes.begin(), codes.end());
         }
     }
-    AddIdFilter(ctx, where, QStringLiteral("@CARIID"), QStringLiteral("S.CARIID"), false);
+    // A supplier's stocks: those whose card names it and those linked to it
+    // as one of their suppliers (the supplier bulk form writes these links).
+    if (!ctx.IsNull(QStringLiteral("@CARIID"))) {
+        const qint64 cariId = ctx.Int64(QStringLiteral("@CARIID"));
+        where.Add(QStringLiteral("(S.CARIID = ? OR EXISTS (SELECT 1 FROM TBL_CARI_STOK CS "
+                                 "WHERE CS.STOKID = S.ID AND CS.CARIID = ?))"),
+                  {cariId, cariId});
+    }
     AddIdFilter(ctx, where, QStringLiteral("@CARIIDH"), QStringLiteral("S.CARIID"), true);
     AddIdFilter(ctx, where, QStringLiteral("@URETICIID"), QStringLiteral("S.URETICIID"), false);
     AddIdFilter(ctx, where, QStringLiteral("@URETICIIDH"), QStringLiteral("S.URETICIID"), true);
@@ -291,8 +298,8 @@ void SubeStokListBody(TProcContext &ctx) {
     AddIdFilter(ctx, where, QStringLiteral("@STOKID"), QStringLiteral("X.STOKID"), false);
     AddIdFilter(ctx, where, QStringLiteral("@SUBEID"), QStringLiteral("X.SUBEID"), false);
     const QString sube = QStringLiteral("TBL_SUBE_MAIN");
-    const QString hol = QStringLiteral("TBL_DEPO_HOL");
-    const QString unite = QStringLiteral("TBL_DEPO_UNITE");
+    const QString hol = QStringLiteral("TBL_SUBE_HOL");
+    const QString unite = QStringLiteral("TBL_SUBE_UNITE");
     const QString sql =
         QStringLiteral("SELECT X.*, S.STOKKODU, S.STOKADI, ") +
         ColumnOf(sube, QStringLiteral("SB"), QStringLiteral("SUBEKODU"),

@@ -5,7 +5,6 @@
 #include "stock/db/OzelKodDescriptionProcedures.h"
 
 #include <QMap>
-#include <QSqlDatabase>
 
 namespace {
 using namespace ProcParams;
@@ -76,15 +75,10 @@ void RegisterKodTable(TProcCatalogue &cat) {
     cat.Register(TProcDef{QStringLiteral("SP_OZEL_KOD_STOK_BROWSE"), listParams, listBody, true});
 }
 
-// Whether the warehouses' table is there: it belongs to the current accounts,
-// which a company database may not carry yet.
-bool HasDepoTable(TConnection &AConn) {
-    if (TSchema::Company().Table(kDepoTable))
-        return true;
-    for (const QString &name : AConn.Database().tables())
-        if (name.compare(kDepoTable, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+// Whether the warehouses' table is declared: it belongs to the current
+// accounts, which a program of the stock folder alone does not carry.
+bool HasDepoTable() {
+    return TSchema::Company().Table(kDepoTable) != nullptr;
 }
 
 void RegisterDetayTable(TProcCatalogue &cat) {
@@ -98,17 +92,18 @@ void RegisterDetayTable(TProcCatalogue &cat) {
           DecimalColumn(QStringLiteral("HEDEFCIRO"), 21, 6, false, 0.0)},
          {TIndexDef{{QStringLiteral("OZELKODID"), QStringLiteral("DEPOID"), QStringLiteral("AY")},
                     true}}});
-    // A deleted value takes its targets with it; they would name a code that
-    // no longer exists. The warehouse stays a number: the list shows the
-    // targets of a warehouse no longer there too.
+    // A deleted value or warehouse takes its targets with it; they would name
+    // a code or a warehouse that no longer exists.
     TSchema::Company().AddReference({kDetayTable, QStringLiteral("OZELKODID"), kKodTable, true,
+                                     QStringLiteral("Özel Kod Hedefi")});
+    TSchema::Company().AddReference({kDetayTable, QStringLiteral("DEPOID"), kDepoTable, true,
                                      QStringLiteral("Özel Kod Hedefi")});
     const TTableDef detay = *TSchema::Company().Table(kDetayTable);
 
     // Every warehouse with its twelve months, the code's amounts where it has
     // them and 0 elsewhere; without a code, every warehouse with nothing set.
-    // Warehouses that have targets but are no longer in the warehouses' table
-    // come last, so no stored amount is hidden.
+    // Targets of warehouses not in the warehouses' table (written before the
+    // table held its rows to account) come last, so no stored amount is hidden.
     cat.Register(TProcDef{
         QStringLiteral("SP_OZEL_KOD_STOK_DETAY_LIST"),
         {P("@OZELKODID", TParamType::Integer)},
@@ -116,7 +111,7 @@ void RegisterDetayTable(TProcCatalogue &cat) {
             QMap<qint64, QMap<int, double>> amounts;
             QList<qint64> order;
             QHash<qint64, QString> names;
-            if (HasDepoTable(ctx.Conn)) {
+            if (HasDepoTable()) {
                 const TDataSet depots = QueryToDataSet(
                     ctx.Conn, QStringLiteral("SELECT ID, DEPOADI FROM TBL_DEPO_MAIN ORDER BY ID"),
                     {});

@@ -24,9 +24,14 @@ inline int LookupCariID = 0;
 inline int LookupDepoID = 0;
 // Set while an order picks its stocks.
 inline bool LookupIsSiparis = false;
-// Item index of the stock lists' group-type combo; the stock list sets it
-// back to 0 when it is destroyed.
-inline int LookupGrupTipi = 0;
+// The group-type choice of the stock and account lists (0 the group, n the
+// special code n; the stock lists have two more): one value for both, so that
+// a list opened at a slot leaves the next list of either kind at 0. The lists
+// read it when they are created, write it when the choice changes and set it
+// back to 0 when they are destroyed; a caller may set it before it opens one.
+inline int ListGrupTipi = 0;
+// The stock lists' older name for the same value.
+inline int &LookupGrupTipi = ListGrupTipi;
 // The slot of the special-code list (1 to 10; 0 = every slot); the list sets
 // it back to 0 when it closes. Kept with that list (stock/OzelKodLists.cpp).
 extern int LookupOzelKodNo;

@@ -2,6 +2,7 @@
 // hooks, a lower folder's call upward must reach something: each hook is
 // installed, or it waits for a folder the program does not have yet.
 #include "core/hooks/Hooks.h"
+#include "accounts/lookups/CariLists.h"
 #include "app/common/Forms.h"
 #include "stock/lookups/StokLists.h"
 
@@ -20,15 +21,10 @@ const std::map<QString, QString> kWaiting{
     {"Ledger.OpenSlip", "ledger: the accounting voucher form"},
     {"Ledger.PickAccountCode", "ledger: the chart of accounts"},
     {"Ledger.DetailCodeList", "ledger: the detail codes"},
-    {"Accounts.AccountList", "accounts: the account list"},
-    {"Accounts.PickAccounts", "accounts: the account list"},
-    {"Accounts.PickAccount", "accounts: the account list"},
-    {"Accounts.PickWarehouse", "accounts: the warehouse list"},
-    {"Accounts.PickBranch", "accounts: the branch list"},
-    {"Accounts.PickHall", "accounts: the warehouse halls"},
-    {"Accounts.PickUnit", "accounts: the warehouse units"},
+    {"Accounts.HizliCari", "accounts: the quick account card"},
     {"Documents.OrderDetail", "documents: the orders"},
     {"Documents.PurchasePriceList", "purchasing: the purchase price list"},
+    {"Documents.PurchaseActivityList", "purchasing: the purchase activity types"},
     {"Stock.BranchStockControlReport", "stock reports"},
     {"Stock.RelatedStockCheckReport", "stock reports"},
     {"Stock.RelatedStockList", "stock reports"},
@@ -42,6 +38,7 @@ TEST(Hooks, TheShippedProgramLeavesEmptyOnlyTheHooksOfPartsItDoesNotHave) {
     RegisterAllForms();
     Hooks();
     StokListCommands();
+    CariListCommands();
 
     QStringList empty, installedWhileWaiting, twice;
     std::map<QString, int> seen;

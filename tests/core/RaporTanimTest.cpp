@@ -14,6 +14,7 @@
 #include "core/reportgrid/ReportGridView.h"
 #include "core/session/Records.h"
 #include "core/widgets/DateEdit.h"
+#include "tests/accounts/DepoTestSupport.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestDatabase.h"
@@ -544,29 +545,16 @@ TEST_P(RaporTanimDepots, ListsTheWarehousesOfTheUsersBranchesHeadOfficeLast) {
     TTestDatabase db(GetParam());
     auto conn = db.Connect();
     conn->Session().UserID = 1;
-    // The warehouse table belongs to the accounts part; a test of its own where
-    // that part is not there yet.
-    if (!TSchema::Company().Table("TBL_DEPO_MAIN"))
-        conn->ExecScript("CREATE TABLE TBL_DEPO_MAIN (ID INTEGER PRIMARY KEY, DEPOKODU "
-                         "VARCHAR(20), SUBEID INTEGER, ISMERKEZ INTEGER, ISRAPOR INTEGER)");
-    const struct {
-        int ID;
-        const char *Kod;
-        int Sube;
-        int Merkez;
-        int Rapor;
-    } depots[] = {{11, "MERKEZ", 1, 1, 1},
-                  {12, "SUBE3", 3, 0, 0},
-                  {13, "SUBE2", 2, 0, 1},
-                  {14, "SUBE1", 1, 0, 1}};
-    for (const auto &d : depots)
-        conn->Exec("INSERT INTO TBL_DEPO_MAIN (ID, DEPOKODU, SUBEID, ISMERKEZ, ISRAPOR) "
-                   "VALUES (?, ?, ?, ?, ?)",
-                   {d.ID, d.Kod, d.Sube, d.Merkez, d.Rapor})
-            .finish();
+    const qint64 sube1 = AddSube(*conn, "S1"), sube2 = AddSube(*conn, "S2"),
+                 sube3 = AddSube(*conn, "S3");
+    const qint64 merkez = AddDepo(*conn, {"MERKEZ", sube1, true, true});
+    const qint64 depo3 = AddDepo(*conn, {"SUBE3", sube3, false, false});
+    AddDepo(*conn, {"SUBE2", sube2, false, true});
+    const qint64 depo1 = AddDepo(*conn, {"SUBE1", sube1, false, true});
     const TTableDef &users = *TSchema::Company().Table("TBL_USER_MAIN");
-    const qint64 withBranches =
-        TableWriter::Insert(*conn, users, {{"USERCODE", "AHMET"}, {"SUBEIDS", " 1, 3,x"}});
+    const qint64 withBranches = TableWriter::Insert(
+        *conn, users,
+        {{"USERCODE", "AHMET"}, {"SUBEIDS", QString(" %1, %2,x").arg(sube1).arg(sube3)}});
     const qint64 without = TableWriter::Insert(*conn, users, {{"USERCODE", "AYSE"}});
 
     std::vector<TReportDepot> list = TfrmRaporTanim::UserDepots(*conn, int(withBranches));
@@ -585,10 +573,10 @@ TEST_P(RaporTanimDepots, ListsTheWarehousesOfTheUsersBranchesHeadOfficeLast) {
         form.FillDepoList(&list);
         ASSERT_EQ(list.count(), 3);
         EXPECT_EQ(list.item(0)->text(), "SUBE3");
-        EXPECT_EQ(TfrmRaporTanim::CheckedIDs(&list), "14,11");
+        EXPECT_EQ(TfrmRaporTanim::CheckedIDs(&list), QString("%1,%2").arg(depo1).arg(merkez));
         list.item(0)->setCheckState(Qt::Checked);
         list.item(2)->setCheckState(Qt::Unchecked);
-        EXPECT_EQ(TfrmRaporTanim::CheckedIDs(&list), "12,14");
+        EXPECT_EQ(TfrmRaporTanim::CheckedIDs(&list), QString("%1,%2").arg(depo3).arg(depo1));
         for (int i = 0; i < list.count(); ++i)
             list.item(i)->setCheckState(Qt::Unchecked);
         EXPECT_EQ(TfrmRaporTanim::CheckedIDs(&list), "");

@@ -6,6 +6,7 @@
 #include "core/db/StoredProc.h"
 #include "core/hooks/Hooks.h"
 #include "core/ui/Message.h"
+#include "tests/accounts/DepoTestSupport.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestDatabase.h"
 
@@ -85,19 +86,6 @@ protected:
                 ctx.AddResult(std::move(set));
             },
             true});
-        catalogue.Register(
-            TProcDef{"SP_DEPO_MAIN_LIST",
-                     {Param("@ID", TParamType::Integer), Param("@ISMERKEZ", TParamType::Integer)},
-                     [this](TProcContext &ctx) {
-                         merkezAsked = ctx.Param("@ISMERKEZ");
-                         TDataSet set({"ID", "DEPOKODU"});
-                         if (withHeadOffice) {
-                             set.AddRow({4, "MERKEZ"});
-                             set.AddRow({9, "MERKEZ-2"});
-                         }
-                         ctx.AddResult(std::move(set));
-                     },
-                     true});
         catalogue.Register(TProcDef{"SP_MUHASEBE_FIS_MAIN_ID",
                                     {Param("@BELGEID", TParamType::Integer, {}, false),
                                      Param("@HAREKETTIPID", TParamType::Integer, {}, false)},
@@ -125,8 +113,6 @@ protected:
     std::unique_ptr<TConnection> conn;
     TProcCatalogue catalogue;
     TSeen seen;
-    QVariant merkezAsked;
-    bool withHeadOffice = true;
     TScriptedPrompt prompt;
     TPromptScope scope{prompt};
 };
@@ -254,15 +240,17 @@ TEST_P(ServiceRoutines, DepotBalanceKeepsItsDecimalsAndLeavesWarehouseZeroUnset)
 }
 
 TEST_P(ServiceRoutines, CentralBalanceAsksForTheFirstHeadOfficeWarehouse) {
-    EXPECT_DOUBLE_EQ(GetCentralDepotBalance(*conn, 1), 12.375 + 4);
-    EXPECT_EQ(merkezAsked.toInt(), 1);
-    EXPECT_EQ(seen.Values["@DEPOID"].toInt(), 4);
-
-    withHeadOffice = false;
-    seen = TSeen();
     EXPECT_DOUBLE_EQ(GetCentralDepotBalance(*conn, 1), 12.375);
     EXPECT_FALSE(seen.Unset.contains("@DEPOID")) << "warehouse 0 is still passed";
     EXPECT_EQ(seen.Values["@DEPOID"].toInt(), 0);
+
+    const qint64 sube = AddSube(*conn, "S1");
+    AddDepo(*conn, {"SUBE", sube});
+    const qint64 merkez = AddDepo(*conn, {"MERKEZ", sube, true});
+    AddDepo(*conn, {"MERKEZ-2", sube, true});
+    seen = TSeen();
+    EXPECT_DOUBLE_EQ(GetCentralDepotBalance(*conn, 1), 12.375 + double(merkez));
+    EXPECT_EQ(seen.Values["@DEPOID"].toLongLong(), merkez);
 }
 
 TEST_P(ServiceRoutines, LedgerSlipOfADocument) {

@@ -1,4 +1,5 @@
-#include "setup-tool/ConnectionDialog.h"
+#include "core/widgets/ConnectionDialog.h"
+#include "setup-tool/SetupConnection.h"
 #include "tests/setup-tool/SetupTestSupport.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
@@ -58,7 +59,8 @@ TEST_F(ConnectionDialog, TheTestTellsWhetherTheConnectionOpens) {
                  {home.FilePath("yok.db"), "Bağlantı Kurulamadı.!\r\nHata : "}};
     for (const TCase &c : cases) {
         prompt.ClearCalls();
-        TfrmConnection dialog("Provider=SQLite;Data Source=" + c.Source);
+        TfrmConnection dialog("Provider=SQLite;Data Source=" + c.Source, nullptr,
+                              TestSetupConnection);
         dialog.btnTestClick();
         ASSERT_EQ(prompt.CallsOf(TPromptCall::TKind::SystemMessage).size(), 1u);
         EXPECT_TRUE(prompt.LastMessage().startsWith(QString::fromUtf8(c.Message)));

@@ -4,6 +4,7 @@
 #include "setup-tool/Settings.h"
 #include "setup-tool/SettingsWidgets.h"
 #include "setup-tool/SetupMessage.h"
+#include "tests/accounts/DepoTestSupport.h"
 #include "tests/setup-tool/SetupTestSupport.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
@@ -303,11 +304,15 @@ protected:
                 ctx.AddResult(std::move(set));
             };
         };
-        catalogue.Register(
-            TProcDef{"SP_DEPO_MAIN_LIST",
-                     {Param("@ID", TParamType::Integer), Param("@DEPOKODU", TParamType::String)},
-                     list("@DEPOKODU", "DEPOKODU", {{4, "D4"}, {9, "D9"}}),
-                     true});
+        // The warehouses are real ones, the cost centres (not in this program
+        // yet) a stand-in.
+        catalogue.Register(*TProcCatalogue::Company().Find("SP_DEPO_MAIN_LIST"));
+        {
+            auto conn = db.Connect();
+            const qint64 sube = AddSube(*conn, "S1");
+            d4 = AddDepo(*conn, {"D4", sube});
+            d9 = AddDepo(*conn, {"D9", sube});
+        }
         catalogue.Register(
             TProcDef{"SP_MASRAF_MERKEZI_LIST",
                      {Param("@ID", TParamType::Integer), Param("@ACIKLAMA", TParamType::String)},
@@ -330,10 +335,11 @@ protected:
         QApplication::sendEvent(field, &press);
     }
     TProcCatalogue catalogue;
+    qint64 d4 = 0, d9 = 0;
 };
 
 TEST_F(SettingsPickers, StoredIdsShowTheirCodesAndUnknownOnesClearTheChoice) {
-    WriteIni("DB", "TALEPDEPOID", "4");
+    WriteIni("DB", "TALEPDEPOID", QString::number(d4));
     WriteIni("DB", "MASRAFMERKEZIID", "70");
     auto form = OpenWithCatalogue();
     EXPECT_EQ(form->edtDepoKodu->text(), "D4");
@@ -346,9 +352,11 @@ TEST_F(SettingsPickers, LeavingTheFieldLooksTheChoiceUpAndARefusalClearsIt) {
     auto form = OpenWithCatalogue();
     struct TCase {
         QLineEdit *Field, *Id;
-        const char *Typed, *ExpectedId, *Message;
+        const char *Typed;
+        QString ExpectedId;
+        const char *Message;
     } cases[] = {
-        {form->edtDepoKodu, form->edtDepoID, "D9", "9", nullptr},
+        {form->edtDepoKodu, form->edtDepoID, "D9", QString::number(d9), nullptr},
         {form->edtDepoKodu, form->edtDepoID, "XX", "", "Depo Bulunamadı.!"},
         {form->edtMasrafMerkezi, form->edtMasrafMerkeziID, "Muhasebe", "7", nullptr},
         {form->edtMasrafMerkezi, form->edtMasrafMerkeziID, "Satış", "",

@@ -37,15 +37,26 @@
 #include <gtest/gtest.h>
 
 namespace {
-// The branches, cash boxes and banks belong to other parts of the program;
-// the test gives their list procedures three rows each.
+// The branches are real rows of their own table, with the IDs the stand-ins
+// of the lists still waiting for their folders give.
+void AddBranches(TConnection &AConn) {
+    for (const auto &[id, name] :
+         {std::pair{3, "MERKEZ"}, std::pair{7, "YEDİ"}, std::pair{12, "ONİKİ"}})
+        AConn
+            .Exec(QStringLiteral("INSERT INTO TBL_SUBE_MAIN (ID, SUBEKODU, SUBEADI, ISMERKEZ, "
+                                 "POSURUNISIMTIPI) VALUES (?, ?, ?, ?, 0)"),
+                  {id, QString::number(id), QString::fromUtf8(name), false})
+            .finish();
+}
+
+// The cash boxes and banks belong to other parts of the program; the test
+// gives their list procedures three rows each.
 void RegisterListStandIns() {
     struct TList {
         const char *Proc, *Name;
     };
     for (const TList &l :
-         {TList{"SP_SUBE_MAIN_LIST", "SUBEADI"}, TList{"SP_KASA_MAIN_LIST", "KASAADI"},
-          TList{"SP_BANKA_MAIN_LIST", "BANKAADI"}}) {
+         {TList{"SP_KASA_MAIN_LIST", "KASAADI"}, TList{"SP_BANKA_MAIN_LIST", "BANKAADI"}}) {
         if (TProcCatalogue::Company().Contains(QLatin1String(l.Proc)))
             continue;
         const QString name = QLatin1String(l.Name);
@@ -80,6 +91,7 @@ protected:
         RegisterListStandIns();
         db = std::make_unique<TTestDatabase>(GetParam());
         conn = db->Connect();
+        AddBranches(*conn);
         grupId = CallProc(*conn, "SP_USER_GRUP_INSERT;1", {{"@GRUPADI", "MERKEZ"}});
         adminId = NewUser("ADMIN", "Yönetici", "admin-1", true);
         conn->Session().UserID = int(adminId);
@@ -388,11 +400,13 @@ TEST_P(UserTanimTest, TheDefaultsAreCheckedInOrderSavedAndReadBack) {
     EXPECT_EQ(q.FieldByName("USERID").AsLargeInt(), id);
     EXPECT_TRUE(q.FieldByName("CARIID").IsNull());
 
-    form->edtCariID->setText("9");
-    ASSERT_TRUE(form->btnSaveClick());
+    const qint64 cari =
+        CallProc(*conn, "SP_CARI_MAIN_INSERT;1", {{"@CARIKODU", "C9"}, {"@CARIADI", "Dokuz"}});
+    form->edtCariID->setText(QString::number(cari));
+    ASSERT_TRUE(form->btnSaveClick()) << Scripted().LastMessage().toStdString();
     q.Close();
     q.Open();
-    EXPECT_EQ(q.FieldByName("CARIID").AsInteger(), 9);
+    EXPECT_EQ(q.FieldByName("CARIID").AsLargeInt(), cari);
     // Delete in the account code empties the account, and the save takes it off the row.
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(form->edtCariKodu, &del);

@@ -56,6 +56,7 @@ protected:
     void SetUp() override {
         RegisterStockDatabase();
         StokKartDb::SetUp();
+        AddDepots(1);
         doc = std::make_unique<TfrmAlisDeneme>(conn.get());
         for (int type : {1, 3, 5, 7, 9})
             RegisterStokMaliyetHedef(type, [this] { return doc.get(); });

@@ -4,6 +4,10 @@
 namespace {
 class StokHareket : public StokKartDb {
 protected:
+    void SetUp() override {
+        StokKartDb::SetUp();
+        AddDepots(2);
+    }
     TStokHareketRow Row(qint64 stok, int type, const QDate &day, double in, double out,
                         double price, qint64 belge, int depo = 1) {
         TStokHareketRow r;

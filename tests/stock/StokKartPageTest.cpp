@@ -17,6 +17,7 @@
 #include "tests/stock/StokKartTestSupport.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/TestAccounts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -310,8 +311,10 @@ TEST_P(StokKartPage, DeleteWithoutARowIsRefusedBeforeAnyQuestion) {
     AddOzellik(stok, "Bir", 1);
     CallProc(*conn, "SP_STOK_BARKOD_INSERT;1", {{"@STOKID", stok}, {"@BARKOD", "12345"}});
     CallProc(*conn, "SP_STOK_FIRMA_KODU_INSERT;1",
-             {{"@STOKID", stok}, {"@CARIID", 5}, {"@FIRMASTOKKODU", "F1"}});
-    CallProc(*conn, "SP_SUBE_STOK_INSERT;1", {{"@STOKID", stok}, {"@SUBEID", 2}});
+             {{"@STOKID", stok}, {"@CARIID", NewTestCari(*conn, "C5")}, {"@FIRMASTOKKODU", "F1"}});
+    const qint64 sube =
+        CallProc(*conn, "SP_SUBE_MAIN_INSERT;1", {{"@SUBEKODU", "S2"}, {"@SUBEADI", "Şube"}});
+    CallProc(*conn, "SP_SUBE_STOK_INSERT;1", {{"@STOKID", stok}, {"@SUBEID", sube}});
     struct TCase {
         TStokKartPage *Page;
         const char *Table;
@@ -453,9 +456,11 @@ TEST_P(StokKartPage, TheUnitLookupListsTheStocksOwnUnitsAndTakesTheChosenOne) {
 TEST_P(StokKartPage, SupplierRowsKeepALongStoredNameAndTakeTheStockNameWhenActive) {
     const QString longName = QStringLiteral("Uzun Tedarikçi Ürün Adı Otuz Karakter");
     ASSERT_GT(longName.size(), 20);
-    CallProc(
-        *conn, "SP_STOK_FIRMA_KODU_INSERT;1",
-        {{"@STOKID", stok}, {"@CARIID", 5}, {"@FIRMASTOKKODU", "F1"}, {"@FIRMASTOKADI", longName}});
+    CallProc(*conn, "SP_STOK_FIRMA_KODU_INSERT;1",
+             {{"@STOKID", stok},
+              {"@CARIID", NewTestCari(*conn, "C5")},
+              {"@FIRMASTOKKODU", "F1"},
+              {"@FIRMASTOKADI", longName}});
     auto *page = card->AddPage(new TStokFirmaPage(*card));
     page->Load();
     EXPECT_EQ(page->edtFirmaStokAdi->text(), longName);
@@ -477,18 +482,21 @@ TEST_P(StokKartPage, BranchRowsAcceptZeroLimitsAndSendHallAndUnitOnlyWhenSet) {
     EXPECT_TRUE(page->chkAktif->isChecked());
     EXPECT_TRUE(page->chkSiparisAktif->isChecked());
     EXPECT_TRUE(page->chkFiyatAktif->isChecked());
-    page->edtSubeID->setText("4");
+    const qint64 sube =
+        CallProc(*conn, "SP_SUBE_MAIN_INSERT;1", {{"@SUBEKODU", "S4"}, {"@SUBEADI", "Şube"}});
+    const qint64 hol = CallProc(*conn, "SP_SUBE_HOL_INSERT;1", {{"@HOL", "H8"}});
+    page->edtSubeID->setText(QString::number(sube));
     page->chkSiparisAktif->setChecked(false);
     ASSERT_TRUE(page->Save());
     EXPECT_EQ(Column("TBL_SUBE_STOK", "HOLID", stok), "<null>");
     EXPECT_EQ(Column("TBL_SUBE_STOK", "ASGARILIMIT", stok).toDouble(), 0);
     EXPECT_FALSE(page->chkSiparisAktif->isChecked());
 
-    page->edtHolID->setText("8");
+    page->edtHolID->setText(QString::number(hol));
     page->edtHol->setText("H8");
     page->edtAzami->SetValue(40);
     ASSERT_TRUE(page->Save());
-    EXPECT_EQ(Column("TBL_SUBE_STOK", "HOLID", stok), "8");
+    EXPECT_EQ(Column("TBL_SUBE_STOK", "HOLID", stok), QString::number(hol));
     EXPECT_DOUBLE_EQ(Column("TBL_SUBE_STOK", "AZAMILIMIT", stok).toDouble(), 40);
     // The hall's clear key takes it away, and the save clears it in the row.
     Press(page->edtHol, Qt::Key_Delete);

@@ -68,6 +68,7 @@ protected:
     void SetUp() override {
         RegisterStockDatabase();
         StokKartDb::SetUp();
+        AddDepots(1);
         stok = NewStok("R1");
         card = std::make_unique<TStokKartCardStub>(conn.get());
         card->SetStok(stok, "R1", "Ürün Şeker");

@@ -4,6 +4,7 @@
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
+#include "tests/accounts/DepoTestSupport.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,13 @@ protected:
         db = std::make_unique<TTestDatabase>(GetParam());
         conn = db->Connect();
         conn->Session().UserID = 1;
+    }
+    // The warehouses 1 to ACount, in one branch, for the movements that name
+    // them by number.
+    void AddDepots(int ACount) {
+        const qint64 sube = AddSube(*conn, "S1");
+        for (int i = 1; i <= ACount; ++i)
+            ASSERT_EQ(AddDepo(*conn, {QStringLiteral("D%1").arg(i), sube}), i);
     }
     qint64 NewStok(const QString &kod, double fiyat = 0) {
         return CallProc(

@@ -41,9 +41,11 @@ TEST_P(StokMainDatabase, AStockWithItsPagesIsSavedAndReadBackWhole) {
     const qint64 kod1 = OzelKod(1, "YERLİ"), kod10 = OzelKod(10, "İTHAL");
     CallProc(*conn, "SP_STOK_OZEL_KOD_INSERT;1",
              {{"@STOKID", id}, {"@OZELKODID1", kod1}, {"@OZELKODID10", kod10}});
+    const qint64 subeId =
+        CallProc(*conn, "SP_SUBE_MAIN_INSERT;1", {{"@SUBEKODU", "S3"}, {"@SUBEADI", "Şube"}});
     CallProc(*conn, "SP_SUBE_STOK_INSERT;1",
              {{"@STOKID", id},
-              {"@SUBEID", 3},
+              {"@SUBEID", subeId},
               {"@AKTIF", false},
               {"@ASGARILIMIT", 2.0},
               {"@AZAMILIMIT", 10.0}});
@@ -80,7 +82,7 @@ TEST_P(StokMainDatabase, AStockWithItsPagesIsSavedAndReadBackWhole) {
 
     auto sube = Open("SP_SUBE_STOK_LIST;1", {{"@STOKID", id}});
     ASSERT_EQ(sube->RecordCount(), 1);
-    EXPECT_EQ(sube->FieldByName("SUBEID").AsInteger(), 3);
+    EXPECT_EQ(sube->FieldByName("SUBEID").AsLargeInt(), subeId);
     EXPECT_FALSE(sube->FieldByName("AKTIF").AsBoolean());
     EXPECT_TRUE(sube->FieldByName("SIPARISAKTIF").AsBoolean());
     EXPECT_DOUBLE_EQ(sube->FieldByName("AZAMILIMIT").AsFloat(), 10.0);

@@ -12,6 +12,7 @@
 #include "stock/codes/OzelKodSecim.h"
 #include "stock/codes/OzelKodStokDetay.h"
 #include "stock/codes/OzelKodStokTanim.h"
+#include "tests/accounts/DepoTestSupport.h"
 #include "tests/stock/CardFixture.h"
 #include "tests/stock/ListChoose.h"
 
@@ -37,16 +38,14 @@ protected:
                         {{"@OZELKODNO", ANo}, {"@OZELKOD", AKod}});
     }
     TfrmOzelKodStokTanim *NewForm() { return new TfrmOzelKodStokTanim(nullptr, conn.get()); }
-    // Warehouses for the targets; their table belongs to the current accounts
-    // and may not be declared in this program yet.
+    // The two warehouses of the targets, head office first.
     void AddDepots() {
-        if (!TSchema::Company().Table("TBL_DEPO_MAIN"))
-            conn->ExecScript(
-                "CREATE TABLE TBL_DEPO_MAIN (ID INTEGER PRIMARY KEY, DEPOADI VARCHAR(30))");
-        conn->Exec("INSERT INTO TBL_DEPO_MAIN (ID, DEPOADI) VALUES (21, 'MERKEZ DEPO')").finish();
-        conn->Exec("INSERT INTO TBL_DEPO_MAIN (ID, DEPOADI) VALUES (35, 'ŞUBE DEPO')").finish();
+        const qint64 branch = AddSube(*conn, "S1");
+        merkez = AddDepo(*conn, {"MERKEZ", branch, true, true, "MERKEZ DEPO"});
+        sube = AddDepo(*conn, {"SUBE", branch, false, true, "ŞUBE DEPO"});
     }
-    // The stored targets as "depot/month=amount" in the order they were written.
+    // The stored targets as "depot/month=amount" in the order they were
+    // written, the head office as "M" and the other warehouse as "S".
     QStringList Targets(qint64 AOzelKodID) {
         TQuery q(conn.get());
         q.SetSQL("SELECT DEPOID, AY, HEDEFCIRO FROM TBL_OZEL_KOD_STOK_DETAY WHERE OZELKODID = ? "
@@ -56,14 +55,23 @@ protected:
         QStringList rows;
         for (; !q.Eof(); q.Next())
             rows << QStringLiteral("%1/%2=%3")
-                        .arg(q.FieldByName("DEPOID").AsString(), q.FieldByName("AY").AsString())
+                        .arg(Label(q.FieldByName("DEPOID").AsLargeInt()),
+                             q.FieldByName("AY").AsString())
                         .arg(q.FieldByName("HEDEFCIRO").AsFloat());
         return rows;
+    }
+    QString Label(qint64 ADepoID) const {
+        return ADepoID == merkez ? QStringLiteral("M")
+               : ADepoID == sube ? QStringLiteral("S")
+                                 : QString::number(ADepoID);
     }
     // Types into a month cell as a user would and leaves it.
     static void Type(TfrmOzelKodStokDetay &ADialog, int ARow, int ACol, const QString &AText) {
         ADialog.grdMain->item(ARow, ACol)->setText(AText);
     }
+
+    qint64 merkez = 0;
+    qint64 sube = 0;
 };
 
 TEST_P(StokOzelKod, TheCardsRefusalsComeInOrderAndWriteNothing) {
@@ -99,6 +107,7 @@ TEST_P(StokOzelKod, TheCardsRefusalsComeInOrderAndWriteNothing) {
 }
 
 TEST_P(StokOzelKod, AValueIsSavedReloadedChangedAndDeletedWithItsTargets) {
+    AddDepots();
     THolder<TfrmOzelKodStokTanim> form(NewForm());
     EXPECT_EQ(form->objectName(), QStringLiteral("frmOzelKodStokTanim"));
     EXPECT_EQ(
@@ -134,14 +143,14 @@ TEST_P(StokOzelKod, AValueIsSavedReloadedChangedAndDeletedWithItsTargets) {
     EXPECT_EQ(CountRows(*conn, "TBL_OZEL_KOD_STOK"), 2);
 
     CallProc(*conn, "SP_OZEL_KOD_STOK_DETAY_INSERT_UPDATE;1",
-             {{"@OZELKODID", id}, {"@AY", 1}, {"@DEPOID", 21}, {"@HEDEFCIRO", 100}});
+             {{"@OZELKODID", id}, {"@AY", 1}, {"@DEPOID", merkez}, {"@HEDEFCIRO", 100}});
     CallProc(*conn, "SP_OZEL_KOD_STOK_DETAY_INSERT_UPDATE;1",
-             {{"@OZELKODID", other}, {"@AY", 1}, {"@DEPOID", 21}, {"@HEDEFCIRO", 50}});
+             {{"@OZELKODID", other}, {"@AY", 1}, {"@DEPOID", merkez}, {"@HEDEFCIRO", 50}});
     prompt.Scripted().AnswerQuestion(true);
     again->btnDelete->click();
     EXPECT_EQ(Row("TBL_OZEL_KOD_STOK", id, kColumns), QStringLiteral("<none>"));
     EXPECT_TRUE(Targets(id).isEmpty()) << "the deleted value's targets go with it";
-    EXPECT_EQ(Targets(other), QStringList{"21/1=50"});
+    EXPECT_EQ(Targets(other), QStringList{"M/1=50"});
     EXPECT_EQ(again->edtID->text().toLongLong(), other);
 }
 
@@ -232,7 +241,7 @@ TEST_P(StokOzelKod, TargetsOfTwoWarehousesAreSavedAndReadBack) {
     const qint64 id = Add(1, "KIRMIZI");
     const qint64 other = Add(1, "MAVİ");
     CallProc(*conn, "SP_OZEL_KOD_STOK_DETAY_INSERT_UPDATE;1",
-             {{"@OZELKODID", other}, {"@AY", 3}, {"@DEPOID", 21}, {"@HEDEFCIRO", 5}});
+             {{"@OZELKODID", other}, {"@AY", 3}, {"@DEPOID", merkez}, {"@HEDEFCIRO", 5}});
     {
         TfrmOzelKodStokDetay detay(id, "KIRMIZI", nullptr, conn.get());
         ASSERT_EQ(detay.grdMain->rowCount(), 4) << "headings, two warehouses, totals";
@@ -240,7 +249,7 @@ TEST_P(StokOzelKod, TargetsOfTwoWarehousesAreSavedAndReadBack) {
         EXPECT_EQ(detay.CellText(0, TfrmOzelKodStokDetay::colAralik), QStringLiteral("Aralık"));
         EXPECT_EQ(detay.CellText(1, TfrmOzelKodStokDetay::colDepo), QStringLiteral("MERKEZ DEPO"));
         EXPECT_EQ(detay.CellText(2, TfrmOzelKodStokDetay::colDepo), QStringLiteral("ŞUBE DEPO"));
-        EXPECT_EQ(detay.CellText(2, TfrmOzelKodStokDetay::colDepoID), QStringLiteral("35"));
+        EXPECT_EQ(detay.CellText(2, TfrmOzelKodStokDetay::colDepoID), QString::number(sube));
         EXPECT_EQ(detay.CellText(3, TfrmOzelKodStokDetay::colDepo), QStringLiteral("TOPLAM TUTAR"));
         EXPECT_TRUE(detay.CellText(3, TfrmOzelKodStokDetay::colDepoID).isEmpty());
         EXPECT_EQ(detay.CellText(1, 4), QStringLiteral("0,00")) << "another code's amount";
@@ -266,19 +275,19 @@ TEST_P(StokOzelKod, TargetsOfTwoWarehousesAreSavedAndReadBack) {
                   QStringLiteral("Özel Kod Detaylarını Kaydetmek İstiyor musunuz?"));
     }
     QStringList expected;
-    for (int depo : {21, 35})
+    for (const QString depo : {QStringLiteral("M"), QStringLiteral("S")})
         for (int ay = 1; ay <= 12; ++ay) {
             double v = 0;
-            if (depo == 21 && ay == 1)
+            if (depo == "M" && ay == 1)
                 v = 1250.5;
-            if (depo == 35 && ay == 1)
+            if (depo == "S" && ay == 1)
                 v = 100;
-            if (depo == 35 && ay == 12)
+            if (depo == "S" && ay == 12)
                 v = 2000;
             expected << QStringLiteral("%1/%2=%3").arg(depo).arg(ay).arg(v);
         }
     EXPECT_EQ(Targets(id), expected);
-    EXPECT_EQ(Targets(other), QStringList{"21/3=5"});
+    EXPECT_EQ(Targets(other), QStringList{"M/3=5"});
 
     TfrmOzelKodStokDetay again(id, "KIRMIZI", nullptr, conn.get());
     ASSERT_EQ(again.grdMain->rowCount(), 4);
@@ -291,7 +300,7 @@ TEST_P(StokOzelKod, TargetsOfTwoWarehousesAreSavedAndReadBack) {
     prompt.Scripted().AnswerQuestion(true);
     ASSERT_TRUE(again.btnKayitClick());
     EXPECT_EQ(Targets(id).size(), 24);
-    EXPECT_EQ(Targets(id).first(), QStringLiteral("21/1=10"));
+    EXPECT_EQ(Targets(id).first(), QStringLiteral("M/1=10"));
 }
 
 TEST_P(StokOzelKod, ApplyingAValueDownOrRightFillsOnlyWarehouseMonths) {
@@ -319,7 +328,7 @@ TEST_P(StokOzelKod, ApplyingAValueDownOrRightFillsOnlyWarehouseMonths) {
 
     // Clearing shows the warehouses without amounts and writes nothing.
     CallProc(*conn, "SP_OZEL_KOD_STOK_DETAY_INSERT_UPDATE;1",
-             {{"@OZELKODID", id}, {"@AY", 2}, {"@DEPOID", 21}, {"@HEDEFCIRO", 9}});
+             {{"@OZELKODID", id}, {"@AY", 2}, {"@DEPOID", merkez}, {"@HEDEFCIRO", 9}});
     prompt.Scripted().AnswerQuestion(false);
     detay.btnTemizleClick();
     EXPECT_EQ(detay.CellText(2, 3), QStringLiteral("75,00")) << "No changes nothing";
@@ -330,7 +339,7 @@ TEST_P(StokOzelKod, ApplyingAValueDownOrRightFillsOnlyWarehouseMonths) {
     ASSERT_EQ(detay.grdMain->rowCount(), 4);
     EXPECT_EQ(detay.CellText(1, 3), QStringLiteral("0,00"));
     EXPECT_EQ(detay.CellText(3, TfrmOzelKodStokDetay::colToplam), QStringLiteral("0,00"));
-    EXPECT_EQ(Targets(id), QStringList{"21/2=9"});
+    EXPECT_EQ(Targets(id), QStringList{"M/2=9"});
 
     // The whole grid goes to the spreadsheet, headings first, under ".XLS".
     QTemporaryDir dir;

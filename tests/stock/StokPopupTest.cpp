@@ -39,6 +39,7 @@ protected:
     void SetUp() override {
         RegisterStockDatabase();
         StokKartDb::SetUp();
+        AddDepots(3);
     }
     // One movement `daysAgo` days before today; the amount is quantity × price.
     TStokHareketRow Mov(qint64 stok, int type, int daysAgo, double in, double out, double price,

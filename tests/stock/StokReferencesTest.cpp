@@ -8,6 +8,7 @@
 #include "core/db/Schema.h"
 #include "stock/db/StokHareketDatabase.h"
 #include "tests/stock/StokKartTestSupport.h"
+#include "tests/support/TestAccounts.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -162,7 +163,8 @@ TEST_P(StokReferences, AStockInUseKeepsEveryRowOfItsCard) {
         CallProc(
             *conn, "SP_STOK_BARKOD_INSERT;1",
             {{"@STOKID", id}, {"@BARKOD", QStringLiteral("B%1").arg(id)}, {"@BIRIMID", birim}});
-    CallProc(*conn, "SP_CARI_STOK_INSERT;1", {{"@STOKID", linked}, {"@CARIID", 3}});
+    CallProc(*conn, "SP_CARI_STOK_INSERT;1",
+             {{"@STOKID", linked}, {"@CARIID", NewTestCari(*conn, "C3")}});
     TStokHareketRow row;
     row.StokID = moved;
     row.HareketTipID = 1;

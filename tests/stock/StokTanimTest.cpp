@@ -359,7 +359,9 @@ TEST_P(StokTanim, ANewStockIsSavedWithItsSpecialCodesAndReloadedWhole) {
         CallProc(*conn, "SP_FIYAT_TIP_INSERT;1", {{"@ACIKLAMA", "PERAKENDE"}, {"@ALISSATIS", "S"}});
     CallProc(*conn, "SP_STOK_FIYAT_INSERT;1",
              {{"@STOKID", id}, {"@FIYATTIPID", tip}, {"@FIYAT", 21.0}});
-    CallProc(*conn, "SP_SUBE_STOK_INSERT;1", {{"@STOKID", id}, {"@SUBEID", 2}});
+    const qint64 sube =
+        CallProc(*conn, "SP_SUBE_MAIN_INSERT;1", {{"@SUBEKODU", "S2"}, {"@SUBEADI", "Şube"}});
+    CallProc(*conn, "SP_SUBE_STOK_INSERT;1", {{"@STOKID", id}, {"@SUBEID", sube}});
     const qint64 other = NewStok("ARMUT");
     card->FindID(QString::number(other));
     ASSERT_EQ(card->edtStokKodu->text(), QStringLiteral("ARMUT"));

@@ -9,8 +9,10 @@
 #include "tests/stock/StokKartTestSupport.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/TestAccounts.h"
 
 #include <QPointer>
+#include <map>
 
 namespace {
 using TForm = TfrmStokCariTanim;
@@ -24,8 +26,30 @@ protected:
         other = NewStok("T2");
     }
     void TearDown() override { Hooks().Accounts.PickAccounts = nullptr; }
-    qint64 Link(qint64 AStok, qint64 ACari) {
-        return CallProc(*conn, "SP_CARI_STOK_INSERT;1", {{"@CARIID", ACari}, {"@STOKID", AStok}});
+    // Account number ANo of the test ("K" + number, "Cari " + number), made
+    // when first named: its ID.
+    qint64 Cari(int ANo) {
+        auto [at, fresh] = accounts.try_emplace(ANo, 0);
+        if (fresh)
+            at->second = NewTestCari(*conn, QStringLiteral("K%1").arg(ANo),
+                                     QStringLiteral("Cari %1").arg(ANo));
+        return at->second;
+    }
+    // The IDs of the test's accounts, as the table and the grid show them.
+    QStringList Ids(std::initializer_list<int> ANos) {
+        QStringList out;
+        for (int no : ANos)
+            out << QString::number(Cari(no));
+        return out;
+    }
+    // The account as the account list hands it over.
+    TCariSecim Secim(int ANo) {
+        return {QString::number(Cari(ANo)), QStringLiteral("K%1").arg(ANo),
+                QStringLiteral("Cari %1").arg(ANo)};
+    }
+    qint64 Link(qint64 AStok, int ACari) {
+        return CallProc(*conn, "SP_CARI_STOK_INSERT;1",
+                        {{"@CARIID", Cari(ACari)}, {"@STOKID", AStok}});
     }
     // The accounts linked to a stock, in the order of the links.
     QStringList Links(qint64 AStok) {
@@ -53,19 +77,25 @@ protected:
     QPointer<TForm> NewForm() { return new TForm(QString::number(stok), conn.get()); }
     // Makes every insert of account 999 fail inside the database.
     void BreakAccount999() {
+        const qint64 bozuk = Cari(999);
         if (GetParam() == TTestBackend::SQLite)
-            conn->ExecScript("CREATE TRIGGER TRG_BOZUK BEFORE INSERT ON TBL_CARI_STOK "
-                             "WHEN NEW.CARIID = 999 BEGIN SELECT RAISE(ABORT, 'bozuk cari'); END;");
+            conn->ExecScript(QStringLiteral("CREATE TRIGGER TRG_BOZUK BEFORE INSERT ON "
+                                            "TBL_CARI_STOK WHEN NEW.CARIID = %1 BEGIN SELECT "
+                                            "RAISE(ABORT, 'bozuk cari'); END;")
+                                 .arg(bozuk));
         else
             conn->ExecScript(
-                "CREATE FUNCTION FN_BOZUK() RETURNS trigger AS $$ BEGIN IF NEW.CARIID = 999 THEN "
-                "RAISE EXCEPTION 'bozuk cari'; END IF; RETURN NEW; END; $$ LANGUAGE plpgsql; "
-                "CREATE TRIGGER TRG_BOZUK BEFORE INSERT ON TBL_CARI_STOK FOR EACH ROW EXECUTE "
-                "FUNCTION FN_BOZUK();");
+                QStringLiteral(
+                    "CREATE FUNCTION FN_BOZUK() RETURNS trigger AS $$ BEGIN IF NEW.CARIID = %1 "
+                    "THEN RAISE EXCEPTION 'bozuk cari'; END IF; RETURN NEW; END; $$ LANGUAGE "
+                    "plpgsql; CREATE TRIGGER TRG_BOZUK BEFORE INSERT ON TBL_CARI_STOK FOR EACH "
+                    "ROW EXECUTE FUNCTION FN_BOZUK();")
+                    .arg(bozuk));
     }
     TTempHome home;
     TPromptScope prompts;
     qint64 stok = 0, other = 0;
+    std::map<int, qint64> accounts;
 };
 
 TEST_P(StokTedarikci, LoadsTheLinksWithTwoEmptyRows) {
@@ -75,7 +105,7 @@ TEST_P(StokTedarikci, LoadsTheLinksWithTwoEmptyRows) {
     QPointer<TForm> form = NewForm();
     EXPECT_EQ(form->windowTitle(), "Stok Satıcı Kodları");
     EXPECT_EQ(form->grdMain->RowCount(), 2 + 3);
-    EXPECT_EQ(Shown(*form), QStringList({"11", "12"}));
+    EXPECT_EQ(Shown(*form), Ids({11, 12}));
     EXPECT_EQ(form->grdMain->Cells(TForm::colID, 1), QString::number(l1));
     EXPECT_EQ(form->grdMain->Cells(TForm::colNo, 2), "2");
     delete form.data();
@@ -90,12 +120,12 @@ TEST_P(StokTedarikci, SavesAddedAccountsAndCarriesOutTheDeletionMarks) {
     form->fActiveRow = 1;
     form->SatirSilClick();
     EXPECT_TRUE(form->grdMain->IsRowHidden(1));
-    EXPECT_EQ(Links(stok), QStringList({"11", "12"}));
+    EXPECT_EQ(Links(stok), Ids({11, 12}));
     // Accounts chosen in the list go into the empty rows after the focused one.
     form->fActiveRow = 3;
-    Choose({{"21", "K21", "Cari 21"}, {"22", "K22", "Cari 22"}});
+    Choose({Secim(21), Secim(22)});
     form->btnCariListClick();
-    EXPECT_EQ(Shown(*form), QStringList({"12", "21", "22"}));
+    EXPECT_EQ(Shown(*form), Ids({12, 21, 22}));
     // An unsaved row goes at once.
     const int rows = form->grdMain->RowCount();
     form->fActiveRow = 4;
@@ -106,9 +136,9 @@ TEST_P(StokTedarikci, SavesAddedAccountsAndCarriesOutTheDeletionMarks) {
 
     prompts.Scripted().AnswerQuestion(true);
     EXPECT_TRUE(form->btnSaveClick());
-    EXPECT_EQ(Links(stok), QStringList({"12", "21"}));
-    EXPECT_EQ(Links(other), QStringList({"11"}));
-    EXPECT_EQ(Shown(*form), QStringList({"12", "21"}));
+    EXPECT_EQ(Links(stok), Ids({12, 21}));
+    EXPECT_EQ(Links(other), Ids({11}));
+    EXPECT_EQ(Shown(*form), Ids({12, 21}));
     EXPECT_TRUE(form->grdMain->FilterActive());
     const auto questions = prompts.Scripted().CallsOf(TPromptCall::TKind::Question);
     ASSERT_EQ(questions.size(), 1u);
@@ -122,12 +152,12 @@ TEST_P(StokTedarikci, ALinkWrittenOverIsDeletedNotLeftBehind) {
     Link(stok, 12);
     QPointer<TForm> form = NewForm();
     form->fActiveRow = 1; // the saved supplier 11
-    Choose({{"31", "K31", "Cari 31"}, {"32", "K32", "Cari 32"}});
+    Choose({Secim(31), Secim(32)});
     form->btnCariListClick();
-    EXPECT_EQ(Shown(*form), QStringList({"31", "32"}));
+    EXPECT_EQ(Shown(*form), Ids({31, 32}));
     prompts.Scripted().AnswerQuestion(true);
     ASSERT_TRUE(form->btnSaveClick());
-    EXPECT_EQ(Links(stok), QStringList({"31", "32"}));
+    EXPECT_EQ(Links(stok), Ids({31, 32}));
     EXPECT_EQ(Count("SELECT COUNT(*) AS N FROM TBL_CARI_STOK WHERE ID = ?", {old}), 0);
     delete form.data();
 }
@@ -140,24 +170,24 @@ TEST_P(StokTedarikci, NoOrAFailedSaveLeavesTheLinksAsTheyWere) {
     form->fActiveRow = 2;
     form->SatirSilClick();
     form->fActiveRow = 3;
-    Choose({{"41", "K41", "Cari 41"}, {"999", "K999", "Bozuk"}});
+    Choose({Secim(41), {QString::number(Cari(999)), "K999", "Bozuk"}});
     form->btnCariListClick();
 
     prompts.Scripted().AnswerQuestion(false);
     EXPECT_FALSE(form->btnSaveClick());
-    EXPECT_EQ(Links(stok), QStringList({"11", "12"}));
+    EXPECT_EQ(Links(stok), Ids({11, 12}));
 
     prompts.Scripted().ClearCalls();
     prompts.Scripted().AnswerQuestion(true);
     EXPECT_FALSE(form->btnSaveClick());
-    EXPECT_EQ(Links(stok), QStringList({"11", "12"}));
+    EXPECT_EQ(Links(stok), Ids({11, 12}));
     EXPECT_FALSE(conn->InTransaction());
     EXPECT_TRUE(prompts.Scripted().LastMessage().startsWith(
         "4 Nolu Satırda K999 Kodlu Caride Hata Oluştu.!\r\nHata : "))
         << prompts.Scripted().LastMessage().toStdString();
     EXPECT_EQ(prompts.Scripted().LastMessageType(), mtError);
     // The grid keeps the user's rows.
-    EXPECT_EQ(Shown(*form), QStringList({"11", "41", "999"}));
+    EXPECT_EQ(Shown(*form), Ids({11, 41, 999}));
     EXPECT_TRUE(form->grdMain->FilterActive());
     delete form.data();
 }
@@ -173,7 +203,7 @@ TEST_P(StokTedarikci, ClearAllRemovesEveryLinkOfTheStock) {
     prompts.Scripted().AnswerQuestion(true);
     form->btnClearAllClick();
     EXPECT_TRUE(Links(stok).isEmpty());
-    EXPECT_EQ(Links(other), QStringList({"11"}));
+    EXPECT_EQ(Links(other), Ids({11}));
     EXPECT_TRUE(Shown(*form).isEmpty());
     EXPECT_EQ(prompts.Scripted().LastMessage(), "Stok İle İlişkili Tüm Satıcılar Silindi");
     EXPECT_EQ(prompts.Scripted().LastMessageType(), mtOk);

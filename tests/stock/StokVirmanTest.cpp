@@ -14,6 +14,7 @@
 #include "stock/lookups/StokLists.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/TestAccounts.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCheckBox>
@@ -101,9 +102,13 @@ protected:
         return TableWriter::Insert(*conn, *TSchema::Company().Table("TBL_STOK_BARKOD"),
                                    {{"STOKID", stok}, {"BARKOD", code}});
     }
+    // A supplier code of the stock, all of them of one supplier.
     qint64 NewFirmaKod(qint64 stok, const QString &code) {
-        return TableWriter::Insert(*conn, *TSchema::Company().Table("TBL_STOK_FIRMA_KODU"),
-                                   {{"STOKID", stok}, {"CARIID", 7}, {"FIRMASTOKKODU", code}});
+        if (!supplier)
+            supplier = NewTestCari(*conn, "C7", "Tedarikçi");
+        return TableWriter::Insert(
+            *conn, *TSchema::Company().Table("TBL_STOK_FIRMA_KODU"),
+            {{"STOKID", stok}, {"CARIID", supplier}, {"FIRMASTOKKODU", code}});
     }
     void Transfer(const QDate &first, const QDate &last, bool barkod = false, bool firma = false) {
         CallProc(*conn, "SP_STOK_HAREKET_VIRMAN;1",
@@ -140,7 +145,7 @@ protected:
     TPromptScope prompt;
     std::unique_ptr<TTestDatabase> db;
     std::unique_ptr<TConnection> conn;
-    qint64 admin = 0, clerk = 0, source = 0, target = 0;
+    qint64 admin = 0, clerk = 0, source = 0, target = 0, supplier = 0;
     const QDate first{2024, 3, 10};
     const QDate last{2024, 3, 20};
 };

@@ -11,6 +11,7 @@
 #include "stock/bulk/StokVirman.h"
 #include "stock/lookups/StokLists.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TestAccounts.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QListWidget>
@@ -47,6 +48,7 @@ protected:
         ece = NewUser("ECE", "Ece Su", depo, false);
         record = CallProc(*conn, "SP_STOK_MAIN_INSERT;1",
                           {{"@STOKKODU", "S1"}, {"@STOKADI", "Stok 1"}, {"@KISAADI", "S1"}});
+        cari = NewTestCari(*conn, "C1", "Cari 1");
     }
     void TearDown() override { CurrentUser.reset(); }
 
@@ -82,9 +84,12 @@ protected:
         CallProc(*conn, "SP_USER_STOK_CARI_INSERT_UPDATE;1",
                  {{"@STOKCARIID", id}, {"@USERID", user}, {"@AKTIF", aktif}, {"@TIP", kind.Tip}});
     }
-    std::unique_ptr<TfrmUserCariStok> NewDialog(const char *tip = "S") {
-        return std::make_unique<TfrmUserCariStok>(QString::number(record), QString::fromLatin1(tip),
-                                                  conn.get());
+    // The stock or the account the kind's assignments are made for.
+    qint64 RecordOf(const char *tip) const { return qstrcmp(tip, "C") == 0 ? cari : record; }
+    // The dialog on the kind's record, or on AID.
+    std::unique_ptr<TfrmUserCariStok> NewDialog(const char *tip = "S", qint64 AID = 0) {
+        return std::make_unique<TfrmUserCariStok>(QString::number(AID ? AID : RecordOf(tip)),
+                                                  QString::fromLatin1(tip), conn.get());
     }
     // The grid's user codes with their ticks, as "CODE+" or "CODE-".
     static QStringList Rows(const TfrmUserCariStok &d) {
@@ -104,21 +109,24 @@ protected:
     TPromptScope prompt;
     std::unique_ptr<TTestDatabase> db;
     std::unique_ptr<TConnection> conn;
-    qint64 admin = 0, kasa = 0, depo = 0, ali = 0, can = 0, ece = 0, record = 0;
+    qint64 admin = 0, kasa = 0, depo = 0, ali = 0, can = 0, ece = 0, record = 0, cari = 0;
 };
 
 TEST_P(UserStokAtamaTest, ProceduresStoreAndListTheAssignmentPerKind) {
-    // An assignment names a stock that exists.
+    // An assignment names a stock or an account that exists.
     const qint64 other =
         CallProc(*conn, "SP_STOK_MAIN_INSERT;1",
                  {{"@STOKKODU", "S2"}, {"@STOKADI", "Stok 2"}, {"@KISAADI", "S2"}});
+    const qint64 otherCari = NewTestCari(*conn, "C2", "Cari 2");
     for (const TKind &kind : kKinds) {
         SCOPED_TRACE(kind.Tip);
-        Save(kind, record, ali, true);
-        Save(kind, record, ali, true); // ticked twice: still one row
-        Save(kind, record, can, false);
-        Save(kind, other, can, true);
-        EXPECT_EQ(Linked(kind, record), (std::set<qint64>{ali}));
+        const qint64 first = RecordOf(kind.Tip);
+        const qint64 second = qstrcmp(kind.Tip, "C") == 0 ? otherCari : other;
+        Save(kind, first, ali, true);
+        Save(kind, first, ali, true); // ticked twice: still one row
+        Save(kind, first, can, false);
+        Save(kind, second, can, true);
+        EXPECT_EQ(Linked(kind, first), (std::set<qint64>{ali}));
         EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) AS N FROM %1 WHERE USERID = ?")
                              .arg(QLatin1String(kind.Table)),
                          {ali}),
@@ -128,7 +136,7 @@ TEST_P(UserStokAtamaTest, ProceduresStoreAndListTheAssignmentPerKind) {
         sp.SetProcedureName("SP_USER_STOK_CARI_LIST");
         sp.Parameters.Refresh();
         sp.ParamByName("@TIP") = kind.Tip;
-        sp.ParamByName("@STOKCARIID") = QString::number(record);
+        sp.ParamByName("@STOKCARIID") = QString::number(first);
         sp.ParamByName("@GRUPIDS") = QString::number(kasa) + "," + QString::number(depo);
         sp.Open();
         QStringList rows;
@@ -142,9 +150,9 @@ TEST_P(UserStokAtamaTest, ProceduresStoreAndListTheAssignmentPerKind) {
                                      "CAN|Can Ak|KASA|0|" + QString::number(can),
                                      "ECE|Ece Su|DEPO|0|" + QString::number(ece)}));
 
-        Save(kind, record, ali, false);
-        EXPECT_TRUE(Linked(kind, record).empty());
-        EXPECT_EQ(Linked(kind, other), (std::set<qint64>{can}));
+        Save(kind, first, ali, false);
+        EXPECT_TRUE(Linked(kind, first).empty());
+        EXPECT_EQ(Linked(kind, second), (std::set<qint64>{can}));
     }
     // The kinds keep apart: the accounts' links do not touch the stocks'.
     EXPECT_EQ(Linked(kKinds[0], other), (std::set<qint64>{can}));
@@ -201,7 +209,7 @@ TEST_P(UserStokAtamaTest, DialogListsTheTickedGroupsUsers) {
             d->lstGrup->item(i)->setCheckState(Qt::Unchecked);
     EXPECT_EQ(Rows(*d), (QStringList{"ALI-", "CAN+"}));
     // The account of the same ID is another record.
-    auto c = NewDialog("C");
+    auto c = NewDialog("C", record);
     EXPECT_EQ(Rows(*c), (QStringList{"ALI-", "CAN-", "ECE-"}));
 }
 
@@ -230,7 +238,7 @@ TEST_P(UserStokAtamaTest, GroupButtonAndAktifHeaderAlternate) {
 TEST_P(UserStokAtamaTest, SaveWritesEveryListedUserAndReadsBack) {
     for (const TKind &kind : kKinds) {
         SCOPED_TRACE(kind.Tip);
-        Save(kind, record, ece, true); // to be cleared by the dialog
+        Save(kind, RecordOf(kind.Tip), ece, true); // to be cleared by the dialog
         for (const bool yes : {false, true}) {
             auto d = NewDialog(kind.Tip);
             d->SetRowChecked(RowOf(*d, "ALI"), true);
@@ -243,7 +251,8 @@ TEST_P(UserStokAtamaTest, SaveWritesEveryListedUserAndReadsBack) {
             EXPECT_EQ(questions[0].title, "Uyarı");
             EXPECT_EQ(questions[0].text, "Kaydetmek İstiyor musunuz?");
             EXPECT_EQ(d->result() == QDialog::Accepted, yes);
-            EXPECT_EQ(Linked(kind, record), yes ? std::set<qint64>{ali} : std::set<qint64>{ece});
+            EXPECT_EQ(Linked(kind, RecordOf(kind.Tip)),
+                      yes ? std::set<qint64>{ali} : std::set<qint64>{ece});
         }
         EXPECT_EQ(Rows(*NewDialog(kind.Tip)), (QStringList{"ALI+", "CAN-", "ECE-"}));
     }

@@ -1,10 +1,7 @@
-#include "setup-tool/ConnectionDialog.h"
+#include "core/widgets/ConnectionDialog.h"
 #include "core/db/Connection.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
-#include "setup-tool/SetupConnection.h"
-#include "setup-tool/SetupMessage.h"
-#include "setup-tool/SetupPlatform.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -51,7 +48,9 @@ constexpr int kSQLite = 0;
 constexpr int kPostgreSQL = 1;
 } // namespace
 
-TfrmConnection::TfrmConnection(const QString &AConnStr, QWidget *parent) : QDialog(parent) {
+TfrmConnection::TfrmConnection(const QString &AConnStr, QWidget *parent, TConnectionTest ATest,
+                               TFolderChooser AChooseFolder)
+    : QDialog(parent), fTest(std::move(ATest)), fChooseFolder(std::move(AChooseFolder)) {
     setObjectName(QStringLiteral("frmConnection"));
     setWindowTitle(QStringLiteral("Veri Tabanı Bağlantısı"));
     fOtherKeys = OtherKeys(AConnStr);
@@ -80,7 +79,9 @@ TfrmConnection::TfrmConnection(const QString &AConnStr, QWidget *parent) : QDial
     fileRow->addWidget(edtDataSource, 1);
     fileRow->addWidget(btnFile);
     fileRow->addWidget(btnFolder);
-    sqliteForm->addRow(QStringLiteral("Dosya / Data Klasörü"), fileRow);
+    btnFolder->setVisible(bool(fChooseFolder));
+    sqliteForm->addRow(
+        fChooseFolder ? QStringLiteral("Dosya / Data Klasörü") : QStringLiteral("Dosya"), fileRow);
     fPages->addWidget(sqlite);
 
     auto *server = new QWidget(fPages);
@@ -138,8 +139,10 @@ TfrmConnection::TfrmConnection(const QString &AConnStr, QWidget *parent) : QDial
             edtDataSource->setText(file);
     });
     connect(btnFolder, &QToolButton::clicked, this, [this] {
-        const QString folder = SetupPlatform().ChooseFolder(this, QStringLiteral("Data Klasörü"),
-                                                            edtDataSource->text());
+        if (!fChooseFolder)
+            return;
+        const QString folder =
+            fChooseFolder(this, QStringLiteral("Data Klasörü"), edtDataSource->text());
         if (!folder.isEmpty())
             edtDataSource->setText(folder);
     });
@@ -180,13 +183,19 @@ QString TfrmConnection::CheckFields() const {
 void TfrmConnection::btnTestClick() {
     const QString refusal = CheckFields();
     if (!refusal.isEmpty()) {
-        Yonetim::ShowMessageForm(refusal, mtWarning);
+        ShowMessageForm(refusal, mtWarning);
         return;
     }
-    TSetupConnection conn;
-    conn.ConnectionString = ConnectionString();
     QString error;
-    if (conn.Open(&error))
+    bool opened = false;
+    if (fTest) {
+        opened = fTest(ConnectionString(), &error);
+    } else {
+        TConnection conn;
+        conn.ConnectionString = ConnectionString();
+        opened = conn.Open(&error);
+    }
+    if (opened)
         Prompt().SystemMessage(QStringLiteral("Bağlantı Başarılı."));
     else
         Prompt().SystemMessage(QStringLiteral("Bağlantı Kurulamadı.!\r\nHata : ") + error);
@@ -195,7 +204,7 @@ void TfrmConnection::btnTestClick() {
 void TfrmConnection::btnOkClick() {
     const QString refusal = CheckFields();
     if (!refusal.isEmpty()) {
-        Yonetim::ShowMessageForm(refusal, mtWarning);
+        ShowMessageForm(refusal, mtWarning);
         return;
     }
     accept();
