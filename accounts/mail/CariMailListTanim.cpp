@@ -3,16 +3,15 @@
 #include "core/db/DbError.h"
 #include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/DocumentGridTools.h"
 #include "core/session/Module.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/AlertWindow.h"
 #include "core/widgets/DocumentGrid.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -63,20 +62,11 @@ TfrmCariMailListTanim::TfrmCariMailListTanim(qint64 ACariID, const QString &ACar
     connect(grdMain, &TDocumentGrid::RowAppended, this,
             [this](int ARow) { grdMain->SetCells(colKep, ARow, QStringLiteral("0")); });
 
-    popGrid = new QMenu(this);
-    QAction *ekle = popGrid->addAction(QStringLiteral("Satır Ekle"));
-    ekle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    QAction *sil = popGrid->addAction(QStringLiteral("Satır Sil"));
-    sil->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    for (QAction *a : {ekle, sil}) {
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        grdMain->addAction(a);
-    }
-    connect(ekle, &QAction::triggered, this, [this] { SatirEkleClick(); });
-    connect(sil, &QAction::triggered, this, [this] { SatirSilClick(); });
-    grdMain->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grdMain, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { popGrid->exec(grdMain->viewport()->mapToGlobal(p)); });
+    popGrid = AddGridLineMenu(*grdMain, this,
+                              {{QStringLiteral("Satır Ekle"), QKeySequence(Qt::CTRL | Qt::Key_I),
+                                [this] { SatirEkleClick(); }},
+                               {QStringLiteral("Satır Sil"), QKeySequence(Qt::CTRL | Qt::Key_D),
+                                [this] { SatirSilClick(); }}});
 
     pBar = new QProgressBar(this);
     pBar->setObjectName(QStringLiteral("pBar"));

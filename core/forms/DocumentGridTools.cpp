@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -978,4 +979,22 @@ void TCriterionPanel::Accept() {
     if (!CriterionDelete(fGrid, Operator(), fValue->Value()))
         return;
     hide();
+}
+
+QMenu *AddGridLineMenu(TDocumentGrid &AGrid, QWidget *AOwner,
+                       const std::vector<TGridLineCommand> &ACommands) {
+    auto *menu = new QMenu(AOwner);
+    for (const TGridLineCommand &command : ACommands) {
+        QAction *action = menu->addAction(command.Text);
+        action->setShortcut(command.Key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        AGrid.addAction(action);
+        QObject::connect(action, &QAction::triggered, AOwner, command.Run);
+    }
+    AGrid.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&AGrid, &QWidget::customContextMenuRequested, menu,
+                     [menu, grid = &AGrid](const QPoint &APoint) {
+                         menu->exec(grid->viewport()->mapToGlobal(APoint));
+                     });
+    return menu;
 }

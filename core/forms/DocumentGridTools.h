@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QFrame>
+#include <QKeySequence>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -14,6 +15,7 @@ class QButtonGroup;
 class QListWidget;
 class QCheckBox;
 class QLineEdit;
+class QMenu;
 class QRadioButton;
 
 // The tools every document form gives its line grid: adding and deleting
@@ -31,6 +33,17 @@ constexpr int GridDeleteColumn = 3;
 constexpr int GridEmptyLines = 10;
 
 // --- lines
+// A command of a line grid's pop-up menu: its text, its key and what it does.
+struct TGridLineCommand {
+    QString Text;
+    QKeySequence Key;
+    std::function<void()> Run;
+};
+// Gives the grid a pop-up menu with these commands, in this order, owned by
+// AOwner; their keys work while the grid or one of its editors has the focus.
+QMenu *AddGridLineMenu(TDocumentGrid &AGrid, QWidget *AOwner,
+                       const std::vector<TGridLineCommand> &ACommands);
+
 // Inserts one empty line at ARow (the line numbers follow).
 void InsertGridLine(TDocumentGrid &AGrid, int ARow);
 // A saved line (it has an ID) gets the deletion mark and disappears; an unsaved

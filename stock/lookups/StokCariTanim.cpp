@@ -3,6 +3,7 @@
 #include "core/db/DataSet.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/DocumentGridTools.h"
 #include "core/hooks/Hooks.h"
 #include "core/session/Module.h"
 #include "core/ui/Message.h"
@@ -10,11 +11,9 @@
 #include "core/widgets/AlertWindow.h"
 #include "core/widgets/DocumentGrid.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -44,20 +43,11 @@ TfrmStokCariTanim::TfrmStokCariTanim(const QString &AStokID, TConnection *AConn)
     grdMain->SetFilterActive(true);
     connect(grdMain, &TDocumentGrid::RowChanged, this, [this](int ARow) { fActiveRow = ARow; });
 
-    popGrid = new QMenu(this);
-    QAction *sil = popGrid->addAction(QStringLiteral("Satır Sil"));
-    sil->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    QAction *ekle = popGrid->addAction(QStringLiteral("Satır Ekle"));
-    ekle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    for (QAction *a : {sil, ekle}) {
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        grdMain->addAction(a);
-    }
-    connect(sil, &QAction::triggered, this, [this] { SatirSilClick(); });
-    connect(ekle, &QAction::triggered, this, [this] { SatirEkleClick(); });
-    grdMain->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grdMain, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { popGrid->exec(grdMain->viewport()->mapToGlobal(p)); });
+    popGrid = AddGridLineMenu(*grdMain, this,
+                              {{QStringLiteral("Satır Sil"), QKeySequence(Qt::CTRL | Qt::Key_D),
+                                [this] { SatirSilClick(); }},
+                               {QStringLiteral("Satır Ekle"), QKeySequence(Qt::CTRL | Qt::Key_I),
+                                [this] { SatirEkleClick(); }}});
 
     pBar = new QProgressBar(this);
     pBar->setObjectName(QStringLiteral("pBar"));
