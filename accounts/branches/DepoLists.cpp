@@ -1,29 +1,14 @@
 #include "accounts/branches/DepoLists.h"
 #include "core/db/StoredProc.h"
 
-namespace {
-void Setup(TfrmlstMain &AList, TConnection *AConn, const QString &AFormName,
-           const QString &ACaption, const QString &AProcedure,
-           std::initializer_list<TListColumn> AVisible) {
-    AList.setObjectName(AFormName);
-    AList.setWindowTitle(ACaption);
-    if (AConn)
-        AList.spList->SetConnection(AConn);
-    AList.spList->SetProcedureName(AProcedure);
-    AList.AddColumn(TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false, 1});
-    for (const TListColumn &c : AVisible)
-        AList.AddColumn(c);
-}
-} // namespace
-
 TfrmlstDepo::TfrmlstDepo(QWidget *parent, TConnection *AConn, bool AMultiSelect)
     : TfrmlstMain(AMultiSelect, QStringLiteral("ID"), QString(), QString(), parent) {
-    Setup(*this, AConn, QStringLiteral("frmlstDepo"), QStringLiteral("Depo Listesi"),
-          QStringLiteral("SP_DEPO_MAIN_LIST;1"),
-          {TListColumn{QStringLiteral("DEPOKODU"), QStringLiteral("Depo Kodu")},
-           TListColumn{QStringLiteral("DEPOADI"), QStringLiteral("Depo Adı")},
-           TListColumn{QStringLiteral("SUBEKODU"), QStringLiteral("Şube Kodu")},
-           TListColumn{QStringLiteral("SUBEADI"), QStringLiteral("Şube Adı")}});
+    DefineList(*this, AConn, QStringLiteral("frmlstDepo"), QStringLiteral("Depo Listesi"),
+               QStringLiteral("SP_DEPO_MAIN_LIST;1"),
+               {TListColumn{QStringLiteral("DEPOKODU"), QStringLiteral("Depo Kodu")},
+                TListColumn{QStringLiteral("DEPOADI"), QStringLiteral("Depo Adı")},
+                TListColumn{QStringLiteral("SUBEKODU"), QStringLiteral("Şube Kodu")},
+                TListColumn{QStringLiteral("SUBEADI"), QStringLiteral("Şube Adı")}});
 }
 
 void TfrmlstDepo::spListBeforeOpen(TStoredProc &DataSet) {
@@ -34,16 +19,16 @@ void TfrmlstDepo::spListBeforeOpen(TStoredProc &DataSet) {
 
 TfrmlstDepoHol::TfrmlstDepoHol(QWidget *parent, TConnection *AConn)
     : TfrmlstMain(false, QStringLiteral("ID"), QString(), QString(), parent) {
-    Setup(*this, AConn, QStringLiteral("frmlstDepoHol"), QStringLiteral("Depo Hol Listesi"),
-          QStringLiteral("SP_SUBE_HOL_BROWSE;1"),
-          {TListColumn{QStringLiteral("HOL"), QStringLiteral("Hol")},
-           TListColumn{QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama")}});
+    DefineList(*this, AConn, QStringLiteral("frmlstDepoHol"), QStringLiteral("Depo Hol Listesi"),
+               QStringLiteral("SP_SUBE_HOL_BROWSE;1"),
+               {TListColumn{QStringLiteral("HOL"), QStringLiteral("Hol")},
+                TListColumn{QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama")}});
 }
 
 TfrmlstDepoUnite::TfrmlstDepoUnite(QWidget *parent, TConnection *AConn)
     : TfrmlstMain(false, QStringLiteral("ID"), QString(), QString(), parent) {
-    Setup(*this, AConn, QStringLiteral("frmlstDepoUnite"), QStringLiteral("Depo Ünite Listesi"),
-          QStringLiteral("SP_SUBE_UNITE_BROWSE;1"),
-          {TListColumn{QStringLiteral("UNITE"), QStringLiteral("Ünite")},
-           TListColumn{QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama")}});
+    DefineList(*this, AConn, QStringLiteral("frmlstDepoUnite"),
+               QStringLiteral("Depo Ünite Listesi"), QStringLiteral("SP_SUBE_UNITE_BROWSE;1"),
+               {TListColumn{QStringLiteral("UNITE"), QStringLiteral("Ünite")},
+                TListColumn{QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama")}});
 }

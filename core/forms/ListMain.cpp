@@ -876,3 +876,21 @@ bool TfrmlstMain::eventFilter(QObject *watched, QEvent *event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+void DefineList(TfrmlstMain &AList, TConnection *AConn, const QString &AFormName,
+                const QString &ACaption, const QString &AProcedure,
+                std::initializer_list<TListColumn> AVisible,
+                std::initializer_list<const char *> AHidden) {
+    AList.setObjectName(AFormName);
+    AList.setWindowTitle(ACaption);
+    if (AConn)
+        AList.spList->SetConnection(AConn);
+    AList.spList->SetProcedureName(AProcedure);
+    AList.AddColumn(TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false, 1});
+    for (const TListColumn &c : AVisible)
+        AList.AddColumn(c);
+    for (const char *hidden : AHidden)
+        AList.AddColumn(TListColumn{QString::fromLatin1(hidden), QString(), 0, false, 1});
+    for (const char *audit : {"CREATEDATE", "CREATEUSERID", "CHANGEDATE", "CHANGEUSERID"})
+        AList.AddColumn(TListColumn{QString::fromLatin1(audit), QString(), 0, false, 1});
+}

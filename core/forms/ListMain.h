@@ -176,3 +176,13 @@ private:
     bool fTransferring = false;
     bool fEscPressed = false;
 };
+
+class TConnection;
+// A plain lookup's whole definition: its form name, caption and procedure
+// (on AConn, or the company connection when null), "ID" hidden first, the
+// visible columns in order, then the hidden fields and the four audit columns,
+// all offered in the column chooser.
+void DefineList(TfrmlstMain &AList, TConnection *AConn, const QString &AFormName,
+                const QString &ACaption, const QString &AProcedure,
+                std::initializer_list<TListColumn> AVisible,
+                std::initializer_list<const char *> AHidden = {});
