@@ -4,6 +4,11 @@
 // that depends on the machine.
 #include <benchmark/benchmark.h>
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,4 +35,31 @@ inline double Time(const RatioReporter &r, const char *AName) {
 inline double Ratio(const RatioReporter &r, const char *ALayer, const char *ARaw) {
     const double raw = Time(r, ARaw);
     return raw > 0 ? Time(r, ALayer) / raw : 0;
+}
+
+// The bare query the layer above is measured against: prepared once, run with
+// its bound values, its rows read as they come. Its row count is compared
+// with the layer's (AExpectedRows), so both are seen to find the same rows.
+inline void RunBareQuery(benchmark::State &state, const QSqlDatabase &ADatabase, const QString &sql,
+                         const std::vector<QVariant> &binds, int AExpectedRows) {
+    QSqlQuery q(ADatabase);
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    int rows = 0;
+    for (auto _ : state) {
+        for (const QVariant &b : binds)
+            q.addBindValue(b);
+        if (!q.exec())
+            std::abort();
+        rows = 0;
+        while (q.next()) {
+            benchmark::DoNotOptimize(q.value(0));
+            benchmark::DoNotOptimize(q.value(2));
+            ++rows;
+        }
+        q.finish();
+    }
+    state.counters["rows"] = rows;
+    if (rows != AExpectedRows)
+        std::fprintf(stderr, "row counts differ: layer %d, bare %d\n", AExpectedRows, rows);
 }

@@ -112,26 +112,7 @@ void ListSearch(benchmark::State &state, const char *field, const char *text, in
 
 void BareQuery(benchmark::State &state, const QString &sql, const std::vector<QVariant> &binds,
                int slot) {
-    QSqlQuery q(gConn->Database());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    int rows = 0;
-    for (auto _ : state) {
-        for (const QVariant &b : binds)
-            q.addBindValue(b);
-        if (!q.exec())
-            std::abort();
-        rows = 0;
-        while (q.next()) {
-            benchmark::DoNotOptimize(q.value(0));
-            benchmark::DoNotOptimize(q.value(2));
-            ++rows;
-        }
-        q.finish();
-    }
-    state.counters["rows"] = rows;
-    if (rows != gRows[slot])
-        std::fprintf(stderr, "row counts differ: list %d, bare %d\n", gRows[slot], rows);
+    RunBareQuery(state, gConn->Database(), sql, binds, gRows[slot]);
 }
 
 const QString kBareSelect =

@@ -166,19 +166,16 @@ bool TfrmCariMailListTanim::btnSaveClick() {
     if (!Prompt().Question(QStringLiteral("UYARI"),
                            QStringLiteral("E-Posta Bilgilerini Kaydetmek İstiyor musunuz?")))
         return false;
-    int row = 1;
-    fConn->BeginTrans();
-    grdMain->BeginUpdate();
-    grdMain->SetFilterActive(false);
-    try {
-        for (; row < grdMain->RowCount(); ++row) {
+    const bool saved = SaveGridLines(
+        *grdMain, *fConn,
+        [this](int row) {
             const QString email = grdMain->Cells(colEmail, row);
             const QString id = grdMain->Cells(colID, row);
             const bool emptied = email.trimmed().isEmpty();
             // A row that never held an address is no address; a stored one
             // whose address the user emptied is taken away, as a removed row is.
             if (emptied && id.isEmpty())
-                continue;
+                return;
             TStoredProc sp(fConn);
             if (!id.isEmpty() && (emptied || IsMarked(*grdMain, row))) {
                 sp.SetProcedureName(QStringLiteral("SP_MAIL_LIST_DELETE;1"));
@@ -201,22 +198,13 @@ bool TfrmCariMailListTanim::btnSaveClick() {
                     sp.ParamByName(QStringLiteral("@GRUPID")) = fDefaultGrupID;
             }
             sp.ExecProc();
-        }
-        fConn->CommitTrans();
-    } catch (const EDatabaseError &e) {
-        grdMain->SetFilterActive(true);
-        grdMain->EndUpdate();
-        if (fConn->InTransaction())
-            fConn->RollbackTrans();
-        ShowMessageForm(QString::number(row) + QStringLiteral(" Nolu Satırda ") +
-                            grdMain->Cells(colEmail, row) +
-                            QStringLiteral(" Mailinde Hata Oluştu.!") + QStringLiteral("\r\n") +
-                            QStringLiteral("Hata : ") + e.Message,
-                        mtError, true);
+        },
+        [this](int row) {
+            return grdMain->Cells(colEmail, row) + QStringLiteral(" Mailinde Hata Oluştu.!");
+        });
+    if (!saved)
         return false;
-    }
     LoadGrid();
-    grdMain->EndUpdate();
     if (dmdPrj)
         dmdPrj->AlertOk()->Show();
     return true;

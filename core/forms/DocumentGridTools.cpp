@@ -1,7 +1,10 @@
 #include "core/forms/DocumentGridTools.h"
 #include "core/config/Settings.h"
+#include "core/db/Connection.h"
+#include "core/db/DbError.h"
 #include "core/text/Regional.h"
 #include "core/text/TextRoutines.h"
+#include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/NumberEdit.h"
@@ -997,4 +1000,29 @@ QMenu *AddGridLineMenu(TDocumentGrid &AGrid, QWidget *AOwner,
                          menu->exec(grid->viewport()->mapToGlobal(APoint));
                      });
     return menu;
+}
+
+bool SaveGridLines(TDocumentGrid &AGrid, TConnection &AConn,
+                   const std::function<void(int ARow)> &ASaveLine,
+                   const std::function<QString(int ARow)> &AFailure) {
+    int row = 1;
+    AConn.BeginTrans();
+    AGrid.BeginUpdate();
+    AGrid.SetFilterActive(false);
+    try {
+        for (; row < AGrid.RowCount(); ++row)
+            ASaveLine(row);
+        AConn.CommitTrans();
+    } catch (const EDatabaseError &e) {
+        AGrid.SetFilterActive(true);
+        AGrid.EndUpdate();
+        if (AConn.InTransaction())
+            AConn.RollbackTrans();
+        ShowMessageForm(QString::number(row) + QStringLiteral(" Nolu Satırda ") + AFailure(row) +
+                            QStringLiteral("\r\nHata : ") + e.Message,
+                        mtError, true);
+        return false;
+    }
+    AGrid.EndUpdate();
+    return true;
 }

@@ -16,6 +16,7 @@ class QListWidget;
 class QCheckBox;
 class QLineEdit;
 class QMenu;
+class TConnection;
 class QRadioButton;
 
 // The tools every document form gives its line grid: adding and deleting
@@ -43,6 +44,14 @@ struct TGridLineCommand {
 // AOwner; their keys work while the grid or one of its editors has the focus.
 QMenu *AddGridLineMenu(TDocumentGrid &AGrid, QWidget *AOwner,
                        const std::vector<TGridLineCommand> &ACommands);
+// Writes the lines of a dialog's line grid (rows 1 .. last, removed ones
+// included) in one transaction: ASaveLine writes line ARow or leaves it. A
+// failure rolls every line back and shows ARow + " Nolu Satırda " +
+// AFailure(ARow) + "\r\nHata : " + the database's text, the grid as the user
+// left it. True when every line was written; the caller then reloads.
+bool SaveGridLines(TDocumentGrid &AGrid, TConnection &AConn,
+                   const std::function<void(int ARow)> &ASaveLine,
+                   const std::function<QString(int ARow)> &AFailure);
 
 // Inserts one empty line at ARow (the line numbers follow).
 void InsertGridLine(TDocumentGrid &AGrid, int ARow);

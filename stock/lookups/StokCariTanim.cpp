@@ -210,16 +210,13 @@ bool TfrmStokCariTanim::btnSaveClick() {
     if (!Prompt().Question(QStringLiteral("UYARI"),
                            QStringLiteral("Satıcı Bilgilerini Kaydetmek İstiyor musunuz?")))
         return false;
-    int row = 1;
-    fConn->BeginTrans();
-    grdMain->BeginUpdate();
-    grdMain->SetFilterActive(false);
-    try {
-        for (; row < grdMain->RowCount(); ++row) {
+    const bool saved = SaveGridLines(
+        *grdMain, *fConn,
+        [this](int row) {
             const QString cariId = grdMain->Cells(colCariID, row);
             const QString linkId = grdMain->Cells(colID, row);
             if (cariId.isEmpty())
-                continue;
+                return;
             TStoredProc sp(fConn);
             if (!linkId.isEmpty() && grdMain->Cells(colSilindi, row) == QLatin1String("1")) {
                 sp.SetProcedureName(QStringLiteral("SP_CARI_STOK_DELETE;1"));
@@ -238,22 +235,13 @@ bool TfrmStokCariTanim::btnSaveClick() {
                 sp.ParamByName(QStringLiteral("@STOKID")) = fStokID.toLongLong();
             }
             sp.ExecProc();
-        }
-        fConn->CommitTrans();
-    } catch (const EDatabaseError &e) {
-        grdMain->SetFilterActive(true);
-        grdMain->EndUpdate();
-        if (fConn->InTransaction())
-            fConn->RollbackTrans();
-        ShowMessageForm(QString::number(row) + QStringLiteral(" Nolu Satırda ") +
-                            grdMain->Cells(colCariKodu, row) +
-                            QStringLiteral(" Kodlu Caride Hata Oluştu.!") + QStringLiteral("\r\n") +
-                            QStringLiteral("Hata : ") + e.Message,
-                        mtError, true);
+        },
+        [this](int row) {
+            return grdMain->Cells(colCariKodu, row) + QStringLiteral(" Kodlu Caride Hata Oluştu.!");
+        });
+    if (!saved)
         return false;
-    }
     LoadGrid();
-    grdMain->EndUpdate();
     if (dmdPrj)
         dmdPrj->AlertOk()->Show();
     return true;
