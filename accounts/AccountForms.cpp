@@ -1,4 +1,6 @@
 #include "accounts/AccountForms.h"
+#include "accounts/CariTanimForms.h"
+#include "accounts/HizliCariForms.h"
 #include "accounts/branches/DepoForms.h"
 #include "accounts/branches/SubeForms.h"
 #include "accounts/bulk/CariBulkForms.h"
@@ -13,6 +15,8 @@ void RegisterAccountForms() {
     RegisterSubeForms();
     RegisterMailForms();
     RegisterCariBulkForms();
+    RegisterCariTanimForms();
+    RegisterHizliCariForms();
 }
 
 void InstallAccountsHooks() {
@@ -22,4 +26,6 @@ void InstallAccountsHooks() {
     InstallSubeHooks();
     InstallMailHooks();
     InstallCariBulkHooks();
+    InstallCariTanimHooks();
+    InstallHizliCariHooks();
 }

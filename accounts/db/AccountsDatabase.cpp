@@ -1,4 +1,7 @@
 #include "accounts/db/AccountsDatabase.h"
+#include "accounts/db/CariB2BDatabase.h"
+#include "accounts/db/CariHareketDatabase.h"
+#include "accounts/db/CariKartDatabase.h"
 #include "accounts/db/CariKodDatabase.h"
 #include "accounts/db/CariMainDatabase.h"
 #include "accounts/db/CariTopluDatabase.h"
@@ -18,4 +21,7 @@ void RegisterAccountsDatabase() {
     RegisterDepoDatabase();
     RegisterMailDatabase();
     RegisterCariTopluDatabase();
+    RegisterCariKartDatabase();
+    RegisterCariHareketDatabase();
+    RegisterCariB2BDatabase();
 }

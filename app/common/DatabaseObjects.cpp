@@ -1,6 +1,7 @@
 #include "app/common/DatabaseObjects.h"
 #include "accounts/db/AccountsDatabase.h"
 #include "core/db/CoreDatabase.h"
+#include "finance/FinanceDatabase.h"
 #include "shell/db/ShellDatabase.h"
 #include "stock/db/StockDatabase.h"
 
@@ -9,4 +10,5 @@ void RegisterDatabaseObjects() {
     RegisterShellDatabase();
     RegisterStockDatabase();
     RegisterAccountsDatabase();
+    RegisterFinanceDatabase();
 }

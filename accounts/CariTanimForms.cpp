@@ -1,0 +1,5 @@
+#include "accounts/CariTanimForms.h"
+
+void RegisterCariTanimForms() {}
+
+void InstallCariTanimHooks() {}

@@ -1,0 +1,5 @@
+#pragma once
+
+// The current-account card.
+void RegisterCariTanimForms();
+void InstallCariTanimHooks();

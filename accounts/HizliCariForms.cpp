@@ -1,0 +1,5 @@
+#include "accounts/HizliCariForms.h"
+
+void RegisterHizliCariForms() {}
+
+void InstallHizliCariHooks() {}

@@ -1,0 +1,7 @@
+#include "accounts/db/CariKartDatabase.h"
+#include "core/db/Registration.h"
+
+void RegisterCariKartDatabase() {
+    if (!FirstRegistration(&RegisterCariKartDatabase))
+        return;
+}

@@ -1,0 +1,7 @@
+#include "finance/money/db/FisDatabase.h"
+#include "core/db/Registration.h"
+
+void RegisterFisDatabase() {
+    if (!FirstRegistration(&RegisterFisDatabase))
+        return;
+}
