@@ -7,6 +7,7 @@
 #include "accounts/codes/CariKodForms.h"
 #include "accounts/lookups/CariListForms.h"
 #include "accounts/mail/MailForms.h"
+#include "accounts/reports/CariRaporForms.h"
 
 void RegisterAccountForms() {
     RegisterCariKodForms();
@@ -17,6 +18,7 @@ void RegisterAccountForms() {
     RegisterCariBulkForms();
     RegisterCariTanimForms();
     RegisterHizliCariForms();
+    RegisterCariRaporForms();
 }
 
 void InstallAccountsHooks() {
@@ -28,4 +30,5 @@ void InstallAccountsHooks() {
     InstallCariBulkHooks();
     InstallCariTanimHooks();
     InstallHizliCariHooks();
+    InstallCariRaporHooks();
 }

@@ -4,6 +4,7 @@
 #include "accounts/db/CariKartDatabase.h"
 #include "accounts/db/CariKodDatabase.h"
 #include "accounts/db/CariMainDatabase.h"
+#include "accounts/db/CariRaporDatabase.h"
 #include "accounts/db/CariTopluDatabase.h"
 #include "accounts/db/DepoDatabase.h"
 #include "accounts/db/MailDatabase.h"
@@ -24,4 +25,5 @@ void RegisterAccountsDatabase() {
     RegisterCariKartDatabase();
     RegisterCariHareketDatabase();
     RegisterCariB2BDatabase();
+    RegisterCariRaporDatabase();
 }

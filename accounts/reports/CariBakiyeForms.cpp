@@ -1,0 +1,5 @@
+#include "accounts/reports/CariRaporForms.h"
+
+void RegisterCariBakiyeForms() {}
+
+void InstallCariBakiyeHooks() {}

@@ -1,0 +1,11 @@
+#include "accounts/reports/CariRaporForms.h"
+
+void RegisterCariRaporForms() {
+    RegisterCariEkstreForms();
+    RegisterCariBakiyeForms();
+}
+
+void InstallCariRaporHooks() {
+    InstallCariEkstreHooks();
+    InstallCariBakiyeHooks();
+}
