@@ -1,7 +1,513 @@
 #include "accounts/db/CariHareketDatabase.h"
+#include "core/db/Connection.h"
+#include "core/db/DbError.h"
+#include "core/db/Procedures.h"
 #include "core/db/Registration.h"
+#include "core/db/Schema.h"
+#include "stock/db/StokKartSql.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <map>
+
+void RegisterCariMainCodes(); // CariMainCodes.cpp
+
+namespace {
+using C = TColumnDef;
+using T = TColumnType;
+using namespace StokKartSql;
+using ProcParams::P;
+using ProcParams::Required;
+
+const QString kTable = QStringLiteral("TBL_CARI_HAREKET");
+constexpr int kDekont = 54;
+
+const TTableDef &Table() {
+    return *TSchema::Company().Table(kTable);
+}
+
+QVariant Dec(const TDecimal &AValue) {
+    return QVariant::fromValue(AValue);
+}
+
+// Moves the balances by the deltas (debit - credit), in the order of the
+// accounts' IDs, so that workstations posting to the same accounts at once
+// wait for each other instead of deadlocking. The balance is changed in the
+// statement itself: what a posting adds is never lost to another's.
+void MoveBalances(TConnection &AConn, const std::map<qint64, TDecimal> &ADeltas) {
+    for (const auto &[cariId, delta] : ADeltas) {
+        if (delta.IsZero())
+            continue;
+        AConn
+            .Exec(QStringLiteral("UPDATE TBL_CARI_MAIN SET BAKIYE = DECIMAL_SUB(BAKIYE, ?) "
+                                 "WHERE ID = ?"),
+                  {Dec(-delta), cariId})
+            .finish();
+    }
+}
+
+// Deletes the rows the condition names and gives back what they did to each
+// account: only what this statement removed counts, so two workstations
+// deleting the same document undo its effect once.
+std::map<qint64, TDecimal> DeleteWhere(TConnection &AConn, const QString &AWhere,
+                                       const std::vector<QVariant> &ABinds, int *ACount) {
+    QSqlQuery &q = AConn.Exec(QStringLiteral("DELETE FROM TBL_CARI_HAREKET WHERE ") + AWhere +
+                                  QStringLiteral(" RETURNING CARIID, BORC, ALACAK"),
+                              ABinds);
+    std::map<qint64, TDecimal> undo;
+    int n = 0;
+    while (q.next()) {
+        ++n;
+        undo[q.value(0).toLongLong()] +=
+            TField(q.value(2)).AsDecimal() - TField(q.value(1)).AsDecimal();
+    }
+    q.finish();
+    if (ACount)
+        *ACount = n;
+    return undo;
+}
+
+// ------------------------------------------------------------------ the report
+
+const QStringList kMovementColumns{
+    QStringLiteral("BELGETARIHI"),  QStringLiteral("VADETARIHI"),
+    QStringLiteral("BELGEKODU"),    QStringLiteral("HAREKETACIKLAMA"),
+    QStringLiteral("DEPOKODU"),     QStringLiteral("BORC"),
+    QStringLiteral("ALACAK"),       QStringLiteral("BAKIYE"),
+    QStringLiteral("BORCALACAK"),   QStringLiteral("EFATURAKODU"),
+    QStringLiteral("DOVIZADI"),     QStringLiteral("DOVIZTUTARI"),
+    QStringLiteral("ACIKLAMA"),     QStringLiteral("CARIKODU"),
+    QStringLiteral("CARIADI"),      QStringLiteral("ID"),
+    QStringLiteral("CARIID"),       QStringLiteral("ILKTARIH"),
+    QStringLiteral("SONTARIH"),     QStringLiteral("HAREKETTIPID"),
+    QStringLiteral("BELGEID"),      QStringLiteral("CARIHAREKETID"),
+    QStringLiteral("COLOR"),        QStringLiteral("DOVIZID"),
+    QStringLiteral("MASRAFMERKEZI")};
+const QStringList kMonthColumns{QStringLiteral("AYACIKLAMA"), QStringLiteral("AY"),
+                                QStringLiteral("BORC"), QStringLiteral("ALACAK"),
+                                QStringLiteral("BAKIYE")};
+const QStringList kVeresiyeColumns{
+    QStringLiteral("BELGEID"),      QStringLiteral("BELGETARIHI"), QStringLiteral("VADETARIHI"),
+    QStringLiteral("BELGEKODU"),    QStringLiteral("HAREKETTIPI"), QStringLiteral("DEPOADI"),
+    QStringLiteral("PLAKANO"),      QStringLiteral("STOKADI"),     QStringLiteral("MIKTAR"),
+    QStringLiteral("BIRIMFIYATI"),  QStringLiteral("TOPLAMTUTAR"), QStringLiteral("ACIKLAMA"),
+    QStringLiteral("HAREKETTIPID"), QStringLiteral("CARIKODU"),    QStringLiteral("CARIADI")};
+
+// "B" while the account owes, "A" while it is owed, nothing when even.
+QString BorcAlacak(const TDecimal &ABakiye) {
+    if (ABakiye.IsZero())
+        return QString();
+    return ABakiye.IsNegative() ? QStringLiteral("A") : QStringLiteral("B");
+}
+
+QString PeriodSql() {
+    return QStringLiteral(
+               "SELECT H.ID, H.HAREKETTIPID, H.BELGEID, H.BELGEKODU, H.BELGETARIHI, "
+               "H.VADETARIHI, H.BORC, H.ALACAK, H.DOVIZID, H.DOVIZTUTARI, H.ACIKLAMA, ") +
+           ColumnOf(QStringLiteral("TBL_DEPO_MAIN"), QStringLiteral("D"),
+                    QStringLiteral("DEPOKODU"), QStringLiteral("DEPOKODU")) +
+           QStringLiteral(", ") +
+           ColumnOf(QStringLiteral("TBL_DOVIZ_MAIN"), QStringLiteral("DV"),
+                    QStringLiteral("DOVIZADI"), QStringLiteral("DOVIZADI")) +
+           QStringLiteral(", ") +
+           ColumnOf(QStringLiteral("TBL_MASRAF_MERKEZI"), QStringLiteral("MM"),
+                    QStringLiteral("ACIKLAMA"), QStringLiteral("MASRAFMERKEZI")) +
+           QStringLiteral(", ") +
+           ColumnOf(QStringLiteral("TBL_HAREKET_TIP"), QStringLiteral("HT"),
+                    QStringLiteral("ACIKLAMA"), QStringLiteral("HAREKETACIKLAMA")) +
+           QStringLiteral(" FROM TBL_CARI_HAREKET H") +
+           JoinById(QStringLiteral("TBL_DEPO_MAIN"), QStringLiteral("D"),
+                    QStringLiteral("H.DEPOID")) +
+           JoinById(QStringLiteral("TBL_DOVIZ_MAIN"), QStringLiteral("DV"),
+                    QStringLiteral("H.DOVIZID")) +
+           JoinById(QStringLiteral("TBL_MASRAF_MERKEZI"), QStringLiteral("MM"),
+                    QStringLiteral("H.MASRAFMERKEZIID")) +
+           JoinById(QStringLiteral("TBL_HAREKET_TIP"), QStringLiteral("HT"),
+                    QStringLiteral("H.HAREKETTIPID")) +
+           QStringLiteral(" WHERE H.CARIID = ? AND H.BELGETARIHI >= ? AND H.BELGETARIHI < ? "
+                          "ORDER BY H.BELGETARIHI, H.ID");
+}
+
+// The account's statement: what came before the period in one opening row of
+// type 0, the period's movements with the running balance, the period's months
+// with the balance at each month's end, and the credit-sale lines (none until
+// the documents that write them exist).
+void ReportBody(TProcContext &ctx) {
+    const qint64 cariId = ctx.Int64(QStringLiteral("@CARIID"));
+    const QDate first = TField(ctx.Param(QStringLiteral("@ILKTARIH"))).AsDateTime().date();
+    const QDate last = TField(ctx.Param(QStringLiteral("@SONTARIH"))).AsDateTime().date();
+    const QDateTime from(first, QTime(0, 0));
+    const QDateTime until(last.addDays(1), QTime(0, 0)); // the whole last day
+    const QDateTime lastDay(last, QTime(0, 0));
+
+    QVariant cariKodu, cariAdi;
+    {
+        QSqlQuery &q = ctx.Conn.Exec(
+            QStringLiteral("SELECT CARIKODU, CARIADI FROM TBL_CARI_MAIN WHERE ID = ?"), {cariId});
+        if (q.next()) {
+            cariKodu = q.value(0);
+            cariAdi = q.value(1);
+        }
+        q.finish();
+    }
+    qint64 before = 0;
+    TDecimal balance;
+    {
+        QSqlQuery &q = ctx.Conn.Exec(
+            QStringLiteral("SELECT COUNT(*), SUM(DECIMAL_SUB(BORC, ALACAK)) FROM TBL_CARI_HAREKET "
+                           "WHERE CARIID = ? AND BELGETARIHI < ?"),
+            {cariId, from});
+        if (q.next()) {
+            before = q.value(0).toLongLong();
+            balance = TField(q.value(1)).AsDecimal();
+        }
+        q.finish();
+    }
+    const TDecimal opening = balance;
+
+    TDataSet rows(kMovementColumns);
+    auto set = [&rows](std::vector<QVariant> &r, const char *AColumn, QVariant AValue) {
+        r[size_t(rows.ColumnIndex(QLatin1String(AColumn)))] = std::move(AValue);
+    };
+    if (before > 0) {
+        std::vector<QVariant> &r = rows.AppendRow();
+        set(r, "BELGETARIHI", from);
+        set(r, "HAREKETACIKLAMA", QStringLiteral("DEVİR"));
+        set(r, "BORC", Dec(balance.IsNegative() ? TDecimal() : balance));
+        set(r, "ALACAK", Dec(balance.IsNegative() ? -balance : TDecimal()));
+        set(r, "BAKIYE", Dec(balance));
+        set(r, "BORCALACAK", BorcAlacak(balance));
+        set(r, "EFATURAKODU", QString());
+        set(r, "DOVIZTUTARI", Dec(TDecimal()));
+        set(r, "CARIKODU", cariKodu);
+        set(r, "CARIADI", cariAdi);
+        set(r, "ID", 0);
+        set(r, "CARIID", cariId);
+        set(r, "ILKTARIH", from);
+        set(r, "SONTARIH", lastDay);
+        set(r, "HAREKETTIPID", 0);
+        set(r, "CARIHAREKETID", 0);
+        set(r, "COLOR", 0);
+    }
+
+    struct TMonth {
+        TDecimal Borc, Alacak;
+    };
+    std::map<std::pair<int, int>, TMonth> months; // (year, month)
+    // Read typed (dates as dates, amounts as decimals) on both databases.
+    const TDataSet period = QueryToDataSet(ctx.Conn, PeriodSql(), {cariId, from, until});
+    for (int i = 0; i < period.RecordCount(); ++i) {
+        const std::vector<QVariant> &v = period.Row(i);
+        const QDateTime when = TField(v[4]).AsDateTime();
+        const TDecimal borc = TField(v[6]).AsDecimal();
+        const TDecimal alacak = TField(v[7]).AsDecimal();
+        balance += borc - alacak;
+        TMonth &m = months[{when.date().year(), when.date().month()}];
+        m.Borc += borc;
+        m.Alacak += alacak;
+        rows.AddRow({when,
+                     v[5],
+                     v[3],
+                     v[14],
+                     v[11],
+                     Dec(borc),
+                     Dec(alacak),
+                     Dec(balance),
+                     BorcAlacak(balance),
+                     QString(),
+                     v[12],
+                     Dec(TField(v[9]).AsDecimal()),
+                     v[10],
+                     cariKodu,
+                     cariAdi,
+                     v[0],
+                     cariId,
+                     from,
+                     lastDay,
+                     v[1],
+                     v[2],
+                     v[0],
+                     0,
+                     v[8],
+                     v[13]});
+    }
+    ctx.AddResult(std::move(rows));
+
+    TDataSet monthSet(kMonthColumns);
+    TDecimal running = opening;
+    for (const auto &[key, m] : months) {
+        running += m.Borc - m.Alacak;
+        monthSet.AddRow(
+            {QStringLiteral("%1/%2").arg(key.first).arg(key.second, 2, 10, QLatin1Char('0')),
+             key.second, Dec(m.Borc), Dec(m.Alacak), Dec(running)});
+    }
+    ctx.AddResult(std::move(monthSet));
+    ctx.AddResult(TDataSet(kVeresiyeColumns));
+}
+
+// ------------------------------------------------------------------ the notes
+
+// |ATutar / ADovizTutari| rounded half away from zero to 4 decimals. Both
+// have at most the 6 decimals of their columns, so they are compared as whole
+// millionths and the quotient is exact before its rounding.
+TDecimal RateOf(const TDecimal &ATutar, const TDecimal &ADovizTutari) {
+    auto millionths = [](const TDecimal &AValue) {
+        const QString digits = AValue.Rounded(6).ToString(6).remove(QLatin1Char('.'));
+        __int128 v = 0;
+        for (QChar c : digits)
+            if (c.isDigit())
+                v = v * 10 + (c.unicode() - '0');
+        return v;
+    };
+    const __int128 a = millionths(ATutar);
+    const __int128 b = millionths(ADovizTutari);
+    const __int128 scaled = a * 10000;
+    __int128 q = scaled / b;
+    if ((scaled % b) * 2 >= b)
+        ++q;
+    return TDecimal::FromParts(qint64(q), 4);
+}
+
+std::vector<TProcParamDef> DekontParams() {
+    TProcParamDef kodu = Required("@BELGEKODU", TParamType::String);
+    kodu.Size = 50;
+    TProcParamDef aciklama = P("@ACIKLAMA", TParamType::String, QString());
+    aciklama.Size = 100;
+    return {P("@HAREKETID", TParamType::Integer),
+            Required("@CARIID", TParamType::Integer),
+            kodu,
+            Required("@BELGETARIHI", TParamType::DateTime),
+            aciklama,
+            ProcParams::Decimal("@TUTAR", 21, 6, QVariant(), false),
+            P("@DOVIZID", TParamType::Integer),
+            ProcParams::Decimal("@DOVIZTUTARI", 21, 6, 0)};
+}
+
+// One debit (a positive amount) or credit (a negative one) note of an account,
+// new or, with @HAREKETID, one of its notes changed. The note is its own
+// document: BELGEID is the movement's own ID.
+void DekontBody(TProcContext &ctx) {
+    const qint64 cariId = ctx.Int64(QStringLiteral("@CARIID"));
+    const TDecimal tutar = ctx.Decimal(QStringLiteral("@TUTAR"));
+    if (tutar.IsZero())
+        ctx.Raise(QStringLiteral("Dekont tutarı sıfır olamaz."));
+    const TDecimal dovizTutari = ctx.Decimal(QStringLiteral("@DOVIZTUTARI"));
+    const TDecimal kur = dovizTutari.IsZero() ? TDecimal(1) : RateOf(tutar, dovizTutari);
+    const QVariant dovizId =
+        ctx.IsNull(QStringLiteral("@DOVIZID")) || ctx.Int64(QStringLiteral("@DOVIZID")) == 0
+            ? QVariant()
+            : QVariant(ctx.Int64(QStringLiteral("@DOVIZID")));
+    const QDateTime tarih = TField(ctx.Param(QStringLiteral("@BELGETARIHI"))).AsDateTime();
+    const TDecimal borc = tutar.IsNegative() ? TDecimal() : tutar;
+    const TDecimal alacak = tutar.IsNegative() ? -tutar : TDecimal();
+    const std::vector<std::pair<QString, QVariant>> values{
+        {QStringLiteral("BELGEKODU"), ctx.Str(QStringLiteral("@BELGEKODU"))},
+        {QStringLiteral("BELGETARIHI"), tarih},
+        {QStringLiteral("VADETARIHI"), tarih},
+        {QStringLiteral("BORC"), Dec(borc)},
+        {QStringLiteral("ALACAK"), Dec(alacak)},
+        {QStringLiteral("DOVIZID"), dovizId},
+        {QStringLiteral("DOVIZKURU"), Dec(kur)},
+        {QStringLiteral("DOVIZTUTARI"), Dec(dovizTutari)},
+        {QStringLiteral("ACIKLAMA"), ctx.Str(QStringLiteral("@ACIKLAMA"))}};
+
+    if (ctx.IsNull(QStringLiteral("@HAREKETID")) || ctx.Int64(QStringLiteral("@HAREKETID")) == 0) {
+        TCariHareketRow row;
+        row.CariID = cariId;
+        row.HareketTipID = kDekont;
+        row.BelgeKodu = ctx.Str(QStringLiteral("@BELGEKODU"));
+        row.BelgeTarihi = tarih;
+        row.VadeTarihi = tarih;
+        row.Borc = borc;
+        row.Alacak = alacak;
+        row.DovizID = dovizId;
+        row.DovizKuru = kur;
+        row.DovizTutari = dovizTutari;
+        row.Aciklama = ctx.Str(QStringLiteral("@ACIKLAMA"));
+        const qint64 id = PostCariHareket(ctx.Conn, {row}).front();
+        ctx.Conn
+            .Exec(QStringLiteral("UPDATE TBL_CARI_HAREKET SET BELGEID = ? WHERE ID = ?"), {id, id})
+            .finish();
+        ctx.SetReturn(id);
+        return;
+    }
+
+    const qint64 id = ctx.Int64(QStringLiteral("@HAREKETID"));
+    TDecimal old;
+    bool found = false;
+    {
+        // Locked, so that a second workstation changing the same note waits
+        // and then moves the balance from what this one left.
+        QSqlQuery &q = ctx.Conn.Exec(
+            QStringLiteral("SELECT BORC, ALACAK FROM TBL_CARI_HAREKET WHERE ID = ? AND CARIID = ? "
+                           "AND HAREKETTIPID = ?") +
+                ctx.Conn.ForUpdate(),
+            {id, cariId, kDekont});
+        if (q.next()) {
+            found = true;
+            old = TField(q.value(0)).AsDecimal() - TField(q.value(1)).AsDecimal();
+        }
+        q.finish();
+    }
+    if (!found)
+        ctx.Raise(QStringLiteral("Bu cariye ait %1 numaralı dekont bulunamadı.").arg(id));
+    TableWriter::Update(ctx.Conn, Table(), id, values);
+    MoveBalances(ctx.Conn, {{cariId, (borc - alacak) - old}});
+    ctx.SetReturn(id);
+}
+
+void DeleteBody(TProcContext &ctx) {
+    const qint64 id = ctx.Int64(QStringLiteral("@ID"));
+    int n = 0;
+    const auto undo = DeleteWhere(ctx.Conn, QStringLiteral("ID = ?"), {id}, &n);
+    if (n == 0)
+        ctx.Raise(QStringLiteral("Cari hareketi bulunamadı: %1").arg(id));
+    MoveBalances(ctx.Conn, undo);
+}
+} // namespace
 
 void RegisterCariHareketDatabase() {
     if (!FirstRegistration(&RegisterCariHareketDatabase))
         return;
+    TSchema &schema = TSchema::Company();
+    schema.AddTable(
+        {kTable,
+         {C{QStringLiteral("CARIID"), T::Integer, 0, true},
+          C{QStringLiteral("HAREKETTIPID"), T::Integer, 0, true},
+          C{QStringLiteral("BELGEID"), T::Integer}, C{QStringLiteral("DETAYID"), T::Integer},
+          C{QStringLiteral("BELGEKODU"), T::Text, 50},
+          C{QStringLiteral("BELGETARIHI"), T::DateTime, 0, true},
+          C{QStringLiteral("VADETARIHI"), T::DateTime},
+          DecimalColumn(QStringLiteral("BORC"), 21, 6, true, 0),
+          DecimalColumn(QStringLiteral("ALACAK"), 21, 6, true, 0),
+          C{QStringLiteral("DOVIZID"), T::Integer},
+          DecimalColumn(QStringLiteral("DOVIZKURU"), 21, 6),
+          DecimalColumn(QStringLiteral("DOVIZTUTARI"), 21, 6, false, 0),
+          C{QStringLiteral("DEPOID"), T::Integer}, C{QStringLiteral("MASRAFMERKEZIID"), T::Integer},
+          C{QStringLiteral("ACIKLAMA"), T::Text, 100}},
+         {TIndexDef{{QStringLiteral("CARIID"), QStringLiteral("BELGETARIHI")}, false},
+          TIndexDef{{QStringLiteral("HAREKETTIPID"), QStringLiteral("BELGEID")}, false}}});
+    // A movement goes with its document, never with what it names: an account,
+    // a warehouse, a currency or a cost centre with movements stays.
+    for (const auto &[column, target] :
+         std::initializer_list<std::pair<const char *, const char *>>{
+             {"CARIID", "TBL_CARI_MAIN"},
+             {"DEPOID", "TBL_DEPO_MAIN"},
+             {"DOVIZID", "TBL_DOVIZ_MAIN"},
+             {"MASRAFMERKEZIID", "TBL_MASRAF_MERKEZI"}})
+        schema.AddReference({kTable, QLatin1String(column), QLatin1String(target), false,
+                             QStringLiteral("Cari Hareketi")});
+
+    TProcCatalogue &cat = TProcCatalogue::Company();
+    cat.Register(TProcDef{QStringLiteral("SP_CARI_HAREKET_REPORT"),
+                          {Required("@CARIID", TParamType::Integer),
+                           Required("@ILKTARIH", TParamType::DateTime),
+                           Required("@SONTARIH", TParamType::DateTime)},
+                          ReportBody,
+                          true});
+    cat.Register(
+        TProcDef{QStringLiteral("SP_CARI_HAREKET_DEKONT_INSERT"), DekontParams(), DekontBody});
+    cat.Register(TProcDef{QStringLiteral("SP_CARI_HAREKET_DELETE"),
+                          {Required("@ID", TParamType::Integer)},
+                          DeleteBody});
+    RegisterCariMainCodes();
+}
+
+std::vector<qint64> PostCariHareket(TConnection &AConn, const std::vector<TCariHareketRow> &ARows) {
+    const TTableDef &table = Table();
+    TTransactionScope scope(AConn);
+    std::vector<qint64> ids;
+    ids.reserve(ARows.size());
+    std::map<qint64, TDecimal> deltas;
+    for (const TCariHareketRow &r : ARows) {
+        if (r.CariID == 0)
+            throw EDatabaseError(QStringLiteral("Cari hareketinin carisi yok."));
+        if (!r.BelgeTarihi.isValid())
+            throw EDatabaseError(QStringLiteral("Cari hareketinin tarihi yok."));
+        ids.push_back(TableWriter::Insert(
+            AConn, table,
+            {{QStringLiteral("CARIID"), r.CariID},
+             {QStringLiteral("HAREKETTIPID"), r.HareketTipID},
+             {QStringLiteral("BELGEID"), r.BelgeID},
+             {QStringLiteral("DETAYID"), r.DetayID},
+             {QStringLiteral("BELGEKODU"), r.BelgeKodu},
+             {QStringLiteral("BELGETARIHI"), r.BelgeTarihi},
+             {QStringLiteral("VADETARIHI"), r.VadeTarihi},
+             {QStringLiteral("BORC"), Dec(r.Borc)},
+             {QStringLiteral("ALACAK"), Dec(r.Alacak)},
+             {QStringLiteral("DOVIZID"), r.DovizID},
+             {QStringLiteral("DOVIZKURU"), r.DovizKuru.IsZero() ? QVariant() : Dec(r.DovizKuru)},
+             {QStringLiteral("DOVIZTUTARI"), Dec(r.DovizTutari)},
+             {QStringLiteral("DEPOID"), r.DepoID},
+             {QStringLiteral("MASRAFMERKEZIID"), r.MasrafMerkeziID},
+             {QStringLiteral("ACIKLAMA"), r.Aciklama}}));
+        deltas[r.CariID] += r.Borc - r.Alacak;
+    }
+    MoveBalances(AConn, deltas);
+    scope.Commit();
+    return ids;
+}
+
+int DeleteCariHareketByBelge(TConnection &AConn, int AHareketTipID, qint64 ABelgeID) {
+    TTransactionScope scope(AConn);
+    int n = 0;
+    const auto undo = DeleteWhere(AConn, QStringLiteral("HAREKETTIPID = ? AND BELGEID = ?"),
+                                  {AHareketTipID, ABelgeID}, &n);
+    MoveBalances(AConn, undo);
+    scope.Commit();
+    return n;
+}
+
+void ReplaceCariHareket(TConnection &AConn, int AHareketTipID, qint64 ABelgeID,
+                        const std::vector<TCariHareketRow> &ARows) {
+    TTransactionScope scope(AConn);
+    DeleteCariHareketByBelge(AConn, AHareketTipID, ABelgeID);
+    PostCariHareket(AConn, ARows);
+    scope.Commit();
+}
+
+TDecimal CariBakiyeOfMovements(TConnection &AConn, qint64 ACariID) {
+    QSqlQuery &q = AConn.Exec(QStringLiteral("SELECT SUM(DECIMAL_SUB(BORC, ALACAK)) FROM "
+                                             "TBL_CARI_HAREKET WHERE CARIID = ?"),
+                              {ACariID});
+    TDecimal sum;
+    if (q.next())
+        sum = TField(q.value(0)).AsDecimal();
+    q.finish();
+    return sum;
+}
+
+int RecomputeCariBakiye(TConnection &AConn, std::optional<qint64> ACariID) {
+    TTransactionScope scope(AConn);
+    const QString where = ACariID ? QStringLiteral(" WHERE ID = ?") : QString();
+    std::vector<QVariant> binds;
+    if (ACariID)
+        binds.push_back(*ACariID);
+    // The accounts are locked first and their movements summed in a statement
+    // of its own: a posting that committed while this waited for its lock is
+    // counted, one still running waits and then adds its movements to what is
+    // written here.
+    AConn.Exec(QStringLiteral("SELECT ID FROM TBL_CARI_MAIN") + where + AConn.ForUpdate(), binds)
+        .finish();
+    TDataSet rows = QueryToDataSet(
+        AConn,
+        QStringLiteral("SELECT C.ID, C.BAKIYE, (SELECT SUM(DECIMAL_SUB(H.BORC, H.ALACAK)) FROM "
+                       "TBL_CARI_HAREKET H WHERE H.CARIID = C.ID) AS HAREKET FROM TBL_CARI_MAIN "
+                       "C") +
+            (ACariID ? QStringLiteral(" WHERE C.ID = ?") : QString()),
+        binds);
+    int changed = 0;
+    for (int i = 0; i < rows.RecordCount(); ++i) {
+        const TDecimal stored = rows.Value(i, QStringLiteral("BAKIYE")).AsDecimal();
+        const TDecimal actual = rows.Value(i, QStringLiteral("HAREKET")).AsDecimal();
+        if (stored == actual)
+            continue;
+        AConn
+            .Exec(QStringLiteral("UPDATE TBL_CARI_MAIN SET BAKIYE = ? WHERE ID = ?"),
+                  {Dec(actual), rows.Value(i, QStringLiteral("ID")).AsLargeInt()})
+            .finish();
+        ++changed;
+    }
+    scope.Commit();
+    return changed;
 }

@@ -68,8 +68,9 @@ void AddType(TProcContext &ctx, TWhere &AWhere) {
 }
 
 // The accounts to be ordered from on a weekday (1 Sunday ... 7 Saturday, as
-// the list's order-day combo counts; the criteria keep 0 ... 6). Until the
-// order criteria are declared every account counts for every day.
+// the list's order-day combo counts; the card's order criteria keep 0 ... 6):
+// those with a criteria row for that day. A catalogue without the account
+// card's tables (the master registered alone) lets every account count.
 void AddOrderDay(TProcContext &ctx, TWhere &AWhere) {
     const int day =
         ctx.IsNull(QStringLiteral("@SIPARISGUNU")) ? 0 : ctx.Int(QStringLiteral("@SIPARISGUNU"));

@@ -1,6 +1,8 @@
 #include "accounts/db/CariMainDatabase.h"
 #include "accounts/db/CariKodDatabase.h"
 #include "core/db/Connection.h"
+#include "core/db/DataSet.h"
+#include "core/db/Password.h"
 #include "core/db/CoreDatabase.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
@@ -183,10 +185,28 @@ void InsertFirstAddress(TProcContext &ctx, qint64 ACariID) {
     TableWriter::Insert(ctx.Conn, Declared(kAdres), values);
 }
 
+// The B2B portal checks its password against a salted hash: whoever writes an
+// account, the clear text is never stored. A blank one stores none on an
+// insert and keeps the stored hash on an update.
+void HashB2BPassword(std::vector<std::pair<QString, QVariant>> &AValues) {
+    for (auto it = AValues.begin(); it != AValues.end(); ++it) {
+        if (it->first != QLatin1String("PASSWORD"))
+            continue;
+        const QString password = TField(it->second).AsString();
+        if (password.isEmpty())
+            AValues.erase(it);
+        else
+            it->second = HashPassword(password);
+        return;
+    }
+}
+
 void InsertBody(TProcContext &ctx) {
     RefuseIncomplete(ctx, true);
     RefuseTakenCode(ctx, 0);
-    const qint64 id = TableWriter::Insert(ctx.Conn, Declared(kMain), MainValues(ctx));
+    std::vector<std::pair<QString, QVariant>> values = MainValues(ctx);
+    HashB2BPassword(values);
+    const qint64 id = TableWriter::Insert(ctx.Conn, Declared(kMain), values);
     if (HasAddressOrPhone(ctx))
         InsertFirstAddress(ctx, id);
     ctx.SetReturn(id);
@@ -200,7 +220,9 @@ void UpdateBody(TProcContext &ctx) {
     const qint64 id = ctx.Int64(QStringLiteral("@ID"));
     RefuseIncomplete(ctx, false);
     RefuseTakenCode(ctx, id);
-    UpdateRecord(ctx, Declared(kMain), MainValues(ctx));
+    std::vector<std::pair<QString, QVariant>> values = MainValues(ctx);
+    HashB2BPassword(values);
+    UpdateRecord(ctx, Declared(kMain), values);
     const std::vector<std::pair<QString, QVariant>> address = FirstAddressValues(ctx);
     qint64 adresId = 0;
     if (!ctx.IsNull(QStringLiteral("@ADRESID"))) {

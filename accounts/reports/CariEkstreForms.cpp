@@ -1,5 +1,14 @@
+#include "accounts/reports/CariHesapEkstreRapor.h"
 #include "accounts/reports/CariRaporForms.h"
+#include "core/catalogue/FormRegistry.h"
 
-void RegisterCariEkstreForms() {}
+void RegisterCariEkstreForms() {
+    RegisterForm<TfrmCariHesapEkstreRapor>(QStringLiteral("frmCariHesapEkstreRapor"));
+    // The balance window is no catalogue form: the staff card creates it for
+    // its account through TfrmCariBakiyeRaporu::Create (CariBakiyeRaporu.h).
+}
 
-void InstallCariEkstreHooks() {}
+void InstallCariEkstreHooks() {
+    // The cost-centre lookup of the statement (CariRaporLookups().MasrafMerkezi)
+    // is installed by expenses and staff, which owns the cost centres.
+}

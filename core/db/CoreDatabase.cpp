@@ -3,6 +3,7 @@
 #include "core/db/DbError.h"
 #include "core/db/DocumentLockDatabase.h"
 #include "core/db/FormsDatabase.h"
+#include "core/db/HareketTipDatabase.h"
 #include "core/db/OtomatikKodProcedures.h"
 #include "core/db/OutsideServicesDatabase.h"
 #include "core/db/PicturesDatabase.h"
@@ -239,5 +240,6 @@ void RegisterCoreDatabase() {
     RegisterPicturesDatabase();
     RegisterPrintDesignsDatabase();
     RegisterOutsideServicesDatabase();
+    RegisterHareketTipDatabase();
     RegisterDocumentLockDatabase();
 }

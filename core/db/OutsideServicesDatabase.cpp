@@ -1,5 +1,6 @@
 #include "core/db/OutsideServicesDatabase.h"
 #include "core/db/Connection.h"
+#include "core/db/CoreDatabase.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
@@ -87,6 +88,43 @@ void RegisterCurrencies(TProcCatalogue &cat) {
                                               {QStringLiteral("DOVIZID"), QStringLiteral("TARIH")},
                                               values));
         }});
+    // The currencies with their latest rate of one side ("A" buying, "S"
+    // selling): the lira at 1, a currency that has no rate yet at 0, which
+    // the forms that take a rate treat as none.
+    cat.Register(TProcDef{
+        QStringLiteral("SP_DOVIZ_GUNCEL_KUR_LIST"),
+        {P("@ALISSATIS", TParamType::String, QStringLiteral("S")),
+         P("@DOVIZID", TParamType::Integer)},
+        [](TProcContext &ctx) {
+            const QString side = ctx.Str(QStringLiteral("@ALISSATIS")).trimmed().toUpper();
+            if (side != QLatin1String("A") && side != QLatin1String("S"))
+                ctx.Raise(QStringLiteral("Alış/Satış 'A' ya da 'S' olmalıdır: %1").arg(side));
+            const QString rate = side == QLatin1String("A") ? QStringLiteral("DOVIZALIS")
+                                                             : QStringLiteral("DOVIZSATIS");
+            QString sql = QStringLiteral("SELECT D.ID, D.DOVIZKODU, D.DOVIZADI, (SELECT K.%1 FROM "
+                                         "TBL_DOVIZ_KUR K WHERE K.DOVIZID = D.ID ORDER BY "
+                                         "K.TARIH DESC LIMIT 1) AS KUR FROM TBL_DOVIZ_MAIN D")
+                              .arg(rate);
+            std::vector<QVariant> binds;
+            if (!ctx.IsNull(QStringLiteral("@DOVIZID"))) {
+                sql += QStringLiteral(" WHERE D.ID = ?");
+                binds.push_back(ctx.Int64(QStringLiteral("@DOVIZID")));
+            }
+            QSqlQuery &q = ctx.Conn.Exec(sql + QStringLiteral(" ORDER BY D.ID"), binds);
+            TDataSet set(
+                {QStringLiteral("DOVIZID"), QStringLiteral("DOVIZADI"), QStringLiteral("DOVIZKURU")});
+            while (q.next()) {
+                const QString code = q.value(1).toString().trimmed().toUpper();
+                const bool lira = code == QLatin1String("TL") || code == QLatin1String("TRY");
+                set.AddRow({q.value(0).toLongLong(), q.value(2),
+                            lira ? 1.0 : (q.value(3).isNull() ? 0.0 : q.value(3).toDouble())});
+            }
+            q.finish();
+            ctx.AddResult(std::move(set));
+        },
+        true});
+    RegisterDefaultKind(QStringLiteral("V"), QStringLiteral("DOVIZID"), doviz.Name,
+                        QStringLiteral("DOVIZKODU"), QStringLiteral("DOVIZADI"));
 }
 
 void RegisterSms(TProcCatalogue &cat) {

@@ -1,10 +1,13 @@
 #pragma once
 #include "core/hooks/Accounts.h"
 #include "core/hooks/Documents.h"
+#include "core/hooks/Finance.h"
+#include "core/hooks/Fuel.h"
 #include "core/hooks/Ledger.h"
 #include "core/hooks/Mail.h"
 #include "core/hooks/Pos.h"
 #include "core/hooks/Printing.h"
+#include "core/hooks/Purchasing.h"
 #include "core/hooks/Session.h"
 #include "core/hooks/Stock.h"
 
@@ -22,6 +25,9 @@ struct THooks {
     TDocumentHooks Documents;
     TStockHooks Stock;
     TPosHooks Pos;
+    TFinanceHooks Finance;
+    TFuelHooks Fuel;
+    TPurchasingHooks Purchasing;
 };
 
 THooks &Hooks();

@@ -64,9 +64,9 @@ QPushButton *KeyButton(const QString &AName, const QString &AWord, const QString
     return b;
 }
 
-// The on-screen keyboard: its keys never take the focus and type into the
-// control that has it.
-QWidget *MakeKeyboard(QWidget *AParent) {
+} // namespace
+
+QWidget *MakeTouchKeyboard(QWidget *AParent) {
     auto *panel = new QWidget(AParent);
     panel->setObjectName(QStringLiteral("pnlKeyboard"));
     auto *grid = new QGridLayout(panel);
@@ -101,7 +101,6 @@ QWidget *MakeKeyboard(QWidget *AParent) {
     add(QStringLiteral("Boşluk"), Qt::Key_Space, QStringLiteral(" "), 4, 2, 8);
     return panel;
 }
-} // namespace
 
 TfrmHizliStokTanim::TfrmHizliStokTanim(const QString &AStokID, bool AIsFiyat, bool AIsNew,
                                        QWidget *parent, TConnection *AConn)
@@ -251,7 +250,7 @@ void TfrmHizliStokTanim::Build() {
     for (QPushButton *b : {btnNew, btnSave, btnDelete, btnSearch, btnPrior, btnLast, btnCancel})
         buttons->addWidget(b);
 
-    pnlKeyboard = MakeKeyboard(this);
+    pnlKeyboard = MakeTouchKeyboard(this);
     main->addWidget(pnlKeyboard);
 
     connect(btnNew, &QPushButton::clicked, this, [this] { btnNewClick(); });

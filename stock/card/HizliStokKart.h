@@ -142,6 +142,10 @@ private:
     TStokMainRecord fRecord;
 };
 
+// The on-screen keyboard of the touch cards ("pnlKeyboard"): its keys never
+// take the focus and type into the control that has it.
+QWidget *MakeTouchKeyboard(QWidget *AParent);
+
 // The open quick stock card, nullptr when none is open.
 extern TfrmHizliStokTanim *frmHizliStokTanim;
 

@@ -16,12 +16,7 @@
 #include "core/widgets/LookupEdit.h"
 #include "stock/card/StokKartFiyat.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
 #include <QChartView>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -31,13 +26,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <cmath>
-#include <map>
+
+using namespace MovementReport;
 
 namespace {
-const QString kIlkTarihHata = QStringLiteral("İlk Tarih Bilgisi Düzgün Girilmemiş.!");
-const QString kSonTarihHata = QStringLiteral("Son Tarih Bilgisi Düzgün Girilmemiş.!");
 const QString kEmptyText = QStringLiteral("<Gösterilecek Veri Bulunamadı>");
 const QString kQtyFormat = QStringLiteral("0,.###");
 const QString kAmountFormat = QStringLiteral("0,.#0");
@@ -115,19 +108,6 @@ double PlainSumOf(const TReportSummaryScope &AScope, const QString &AField) {
     return sum;
 }
 
-// Footer of a movement grid: in and out as absolute sums, the balance their
-// difference; in a group only the balance is recomputed.
-void MovementFooterRule(TReportSummaryScope &AScope) {
-    const QString giren = QStringLiteral("GIREN"), cikan = QStringLiteral("CIKAN");
-    const double in = AbsSumOf(AScope, giren);
-    const double out = AbsSumOf(AScope, cikan);
-    if (AScope.Level() < 0) {
-        AScope.SetText(giren, FormatFloat(kQtyFormat, in));
-        AScope.SetText(cikan, FormatFloat(kQtyFormat, out));
-    }
-    AScope.SetText(QStringLiteral("BAKIYE"), FormatFloat(kQtyFormat, in - out));
-}
-
 void SetupMovementGrid(TReportGrid *AGrid, const QString &AName) {
     AGrid->setObjectName(AName);
     AGrid->SetEmptyText(kEmptyText);
@@ -135,7 +115,11 @@ void SetupMovementGrid(TReportGrid *AGrid, const QString &AName) {
     view->SetColumns(MovementColumns());
     view->SetFooterVisible(true);
     TReportGridModel *model = view->Model();
-    model->AddFooterRule(MovementFooterRule);
+    // In and out as absolute sums in the footer, the balance their difference
+    // in the footer and in every group.
+    MovementReport::AddBalanceFooterRule(model, QStringLiteral("GIREN"), QStringLiteral("CIKAN"),
+                                         QStringLiteral("BAKIYE"), kQtyFormat,
+                                         MovementReport::TSumKind::OfAbsolutes);
     model->SetCellColorHook([model](int ARow, const QString &AField) {
         if (AField == QLatin1String("BAKIYE") &&
             model->Value(ARow, QStringLiteral("BAKIYE")).toDouble() < 0)
@@ -169,14 +153,6 @@ void SetupMonthGrid(TReportGrid *AGrid, const QString &AName, bool AByAmount) {
     });
 }
 
-QLineEdit *TotalEdit(QWidget *AParent, const QString &AName) {
-    auto *e = new QLineEdit(AParent);
-    e->setObjectName(AName);
-    e->setReadOnly(true);
-    e->setAlignment(Qt::AlignRight);
-    return e;
-}
-
 // The panel "Dönem İçi Toplam" below a movement grid.
 QWidget *TotalsPanel(QWidget *AParent, QLineEdit *&AGiren, QLineEdit *&ACikan, QLineEdit *&ABakiye,
                      QLineEdit *&ATutar, const QString &APrefix) {
@@ -200,51 +176,6 @@ void ShowTotalsIn(const TStokDonemToplam &AToplam, QLineEdit *AGiren, QLineEdit 
     ATutar->setText(FormatFloat(kAmountFormat, AToplam.Tutar));
 }
 
-// The column chooser: every column the user may show or hide, by caption,
-// ticked when it shows.
-void FillColumnList(QListWidget *AList, TReportGrid *AGrid) {
-    AList->clear();
-    for (const TReportColumn &c : AGrid->Model()->Columns()) {
-        if (!c.Visible && c.Caption == c.FieldName)
-            continue; // a hidden key column, never offered
-        auto *item = new QListWidgetItem(c.Caption, AList);
-        item->setData(Qt::UserRole, c.FieldName);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(AGrid->View()->IsColumnVisible(c.FieldName) ? Qt::Checked
-                                                                        : Qt::Unchecked);
-    }
-}
-
-void ApplyColumnList(QListWidget *AList, TReportGrid *AGrid) {
-    for (int i = 0; i < AList->count(); ++i) {
-        QListWidgetItem *item = AList->item(i);
-        AGrid->View()->SetColumnVisible(item->data(Qt::UserRole).toString(),
-                                        item->checkState() == Qt::Checked);
-    }
-}
-
-QWidget *ColumnChooser(QWidget *AParent, QListWidget *&AList, const QString &AListName,
-                       const std::function<void()> &AOnOk) {
-    auto *panel = new QWidget(AParent);
-    auto *layout = new QVBoxLayout(panel);
-    AList = new QListWidget(panel);
-    AList->setObjectName(AListName);
-    layout->addWidget(AList);
-    auto *ok = new QPushButton(QStringLiteral("Tamam"), panel);
-    layout->addWidget(ok);
-    QObject::connect(ok, &QPushButton::clicked, panel, AOnOk);
-    panel->hide();
-    return panel;
-}
-
-QAction *MenuItem(QMenu *AMenu, const QString &ACaption, const QKeySequence &AKey,
-                  const std::function<void()> &AWork) {
-    QAction *a = AMenu->addAction(ACaption);
-    a->setShortcut(AKey);
-    QObject::connect(a, &QAction::triggered, AMenu, AWork);
-    return a;
-}
-
 // "Fatura Maliyet Detayı" is offered on an invoice row only.
 void ShowInvoiceCostItem(QAction *AItem, TReportGridView *AView) {
     const int row = AView->FocusedRow();
@@ -264,37 +195,16 @@ void OpenRowDocument(TReportGridView *AView) {
 } // namespace
 
 namespace StokKartRapor {
-double AbsSum(const TDataSet &ARows, const QString &AField) {
-    double sum = 0;
-    for (int i = 0; i < ARows.RecordCount(); ++i)
-        sum += std::fabs(ARows.Value(i, AField).AsFloat());
-    return sum;
-}
-
 TStokDonemToplam DonemToplam(const TDataSet &ARows) {
+    using namespace MovementReport;
+    const TPeriodTotals sides = PeriodTotals(ARows, QStringLiteral("GIREN"),
+                                             QStringLiteral("CIKAN"), TSumKind::OfAbsolutes);
     TStokDonemToplam t;
-    t.Giren = AbsSum(ARows, QStringLiteral("GIREN"));
-    t.Cikan = AbsSum(ARows, QStringLiteral("CIKAN"));
-    double tutar = 0;
-    for (int i = 0; i < ARows.RecordCount(); ++i)
-        tutar += ARows.Value(i, QStringLiteral("TUTAR")).AsFloat();
-    t.Tutar = std::fabs(tutar);
-    if (ARows.RecordCount() > 0 && !ARows.Value(0, QStringLiteral("HAREKETTIPID")).IsNull() &&
-        ARows.Value(0, QStringLiteral("HAREKETTIPID")).AsInteger() == 0) {
-        t.Giren -= std::fabs(ARows.Value(0, QStringLiteral("GIREN")).AsFloat());
-        t.Cikan -= std::fabs(ARows.Value(0, QStringLiteral("CIKAN")).AsFloat());
-        t.Tutar -= std::fabs(ARows.Value(0, QStringLiteral("TUTAR")).AsFloat());
-    }
-    t.Bakiye = t.Giren - t.Cikan;
+    t.Giren = sides.Debit.ToDouble();
+    t.Cikan = sides.Credit.ToDouble();
+    t.Bakiye = sides.Balance.ToDouble();
+    t.Tutar = PeriodTotal(ARows, QStringLiteral("TUTAR"), TSumKind::AbsoluteOfSum).ToDouble();
     return t;
-}
-
-QDate ParseDate(const QString &AText) {
-    return QDate::fromString(AText.trimmed(), ShortDateFormat());
-}
-
-QString DateText(const QDate &ADate) {
-    return ADate.toString(ShortDateFormat());
 }
 } // namespace StokKartRapor
 
@@ -332,9 +242,8 @@ void TStokRaporPage::BuildFilter(QLineEdit *&AIlk, QLineEdit *&ASon, TLookupEdit
     fFilterLayout->addWidget(ASon);
     fFilterLayout->addWidget(new QLabel(QStringLiteral("Depo Kodu"), fFilter));
     fFilterLayout->addWidget(ADepoKodu);
-    QLineEdit *ilk = AIlk, *son = ASon;
-    connect(AIlk, &QLineEdit::editingFinished, this, [=, this] { LeaveDate(ilk, ilk, son); });
-    connect(ASon, &QLineEdit::editingFinished, this, [=, this] { LeaveDate(son, ilk, son); });
+    // A text that is no date becomes today; the range stays in order.
+    ConnectDateRange(this, AIlk, ASon, TDateLeaveRule{QDate(), true});
     TLookupEdit *kod = ADepoKodu;
     QLineEdit *id = ADepoID;
     connect(ADepoKodu, &TLookupEdit::LookupRequested, this, [=, this] { DepoLookup(kod, id); });
@@ -356,25 +265,9 @@ bool TStokRaporPage::eventFilter(QObject *AWatched, QEvent *AEvent) {
     return TStokKartPage::eventFilter(AWatched, AEvent);
 }
 
-void TStokRaporPage::LeaveDate(QLineEdit *AEdit, QLineEdit *AIlk, QLineEdit *ASon) {
-    if (!ParseDate(AEdit->text()).isValid())
-        AEdit->setText(DateText(QDate::currentDate()));
-    const QDate first = ParseDate(AIlk->text());
-    const QDate last = ParseDate(ASon->text());
-    if (!first.isValid() || !last.isValid() || first <= last)
-        return;
-    if (AEdit == AIlk)
-        ASon->setText(AIlk->text());
-    else
-        AIlk->setText(ASon->text());
-}
-
 bool TStokRaporPage::CheckDates(QLineEdit *AIlk, QLineEdit *ASon) {
-    if (!ParseDate(AIlk->text()).isValid())
-        return Refuse(kIlkTarihHata);
-    if (!ParseDate(ASon->text()).isValid())
-        return Refuse(kSonTarihHata);
-    return true;
+    const QString error = DateRangeError(AIlk, ASon);
+    return error.isEmpty() || Refuse(error);
 }
 
 void TStokRaporPage::SetReportParams(TStoredProc &AProc, QLineEdit *ADepoID, QLineEdit *AIlk,
@@ -392,25 +285,12 @@ void TStokRaporPage::SetReportParams(TStoredProc &AProc, QLineEdit *ADepoID, QLi
 }
 
 void TStokRaporPage::ExportGrid(TReportGrid *AGrid) {
-    QString file =
-        Prompt().SaveFileName(QStringLiteral("Excel'e Gönder"),
-                              QStringLiteral("Excel Dosyası|*.xls|Tüm Dosyalar|*.*"), QString());
-    if (file.isEmpty())
-        return;
-    const QFileInfo info(file);
-    file = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".xls");
-    QString error;
-    if (!AGrid->Export(TGridExportFormat::Xlsx, file, &error))
-        Prompt().ErrorBox(error);
+    MovementReport::ExportGrid(AGrid, QStringLiteral(".xls"));
 }
 
 void TStokRaporPage::Preview(TReportGrid *AGrid, const QString &ATitle, QLineEdit *AIlk,
                              QLineEdit *ASon) {
-    const QString line = Card().StokAdi() + QStringLiteral(" (") + AIlk->text() +
-                         QStringLiteral(" - ") + ASon->text() + QStringLiteral(")");
-    AGrid->PrintSettings().HeaderCentre =
-        TurkishToAscii(ATitle).toUpper() + QStringLiteral("\n\n") + TurkishToAscii(line).toUpper();
-    AGrid->PrintPreview();
+    MovementReport::Preview(AGrid, ATitle, Card().StokAdi(), AIlk->text(), ASon->text());
 }
 
 void TStokRaporPage::DepoLookup(TLookupEdit *ADepoKodu, QLineEdit *ADepoID) {
@@ -509,15 +389,10 @@ TStokHareketPage::TStokHareketPage(IStokKart &ACard, int AIndex, QWidget *AParen
 
     popHareket = new QMenu(this);
     popHareket->setObjectName(QStringLiteral("popHareket"));
-    MenuItem(popHareket, QStringLiteral("Tümünü Göster"), QKeySequence(QStringLiteral("Ctrl+G")),
-             [this] { grdHareket->View()->ExpandAll(); });
-    MenuItem(popHareket, QStringLiteral("Tümünü Gizle"), QKeySequence(QStringLiteral("Ctrl+H")),
-             [this] { grdHareket->View()->CollapseAll(); });
-    MenuItem(popHareket, QStringLiteral("Sütun Göster / Gizle"),
-             QKeySequence(QStringLiteral("Ctrl+U")), [this] {
-                 FillColumnList(lstColumns, grdHareket);
-                 pnlColumns->show();
-             });
+    AddGroupMenuItems(popHareket, grdHareket, [this] {
+        FillColumnList(lstColumns, grdHareket);
+        pnlColumns->show();
+    });
     mnuFaturaMaliyetDetayi = MenuItem(popHareket, QStringLiteral("Fatura Maliyet Detayı"),
                                       QKeySequence(QStringLiteral("Ctrl+Y")), [] {});
     mnuFaturaMaliyetDetayi->setObjectName(QStringLiteral("mnuFaturaMaliyetDetayi"));
@@ -608,35 +483,9 @@ void TStokHareketPage::ShowTotals() {
 }
 
 void TStokHareketPage::FillChart(QChartView *AChart, const TDataSet &AMonths) {
-    auto *chart = new QChart();
-    chart->setTitle(QStringLiteral("Yıllık Hareket Grafiği"));
-    auto *giren = new QBarSet(QStringLiteral("GİREN"));
-    auto *cikan = new QBarSet(QStringLiteral("ÇIKAN"));
-    // The months in the order of AY, labelled with AYACIKLAMA.
-    std::multimap<int, int> byMonth;
-    for (int i = 0; i < AMonths.RecordCount(); ++i)
-        byMonth.emplace(AMonths.Value(i, QStringLiteral("AY")).AsInteger(), i);
-    QStringList labels;
-    for (const auto &[month, row] : byMonth) {
-        giren->append(AMonths.Value(row, QStringLiteral("GIREN")).AsFloat());
-        cikan->append(AMonths.Value(row, QStringLiteral("CIKAN")).AsFloat());
-        labels << AMonths.Value(row, QStringLiteral("AYACIKLAMA")).AsString();
-    }
-    auto *series = new QBarSeries(chart);
-    series->append(giren);
-    series->append(cikan);
-    series->setLabelsVisible(true);
-    chart->addSeries(series);
-    auto *axisX = new QBarCategoryAxis(chart);
-    axisX->append(labels);
-    chart->addAxis(axisX, Qt::AlignBottom);
-    series->attachAxis(axisX);
-    auto *axisY = new QValueAxis(chart);
-    chart->addAxis(axisY, Qt::AlignLeft);
-    series->attachAxis(axisY);
-    QChart *old = AChart->chart();
-    AChart->setChart(chart);
-    delete old;
+    FillMonthChart(AChart, AMonths, QStringLiteral("Yıllık Hareket Grafiği"),
+                   {{QStringLiteral("GİREN"), QStringLiteral("GIREN")},
+                    {QStringLiteral("ÇIKAN"), QStringLiteral("CIKAN")}});
 }
 
 void TStokHareketPage::btnExcelClick() {
@@ -724,10 +573,7 @@ TStokSiparisPage::TStokSiparisPage(IStokKart &ACard, int AIndex, QWidget *AParen
 
     popSiparis = new QMenu(this);
     popSiparis->setObjectName(QStringLiteral("popSiparis"));
-    MenuItem(popSiparis, QStringLiteral("Tümünü Göster"), QKeySequence(QStringLiteral("Ctrl+G")),
-             [this] { grdSiparis->View()->ExpandAll(); });
-    MenuItem(popSiparis, QStringLiteral("Tümünü Gizle"), QKeySequence(QStringLiteral("Ctrl+H")),
-             [this] { grdSiparis->View()->CollapseAll(); });
+    AddGroupMenuItems(popSiparis, grdSiparis, {});
     MenuItem(popSiparis, QStringLiteral("Evrak Kaydı"), QKeySequence(QStringLiteral("Ctrl+E")),
              [this] { OpenCurrentDocument(); });
     connect(grdSiparis->View(), &TReportGridView::ContextMenuRequested, this,
@@ -816,15 +662,10 @@ TStokIrsaliyePage::TStokIrsaliyePage(IStokKart &ACard, int AIndex, QWidget *APar
 
     popIrsHareket = new QMenu(this);
     popIrsHareket->setObjectName(QStringLiteral("popIrsHareket"));
-    MenuItem(popIrsHareket, QStringLiteral("Tümünü Göster"), QKeySequence(QStringLiteral("Ctrl+G")),
-             [this] { grdIrsHareket->View()->ExpandAll(); });
-    MenuItem(popIrsHareket, QStringLiteral("Tümünü Gizle"), QKeySequence(QStringLiteral("Ctrl+H")),
-             [this] { grdIrsHareket->View()->CollapseAll(); });
-    MenuItem(popIrsHareket, QStringLiteral("Sütun Göster / Gizle"),
-             QKeySequence(QStringLiteral("Ctrl+U")), [this] {
-                 FillColumnList(lstColumnsIrs, grdIrsHareket);
-                 pnlColumnsIrs->show();
-             });
+    AddGroupMenuItems(popIrsHareket, grdIrsHareket, [this] {
+        FillColumnList(lstColumnsIrs, grdIrsHareket);
+        pnlColumnsIrs->show();
+    });
     mnuIrsFaturaMaliyetDetayi = MenuItem(popIrsHareket, QStringLiteral("Fatura Maliyet Detayı"),
                                          QKeySequence(QStringLiteral("Ctrl+Y")), [] {});
     mnuIrsFaturaMaliyetDetayi->setObjectName(QStringLiteral("mnuIrsFaturaMaliyetDetayi"));

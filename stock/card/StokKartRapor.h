@@ -1,4 +1,5 @@
 #pragma once
+#include "core/forms/MovementReportTools.h"
 #include "stock/card/StokKartPage.h"
 
 #include <QDate>
@@ -27,16 +28,13 @@ struct TStokDonemToplam {
 };
 
 namespace StokKartRapor {
-// The footer of a movement grid: in and out as sums of absolute values (a
-// return booked with a negative quantity still counts as a movement), the
-// balance their difference.
-double AbsSum(const TDataSet &ARows, const QString &AField);
+using MovementReport::DateText;
+using MovementReport::ParseDate;
 // The totals of a movement report's rows; a first row of movement type 0 is the
-// carried-over balance and is taken out again.
+// carried-over balance and is taken out again. In and out count with their
+// absolute values (a return booked with a negative quantity still counts as a
+// movement), the amount as the absolute value of its sum.
 TStokDonemToplam DonemToplam(const TDataSet &ARows);
-// A date edit's text as a date in the short date format; invalid when it is none.
-QDate ParseDate(const QString &AText);
-QString DateText(const QDate &ADate);
 } // namespace StokKartRapor
 
 // What the report pages share: each has its own date range and warehouse
@@ -72,9 +70,6 @@ protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
     QWidget *fFilter = nullptr;
     QHBoxLayout *fFilterLayout = nullptr;
-
-private:
-    void LeaveDate(QLineEdit *AEdit, QLineEdit *AIlk, QLineEdit *ASon);
 };
 
 // "Hareketler": the stock's movements in a range, its balances per warehouse

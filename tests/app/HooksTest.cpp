@@ -21,7 +21,14 @@ const std::map<QString, QString> kWaiting{
     {"Ledger.OpenSlip", "ledger: the accounting voucher form"},
     {"Ledger.PickAccountCode", "ledger: the chart of accounts"},
     {"Ledger.DetailCodeList", "ledger: the detail codes"},
-    {"Accounts.HizliCari", "accounts: the quick account card"},
+    {"Finance.InstalmentReport", "finance: the instalment report"},
+    {"Fuel.AutomationCodes", "fuel: the attendant automation codes"},
+    {"Fuel.KeyPlates", "fuel: the key and plate definitions"},
+    {"Fuel.AccountBalanceReport", "fuel: the account balance report"},
+    {"Purchasing.PickPriceList", "purchasing: the supplier price lists"},
+    {"Purchasing.OpenPriceList", "purchasing: the supplier price-list form"},
+    {"Purchasing.PickAgreement", "purchasing: the supplier agreements"},
+    {"Purchasing.AgreementReport", "purchasing: the purchasing report"},
     {"Documents.OrderDetail", "documents: the orders"},
     {"Documents.PurchasePriceList", "purchasing: the purchase price list"},
     {"Documents.PurchaseActivityList", "purchasing: the purchase activity types"},
@@ -32,6 +39,8 @@ const std::map<QString, QString> kWaiting{
     {"Stock.PickBarcodeType", "stock labels: the barcode types"},
     {"Stock.ModelList", "stock variants: the models"},
     {"Pos.TouchStockList", "pos: the touch stock list"},
+    {"Pos.TouchAccountList", "pos: the touch account list"},
+    {"Pos.PaymentScreen", "pos: the payment screen"},
 };
 
 TEST(Hooks, TheShippedProgramLeavesEmptyOnlyTheHooksOfPartsItDoesNotHave) {

@@ -1,0 +1,273 @@
+#include "accounts/CariB2BYetki.h"
+#include "accounts/CariTanim.h"
+#include "accounts/lookups/CariLists.h"
+#include "accounts/mail/CariMailListTanim.h"
+#include "core/catalogue/Rights.h"
+#include "core/db/DbError.h"
+#include "core/hooks/Hooks.h"
+#include "core/session/Records.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
+#include "core/widgets/LookupEdit.h"
+#include "stock/bulk/UserStokAtama.h"
+#include "stock/lookups/StokLookupValues.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+
+// The account card's buttons that open other forms on the account, its
+// picture and its keys.
+
+namespace {
+const QString kPersonelCagiriniz = QStringLiteral("Lütfen Kayıtlı Bir Personel Çağırınız.!");
+const QString kCariCagiriniz = QStringLiteral("Lütfen Bir Cari Çağırınız.!");
+const QString kResimYuklenemedi = QStringLiteral("Resim Yüklenemedi.!\r\nHata : ");
+// What decoding one picture may take of memory, in megabytes: a small file
+// can claim an image of any size in its header.
+constexpr int kPictureMemoryLimit = 256;
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Buttons of page 0
+
+bool TfrmCariTanim::RefuseWithoutAccount(const QString &AText) {
+    if (!ParentID().isEmpty())
+        return false;
+    if (!AText.isEmpty())
+        ShowMessageForm(AText, mtWarning);
+    return true;
+}
+
+void TfrmCariTanim::btnTaksitRaporuClick() {
+    if (RefuseWithoutAccount(QString()))
+        return;
+    if (const auto &report = Hooks().Finance.InstalmentReport)
+        report(this, ParentID(), edtCariAdi->text());
+}
+
+void TfrmCariTanim::btnB2BYetkiClick() {
+    if (RefuseWithoutAccount(QString()))
+        return;
+    ShowCariB2BYetki(this, ParentID(), &Connection());
+}
+
+void TfrmCariTanim::btnMailListClick() {
+    if (RefuseWithoutAccount(QString()))
+        return;
+    ShowCariMailListTanim(ParentID().toLongLong(), edtCariAdi->text(), &Connection());
+    // The list writes the account's addresses: "Email" shows them again.
+    try {
+        ReloadMain();
+    } catch (const EDatabaseError &e) {
+        Prompt().ErrorBox(e.Message);
+    }
+}
+
+void TfrmCariTanim::btnOtomasyonListClick() {
+    if (RefuseWithoutAccount(kPersonelCagiriniz))
+        return;
+    if (const auto &codes = Hooks().Fuel.AutomationCodes)
+        codes(this, ParentID());
+}
+
+void TfrmCariTanim::btnPlakaClick() {
+    if (RefuseWithoutAccount(kPersonelCagiriniz))
+        return;
+    if (const auto &plates = Hooks().Fuel.KeyPlates)
+        plates(this, ParentID());
+}
+
+void TfrmCariTanim::btnBakiyeClick() {
+    if (RefuseWithoutAccount(QString()))
+        return;
+    if (const auto &report = Hooks().Fuel.AccountBalanceReport)
+        report(this, ParentID());
+}
+
+// ---------------------------------------------------------------------------
+// The picture
+
+QImage TfrmCariTanim::ReadPicture(const QString &AFileName, QString *AError) {
+    // The path comes from the database: only a plain file of a bounded size
+    // is read, and only into memory, so that a device, a pipe or a huge file
+    // named there cannot hold or exhaust the card.
+    auto fail = [AError](const QString &AReason) {
+        if (AError)
+            *AError = AReason;
+        return QImage();
+    };
+    if (AFileName.trimmed().isEmpty())
+        return fail(QStringLiteral("Dosya Adı Boş."));
+    const QFileInfo info(AFileName);
+    if (!info.exists())
+        return fail(QStringLiteral("Dosya Bulunamadı."));
+    if (!info.isFile())
+        return fail(QStringLiteral("Bir Dosya Değil."));
+    if (info.size() > kPictureFileLimit)
+        return fail(QStringLiteral("Dosya %1 MB Sınırından Büyük.")
+                        .arg(kPictureFileLimit / (1024 * 1024)));
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
+        return fail(file.errorString());
+    QByteArray bytes = file.read(kPictureFileLimit + 1);
+    if (bytes.size() > kPictureFileLimit)
+        return fail(QStringLiteral("Dosya %1 MB Sınırından Büyük.")
+                        .arg(kPictureFileLimit / (1024 * 1024)));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(kPictureMemoryLimit);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return fail(reader.errorString());
+    return image;
+}
+
+void TfrmCariTanim::ShowPicture(const QString &AFileName) {
+    // A file that does not load shows nothing, and says nothing: the path
+    // stays in the caption for the user to see.
+    ImgResim->clear();
+    pnlImage->setText(AFileName);
+    const QImage image = ReadPicture(AFileName, nullptr);
+    if (!image.isNull())
+        ImgResim->setPixmap(QPixmap::fromImage(image));
+}
+
+void TfrmCariTanim::LoadPicture() {
+    const QString file = Prompt().OpenFileName(
+        QString(), QStringLiteral("ResimDosyaları (*.bmp *.jpg *.jpeg);;Tüm Dosyalar (*)"),
+        QString());
+    if (file.isEmpty())
+        return;
+    pnlImage->setText(file);
+    ImgResim->clear();
+    QString reason;
+    const QImage image = ReadPicture(file, &reason);
+    if (image.isNull()) {
+        Prompt().ErrorBox(kResimYuklenemedi + reason);
+        return;
+    }
+    ImgResim->setPixmap(QPixmap::fromImage(image));
+}
+
+void TfrmCariTanim::DeletePicture() {
+    pnlImage->clear();
+    ImgResim->clear();
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+
+void TfrmCariTanim::KeyPlateList() {
+    // The list comes with the fuel station's procedure; nothing before.
+    std::unique_ptr<TfrmlstCariPlaka> list = TfrmlstCariPlaka::Create(this, &Connection());
+    if (!list)
+        return;
+    QString id;
+    list->SetParameters(TListTarget([&id](const QString &AText) { id = AText; }),
+                        QStringLiteral("CARIID"), nullptr, QString());
+    if (RunModal(*list) != QDialog::Accepted || id.isEmpty())
+        return;
+    list.reset();
+    FindID(id);
+}
+
+void TfrmCariTanim::PurchasePriceLists() {
+    if (!CanBrowseForm(QStringLiteral("frmSatinalmaFiyatTanim"))) {
+        ShowMessageForm(QStringLiteral("Satınalma Fiyat Listesini Görme Yetkiniz Yok.!"),
+                        mtWarning);
+        return;
+    }
+    if (RefuseWithoutAccount(kCariCagiriniz))
+        return;
+    const auto &pick = Hooks().Purchasing.PickPriceList;
+    if (!pick)
+        return;
+    LookupCariID = ParentID().toInt();
+    std::optional<QString> id;
+    try {
+        id = pick(this, &Connection());
+    } catch (...) {
+        LookupCariID = 0;
+        throw;
+    }
+    LookupCariID = 0;
+    if (id && !id->isEmpty())
+        if (const auto &open = Hooks().Purchasing.OpenPriceList)
+            open(*id);
+}
+
+void TfrmCariTanim::PurchaseAgreements() {
+    if (!CanBrowseForm(QStringLiteral("frmSatinalmaRapor"))) {
+        ShowMessageForm(QStringLiteral("Satınalma Raporunu Görme Yetkiniz Yok.!"), mtWarning);
+        return;
+    }
+    if (RefuseWithoutAccount(kCariCagiriniz))
+        return;
+    const auto &pick = Hooks().Purchasing.PickAgreement;
+    if (!pick)
+        return;
+    LookupCariID = ParentID().toInt();
+    std::optional<TSatinalmaAnlasmaSecim> anlasma;
+    try {
+        anlasma = pick(this, &Connection());
+    } catch (...) {
+        LookupCariID = 0;
+        throw;
+    }
+    LookupCariID = 0;
+    if (anlasma)
+        if (const auto &report = Hooks().Purchasing.AgreementReport)
+            report(*anlasma);
+}
+
+void TfrmCariTanim::UserAssignment() {
+    if (ParentID().isEmpty())
+        return;
+    // Administrators only; the dialog refuses everyone else itself.
+    ShowUserCariStok(this, ParentID(), QStringLiteral("C"), &Connection());
+}
+
+bool TfrmCariTanim::FormKeyDown(QKeyEvent *AKey) {
+    if (TfrmTanim::FormKeyDown(AKey))
+        return true;
+    const Qt::KeyboardModifiers mods = AKey->modifiers() & ~Qt::KeypadModifier;
+    const auto guarded = [](const std::function<void()> &AWork) {
+        try {
+            AWork();
+        } catch (const EDatabaseError &e) {
+            Prompt().ErrorBox(e.Message);
+        }
+        return true;
+    };
+    // F11 first: after it the other keys are not looked at.
+    if (AKey->key() == Qt::Key_F11)
+        return guarded([this] { KeyPlateList(); });
+    if (mods == Qt::ControlModifier && AKey->key() == Qt::Key_F)
+        return guarded([this] { PurchasePriceLists(); });
+    if (mods == Qt::ControlModifier && AKey->key() == Qt::Key_R)
+        return guarded([this] { PurchaseAgreements(); });
+    if (mods == (Qt::ControlModifier | Qt::AltModifier) && AKey->key() == Qt::Key_Y)
+        return guarded([this] { UserAssignment(); });
+    return false;
+}
+
+bool TfrmCariTanim::eventFilter(QObject *AWatched, QEvent *AEvent) {
+    if (AEvent->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(AEvent);
+        if (AWatched == edtMuhasebeKodu && edtMuhasebeKoduKeyDown(key))
+            return true;
+        if (AWatched == edtCariKodu && key->key() == Qt::Key_B &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+            btnCreateCariKoduClick();
+            return true;
+        }
+    }
+    return TfrmTanim::eventFilter(AWatched, AEvent);
+}

@@ -1,0 +1,164 @@
+#pragma once
+#include "core/forms/RaporTanim.h"
+#include "core/hooks/Hook.h"
+
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLayout;
+class QLineEdit;
+class TLookupEdit;
+
+// The lookups the account reports use that come with other folders. A report
+// whose lookup is not installed leaves that criterion empty.
+struct TCariRaporLookups {
+    // The cost-centre list of expenses and staff, modal; the chosen row's ID
+    // and its ACIKLAMA, nothing when it was cancelled.
+    THook<std::optional<TLookupChoice>(QWidget *AParent)> MasrafMerkezi{
+        "Accounts.MasrafMerkeziLookup"};
+};
+TCariRaporLookups &CariRaporLookups();
+
+// What a multi-selection of a report picks.
+enum class TCariRaporSecim { Cari, Stok };
+
+// Which account "Cari Kartı" opens: the criterion edtCariID or the focused
+// row's CARIID.
+enum class TCariKartKaynagi { Kriter, Satir };
+
+// The header a successful run sets: the account name with the period, the
+// period alone, or none (the base form's stays).
+enum class TCariRaporBaslik { Hesap, Donem, Yok };
+
+// The base of the account reports: the criteria pickers, the clearing keys,
+// the multi-selections, the warehouse list, the run step, the headers and the
+// grid commands, written once for all of them. A report, in its constructor:
+// its objectName and caption, the criteria it uses through the Add...
+// builders (each makes its controls with the names the reports share and
+// leaves the others nullptr), its grid columns, then FormCreate(). Its
+// btnRaporClick runs the base step, its own checks, then BeginRun, the
+// parameters (SetOptional for optional criteria) and RunReport.
+class TfrmCariRaporTanim : public TfrmRaporTanim {
+    Q_OBJECT
+public:
+    // AConn is the company connection unless given.
+    explicit TfrmCariRaporTanim(QWidget *parent = nullptr, TConnection *AConn = nullptr);
+    ~TfrmCariRaporTanim() override;
+
+    // --- Criteria builders; each adds captions and controls to ARow.
+    // Account: edtCariKodu (lookup, the code), hidden edtCariID, read-only edtCariAdi.
+    void AddCariPicker(QLayout *ARow);
+    // Stock: edtStokKodu, hidden edtStokID, read-only edtStokAdi. With
+    // ACariBagli the pick and the stock selection need the account first and
+    // list only its stocks.
+    void AddStokPicker(QLayout *ARow, bool ACariBagli = false);
+    // Price type: edtFiyatTipi (the description), hidden edtFiyatTipID.
+    void AddFiyatTipPicker(QLayout *ARow);
+    // Cost centre: edtMasrafMerkezi (the description), hidden edtMasrafMerkeziID.
+    void AddMasrafMerkeziPicker(QLayout *ARow);
+    // Group or special code: cbxGrupOzelKod ("GRUP KODU", "ÖZEL KOD 1" ...),
+    // edtGrupOzelKod, hidden edtGrupOzelKodID.
+    void AddGrupOzelKodPicker(QLayout *ARow);
+    // Group type: cbxGrupTipi, eleven items, a twelfth "ÜRETİCİ KODU" with
+    // AUreticiKodu; the special-code items take the company's captions of kind
+    // ATip ("C" accounts, "S" stocks) at FormCreate.
+    void AddGrupTipi(QLayout *ARow, const QString &ATip, bool AUreticiKodu = false);
+    // Multi-selection: the button ("Cari Seçimi" btnCariList or "Stok Seçimi"
+    // btnStokList) and chkTumu ("Tüm Cariler" or "Tüm Stoklar", ATumu ticked).
+    void AddSecim(QLayout *ARow, TCariRaporSecim AKind, bool ATumu = false);
+    // Warehouses: lstDepo ("Depo Seçimi") with the user's branches' warehouses.
+    void AddDepoList(QLayout *ARow);
+    // The right-click menu of a check list: "Tümünü Seç" (Ctrl+U) and
+    // "Seçimi Temizle" (Ctrl+T).
+    void AddCheckListMenu(QListWidget *AList);
+    // Delete or Backspace in these lookup edits empties their pick.
+    void SetClearingKeys(std::initializer_list<QLineEdit *> AEdits);
+    // "Cari Kartı" (Ctrl+C) from AKart, "Stok Kartı" (Ctrl+S), "Evrak Kaydı"
+    // (Ctrl+E), after a separator in the grid menu; only those asked for.
+    void AddGridCommands(std::optional<TCariKartKaynagi> AKart, bool AStokKarti,
+                         bool AEvrakKaydi);
+
+    // --- The pickers (the lookup buttons' work).
+    void edtCariKoduLookup();
+    void edtStokKoduLookup();
+    void edtFiyatTipiLookup();
+    void edtMasrafMerkeziLookup();
+    void edtGrupOzelKodLookup();
+    // Changing the kind empties the pick.
+    void cbxGrupOzelKodChange();
+    // The selection button: the list emptied, then the lookup with several rows.
+    void btnSecimClick();
+    // Empties the pick of a lookup edit (its ID, the edit, a name beside it).
+    void ClearPick(QLineEdit *AEdit);
+
+    // --- Multi-selections: one ID list per report kind (the form name) and
+    // kind, for the whole program run, joined by ",".
+    static QString &SecimListesi(const QString &AReportKind, TCariRaporSecim AKind);
+    QString &SecimListesi(); // this report's, of the kind AddSecim made
+    // The "all" box at run time: ticked empties the list and gives "" (all);
+    // an empty list unticked warns "Cari Seçimi Yapılmamış.!" or "Stok Seçimi
+    // Yapılmamış.!" and gives nothing.
+    std::optional<QString> SecimIDs();
+    // The ticked warehouses; "Depo Seçimi Yapılmamış.!" and nothing when none is.
+    std::optional<QString> DepoIDs();
+
+    // --- The run step, after the base step and the report's own checks.
+    // Closes ASp, names its procedure and refreshes its parameters.
+    void BeginRun(TStoredProc &ASp, const QString &AProcedure);
+    // Sets AName only when AText holds something (an optional criterion).
+    static void SetOptional(TStoredProc &ASp, const QString &AName, const QString &AText);
+    // Opens ASp into the level (the first unless given) and on success sets
+    // the header. False on an error (the grid empty, "Hata : " in lblInfo).
+    bool RunReport(TStoredProc &ASp, TCariRaporBaslik AHeader, TReportGridView *AView = nullptr,
+                   const QString &AInfo = QString());
+    // " [ " + first date + " - " + last date + " ]", and the account name before it.
+    QString PeriodHeader() const;
+    QString AccountHeader() const;
+
+    // --- Grid commands; each does nothing on an empty grid.
+    virtual void mnuCariKartiClick();
+    virtual void mnuStokKartiClick();
+    virtual void mnuEvrakKaydiClick();
+    // A field of the focused row of the first level; "" without one.
+    QString FocusedValue(const QString &AFieldName) const;
+
+    // The criteria (nullptr when the report has none of that kind).
+    TLookupEdit *edtCariKodu = nullptr;
+    QLineEdit *edtCariID = nullptr;
+    QLineEdit *edtCariAdi = nullptr;
+    TLookupEdit *edtStokKodu = nullptr;
+    QLineEdit *edtStokID = nullptr;
+    QLineEdit *edtStokAdi = nullptr;
+    TLookupEdit *edtFiyatTipi = nullptr;
+    QLineEdit *edtFiyatTipID = nullptr;
+    TLookupEdit *edtMasrafMerkezi = nullptr;
+    QLineEdit *edtMasrafMerkeziID = nullptr;
+    QComboBox *cbxGrupOzelKod = nullptr;
+    TLookupEdit *edtGrupOzelKod = nullptr;
+    QLineEdit *edtGrupOzelKodID = nullptr;
+    QComboBox *cbxGrupTipi = nullptr;
+    QPushButton *btnCariList = nullptr;
+    QPushButton *btnStokList = nullptr;
+    QCheckBox *chkTumu = nullptr;
+    QListWidget *lstDepo = nullptr;
+    QAction *mnuCariKarti = nullptr;
+    QAction *mnuStokKarti = nullptr;
+    QAction *mnuEvrakKaydi = nullptr;
+
+    void FormCreate() override;
+    void FormShow() override;
+
+protected:
+    bool FormKeyDown(QKeyEvent *AKey) override;
+
+private:
+    QString fGrupTipiTip;
+    TCariRaporSecim fSecim = TCariRaporSecim::Cari;
+    bool fStokCariBagli = false;
+    std::optional<TCariKartKaynagi> fKartKaynagi;
+    QList<QLineEdit *> fClearingEdits;
+};
