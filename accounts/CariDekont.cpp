@@ -265,7 +265,7 @@ TCariDekontPanel::TCariDekontPanel(TConnection &AConn, QWidget *AParent)
 
 void TCariDekontPanel::FillCurrencies() {
     // The items stay as long as the panel: the list is read once.
-    fHandling = true;
+    SetHandling(true);
     try {
         TStoredProc sp(&fConn);
         sp.SetProcedureName(QStringLiteral("SP_DOVIZ_GUNCEL_KUR_LIST;1"));
@@ -284,7 +284,7 @@ void TCariDekontPanel::FillCurrencies() {
     }
     if (cbxDekontDovizTipi->count() > 0)
         cbxDekontDovizTipi->setCurrentIndex(0);
-    fHandling = false;
+    SetHandling(false);
 }
 
 const TCariDekontPanel::TDoviz *TCariDekontPanel::ChosenCurrency() const {
@@ -299,12 +299,24 @@ TTutar TCariDekontPanel::Amounts() const {
                   DecimalOf(edtDekontDovizKuru), DecimalOf(edtDekontDovizTutari)};
 }
 
+bool TCariDekontPanel::Handling() const {
+    return cbxDekontDovizTipi->property("Tag").toInt() == 1;
+}
+
+void TCariDekontPanel::SetHandling(bool AOn) {
+    cbxDekontDovizTipi->setProperty("Tag", AOn ? 1 : 0);
+}
+
 template <typename THandler> void TCariDekontPanel::Handle(THandler AHandler) {
-    if (fHandling)
+    if (Handling())
         return;
-    fHandling = true;
+    SetHandling(true);
+    // An amount too large for the arithmetic must not leave the guard set.
+    struct TRelease {
+        TCariDekontPanel *Panel;
+        ~TRelease() { Panel->SetHandling(false); }
+    } release{this};
     ShowAmounts(AHandler(Amounts()));
-    fHandling = false;
 }
 
 void TCariDekontPanel::ShowAmounts(const TTutar &A) {
@@ -333,7 +345,7 @@ void TCariDekontPanel::ShowPanel() {
 void TCariDekontPanel::NewNote() {
     if (fCariID.trimmed().isEmpty())
         return;
-    fHandling = true;
+    SetHandling(true);
     edtDekontKod->setText(NewNoteCode(QDateTime::currentDateTime()));
     edtDekontID->clear();
     edtDekontTarih->setText(MovementReport::DateText(QDate::currentDate()));
@@ -341,13 +353,13 @@ void TCariDekontPanel::NewNote() {
     // currency amount as well.
     ShowAmounts(TTutar{TDecimal(), TDecimal(), DecimalOf(edtDekontDovizKuru), TDecimal()});
     edtDekontAciklama->clear();
-    fHandling = false;
+    SetHandling(false);
     ShowPanel();
     if (cbxDekontDovizTipi->count() == 0)
         return;
-    fHandling = true;
+    SetHandling(true);
     cbxDekontDovizTipi->setCurrentIndex(0);
-    fHandling = false;
+    SetHandling(false);
     if (const TDoviz *first = ChosenCurrency()) {
         const TDecimal kur = first->fDovizKuru;
         Handle([kur](TTutar A) { return DovizChosen(A, kur); });
@@ -355,7 +367,7 @@ void TCariDekontPanel::NewNote() {
 }
 
 void TCariDekontPanel::OpenNote(const TDataSet &ARows, int ARow) {
-    fHandling = true;
+    SetHandling(true);
     const auto field = [&](const char *AName) { return ARows.Value(ARow, QLatin1String(AName)); };
     edtDekontKod->setText(field("BELGEKODU").AsString());
     edtDekontID->setText(field("CARIHAREKETID").AsString());
@@ -373,7 +385,7 @@ void TCariDekontPanel::OpenNote(const TDataSet &ARows, int ARow) {
             }
     }
     ShowAmounts(TTutar{borc, alacak, ReopenedRate(borc, alacak, dovizTutari), dovizTutari});
-    fHandling = false;
+    SetHandling(false);
     ShowPanel();
 }
 

@@ -111,6 +111,10 @@ private:
     void FillCurrencies();
     // Runs a handler unless one is running already, then shows its amounts.
     template <typename THandler> void Handle(THandler AHandler);
+    // The currency list's "Tag" is 1 while a handler runs (or the panel fills
+    // itself): a change made meanwhile starts no other handler.
+    bool Handling() const;
+    void SetHandling(bool AOn);
     void ShowAmounts(const CariDekont::TTutar &A);
     void ShowPanel();
     // One call in its own transaction; on success the panel hides and tells.
@@ -121,6 +125,4 @@ private:
     QString fCariID;
     std::vector<TDoviz> fCurrencies;
     bool fCanDelete = true;
-    // Set while a handler runs: a change it makes starts no other handler.
-    bool fHandling = false;
 };

@@ -330,7 +330,9 @@ void TfrmCariTanim::BindGenel() {
     bind(edtKrediLimiti, "KREDILIMITI");
     bind(edtRiskLimiti, "RISKLIMITI");
     bind(edtIndirim, "INDIRIM");
-    bind(edtDovizTipi, "DOVIZADI").LoadOnly().Required(QStringLiteral("Döviz Tipi Boş Geçilemez.!"));
+    bind(edtDovizTipi, "DOVIZADI")
+        .LoadOnly()
+        .Required(QStringLiteral("Döviz Tipi Boş Geçilemez.!"));
     bind(edtDovizID, "DOVIZID");
     bind(edtAlisFiyatTipi, "ALISFIYATTIPI").LoadOnly();
     bind(edtAlisFiyatID, "ALISFIYATID").Required(QStringLiteral("Alış Fiyat Tipi Boş Geçilemez.!"));
@@ -388,9 +390,8 @@ void TfrmCariTanim::ConnectLookups() {
         list.SetParameters(edtDovizID, id, edtDovizTipi, QStringLiteral("DOVIZADI"));
         RunModal(list);
     });
-    for (auto [edit, idEdit, side] :
-         {std::tuple{edtAlisFiyatTipi, edtAlisFiyatID, "A"},
-          std::tuple{edtSatisFiyatTipi, edtSatisFiyatID, "S"}})
+    for (auto [edit, idEdit, side] : {std::tuple{edtAlisFiyatTipi, edtAlisFiyatID, "A"},
+                                      std::tuple{edtSatisFiyatTipi, edtSatisFiyatID, "S"}})
         on(edit, [this, edit, idEdit, side, id] {
             LookupAlisSatis = QLatin1String(side);
             TfrmlstFiyatTip list(this, &Connection());
@@ -677,9 +678,9 @@ void TfrmCariTanim::spBrowseAfterScroll() {
         FillGenel();
     else
         ClearGenel(false);
-    for (TCariPage *page : std::initializer_list<TCariPage *>{
-             tbsAdres, tbsOzelKod, tbsCariKimlik, tbsYetkili, tbsKefil, tbsStok, tbsAltCari,
-             tbsKriter})
+    for (TCariPage *page :
+         std::initializer_list<TCariPage *>{tbsAdres, tbsOzelKod, tbsCariKimlik, tbsYetkili,
+                                            tbsKefil, tbsStok, tbsAltCari, tbsKriter})
         page->Load();
     ShowEFaturaMark();
 }

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -155,8 +156,8 @@ public:
     QPushButton *btnOtomasyonList;
     QPushButton *btnPlaka;
     QLabel *lblInfo;
-    QComboBox *cbxGrupTipi;      // hidden: the account special-code captions
-    QComboBox *cbxStokGrupTipi;  // hidden: the stock special-code captions
+    QComboBox *cbxGrupTipi;     // hidden: the account special-code captions
+    QComboBox *cbxStokGrupTipi; // hidden: the stock special-code captions
 
     // The other pages.
     TCariKimlikPage *tbsCariKimlik = nullptr;
@@ -193,6 +194,8 @@ private:
     TTanimSheet &Sheet();
     void Navigate(TNavigationType AType);
     bool RefuseWithoutAccount(const QString &AText);
+    // A form another folder made for the card, shown modally and freed.
+    void ShowLinkedForm(QDialog *AForm);
 
     std::array<TTanimSheet, kPageCount> fSheets;
     int fPageIndex = 0;

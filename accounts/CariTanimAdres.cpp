@@ -45,26 +45,20 @@ TGridSheet SheetOfGrid(const TListGrid &AGrid) {
 // ------------------------------------------------------------------ addresses
 
 TCariAdresPage::TCariAdresPage(ICariTanimHost &AHost, QWidget *AParent)
-    : TCariPage(AHost,
-                RowsDef(CariTanimPage::Adres, "tbsAdres", "Adres", "CARI_ADRES", "edtAdresID",
-                        "Adres Kaydedilemedi.!\r\nHata : ",
-                        "Silmek İstediğiniz Adresi Çağırınız.!"),
-                AParent) {
+    : TCariPage(
+          AHost,
+          RowsDef(CariTanimPage::Adres, "tbsAdres", "Adres", "CARI_ADRES", "edtAdresID",
+                  "Adres Kaydedilemedi.!\r\nHata : ", "Silmek İstediğiniz Adresi Çağırınız.!"),
+          AParent) {
     edtAdresID = RowIDEdit();
-    auto line = [this](QLineEdit *&AEdit, const char *AName, const char *AColumn,
-                       const char *ACaption) -> TFieldBinding & {
-        AEdit = new QLineEdit;
-        return BindControl(AEdit, QLatin1String(AName), QLatin1String(AColumn),
-                           QString::fromUtf8(ACaption));
-    };
-    line(edtSubeAdi, "edtSubeAdi", "SUBEADI", "Şube Adı").ShowInGrid();
-    line(edtAdres, "edtAdres", "ADRES", "Adres").ShowInGrid();
-    line(edtIl, "edtIl", "IL", "İl").ShowInGrid();
-    line(edtIlce, "edtIlce", "ILCE", "İlçe").ShowInGrid();
-    line(edtPostaKodu, "edtPostaKodu", "POSTAKODU", "Posta Kodu");
-    line(edtTelefon, "edtTelefon", "TELEFON", "Telefon").ShowInGrid();
+    BindLine(edtSubeAdi, "edtSubeAdi", "SUBEADI", "Şube Adı").ShowInGrid();
+    BindLine(edtAdres, "edtAdres", "ADRES", "Adres").ShowInGrid();
+    BindLine(edtIl, "edtIl", "IL", "İl").ShowInGrid();
+    BindLine(edtIlce, "edtIlce", "ILCE", "İlçe").ShowInGrid();
+    BindLine(edtPostaKodu, "edtPostaKodu", "POSTAKODU", "Posta Kodu");
+    BindLine(edtTelefon, "edtTelefon", "TELEFON", "Telefon").ShowInGrid();
     edtTelefon->setToolTip(QStringLiteral("Birden Fazla Telefon Numarasını - İle Ayırınız"));
-    line(edtFax, "edtFax", "FAX", "Fax");
+    BindLine(edtFax, "edtFax", "FAX", "Fax");
     edtBolge = new TLookupEdit;
     BindControl(edtBolge, QStringLiteral("edtBolge"), QStringLiteral("BOLGE"),
                 QStringLiteral("Bölge"))
@@ -160,36 +154,25 @@ void TCariAdresPage::ExportToExcel() {
 // ------------------------------------------------------------------ contacts
 
 TCariYetkiliPage::TCariYetkiliPage(ICariTanimHost &AHost, QWidget *AParent)
-    : TCariPage(AHost,
-                RowsDef(CariTanimPage::Yetkili, "tbsYetkili", "Yetkili", "CARI_YETKILI",
-                        "edtYetkiliID", "Yetkili Kaydedilemedi.!\r\nHata : ",
-                        "Silmek İstediğiniz Yetkiliyi Çağırınız.!"),
-                AParent) {
+    : TCariPage(
+          AHost,
+          RowsDef(CariTanimPage::Yetkili, "tbsYetkili", "Yetkili", "CARI_YETKILI", "edtYetkiliID",
+                  "Yetkili Kaydedilemedi.!\r\nHata : ", "Silmek İstediğiniz Yetkiliyi Çağırınız.!"),
+          AParent) {
     edtYetkiliID = RowIDEdit();
-    auto line = [this](QLineEdit *&AEdit, const char *AName, const char *AColumn,
-                       const char *ACaption) -> TFieldBinding & {
-        AEdit = new QLineEdit;
-        return BindControl(AEdit, QLatin1String(AName), QLatin1String(AColumn),
-                           QString::fromUtf8(ACaption));
-    };
-    line(edtYetkiliAdiSoyadi, "edtYetkiliAdiSoyadi", "ADISOYADI", "Adı Soyadı")
+    BindLine(edtYetkiliAdiSoyadi, "edtYetkiliAdiSoyadi", "ADISOYADI", "Adı Soyadı")
         .Required(QStringLiteral("Adı Soyadı Boş Geçilemez.!"))
         .ShowInGrid();
-    line(edtYetkiliDepartmani, "edtYetkiliDepartmani", "DEPARTMANI", "Departmanı").ShowInGrid();
-    line(edtYetkiliTelefon, "edtYetkiliTelefon", "TELEFON", "Telefon").ShowInGrid();
-    line(edtYetkiliDahili, "edtYetkiliDahili", "DAHILI", "Dahili").ShowInGrid();
-    line(edtYetkiliEMail, "edtYetkiliEMail", "EMAIL", "EMail");
+    BindLine(edtYetkiliDepartmani, "edtYetkiliDepartmani", "DEPARTMANI", "Departmanı").ShowInGrid();
+    BindLine(edtYetkiliTelefon, "edtYetkiliTelefon", "TELEFON", "Telefon").ShowInGrid();
+    BindLine(edtYetkiliDahili, "edtYetkiliDahili", "DAHILI", "Dahili").ShowInGrid();
+    BindLine(edtYetkiliEMail, "edtYetkiliEMail", "EMAIL", "EMail");
     edtYetkiliAciklama = new QPlainTextEdit;
     BindControl(edtYetkiliAciklama, QStringLiteral("edtYetkiliAciklama"),
                 QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"));
     ApplyDeclaration();
     Grid()->SetColumns(Bindings().GridColumns());
     ClearPage();
-}
-
-bool TCariYetkiliPage::CheckPage() {
-    const QString refusal = Bindings().RequiredError();
-    return refusal.isEmpty() || Refuse(refusal);
 }
 
 QWidget *TCariYetkiliPage::FirstField() const {

@@ -13,6 +13,7 @@
 #include "stock/lookups/StokLookupValues.h"
 
 #include <QBuffer>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <memory>
 
 // The account card's buttons that open other forms on the account, its
 // picture and its keys.
@@ -44,11 +46,19 @@ bool TfrmCariTanim::RefuseWithoutAccount(const QString &AText) {
     return true;
 }
 
+void TfrmCariTanim::ShowLinkedForm(QDialog *AForm) {
+    // A form of a folder the program does not have yet is not made: the
+    // button does nothing until its folder registers it.
+    const std::unique_ptr<QDialog> form(AForm);
+    if (form)
+        RunModal(*form);
+}
+
 void TfrmCariTanim::btnTaksitRaporuClick() {
     if (RefuseWithoutAccount(QString()))
         return;
     if (const auto &report = Hooks().Finance.InstalmentReport)
-        report(this, ParentID(), edtCariAdi->text());
+        ShowLinkedForm(report(this, &Connection(), ParentID(), edtCariAdi->text()));
 }
 
 void TfrmCariTanim::btnB2BYetkiClick() {
@@ -73,21 +83,21 @@ void TfrmCariTanim::btnOtomasyonListClick() {
     if (RefuseWithoutAccount(kPersonelCagiriniz))
         return;
     if (const auto &codes = Hooks().Fuel.AutomationCodes)
-        codes(this, ParentID());
+        ShowLinkedForm(codes(this, &Connection(), ParentID()));
 }
 
 void TfrmCariTanim::btnPlakaClick() {
     if (RefuseWithoutAccount(kPersonelCagiriniz))
         return;
     if (const auto &plates = Hooks().Fuel.KeyPlates)
-        plates(this, ParentID());
+        ShowLinkedForm(plates(this, &Connection(), ParentID()));
 }
 
 void TfrmCariTanim::btnBakiyeClick() {
     if (RefuseWithoutAccount(QString()))
         return;
     if (const auto &report = Hooks().Fuel.AccountBalanceReport)
-        report(this, ParentID());
+        ShowLinkedForm(report(this, &Connection(), ParentID()));
 }
 
 // ---------------------------------------------------------------------------
@@ -110,15 +120,15 @@ QImage TfrmCariTanim::ReadPicture(const QString &AFileName, QString *AError) {
     if (!info.isFile())
         return fail(QStringLiteral("Bir Dosya Değil."));
     if (info.size() > kPictureFileLimit)
-        return fail(QStringLiteral("Dosya %1 MB Sınırından Büyük.")
-                        .arg(kPictureFileLimit / (1024 * 1024)));
+        return fail(
+            QStringLiteral("Dosya %1 MB Sınırından Büyük.").arg(kPictureFileLimit / (1024 * 1024)));
     QFile file(AFileName);
     if (!file.open(QIODevice::ReadOnly) || file.isSequential())
         return fail(file.errorString());
     QByteArray bytes = file.read(kPictureFileLimit + 1);
     if (bytes.size() > kPictureFileLimit)
-        return fail(QStringLiteral("Dosya %1 MB Sınırından Büyük.")
-                        .arg(kPictureFileLimit / (1024 * 1024)));
+        return fail(
+            QStringLiteral("Dosya %1 MB Sınırından Büyük.").arg(kPictureFileLimit / (1024 * 1024)));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);

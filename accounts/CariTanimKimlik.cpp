@@ -92,26 +92,20 @@ TCariKimlikPage::TCariKimlikPage(ICariTanimHost &AHost, QWidget *AParent)
                         "Silmek İstediğiniz Kimlik Bilgisini Çağırınız.!"),
                 AParent) {
     edtKimlikID = RowIDEdit();
-    auto line = [this](QLineEdit *&AEdit, const char *AName, const char *AColumn,
-                       const char *ACaption) -> TFieldBinding & {
-        AEdit = new QLineEdit;
-        return BindControl(AEdit, QLatin1String(AName), QLatin1String(AColumn),
-                           QString::fromUtf8(ACaption));
-    };
-    line(edtKimlikSeri, "edtKimlikSeri", "KIMLIKSERI", "Kimlik Seri / No");
-    line(edtKimlikNo, "edtKimlikNo", "KIMLIKSERINO", "");
+    BindLine(edtKimlikSeri, "edtKimlikSeri", "KIMLIKSERI", "Kimlik Seri / No");
+    BindLine(edtKimlikNo, "edtKimlikNo", "KIMLIKSERINO", "");
     AddField(QString(), edtKimlikNo);
-    line(edtKimlikTCNo, "edtKimlikTCNo", "TCKIMLIKNO", "TC Kimlik No")
+    BindLine(edtKimlikTCNo, "edtKimlikTCNo", "TCKIMLIKNO", "TC Kimlik No")
         .Required(QStringLiteral("TC Kimlik No Boş Geçilemez.!"));
     cbxKimlikCinsiyet = LetterCombo(kCinsiyet);
     BindControl(cbxKimlikCinsiyet, QStringLiteral("cbxKimlikCinsiyet"), QStringLiteral("CINSIYET"),
                 QStringLiteral("Cinsiyet"))
         .LoadOnly();
-    line(edtKimlikAdi, "edtKimlikAdi", "ADI", "Adı");
-    line(edtKimlikSoyadi, "edtKimlikSoyadi", "SOYADI", "Soyadı");
-    line(edtKimlikBabaAdi, "edtKimlikBabaAdi", "BABAADI", "Baba Adı");
-    line(edtKimlikAnaAdi, "edtKimlikAnaAdi", "ANAADI", "Ana Adı");
-    line(edtKimlikDYeri, "edtKimlikDYeri", "DOGUMYERI", "Doğum Yeri");
+    BindLine(edtKimlikAdi, "edtKimlikAdi", "ADI", "Adı");
+    BindLine(edtKimlikSoyadi, "edtKimlikSoyadi", "SOYADI", "Soyadı");
+    BindLine(edtKimlikBabaAdi, "edtKimlikBabaAdi", "BABAADI", "Baba Adı");
+    BindLine(edtKimlikAnaAdi, "edtKimlikAnaAdi", "ANAADI", "Ana Adı");
+    BindLine(edtKimlikDYeri, "edtKimlikDYeri", "DOGUMYERI", "Doğum Yeri");
     edtKimlikDogumTarihi = DateTextEdit();
     BindControl(edtKimlikDogumTarihi, QStringLiteral("edtKimlikDogumTarihi"),
                 QStringLiteral("DOGUMTARIHI"), QStringLiteral("Doğum Tarihi"));
@@ -123,31 +117,31 @@ TCariKimlikPage::TCariKimlikPage(ICariTanimHost &AHost, QWidget *AParent)
     BindControl(cbxKimlikDini, QStringLiteral("cbxKimlikDini"), QStringLiteral("DINI"),
                 QStringLiteral("Dini"))
         .LoadOnly();
-    line(edtKimlikKanGrubu, "edtKimlikKanGrubu", "KANGRUBU", "Kan Grubu");
-    line(edtKimlikIl, "edtKimlikIl", "KAYITLIOLDUGUIL", "Nüf.Kay.Ol.İl");
-    line(edtKimlikIlce, "edtKimlikIlce", "KAYITLIOLDUGUILCE", "Nüf.Kay.Ol.İlçe");
-    line(edtKimlikMahalle, "edtKimlikMahalle", "MAHALLEKOY", "Mahalle/Köy");
-    line(edtKimlikCiltNo, "edtKimlikCiltNo", "CILTNO", "Cilt No");
-    line(edtKimlikAileSiraNo, "edtKimlikAileSiraNo", "AILESIRANO", "Aile Sıra No");
-    line(edtKimlikSiraNo, "edtKimlikSiraNo", "SIRANO", "Sıra No");
-    line(edtKimlikVerildigiYer, "edtKimlikVerildigiYer", "VERILDIGIYER", "Verildiği Yer");
-    line(edtKimlikVerilisNedeni, "edtKimlikVerilisNedeni", "VERILISNEDENI", "Veriliş Nedeni");
-    line(edtKimlikKayitNo, "edtKimlikKayitNo", "KAYITNO", "Kayıt No");
+    BindLine(edtKimlikKanGrubu, "edtKimlikKanGrubu", "KANGRUBU", "Kan Grubu");
+    BindLine(edtKimlikIl, "edtKimlikIl", "KAYITLIOLDUGUIL", "Nüf.Kay.Ol.İl");
+    BindLine(edtKimlikIlce, "edtKimlikIlce", "KAYITLIOLDUGUILCE", "Nüf.Kay.Ol.İlçe");
+    BindLine(edtKimlikMahalle, "edtKimlikMahalle", "MAHALLEKOY", "Mahalle/Köy");
+    BindLine(edtKimlikCiltNo, "edtKimlikCiltNo", "CILTNO", "Cilt No");
+    BindLine(edtKimlikAileSiraNo, "edtKimlikAileSiraNo", "AILESIRANO", "Aile Sıra No");
+    BindLine(edtKimlikSiraNo, "edtKimlikSiraNo", "SIRANO", "Sıra No");
+    BindLine(edtKimlikVerildigiYer, "edtKimlikVerildigiYer", "VERILDIGIYER", "Verildiği Yer");
+    BindLine(edtKimlikVerilisNedeni, "edtKimlikVerilisNedeni", "VERILISNEDENI", "Veriliş Nedeni");
+    BindLine(edtKimlikKayitNo, "edtKimlikKayitNo", "KAYITNO", "Kayıt No");
     edtKimlikVerilisTarihi = new TDateEdit;
     BindControl(edtKimlikVerilisTarihi, QStringLiteral("edtKimlikVerilisTarihi"),
                 QStringLiteral("VERILISTARIHI"), QStringLiteral("Veriliş Tarihi"));
-    line(edtKimlikUyruk, "edtKimlikUyruk", "UYRUK", "Uyruk");
-    line(edtKimlikOncekiSoyadi, "edtKimlikOncekiSoyadi", "ONCEKISOYADI", "Önceki Soyadı");
-    line(edtKimlikEvAdresi, "edtKimlikEvAdresi", "EVADRESI", "Cadde-Sokak");
-    line(edtKimlikTelefon, "edtKimlikTelefon", "TELEFON", "Ev Telefonu");
-    line(edtKimlikIsAdresi, "edtKimlikIsAdresi", "ISADRESI", "İş Adresi");
-    line(edtKimlikDepartman, "edtKimlikDepartman", "ISYERIDEPARTMANI", "Departmanı");
-    line(edtKimlikUnvan, "edtKimlikUnvan", "UNVAN", "Ünvanı");
+    BindLine(edtKimlikUyruk, "edtKimlikUyruk", "UYRUK", "Uyruk");
+    BindLine(edtKimlikOncekiSoyadi, "edtKimlikOncekiSoyadi", "ONCEKISOYADI", "Önceki Soyadı");
+    BindLine(edtKimlikEvAdresi, "edtKimlikEvAdresi", "EVADRESI", "Cadde-Sokak");
+    BindLine(edtKimlikTelefon, "edtKimlikTelefon", "TELEFON", "Ev Telefonu");
+    BindLine(edtKimlikIsAdresi, "edtKimlikIsAdresi", "ISADRESI", "İş Adresi");
+    BindLine(edtKimlikDepartman, "edtKimlikDepartman", "ISYERIDEPARTMANI", "Departmanı");
+    BindLine(edtKimlikUnvan, "edtKimlikUnvan", "UNVAN", "Ünvanı");
     edtKimlikMaasi = new TNumberEdit;
     edtKimlikMaasi->SetDecimalPlaces(2);
     BindControl(edtKimlikMaasi, QStringLiteral("edtKimlikMaasi"), QStringLiteral("MAAS"),
                 QStringLiteral("Maaşı"));
-    line(edtKimlikEMail, "edtKimlikEMail", "EMAIL", "E-Posta Adresi");
+    BindLine(edtKimlikEMail, "edtKimlikEMail", "EMAIL", "E-Posta Adresi");
     edtKimlikEvlilikYildonumu = new TDateEdit;
     BindControl(edtKimlikEvlilikYildonumu, QStringLiteral("edtKimlikEvlilikYildonumu"),
                 QStringLiteral("EVLILIKYILDONUMU"), QStringLiteral("Evlilik Yıldönümü"));
@@ -167,15 +161,15 @@ TCariKimlikPage::TCariKimlikPage(ICariTanimHost &AHost, QWidget *AParent)
                 QStringLiteral("Açıklama"));
     // The home address parts: each edit as wide as its column, so nothing the
     // user types is cut by the database.
-    line(edtKimlikAdresMahKoy, "edtKimlikAdresMahKoy", "EVADRESMAHALLEKOY", "Mahalle/Köy");
-    line(edtKimlikAdresIl, "edtKimlikAdresIl", "EVADRESIL", "İl");
-    line(edtKimlikAdresIlce, "edtKimlikAdresIlce", "EVADRESILCE", "İlçe");
-    line(edtKimlikAdresDisKapiNo, "edtKimlikAdresDisKapiNo", "EVADRESDISKAPINO",
-         "Dış / İç Kapı No");
-    line(edtKimlikAdresIcKapiNo, "edtKimlikAdresIcKapiNo", "EVADRESICKAPINO", "");
+    BindLine(edtKimlikAdresMahKoy, "edtKimlikAdresMahKoy", "EVADRESMAHALLEKOY", "Mahalle/Köy");
+    BindLine(edtKimlikAdresIl, "edtKimlikAdresIl", "EVADRESIL", "İl");
+    BindLine(edtKimlikAdresIlce, "edtKimlikAdresIlce", "EVADRESILCE", "İlçe");
+    BindLine(edtKimlikAdresDisKapiNo, "edtKimlikAdresDisKapiNo", "EVADRESDISKAPINO",
+             "Dış / İç Kapı No");
+    BindLine(edtKimlikAdresIcKapiNo, "edtKimlikAdresIcKapiNo", "EVADRESICKAPINO", "");
     AddField(QStringLiteral("/"), edtKimlikAdresIcKapiNo);
-    line(edtKimlikAdresPostaKodu, "edtKimlikAdresPostaKodu", "EVADRESPOSTAKODU", "Posta Kodu");
-    line(edtKimlikCepTel, "edtKimlikCepTel", "EVADRESCEPTELEFONU", "Cep Telefonu");
+    BindLine(edtKimlikAdresPostaKodu, "edtKimlikAdresPostaKodu", "EVADRESPOSTAKODU", "Posta Kodu");
+    BindLine(edtKimlikCepTel, "edtKimlikCepTel", "EVADRESCEPTELEFONU", "Cep Telefonu");
     ApplyDeclaration();
     // One row a time: the page shows no grid.
     Grid()->hide();
@@ -210,11 +204,6 @@ void TCariKimlikPage::FillFromRow() {
         LoadLetter(l.Combo, set.FieldByName(QLatin1String(l.Column)).Value());
 }
 
-bool TCariKimlikPage::CheckPage() {
-    const QString refusal = Bindings().RequiredError();
-    return refusal.isEmpty() || Refuse(refusal);
-}
-
 void TCariKimlikPage::SetParameters(TStoredProc &ASp) {
     TCariPage::SetParameters(ASp);
     ASp.ParamByName(QStringLiteral("@CINSIYET")) = LetterOf(cbxKimlikCinsiyet);
@@ -242,54 +231,48 @@ TCariKefilPage::TCariKefilPage(ICariTanimHost &AHost, QWidget *AParent)
                         "Silmek İstediğiniz Kefil Bilgisini Çağırınız.!"),
                 AParent) {
     edtKefilID = RowIDEdit();
-    auto line = [this](QLineEdit *&AEdit, const char *AName, const char *AColumn,
-                       const char *ACaption) -> TFieldBinding & {
-        AEdit = new QLineEdit;
-        return BindControl(AEdit, QLatin1String(AName), QLatin1String(AColumn),
-                           QString::fromUtf8(ACaption));
-    };
-    line(edtKefilSeri, "edtKefilSeri", "KIMLIKSERI", "Kimlik Seri / No");
-    line(edtKefilNo, "edtKefilNo", "KIMLIKSERINO", "");
+    BindLine(edtKefilSeri, "edtKefilSeri", "KIMLIKSERI", "Kimlik Seri / No");
+    BindLine(edtKefilNo, "edtKefilNo", "KIMLIKSERINO", "");
     AddField(QString(), edtKefilNo);
-    line(edtKefilTCNo, "edtKefilTCNo", "TCKIMLIKNO", "TC Kimlik No")
+    BindLine(edtKefilTCNo, "edtKefilTCNo", "TCKIMLIKNO", "TC Kimlik No")
         .Required(QStringLiteral("Kefil TC Kimlik No Boş Geçilemez.!"));
     cbxKefilCinsiyet = LetterCombo(kCinsiyet);
     BindControl(cbxKefilCinsiyet, QStringLiteral("cbxKefilCinsiyet"), QStringLiteral("CINSIYET"),
                 QStringLiteral("Cinsiyet"))
         .LoadOnly();
-    line(edtKefilAdi, "edtKefilAdi", "ADI", "Adı").ShowInGrid(0, QStringLiteral("Adı"));
-    line(edtKefilSoyadi, "edtKefilSoyadi", "SOYADI", "Soyadı").ShowInGrid();
-    line(edtKefilBabaAdi, "edtKefilBabaAdi", "BABAADI", "Baba Adı");
-    line(edtKefilAnaAdi, "edtKefilAnaAdi", "ANAADI", "Ana Adı");
-    line(edtKefilDYeri, "edtKefilDYeri", "DOGUMYERI", "Doğum Yeri");
+    BindLine(edtKefilAdi, "edtKefilAdi", "ADI", "Adı").ShowInGrid(0, QStringLiteral("Adı"));
+    BindLine(edtKefilSoyadi, "edtKefilSoyadi", "SOYADI", "Soyadı").ShowInGrid();
+    BindLine(edtKefilBabaAdi, "edtKefilBabaAdi", "BABAADI", "Baba Adı");
+    BindLine(edtKefilAnaAdi, "edtKefilAnaAdi", "ANAADI", "Ana Adı");
+    BindLine(edtKefilDYeri, "edtKefilDYeri", "DOGUMYERI", "Doğum Yeri");
     edtKefilDogumTarihi = DateTextEdit();
     BindControl(edtKefilDogumTarihi, QStringLiteral("edtKefilDogumTarihi"),
                 QStringLiteral("DOGUMTARIHI"), QStringLiteral("Doğum Tarihi"));
-    line(edtKefilIl, "edtKefilIl", "KAYITLIOLDUGUIL", "İl");
-    line(edtKefilIlce, "edtKefilIlce", "KAYITLIOLDUGUILCE", "İlçe");
-    line(edtKefilMahalle, "edtKefilMahalle", "MAHALLEKOY", "Mahalle/Köy");
-    line(edtKefilCiltNo, "edtKefilCiltNo", "CILTNO", "Cilt No");
-    line(edtKefilAileSiraNo, "edtKefilAileSiraNo", "AILESIRANO", "Aile Sıra No");
-    line(edtKefilSiraNo, "edtKefilSiraNo", "SIRANO", "Sıra No");
-    line(edtKefilVerildigiYer, "edtKefilVerildigiYer", "VERILDIGIYER", "Verildiği Yer");
-    line(edtKefilVerilisNedeni, "edtKefilVerilisNedeni", "VERILISNEDENI", "Veriliş Nedeni");
-    line(edtKefilKayitNo, "edtKefilKayitNo", "KAYITNO", "Kayıt No");
+    BindLine(edtKefilIl, "edtKefilIl", "KAYITLIOLDUGUIL", "İl");
+    BindLine(edtKefilIlce, "edtKefilIlce", "KAYITLIOLDUGUILCE", "İlçe");
+    BindLine(edtKefilMahalle, "edtKefilMahalle", "MAHALLEKOY", "Mahalle/Köy");
+    BindLine(edtKefilCiltNo, "edtKefilCiltNo", "CILTNO", "Cilt No");
+    BindLine(edtKefilAileSiraNo, "edtKefilAileSiraNo", "AILESIRANO", "Aile Sıra No");
+    BindLine(edtKefilSiraNo, "edtKefilSiraNo", "SIRANO", "Sıra No");
+    BindLine(edtKefilVerildigiYer, "edtKefilVerildigiYer", "VERILDIGIYER", "Verildiği Yer");
+    BindLine(edtKefilVerilisNedeni, "edtKefilVerilisNedeni", "VERILISNEDENI", "Veriliş Nedeni");
+    BindLine(edtKefilKayitNo, "edtKefilKayitNo", "KAYITNO", "Kayıt No");
     edtKefilVerilisTarihi = new TDateEdit;
     BindControl(edtKefilVerilisTarihi, QStringLiteral("edtKefilVerilisTarihi"),
                 QStringLiteral("VERILISTARIHI"), QStringLiteral("Veriliş Tarihi"));
-    line(edtKefilUyruk, "edtKefilUyruk", "UYRUK", "Uyruk");
-    line(edtKefilOncekiSoyadi, "edtKefilOncekiSoyadi", "ONCEKISOYADI", "Önceki Soyadı");
-    line(edtKefilEvAdresi, "edtKefilEvAdresi", "EVADRESI", "Ev Adresi");
-    line(edtKefilTelefon, "edtKefilTelefon", "TELEFON", "Telefon").ShowInGrid();
-    line(edtKefilIsAdresi, "edtKefilIsAdresi", "ISADRESI", "İş Adresi");
-    line(edtKefilIsyeriAdi, "edtKefilIsyeriAdi", "ISYERIADI", "İşyeri Adı");
-    line(edtKefilDepartman, "edtKefilDepartman", "ISYERIDEPARTMANI", "Departmanı");
-    line(edtKefilUnvan, "edtKefilUnvan", "UNVAN", "Ünvanı");
+    BindLine(edtKefilUyruk, "edtKefilUyruk", "UYRUK", "Uyruk");
+    BindLine(edtKefilOncekiSoyadi, "edtKefilOncekiSoyadi", "ONCEKISOYADI", "Önceki Soyadı");
+    BindLine(edtKefilEvAdresi, "edtKefilEvAdresi", "EVADRESI", "Ev Adresi");
+    BindLine(edtKefilTelefon, "edtKefilTelefon", "TELEFON", "Telefon").ShowInGrid();
+    BindLine(edtKefilIsAdresi, "edtKefilIsAdresi", "ISADRESI", "İş Adresi");
+    BindLine(edtKefilIsyeriAdi, "edtKefilIsyeriAdi", "ISYERIADI", "İşyeri Adı");
+    BindLine(edtKefilDepartman, "edtKefilDepartman", "ISYERIDEPARTMANI", "Departmanı");
+    BindLine(edtKefilUnvan, "edtKefilUnvan", "UNVAN", "Ünvanı");
     edtKefilMaasi = new TNumberEdit;
     edtKefilMaasi->SetDecimalPlaces(2);
     BindControl(edtKefilMaasi, QStringLiteral("edtKefilMaasi"), QStringLiteral("MAAS"),
                 QStringLiteral("Maaşı"));
-    line(edtKefilEMail, "edtKefilEMail", "EMAIL", "EMail");
+    BindLine(edtKefilEMail, "edtKefilEMail", "EMAIL", "EMail");
     edtKefilAciklama = new QPlainTextEdit;
     BindControl(edtKefilAciklama, QStringLiteral("edtKefilAciklama"), QStringLiteral("ACIKLAMA"),
                 QStringLiteral("Açıklama"));
@@ -310,11 +293,6 @@ void TCariKefilPage::ClearPage() {
 void TCariKefilPage::FillFromRow() {
     TCariPage::FillFromRow();
     LoadLetter(cbxKefilCinsiyet, DataSet()->FieldByName(QStringLiteral("CINSIYET")).Value());
-}
-
-bool TCariKefilPage::CheckPage() {
-    const QString refusal = Bindings().RequiredError();
-    return refusal.isEmpty() || Refuse(refusal);
 }
 
 void TCariKefilPage::SetParameters(TStoredProc &ASp) {

@@ -146,12 +146,11 @@ void TCariKriterPage::FillWarehouses() {
 }
 
 void TCariKriterPage::SetCaptions(const QStringList &ACaptions) {
-    std::vector<TListColumn> columns{TListColumn{QStringLiteral("ID"), QString(), 0, false},
-                                     TListColumn{QStringLiteral("GUNADI"), QStringLiteral("Gün")},
-                                     TListColumn{QStringLiteral("DEPOADI"),
-                                                 QStringLiteral("Depo Adı")},
-                                     TListColumn{QStringLiteral("GRUPADI"),
-                                                 QStringLiteral("Grup Adı")}};
+    std::vector<TListColumn> columns{
+        TListColumn{QStringLiteral("ID"), QString(), 0, false},
+        TListColumn{QStringLiteral("GUNADI"), QStringLiteral("Gün")},
+        TListColumn{QStringLiteral("DEPOADI"), QStringLiteral("Depo Adı")},
+        TListColumn{QStringLiteral("GRUPADI"), QStringLiteral("Grup Adı")}};
     for (int i = 0; i < kCodes; ++i) {
         const QString caption = ACaptions.value(i, QStringLiteral("ÖZEL KOD %1").arg(i + 1));
         lblOzelKodKriter[i]->setText(caption);
@@ -211,8 +210,7 @@ bool TCariKriterPage::CheckPage() {
         if (days.size() > 1)
             return Refuse(QStringLiteral("Kayıt Düzenlemede Birden Fazla Gün Seçimi Yapılamaz.!"));
         if (depots.size() > 1)
-            return Refuse(
-                QStringLiteral("Kayıt Düzenlemede Birden Fazla Depo Seçimi Yapılamaz.!"));
+            return Refuse(QStringLiteral("Kayıt Düzenlemede Birden Fazla Depo Seçimi Yapılamaz.!"));
     }
     return true;
 }
@@ -241,8 +239,8 @@ QWidget *TCariKriterPage::FirstField() const {
 
 void TCariKriterPage::LookupGroup() {
     TfrmlstGrupStok list(this, &Connection());
-    TakeChoice(PickFromList(list, QStringLiteral("ID"), QStringLiteral("GRUPADI")),
-               edtGrupIDKriter, edtGrupAdiKriter);
+    TakeChoice(PickFromList(list, QStringLiteral("ID"), QStringLiteral("GRUPADI")), edtGrupIDKriter,
+               edtGrupAdiKriter);
 }
 
 void TCariKriterPage::LookupCode(int AIndex) {

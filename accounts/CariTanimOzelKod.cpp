@@ -78,18 +78,6 @@ void TCariOzelKodPage::SetCaptions(const QStringList &ACaptions) {
     Grid()->SetColumns(columns);
 }
 
-void TCariOzelKodPage::ClearPage() {
-    TCariPage::ClearPage();
-}
-
-void TCariOzelKodPage::FillFromRow() {
-    TCariPage::FillFromRow();
-}
-
-void TCariOzelKodPage::SetParameters(TStoredProc &ASp) {
-    TCariPage::SetParameters(ASp);
-}
-
 QWidget *TCariOzelKodPage::FirstField() const {
     return edtOzelKod[0];
 }
@@ -97,10 +85,6 @@ QWidget *TCariOzelKodPage::FirstField() const {
 void TCariOzelKodPage::NewPage() {
     // The account has one row of codes: a new record keeps it in view, and
     // the next save changes it.
-}
-
-bool TCariOzelKodPage::DeleteRow() {
-    return TTanimPage::Delete();
 }
 
 void TCariOzelKodPage::LookupCode(int AIndex) {

@@ -16,8 +16,8 @@ const QString kDeleteFailed = QStringLiteral("Kayıt Silinemedi.!\r\nHata : ");
 } // namespace
 
 TCariPage::TCariPage(ICariTanimHost &AHost, TTanimPageDef ADef, QWidget *AParent)
-    : TTanimPage(AHost, std::move(ADef), AParent), fCariHost(AHost),
-      fBindings(new TFieldBindings) {}
+    : TTanimPage(AHost, std::move(ADef), AParent), fCariHost(AHost), fBindings(new TFieldBindings) {
+}
 
 TCariPage::~TCariPage() {
     delete fBindings;
@@ -54,6 +54,13 @@ TFieldBinding &TCariPage::BindControl(QWidget *AControl, const QString &AName,
     return fBindings->Add(AControl, AColumn).SetCaption(ACaption);
 }
 
+TFieldBinding &TCariPage::BindLine(QLineEdit *&AEdit, const char *AName, const char *AColumn,
+                                   const char *ACaption) {
+    AEdit = new QLineEdit;
+    return BindControl(AEdit, QLatin1String(AName), QLatin1String(AColumn),
+                       QString::fromUtf8(ACaption));
+}
+
 void TCariPage::ApplyDeclaration() {
     if (const TTableDef *table = TSchema::Company().Table(Def().TableName))
         fBindings->ApplyDeclaration(*table);
@@ -78,6 +85,11 @@ void TCariPage::ClearPage() {
 
 void TCariPage::FillFromRow() {
     fBindings->Load(DataSet()->Data());
+}
+
+bool TCariPage::CheckPage() {
+    const QString refusal = fBindings->RequiredError();
+    return refusal.isEmpty() || Refuse(refusal);
 }
 
 void TCariPage::SetParameters(TStoredProc &ASp) {

@@ -86,6 +86,9 @@ protected:
     // to its column (the table's declaration gives text edits their width).
     TFieldBinding &BindControl(QWidget *AControl, const QString &AName, const QString &AColumn,
                                const QString &ACaption);
+    // The same for a plain text edit made here.
+    TFieldBinding &BindLine(QLineEdit *&AEdit, const char *AName, const char *AColumn,
+                            const char *ACaption);
     // After the fields: the widths of the page's table.
     void ApplyDeclaration();
     // The captions of the ten special codes of a kind ("C" accounts, "S"
@@ -94,6 +97,8 @@ protected:
     TFieldBindings &Bindings() const { return *fBindings; }
     void ClearPage() override;
     void FillFromRow() override;
+    // The required fields of the bindings, in declaration order.
+    bool CheckPage() override;
     void SetParameters(TStoredProc &ASp) override;
 
 private:
@@ -156,7 +161,6 @@ public:
 protected:
     void ClearPage() override;
     void FillFromRow() override;
-    bool CheckPage() override;
     void SetParameters(TStoredProc &ASp) override;
     QWidget *FirstField() const override;
 };
@@ -203,7 +207,6 @@ public:
 protected:
     void ClearPage() override;
     void FillFromRow() override;
-    bool CheckPage() override;
     void SetParameters(TStoredProc &ASp) override;
     QWidget *FirstField() const override;
 };
@@ -257,7 +260,6 @@ public:
     QPlainTextEdit *edtYetkiliAciklama;
 
 protected:
-    bool CheckPage() override;
     QWidget *FirstField() const override;
 };
 
@@ -281,13 +283,9 @@ public:
     QLineEdit *edtOzelKodID[kCodes];
 
 protected:
-    void ClearPage() override;
-    void FillFromRow() override;
-    void SetParameters(TStoredProc &ASp) override;
     QWidget *FirstField() const override;
     // New keeps the loaded row: the next save updates it.
     void NewPage() override;
-    bool DeleteRow() override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 };
 
@@ -307,10 +305,7 @@ public:
     QLineEdit *edtStokAdi;
 
 protected:
-    void ClearPage() override;
-    void FillFromRow() override;
     bool CheckPage() override;
-    void SetParameters(TStoredProc &ASp) override;
     QWidget *FirstField() const override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
@@ -332,10 +327,7 @@ public:
     QLineEdit *edtAltCariAdi;
 
 protected:
-    void ClearPage() override;
-    void FillFromRow() override;
     bool CheckPage() override;
-    void SetParameters(TStoredProc &ASp) override;
     QWidget *FirstField() const override;
 };
 

@@ -52,22 +52,10 @@ TCariStokPage::TCariStokPage(ICariTanimHost &AHost, QWidget *AParent)
     ClearPage();
 }
 
-void TCariStokPage::ClearPage() {
-    TCariPage::ClearPage();
-}
-
-void TCariStokPage::FillFromRow() {
-    TCariPage::FillFromRow();
-}
-
 bool TCariStokPage::CheckPage() {
     if (edtStokID->text().trimmed().isEmpty())
         return Refuse(QStringLiteral("Stok Kodu Boş Geçilemez.!"));
     return true;
-}
-
-void TCariStokPage::SetParameters(TStoredProc &ASp) {
-    TCariPage::SetParameters(ASp);
 }
 
 QWidget *TCariStokPage::FirstField() const {
@@ -148,8 +136,8 @@ bool TCariStokPage::DeleteSelected(const std::vector<qint64> &AIDs) {
 
 TCariAltCariPage::TCariAltCariPage(ICariTanimHost &AHost, QWidget *AParent)
     : TCariPage(AHost,
-                RowsDef(CariTanimPage::AltCari, "tbsAlt", "Alt Cariler", "CARI_ALTCARI",
-                        "edtAltID", "Alt Cari Kaydedilemedi.!\r\nHata : ",
+                RowsDef(CariTanimPage::AltCari, "tbsAlt", "Alt Cariler", "CARI_ALTCARI", "edtAltID",
+                        "Alt Cari Kaydedilemedi.!\r\nHata : ",
                         "Silmek İstediğiniz Alt Cariyi Çağırınız.!"),
                 AParent) {
     edtAltID = RowIDEdit();
@@ -182,22 +170,10 @@ TCariAltCariPage::TCariAltCariPage(ICariTanimHost &AHost, QWidget *AParent)
     ClearPage();
 }
 
-void TCariAltCariPage::ClearPage() {
-    TCariPage::ClearPage();
-}
-
-void TCariAltCariPage::FillFromRow() {
-    TCariPage::FillFromRow();
-}
-
 bool TCariAltCariPage::CheckPage() {
     if (edtAltCariID->text().trimmed().isEmpty())
         return Refuse(QStringLiteral("Alt Cari Kodu Boş Geçilemez.!"));
     return true;
-}
-
-void TCariAltCariPage::SetParameters(TStoredProc &ASp) {
-    TCariPage::SetParameters(ASp);
 }
 
 QWidget *TCariAltCariPage::FirstField() const {

@@ -1,11 +1,7 @@
 #include "accounts/HizliCariTanim.h"
 #include "accounts/CariTanimHareket.h"
 #include "accounts/lookups/CariLists.h"
-#include "core/catalogue/ActionCatalogue.h"
-#include "core/catalogue/KemviraAction.h"
-#include "core/catalogue/Rights.h"
 #include "core/db/Connection.h"
-#include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormBaseShared.h"
@@ -35,7 +31,6 @@ TfrmHizliCariTanim *frmHizliCariTanim = nullptr;
 namespace {
 const QString kCaption = QStringLiteral("Hızlı Cari Açma Ekranı");
 const QString kTable = QStringLiteral("TBL_CARI_MAIN");
-const QString kNoFormInfo = QStringLiteral("FORM BİLGİSİ ALINAMADI");
 const QString kBakiyeFormat = QStringLiteral("0,.#0");
 const QString kTelefonHint =
     QStringLiteral("Telefon Numaraları (5XX XXX XX XX - 5XX XXX XX XX) şeklinde yazılmalıdır. "
@@ -223,40 +218,12 @@ void TfrmHizliCariTanim::FormCreate() {
 }
 
 void TfrmHizliCariTanim::ReadRights() {
-    fFormID = 0;
-    bool found = false;
     // The quick card works under the account card's rights and form ID.
-    for (TKemviraAction *action : ActionList().Actions()) {
-        if (action->FormName() != QLatin1String("frmCariTanim") || action->fFormID == -1)
-            continue;
-        found = true;
-        fFormID = action->fFormID;
-        TFormRights rights;
-        try {
-            rights = GetFormRights(*fConn, FormBase::CurrentUserID(), fFormID);
-        } catch (const EDatabaseError &e) {
-            // Rights that cannot be read are rights not given.
-            Prompt().ErrorBox(e.Message);
-        }
-        btnNew->setEnabled(btnNew->isEnabled() && rights.IsInsert);
-        btnSave->setEnabled(btnSave->isEnabled() && rights.IsInsert);
-        btnDelete->setEnabled(btnDelete->isEnabled() && rights.IsDelete);
-        IsUpdate = rights.IsUpdate;
-        break;
-    }
-    if (!found) {
-        ShowMessageForm(kNoFormInfo, mtWarning);
-        // Without the account card's form no right can be checked: the card
-        // only shows accounts.
-        btnNew->setEnabled(false);
-        btnSave->setEnabled(false);
-        btnDelete->setEnabled(false);
-        IsUpdate = false;
-    }
+    ApplyTouchCardRights(*fConn, QStringLiteral("frmCariTanim"), btnNew, btnSave, btnDelete,
+                         fFormID, IsUpdate);
 }
 
 void TfrmHizliCariTanim::ReadDefaults() {
-    fMissingDefault.clear();
     const struct {
         qint64 TfrmHizliCariTanim::*Target;
         const char *Sql;
@@ -291,14 +258,17 @@ void TfrmHizliCariTanim::ReadDefaults() {
          "ALICI-SATICI CARİ TİP TANIMI YAPILMAMIŞ.!"},
     };
     for (const auto &d : defaults) {
+        // Named before the read: a read that fails leaves this default, and
+        // the ones after it, missing, so a new account is still refused.
+        fMissingDefault = QString::fromUtf8(d.Warning);
         const qint64 id = FirstID(*fConn, QString::fromUtf8(d.Sql), d.Binds);
         this->*d.Target = id;
-        if (id != 0)
-            continue;
-        fMissingDefault = QString::fromUtf8(d.Warning);
-        ShowMessageForm(fMissingDefault, mtWarning);
-        return;
+        if (id == 0) {
+            ShowMessageForm(fMissingDefault, mtWarning);
+            return;
+        }
     }
+    fMissingDefault.clear();
 }
 
 void TfrmHizliCariTanim::showEvent(QShowEvent *AEvent) {

@@ -11,6 +11,7 @@
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/AlertWindow.h"
+#include "stock/card/HizliStokKart.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -51,20 +52,8 @@ bool TfrmHizliCariTanim::SaveChecks(bool AIsNew) {
     }
     // The automatic code is read here and taken for good inside the transaction.
     if (AIsNew && Blank(edtCariKodu->text()) &&
-        GetSetting(*fConn, QStringLiteral("OTOMATIKKOD")) == QLatin1String("1")) {
-        const TOtomatikKodDef def = ReadOtomatikKod(*fConn, fFormID, FormBase::CurrentUserID());
-        if (def.Exists()) {
-            try {
-                fPendingKod = std::make_unique<TOtomatikKodChoice>(
-                    FormBase::ChoiceOfDefinition(def, fFormID, FormBase::CurrentUserID()));
-            } catch (const EOtomatikKodError &e) {
-                fPendingKod.reset();
-                ShowMessageForm(e.Message, mtError);
-                return false;
-            }
-            edtCariKodu->setText(fPendingKod->Kod);
-        }
-    }
+        !ProposeTouchCardCode(*fConn, fFormID, edtCariKodu, fPendingKod))
+        return false;
     const QString refusal =
         Blank(edtCariKodu->text())  ? QStringLiteral("Cari Kodu Boş Geçilemez.!")
         : Blank(edtCariAdi->text()) ? QStringLiteral("Cari Adı Boş Geçilemez.!")

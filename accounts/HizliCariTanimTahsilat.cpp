@@ -76,8 +76,8 @@ bool TfrmHizliCariTanim::btnTahsilatClick() {
         ShowMessageForm(kNoAccount, mtWarning);
         return false;
     }
-    const double bakiye = TextToFloatDef(edtBakiye->text(), 0);
-    if (bakiye <= 0) {
+    const TDecimal bakiye = AmountOf(edtBakiye->text());
+    if (bakiye <= TDecimal()) {
         ShowMessageForm(kNoDebt, mtWarning);
         return false;
     }
@@ -89,7 +89,7 @@ bool TfrmHizliCariTanim::btnTahsilatClick() {
         return false;
     }
     TTahsilatEkraniArgs args;
-    args.BelgeToplami = AmountOf(edtBakiye->text());
+    args.BelgeToplami = bakiye;
     args.IsTahsilat = true;
     args.IsOdemeTahsil = false;
     args.IsIade = false;

@@ -174,13 +174,16 @@ bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
     const double post = Time(reporter, "Post"), raw = Time(reporter, "RawInsert");
     const double report = Time(reporter, "Report"), bare = Time(reporter, "BareRead");
     const double postRatio = raw > 0 ? post / raw : 0, reportRatio = bare > 0 ? report / bare : 0;
-    std::printf("%s posting %d  %9.1f ms, raw %9.1f ms, ratio %5.2f, goal <= 1.5: %s\n", label,
-                kPostRows, post, raw, postRatio, postRatio <= 1.5 ? "met" : "NOT met");
+    // A pair left out by --benchmark_filter has no ratio to print.
+    if (post > 0 && raw > 0)
+        std::printf("%s posting %d  %9.1f ms, raw %9.1f ms, ratio %5.2f, goal <= 1.5: %s\n", label,
+                    kPostRows, post, raw, postRatio, postRatio <= 1.5 ? "met" : "NOT met");
     const bool fast = report < 1000 || std::string(label) != "SQLite";
-    std::printf("%s report %d rows %9.1f ms, bare %9.1f ms, ratio %5.2f, goal <= 3%s: %s\n", label,
-                gReportRows, report, bare, reportRatio,
-                std::string(label) == "SQLite" ? " and < 1 s" : "",
-                reportRatio <= 3 && fast ? "met" : "NOT met");
+    if (report > 0 && bare > 0)
+        std::printf("%s report %d rows %9.1f ms, bare %9.1f ms, ratio %5.2f, goal <= 3%s: %s\n",
+                    label, gReportRows, report, bare, reportRatio,
+                    std::string(label) == "SQLite" ? " and < 1 s" : "",
+                    reportRatio <= 3 && fast ? "met" : "NOT met");
     gConn.reset();
     return true;
 }

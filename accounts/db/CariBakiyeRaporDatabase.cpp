@@ -7,7 +7,6 @@
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
-#include "core/db/SmsSablonDatabase.h"
 #include "core/text/Regional.h"
 
 #include <QDate>
@@ -477,9 +476,6 @@ void MonthlyBody(TProcContext &ctx) {
 void RegisterCariBakiyeRaporDatabase() {
     if (!FirstRegistration(&RegisterCariBakiyeRaporDatabase))
         return;
-    // The reminders read their text from the templates; registered here until
-    // the messaging subsystem registers them with its own tables.
-    RegisterSmsSablonDatabase();
     TProcCatalogue &cat = TProcCatalogue::Company();
     cat.Register(
         TProcDef{QStringLiteral("SP_CARI_BORC_ALACAK_REPORT"),

@@ -15,15 +15,23 @@ using namespace StokKartSql;
 using ProcParams::P;
 using ProcParams::Required;
 
-const QStringList kMovementColumns{
-    QStringLiteral("ID"),           QStringLiteral("BELGETARIHI"),   QStringLiteral("VADETARIHI"),
-    QStringLiteral("BELGEID"),      QStringLiteral("BELGEKODU"),     QStringLiteral("HAREKETTIPID"),
-    QStringLiteral("HAREKETACIKLAMA"), QStringLiteral("ACIKLAMA"),   QStringLiteral("BORC"),
-    QStringLiteral("ALACAK"),       QStringLiteral("BAKIYE"),        QStringLiteral("MASRAFMERKEZI"),
-    QStringLiteral("DEPOID"),       QStringLiteral("DEPOADI")};
-const QStringList kDetailColumns{QStringLiteral("ID"),        QStringLiteral("RTID"),
-                                 QStringLiteral("ACIKLAMA"),  QStringLiteral("MIKTAR"),
-                                 QStringLiteral("TUTAR"),     QStringLiteral("ORTFIYAT"),
+const QStringList kMovementColumns{QStringLiteral("ID"),
+                                   QStringLiteral("BELGETARIHI"),
+                                   QStringLiteral("VADETARIHI"),
+                                   QStringLiteral("BELGEID"),
+                                   QStringLiteral("BELGEKODU"),
+                                   QStringLiteral("HAREKETTIPID"),
+                                   QStringLiteral("HAREKETACIKLAMA"),
+                                   QStringLiteral("ACIKLAMA"),
+                                   QStringLiteral("BORC"),
+                                   QStringLiteral("ALACAK"),
+                                   QStringLiteral("BAKIYE"),
+                                   QStringLiteral("MASRAFMERKEZI"),
+                                   QStringLiteral("DEPOID"),
+                                   QStringLiteral("DEPOADI")};
+const QStringList kDetailColumns{QStringLiteral("ID"),          QStringLiteral("RTID"),
+                                 QStringLiteral("ACIKLAMA"),    QStringLiteral("MIKTAR"),
+                                 QStringLiteral("TUTAR"),       QStringLiteral("ORTFIYAT"),
                                  QStringLiteral("SATISFIYATI"), QStringLiteral("BIRIMFIYATI")};
 const QStringList kLetterColumns{
     QStringLiteral("ILKTARIH"),       QStringLiteral("SONTARIH"),
@@ -53,8 +61,8 @@ QString PeriodSql(bool AMasraf) {
            ColumnOf(QStringLiteral("TBL_MASRAF_MERKEZI"), QStringLiteral("MM"),
                     QStringLiteral("ACIKLAMA"), QStringLiteral("MASRAFMERKEZI")) +
            QStringLiteral(", ") +
-           ColumnOf(QStringLiteral("TBL_DEPO_MAIN"), QStringLiteral("D"),
-                    QStringLiteral("DEPOADI"), QStringLiteral("DEPOADI")) +
+           ColumnOf(QStringLiteral("TBL_DEPO_MAIN"), QStringLiteral("D"), QStringLiteral("DEPOADI"),
+                    QStringLiteral("DEPOADI")) +
            QStringLiteral(" FROM TBL_CARI_HAREKET H") +
            JoinById(QStringLiteral("TBL_HAREKET_TIP"), QStringLiteral("HT"),
                     QStringLiteral("H.HAREKETTIPID")) +
@@ -155,8 +163,8 @@ void EkstreBody(TProcContext &ctx) {
             balance += borc - alacak;
             vade.Add(belge, q.value(2), satis ? borc : alacak);
             rows.AddRow({q.value(0), belge, q.value(2), q.value(3), q.value(4), q.value(5),
-                         q.value(10), q.value(6), Dec(borc), Dec(alacak), Dec(balance),
-                         q.value(11), q.value(9), q.value(12)});
+                         q.value(10), q.value(6), Dec(borc), Dec(alacak), Dec(balance), q.value(11),
+                         q.value(9), q.value(12)});
         }
         q.finish();
     }
@@ -209,15 +217,14 @@ void RegisterCariEkstreDatabase() {
     if (!FirstRegistration(&RegisterCariEkstreDatabase))
         return;
     TProcCatalogue &cat = TProcCatalogue::Company();
-    cat.Register(TProcDef{QStringLiteral("SP_CARI_HESAP_EKSTRE_REPORT"),
-                          {Required("@CARIID", TParamType::Integer),
-                           P("@MASRAFMERKEZIID", TParamType::Integer),
-                           Required("@ILKTARIH", TParamType::DateTime),
-                           Required("@SONTARIH", TParamType::DateTime),
-                           P("@VADEORTTIP", TParamType::Integer, 0),
-                           P("@SATINALMAONAYI", TParamType::Boolean, false)},
-                          EkstreBody,
-                          true});
+    cat.Register(TProcDef{
+        QStringLiteral("SP_CARI_HESAP_EKSTRE_REPORT"),
+        {Required("@CARIID", TParamType::Integer), P("@MASRAFMERKEZIID", TParamType::Integer),
+         Required("@ILKTARIH", TParamType::DateTime), Required("@SONTARIH", TParamType::DateTime),
+         P("@VADEORTTIP", TParamType::Integer, 0),
+         P("@SATINALMAONAYI", TParamType::Boolean, false)},
+        EkstreBody,
+        true});
     cat.Register(TProcDef{QStringLiteral("SP_CARI_BAKIYE_REPORT"),
                           {Required("@CARIID", TParamType::Integer)},
                           BakiyeBody,

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QSqlQuery>
+#include <limits>
 #include <map>
 
 void RegisterCariMainCodes(); // CariMainCodes.cpp
@@ -69,6 +70,8 @@ std::map<qint64, TDecimal> DeleteWhere(TConnection &AConn, const QString &AWhere
 
 // ------------------------------------------------------------------ the report
 
+// The statement's columns in the grid's order; the report fills its rows by
+// these positions.
 const QStringList kMovementColumns{
     QStringLiteral("BELGETARIHI"),  QStringLiteral("VADETARIHI"),
     QStringLiteral("BELGEKODU"),    QStringLiteral("HAREKETACIKLAMA"),
@@ -170,9 +173,18 @@ void ReportBody(TProcContext &ctx) {
         r[size_t(rows.ColumnIndex(QLatin1String(AColumn)))] = std::move(AValue);
     };
     if (before > 0) {
+        // The opening row's name is the movement type 0's, as the user named it.
+        QString devir = QStringLiteral("DEVİR");
+        {
+            QSqlQuery &q = ctx.Conn.Exec(
+                QStringLiteral("SELECT ACIKLAMA FROM TBL_HAREKET_TIP WHERE ID = 0"), {});
+            if (q.next() && !q.value(0).toString().isEmpty())
+                devir = q.value(0).toString();
+            q.finish();
+        }
         std::vector<QVariant> &r = rows.AppendRow();
         set(r, "BELGETARIHI", from);
-        set(r, "HAREKETACIKLAMA", QStringLiteral("DEVİR"));
+        set(r, "HAREKETACIKLAMA", devir);
         set(r, "BORC", Dec(balance.IsNegative() ? TDecimal() : balance));
         set(r, "ALACAK", Dec(balance.IsNegative() ? -balance : TDecimal()));
         set(r, "BAKIYE", Dec(balance));
@@ -194,43 +206,56 @@ void ReportBody(TProcContext &ctx) {
         TDecimal Borc, Alacak;
     };
     std::map<std::pair<int, int>, TMonth> months; // (year, month)
-    // Read typed (dates as dates, amounts as decimals) on both databases.
-    const TDataSet period = QueryToDataSet(ctx.Conn, PeriodSql(), {cariId, from, until});
-    for (int i = 0; i < period.RecordCount(); ++i) {
-        const std::vector<QVariant> &v = period.Row(i);
-        const QDateTime when = TField(v[4]).AsDateTime();
-        const TDecimal borc = TField(v[6]).AsDecimal();
-        const TDecimal alacak = TField(v[7]).AsDecimal();
+    // One pass over the period's rows straight into the result, each value
+    // read typed (dates as dates, amounts as decimals) on both databases: a
+    // statement of a busy account holds tens of thousands of rows.
+    auto dateOf = [](const QVariant &AValue) {
+        return TField(AValue).IsNull() ? QVariant() : QVariant(TField(AValue).AsDateTime());
+    };
+    std::pair<int, int> monthKey{0, 0};
+    TMonth *month = nullptr;
+    QSqlQuery &q = ctx.Conn.Exec(PeriodSql(), {cariId, from, until});
+    while (q.next()) {
+        const QDateTime when = TField(q.value(4)).AsDateTime();
+        const TDecimal borc = TField(q.value(6)).AsDecimal();
+        const TDecimal alacak = TField(q.value(7)).AsDecimal();
         balance += borc - alacak;
-        TMonth &m = months[{when.date().year(), when.date().month()}];
-        m.Borc += borc;
-        m.Alacak += alacak;
-        rows.AddRow({when,
-                     v[5],
-                     v[3],
-                     v[14],
-                     v[11],
-                     Dec(borc),
-                     Dec(alacak),
-                     Dec(balance),
-                     BorcAlacak(balance),
-                     QString(),
-                     v[12],
-                     Dec(TField(v[9]).AsDecimal()),
-                     v[10],
-                     cariKodu,
-                     cariAdi,
-                     v[0],
-                     cariId,
-                     from,
-                     lastDay,
-                     v[1],
-                     v[2],
-                     v[0],
-                     0,
-                     v[8],
-                     v[13]});
+        const std::pair<int, int> key{when.date().year(), when.date().month()};
+        if (!month || key != monthKey) {
+            monthKey = key;
+            month = &months[key];
+        }
+        month->Borc += borc;
+        month->Alacak += alacak;
+        const QVariant id = q.value(0);
+        std::vector<QVariant> &r = rows.AppendRow();
+        r[0] = when;
+        r[1] = dateOf(q.value(5));
+        r[2] = q.value(3);
+        r[3] = q.value(14);
+        r[4] = q.value(11);
+        r[5] = Dec(borc);
+        r[6] = Dec(alacak);
+        r[7] = Dec(balance);
+        r[8] = BorcAlacak(balance);
+        r[9] = QString();
+        r[10] = q.value(12);
+        r[11] = Dec(TField(q.value(9)).AsDecimal());
+        r[12] = q.value(10);
+        r[13] = cariKodu;
+        r[14] = cariAdi;
+        r[15] = id;
+        r[16] = cariId;
+        r[17] = from;
+        r[18] = lastDay;
+        r[19] = q.value(1);
+        r[20] = q.value(2);
+        r[21] = id;
+        r[22] = 0;
+        r[23] = q.value(8);
+        r[24] = q.value(13);
     }
+    q.finish();
     ctx.AddResult(std::move(rows));
 
     TDataSet monthSet(kMonthColumns);
@@ -261,10 +286,15 @@ TDecimal RateOf(const TDecimal &ATutar, const TDecimal &ADovizTutari) {
     };
     const __int128 a = millionths(ATutar);
     const __int128 b = millionths(ADovizTutari);
+    if (b == 0) // below the column's last decimal: no amount to work a rate from
+        return TDecimal(1);
     const __int128 scaled = a * 10000;
     __int128 q = scaled / b;
     if ((scaled % b) * 2 >= b)
         ++q;
+    if (q > std::numeric_limits<qint64>::max())
+        throw EDatabaseError(QStringLiteral("Dekontun döviz kuru hesaplanamadı: döviz tutarı "
+                                            "tutara göre çok küçük."));
     return TDecimal::FromParts(qint64(q), 4);
 }
 
@@ -332,36 +362,56 @@ void DekontBody(TProcContext &ctx) {
         return;
     }
 
+    // A note changed: locked, so that a second workstation changing the same
+    // note waits and then moves the balances from what this one left. Its
+    // account may change too (a note document's line given another account):
+    // the old account gives back what the note did to it.
     const qint64 id = ctx.Int64(QStringLiteral("@HAREKETID"));
+    qint64 oldCari = 0;
     TDecimal old;
-    bool found = false;
     {
-        // Locked, so that a second workstation changing the same note waits
-        // and then moves the balance from what this one left.
         QSqlQuery &q = ctx.Conn.Exec(
-            QStringLiteral("SELECT BORC, ALACAK FROM TBL_CARI_HAREKET WHERE ID = ? AND CARIID = ? "
-                           "AND HAREKETTIPID = ?") +
+            QStringLiteral("SELECT CARIID, BORC, ALACAK FROM TBL_CARI_HAREKET WHERE ID = ? AND "
+                           "HAREKETTIPID = ?") +
                 ctx.Conn.ForUpdate(),
-            {id, cariId, kDekont});
+            {id, kDekont});
         if (q.next()) {
-            found = true;
-            old = TField(q.value(0)).AsDecimal() - TField(q.value(1)).AsDecimal();
+            oldCari = q.value(0).toLongLong();
+            old = TField(q.value(1)).AsDecimal() - TField(q.value(2)).AsDecimal();
         }
         q.finish();
     }
-    if (!found)
-        ctx.Raise(QStringLiteral("Bu cariye ait %1 numaralı dekont bulunamadı.").arg(id));
-    TableWriter::Update(ctx.Conn, Table(), id, values);
-    MoveBalances(ctx.Conn, {{cariId, (borc - alacak) - old}});
+    if (oldCari == 0)
+        ctx.Raise(QStringLiteral("%1 numaralı dekont bulunamadı.").arg(id));
+    std::vector<std::pair<QString, QVariant>> changed = values;
+    changed.emplace_back(QStringLiteral("CARIID"), cariId);
+    TableWriter::Update(ctx.Conn, Table(), id, changed);
+    std::map<qint64, TDecimal> deltas;
+    deltas[oldCari] -= old;
+    deltas[cariId] += borc - alacak;
+    MoveBalances(ctx.Conn, deltas);
     ctx.SetReturn(id);
 }
 
+// One note deleted. Every other movement is the effect of its document and
+// goes only with it: deleting it alone would leave an invoice or a voucher
+// that no longer moves the account it names.
 void DeleteBody(TProcContext &ctx) {
     const qint64 id = ctx.Int64(QStringLiteral("@ID"));
     int n = 0;
-    const auto undo = DeleteWhere(ctx.Conn, QStringLiteral("ID = ?"), {id}, &n);
-    if (n == 0)
+    const auto undo =
+        DeleteWhere(ctx.Conn, QStringLiteral("ID = ? AND HAREKETTIPID = ?"), {id, kDekont}, &n);
+    if (n == 0) {
+        QSqlQuery &q = ctx.Conn.Exec(
+            QStringLiteral("SELECT HAREKETTIPID FROM TBL_CARI_HAREKET WHERE ID = ?"), {id});
+        const bool other = q.next();
+        q.finish();
+        if (other)
+            ctx.Raise(QStringLiteral("%1 numaralı cari hareketi bir dekont değildir; ait olduğu "
+                                     "belge ile silinir.")
+                          .arg(id));
         ctx.Raise(QStringLiteral("Cari hareketi bulunamadı: %1").arg(id));
+    }
     MoveBalances(ctx.Conn, undo);
 }
 } // namespace

@@ -26,7 +26,7 @@ QString SlotColumn(int ANo) {
 
 // The identity columns that the guarantors share, in the order of the save.
 // The birth date is kept as the masked edit sends it (an unfilled mask is no
-// date the database could read); the issue date is a date.
+// date the database could read); the date the card was given is a date.
 std::vector<TColumnDef> PersonColumns() {
     return {C{QStringLiteral("CARIID"), T::Integer, 0, true},
             C{QStringLiteral("KIMLIKSERI"), T::Text, 3},
@@ -41,56 +41,62 @@ std::vector<TColumnDef> PersonColumns() {
             C{QStringLiteral("DOGUMTARIHI"), T::Text, 10}};
 }
 
+// The civil-registry, address and work columns that follow the person's in
+// both tables, in the order of the save.
+std::vector<TColumnDef> RegistryAndWorkColumns() {
+    return {C{QStringLiteral("KAYITLIOLDUGUIL"), T::Text, 20},
+            C{QStringLiteral("KAYITLIOLDUGUILCE"), T::Text, 20},
+            C{QStringLiteral("MAHALLEKOY"), T::Text, 50},
+            C{QStringLiteral("CILTNO"), T::Text, 5},
+            C{QStringLiteral("AILESIRANO"), T::Text, 5},
+            C{QStringLiteral("SIRANO"), T::Text, 5},
+            C{QStringLiteral("VERILDIGIYER"), T::Text, 20},
+            C{QStringLiteral("VERILISNEDENI"), T::Text, 10},
+            C{QStringLiteral("KAYITNO"), T::Text, 6},
+            C{QStringLiteral("VERILISTARIHI"), T::DateTime},
+            C{QStringLiteral("UYRUK"), T::Text, 3},
+            C{QStringLiteral("ONCEKISOYADI"), T::Text, 20},
+            C{QStringLiteral("EVADRESI"), T::Text, 150},
+            C{QStringLiteral("TELEFON"), T::Memo},
+            C{QStringLiteral("ISADRESI"), T::Text, 150},
+            C{QStringLiteral("ISYERIADI"), T::Text, 50},
+            C{QStringLiteral("ISYERIDEPARTMANI"), T::Text, 50},
+            C{QStringLiteral("UNVAN"), T::Text, 20},
+            DecimalColumn(QStringLiteral("MAAS"), 21, 6),
+            C{QStringLiteral("EMAIL"), T::Text, 50}};
+}
+
+void Append(std::vector<TColumnDef> &ATo, std::vector<TColumnDef> AColumns) {
+    ATo.insert(ATo.end(), std::make_move_iterator(AColumns.begin()),
+               std::make_move_iterator(AColumns.end()));
+}
+
 void DeclareTables() {
     TSchema &schema = TSchema::Company();
 
     std::vector<TColumnDef> kimlik = PersonColumns();
-    for (TColumnDef c :
-         {C{QStringLiteral("MEDENIHALI"), T::Text, 1}, C{QStringLiteral("DINI"), T::Text, 1},
-          C{QStringLiteral("KANGRUBU"), T::Text, 3},
-          C{QStringLiteral("KAYITLIOLDUGUIL"), T::Text, 20},
-          C{QStringLiteral("KAYITLIOLDUGUILCE"), T::Text, 20},
-          C{QStringLiteral("MAHALLEKOY"), T::Text, 50}, C{QStringLiteral("CILTNO"), T::Text, 5},
-          C{QStringLiteral("AILESIRANO"), T::Text, 5}, C{QStringLiteral("SIRANO"), T::Text, 5},
-          C{QStringLiteral("VERILDIGIYER"), T::Text, 20},
-          C{QStringLiteral("VERILISNEDENI"), T::Text, 10},
-          C{QStringLiteral("KAYITNO"), T::Text, 6}, C{QStringLiteral("VERILISTARIHI"), T::DateTime},
-          C{QStringLiteral("UYRUK"), T::Text, 3}, C{QStringLiteral("ONCEKISOYADI"), T::Text, 20},
-          C{QStringLiteral("EVADRESI"), T::Text, 150}, C{QStringLiteral("TELEFON"), T::Memo},
-          C{QStringLiteral("ISADRESI"), T::Text, 150}, C{QStringLiteral("ISYERIADI"), T::Text, 50},
-          C{QStringLiteral("ISYERIDEPARTMANI"), T::Text, 50},
-          C{QStringLiteral("UNVAN"), T::Text, 20}, DecimalColumn(QStringLiteral("MAAS"), 21, 6),
-          C{QStringLiteral("EMAIL"), T::Text, 50},
-          C{QStringLiteral("EVLILIKYILDONUMU"), T::DateTime},
-          C{QStringLiteral("COCUKSAYISI"), T::Integer, 0, false, 0},
-          C{QStringLiteral("ARACDURUMU"), T::Boolean, 0, false, false},
-          C{QStringLiteral("EGITIMDURUMU"), T::Text, 1}, C{QStringLiteral("ACIKLAMA"), T::Memo},
-          C{QStringLiteral("SSKSICILNO"), T::Text, 50},
-          C{QStringLiteral("EVADRESMAHALLEKOY"), T::Text, 200},
-          C{QStringLiteral("EVADRESIL"), T::Text, 50}, C{QStringLiteral("EVADRESILCE"), T::Text, 50},
-          C{QStringLiteral("EVADRESDISKAPINO"), T::Text, 10},
-          C{QStringLiteral("EVADRESICKAPINO"), T::Text, 10},
-          C{QStringLiteral("EVADRESPOSTAKODU"), T::Text, 10},
-          C{QStringLiteral("EVADRESCEPTELEFONU"), T::Text, 50}})
-        kimlik.push_back(std::move(c));
+    Append(kimlik,
+           {C{QStringLiteral("MEDENIHALI"), T::Text, 1}, C{QStringLiteral("DINI"), T::Text, 1},
+            C{QStringLiteral("KANGRUBU"), T::Text, 3}});
+    Append(kimlik, RegistryAndWorkColumns());
+    Append(kimlik,
+           {C{QStringLiteral("EVLILIKYILDONUMU"), T::DateTime},
+            C{QStringLiteral("COCUKSAYISI"), T::Integer, 0, false, 0},
+            C{QStringLiteral("ARACDURUMU"), T::Boolean, 0, false, false},
+            C{QStringLiteral("EGITIMDURUMU"), T::Text, 1}, C{QStringLiteral("ACIKLAMA"), T::Memo},
+            C{QStringLiteral("SSKSICILNO"), T::Text, 50},
+            C{QStringLiteral("EVADRESMAHALLEKOY"), T::Text, 200},
+            C{QStringLiteral("EVADRESIL"), T::Text, 50},
+            C{QStringLiteral("EVADRESILCE"), T::Text, 50},
+            C{QStringLiteral("EVADRESDISKAPINO"), T::Text, 10},
+            C{QStringLiteral("EVADRESICKAPINO"), T::Text, 10},
+            C{QStringLiteral("EVADRESPOSTAKODU"), T::Text, 10},
+            C{QStringLiteral("EVADRESCEPTELEFONU"), T::Text, 50}});
     schema.AddTable({kKimlik, std::move(kimlik), {TIndexDef{{QStringLiteral("CARIID")}, false}}});
 
     std::vector<TColumnDef> kefil = PersonColumns();
-    for (TColumnDef c :
-         {C{QStringLiteral("KAYITLIOLDUGUIL"), T::Text, 20},
-          C{QStringLiteral("KAYITLIOLDUGUILCE"), T::Text, 20},
-          C{QStringLiteral("MAHALLEKOY"), T::Text, 50}, C{QStringLiteral("CILTNO"), T::Text, 5},
-          C{QStringLiteral("AILESIRANO"), T::Text, 5}, C{QStringLiteral("SIRANO"), T::Text, 5},
-          C{QStringLiteral("VERILDIGIYER"), T::Text, 20},
-          C{QStringLiteral("VERILISNEDENI"), T::Text, 10},
-          C{QStringLiteral("KAYITNO"), T::Text, 6}, C{QStringLiteral("VERILISTARIHI"), T::DateTime},
-          C{QStringLiteral("UYRUK"), T::Text, 3}, C{QStringLiteral("ONCEKISOYADI"), T::Text, 20},
-          C{QStringLiteral("EVADRESI"), T::Text, 150}, C{QStringLiteral("TELEFON"), T::Memo},
-          C{QStringLiteral("ISADRESI"), T::Text, 150}, C{QStringLiteral("ISYERIADI"), T::Text, 50},
-          C{QStringLiteral("ISYERIDEPARTMANI"), T::Text, 50},
-          C{QStringLiteral("UNVAN"), T::Text, 20}, DecimalColumn(QStringLiteral("MAAS"), 21, 6),
-          C{QStringLiteral("EMAIL"), T::Text, 50}, C{QStringLiteral("ACIKLAMA"), T::Memo}})
-        kefil.push_back(std::move(c));
+    Append(kefil, RegistryAndWorkColumns());
+    Append(kefil, {C{QStringLiteral("ACIKLAMA"), T::Memo}});
     schema.AddTable({kKefil, std::move(kefil), {TIndexDef{{QStringLiteral("CARIID")}, false}}});
 
     schema.AddTable({kAltCari,
@@ -108,7 +114,8 @@ void DeclareTables() {
     kriter.push_back(C{QStringLiteral("SIPARISGUNSAYISI"), T::Integer, 0, false, 21});
     kriter.push_back(C{QStringLiteral("SATISGUNSAYISI"), T::Integer, 0, false, 30});
     // The account list asks which accounts order on a weekday.
-    schema.AddTable({kKriter, std::move(kriter),
+    schema.AddTable({kKriter,
+                     std::move(kriter),
                      {TIndexDef{{QStringLiteral("CARIID")}, false},
                       TIndexDef{{QStringLiteral("GUN"), QStringLiteral("CARIID")}, false}}});
 
@@ -133,27 +140,6 @@ void DeclareTables() {
     for (int i = 1; i <= 10; ++i)
         schema.AddReference({kKriter, SlotColumn(i), QStringLiteral("TBL_OZEL_KOD_STOK"), false,
                              QStringLiteral("Cari Sipariş Kriteri")});
-}
-
-// The rows of one account (or one row), in the order they were entered.
-void RegisterRowList(TProcCatalogue &cat, const QString &ATable, const QString &ASelect) {
-    auto body = [ASelect](TProcContext &ctx) {
-        QString sql = ASelect + QStringLiteral(" WHERE 1 = 1");
-        std::vector<QVariant> binds;
-        for (const char *name : {"ID", "CARIID"}) {
-            const QString param = QLatin1Char('@') + QLatin1String(name);
-            if (ctx.IsNull(param))
-                continue;
-            sql += QStringLiteral(" AND X.%1 = ?").arg(QLatin1String(name));
-            binds.push_back(ctx.Int64(param));
-        }
-        ctx.Select(sql + QStringLiteral(" ORDER BY X.ID"), binds);
-    };
-    const QString stem = Declared(ATable).Stem().toUpper();
-    const std::vector<TProcParamDef> params{P("@CARIID", TParamType::Integer),
-                                            P("@ID", TParamType::Integer)};
-    cat.Register(TProcDef{QStringLiteral("SP_%1_LIST").arg(stem), params, body, true});
-    cat.Register(TProcDef{QStringLiteral("SP_%1_BROWSE").arg(stem), params, body, true});
 }
 
 // The generic insert and update with the page's required columns; ACheck
@@ -209,7 +195,8 @@ void RefuseBadDay(const TProcContext &ctx) {
 void RegisterSlotRows(TProcCatalogue &cat) {
     // The card reads the one row with its ten pairs; "@KODLAR" asks for the
     // list's shape instead. The card's procedure is kept as it is otherwise.
-    const std::shared_ptr<const TProcDef> card = cat.FindShared(QStringLiteral("SP_CARI_OZEL_KOD_LIST"));
+    const std::shared_ptr<const TProcDef> card =
+        cat.FindShared(QStringLiteral("SP_CARI_OZEL_KOD_LIST"));
     if (!card)
         return;
     std::vector<TProcParamDef> params = card->Params;
@@ -223,36 +210,36 @@ void RegisterSlotRows(TProcCatalogue &cat) {
                      "WHERE X.CARIID = ?")
                      .arg(i);
     const QString slotRows = parts.join(QStringLiteral(" UNION ALL "));
-    cat.Register(TProcDef{
-        QStringLiteral("SP_CARI_OZEL_KOD_LIST"), params,
-        [card, slotRows](TProcContext &ctx) {
-            if (!ctx.Param(QStringLiteral("@KODLAR")).toBool()) {
-                card->Body(ctx);
-                return;
-            }
-            const qint64 cari =
-                ctx.IsNull(QStringLiteral("@CARIID")) ? 0 : ctx.Int64(QStringLiteral("@CARIID"));
-            ctx.Select(QStringLiteral("SELECT * FROM (") + slotRows +
-                           QStringLiteral(") K ORDER BY K.OZELKODNO"),
-                       std::vector<QVariant>(10, cari));
-        },
-        true});
+    cat.Register(TProcDef{QStringLiteral("SP_CARI_OZEL_KOD_LIST"), params,
+                          [card, slotRows](TProcContext &ctx) {
+                              if (!ctx.Param(QStringLiteral("@KODLAR")).toBool()) {
+                                  card->Body(ctx);
+                                  return;
+                              }
+                              const qint64 cari = ctx.IsNull(QStringLiteral("@CARIID"))
+                                                      ? 0
+                                                      : ctx.Int64(QStringLiteral("@CARIID"));
+                              ctx.Select(QStringLiteral("SELECT * FROM (") + slotRows +
+                                             QStringLiteral(") K ORDER BY K.OZELKODNO"),
+                                         std::vector<QVariant>(10, cari));
+                          },
+                          true});
 }
 
 void RegisterProcedures(TProcCatalogue &cat) {
     const QStringList person{QStringLiteral("CARIID"), QStringLiteral("TCKIMLIKNO")};
-    RegisterRowList(cat, kKimlik, QStringLiteral("SELECT X.* FROM TBL_CARI_KIMLIK X"));
+    RegisterCariRowList(cat, kKimlik, QStringLiteral("SELECT X.* FROM TBL_CARI_KIMLIK X"));
     RegisterWrites(cat, kKimlik, person);
-    RegisterRowList(cat, kKefil, QStringLiteral("SELECT X.* FROM TBL_CARI_KEFIL X"));
+    RegisterCariRowList(cat, kKefil, QStringLiteral("SELECT X.* FROM TBL_CARI_KEFIL X"));
     RegisterWrites(cat, kKefil, person);
 
-    RegisterRowList(cat, kAltCari,
-                    QStringLiteral("SELECT X.ID, X.CARIID, C.CARIKODU, C.CARIADI, X.ALTCARIID, "
-                                   "A.CARIKODU AS ALTCARIKODU, A.CARIADI AS ALTCARIADI, "
-                                   "X.CREATEDATE, X.CREATEUSERID, X.CHANGEDATE, X.CHANGEUSERID "
-                                   "FROM TBL_CARI_ALTCARI X "
-                                   "LEFT JOIN TBL_CARI_MAIN C ON C.ID = X.CARIID "
-                                   "LEFT JOIN TBL_CARI_MAIN A ON A.ID = X.ALTCARIID"));
+    RegisterCariRowList(cat, kAltCari,
+                        QStringLiteral("SELECT X.ID, X.CARIID, C.CARIKODU, C.CARIADI, X.ALTCARIID, "
+                                       "A.CARIKODU AS ALTCARIKODU, A.CARIADI AS ALTCARIADI, "
+                                       "X.CREATEDATE, X.CREATEUSERID, X.CHANGEDATE, X.CHANGEUSERID "
+                                       "FROM TBL_CARI_ALTCARI X "
+                                       "LEFT JOIN TBL_CARI_MAIN C ON C.ID = X.CARIID "
+                                       "LEFT JOIN TBL_CARI_MAIN A ON A.ID = X.ALTCARIID"));
     RegisterWrites(cat, kAltCari, {QStringLiteral("CARIID"), QStringLiteral("ALTCARIID")});
 
     QStringList columns{QStringLiteral("X.*"), GunAdiSql(), QStringLiteral("D.DEPOADI"),
@@ -264,9 +251,9 @@ void RegisterProcedures(TProcCatalogue &cat) {
         joins +=
             QStringLiteral(" LEFT JOIN TBL_OZEL_KOD_STOK O%1 ON O%1.ID = X.OZELKODID%1").arg(i);
     }
-    RegisterRowList(cat, kKriter,
-                    QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
-                        QStringLiteral(" FROM TBL_CARI_SIPARIS_KRITER X") + joins);
+    RegisterCariRowList(cat, kKriter,
+                        QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                            QStringLiteral(" FROM TBL_CARI_SIPARIS_KRITER X") + joins);
     RegisterWrites(cat, kKriter,
                    {QStringLiteral("CARIID"), QStringLiteral("GUN"), QStringLiteral("DEPOID")},
                    RefuseBadDay);
@@ -274,6 +261,26 @@ void RegisterProcedures(TProcCatalogue &cat) {
     RegisterSlotRows(cat);
 }
 } // namespace
+
+void RegisterCariRowList(TProcCatalogue &cat, const QString &ATable, const QString &ASelect) {
+    auto body = [ASelect](TProcContext &ctx) {
+        QString sql = ASelect + QStringLiteral(" WHERE 1 = 1");
+        std::vector<QVariant> binds;
+        for (const char *name : {"ID", "CARIID"}) {
+            const QString param = QLatin1Char('@') + QLatin1String(name);
+            if (ctx.IsNull(param))
+                continue;
+            sql += QStringLiteral(" AND X.%1 = ?").arg(QLatin1String(name));
+            binds.push_back(ctx.Int64(param));
+        }
+        ctx.Select(sql + QStringLiteral(" ORDER BY X.ID"), binds);
+    };
+    const QString stem = Declared(ATable).Stem().toUpper();
+    const std::vector<TProcParamDef> params{P("@CARIID", TParamType::Integer),
+                                            P("@ID", TParamType::Integer)};
+    cat.Register(TProcDef{QStringLiteral("SP_%1_LIST").arg(stem), params, body, true});
+    cat.Register(TProcDef{QStringLiteral("SP_%1_BROWSE").arg(stem), params, body, true});
+}
 
 void RegisterCariKartDatabase() {
     if (!FirstRegistration(&RegisterCariKartDatabase))

@@ -1,9 +1,9 @@
 #include "accounts/db/CariMainDatabase.h"
 #include "accounts/db/CariKodDatabase.h"
 #include "core/db/Connection.h"
+#include "core/db/CoreDatabase.h"
 #include "core/db/DataSet.h"
 #include "core/db/Password.h"
-#include "core/db/CoreDatabase.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
@@ -244,6 +244,16 @@ void UpdateBody(TProcContext &ctx) {
     ctx.SetReturn(id);
 }
 
+// The account's own columns as a read gives them: the B2B password's hash
+// stays in the database, where the portal checks it.
+QString MainColumns() {
+    QStringList columns;
+    for (const QString &name : Declared(kMain).ColumnNames())
+        if (name != QLatin1String("PASSWORD"))
+            columns << QStringLiteral("C.") + name;
+    return columns.join(QStringLiteral(", "));
+}
+
 // The card's load row: the account, the names of what it points to and its
 // first address (the address row of the lowest ID). The first address is
 // found per account before it is joined, so that both databases reach it
@@ -251,7 +261,10 @@ void UpdateBody(TProcContext &ctx) {
 QString ListSql(const QString &AWhere) {
     return QStringLiteral(
                "SELECT X.*, A.SUBEADI, A.ADRES, A.IL, A.ILCE, A.POSTAKODU, A.TELEFON, A.FAX, "
-               "A.BOLGEID, B.BOLGE, A.ROTANO FROM (SELECT C.*, T.ACIKLAMA AS TIPADI, "
+               "A.BOLGEID, B.BOLGE, A.ROTANO FROM (SELECT ") +
+           MainColumns() +
+           QStringLiteral(
+               ", T.ACIKLAMA AS TIPADI, "
                "T.TIP AS TIPKODU, G.GRUPADI, D.DOVIZADI, FA.ACIKLAMA AS ALISFIYATTIPI, "
                "FS.ACIKLAMA AS SATISFIYATTIPI, "
                "(SELECT MIN(A2.ID) FROM TBL_CARI_ADRES A2 WHERE A2.CARIID = C.ID) AS ADRESID "

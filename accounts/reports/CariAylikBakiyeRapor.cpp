@@ -1,9 +1,14 @@
 #include "accounts/reports/CariAylikBakiyeRapor.h"
+#include "accounts/CariTanim.h"
+#include "accounts/CariTanimHareket.h"
+#include "accounts/reports/CariLimitRapor.h"
+#include "core/catalogue/FormRegistry.h"
 #include "core/catalogue/Rights.h"
 #include "core/db/DbDates.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormRouter.h"
+#include "core/forms/MovementReportTools.h"
 #include "core/reportgrid/ReportGrid.h"
 #include "core/reportgrid/ReportGridModel.h"
 #include "core/reportgrid/ReportGridView.h"
@@ -11,11 +16,14 @@
 #include "core/ui/Prompt.h"
 #include "core/widgets/DateEdit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace {
 std::vector<TReportColumn> Columns() {
@@ -47,11 +55,6 @@ std::vector<TReportColumn> Columns() {
 }
 } // namespace
 
-TCariAylikBakiyeCommands &CariAylikBakiyeCommands() {
-    static TCariAylikBakiyeCommands commands;
-    return commands;
-}
-
 QString AylikBakiyeBasligi(const QDate &ADate) {
     static const char *const kAylar[] = {"Ocak",   "Şubat",   "Mart",  "Nisan", "Mayıs", "Haziran",
                                          "Temmuz", "Ağustos", "Eylül", "Ekim",  "Kasım", "Aralık"};
@@ -73,19 +76,9 @@ TfrmCariAylikBakiyeRapor::TfrmCariAylikBakiyeRapor(QWidget *parent, TConnection 
     : TfrmCariRaporTanim(parent, AConn) {
     setObjectName(QStringLiteral("frmCariAylikBakiyeRapor"));
     setWindowTitle(QStringLiteral("Cari Aylık Bakiye Raporu"));
-    // The months come from the database's clock: no period.
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{lblIlkTarih, edtIlkTarih, lblSonTarih, edtSonTarih})
-        w->setVisible(false);
-    QHBoxLayout *row = AddCriteriaRow();
-    AddGrupTipi(row, QStringLiteral("C"));
-    AddSecim(row, TCariRaporSecim::Cari, true);
-    chkSatis = new QCheckBox(QStringLiteral("Sadece Satışlar Gelsin"), pnlTop);
-    chkSatis->setObjectName(QStringLiteral("chkSatis"));
-    chkSatis->setChecked(false);
-    row->addWidget(chkSatis);
-    row->addStretch(1);
-    AddGridCommands(TCariKartKaynagi::Satir, false, false);
+    // The months come from the database's clock.
+    chkSatis = AddCariListeKriterleri(*this, QStringLiteral("chkSatis"),
+                                      QStringLiteral("Sadece Satışlar Gelsin"), false);
     grdListDBTableView1->SetColumns(Columns());
     try {
         const QStringList captions = AylikBakiyeBasliklari(Connection());
@@ -132,7 +125,17 @@ void TfrmCariAylikBakiyeRapor::mnuCariKartiClick() {
     const QString id = FocusedValue(QStringLiteral("ID"));
     if (id.isEmpty() || !OpenDefinitionForm(QLatin1Char('C'), id))
         return;
-    const auto &hareket = CariAylikBakiyeCommands().CariKartHareket;
-    if (hareket)
-        hareket(FirstDayOfMonthBefore(Connection(), 11));
+    auto *card =
+        qobject_cast<TfrmCariTanim *>(FormRegistry().Instance(QStringLiteral("frmCariTanim")));
+    if (!card)
+        return;
+    card->pgMain->setCurrentWidget(card->tbsHareket);
+    TCariHareketPanel &hareket = *card->tbsHareketPanel;
+    hareket.edtIlkTarih->setText(MovementReport::DateText(FirstDayOfMonthBefore(Connection(), 11)));
+    QApplication::processEvents();
+    hareket.btnRapor->click();
+    // The flip makes the movement grid lay out its freshly filled rows.
+    hareket.pgRapor->setCurrentIndex(1);
+    hareket.pgRapor->setCurrentIndex(0);
+    QApplication::processEvents();
 }

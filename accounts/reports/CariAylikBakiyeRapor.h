@@ -4,15 +4,6 @@
 #include <QDate>
 #include <QDateTime>
 
-// The account card's part in "Cari Kartı" of the monthly balance report: the
-// card the router has just shown shows its movements page from AIlkTarih,
-// runs its movement report and flips its report tabs to the second and back.
-// The card installs it; until then "Cari Kartı" opens the card only.
-struct TCariAylikBakiyeCommands {
-    THook<void(const QDate &AIlkTarih)> CariKartHareket{"Accounts.CariKartHareket"};
-};
-TCariAylikBakiyeCommands &CariAylikBakiyeCommands();
-
 // "Ocak" ... "Aralık" of a date's month + "-" + its year ("Mart-2024").
 QString AylikBakiyeBasligi(const QDate &ADate);
 // The captions of AYYIL1 (eleven months back) to AYYIL12 (this month), by the
@@ -29,7 +20,8 @@ public:
 
     bool btnRaporClick() override;
     void FormShow() override;
-    // The card of the focused row's account on its movements of the twelve months.
+    // The card of the focused row's account on its movements of the twelve
+    // months: the open card is moved to it, or a new one is made.
     void mnuCariKartiClick() override;
 
     QCheckBox *chkSatis;

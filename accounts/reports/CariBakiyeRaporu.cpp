@@ -101,7 +101,7 @@ void TfrmCariBakiyeRaporu::done(int AResult) {
 
 void TfrmCariBakiyeRaporu::btnExcelClick() {
     QString file = Prompt().SaveFileName(
-        QString(), QStringLiteral("Excel Dosyası (*.xlsx);;Tüm Dosyalar (*)"), QString());
+        QString(), QStringLiteral("Excel Dosyaları (*.xlsx);;Tüm Dosyalar (*)"), QString());
     if (file.isEmpty())
         return;
     if (QFileInfo(file).suffix().isEmpty())

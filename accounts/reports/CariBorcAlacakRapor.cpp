@@ -186,8 +186,8 @@ bool TfrmCariBorcAlacakRapor::btnRaporClick() {
     SetOptional(sp, QStringLiteral("@CARIID"), edtCariID->text());
     sp.ParamByName(QStringLiteral("@GRUPOZELKODNO")) = cbxGrupOzelKod->currentIndex();
     SetOptional(sp, QStringLiteral("@GRUPOZELKODID"), edtGrupOzelKodID->text());
-    sp.ParamByName(QStringLiteral("@ILKTARIH")) = edtIlkTarih->text();
-    sp.ParamByName(QStringLiteral("@SONTARIH")) = edtSonTarih->text();
+    sp.ParamByName(QStringLiteral("@ILKTARIH")) = edtIlkTarih->Date();
+    sp.ParamByName(QStringLiteral("@SONTARIH")) = edtSonTarih->Date();
     sp.ParamByName(QStringLiteral("@TUTARTIP")) = rgpTutarButtons->checkedId();
     sp.ParamByName(QStringLiteral("@ILKTUTAR")) = edtIlkTutar->Value();
     sp.ParamByName(QStringLiteral("@SONTUTAR")) = edtSonTutar->Value();

@@ -1,4 +1,5 @@
 #include "accounts/reports/CariHesapEkstreRapor.h"
+#include "accounts/reports/CariRaporAddon.h"
 #include "accounts/reports/CariRaporForms.h"
 #include "core/catalogue/FormRegistry.h"
 
@@ -10,5 +11,7 @@ void RegisterCariEkstreForms() {
 
 void InstallCariEkstreHooks() {
     // The cost-centre lookup of the statement (CariRaporLookups().MasrafMerkezi)
-    // is installed by expenses and staff, which owns the cost centres.
+    // is installed by expenses and staff, which owns the cost centres; made
+    // here so that start-up lists it among the hooks still waiting.
+    CariRaporLookups();
 }

@@ -66,6 +66,17 @@ TPreparedPages PrepareLetterPages(const TDataSet &ALetter, const QString &APath)
     engine.SetDataSet(kLetterSet, &ALetter);
     return engine.Prepare();
 }
+
+// A template that is no design, a field it names that the letter row lacks or
+// a file that cannot be written ends the letter function with the engine's
+// text in the error box; nothing half-written is reported as done.
+template <typename TWork> void ReportGuarded(TWork &&AWork) {
+    try {
+        AWork();
+    } catch (const EReportError &e) {
+        Prompt().ErrorBox(e.Message);
+    }
+}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -96,7 +107,8 @@ bool TfrmCariHesapEkstreRapor::LetterChecks(bool ADesign) {
 void TfrmCariHesapEkstreRapor::btnMektupClick() {
     if (!LetterChecks(false))
         return;
-    ReportOutput().Preview(PrepareLetterPages(*fLetter, MektupPath()), QString());
+    ReportGuarded(
+        [this] { ReportOutput().Preview(PrepareLetterPages(*fLetter, MektupPath()), QString()); });
 }
 
 void TfrmCariHesapEkstreRapor::mnuMektupDizayniClick() {
@@ -113,17 +125,20 @@ void TfrmCariHesapEkstreRapor::mnuMektupDizayniClick() {
 void TfrmCariHesapEkstreRapor::mnuEPostaGonderClick() {
     if (!LetterChecks(false))
         return;
-    const TPreparedPages pages = PrepareLetterPages(*fLetter, MektupPath());
+    ReportGuarded([this] { SendLetter(PrepareLetterPages(*fLetter, MektupPath())); });
+}
+
+void TfrmCariHesapEkstreRapor::SendLetter(const std::vector<TPreparedPage> &APages) {
     // Every letter gets a folder of its own, private to this user and gone
     // when the e-mail form is done: nothing is left in the program folder,
     // and two letters in the same second do not share a file.
     QTemporaryDir folder;
     if (!folder.isValid())
         throw EReportError(QStringLiteral("PDF dosyası yazılamadı: %1").arg(folder.errorString()));
-    const QString file = folder.filePath(
-        QStringLiteral("Form") + QTime::currentTime().toString(QStringLiteral("HHmmss")) +
-        QStringLiteral(".pdf"));
-    ExportPdf(pages, file);
+    const QString file = folder.filePath(QStringLiteral("Form") +
+                                         QTime::currentTime().toString(QStringLiteral("HHmmss")) +
+                                         QStringLiteral(".pdf"));
+    ExportPdf(APages, file);
     if (const auto &send = Hooks().Mail.SendFile)
         send(file, QStringLiteral("Mutabakat Formu"));
 }
@@ -135,9 +150,11 @@ void TfrmCariHesapEkstreRapor::mnuPdfKaydetClick() {
         return;
     if (!LetterChecks(false))
         return;
-    ExportPdf(PrepareLetterPages(*fLetter, MektupPath()), PdfFileName(chosen));
-    if (dmdPrj)
-        dmdPrj->AlertOk()->Show();
+    ReportGuarded([&] {
+        ExportPdf(PrepareLetterPages(*fLetter, MektupPath()), PdfFileName(chosen));
+        if (dmdPrj)
+            dmdPrj->AlertOk()->Show();
+    });
 }
 
 void TfrmCariHesapEkstreRapor::InstallDefaultMektup() {
@@ -163,23 +180,23 @@ TReportDesign TfrmCariHesapEkstreRapor::DefaultMektupDesign() {
     band.Height = 200;
     auto &o = band.Objects;
     using A = THAlign;
-    o.push_back(Text("txtBaslik", 0, 0, 190, 9, QStringLiteral("MUTABAKAT MEKTUBU"), A::Center,
-                     true, 14));
+    o.push_back(
+        Text("txtBaslik", 0, 0, 190, 9, QStringLiteral("MUTABAKAT MEKTUBU"), A::Center, true, 14));
     o.push_back(Text("txtTarih", 130, 12, 60, 6, QStringLiteral("Tarih : [Date]"), A::Right));
-    o.push_back(Text("txtSayin", 0, 20, 130, 6, QStringLiteral("Sayın ") + F("CARIADI"),
-                     A::Left, true));
+    o.push_back(
+        Text("txtSayin", 0, 20, 130, 6, QStringLiteral("Sayın ") + F("CARIADI"), A::Left, true));
     o.push_back(Text("txtCariKodu", 0, 26, 130, 6, QStringLiteral("Cari Kodu : ") + F("CARIKODU")));
     TReportObject adres = Text("txtAdres", 0, 32, 130, 6, F("ADRES"));
     adres.CanGrow = true;
     o.push_back(adres);
     o.push_back(Text("txtIlIlce", 0, 38, 130, 6, F("ILCE") + QStringLiteral(" / ") + F("IL")));
     o.push_back(Text("txtTelefon", 0, 44, 130, 6, QStringLiteral("Tel : ") + F("TELEFON")));
-    TReportObject metin = Text(
-        "txtMetin", 0, 56, 190, 18,
-        F("ILKTARIH") + QStringLiteral(" - ") + F("SONTARIH") +
-            QStringLiteral(" tarihleri arasındaki hesap hareketlerinize göre kayıtlarımızdaki "
-                           "durum aşağıdadır. Kayıtlarınızla karşılaştırarak mutabık olup "
-                           "olmadığınızı bildirmenizi rica ederiz."));
+    TReportObject metin =
+        Text("txtMetin", 0, 56, 190, 18,
+             F("ILKTARIH") + QStringLiteral(" - ") + F("SONTARIH") +
+                 QStringLiteral(" tarihleri arasındaki hesap hareketlerinize göre kayıtlarımızdaki "
+                                "durum aşağıdadır. Kayıtlarınızla karşılaştırarak mutabık olup "
+                                "olmadığınızı bildirmenizi rica ederiz."));
     metin.CanGrow = true;
     o.push_back(metin);
     const double top = 78;

@@ -215,4 +215,3 @@ void TfrmCariHesapEkstreRapor::dxComponentPrinter1BeforePreview() {
     TfrmCariRaporTanim::dxComponentPrinter1BeforePreview();
     grdList->PrintSettings().Footers = false;
 }
-

@@ -12,6 +12,7 @@ class QGroupBox;
 class QMenu;
 class QToolButton;
 class TReportGridModel;
+struct TPreparedPage;
 struct TReportDesign;
 
 // "Cari Hesap Ekstresi": the movements of one account between two dates with
@@ -70,6 +71,8 @@ public:
 private:
     // The checks every letter function makes first (CariHesapEkstreMektup.cpp).
     bool LetterChecks(bool ADesign);
+    // Writes the letter into a folder of its own and hands it to the e-mail form.
+    void SendLetter(const std::vector<TPreparedPage> &APages);
     void ClearResults();
 
     TDataSet fDetail;

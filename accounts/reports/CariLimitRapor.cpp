@@ -44,23 +44,31 @@ std::vector<TReportColumn> Columns() {
 }
 } // namespace
 
+QCheckBox *AddCariListeKriterleri(TfrmCariRaporTanim &AForm, const QString &AName,
+                                  const QString &ACaption, bool AChecked) {
+    // Reports of today's figures: no period.
+    for (QWidget *w : std::initializer_list<QWidget *>{AForm.lblIlkTarih, AForm.edtIlkTarih,
+                                                       AForm.lblSonTarih, AForm.edtSonTarih})
+        w->setVisible(false);
+    QHBoxLayout *row = AForm.AddCriteriaRow();
+    AForm.AddGrupTipi(row, QStringLiteral("C"));
+    AForm.AddSecim(row, TCariRaporSecim::Cari, true);
+    auto *own = new QCheckBox(ACaption, AForm.pnlTop);
+    own->setObjectName(AName);
+    own->setChecked(AChecked);
+    row->addWidget(own);
+    row->addStretch(1);
+    AForm.AddGridCommands(TCariKartKaynagi::Satir, false, false);
+    return own;
+}
+
 TfrmCariKrediRiskLimitRapor::TfrmCariKrediRiskLimitRapor(QWidget *parent, TConnection *AConn)
     : TfrmCariRaporTanim(parent, AConn) {
     setObjectName(QStringLiteral("frmCariKrediRiskLimitRapor"));
     setWindowTitle(QStringLiteral("Cari Kredi & Risk Limit Raporu"));
-    // A report of today's figures: no period.
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{lblIlkTarih, edtIlkTarih, lblSonTarih, edtSonTarih})
-        w->setVisible(false);
-    QHBoxLayout *row = AddCriteriaRow();
-    AddGrupTipi(row, QStringLiteral("C"));
-    AddSecim(row, TCariRaporSecim::Cari, true);
-    chkBakiye = new QCheckBox(QStringLiteral("Sıfır Bakiyeli Cariler Gösterilmesin"), pnlTop);
-    chkBakiye->setObjectName(QStringLiteral("chkBakiye"));
-    chkBakiye->setChecked(true);
-    row->addWidget(chkBakiye);
-    row->addStretch(1);
-    AddGridCommands(TCariKartKaynagi::Satir, false, false);
+    chkBakiye =
+        AddCariListeKriterleri(*this, QStringLiteral("chkBakiye"),
+                               QStringLiteral("Sıfır Bakiyeli Cariler Gösterilmesin"), true);
     grdListDBTableView1->SetColumns(Columns());
     FormCreate();
 }

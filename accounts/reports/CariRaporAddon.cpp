@@ -181,12 +181,12 @@ void TfrmCariRaporTanim::AddGrupTipi(QLayout *ARow, const QString &ATip, bool AU
 void TfrmCariRaporTanim::AddSecim(QLayout *ARow, TCariRaporSecim AKind, bool ATumu) {
     fSecim = AKind;
     const bool cari = AKind == TCariRaporSecim::Cari;
-    QPushButton *button =
-        new QPushButton(cari ? QStringLiteral("Cari Seçimi") : QStringLiteral("Stok Seçimi"), pnlTop);
+    QPushButton *button = new QPushButton(
+        cari ? QStringLiteral("Cari Seçimi") : QStringLiteral("Stok Seçimi"), pnlTop);
     button->setObjectName(cari ? QStringLiteral("btnCariList") : QStringLiteral("btnStokList"));
     (cari ? btnCariList : btnStokList) = button;
-    chkTumu = new QCheckBox(cari ? QStringLiteral("Tüm Cariler") : QStringLiteral("Tüm Stoklar"),
-                            pnlTop);
+    chkTumu =
+        new QCheckBox(cari ? QStringLiteral("Tüm Cariler") : QStringLiteral("Tüm Stoklar"), pnlTop);
     chkTumu->setObjectName(QStringLiteral("chkTumu"));
     chkTumu->setChecked(ATumu);
     ARow->addWidget(button);
@@ -282,7 +282,8 @@ void TfrmCariRaporTanim::edtStokKoduLookup() {
     QString name;
     try {
         TfrmlstStok list(false, QString(), QString(), QString(), this, &Connection());
-        list.SetParameters(edtStokID, QStringLiteral("ID"), edtStokKodu, QStringLiteral("STOKKODU"));
+        list.SetParameters(edtStokID, QStringLiteral("ID"), edtStokKodu,
+                           QStringLiteral("STOKKODU"));
         result = RunModal(list);
         if (result == QDialog::Accepted)
             name = ChosenValue(list, QStringLiteral("STOKADI"));

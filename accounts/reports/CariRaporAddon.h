@@ -79,8 +79,7 @@ public:
     void SetClearingKeys(std::initializer_list<QLineEdit *> AEdits);
     // "Cari Kartı" (Ctrl+C) from AKart, "Stok Kartı" (Ctrl+S), "Evrak Kaydı"
     // (Ctrl+E), after a separator in the grid menu; only those asked for.
-    void AddGridCommands(std::optional<TCariKartKaynagi> AKart, bool AStokKarti,
-                         bool AEvrakKaydi);
+    void AddGridCommands(std::optional<TCariKartKaynagi> AKart, bool AStokKarti, bool AEvrakKaydi);
 
     // --- The pickers (the lookup buttons' work).
     void edtCariKoduLookup();

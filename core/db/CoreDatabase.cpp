@@ -12,6 +12,7 @@
 #include "core/db/Registration.h"
 #include "core/db/RightsDatabase.h"
 #include "core/db/Schema.h"
+#include "core/db/SmsSablonDatabase.h"
 
 #include <QSqlQuery>
 
@@ -240,6 +241,7 @@ void RegisterCoreDatabase() {
     RegisterPicturesDatabase();
     RegisterPrintDesignsDatabase();
     RegisterOutsideServicesDatabase();
+    RegisterSmsSablonDatabase();
     RegisterHareketTipDatabase();
     RegisterDocumentLockDatabase();
 }

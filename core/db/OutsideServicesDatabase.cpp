@@ -100,7 +100,7 @@ void RegisterCurrencies(TProcCatalogue &cat) {
             if (side != QLatin1String("A") && side != QLatin1String("S"))
                 ctx.Raise(QStringLiteral("Alış/Satış 'A' ya da 'S' olmalıdır: %1").arg(side));
             const QString rate = side == QLatin1String("A") ? QStringLiteral("DOVIZALIS")
-                                                             : QStringLiteral("DOVIZSATIS");
+                                                            : QStringLiteral("DOVIZSATIS");
             QString sql = QStringLiteral("SELECT D.ID, D.DOVIZKODU, D.DOVIZADI, (SELECT K.%1 FROM "
                                          "TBL_DOVIZ_KUR K WHERE K.DOVIZID = D.ID ORDER BY "
                                          "K.TARIH DESC LIMIT 1) AS KUR FROM TBL_DOVIZ_MAIN D")
@@ -111,8 +111,8 @@ void RegisterCurrencies(TProcCatalogue &cat) {
                 binds.push_back(ctx.Int64(QStringLiteral("@DOVIZID")));
             }
             QSqlQuery &q = ctx.Conn.Exec(sql + QStringLiteral(" ORDER BY D.ID"), binds);
-            TDataSet set(
-                {QStringLiteral("DOVIZID"), QStringLiteral("DOVIZADI"), QStringLiteral("DOVIZKURU")});
+            TDataSet set({QStringLiteral("DOVIZID"), QStringLiteral("DOVIZADI"),
+                          QStringLiteral("DOVIZKURU")});
             while (q.next()) {
                 const QString code = q.value(1).toString().trimmed().toUpper();
                 const bool lira = code == QLatin1String("TL") || code == QLatin1String("TRY");

@@ -102,6 +102,53 @@ QWidget *MakeTouchKeyboard(QWidget *AParent) {
     return panel;
 }
 
+void ApplyTouchCardRights(TConnection &AConn, const QString &AFormName, QPushButton *ANew,
+                          QPushButton *ASave, QPushButton *ADelete, int &AFormID, bool &AIsUpdate) {
+    AFormID = 0;
+    AIsUpdate = false;
+    for (TKemviraAction *action : ActionList().Actions()) {
+        if (action->FormName() != AFormName || action->fFormID == -1)
+            continue;
+        AFormID = action->fFormID;
+        TFormRights rights;
+        try {
+            rights = GetFormRights(AConn, FormBase::CurrentUserID(), AFormID);
+        } catch (const EDatabaseError &e) {
+            // Rights that cannot be read are rights not given.
+            Prompt().ErrorBox(e.Message);
+        }
+        ANew->setEnabled(ANew->isEnabled() && rights.IsInsert);
+        ASave->setEnabled(ASave->isEnabled() && rights.IsInsert);
+        ADelete->setEnabled(ADelete->isEnabled() && rights.IsDelete);
+        AIsUpdate = rights.IsUpdate;
+        return;
+    }
+    ShowMessageForm(kNoFormInfo, mtWarning);
+    // Without the card's form no right can be checked: the touch card only
+    // shows records.
+    for (QPushButton *b : {ANew, ASave, ADelete})
+        b->setEnabled(false);
+}
+
+bool ProposeTouchCardCode(TConnection &AConn, int AFormID, QLineEdit *AKodEdit,
+                          std::unique_ptr<TOtomatikKodChoice> &APending) {
+    if (GetSetting(AConn, QStringLiteral("OTOMATIKKOD")) != QLatin1String("1"))
+        return true;
+    const TOtomatikKodDef def = ReadOtomatikKod(AConn, AFormID, FormBase::CurrentUserID());
+    if (!def.Exists())
+        return true;
+    try {
+        APending = std::make_unique<TOtomatikKodChoice>(
+            FormBase::ChoiceOfDefinition(def, AFormID, FormBase::CurrentUserID()));
+    } catch (const EOtomatikKodError &e) {
+        APending.reset();
+        ShowMessageForm(e.Message, mtError);
+        return false;
+    }
+    AKodEdit->setText(APending->Kod);
+    return true;
+}
+
 TfrmHizliStokTanim::TfrmHizliStokTanim(const QString &AStokID, bool AIsFiyat, bool AIsNew,
                                        QWidget *parent, TConnection *AConn)
     : QDialog(parent ? parent : QApplication::activeWindow()),
@@ -279,35 +326,8 @@ void TfrmHizliStokTanim::Build() {
 
 void TfrmHizliStokTanim::FormCreate() {
     IsFirstRun = true;
-    fFormID = 0;
-    bool found = false;
-    // The quick card works under the stock card's rights and form ID.
-    for (TKemviraAction *action : ActionList().Actions()) {
-        if (action->FormName() != QLatin1String("frmStokTanim") || action->fFormID == -1)
-            continue;
-        found = true;
-        fFormID = action->fFormID;
-        TFormRights rights;
-        try {
-            rights = GetFormRights(*fConn, FormBase::CurrentUserID(), fFormID);
-        } catch (const EDatabaseError &e) {
-            // Rights that cannot be read are rights not given.
-            Prompt().ErrorBox(e.Message);
-        }
-        btnNew->setEnabled(rights.IsInsert);
-        btnSave->setEnabled(rights.IsInsert);
-        btnDelete->setEnabled(rights.IsDelete);
-        IsUpdate = rights.IsUpdate;
-    }
-    if (!found) {
-        ShowMessageForm(kNoFormInfo, mtWarning);
-        // Without the stock card's form no right can be checked: the card
-        // only shows stocks.
-        btnNew->setEnabled(false);
-        btnSave->setEnabled(false);
-        btnDelete->setEnabled(false);
-        IsUpdate = false;
-    }
+    ApplyTouchCardRights(*fConn, QStringLiteral("frmStokTanim"), btnNew, btnSave, btnDelete,
+                         fFormID, IsUpdate);
 }
 
 void TfrmHizliStokTanim::showEvent(QShowEvent *AEvent) {

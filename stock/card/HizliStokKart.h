@@ -146,6 +146,21 @@ private:
 // take the focus and type into the control that has it.
 QWidget *MakeTouchKeyboard(QWidget *AParent);
 
+// A touch card works under the rights and the form ID of the definition card
+// AFormName: the first catalogue action of that name gives AFormID, the
+// insert right keeps ANew and ASave enabled, the delete right ADelete, and
+// AIsUpdate the update right. Without such an action "FORM BİLGİSİ ALINAMADI"
+// is shown and the three buttons are disabled.
+void ApplyTouchCardRights(TConnection &AConn, const QString &AFormName, QPushButton *ANew,
+                          QPushButton *ASave, QPushButton *ADelete, int &AFormID, bool &AIsUpdate);
+
+// The automatic code of a touch card's new record, when the company uses
+// automatic codes and the form has a series: written into AKodEdit and kept in
+// APending, which the save takes for good inside its transaction. False, the
+// error shown, when the series cannot give a code.
+bool ProposeTouchCardCode(TConnection &AConn, int AFormID, QLineEdit *AKodEdit,
+                          std::unique_ptr<TOtomatikKodChoice> &APending);
+
 // The open quick stock card, nullptr when none is open.
 extern TfrmHizliStokTanim *frmHizliStokTanim;
 

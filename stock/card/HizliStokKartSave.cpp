@@ -84,20 +84,8 @@ bool TfrmHizliStokTanim::SaveChecks(bool AIsNew) {
     }
     // The automatic code is read here and taken for good inside the transaction.
     if (AIsNew && Empty(edtStokKodu) &&
-        GetSetting(*fConn, QStringLiteral("OTOMATIKKOD")) == QLatin1String("1")) {
-        const TOtomatikKodDef def = ReadOtomatikKod(*fConn, fFormID, FormBase::CurrentUserID());
-        if (def.Exists()) {
-            try {
-                fPendingKod = std::make_unique<TOtomatikKodChoice>(
-                    FormBase::ChoiceOfDefinition(def, fFormID, FormBase::CurrentUserID()));
-            } catch (const EOtomatikKodError &e) {
-                fPendingKod.reset();
-                ShowMessageForm(e.Message, mtError);
-                return false;
-            }
-            edtStokKodu->setText(fPendingKod->Kod);
-        }
-    }
+        !ProposeTouchCardCode(*fConn, fFormID, edtStokKodu, fPendingKod))
+        return false;
     const QString error = StokMainRefusal(*fConn, CardRecord(AIsNew));
     if (!error.isEmpty()) {
         Prompt().ErrorBox(error);

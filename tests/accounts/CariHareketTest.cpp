@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <latch>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -206,8 +207,10 @@ TEST_P(CariHareket, TheStatementOpensWithWhatCameBeforeAndRunsItsBalance) {
 
     ASSERT_TRUE(sp->NextRecordset());
     EXPECT_EQ(sp->Data().RecordCount(), 0);
-    EXPECT_TRUE(sp->Data().HasField("BIRIMFIYATI"));
-    EXPECT_TRUE(sp->Data().HasField("PLAKANO"));
+    EXPECT_EQ(sp->Data().Columns(),
+              QStringList({"BELGEID", "BELGETARIHI", "VADETARIHI", "BELGEKODU", "HAREKETTIPI",
+                           "DEPOADI", "PLAKANO", "STOKADI", "MIKTAR", "BIRIMFIYATI", "TOPLAMTUTAR",
+                           "ACIKLAMA", "HAREKETTIPID", "CARIKODU", "CARIADI"}));
 }
 
 TEST_P(CariHareket, AStatementWithNothingBeforeOrInItIsEmpty) {
@@ -227,6 +230,7 @@ TEST_P(CariHareket, ANoteDerivesItsRateAndKeepsTheCurrencyAmountAsSent) {
         {"100", "3", "100", "0", "33.3333"},       {"2", "3", "2", "0", "0.6667"},
         {"-0.5", "-0.00004", "0", "0.5", "12500"},
     };
+    std::map<qint64, TDecimal> ids;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Tutar);
         const qint64 id = Dekont({{QStringLiteral("@TUTAR"), c.Tutar},
@@ -243,20 +247,23 @@ TEST_P(CariHareket, ANoteDerivesItsRateAndKeepsTheCurrencyAmountAsSent) {
         EXPECT_EQ(q.FieldByName("DOVIZKURU").AsDecimal(), D(c.Kur));
         EXPECT_EQ(q.FieldByName("DOVIZTUTARI").AsDecimal(), D(c.DovizTutari));
         EXPECT_EQ(q.FieldByName("DOVIZID").AsLargeInt(), dovizId);
+        ids[id] = D(c.DovizTutari);
     }
+    // The statement gives each currency amount back as it was sent, a
+    // credit's negative, so that the panel can work the rate back from it.
+    auto sp = Report(QDate(2026, 3, 1), QDate(2026, 3, 31));
+    ASSERT_EQ(sp->Data().RecordCount(), int(ids.size()));
+    for (int i = 0; i < sp->Data().RecordCount(); ++i)
+        EXPECT_EQ(sp->Data().Value(i, "DOVIZTUTARI").AsDecimal(),
+                  ids.at(sp->Data().Value(i, "CARIHAREKETID").AsLargeInt()));
 }
 
-TEST_P(CariHareket, ANoteIsChangedOnlyWhereItIsANoteOfThatAccount) {
+TEST_P(CariHareket, OnlyNotesAreChangedOrDeletedAsNotes) {
     const qint64 own = Dekont({{QStringLiteral("@TUTAR"), "10"}});
     const qint64 invoice =
         PostCariHareket(*conn, {Row(cari, 2, 1, QDate(2026, 1, 1), "90", "0")}).front();
-    const qint64 others =
-        Exec(QStringLiteral("SP_CARI_HAREKET_DEKONT_INSERT;1"),
-             {{QStringLiteral("@CARIID"), diger},
-              {QStringLiteral("@BELGEKODU"), QStringLiteral("CD_2")},
-              {QStringLiteral("@BELGETARIHI"), QDateTime(QDate(2026, 3, 5), QTime(0, 0))},
-              {QStringLiteral("@TUTAR"), "5"}});
-    for (const qint64 id : {invoice, others, own + others + invoice}) {
+    const qint64 missing = own + invoice + 1000;
+    for (const qint64 id : {invoice, missing}) {
         SCOPED_TRACE(id);
         const QString refusal = RefusalOf([&] {
             Dekont({{QStringLiteral("@HAREKETID"), id}, {QStringLiteral("@TUTAR"), "1"}});
@@ -264,12 +271,36 @@ TEST_P(CariHareket, ANoteIsChangedOnlyWhereItIsANoteOfThatAccount) {
         EXPECT_TRUE(refusal.contains(QStringLiteral("dekont bulunamadı"))) << refusal.toStdString();
     }
     EXPECT_FALSE(RefusalOf([&] { Dekont({{QStringLiteral("@TUTAR"), "0"}}); }).isEmpty());
-    ExpectBalance(cari, "100");
-    ExpectBalance(diger, "5");
+    // Moved to an account that does not exist: the note stays where it was.
     EXPECT_FALSE(RefusalOf([&] {
-                     Exec(QStringLiteral("SP_CARI_HAREKET_DELETE;1"),
-                          {{QStringLiteral("@ID"), own + others + invoice}});
+                     Dekont({{QStringLiteral("@HAREKETID"), own},
+                             {QStringLiteral("@CARIID"), missing},
+                             {QStringLiteral("@TUTAR"), "1"}});
                  }).isEmpty());
+    for (const qint64 id : {invoice, missing}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(
+            RefusalOf([&] {
+                Exec(QStringLiteral("SP_CARI_HAREKET_DELETE;1"), {{QStringLiteral("@ID"), id}});
+            }).isEmpty());
+    }
+    ExpectBalance(cari, "100");
+    EXPECT_EQ(CountRows(*conn, QStringLiteral("TBL_CARI_HAREKET")), 2);
+}
+
+// A note document's line given another account takes the note with it.
+TEST_P(CariHareket, ANoteMovedToAnotherAccountLeavesTheFirst) {
+    const qint64 note = Dekont({{QStringLiteral("@TUTAR"), "-75.25"}});
+    ExpectBalance(cari, "-75.25");
+    EXPECT_EQ(Exec(QStringLiteral("SP_CARI_HAREKET_DEKONT_INSERT;1"),
+                   {{QStringLiteral("@HAREKETID"), note},
+                    {QStringLiteral("@CARIID"), diger},
+                    {QStringLiteral("@BELGEKODU"), QStringLiteral("CD_1")},
+                    {QStringLiteral("@BELGETARIHI"), QDateTime(QDate(2026, 3, 5), QTime(0, 0))},
+                    {QStringLiteral("@TUTAR"), "30"}}),
+              note);
+    ExpectBalance(cari, "0");
+    ExpectBalance(diger, "30");
 }
 
 TEST_P(CariHareket, AnAccountWithMovementsIsNotDeleted) {

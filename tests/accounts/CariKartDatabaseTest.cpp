@@ -26,8 +26,8 @@ protected:
 TEST_P(CariKartDb, TheCriteriaListNamesTheDayWarehouseGroupAndStockCodes) {
     const qint64 grup =
         CallProc(*conn, "SP_STOK_GRUP_INSERT;1", {{"@GRUPNO", "10"}, {"@GRUPADI", "MEYVE"}});
-    const qint64 kod = CallProc(*conn, "SP_OZEL_KOD_STOK_INSERT;1",
-                                {{"@OZELKODNO", 3}, {"@OZELKOD", "YERLİ"}});
+    const qint64 kod =
+        CallProc(*conn, "SP_OZEL_KOD_STOK_INSERT;1", {{"@OZELKODNO", 3}, {"@OZELKOD", "YERLİ"}});
     Kriter(cari, 3, {{QStringLiteral("@GRUPID"), grup}, {QStringLiteral("@OZELKODID3"), kod}});
     Kriter(cari, 6);
     auto list = Open("SP_CARI_SIPARIS_KRITER_LIST;1", {{"@CARIID", cari}});
@@ -59,8 +59,7 @@ TEST_P(CariKartDb, TheSubAccountListNamesBothAccountsAndASubAccountInUseStays) {
                            "ALTCARIADI"}));
     EXPECT_EQ(list->FieldByName("CARIKODU").AsString(), "C1");
     EXPECT_EQ(list->FieldByName("ALTCARIADI").AsString(), "ALT CARİ");
-    EXPECT_FALSE(
-        RefusalOf([&] { Exec("SP_CARI_MAIN_DELETE;1", {{"@ID", alt}}); }).isEmpty());
+    EXPECT_FALSE(RefusalOf([&] { Exec("SP_CARI_MAIN_DELETE;1", {{"@ID", alt}}); }).isEmpty());
     EXPECT_EQ(CountRows(*conn, "TBL_CARI_ALTCARI"), 1);
 }
 
@@ -81,7 +80,7 @@ TEST_P(CariKartDb, AnAccountsOwnRowsGoWithIt) {
 TEST_P(CariKartDb, TheAccountListsOrderDayReadsTheCriteria) {
     const qint64 other = NewCari("C2", "İKİNCİ");
     NewCari("C3", "ÜÇÜNCÜ");
-    Kriter(cari, 1);  // Monday
+    Kriter(cari, 1); // Monday
     Kriter(other, 1);
     Kriter(other, 5); // Friday
     const struct {
@@ -98,14 +97,32 @@ TEST_P(CariKartDb, TheAccountListsOrderDayReadsTheCriteria) {
     }
 }
 
+// The staff card fills the workplace and the registry number of the same
+// row; an update that leaves them out keeps them, one that sends them sets them.
+TEST_P(CariKartDb, AnIdentityUpdateKeepsTheColumnsItLeavesOut) {
+    const qint64 row = Exec("SP_CARI_KIMLIK_INSERT;1", {{"@CARIID", cari},
+                                                        {"@TCKIMLIKNO", "11111111111"},
+                                                        {"@ISYERIADI", "MERKEZ MAĞAZA"},
+                                                        {"@SSKSICILNO", "SGK-123"}});
+    Exec("SP_CARI_KIMLIK_UPDATE;1",
+         {{"@ID", row}, {"@CARIID", cari}, {"@TCKIMLIKNO", "22222222222"}, {"@ADI", "AYŞE"}});
+    auto list = Open("SP_CARI_KIMLIK_LIST;1", {{"@CARIID", cari}});
+    ASSERT_EQ(list->RecordCount(), 1);
+    EXPECT_EQ(list->FieldByName("TCKIMLIKNO").AsString(), "22222222222");
+    EXPECT_EQ(list->FieldByName("ADI").AsString(), "AYŞE");
+    EXPECT_EQ(list->FieldByName("ISYERIADI").AsString(), "MERKEZ MAĞAZA");
+    EXPECT_EQ(list->FieldByName("SSKSICILNO").AsString(), "SGK-123");
+    Exec("SP_CARI_KIMLIK_UPDATE;1", {{"@ID", row}, {"@SSKSICILNO", ""}});
+    EXPECT_EQ(Column("SELECT SSKSICILNO FROM TBL_CARI_KIMLIK"), QStringList{""});
+}
+
 TEST_P(CariKartDb, TheSpecialCodeListGivesOneRowPerFilledSlotOfTheAccountsRow) {
     const qint64 k2 =
         Exec("SP_OZEL_KOD_CARI_INSERT;1", {{"@OZELKODNO", 2}, {"@OZELKOD", "TOPTANCI"}});
     const qint64 k7 =
         Exec("SP_OZEL_KOD_CARI_INSERT;1", {{"@OZELKODNO", 7}, {"@OZELKOD", "İSTANBUL"}});
-    const qint64 row =
-        Exec("SP_CARI_OZEL_KOD_INSERT;1", {{"@CARIID", cari}, {"@OZELKODID2", k2},
-                                           {"@OZELKODID7", k7}});
+    const qint64 row = Exec("SP_CARI_OZEL_KOD_INSERT;1",
+                            {{"@CARIID", cari}, {"@OZELKODID2", k2}, {"@OZELKODID7", k7}});
     const qint64 other = NewCari("C2", "İKİNCİ");
     Exec("SP_CARI_OZEL_KOD_INSERT;1", {{"@CARIID", other}, {"@OZELKODID2", k2}});
 

@@ -14,6 +14,7 @@
 #include "stock/bulk/UserStokAtama.h"
 #include "stock/codes/OzelKodLists.h"
 #include "stock/lookups/StokLists.h"
+#include "tests/accounts/DepoTestSupport.h"
 #include "tests/stock/ListChoose.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
@@ -329,6 +330,9 @@ TEST_P(CariList, TheGroupTypeOfACallerLastsUntilTheListIsGone) {
 // "Kriterleri Kaydet" keeps the panel's picks with the list's criteria; the
 // next list restores them and searches with them.
 TEST_P(CariList, ThePanelsPicksAreKeptWithTheCriteria) {
+    // The order day lists the accounts ordered from on Monday: A1 alone.
+    CallProc(*conn, "SP_CARI_SIPARIS_KRITER_INSERT;1",
+             {{"@CARIID", a1}, {"@GUN", 1}, {"@DEPOID", AddDepo(*conn, {"D1"})}});
     {
         auto list = NewList();
         Pick(*list, 3, "GIDA");

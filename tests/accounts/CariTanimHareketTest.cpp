@@ -252,7 +252,7 @@ TEST_P(CariTanimHareketPanel, ANoteRowOpensThePanelWithItsRateWorkedBack) {
         QString Doviz;
     };
     for (const TCase &c : {TCase{inUsd, 0, 1625, 32.5, -50, QStringLiteral("AMERİKAN DOLARI")},
-                           TCase{inLira, 100, 0, 1, -1, QStringLiteral("TÜRK LİRASI")}}) {
+                           TCase{inLira, 100, 0, 1, 0, QStringLiteral("TÜRK LİRASI")}}) {
         int row = -1;
         for (int i = 0; i < Movements()->RowCount(); ++i)
             if (Movements()->Value(i, "CARIHAREKETID").toLongLong() == c.ID)
@@ -270,8 +270,7 @@ TEST_P(CariTanimHareketPanel, ANoteRowOpensThePanelWithItsRateWorkedBack) {
         EXPECT_DOUBLE_EQ(p->edtDekontBorc->Value(), c.Borc);
         EXPECT_DOUBLE_EQ(p->edtDekontAlacak->Value(), c.Alacak);
         EXPECT_DOUBLE_EQ(p->edtDekontDovizKuru->Value(), c.Kur);
-        if (c.DovizTutari >= 0)
-            EXPECT_DOUBLE_EQ(p->edtDekontDovizTutari->Value(), c.DovizTutari);
+        EXPECT_DOUBLE_EQ(p->edtDekontDovizTutari->Value(), c.DovizTutari);
         EXPECT_EQ(p->cbxDekontDovizTipi->currentText(), c.Doviz);
     }
     EXPECT_TRUE(opened.empty()) << "a note opens in the panel, not through the router";

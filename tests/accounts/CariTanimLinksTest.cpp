@@ -5,6 +5,7 @@
 #include "core/catalogue/FormRegistry.h"
 #include "core/catalogue/Rights.h"
 #include "core/db/Password.h"
+#include "core/db/Procedures.h"
 #include "core/forms/FormRouter.h"
 #include "core/hooks/Hooks.h"
 #include "stock/lookups/StokLookupValues.h"
@@ -64,7 +65,26 @@ protected:
         return NewCari(AKod, AKod + " Personel", {{"@TIPID", tip}});
     }
 
+    // A stand-in for a form of a folder the program does not have: named as
+    // that form, holding what it was made with.
+    static QDialog *StandIn(QWidget *AParent, const char *AName, const QStringList &AArgs) {
+        auto *form = new QDialog(AParent);
+        form->setObjectName(QLatin1String(AName));
+        form->setProperty("args", AArgs);
+        return form;
+    }
+    // Each modal form the card shows, with what it was made with.
+    QStringList &RecordShownForms() {
+        Scripted().AnswerEveryModal([this](QDialog &AForm) {
+            shown << AForm.objectName() + " " +
+                         AForm.property("args").toStringList().join(QLatin1Char(' '));
+            return int(QDialog::Accepted);
+        });
+        return shown;
+    }
+
     THooks saved;
+    QStringList shown;
 };
 
 // ---------------------------------------------------------------------------
@@ -77,6 +97,9 @@ TEST_P(CariTanimLinks, TheProceduresStoreTheB2BPasswordOnlyAsAHash) {
     EXPECT_TRUE(hash.startsWith("$argon2id$")) << hash.toStdString();
     EXPECT_TRUE(VerifyPassword(hash, "portal-1"));
     EXPECT_FALSE(VerifyPassword(hash, "portal-2"));
+    // No read gives the hash back, not even the card's own.
+    EXPECT_FALSE(
+        CariMainDb::Open("SP_CARI_MAIN_LIST;1", {{"@ID", cari}})->Data().HasField("PASSWORD"));
 
     // Left out, or given empty, the update keeps the stored hash; a new one
     // replaces it.
@@ -135,8 +158,12 @@ TEST_P(CariTanimLinks, OnlyARegularPictureFileWithinTheLimitIsRead) {
     const struct {
         QString File;
         bool Loads;
-    } cases[] = {{good, true},   {text, false},  {huge, false},
-                 {dir.path(), false}, {dir.filePath("yok.png"), false}, {QString(), false}};
+    } cases[] = {{good, true},
+                 {text, false},
+                 {huge, false},
+                 {dir.path(), false},
+                 {dir.filePath("yok.png"), false},
+                 {QString(), false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.File.toStdString());
         QString reason;
@@ -157,7 +184,8 @@ TEST_P(CariTanimLinks, OnlyARegularPictureFileWithinTheLimitIsRead) {
     Scripted().AnswerFile(huge);
     form.LoadPicture();
     ASSERT_EQ(Errors().size(), 1);
-    EXPECT_TRUE(Errors()[0].startsWith("Resim Yüklenemedi.!\r\nHata : ")) << Errors()[0].toStdString();
+    EXPECT_TRUE(Errors()[0].startsWith("Resim Yüklenemedi.!\r\nHata : "))
+        << Errors()[0].toStdString();
     EXPECT_GT(Errors()[0].size(), QString("Resim Yüklenemedi.!\r\nHata : ").size());
     EXPECT_EQ(form.pnlImage->text(), huge);
     EXPECT_TRUE(form.ImgResim->pixmap().isNull());
@@ -178,11 +206,13 @@ TEST_P(CariTanimLinks, OnlyARegularPictureFileWithinTheLimitIsRead) {
 TEST_P(CariTanimLinks, TheFuelButtonsFollowTheAccountTypeAndWantASavedAccount) {
     const qint64 musteri = NewCari("C1", "Müşteri");
     const qint64 personel = NewPersonel("P1");
-    QStringList opened;
-    Hooks().Fuel.AutomationCodes = [&](QWidget *, const QString &AID) {
-        opened << "otomasyon " + AID;
+    Hooks().Fuel.AutomationCodes = [](QWidget *AParent, TConnection *, const QString &AID) {
+        return StandIn(AParent, "frmAkaryakitPersonelOtomasyonKodTanim", {AID});
     };
-    Hooks().Fuel.KeyPlates = [&](QWidget *, const QString &AID) { opened << "plaka " + AID; };
+    Hooks().Fuel.KeyPlates = [](QWidget *AParent, TConnection *, const QString &AID) {
+        return StandIn(AParent, "frmAkaryakitKeyPlakaTanim", {AID});
+    };
+    const QStringList &opened = RecordShownForms();
     TfrmCariTanim &form = Open(personel);
     EXPECT_FALSE(form.btnOtomasyonList->isHidden());
     EXPECT_TRUE(form.btnPlaka->isHidden());
@@ -191,8 +221,9 @@ TEST_P(CariTanimLinks, TheFuelButtonsFollowTheAccountTypeAndWantASavedAccount) {
     EXPECT_TRUE(form.btnOtomasyonList->isHidden());
     EXPECT_FALSE(form.btnPlaka->isHidden());
     form.btnPlaka->click();
-    EXPECT_EQ(opened, (QStringList{"otomasyon " + QString::number(personel),
-                                   "plaka " + QString::number(musteri)}));
+    EXPECT_EQ(opened,
+              (QStringList{"frmAkaryakitPersonelOtomasyonKodTanim " + QString::number(personel),
+                           "frmAkaryakitKeyPlakaTanim " + QString::number(musteri)}));
 
     form.btnNewClick();
     EXPECT_TRUE(form.btnOtomasyonList->isHidden());
@@ -208,37 +239,38 @@ TEST_P(CariTanimLinks, TheFuelButtonsFollowTheAccountTypeAndWantASavedAccount) {
 
 TEST_P(CariTanimLinks, TheOtherFoldersFormsOpenOnTheAccountOnceTheirHooksAreThere) {
     const qint64 cari = NewCari("C1", "Bir Ltd.");
+    const QStringList &opened = RecordShownForms();
     TfrmCariTanim &form = Open(cari);
-    // Nothing installed: the buttons do nothing and say nothing.
+    // Nothing registered: the buttons do nothing and say nothing.
     form.btnTaksitRaporu->click();
     form.btnBakiye->click();
     form.edtMuhasebeKoduButtonClick();
     EXPECT_TRUE(Scripted().Messages().isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
 
-    QStringList opened;
-    Hooks().Finance.InstalmentReport = [&](QWidget *, const QString &AID, const QString &AAdi) {
-        opened << "taksit " + AID + " " + AAdi;
+    Hooks().Finance.InstalmentReport = [](QWidget *AParent, TConnection *, const QString &AID,
+                                          const QString &AAdi) {
+        return StandIn(AParent, "frmTaksitRaporu", {AID, AAdi});
     };
-    Hooks().Fuel.AccountBalanceReport = [&](QWidget *, const QString &AID) {
-        opened << "bakiye " + AID;
+    Hooks().Fuel.AccountBalanceReport = [](QWidget *AParent, TConnection *, const QString &AID) {
+        return StandIn(AParent, "frmAkaryakitCariBakiyeRaporu", {AID});
     };
-    Hooks().Ledger.PickAccountCode = [&](QWidget *) -> std::optional<QString> {
-        opened << "hesap planı";
+    Hooks().Ledger.PickAccountCode = [](QWidget *) -> std::optional<QString> {
         return QStringLiteral("120.01.005");
     };
     form.btnTaksitRaporu->click();
     form.btnBakiye->click();
     form.edtMuhasebeKoduButtonClick();
     const QString id = QString::number(cari);
-    EXPECT_EQ(opened, (QStringList{"taksit " + id + " Bir Ltd.", "bakiye " + id, "hesap planı"}));
+    EXPECT_EQ(opened, (QStringList{"frmTaksitRaporu " + id + " Bir Ltd.",
+                                   "frmAkaryakitCariBakiyeRaporu " + id}));
     EXPECT_EQ(form.edtMuhasebeKodu->text(), "120.01.005");
 
     // Without an account nothing opens.
     form.btnNewClick();
-    opened.clear();
     form.btnTaksitRaporu->click();
     form.btnBakiye->click();
-    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(opened.size(), 2);
     EXPECT_TRUE(Scripted().Messages().isEmpty());
 }
 
@@ -247,14 +279,30 @@ TEST_P(CariTanimLinks, TheLedgerCodeKeysEmptyItAndAskForTheLastCode) {
     TfrmCariTanim &form = Open(cari);
     ASSERT_EQ(form.edtMuhasebeKodu->text(), "120.01");
     QKeyEvent ctrlT(QEvent::KeyPress, Qt::Key_T, Qt::ControlModifier);
-    if (!TProcCatalogue::Company().Contains("SP_MUHASEBE_GET_LAST_CODE")) {
+    const std::vector<TProcParamDef> params{ProcParams::P("@MUHASEBEKODU", TParamType::String)};
+    {
+        // A failing (or a missing) procedure: its text after the card's.
+        TProcStandIn failing({"SP_MUHASEBE_GET_LAST_CODE", params,
+                              [](TProcContext &ctx) { ctx.Raise("Hesap planı yok"); }, true});
         EXPECT_TRUE(form.edtMuhasebeKoduKeyDown(&ctrlT));
-        ASSERT_EQ(Scripted().Messages().size(), 1);
-        EXPECT_TRUE(Scripted().Messages()[0].startsWith("Muhasebe Son Kodu Alınırkeen Hata : "));
-        EXPECT_GT(Scripted().Messages()[0].size(),
-                  QString("Muhasebe Son Kodu Alınırkeen Hata : ").size());
+        EXPECT_EQ(Scripted().Messages(),
+                  QStringList{"Muhasebe Son Kodu Alınırkeen Hata : Hesap planı yok"});
         EXPECT_EQ(Scripted().LastMessageType(), mtError);
         EXPECT_EQ(form.edtMuhasebeKodu->text(), "120.01");
+    }
+    {
+        QString asked;
+        TProcStandIn answering({"SP_MUHASEBE_GET_LAST_CODE", params,
+                                [&asked](TProcContext &ctx) {
+                                    asked = ctx.Str("@MUHASEBEKODU");
+                                    ctx.Select("SELECT '120.01.009' AS MUHASEBEKODU");
+                                },
+                                true});
+        Scripted().ClearCalls();
+        EXPECT_TRUE(form.edtMuhasebeKoduKeyDown(&ctrlT));
+        EXPECT_EQ(asked, "120.01");
+        EXPECT_EQ(form.edtMuhasebeKodu->text(), "120.01.009");
+        EXPECT_TRUE(Scripted().Messages().isEmpty());
     }
     QKeyEvent alone(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier);
     EXPECT_FALSE(form.edtMuhasebeKoduKeyDown(&alone));
@@ -276,11 +324,11 @@ TEST_P(CariTanimLinks, PurchasingKeysCheckTheRightThenTheAccountAndFilterTheirLi
         return QStringLiteral("77");
     };
     Hooks().Purchasing.OpenPriceList = [&](const QString &AID) { opened << "fiyat " + AID; };
-    Hooks().Purchasing.PickAgreement =
-        [&](QWidget *, TConnection *) -> std::optional<TSatinalmaAnlasmaSecim> {
+    Hooks().Purchasing.PickAgreement = [&](QWidget *,
+                                           TConnection *) -> std::optional<TSatinalmaAnlasmaSecim> {
         lookupSeen = LookupCariID;
-        return TSatinalmaAnlasmaSecim{"5", "ANL-1", QDate(2026, 1, 1), QDate(2026, 6, 30), "C1",
-                                      "Bir"};
+        return TSatinalmaAnlasmaSecim{"5",  "ANL-1", QDate(2026, 1, 1), QDate(2026, 6, 30),
+                                      "C1", "Bir"};
     };
     Hooks().Purchasing.AgreementReport = [&](const TSatinalmaAnlasmaSecim &A) {
         opened << "anlaşma " + A.ID + " " + A.BelgeKodu;
@@ -353,6 +401,16 @@ TEST_P(CariTanimLinks, TheUserAssignmentKeyIsForAdministratorsWithAnAccount) {
     Press(form, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(dialog, "frmUserCariStok");
     EXPECT_TRUE(Scripted().UnexpectedCalls().isEmpty());
+}
+
+TEST_P(CariTanimLinks, AUsersAccountAssignmentsNameTheirAccounts) {
+    const qint64 cari = NewCari("C7", "Yedi Ltd.");
+    CallProc(*conn, "SP_USER_CARI_INSERT;1", {{"@USERID", kUser}, {"@CARIID", cari}});
+    auto list = CariMainDb::Open("SP_USER_CARI_LIST;1", {{"@USERID", kUser}});
+    ASSERT_EQ(list->RecordCount(), 1);
+    EXPECT_EQ(list->FieldByName("CARIID").AsLargeInt(), cari);
+    EXPECT_EQ(list->FieldByName("CARIKODU").AsString(), "C7");
+    EXPECT_EQ(list->FieldByName("CARIADI").AsString(), "Yedi Ltd.");
 }
 
 TEST_P(CariTanimLinks, TheDefinitionRouterOpensTheCardAtTheAccount) {

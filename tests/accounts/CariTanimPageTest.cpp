@@ -9,10 +9,12 @@
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/Tanim.h"
+#include "core/hooks/Hooks.h"
 #include "core/session/Module.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "tests/accounts/CariMainFixture.h"
+#include "tests/accounts/CariTanimTestSupport.h"
 #include "tests/accounts/DepoTestSupport.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
@@ -34,7 +36,8 @@ using TKind = TPromptCall::TKind;
 // first address each one saw, and lblInfo.
 class TStandInHost : public ICariTanimHost {
 public:
-    explicit TStandInHost(TConnection &AConn) : fConn(AConn), fForm(new TfrmTanim(nullptr, &AConn)) {}
+    explicit TStandInHost(TConnection &AConn)
+        : fConn(AConn), fForm(new TfrmTanim(nullptr, &AConn)) {}
     ~TStandInHost() override { delete fForm; }
 
     TfrmTanim &CardForm() override { return *fForm; }
@@ -129,9 +132,9 @@ protected:
     static void SelectAll(TTanimPage &APage) {
         APage.Grid()->FocusRow(0, true);
         for (int r = 1; r < APage.Grid()->RowCount(); ++r)
-            APage.Grid()->selectionModel()->select(
-                APage.Grid()->model()->index(r, 0),
-                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            APage.Grid()->selectionModel()->select(APage.Grid()->model()->index(r, 0),
+                                                   QItemSelectionModel::Select |
+                                                       QItemSelectionModel::Rows);
     }
 
     TTempHome home;
@@ -191,16 +194,22 @@ TEST_P(CariTanimPage, TheIdentityAndGuarantorPagesRefuseWithoutATcNumber) {
 }
 
 TEST_P(CariTanimPage, OneLetterColumnsReadBackAsTheirItemsAndAnUnknownLetterShowsNone) {
-    const qint64 row = Exec("SP_CARI_KIMLIK_INSERT;1",
-                            {{"@CARIID", cari}, {"@TCKIMLIKNO", "11111111111"}});
+    const qint64 row =
+        Exec("SP_CARI_KIMLIK_INSERT;1", {{"@CARIID", cari}, {"@TCKIMLIKNO", "11111111111"}});
     const struct {
         const char *Column, *Stored, *Shown; // "" shown: no item
-    } cases[] = {{"CINSIYET", "E", "E"},          {"CINSIYET", "K", "K"},
-                 {"CINSIYET", "B", "K"},          {"CINSIYET", "X", ""},
-                 {"MEDENIHALI", "B", "Bekar"},    {"MEDENIHALI", "D", "Dul"},
-                 {"MEDENIHALI", "", ""},          {"DINI", "İ", "İslam"},
-                 {"DINI", "Y", "Yahudi"},         {"DINI", "Q", ""},
-                 {"EGITIMDURUMU", "O", "Ortaokul"}, {"EGITIMDURUMU", "Ü", "Üniversite"},
+    } cases[] = {{"CINSIYET", "E", "E"},
+                 {"CINSIYET", "K", "K"},
+                 {"CINSIYET", "B", "K"},
+                 {"CINSIYET", "X", ""},
+                 {"MEDENIHALI", "B", "Bekar"},
+                 {"MEDENIHALI", "D", "Dul"},
+                 {"MEDENIHALI", "", ""},
+                 {"DINI", "İ", "İslam"},
+                 {"DINI", "Y", "Yahudi"},
+                 {"DINI", "Q", ""},
+                 {"EGITIMDURUMU", "O", "Ortaokul"},
+                 {"EGITIMDURUMU", "Ü", "Üniversite"},
                  {"EGITIMDURUMU", "Z", ""}};
     TCariKimlikPage page(*host);
     const auto comboOf = [&page](const QString &AColumn) {
@@ -232,10 +241,10 @@ TEST_P(CariTanimPage, TheHomeAddressEditsTakeNoMoreThanTheirColumns) {
     const struct {
         QLineEdit *Edit;
         int Width;
-    } cases[] = {{page.edtKimlikAdresMahKoy, 200}, {page.edtKimlikAdresIl, 50},
-                 {page.edtKimlikAdresIlce, 50},    {page.edtKimlikAdresDisKapiNo, 10},
+    } cases[] = {{page.edtKimlikAdresMahKoy, 200},  {page.edtKimlikAdresIl, 50},
+                 {page.edtKimlikAdresIlce, 50},     {page.edtKimlikAdresDisKapiNo, 10},
                  {page.edtKimlikAdresIcKapiNo, 10}, {page.edtKimlikAdresPostaKodu, 10},
-                 {page.edtKimlikEvAdresi, 150},    {page.edtKimlikTCNo, 11}};
+                 {page.edtKimlikEvAdresi, 150},     {page.edtKimlikTCNo, 11}};
     for (const auto &c : cases)
         EXPECT_EQ(c.Edit->maxLength(), c.Width) << c.Edit->objectName().toStdString();
 }
@@ -290,8 +299,7 @@ TEST_P(CariTanimPage, DeletingPageZerosFirstAddressReadsTheMainRecordAgain) {
 // ------------------------------------------------------------------ special codes
 
 TEST_P(CariTanimPage, NewKeepsTheSpecialCodeRowAndAnEmptiedCodeClearsItsSlot) {
-    const qint64 k1 =
-        Exec("SP_OZEL_KOD_CARI_INSERT;1", {{"@OZELKODNO", 1}, {"@OZELKOD", "BAYİ"}});
+    const qint64 k1 = Exec("SP_OZEL_KOD_CARI_INSERT;1", {{"@OZELKODNO", 1}, {"@OZELKOD", "BAYİ"}});
     const qint64 k2 =
         Exec("SP_OZEL_KOD_CARI_INSERT;1", {{"@OZELKODNO", 2}, {"@OZELKOD", "ANKARA"}});
     const qint64 row = Exec("SP_CARI_OZEL_KOD_INSERT;1",
@@ -358,8 +366,7 @@ TEST_P(CariTanimPage, RemovingTheSelectedStocksStoppedWithEscRollsBackTheWholeRu
     // Without Esc two selected rows go in one run.
     page.Grid()->FocusRow(0, true);
     page.Grid()->selectionModel()->select(page.Grid()->model()->index(2, 0),
-                                          QItemSelectionModel::Select |
-                                              QItemSelectionModel::Rows);
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
     Scripted().AnswerQuestion(true);
     EXPECT_TRUE(page.Delete());
     EXPECT_EQ(Values("TBL_CARI_STOK", "STOKID").size(), 1);
@@ -513,6 +520,53 @@ TEST_P(CariTanimKriter, APageDeleteTheLoginCheckRefusesDeletesNothing) {
     EXPECT_EQ(CountRows(*conn, "TBL_CARI_YETKILI"), 0);
 }
 
+// ------------------------------------------------------------------ on the card
+
+// The card's own pages ask the shared login-row check, with the words of the
+// operation, before a save or a delete of theirs writes anything.
+class CariTanimPageOnCard : public CariTanimFixture {
+protected:
+    void SetUp() override {
+        CariTanimFixture::SetUp();
+        savedCheck = Hooks().Session.LoginRowCheck.Function();
+    }
+    void TearDown() override {
+        Hooks().Session.LoginRowCheck = savedCheck;
+        CariTanimFixture::TearDown();
+    }
+    TLoginRowCheck savedCheck;
+};
+
+TEST_P(CariTanimPageOnCard, APageSaveAndDeleteRunTheLoginRowCheckFirst) {
+    const qint64 cari = NewCari("C9", "DOKUZ");
+    Exec("SP_CARI_YETKILI_INSERT;1", {{"@CARIID", cari}, {"@ADISOYADI", "Ali Veli"}});
+    QStringList asked;
+    bool allow = false;
+    Hooks().Session.LoginRowCheck = [&](const QString &AWords) {
+        asked << AWords;
+        return allow;
+    };
+    TfrmCariTanim &form = Open(cari, ::CariTanimPage::Yetkili);
+    ASSERT_TRUE(form.tbsYetkili->HasRow());
+    form.tbsYetkili->edtYetkiliAdiSoyadi->setText("Veli Ali");
+    EXPECT_FALSE(form.btnSaveClick());
+    form.btnDeleteClick();
+    EXPECT_EQ(asked, (QStringList{"KAYIT İŞLEMİ YAPILAMAZ.!!!", "SİLME İŞLEMİ YAPILAMAZ.!!!"}));
+    EXPECT_TRUE(Scripted().CallsOf(TKind::Question).empty());
+    EXPECT_EQ(Column("SELECT ADISOYADI FROM TBL_CARI_YETKILI"), QStringList{"Ali Veli"});
+
+    // Allowed, the same delete asks and removes the row, and writes no
+    // change-log row of the card.
+    allow = true;
+    const int logRows = CountRows(*conn, "TBL_LOG");
+    Scripted().AnswerQuestion(true);
+    form.btnDeleteClick();
+    EXPECT_EQ(asked.size(), 3);
+    EXPECT_EQ(CountRows(*conn, "TBL_CARI_YETKILI"), 0);
+    EXPECT_EQ(CountRows(*conn, "TBL_LOG"), logRows);
+}
+
 CARI_MAIN_BACKENDS(CariTanimPage);
 CARI_MAIN_BACKENDS(CariTanimKriter);
+CARI_MAIN_BACKENDS(CariTanimPageOnCard);
 } // namespace

@@ -3,6 +3,7 @@
 // change log written by page 0 alone, the typed-code jump, the code
 // generator, a user's assigned accounts, the page change and the delete.
 #include "accounts/CariTanimHareket.h"
+#include "accounts/db/CariHareketDatabase.h"
 #include "core/config/Settings.h"
 #include "core/db/Procedures.h"
 #include "core/db/StoredProc.h"
@@ -43,8 +44,7 @@ TEST_P(CariTanim, PageZeroIsRefusedInTheOrderOfItsChecksWithNothingWritten) {
         {"Cari Tipi Boş Geçilemez.!", [](TfrmCariTanim &f) { f.edtCariTipi->setText("  "); }},
         {"Döviz Tipi Boş Geçilemez.!", [](TfrmCariTanim &f) { f.edtDovizTipi->setText(" "); }},
         {"Alış Fiyat Tipi Boş Geçilemez.!", [](TfrmCariTanim &f) { f.edtAlisFiyatID->clear(); }},
-        {"Satış Fiyat Tipi Boş Geçilemez.!",
-         [](TfrmCariTanim &f) { f.edtSatisFiyatID->clear(); }},
+        {"Satış Fiyat Tipi Boş Geçilemez.!", [](TfrmCariTanim &f) { f.edtSatisFiyatID->clear(); }},
         {"Grup Adı Boş Geçilemez.!", [](TfrmCariTanim &f) { f.edtGrupID->clear(); }},
     };
     TfrmCariTanim &form = Open();
@@ -69,8 +69,7 @@ TEST_P(CariTanim, PageZeroIsRefusedInTheOrderOfItsChecksWithNothingWritten) {
 
     // A stored first address keeps its text and its region.
     const qint64 bolge = CallProc(*conn, "SP_BOLGE_INSERT;1", {{"@BOLGE", "MERKEZ"}});
-    const qint64 cari =
-        NewCari("C2", "İki", {{"@ADRES", "Çarşı"}, {"@BOLGEID", bolge}});
+    const qint64 cari = NewCari("C2", "İki", {{"@ADRES", "Çarşı"}, {"@BOLGEID", bolge}});
     form.FindID(QString::number(cari));
     ASSERT_FALSE(form.edtCariAdresID->text().isEmpty());
     const struct {
@@ -104,12 +103,16 @@ TEST_P(CariTanim, ANewAccountTakesItsDefaultsFromTheFirstRowsOfTheirLists) {
     conn->Exec("UPDATE TBL_DOVIZ_MAIN SET DOVIZKODU = 'USD', DOVIZADI = 'DOLAR' WHERE ID = ?",
                {dovizId})
         .finish();
-    const qint64 tl = CallProc(*conn, "SP_DOVIZ_MAIN_INSERT;1",
-                               {{"@DOVIZKODU", "TL"}, {"@DOVIZADI", "LİRA"}});
+    const qint64 tl =
+        CallProc(*conn, "SP_DOVIZ_MAIN_INSERT;1", {{"@DOVIZKODU", "TL"}, {"@DOVIZADI", "LİRA"}});
     // A price type that is no longer valid is passed over.
-    Exec("SP_FIYAT_TIP_UPDATE;1", {{"@ID", satisId}, {"@ACIKLAMA", "ESKİ"}, {"@GECERLIFIYAT", "H"}});
-    const qint64 toptan = CallProc(*conn, "SP_FIYAT_TIP_INSERT;1",
-                                   {{"@ACIKLAMA", "TOPTAN"}, {"@ALISSATIS", "S"}, {"@GECERLIFIYAT", "E"}});
+    Exec("SP_FIYAT_TIP_UPDATE;1",
+         {{"@ID", satisId}, {"@ACIKLAMA", "ESKİ"}, {"@GECERLIFIYAT", "H"}});
+    const qint64 toptan =
+        CallProc(*conn, "SP_FIYAT_TIP_INSERT;1",
+                 {{"@ACIKLAMA", "TOPTAN"}, {"@ALISSATIS", "S"}, {"@GECERLIFIYAT", "E"}});
+    // Only a valid price type of each side qualifies.
+    Exec("SP_FIYAT_TIP_UPDATE;1", {{"@ID", alisId}, {"@GECERLIFIYAT", "E"}});
     WriteIni("DB", "CARIKODBEGIN", "120.");
 
     TfrmCariTanim &form = Open();
@@ -256,37 +259,23 @@ TEST_P(CariTanim, TheCodeGeneratorKeepsTheStartTextAndRefusesWithOneWarning) {
     form.btnNewClick();
     form.edtCariKodu->setText("120.");
     form.edtKodUzunluk->setValue(8);
-    const bool offered = TProcCatalogue::Company().Contains("SP_GET_CARIKODU");
     form.btnCreateCariKodu->click();
     EXPECT_EQ(ReadIni("DB", "CARIKODBEGIN"), "120.");
-    if (offered) {
-        TStoredProc sp(conn.get());
-        sp.SetProcedureName("SP_GET_CARIKODU;1");
-        sp.Parameters.Refresh();
-        sp.ParamByName("@CARIKODU") = QStringLiteral("120.");
-        sp.ParamByName("@UZUNLUK") = 8;
-        sp.Open();
-        EXPECT_EQ(form.edtCariKodu->text(), sp.FieldByName("CARIKODU").AsString());
-        EXPECT_NE(form.edtCariKodu->text(), "120.0001");
-        EXPECT_TRUE(Scripted().Messages().isEmpty());
-    }
+    EXPECT_EQ(form.edtCariKodu->text(), "120.0002") << "the next code that is free";
+    EXPECT_TRUE(Scripted().Messages().isEmpty()) << Scripted().Messages().join("|").toStdString();
 
     // Any failure of the procedure: one warning, the code as it was, the
     // start text written all the same.
-    const TProcDef *original = TProcCatalogue::Company().Find("SP_GET_CARIKODU");
-    const std::optional<TProcDef> saved =
-        original ? std::optional<TProcDef>(*original) : std::nullopt;
-    TProcCatalogue::Company().Register(TProcDef{
-        "SP_GET_CARIKODU",
-        {ProcParams::P("@CARIKODU", TParamType::String),
-         ProcParams::P("@UZUNLUK", TParamType::Integer)},
-        [](TProcContext &ctx) { ctx.Raise("Kod uzunluğu yetersiz"); },
-        true});
-    form.edtCariKodu->setText("ABC-");
-    Scripted().ClearCalls();
-    form.btnCreateCariKoduClick();
-    if (saved)
-        TProcCatalogue::Company().Register(*saved);
+    {
+        TProcStandIn failing({"SP_GET_CARIKODU",
+                              {ProcParams::P("@CARIKODU", TParamType::String),
+                               ProcParams::P("@UZUNLUK", TParamType::Integer)},
+                              [](TProcContext &ctx) { ctx.Raise("Kod uzunluğu yetersiz"); },
+                              true});
+        form.edtCariKodu->setText("ABC-");
+        Scripted().ClearCalls();
+        form.btnCreateCariKoduClick();
+    }
     EXPECT_EQ(Scripted().Messages(), QStringList{"Uyumsuz Cari Kodu"});
     EXPECT_EQ(Scripted().LastMessageType(), mtWarning);
     EXPECT_EQ(form.edtCariKodu->text(), "ABC-");
@@ -332,8 +321,8 @@ TEST_P(CariTanim, AUserWhoIsNoAdministratorMovesOverHisOwnAccountsOnly) {
 TEST_P(CariTanim, APageChangeWithoutAnAccountIsRefusedAndEveryChangeClosesTheReport) {
     TfrmCariTanim &form = Open();
     ASSERT_TRUE(form.edtID->text().isEmpty());
-    for (int page : {int(CariTanimPage::Kimlik), int(CariTanimPage::Hareket),
-                     int(CariTanimPage::Kriter)}) {
+    for (int page :
+         {int(CariTanimPage::Kimlik), int(CariTanimPage::Hareket), int(CariTanimPage::Kriter)}) {
         Scripted().ClearCalls();
         form.pgMain->setCurrentIndex(page);
         EXPECT_EQ(form.pgMain->currentIndex(), int(CariTanimPage::Main));
@@ -359,8 +348,8 @@ TEST_P(CariTanim, TheMovementPageLeavesTheToolbarWithoutEffect) {
     const qint64 iki = NewCari("C2", "İki");
     TfrmCariTanim &form = Open(bir, CariTanimPage::Hareket);
     ASSERT_EQ(form.ActivePage(), int(CariTanimPage::Hareket));
-    for (QPushButton *b : {form.btnNew, form.btnNext, form.btnLast, form.btnDelete,
-                           form.btnCancel, form.btnFirst})
+    for (QPushButton *b :
+         {form.btnNew, form.btnNext, form.btnLast, form.btnDelete, form.btnCancel, form.btnFirst})
         b->click();
     EXPECT_EQ(form.edtID->text().toLongLong(), bir);
     EXPECT_EQ(form.edtCariKodu->text(), "C1");
@@ -372,12 +361,33 @@ TEST_P(CariTanim, TheMovementPageLeavesTheToolbarWithoutEffect) {
 TEST_P(CariTanim, TheDeleteOfPageZeroRemovesTheAccountWithItsLogRow) {
     const qint64 bir = NewCari("C1", "Bir", {{"@ADRES", "Çarşı"}});
     const qint64 iki = NewCari("C2", "İki");
-    TfrmCariTanim &form = Open(bir);
+    // An account with movements stays, and the card says why.
+    TCariHareketRow movement;
+    movement.CariID = iki;
+    movement.HareketTipID = 54;
+    movement.BelgeID = 1;
+    movement.BelgeTarihi = QDateTime(QDate(2026, 1, 5), QTime(9, 0));
+    movement.Borc = *TDecimal::Parse(QStringLiteral("10"));
+    PostCariHareket(*conn, {movement});
+    TfrmCariTanim &form = Open(iki);
+    Scripted().AnswerQuestion(true);
+    form.btnDeleteClick();
+    ASSERT_EQ(Scripted().Messages().size(), 1);
+    EXPECT_TRUE(Scripted().Messages()[0].startsWith("Kayıt Silinemedi.!\r\nHata : "))
+        << Scripted().Messages()[0].toStdString();
+    EXPECT_EQ(Accounts(), 2);
+    EXPECT_EQ(CountRows(*conn, "TBL_LOG"), 0);
+
+    form.FindID(QString::number(bir));
+    Scripted().ClearCalls();
     Scripted().AnswerQuestion(true);
     form.btnDeleteClick();
     EXPECT_EQ(Column("SELECT ID FROM TBL_CARI_MAIN"), QStringList{QString::number(iki)});
     EXPECT_EQ(CountRows(*conn, "TBL_CARI_ADRES"), 0) << "its address goes with it";
-    EXPECT_EQ(Column("SELECT ISLEMTIPI || '|' || YENIKOD FROM TBL_LOG"), QStringList{"D|C1"});
+    // The deleted code is the old one; there is no new one.
+    EXPECT_EQ(Column("SELECT ISLEMTIPI || '|' || ONCEKIKOD || '|' || COALESCE(YENIKOD, '') "
+                     "FROM TBL_LOG"),
+              QStringList{"D|C1|"});
     EXPECT_EQ(form.edtID->text().toLongLong(), iki);
 }
 

@@ -6,6 +6,7 @@
 #include "accounts/CariTanim.h"
 #include "core/catalogue/ActionCatalogue.h"
 #include "core/catalogue/KemviraAction.h"
+#include "core/db/Procedures.h"
 #include "core/session/Module.h"
 #include "core/session/Records.h"
 #include "core/widgets/AlertWindow.h"
@@ -18,6 +19,27 @@
 #include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <optional>
+
+// A procedure replaced for the length of a scope (one that fails, one of a
+// folder the program does not have yet); the one it replaced comes back.
+class TProcStandIn {
+public:
+    explicit TProcStandIn(TProcDef ADef) {
+        if (const TProcDef *own = TProcCatalogue::Company().Find(ADef.Name))
+            fSaved = *own;
+        TProcCatalogue::Company().Register(std::move(ADef));
+    }
+    ~TProcStandIn() {
+        if (fSaved)
+            TProcCatalogue::Company().Register(*fSaved);
+    }
+    TProcStandIn(const TProcStandIn &) = delete;
+    TProcStandIn &operator=(const TProcStandIn &) = delete;
+
+private:
+    std::optional<TProcDef> fSaved;
+};
 
 class CariTanimFixture : public CariMainDb {
 protected:

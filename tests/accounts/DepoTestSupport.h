@@ -19,11 +19,11 @@ struct TDepoSpec {
 };
 
 inline qint64 AddDepo(TConnection &AConn, const TDepoSpec &ADepo) {
-    const qint64 sube = ADepo.SubeID != 0
-                            ? ADepo.SubeID
-                            : CallProc(AConn, "SP_SUBE_MAIN_INSERT;1",
-                                       {{"@SUBEKODU", "S-" + ADepo.Kodu},
-                                        {"@SUBEADI", ADepo.Kodu + " ŞUBE"}});
+    const qint64 sube =
+        ADepo.SubeID != 0
+            ? ADepo.SubeID
+            : CallProc(AConn, "SP_SUBE_MAIN_INSERT;1",
+                       {{"@SUBEKODU", "S-" + ADepo.Kodu}, {"@SUBEADI", ADepo.Kodu + " ŞUBE"}});
     return CallProc(AConn, "SP_DEPO_MAIN_INSERT;1",
                     {{"@SUBEID", sube},
                      {"@DEPOKODU", ADepo.Kodu},

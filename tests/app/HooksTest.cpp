@@ -41,6 +41,7 @@ const std::map<QString, QString> kWaiting{
     {"Pos.TouchStockList", "pos: the touch stock list"},
     {"Pos.TouchAccountList", "pos: the touch account list"},
     {"Pos.PaymentScreen", "pos: the payment screen"},
+    {"Accounts.MasrafMerkeziLookup", "expenses and staff: the cost centres"},
 };
 
 TEST(Hooks, TheShippedProgramLeavesEmptyOnlyTheHooksOfPartsItDoesNotHave) {

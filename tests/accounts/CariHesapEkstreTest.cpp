@@ -1,0 +1,90 @@
+// The account statement over a small ledger: the procedure's three sets, the
+// form's run, its header and its footers.
+#include "core/reportgrid/ReportGridModel.h"
+#include "core/reportgrid/ReportGridView.h"
+#include "tests/accounts/CariHesapEkstreFixture.h"
+
+namespace {
+struct TStatementCase {
+    const char *Name;
+    int VadeTip, Masraf;
+    QStringList Rows;   // BELGEKODU:BORC:ALACAK:BAKIYE
+    QStringList Letter; // DONEMICI and TOPLAM debit, credit, balance
+    QDate Vade;
+    int VadeGunu;
+};
+
+TEST_P(CariHesapEkstre, TheStatementCarriesTheBalanceForwardAndRunsIt) {
+    const std::vector<TStatementCase> cases{
+        {"sales due dates",
+         1,
+         0,
+         {":700:0:700", "B3:200:0:900", "B4:0:150:750", "B5:100:0:850"},
+         {"300", "150", "150", "1300", "450", "850"},
+         QDate(2026, 3, 12),
+         30},
+        {"purchase due dates", 0, 0, {}, {}, QDate(2026, 2, 15), 0},
+        {"one cost centre",
+         1,
+         5,
+         {"B3:200:0:200"},
+         {"200", "0", "200", "200", "0", "200"},
+         QDate(2026, 3, 3),
+         30},
+    };
+    for (const TStatementCase &c : cases) {
+        auto sp = Statement(c.VadeTip, c.Masraf);
+        if (!c.Rows.isEmpty()) {
+            QStringList rows;
+            for (int r = 0; r < sp->Data().RecordCount(); ++r) {
+                const TDataSet &d = sp->Data();
+                rows << d.Value(r, "BELGEKODU").AsString() + ":" +
+                            Amount(d.Value(r, "BORC").Value()) + ":" +
+                            Amount(d.Value(r, "ALACAK").Value()) + ":" +
+                            Amount(d.Value(r, "BAKIYE").Value());
+            }
+            EXPECT_EQ(rows, c.Rows) << c.Name;
+        }
+        ASSERT_TRUE(sp->NextRecordset()) << c.Name;
+        EXPECT_EQ(sp->RecordCount(), 0) << c.Name;
+        EXPECT_TRUE(sp->Data().HasField("RTID")) << c.Name;
+        ASSERT_TRUE(sp->NextRecordset()) << c.Name;
+        ASSERT_EQ(sp->RecordCount(), 1) << c.Name;
+        const TDataSet &l = sp->Data();
+        if (!c.Letter.isEmpty()) {
+            QStringList letter;
+            for (const char *f : {"DONEMICIBORC", "DONEMICIALACAK", "DONEMICIBAKIYE", "TOPLAMBORC",
+                                  "TOPLAMALACAK", "TOPLAMBAKIYE"})
+                letter << Amount(l.Value(0, f).Value());
+            EXPECT_EQ(letter, c.Letter) << c.Name;
+        }
+        EXPECT_EQ(l.Value(0, "ORTALAMAVADE").AsDateTime().date(), c.Vade) << c.Name;
+        EXPECT_EQ(l.Value(0, "ORTALAMAVADEGUNU").AsInteger(), c.VadeGunu) << c.Name;
+        EXPECT_EQ(l.Value(0, "CARIADI").AsString(), "Yılmaz Gıda") << c.Name;
+        EXPECT_EQ(l.Value(0, "ILKTARIH").AsDateTime().date(), QDate(2026, 2, 1)) << c.Name;
+        EXPECT_EQ(l.Value(0, "SONTARIH").AsDateTime().date(), QDate(2026, 2, 28)) << c.Name;
+    }
+}
+
+// The footers add the rows shown that have a document code: the carried
+// balance counts in none, so the footer balance is not the last row's.
+TEST_P(CariHesapEkstre, TheFootersAddTheShownRowsWithADocumentCode) {
+    QPointer<TfrmCariHesapEkstreRapor> form = Run();
+    EXPECT_EQ(form->fReportHeader, "Yılmaz Gıda [ 01.02.2026 - 28.02.2026 ]");
+    const TReportGridModel &model = *form->grdListDBTableView1->Model();
+    ASSERT_EQ(model.RowCount(), 4);
+    auto footer = [&](const char *AField) { return model.FooterText(model.ColumnOfField(AField)); };
+    EXPECT_EQ(footer("BORC"), "300,00");
+    EXPECT_EQ(footer("ALACAK"), "150,00");
+    EXPECT_EQ(footer("BAKIYE"), "150,00");
+    EXPECT_EQ(Amount(model.Value(3, "BAKIYE")), "850");
+    // A filter that leaves the carried balance and the credit.
+    const auto shown = TfrmCariHesapEkstreRapor::FooterOf(model, {0, 2});
+    EXPECT_EQ(shown.Borc.Normalised().ToString(), "0");
+    EXPECT_EQ(shown.Alacak.Normalised().ToString(), "150");
+    EXPECT_EQ(shown.Bakiye().Normalised().ToString(), "-150");
+    Close(form);
+}
+
+CARI_MAIN_BACKENDS(CariHesapEkstre);
+} // namespace
