@@ -305,13 +305,9 @@ void TfrmHizliCariTanim::FormShow() {
 // Moving and loading
 
 void TfrmHizliCariTanim::Navigation(TNavigationType AType) {
-    FormBase::RunGuarded([this, AType] {
-        const auto [id, count] = FormBase::FindRecord(
-            *spDo, AType, kTable, FormBase::IdOfText(edtID->text()), TFilter{}, true);
-        setWindowTitle(kCaption + QStringLiteral(" [ Kayıt Sayısı : ") + QString::number(count) +
-                       QStringLiteral(" ]"));
-        if (id > 0)
-            ShowCari(id);
+    TouchCardNavigate(this, *spDo, AType, kTable, edtID->text(), kCaption, [this](qint64 AID) {
+        if (AID > 0)
+            ShowCari(AID);
         else
             btnNewClick();
     });

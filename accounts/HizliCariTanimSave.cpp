@@ -151,15 +151,7 @@ bool TfrmHizliCariTanim::btnSaveClick() {
         accept();
         return true;
     }
-    bool newRecord = false;
-    FormBase::RunGuarded([&] {
-        newRecord =
-            GetSetting(*fConn, QStringLiteral("KAYITSONRASIYENIKAYIT")) == QLatin1String("1");
-    });
-    if (newRecord && btnNew->isEnabled())
-        btnNewClick();
-    else if (dmdPrj)
-        dmdPrj->AlertOk()->Show();
+    TouchCardAfterSave(*fConn, btnNew, [this] { btnNewClick(); });
     return true;
 }
 

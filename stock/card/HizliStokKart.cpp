@@ -130,6 +130,31 @@ void ApplyTouchCardRights(TConnection &AConn, const QString &AFormName, QPushBut
         b->setEnabled(false);
 }
 
+void TouchCardNavigate(QWidget *ACard, TStoredProc &ASp, TNavigationType AType,
+                       const QString &ATable, const QString &ACurrentID, const QString &ACaption,
+                       const std::function<void(qint64)> &AShow) {
+    FormBase::RunGuarded([&] {
+        const auto [id, count] = FormBase::FindRecord(
+            ASp, AType, ATable, FormBase::IdOfText(ACurrentID), TFilter{}, true);
+        ACard->setWindowTitle(ACaption + QStringLiteral(" [ Kayıt Sayısı : ") +
+                              QString::number(count) + QStringLiteral(" ]"));
+        AShow(id);
+    });
+}
+
+void TouchCardAfterSave(TConnection &AConn, const QPushButton *ANew,
+                        const std::function<void()> &ANewClick) {
+    bool newRecord = false;
+    FormBase::RunGuarded([&] {
+        newRecord =
+            GetSetting(AConn, QStringLiteral("KAYITSONRASIYENIKAYIT")) == QLatin1String("1");
+    });
+    if (newRecord && ANew->isEnabled())
+        ANewClick();
+    else if (dmdPrj)
+        dmdPrj->AlertOk()->Show();
+}
+
 bool ProposeTouchCardCode(TConnection &AConn, int AFormID, QLineEdit *AKodEdit,
                           std::unique_ptr<TOtomatikKodChoice> &APending) {
     if (GetSetting(AConn, QStringLiteral("OTOMATIKKOD")) != QLatin1String("1"))
@@ -366,13 +391,9 @@ void TfrmHizliStokTanim::FormShow() {
 // Moving and loading
 
 void TfrmHizliStokTanim::Navigation(TNavigationType AType) {
-    FormBase::RunGuarded([this, AType] {
-        const auto [id, count] = FormBase::FindRecord(
-            *spDo, AType, kTable, FormBase::IdOfText(edtID->text()), TFilter{}, true);
-        setWindowTitle(kCaption + QStringLiteral(" [ Kayıt Sayısı : ") + QString::number(count) +
-                       QStringLiteral(" ]"));
-        if (id > 0)
-            ShowStok(id);
+    TouchCardNavigate(this, *spDo, AType, kTable, edtID->text(), kCaption, [this](qint64 AID) {
+        if (AID > 0)
+            ShowStok(AID);
         else
             btnNewClick();
     });

@@ -154,6 +154,20 @@ QWidget *MakeTouchKeyboard(QWidget *AParent);
 void ApplyTouchCardRights(TConnection &AConn, const QString &AFormName, QPushButton *ANew,
                           QPushButton *ASave, QPushButton *ADelete, int &AFormID, bool &AIsUpdate);
 
+// "SP_FIND_ID;1" of a touch card on ATable from the record ACurrentID: the
+// card's title becomes ACaption with the record count, and AShow gets the ID
+// found (0 when there is none: the card is to be emptied). A database error
+// is shown.
+void TouchCardNavigate(QWidget *ACard, TStoredProc &ASp, TNavigationType AType,
+                       const QString &ATable, const QString &ACurrentID, const QString &ACaption,
+                       const std::function<void(qint64)> &AShow);
+
+// What follows a touch card's save that leaves the card open: a new record
+// (ANewClick) when the company setting "KAYITSONRASIYENIKAYIT" is "1" and ANew
+// is enabled, otherwise the data module's confirmation alert.
+void TouchCardAfterSave(TConnection &AConn, const QPushButton *ANew,
+                        const std::function<void()> &ANewClick);
+
 // The automatic code of a touch card's new record, when the company uses
 // automatic codes and the form has a series: written into AKodEdit and kept in
 // APending, which the save takes for good inside its transaction. False, the

@@ -187,15 +187,7 @@ void TfrmHizliStokTanim::AfterSave(bool AIsNew) {
         ShowStok(fSavedID);
     Navigation(ntCurrent);
     ImgOtoBarkod->setVisible(false);
-    bool newRecord = false;
-    FormBase::RunGuarded([&] {
-        newRecord =
-            GetSetting(*fConn, QStringLiteral("KAYITSONRASIYENIKAYIT")) == QLatin1String("1");
-    });
-    if (newRecord && btnNew->isEnabled())
-        btnNewClick();
-    else if (dmdPrj)
-        dmdPrj->AlertOk()->Show();
+    TouchCardAfterSave(*fConn, btnNew, [this] { btnNewClick(); });
 }
 
 void TfrmHizliStokTanim::btnDeleteClick() {
