@@ -4,11 +4,15 @@
 #include "finance/FinanceDatabase.h"
 #include "shell/db/ShellDatabase.h"
 #include "stock/db/StockDatabase.h"
+#include "stock/devices/db/DevicesDatabase.h"
+#include "stock/textile/db/TextileDatabase.h"
 
 void RegisterDatabaseObjects() {
     RegisterCoreDatabase();
     RegisterShellDatabase();
     RegisterStockDatabase();
     RegisterAccountsDatabase();
+    RegisterTextileDatabase();
+    RegisterDevicesDatabase();
     RegisterFinanceDatabase();
 }

@@ -2,6 +2,7 @@
 #include "accounts/AccountForms.h"
 #include "core/db/Registration.h"
 #include "core/print/PrintService.h"
+#include "finance/FinanceForms.h"
 #include "shell/AdminServiceForms.h"
 #include "shell/AdminToolsForms.h"
 #include "shell/EvrakKilitTanim.h"
@@ -10,12 +11,17 @@
 #include "shell/ShellHooks.h"
 #include "shell/UserAdminForms.h"
 #include "stock/StockForms.h"
+#include "stock/devices/DevicesForms.h"
+#include "stock/textile/TextileForms.h"
 
 void RegisterAllForms() {
     if (!FirstRegistration(&RegisterAllForms))
         return;
     RegisterStockForms();
     RegisterAccountForms();
+    RegisterTextileForms();
+    RegisterDevicesForms();
+    RegisterFinanceForms();
     RegisterAdminServiceForms();
     RegisterPrintDesignForms();
     RegisterEvrakKilitForms();
@@ -26,5 +32,8 @@ void RegisterAllForms() {
     InstallPrintHooks();
     InstallStockHooks();
     InstallAccountsHooks();
+    InstallTextileHooks();
+    InstallDevicesHooks();
+    InstallFinanceHooks();
     InstallShellHooks();
 }
