@@ -3,12 +3,15 @@
 // failing run.
 #include "accounts/reports/CariRaporAddon.h"
 #include "accounts/lookups/CariLists.h"
+#include "core/catalogue/FormRegistry.h"
+#include "core/catalogue/Rights.h"
 #include "core/config/Settings.h"
 #include "core/db/Procedures.h"
 #include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
 #include "core/reportgrid/ReportGridModel.h"
 #include "core/reportgrid/ReportGridView.h"
+#include "core/session/Module.h"
 #include "core/session/Records.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/LookupEdit.h"
@@ -52,10 +55,12 @@ void RegisterEchoReport() {
         [](TProcContext &ctx) {
             if (ctx.Int("@FAIL") == 1)
                 ctx.Raise(QStringLiteral("Rapor hesaplanamadı"));
-            TDataSet row(kEchoColumns);
+            TDataSet row(kEchoColumns + QStringList{"STOKID", "HAREKETTIPID", "BELGEID"});
             std::vector<QVariant> values;
             for (const QString &c : kEchoColumns)
                 values.push_back(TField(ctx.Param("@" + c)).AsString());
+            // The row the grid commands open: a stock and a sales invoice.
+            values.insert(values.end(), {QString("7"), QString("2"), QString("9")});
             row.AddRow(std::move(values));
             ctx.AddResult(std::move(row));
         },
@@ -75,6 +80,7 @@ public:
         AddSecim(second, TCariRaporSecim::Cari);
         AddDepoList(second);
         SetClearingKeys({edtCariKodu, edtMasrafMerkezi});
+        AddGridCommands(TCariKartKaynagi::Satir, true, true);
         std::vector<TReportColumn> columns;
         for (const QString &c : kEchoColumns)
             columns.push_back(TReportColumn{c, c});
@@ -339,6 +345,74 @@ TEST_P(CariRaporAddon, AFailedRunShowsTheErrorAndLeavesTheGridEmpty) {
     EXPECT_EQ(prompt.Scripted().LastMessageType(), mtError);
     EXPECT_EQ(form->Sent("CARIIDS"), "<no run>");
     Close(form);
+}
+
+// "Cari Kartı", "Stok Kartı" and "Evrak Kaydı" open the focused row's card or
+// document, and nothing at all while the grid has no rows: before a run and
+// after a failed one.
+TEST_P(CariRaporAddon, TheGridCommandsOpenTheRowsFormsAndNothingOnAnEmptyGrid) {
+    const QStringList forms{"frmCariTanim", "frmStokTanim", "frmFaturaKayitSatis"};
+    for (const QString &name : forms)
+        FormRegistry().RegisterFormFactory(name, [name](QWidget *p) {
+            auto *w = new QWidget(p);
+            w->setObjectName(name);
+            (new QLineEdit(w))->setObjectName("edtID");
+            return w;
+        });
+    TdmdPrj module;
+    module.connDB->ConnectionString = db->ConnectionString();
+    ASSERT_TRUE(module.connDB->Open());
+    SetFormActionVisibility([](const QString &) -> std::optional<bool> { return true; });
+    SetFormHost(nullptr);
+    for (const QString &name : forms) {
+        const qint64 id = CallProc(*conn, "SP_FORMS_INSERT;1", {{"@FORMADI", name}});
+        CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
+                 {{"@USERID", CurrentUser->UserID()},
+                  {"@FORMID", id},
+                  {"@ISBROWSE", true},
+                  {"@ISINSERT", false},
+                  {"@ISUPDATE", false},
+                  {"@ISDELETE", false},
+                  {"@ISPRINT", false}});
+    }
+    auto opened = [&] {
+        QStringList out;
+        for (const QString &name : forms)
+            if (QWidget *w = FormRegistry().Instance(name))
+                out << name + "=" + w->findChild<QLineEdit *>("edtID")->text();
+        return out;
+    };
+    auto runAll = [](TfrmTestCariRapor &AForm) {
+        AForm.mnuCariKartiClick();
+        AForm.mnuStokKartiClick();
+        AForm.mnuEvrakKaydiClick();
+    };
+
+    QPointer<TfrmTestCariRapor> form = Show();
+    form->chkTumu->setChecked(true);
+    runAll(*form);
+    EXPECT_EQ(opened(), QStringList());
+    form->Fail = 1;
+    EXPECT_FALSE(form->btnRaporClick());
+    runAll(*form);
+    EXPECT_EQ(opened(), QStringList());
+
+    prompt.Scripted().ClearCalls();
+    form->Fail = 0;
+    form->edtCariID->setText("12");
+    ASSERT_TRUE(form->btnRaporClick());
+    form->grdListDBTableView1->FocusRow(0);
+    runAll(*form);
+    EXPECT_EQ(opened(),
+              QStringList({"frmCariTanim=12", "frmStokTanim=7", "frmFaturaKayitSatis=9"}));
+    EXPECT_TRUE(prompt.Scripted().Messages().isEmpty())
+        << prompt.Scripted().Messages().join("|").toStdString();
+    Close(form);
+    for (const QString &name : forms) {
+        delete FormRegistry().Instance(name);
+        FormRegistry().RemoveFormFactory(name);
+    }
+    SetFormActionVisibility({});
 }
 
 CARI_MAIN_BACKENDS(CariRaporAddon);
