@@ -4,6 +4,7 @@
 #include "finance/FinanceDatabase.h"
 #include "shell/db/ShellDatabase.h"
 #include "stock/db/StockDatabase.h"
+#include "stock/chemical/db/ChemicalDatabase.h"
 #include "stock/devices/db/DevicesDatabase.h"
 #include "stock/textile/db/TextileDatabase.h"
 
@@ -14,5 +15,6 @@ void RegisterDatabaseObjects() {
     RegisterAccountsDatabase();
     RegisterTextileDatabase();
     RegisterDevicesDatabase();
+    RegisterChemicalDatabase();
     RegisterFinanceDatabase();
 }

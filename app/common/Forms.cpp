@@ -11,6 +11,7 @@
 #include "shell/ShellHooks.h"
 #include "shell/UserAdminForms.h"
 #include "stock/StockForms.h"
+#include "stock/chemical/ChemicalForms.h"
 #include "stock/devices/DevicesForms.h"
 #include "stock/textile/TextileForms.h"
 
@@ -21,6 +22,7 @@ void RegisterAllForms() {
     RegisterAccountForms();
     RegisterTextileForms();
     RegisterDevicesForms();
+    RegisterChemicalForms();
     RegisterFinanceForms();
     RegisterAdminServiceForms();
     RegisterPrintDesignForms();
@@ -34,6 +36,7 @@ void RegisterAllForms() {
     InstallAccountsHooks();
     InstallTextileHooks();
     InstallDevicesHooks();
+    InstallChemicalHooks();
     InstallFinanceHooks();
     InstallShellHooks();
 }
