@@ -1,6 +1,7 @@
 #include "app/common/DatabaseObjects.h"
 #include "app/common/FirstRun.h"
 #include "app/common/Forms.h"
+#include "core/platform/TimeZone.h"
 #include "core/text/Regional.h"
 #include "shell/Startup.h"
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 
 int main(int argc, char **argv) {
+    PinLocalTimeZone();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Talvo"));
     ApplyRegionalSettings();

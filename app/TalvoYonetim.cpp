@@ -1,4 +1,5 @@
 #include "app/common/DatabaseObjects.h"
+#include "core/platform/TimeZone.h"
 #include "core/text/Regional.h"
 #include "setup-tool/Settings.h"
 #include "setup-tool/SetupCommands.h"
@@ -9,6 +10,7 @@
 #include <cstdio>
 
 int main(int argc, char **argv) {
+    PinLocalTimeZone();
     if (argc <= 1) {
         // Started without arguments (as Talvo's login does): the settings window.
         QApplication app(argc, argv);

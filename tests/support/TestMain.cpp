@@ -1,3 +1,5 @@
+#include "core/platform/TimeZone.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -46,6 +48,7 @@ bool IsDeathTestChild(int argc, char **argv) {
 // Every test program runs with a widget application on the offscreen platform
 // and the Turkish regional settings the program is used with.
 int main(int argc, char **argv) {
+    PinLocalTimeZone();
     // Static, so that it is removed after the application has gone and also
     // when a test ends the process with exit(). A death test's child process
     // starts this program again and keeps the folders it inherits from the test
