@@ -262,26 +262,6 @@ void RegisterProcedures(TProcCatalogue &cat) {
 }
 } // namespace
 
-void RegisterCariRowList(TProcCatalogue &cat, const QString &ATable, const QString &ASelect) {
-    auto body = [ASelect](TProcContext &ctx) {
-        QString sql = ASelect + QStringLiteral(" WHERE 1 = 1");
-        std::vector<QVariant> binds;
-        for (const char *name : {"ID", "CARIID"}) {
-            const QString param = QLatin1Char('@') + QLatin1String(name);
-            if (ctx.IsNull(param))
-                continue;
-            sql += QStringLiteral(" AND X.%1 = ?").arg(QLatin1String(name));
-            binds.push_back(ctx.Int64(param));
-        }
-        ctx.Select(sql + QStringLiteral(" ORDER BY X.ID"), binds);
-    };
-    const QString stem = Declared(ATable).Stem().toUpper();
-    const std::vector<TProcParamDef> params{P("@CARIID", TParamType::Integer),
-                                            P("@ID", TParamType::Integer)};
-    cat.Register(TProcDef{QStringLiteral("SP_%1_LIST").arg(stem), params, body, true});
-    cat.Register(TProcDef{QStringLiteral("SP_%1_BROWSE").arg(stem), params, body, true});
-}
-
 void RegisterCariKartDatabase() {
     if (!FirstRegistration(&RegisterCariKartDatabase))
         return;

@@ -315,27 +315,6 @@ void RegisterMainProcedures(TProcCatalogue &cat) {
 
 // ------------------------------------------------------------------ the account's rows
 
-// The rows of one account (or one row), in the order they were entered.
-void RegisterRowList(TProcCatalogue &cat, const QString &ATable, const QString &ASelect) {
-    auto body = [ASelect](TProcContext &ctx) {
-        QString sql = ASelect + QStringLiteral(" WHERE 1 = 1");
-        std::vector<QVariant> binds;
-        for (const char *name : {"ID", "CARIID"}) {
-            const QString param = QLatin1Char('@') + QLatin1String(name);
-            if (ctx.IsNull(param))
-                continue;
-            sql += QStringLiteral(" AND X.%1 = ?").arg(QLatin1String(name));
-            binds.push_back(ctx.Int64(param));
-        }
-        ctx.Select(sql + QStringLiteral(" ORDER BY X.ID"), binds);
-    };
-    const QString stem = Declared(ATable).Stem().toUpper();
-    const std::vector<TProcParamDef> params{P("@CARIID", TParamType::Integer),
-                                            P("@ID", TParamType::Integer)};
-    cat.Register(TProcDef{QStringLiteral("SP_%1_LIST").arg(stem), params, body, true});
-    cat.Register(TProcDef{QStringLiteral("SP_%1_BROWSE").arg(stem), params, body, true});
-}
-
 // The ten slots as the call gives them: a slot left out is no code, as the
 // card leaves out a code the user emptied.
 std::vector<std::pair<QString, QVariant>> SlotValues(const TProcContext &ctx) {
@@ -348,11 +327,11 @@ std::vector<std::pair<QString, QVariant>> SlotValues(const TProcContext &ctx) {
 void RegisterRowProcedures(TProcCatalogue &cat) {
     const QStringList byAccount{QStringLiteral("CARIID")};
     RegisterCrudProcedures(Declared(kAdres), cat);
-    RegisterRowList(cat, kAdres,
-                    QStringLiteral("SELECT X.*, B.BOLGE FROM TBL_CARI_ADRES X "
-                                   "LEFT JOIN TBL_BOLGE B ON B.ID = X.BOLGEID"));
+    RegisterCariRowList(cat, kAdres,
+                        QStringLiteral("SELECT X.*, B.BOLGE FROM TBL_CARI_ADRES X "
+                                       "LEFT JOIN TBL_BOLGE B ON B.ID = X.BOLGEID"));
     RegisterCrudProcedures(Declared(kYetkili), cat);
-    RegisterRowList(cat, kYetkili, QStringLiteral("SELECT X.* FROM TBL_CARI_YETKILI X"));
+    RegisterCariRowList(cat, kYetkili, QStringLiteral("SELECT X.* FROM TBL_CARI_YETKILI X"));
     for (const QString &table : {kAdres, kYetkili}) {
         const TTableDef &t = Declared(table);
         const QStringList required =
@@ -378,9 +357,9 @@ void RegisterRowProcedures(TProcCatalogue &cat) {
     columns << QStringLiteral("X.CREATEDATE") << QStringLiteral("X.CREATEUSERID")
             << QStringLiteral("X.CHANGEDATE") << QStringLiteral("X.CHANGEUSERID")
             << QStringLiteral("X.ROWVERSION");
-    RegisterRowList(cat, kOzelKod,
-                    QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
-                        QStringLiteral(" FROM TBL_CARI_OZEL_KOD X") + joins);
+    RegisterCariRowList(cat, kOzelKod,
+                        QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                            QStringLiteral(" FROM TBL_CARI_OZEL_KOD X") + joins);
     std::vector<TProcParamDef> slotParams;
     for (int i = 1; i <= 10; ++i)
         slotParams.push_back(P(QLatin1Char('@') + SlotColumn(i), TParamType::Integer));
@@ -404,6 +383,26 @@ void RegisterRowProcedures(TProcCatalogue &cat) {
                           }});
 }
 } // namespace
+
+void RegisterCariRowList(TProcCatalogue &cat, const QString &ATable, const QString &ASelect) {
+    auto body = [ASelect](TProcContext &ctx) {
+        QString sql = ASelect + QStringLiteral(" WHERE 1 = 1");
+        std::vector<QVariant> binds;
+        for (const char *name : {"ID", "CARIID"}) {
+            const QString param = QLatin1Char('@') + QLatin1String(name);
+            if (ctx.IsNull(param))
+                continue;
+            sql += QStringLiteral(" AND X.%1 = ?").arg(QLatin1String(name));
+            binds.push_back(ctx.Int64(param));
+        }
+        ctx.Select(sql + QStringLiteral(" ORDER BY X.ID"), binds);
+    };
+    const QString stem = Declared(ATable).Stem().toUpper();
+    const std::vector<TProcParamDef> params{P("@CARIID", TParamType::Integer),
+                                            P("@ID", TParamType::Integer)};
+    cat.Register(TProcDef{QStringLiteral("SP_%1_LIST").arg(stem), params, body, true});
+    cat.Register(TProcDef{QStringLiteral("SP_%1_BROWSE").arg(stem), params, body, true});
+}
 
 qint64 CariOzelKodRowOf(TConnection &AConn, qint64 ACariID) {
     const qint64 made =

@@ -1,7 +1,9 @@
 #pragma once
+#include <QString>
 #include <QtGlobal>
 
 class TConnection;
+class TProcCatalogue;
 
 // The account master: the account (TBL_CARI_MAIN), its addresses
 // (TBL_CARI_ADRES, the first of which the card edits with the account), its
@@ -15,3 +17,8 @@ qint64 CariOzelKodRowOf(TConnection &AConn, qint64 ACariID);
 
 // "SP_CARI_MAIN_BROWSE;1", the account list's search (CariMainBrowse.cpp).
 void RegisterCariMainBrowse();
+
+// "SP_" + the table's stem + "_LIST" and "_BROWSE": the rows of one account
+// ("@CARIID") or one row ("@ID"), in the order they were entered. ASelect is
+// the query without its WHERE, the table aliased X.
+void RegisterCariRowList(TProcCatalogue &cat, const QString &ATable, const QString &ASelect);
