@@ -6,4 +6,7 @@ void RegisterCariRaporDatabase() {
         return;
     RegisterCariEkstreDatabase();
     RegisterCariBakiyeRaporDatabase();
+    RegisterCariStokRaporDatabase();
+    RegisterCariKarRaporDatabase();
+    RegisterCariRotaDatabase();
 }

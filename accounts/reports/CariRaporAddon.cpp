@@ -178,8 +178,11 @@ void TfrmCariRaporTanim::AddGrupTipi(QLayout *ARow, const QString &ATip, bool AU
     ARow->addWidget(cbxGrupTipi);
 }
 
-void TfrmCariRaporTanim::AddSecim(QLayout *ARow, TCariRaporSecim AKind, bool ATumu) {
+void TfrmCariRaporTanim::AddSecim(QLayout *ARow, TCariRaporSecim AKind, bool ATumu,
+                                  bool ACariBagli) {
     fSecim = AKind;
+    if (ACariBagli)
+        fStokCariBagli = true;
     const bool cari = AKind == TCariRaporSecim::Cari;
     QPushButton *button = new QPushButton(
         cari ? QStringLiteral("Cari Seçimi") : QStringLiteral("Stok Seçimi"), pnlTop);

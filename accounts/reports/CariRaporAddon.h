@@ -69,7 +69,10 @@ public:
     void AddGrupTipi(QLayout *ARow, const QString &ATip, bool AUreticiKodu = false);
     // Multi-selection: the button ("Cari Seçimi" btnCariList or "Stok Seçimi"
     // btnStokList) and chkTumu ("Tüm Cariler" or "Tüm Stoklar", ATumu ticked).
-    void AddSecim(QLayout *ARow, TCariRaporSecim AKind, bool ATumu = false);
+    // With ACariBagli the stock selection needs the account first and lists
+    // only its stocks.
+    void AddSecim(QLayout *ARow, TCariRaporSecim AKind, bool ATumu = false,
+                  bool ACariBagli = false);
     // Warehouses: lstDepo ("Depo Seçimi") with the user's branches' warehouses.
     void AddDepoList(QLayout *ARow);
     // The right-click menu of a check list: "Tümünü Seç" (Ctrl+U) and

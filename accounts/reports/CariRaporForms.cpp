@@ -3,9 +3,11 @@
 void RegisterCariRaporForms() {
     RegisterCariEkstreForms();
     RegisterCariBakiyeForms();
+    RegisterCariStokForms();
 }
 
 void InstallCariRaporHooks() {
     InstallCariEkstreHooks();
     InstallCariBakiyeHooks();
+    InstallCariStokHooks();
 }

@@ -9,3 +9,6 @@ void InstallCariEkstreHooks();
 // The debit/credit, limit and monthly balance reports (CariBakiyeForms.cpp).
 void RegisterCariBakiyeForms();
 void InstallCariBakiyeHooks();
+// The account stock movement and profitability reports (CariStokForms.cpp).
+void RegisterCariStokForms();
+void InstallCariStokHooks();

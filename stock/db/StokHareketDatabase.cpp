@@ -356,18 +356,21 @@ void RegisterStokHareketDatabase() {
           DecimalColumn(QStringLiteral("TUTAR"), 21, 6, false, 0),
           C{QStringLiteral("DOVIZID"), T::Integer},
           DecimalColumn(QStringLiteral("DOVIZTUTARI"), 21, 6, false, 0),
-          C{QStringLiteral("ACIKLAMA"), T::Text, 255}},
+          C{QStringLiteral("ACIKLAMA"), T::Text, 255}, C{QStringLiteral("CARIID"), T::Integer},
+          DecimalColumn(QStringLiteral("KDV"), 5, 2, false, 0),
+          DecimalColumn(QStringLiteral("KDVTUTAR"), 21, 6, false, 0)},
          {TIndexDef{{QStringLiteral("STOKID"), QStringLiteral("TARIH")}, false},
+          TIndexDef{{QStringLiteral("CARIID"), QStringLiteral("TARIH")}, false},
           TIndexDef{{QStringLiteral("DEPOID"), QStringLiteral("STOKID")}, false},
           TIndexDef{{QStringLiteral("HAREKETTIPID"), QStringLiteral("BELGEID")}, false}}});
     // A movement goes with its document, never with what it names: a stock, a
     // warehouse or a currency with movements stays. BELGEID and DETAYID name
     // rows of the table of the movement's type.
     for (const auto &[column, target] :
-         std::initializer_list<std::pair<const char *, const char *>>{
-             {"STOKID", "TBL_STOK_MAIN"},
-             {"DEPOID", "TBL_DEPO_MAIN"},
-             {"DOVIZID", "TBL_DOVIZ_MAIN"}})
+         std::initializer_list<std::pair<const char *, const char *>>{{"STOKID", "TBL_STOK_MAIN"},
+                                                                      {"DEPOID", "TBL_DEPO_MAIN"},
+                                                                      {"DOVIZID", "TBL_DOVIZ_MAIN"},
+                                                                      {"CARIID", "TBL_CARI_MAIN"}})
         TSchema::Company().AddReference({kTable, QLatin1String(column), QLatin1String(target),
                                          false, QStringLiteral("Stok Hareketi")});
 
@@ -430,7 +433,10 @@ void PostStokHareket(TConnection &conn, const std::vector<TStokHareketRow> &rows
                              {QStringLiteral("TUTAR"), r.Tutar},
                              {QStringLiteral("DOVIZID"), r.DovizID},
                              {QStringLiteral("DOVIZTUTARI"), r.DovizTutari},
-                             {QStringLiteral("ACIKLAMA"), r.Aciklama}});
+                             {QStringLiteral("ACIKLAMA"), r.Aciklama},
+                             {QStringLiteral("CARIID"), r.CariID},
+                             {QStringLiteral("KDV"), r.Kdv},
+                             {QStringLiteral("KDVTUTAR"), r.KdvTutar}});
     }
     scope.Commit();
 }

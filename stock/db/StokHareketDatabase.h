@@ -22,6 +22,9 @@ struct TStokHareketRow {
     QVariant DovizID;
     double DovizTutari = 0;
     QString Aciklama;
+    QVariant CariID;     // the account the document is with; NULL: none
+    double Kdv = 0;      // the line's VAT rate
+    double KdvTutar = 0; // the line's VAT amount
 };
 
 void RegisterStokHareketDatabase();

@@ -1,0 +1,825 @@
+#include "accounts/db/CariRaporDatabase.h"
+#include "core/db/Connection.h"
+#include "core/db/Procedures.h"
+#include "core/db/Registration.h"
+#include "core/db/Schema.h"
+#include "stock/db/StokKartSql.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <map>
+
+namespace {
+using ProcParams::P;
+using namespace StokKartSql;
+
+// Returns of purchases leave the warehouse, returns of sales come back to it;
+// every other movement with an account is an entry or an exit by its quantity.
+const QSet<int> kAlisIadeTipleri{3, 9};
+const QSet<int> kSatisIadeTipleri{4, 10, 37};
+const QSet<int> kAlisTipleri{1, 7};
+
+// Lists longer than this are not sent as one IN list (the databases bound the
+// number of values of a statement).
+constexpr int kInListLimit = 500;
+
+TDecimal Dec(const QVariant &AValue) {
+    return TField(AValue).AsDecimal();
+}
+
+QVariant V(const TDecimal &AValue) {
+    return QVariant::fromValue(AValue);
+}
+
+// A / B rounded to ADecimals; 0 when B is 0.
+TDecimal Ratio(const TDecimal &A, const TDecimal &B, int ADecimals, double AFactor = 1) {
+    if (B.IsZero())
+        return TDecimal();
+    const std::optional<TDecimal> r = TDecimal::FromDouble(A.ToDouble() / B.ToDouble() * AFactor);
+    return r ? r->Rounded(ADecimals) : TDecimal();
+}
+
+// A comma list of IDs; empty means all.
+QSet<qint64> IdSet(const TProcContext &ctx, const QString &AName) {
+    QSet<qint64> ids;
+    if (ctx.IsNull(AName))
+        return ids;
+    for (const QString &part : ctx.Str(AName).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 id = part.trimmed().toLongLong(&ok);
+        if (!ok)
+            ctx.Raise(QStringLiteral("Geçersiz kayıt numarası: %1").arg(part.trimmed()));
+        ids.insert(id);
+    }
+    return ids;
+}
+
+int IntOr(const TProcContext &ctx, const QString &AName, int ADefault) {
+    return ctx.IsNull(AName) ? ADefault : ctx.Int(AName);
+}
+
+QDateTime StartOf(const TProcContext &ctx) {
+    if (ctx.IsNull(QStringLiteral("@ILKTARIH")))
+        return QDateTime(QDate(1900, 1, 1), QTime(0, 0));
+    return QDateTime(TField(ctx.Param(QStringLiteral("@ILKTARIH"))).AsDateTime().date(),
+                     QTime(0, 0));
+}
+
+// The first moment after the period: the whole last day counts.
+QDateTime EndOf(const TProcContext &ctx) {
+    if (ctx.IsNull(QStringLiteral("@SONTARIH")))
+        return QDateTime(QDate(9999, 1, 1), QTime(0, 0));
+    return QDateTime(TField(ctx.Param(QStringLiteral("@SONTARIH"))).AsDateTime().date().addDays(1),
+                     QTime(0, 0));
+}
+
+// ------------------------------------------------------------------ movements
+
+struct TLine {
+    qint64 ID = 0, StokID = 0, DepoID = 0, CariID = 0;
+    int Tip = 0;
+    QVariant BelgeID, BelgeKodu, Tarih, HareketAciklama, SubeAdi;
+    TDecimal Giren, Cikan, Fiyat, Tutar, Kdv, KdvTutar;
+
+    TDecimal Miktar() const { return Giren.IsZero() ? Cikan : Giren; }
+    TDecimal KdvDahil() const { return Tutar + KdvTutar; }
+};
+
+struct TFilter {
+    QVariant CariID;        // one account
+    bool CariliOnly = true; // only movements with an account
+    QVariant StokID;        // one stock
+    QSet<qint64> Stoklar;   // empty: all
+    QSet<qint64> Depolar;   // empty: all
+};
+
+std::vector<TLine> Lines(TProcContext &ctx, const TFilter &AFilter, const QDateTime &AFrom,
+                         const QDateTime &AUntil) {
+    QString sql =
+        QStringLiteral("SELECT H.ID, H.STOKID, H.DEPOID, H.CARIID, H.HAREKETTIPID, H.BELGEID, "
+                       "H.BELGEKODU, H.TARIH, H.GIRENMIKTAR, H.CIKANMIKTAR, H.FIYAT, H.TUTAR, "
+                       "H.KDV, H.KDVTUTAR, ") +
+        ColumnOf(QStringLiteral("TBL_HAREKET_TIP"), QStringLiteral("HT"),
+                 QStringLiteral("ACIKLAMA"), QStringLiteral("HAREKETACIKLAMA")) +
+        QStringLiteral(", ") +
+        ColumnOf(QStringLiteral("TBL_SUBE_MAIN"), QStringLiteral("SB"), QStringLiteral("SUBEADI"),
+                 QStringLiteral("SUBEADI")) +
+        QStringLiteral(" FROM TBL_STOK_HAREKET H") +
+        JoinById(QStringLiteral("TBL_HAREKET_TIP"), QStringLiteral("HT"),
+                 QStringLiteral("H.HAREKETTIPID")) +
+        JoinById(QStringLiteral("TBL_DEPO_MAIN"), QStringLiteral("D"), QStringLiteral("H.DEPOID"));
+    if (HasTable(QStringLiteral("TBL_DEPO_MAIN")))
+        sql += JoinById(QStringLiteral("TBL_SUBE_MAIN"), QStringLiteral("SB"),
+                        QStringLiteral("D.SUBEID"));
+    sql += QStringLiteral(" WHERE H.TARIH >= ? AND H.TARIH < ?");
+    std::vector<QVariant> binds{AFrom, AUntil};
+    if (!AFilter.CariID.isNull()) {
+        sql += QStringLiteral(" AND H.CARIID = ?");
+        binds.push_back(AFilter.CariID);
+    } else if (AFilter.CariliOnly) {
+        sql += QStringLiteral(" AND H.CARIID IS NOT NULL");
+    }
+    if (!AFilter.StokID.isNull()) {
+        sql += QStringLiteral(" AND H.STOKID = ?");
+        binds.push_back(AFilter.StokID);
+    }
+    const TDataSet rows =
+        QueryToDataSet(ctx.Conn, sql + QStringLiteral(" ORDER BY H.TARIH, H.ID"), binds);
+    std::vector<TLine> lines;
+    lines.reserve(size_t(rows.RecordCount()));
+    for (int i = 0; i < rows.RecordCount(); ++i) {
+        const std::vector<QVariant> &r = rows.Row(i);
+        TLine l;
+        l.StokID = TField(r[1]).AsLargeInt();
+        l.DepoID = TField(r[2]).AsLargeInt();
+        if (!AFilter.Stoklar.isEmpty() && !AFilter.Stoklar.contains(l.StokID))
+            continue;
+        if (!AFilter.Depolar.isEmpty() && !AFilter.Depolar.contains(l.DepoID))
+            continue;
+        l.ID = TField(r[0]).AsLargeInt();
+        l.CariID = TField(r[3]).AsLargeInt();
+        l.Tip = TField(r[4]).AsInteger();
+        l.BelgeID = r[5];
+        l.BelgeKodu = r[6];
+        l.Tarih = r[7];
+        l.Giren = Dec(r[8]);
+        l.Cikan = Dec(r[9]);
+        l.Fiyat = Dec(r[10]);
+        l.Tutar = Dec(r[11]);
+        l.Kdv = Dec(r[12]);
+        l.KdvTutar = Dec(r[13]);
+        l.HareketAciklama = r[14];
+        l.SubeAdi = r[15];
+        lines.push_back(std::move(l));
+    }
+    return lines;
+}
+
+// What an account's stock movements add up to for one stock (or account).
+struct TSums {
+    TDecimal Giren, GirisTutar, GirisKdvHaric, GirisKdv;
+    TDecimal GirenIade, GirisIadeTutar, GirisIadeKdvHaric, GirisIadeKdv;
+    TDecimal Cikan, CikisTutar, CikisKdvHaric, CikisKdv;
+    TDecimal CikanIade, CikisIadeTutar, CikisIadeKdvHaric, CikisIadeKdv;
+    TDecimal Kdv; // the last line's rate
+
+    void Add(const TLine &l) {
+        Kdv = l.Kdv;
+        if (kAlisIadeTipleri.contains(l.Tip)) {
+            GirenIade += l.Miktar();
+            GirisIadeTutar += l.KdvDahil();
+            GirisIadeKdvHaric += l.Tutar;
+            GirisIadeKdv += l.KdvTutar;
+        } else if (kSatisIadeTipleri.contains(l.Tip)) {
+            CikanIade += l.Miktar();
+            CikisIadeTutar += l.KdvDahil();
+            CikisIadeKdvHaric += l.Tutar;
+            CikisIadeKdv += l.KdvTutar;
+        } else if (!l.Giren.IsZero()) {
+            Giren += l.Giren;
+            GirisTutar += l.KdvDahil();
+            GirisKdvHaric += l.Tutar;
+            GirisKdv += l.KdvTutar;
+        } else {
+            Cikan += l.Cikan;
+            CikisTutar += l.KdvDahil();
+            CikisKdvHaric += l.Tutar;
+            CikisKdv += l.KdvTutar;
+        }
+    }
+    TDecimal Bakiye() const { return Giren - GirenIade - Cikan + CikanIade; }
+    TDecimal BakiyeTutar() const {
+        return GirisTutar - GirisIadeTutar - CikisTutar + CikisIadeTutar;
+    }
+};
+
+// ------------------------------------------------------------------ stocks
+
+// What the reports show of a stock beside its figures.
+struct TStok {
+    QVariant Kodu, Adi, Birim, GrupAdi, UreticiAdi, SaticiKodu, SaticiAdi;
+    QVariant OzelKod[10];
+    TDecimal SatinalmaFiyati, ToptanKdv;
+
+    // The group column as the group type names it: the stock's group (0),
+    // its special code n (1 to 10) or its producer (11).
+    QVariant Grup(int AGrupTipi) const {
+        if (AGrupTipi >= 1 && AGrupTipi <= 10)
+            return OzelKod[AGrupTipi - 1];
+        if (AGrupTipi == 11)
+            return UreticiAdi;
+        return GrupAdi;
+    }
+};
+
+QString StockSelect() {
+    QStringList cols{QStringLiteral("S.ID"),
+                     QStringLiteral("S.STOKKODU"),
+                     QStringLiteral("S.STOKADI"),
+                     ColumnOf(QStringLiteral("TBL_BIRIM"), QStringLiteral("B"),
+                              QStringLiteral("BIRIM"), QStringLiteral("BIRIM")),
+                     ColumnOf(QStringLiteral("TBL_STOK_GRUP"), QStringLiteral("G"),
+                              QStringLiteral("GRUPADI"), QStringLiteral("GRUPADI")),
+                     ColumnOf(QStringLiteral("TBL_STOK_URETICI"), QStringLiteral("U"),
+                              QStringLiteral("URETICIADI"), QStringLiteral("URETICIADI")),
+                     ColumnOf(QStringLiteral("TBL_CARI_MAIN"), QStringLiteral("CR"),
+                              QStringLiteral("CARIKODU"), QStringLiteral("SATICIKODU")),
+                     ColumnOf(QStringLiteral("TBL_CARI_MAIN"), QStringLiteral("CR"),
+                              QStringLiteral("CARIADI"), QStringLiteral("SATICIADI")),
+                     QStringLiteral("S.FIYAT"),
+                     ColumnOf(QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("TK"),
+                              QStringLiteral("KDV"), QStringLiteral("TOPTANKDV"),
+                              QStringLiteral("FLOAT"))};
+    QString joins =
+        JoinById(QStringLiteral("TBL_BIRIM"), QStringLiteral("B"), QStringLiteral("S.BIRIMID")) +
+        JoinById(QStringLiteral("TBL_STOK_GRUP"), QStringLiteral("G"), QStringLiteral("S.GRUPID")) +
+        JoinById(QStringLiteral("TBL_STOK_URETICI"), QStringLiteral("U"),
+                 QStringLiteral("S.URETICIID")) +
+        JoinById(QStringLiteral("TBL_CARI_MAIN"), QStringLiteral("CR"),
+                 QStringLiteral("S.CARIID")) +
+        JoinById(QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("TK"),
+                 QStringLiteral("S.TOPTANKDVID"));
+    const bool codes = HasTable(QStringLiteral("TBL_STOK_OZEL_KOD")) &&
+                       HasTable(QStringLiteral("TBL_OZEL_KOD_STOK"));
+    if (codes)
+        joins += QStringLiteral(" LEFT JOIN TBL_STOK_OZEL_KOD X ON X.STOKID = S.ID");
+    for (int i = 1; i <= 10; ++i) {
+        if (!codes) {
+            cols << QStringLiteral("CAST(NULL AS VARCHAR(50)) AS OZELKOD%1").arg(i);
+            continue;
+        }
+        const QString alias = QStringLiteral("K%1").arg(i);
+        cols << alias + QStringLiteral(".OZELKOD AS OZELKOD%1").arg(i);
+        joins += JoinById(QStringLiteral("TBL_OZEL_KOD_STOK"), alias,
+                          QStringLiteral("X.OZELKODID%1").arg(i));
+    }
+    return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM TBL_STOK_MAIN S") + joins;
+}
+
+QHash<qint64, TStok> Stocks(TProcContext &ctx, const QList<qint64> &AIds) {
+    QHash<qint64, TStok> stocks;
+    stocks.reserve(AIds.size());
+    const TDataSet rows = CariRaporStoklari(ctx.Conn, AIds);
+    for (int i = 0; i < rows.RecordCount(); ++i) {
+        const std::vector<QVariant> &r = rows.Row(i);
+        TStok &s = stocks[TField(r[0]).AsLargeInt()];
+        s.Kodu = r[1];
+        s.Adi = r[2];
+        s.Birim = r[3];
+        s.GrupAdi = r[4];
+        s.UreticiAdi = r[5];
+        s.SaticiKodu = r[6];
+        s.SaticiAdi = r[7];
+        s.SatinalmaFiyati = Dec(r[8]);
+        s.ToptanKdv = TDecimal::FromDouble(TField(r[9]).AsFloat()).value_or(TDecimal());
+        for (int k = 0; k < 10; ++k)
+            s.OzelKod[k] = r[size_t(10 + k)];
+    }
+    return stocks;
+}
+
+// The stocks of the lines in the order they first appear.
+QList<qint64> StocksOf(const std::vector<TLine> &ALines) {
+    QList<qint64> ids;
+    QSet<qint64> seen;
+    for (const TLine &l : ALines)
+        if (!seen.contains(l.StokID)) {
+            seen.insert(l.StokID);
+            ids << l.StokID;
+        }
+    return ids;
+}
+
+// The stocks an account supplies: its own on the card and those of its stock page.
+QList<qint64> AccountStocks(TProcContext &ctx, qint64 ACariID) {
+    QString sql = QStringLiteral("SELECT S.ID FROM TBL_STOK_MAIN S WHERE S.CARIID = ?");
+    std::vector<QVariant> binds{ACariID};
+    if (HasTable(QStringLiteral("TBL_CARI_STOK"))) {
+        sql += QStringLiteral(" OR EXISTS (SELECT 1 FROM TBL_CARI_STOK CS WHERE CS.STOKID = S.ID "
+                              "AND CS.CARIID = ?)");
+        binds.emplace_back(ACariID);
+    }
+    const TDataSet rows = QueryToDataSet(ctx.Conn, sql + QStringLiteral(" ORDER BY S.ID"), binds);
+    QList<qint64> ids;
+    for (int i = 0; i < rows.RecordCount(); ++i)
+        ids << TField(rows.Row(i)[0]).AsLargeInt();
+    return ids;
+}
+
+// The prices a stock row of the in/out and analysis reports shows.
+struct TPrices {
+    TDecimal SonAlis, SonMaliyet, SonMaliyetKdv, GecerliSatis, KarYuzde;
+};
+
+QHash<qint64, TPrices> Prices(TProcContext &ctx, const QHash<qint64, TStok> &AStocks,
+                              const QVariant &AFiyatTipID, const QDateTime &AUntil) {
+    QHash<qint64, TPrices> prices;
+    const TDataSet purchases = QueryToDataSet(
+        ctx.Conn,
+        QStringLiteral("SELECT STOKID, FIYAT FROM TBL_STOK_HAREKET WHERE HAREKETTIPID IN (1, 7) "
+                       "AND TARIH < ? ORDER BY TARIH, ID"),
+        {AUntil});
+    for (int i = 0; i < purchases.RecordCount(); ++i) {
+        const qint64 id = TField(purchases.Row(i)[0]).AsLargeInt();
+        if (AStocks.contains(id))
+            prices[id].SonAlis = Dec(purchases.Row(i)[1]);
+    }
+    if (!AFiyatTipID.isNull() && HasTable(QStringLiteral("TBL_STOK_FIYAT"))) {
+        const TDataSet sales = QueryToDataSet(
+            ctx.Conn,
+            QStringLiteral("SELECT STOKID, FIYAT FROM TBL_STOK_FIYAT WHERE FIYATTIPID = ?"),
+            {AFiyatTipID});
+        for (int i = 0; i < sales.RecordCount(); ++i) {
+            const qint64 id = TField(sales.Row(i)[0]).AsLargeInt();
+            if (AStocks.contains(id))
+                prices[id].GecerliSatis = Dec(sales.Row(i)[1]);
+        }
+    }
+    for (auto it = AStocks.constBegin(); it != AStocks.constEnd(); ++it) {
+        TPrices &p = prices[it.key()];
+        p.SonMaliyet = p.SonAlis;
+        p.SonMaliyetKdv =
+            TDecimal::FromDouble(p.SonMaliyet.ToDouble() * (1 + it->ToptanKdv.ToDouble() / 100))
+                .value_or(TDecimal())
+                .Rounded(6);
+        p.KarYuzde = Ratio(p.GecerliSatis - p.SonMaliyetKdv, p.SonMaliyetKdv, 3, 100);
+    }
+    return prices;
+}
+
+void AddStockColumns(QStringList &ACols) {
+    for (int i = 1; i <= 10; ++i)
+        ACols << QStringLiteral("OZELKOD%1").arg(i);
+    ACols << QStringLiteral("URETICIADI") << QStringLiteral("SATICIKODU")
+          << QStringLiteral("SATICIADI");
+}
+
+void AddStockValues(std::vector<QVariant> &ARow, const TStok &AStok) {
+    for (const QVariant &kod : AStok.OzelKod)
+        ARow.push_back(kod);
+    ARow.push_back(AStok.UreticiAdi);
+    ARow.push_back(AStok.SaticiKodu);
+    ARow.push_back(AStok.SaticiAdi);
+}
+
+// ------------------------------------------------------------------ statement
+
+// One row per movement line of the account.
+void EkstreBody(TProcContext &ctx) {
+    TFilter filter;
+    filter.CariID = ctx.Int64(QStringLiteral("@CARIID"));
+    if (!ctx.IsNull(QStringLiteral("@STOKID")))
+        filter.StokID = ctx.Int64(QStringLiteral("@STOKID"));
+    const QDateTime from = StartOf(ctx), until = EndOf(ctx);
+    const std::vector<TLine> lines = Lines(ctx, filter, from, until);
+    const QHash<qint64, TStok> stocks = Stocks(ctx, StocksOf(lines));
+    QStringList cols{QStringLiteral("ID"),
+                     QStringLiteral("ILKTARIH"),
+                     QStringLiteral("SONTARIH"),
+                     QStringLiteral("STOKID"),
+                     QStringLiteral("STOKKODU"),
+                     QStringLiteral("STOKADI"),
+                     QStringLiteral("HAREKETTIPID"),
+                     QStringLiteral("HAREKETACIKLAMA"),
+                     QStringLiteral("BELGEID"),
+                     QStringLiteral("BELGEKODU"),
+                     QStringLiteral("BELGETARIHI"),
+                     QStringLiteral("KDV"),
+                     QStringLiteral("MIKTAR"),
+                     QStringLiteral("BIRIM"),
+                     QStringLiteral("BIRIMFIYAT"),
+                     QStringLiteral("TUTAR"),
+                     QStringLiteral("KDVTUTAR"),
+                     QStringLiteral("KDVHARICTUTAR"),
+                     QStringLiteral("SATINALMAFIYATI"),
+                     QStringLiteral("GRUPTIPI")};
+    AddStockColumns(cols);
+    cols << QStringLiteral("SUBEADI");
+    TDataSet result(cols);
+    const QVariant first(from), last(until.addDays(-1));
+    const TStok none;
+    for (const TLine &l : lines) {
+        const TStok &s = stocks.contains(l.StokID) ? stocks[l.StokID] : none;
+        std::vector<QVariant> r{l.ID,
+                                first,
+                                last,
+                                l.StokID,
+                                s.Kodu,
+                                s.Adi,
+                                l.Tip,
+                                l.HareketAciklama,
+                                l.BelgeID,
+                                l.BelgeKodu,
+                                l.Tarih,
+                                V(l.Kdv),
+                                V(l.Miktar()),
+                                s.Birim,
+                                V(l.Fiyat),
+                                V(l.KdvDahil()),
+                                V(l.KdvTutar),
+                                V(l.Tutar),
+                                V(s.SatinalmaFiyati),
+                                s.GrupAdi};
+        AddStockValues(r, s);
+        r.push_back(l.SubeAdi);
+        result.AddRow(std::move(r));
+    }
+    ctx.AddResult(std::move(result));
+}
+
+// ------------------------------------------------------------------ per stock
+
+// The stock rows of the in/out report (AKdv false) and of the two analysis
+// reports (AKdv true): AOrder's stocks with their sums and prices.
+void StockRows(TProcContext &ctx, const QList<qint64> &AOrder, const std::map<qint64, TSums> &ASums,
+               bool AKdv, int AGrupTipi, const QVariant &AFiyatTipID, const QDateTime &AUntil,
+               const QSet<qint64> &ADepolar) {
+    const QHash<qint64, TStok> stocks = Stocks(ctx, AOrder);
+    const QHash<qint64, TPrices> prices = Prices(ctx, stocks, AFiyatTipID, AUntil);
+    QStringList cols{QStringLiteral("STOKID"),
+                     QStringLiteral("STOKKODU"),
+                     QStringLiteral("STOKADI"),
+                     QStringLiteral("GRUPTIPI"),
+                     QStringLiteral("SONALISFIYATI"),
+                     QStringLiteral("SONMALIYETFIYATI"),
+                     QStringLiteral("SONMALIYETFIYATIKDV"),
+                     QStringLiteral("GECERLISATISFIYATI"),
+                     QStringLiteral("KARYUZDE")};
+    const QStringList sides{QStringLiteral("GIRIS"), QStringLiteral("GIRISIADE"),
+                            QStringLiteral("CIKIS"), QStringLiteral("CIKISIADE")};
+    const QStringList quantities{QStringLiteral("GIRENMIKTAR"), QStringLiteral("GIRENIADEMIKTAR"),
+                                 QStringLiteral("CIKANMIKTAR"), QStringLiteral("CIKANIADEMIKTAR")};
+    for (int k = 0; k < 4; ++k) {
+        cols << quantities[k] << sides[k] + QStringLiteral("TUTAR");
+        if (AKdv)
+            cols << sides[k] + QStringLiteral("KDVHARIC") << sides[k] + QStringLiteral("KDVTUTAR");
+    }
+    cols << QStringLiteral("BAKIYE") << QStringLiteral("BAKIYETUTAR");
+    // The stock's balance over the chosen warehouses up to the last day.
+    QHash<qint64, TDecimal> sonBakiye;
+    if (AKdv) {
+        cols << QStringLiteral("SONBAKIYEMIKTAR") << QStringLiteral("SONBAKIYETUTAR")
+             << QStringLiteral("KDV");
+        const TDataSet rows = QueryToDataSet(
+            ctx.Conn,
+            QStringLiteral("SELECT STOKID, DEPOID, SUM(GIRENMIKTAR) AS G, SUM(CIKANMIKTAR) AS C "
+                           "FROM TBL_STOK_HAREKET WHERE TARIH < ? GROUP BY STOKID, DEPOID"),
+            {AUntil});
+        for (int i = 0; i < rows.RecordCount(); ++i) {
+            const std::vector<QVariant> &r = rows.Row(i);
+            const qint64 id = TField(r[0]).AsLargeInt();
+            if (!stocks.contains(id) ||
+                (!ADepolar.isEmpty() && !ADepolar.contains(TField(r[1]).AsLargeInt())))
+                continue;
+            sonBakiye[id] += Dec(r[2]) - Dec(r[3]);
+        }
+    }
+    AddStockColumns(cols);
+    TDataSet result(cols);
+    const TSums zero;
+    for (qint64 id : AOrder) {
+        const TStok s = stocks.value(id);
+        const TPrices p = prices.value(id);
+        const auto found = ASums.find(id);
+        const TSums &m = found == ASums.end() ? zero : found->second;
+        std::vector<QVariant> r{id,
+                                s.Kodu,
+                                s.Adi,
+                                s.Grup(AGrupTipi),
+                                V(p.SonAlis),
+                                V(p.SonMaliyet),
+                                V(p.SonMaliyetKdv),
+                                V(p.GecerliSatis),
+                                V(p.KarYuzde)};
+        const TDecimal *const parts[4][4] = {
+            {&m.Giren, &m.GirisTutar, &m.GirisKdvHaric, &m.GirisKdv},
+            {&m.GirenIade, &m.GirisIadeTutar, &m.GirisIadeKdvHaric, &m.GirisIadeKdv},
+            {&m.Cikan, &m.CikisTutar, &m.CikisKdvHaric, &m.CikisKdv},
+            {&m.CikanIade, &m.CikisIadeTutar, &m.CikisIadeKdvHaric, &m.CikisIadeKdv}};
+        for (const auto &side : parts)
+            for (int c = 0; c < (AKdv ? 4 : 2); ++c)
+                r.push_back(V(*side[c]));
+        r.push_back(V(m.Bakiye()));
+        r.push_back(V(m.BakiyeTutar()));
+        if (AKdv) {
+            const TDecimal son = sonBakiye.value(id);
+            r.push_back(V(son));
+            r.push_back(V(TDecimal::FromDouble(son.ToDouble() * p.SonMaliyet.ToDouble())
+                              .value_or(TDecimal())
+                              .Rounded(2)));
+            r.push_back(V(m.Kdv));
+        }
+        AddStockValues(r, s);
+        result.AddRow(std::move(r));
+    }
+    ctx.AddResult(std::move(result));
+}
+
+// The account's stocks with their entries, exits and returns; with
+// @ISONLYSELECTEDCARI only those with the account, otherwise every account's.
+void GirisCikisBody(TProcContext &ctx) {
+    const qint64 cari = ctx.Int64(QStringLiteral("@CARIID"));
+    const bool onlyCari = !ctx.IsNull(QStringLiteral("@ISONLYSELECTEDCARI")) &&
+                          ctx.Bool(QStringLiteral("@ISONLYSELECTEDCARI"));
+    const QDateTime from = StartOf(ctx), until = EndOf(ctx);
+    TFilter withCari;
+    withCari.CariID = cari;
+    const std::vector<TLine> own = Lines(ctx, withCari, from, until);
+    QList<qint64> order = AccountStocks(ctx, cari);
+    QSet<qint64> listed(order.begin(), order.end());
+    for (qint64 id : StocksOf(own))
+        if (!listed.contains(id)) {
+            listed.insert(id);
+            order << id;
+        }
+    std::vector<TLine> all;
+    if (!onlyCari && !listed.isEmpty()) {
+        TFilter every;
+        every.CariliOnly = false;
+        every.Stoklar = listed;
+        all = Lines(ctx, every, from, until);
+    }
+    std::map<qint64, TSums> sums;
+    for (const TLine &l : onlyCari ? own : all)
+        sums[l.StokID].Add(l);
+    const QVariant fiyatTip = ctx.IsNull(QStringLiteral("@FIYATTIPID"))
+                                  ? QVariant()
+                                  : QVariant(ctx.Int64(QStringLiteral("@FIYATTIPID")));
+    StockRows(ctx, order, sums, false, IntOr(ctx, QStringLiteral("@GRUPTIPI"), 0), fiyatTip, until,
+              {});
+}
+
+// The chosen stocks the account supplied (entries) or bought (exits) in the
+// chosen warehouses, with every movement of them with the account.
+void AnalizBody(TProcContext &ctx, bool ACikis) {
+    TFilter filter;
+    filter.CariID = ctx.Int64(QStringLiteral("@CARIID"));
+    filter.Stoklar = IdSet(ctx, QStringLiteral("@STOKIDS"));
+    filter.Depolar = IdSet(ctx, QStringLiteral("@DEPOIDS"));
+    const QDateTime from = StartOf(ctx), until = EndOf(ctx);
+    const std::vector<TLine> lines = Lines(ctx, filter, from, until);
+    std::map<qint64, TSums> sums;
+    QList<qint64> order;
+    for (const TLine &l : lines)
+        sums[l.StokID].Add(l);
+    for (qint64 id : StocksOf(lines)) {
+        const TSums &s = sums[id];
+        if (ACikis ? !(s.Cikan.IsZero() && s.CikanIade.IsZero())
+                   : !(s.Giren.IsZero() && s.GirenIade.IsZero()))
+            order << id;
+    }
+    const QVariant fiyatTip = ctx.IsNull(QStringLiteral("@FIYATTIPID"))
+                                  ? QVariant()
+                                  : QVariant(ctx.Int64(QStringLiteral("@FIYATTIPID")));
+    StockRows(ctx, order, sums, true, 0, fiyatTip, until, filter.Depolar);
+}
+
+// ------------------------------------------------------------------ per account
+
+// The accounts that moved the chosen stocks in the chosen warehouses.
+void StokCariBody(TProcContext &ctx) {
+    TFilter filter;
+    filter.Stoklar = IdSet(ctx, QStringLiteral("@STOKIDS"));
+    filter.Depolar = IdSet(ctx, QStringLiteral("@DEPOIDS"));
+    const std::vector<TLine> lines = Lines(ctx, filter, StartOf(ctx), EndOf(ctx));
+    std::map<qint64, TSums> sums;
+    for (const TLine &l : lines)
+        sums[l.CariID].Add(l);
+
+    const int grupTipi = IntOr(ctx, QStringLiteral("@GRUPTIPI"), 0);
+    QString group = QStringLiteral("G.GRUPADI");
+    QString joins = QStringLiteral(" LEFT JOIN TBL_CARI_GRUP G ON G.ID = C.GRUPID"
+                                   " LEFT JOIN TBL_CARI_TIP T ON T.ID = C.TIPID");
+    if (grupTipi >= 1 && grupTipi <= 10) {
+        group = QStringLiteral("GZ.OZELKOD");
+        joins += QStringLiteral(" LEFT JOIN TBL_CARI_OZEL_KOD GK ON GK.CARIID = C.ID"
+                                " LEFT JOIN TBL_OZEL_KOD_CARI GZ ON GZ.ID = GK.OZELKODID%1")
+                     .arg(grupTipi);
+    }
+    QString sql = QStringLiteral("SELECT C.ID, C.CARIKODU, C.CARIADI, ") + group +
+                  QStringLiteral(" AS GRUPTIPI, T.ACIKLAMA AS CARITIPI FROM TBL_CARI_MAIN C") +
+                  joins + QStringLiteral(" WHERE 1 = 1");
+    std::vector<QVariant> binds;
+    if (!ctx.IsNull(QStringLiteral("@GRUPOZELKODID"))) {
+        const int no = IntOr(ctx, QStringLiteral("@GRUPOZELKODNO"), 0);
+        binds.emplace_back(ctx.Int64(QStringLiteral("@GRUPOZELKODID")));
+        sql += no >= 1 && no <= 10
+                   ? QStringLiteral(" AND C.ID IN (SELECT OK.CARIID FROM TBL_CARI_OZEL_KOD OK "
+                                    "WHERE OK.OZELKODID%1 = ?)")
+                         .arg(no)
+                   : QStringLiteral(" AND C.GRUPID = ?");
+    }
+    const TDataSet accounts =
+        QueryToDataSet(ctx.Conn, sql + QStringLiteral(" ORDER BY C.CARIKODU, C.ID"), binds);
+    TDataSet result(
+        {QStringLiteral("CARIID"), QStringLiteral("CARIKODU"), QStringLiteral("CARIADI"),
+         QStringLiteral("GIRISMIKTAR"), QStringLiteral("GIRISISKTUTAR"),
+         QStringLiteral("GIRISTUTAR"), QStringLiteral("CIKISMIKTAR"),
+         QStringLiteral("CIKISISKTUTAR"), QStringLiteral("CIKISTUTAR"), QStringLiteral("BAKIYE"),
+         QStringLiteral("BAKIYETUTAR"), QStringLiteral("GRUPTIPI"), QStringLiteral("CARITIPI")});
+    for (int i = 0; i < accounts.RecordCount(); ++i) {
+        const std::vector<QVariant> &a = accounts.Row(i);
+        const auto found = sums.find(TField(a[0]).AsLargeInt());
+        if (found == sums.end())
+            continue;
+        const TSums &s = found->second;
+        // Returns go against the side they undo; the documents carry no
+        // discount of their own on the stock movements.
+        const TDecimal girisMiktar = s.Giren - s.GirenIade;
+        const TDecimal girisTutar = s.GirisTutar - s.GirisIadeTutar;
+        const TDecimal cikisMiktar = s.Cikan - s.CikanIade;
+        const TDecimal cikisTutar = s.CikisTutar - s.CikisIadeTutar;
+        result.AddRow({a[0], a[1], a[2], V(girisMiktar), V(TDecimal()), V(girisTutar),
+                       V(cikisMiktar), V(TDecimal()), V(cikisTutar), V(girisMiktar - cikisMiktar),
+                       V(girisTutar - cikisTutar), a[3], a[4]});
+    }
+    ctx.AddResult(std::move(result));
+}
+
+// ------------------------------------------------------------------ sales
+
+struct TSatis {
+    TDecimal Miktar, Tutar, IadeMiktar, IadeTutar;
+    void Add(const TLine &l) {
+        if (kSatisIadeTipleri.contains(l.Tip)) {
+            IadeMiktar += l.Miktar();
+            IadeTutar += l.KdvDahil();
+        } else if (!l.Cikan.IsZero() && !kAlisIadeTipleri.contains(l.Tip)) {
+            Miktar += l.Cikan;
+            Tutar += l.KdvDahil();
+        }
+    }
+    bool Empty() const {
+        return Miktar.IsZero() && IadeMiktar.IsZero() && Tutar.IsZero() && IadeTutar.IsZero();
+    }
+};
+
+const QStringList kSatisColumns{QStringLiteral("CIKISMIKTAR"), QStringLiteral("CIKISFIYAT"),
+                                QStringLiteral("CIKISTUTAR"),  QStringLiteral("IADEMIKTAR"),
+                                QStringLiteral("IADEFIYAT"),   QStringLiteral("IADETUTAR"),
+                                QStringLiteral("IADEORANI"),   QStringLiteral("FARKMIKTAR"),
+                                QStringLiteral("FARKFIYAT"),   QStringLiteral("FARKTUTAR")};
+
+void AddSatisValues(std::vector<QVariant> &ARow, const TSatis &s) {
+    const TDecimal farkMiktar = s.Miktar - s.IadeMiktar, farkTutar = s.Tutar - s.IadeTutar;
+    ARow.insert(ARow.end(), {V(s.Miktar), V(Ratio(s.Tutar, s.Miktar, 6)), V(s.Tutar),
+                             V(s.IadeMiktar), V(Ratio(s.IadeTutar, s.IadeMiktar, 6)),
+                             V(s.IadeTutar), V(Ratio(s.IadeTutar, s.Tutar, 3, 100)), V(farkMiktar),
+                             V(Ratio(farkTutar, farkMiktar, 6)), V(farkTutar)});
+}
+
+// The account's sales and returns of the chosen stocks, per stock and, with
+// @ISSUBE, per branch they went out of.
+void SatisBody(TProcContext &ctx) {
+    TFilter filter;
+    filter.CariID = ctx.Int64(QStringLiteral("@CARIID"));
+    filter.Stoklar = IdSet(ctx, QStringLiteral("@STOKIDS"));
+    filter.Depolar = IdSet(ctx, QStringLiteral("@DEPOIDS"));
+    const bool subeli =
+        !ctx.IsNull(QStringLiteral("@ISSUBE")) && ctx.Bool(QStringLiteral("@ISSUBE"));
+    const std::vector<TLine> lines = Lines(ctx, filter, StartOf(ctx), EndOf(ctx));
+    std::map<std::pair<qint64, QString>, TSatis> sums;
+    std::vector<std::pair<qint64, QString>> order;
+    for (const TLine &l : lines) {
+        const std::pair<qint64, QString> key{l.StokID, subeli ? l.SubeAdi.toString() : QString()};
+        auto [it, added] = sums.try_emplace(key);
+        if (added)
+            order.push_back(key);
+        it->second.Add(l);
+    }
+    const QHash<qint64, TStok> stocks = Stocks(ctx, StocksOf(lines));
+    const int grupTipi = IntOr(ctx, QStringLiteral("@GRUPTIPI"), 0);
+    QStringList cols{QStringLiteral("STOKID"), QStringLiteral("STOKKODU"),
+                     QStringLiteral("STOKADI"), QStringLiteral("GRUPTIPI")};
+    cols << kSatisColumns << QStringLiteral("SUBEADI");
+    TDataSet result(cols);
+    for (const auto &key : order) {
+        const TSatis &s = sums[key];
+        if (s.Empty())
+            continue;
+        const TStok st = stocks.value(key.first);
+        std::vector<QVariant> r{key.first, st.Kodu, st.Adi, st.Grup(grupTipi)};
+        AddSatisValues(r, s);
+        r.push_back(subeli ? QVariant(key.second) : QVariant());
+        result.AddRow(std::move(r));
+    }
+    ctx.AddResult(std::move(result));
+}
+
+// The sales and returns of the chosen stocks per account group.
+void GrupSatisBody(TProcContext &ctx) {
+    TFilter filter;
+    filter.Stoklar = IdSet(ctx, QStringLiteral("@STOKIDS"));
+    filter.Depolar = IdSet(ctx, QStringLiteral("@DEPOIDS"));
+    const std::vector<TLine> lines = Lines(ctx, filter, StartOf(ctx), EndOf(ctx));
+    const TDataSet groups =
+        QueryToDataSet(ctx.Conn,
+                       QStringLiteral("SELECT C.ID, C.GRUPID, G.GRUPADI FROM TBL_CARI_MAIN C "
+                                      "LEFT JOIN TBL_CARI_GRUP G ON G.ID = C.GRUPID"),
+                       {});
+    QHash<qint64, std::pair<QVariant, QVariant>> groupOf;
+    for (int i = 0; i < groups.RecordCount(); ++i)
+        groupOf.insert(TField(groups.Row(i)[0]).AsLargeInt(), {groups.Row(i)[1], groups.Row(i)[2]});
+    std::map<std::pair<QString, qint64>, std::pair<QVariant, TSatis>> sums;
+    for (const TLine &l : lines) {
+        const auto g = groupOf.value(l.CariID);
+        auto &entry = sums[{g.second.toString(), l.StokID}];
+        entry.first = g.first;
+        entry.second.Add(l);
+    }
+    const QHash<qint64, TStok> stocks = Stocks(ctx, StocksOf(lines));
+    QStringList cols{QStringLiteral("GRUPID"), QStringLiteral("GRUPADI"), QStringLiteral("STOKID"),
+                     QStringLiteral("STOKKODU"), QStringLiteral("STOKADI")};
+    cols << kSatisColumns;
+    TDataSet result(cols);
+    for (const auto &[key, entry] : sums) {
+        if (entry.second.Empty())
+            continue;
+        const TStok st = stocks.value(key.second);
+        std::vector<QVariant> r{entry.first, key.first, key.second, st.Kodu, st.Adi};
+        AddSatisValues(r, entry.second);
+        result.AddRow(std::move(r));
+    }
+    ctx.AddResult(std::move(result));
+}
+
+TProcParamDef Dates(const char *AName) {
+    return P(AName, TParamType::DateTime);
+}
+} // namespace
+
+TDataSet CariRaporStoklari(TConnection &AConn, const QList<qint64> &AIds) {
+    const QString select = StockSelect();
+    TDataSet all;
+    for (qsizetype at = 0; at < AIds.size(); at += kInListLimit) {
+        QStringList marks;
+        std::vector<QVariant> binds;
+        for (qint64 id : AIds.mid(at, kInListLimit)) {
+            marks << QStringLiteral("?");
+            binds.emplace_back(id);
+        }
+        TDataSet part = QueryToDataSet(AConn,
+                                       select + QStringLiteral(" WHERE S.ID IN (") +
+                                           marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                                       binds);
+        if (at == 0)
+            all = std::move(part);
+        else
+            for (int i = 0; i < part.RecordCount(); ++i)
+                all.AddRow(part.Row(i));
+    }
+    return all;
+}
+
+void RegisterCariStokRaporDatabase() {
+    if (!FirstRegistration(&RegisterCariStokRaporDatabase))
+        return;
+    using ProcParams::Required;
+    TProcCatalogue &cat = TProcCatalogue::Company();
+    const TProcParamDef stokIds = P("@STOKIDS", TParamType::String, QString());
+    const TProcParamDef depoIds = P("@DEPOIDS", TParamType::String, QString());
+    cat.Register(
+        TProcDef{QStringLiteral("SP_CARI_STOK_EKSTRE_REPORT"),
+                 {Required("@CARIID", TParamType::Integer), P("@STOKID", TParamType::Integer),
+                  Dates("@ILKTARIH"), Dates("@SONTARIH")},
+                 EkstreBody,
+                 true});
+    cat.Register(
+        TProcDef{QStringLiteral("SP_CARI_STOK_GIRIS_CIKIS_REPORT"),
+                 {Required("@CARIID", TParamType::Integer), P("@FIYATTIPID", TParamType::Integer),
+                  Dates("@ILKTARIH"), Dates("@SONTARIH"), P("@GRUPTIPI", TParamType::Integer, 0),
+                  P("@ISONLYSELECTEDCARI", TParamType::Boolean, false)},
+                 GirisCikisBody,
+                 true});
+    cat.Register(TProcDef{QStringLiteral("SP_STOK_CARI_EKSTRE_REPORT"),
+                          {stokIds, depoIds, Dates("@ILKTARIH"), Dates("@SONTARIH"),
+                           P("@GRUPTIPI", TParamType::Integer, 0),
+                           P("@GRUPOZELKODNO", TParamType::Integer, 0),
+                           P("@GRUPOZELKODID", TParamType::Integer)},
+                          StokCariBody,
+                          true});
+    const std::vector<TProcParamDef> analiz{depoIds,
+                                            stokIds,
+                                            Required("@CARIID", TParamType::Integer),
+                                            P("@FIYATTIPID", TParamType::Integer),
+                                            Dates("@ILKTARIH"),
+                                            Dates("@SONTARIH")};
+    cat.Register(TProcDef{QStringLiteral("SP_CARI_STOK_ANALIZ_REPORT"), analiz,
+                          [](TProcContext &ctx) { AnalizBody(ctx, false); }, true});
+    cat.Register(TProcDef{QStringLiteral("SP_CARI_STOK_ANALIZ_CIKIS_REPORT"), analiz,
+                          [](TProcContext &ctx) { AnalizBody(ctx, true); }, true});
+    cat.Register(
+        TProcDef{QStringLiteral("SP_CARI_STOK_SATIS_REPORT"),
+                 {depoIds, stokIds, Required("@CARIID", TParamType::Integer), Dates("@ILKTARIH"),
+                  Dates("@SONTARIH"), P("@ISSUBE", TParamType::Boolean, false),
+                  P("@GRUPTIPI", TParamType::Integer, 0)},
+                 SatisBody,
+                 true});
+    cat.Register(TProcDef{QStringLiteral("SP_CARI_GRUP_STOK_SATIS_REPORT"),
+                          {depoIds, stokIds, Dates("@ILKTARIH"), Dates("@SONTARIH")},
+                          GrupSatisBody,
+                          true});
+}
