@@ -1,6 +1,7 @@
 #pragma once
 #include "core/hooks/Hook.h"
 
+#include <QColor>
 #include <QString>
 #include <optional>
 
@@ -28,7 +29,23 @@ struct TStockHooks {
     // ID and TIPADI.
     THook<std::optional<TLookupChoice>(QWidget *AParent, TConnection *AConn)> PickBarcodeType{
         "Stock.PickBarcodeType"};
+    // The register data files' step of the main window's branch data timer: a
+    // newer "URUN.DAT" or "CARI.DAT" is offered for import. True when either
+    // file is in the data folder.
+    THook<bool()> BranchDataFiles{"Stock.BranchDataFiles"};
     // The model list of the textile variants ("frmlstModel"), for the stock
     // lists' model filter: made for the caller, which runs and frees it.
     THook<TfrmlstMain *(QWidget *AParent, TConnection *AConn)> ModelList{"Stock.ModelList"};
+    // The colour list ("Renk Listesi") of the stock card: ID, ACIKLAMA and,
+    // as Extra, RENK (the colour as text).
+    THook<std::optional<TLookupChoice>(QWidget *AParent, TConnection *AConn)> PickColour{
+        "Stock.PickColour"};
+    // The size and dimension rows ("Beden Listesi", "Boyut Listesi"): the
+    // row's ID, the scale's ACIKLAMA and, as Extra, the row's NUMARASI.
+    THook<std::optional<TLookupChoice>(QWidget *AParent, TConnection *AConn)> PickSizeRow{
+        "Stock.PickSizeRow"};
+    THook<std::optional<TLookupChoice>(QWidget *AParent, TConnection *AConn)> PickDimensionRow{
+        "Stock.PickDimensionRow"};
+    // The colour a colour text (RENK) stands for; invalid when it paints nothing.
+    THook<QColor(const QString &ARenk)> ColourOfText{"Stock.ColourOfText"};
 };

@@ -109,6 +109,9 @@ public:
         case Qt::BackgroundRole:
             if (col == 0)
                 return QApplication::palette().button();
+            if (fGrid->OnCellColor)
+                if (const QColor c = fGrid->OnCellColor(col, row); c.isValid())
+                    return c;
             if (const QList<bool> &m = fRows[size_t(row)].Modified; col < m.size() && m[col])
                 return TDocumentGrid::ColorFromTColor(TDocumentGrid::ModifiedCellColorValue);
             if (row == fGrid->Row())

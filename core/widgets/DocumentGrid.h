@@ -171,6 +171,8 @@ public:
     void SetBoldMaroonHeader();
 
     // --- hooks of the form
+    // The background of a data cell; an invalid colour keeps the grid's own.
+    std::function<QColor(int ACol, int ARow)> OnCellColor;
     // Asked before a cell editor opens; false keeps the cell read-only.
     std::function<bool(int ACol, int ARow)> OnCanEditCell;
     // Asked when an edit ends, with the new text (which it may change); false

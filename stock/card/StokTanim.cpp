@@ -711,19 +711,7 @@ void TfrmStokTanim::FillGenel() {
     cbxCalismaSekli->setCurrentIndex(calisma == QLatin1String("F")   ? 1
                                      : calisma == QLatin1String("D") ? 2
                                                                      : 0);
-    QPalette palette;
-    const QString renk = StokFieldText(sp, "RENK").trimmed();
-    if (!renk.isEmpty()) {
-        bool isNumber = false;
-        const qint64 value = renk.toLongLong(&isNumber);
-        // A number is a colour as the register files keep it: blue, green, red.
-        const QColor colour = isNumber ? QColor(int(value & 0xFF), int((value >> 8) & 0xFF),
-                                                int((value >> 16) & 0xFF))
-                                       : QColor::fromString(renk);
-        if (colour.isValid())
-            palette.setColor(QPalette::Window, colour);
-    }
-    pnlRenk->setPalette(palette);
+    PaintRenk(StokFieldText(sp, "RENK"));
     edtBakiye->setText(FormatFloat(kQuantityFormat, FieldFloat(sp, "BAKIYE")));
     lblInfo->setText(QStringLiteral("     STOK KODU : ") + edtStokKodu->text() +
                      QStringLiteral("      STOK ADI : ") + edtStokAdi->text());

@@ -23,6 +23,9 @@ struct TStokMainRecord;
 class TfrmStokTanim : public TfrmTanim, public IStokKart {
     Q_OBJECT
 public:
+    // The colour panel in the colour a colour text stands for; unpainted
+    // when it stands for none.
+    void PaintRenk(const QString &ARenk);
     explicit TfrmStokTanim(QWidget *parent = nullptr, TConnection *AConn = nullptr);
 
     // IStokKart

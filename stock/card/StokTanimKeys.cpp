@@ -288,8 +288,49 @@ void TfrmStokTanim::ConnectLookups() {
         if (list)
             OpenList(*list, edtCariID, id, edtCariAdi, QStringLiteral("CARIADI"));
     });
-    // The lists of detail codes, colours, sizes and dimensions belong to other
-    // folders; their buttons open nothing until those lists exist.
+    // The colours, sizes and dimensions are the variants' folder's lists;
+    // the detail codes' list comes with the ledger.
+    auto pick = [this](const THook<std::optional<TLookupChoice>(QWidget *, TConnection *)> &AHook,
+                       QLineEdit *AText, QLineEdit *AID, QLineEdit *AExtra) {
+        if (!AHook)
+            return std::optional<TLookupChoice>();
+        const auto choice = AHook(this, &Connection());
+        if (choice) {
+            AID->setText(choice->ID);
+            AText->setText(choice->Text);
+            if (AExtra)
+                AExtra->setText(choice->Extra);
+        }
+        return choice;
+    };
+    on(edtRenkAciklama, [this, pick] {
+        if (const auto choice = pick(Hooks().Stock.PickColour, edtRenkAciklama, edtRenkID, nullptr))
+            PaintRenk(choice->Extra);
+    });
+    on(edtBedenAciklama, [this, pick] {
+        pick(Hooks().Stock.PickSizeRow, edtBedenAciklama, edtBedenDetayID, edtBedenNo);
+    });
+    on(edtKavalaAciklama, [this, pick] {
+        pick(Hooks().Stock.PickDimensionRow, edtKavalaAciklama, edtKavalaDetayID, edtKavalaNo);
+    });
+}
+
+void TfrmStokTanim::PaintRenk(const QString &ARenk) {
+    QPalette palette;
+    const QString renk = ARenk.trimmed();
+    QColor colour;
+    if (const auto &convert = Hooks().Stock.ColourOfText)
+        colour = convert(renk);
+    else if (bool isNumber = false; !renk.isEmpty()) {
+        const qint64 value = renk.toLongLong(&isNumber);
+        // A number is a colour value with red in the low byte.
+        colour = isNumber ? QColor(int(value & 0xFF), int((value >> 8) & 0xFF),
+                                   int((value >> 16) & 0xFF))
+                          : QColor::fromString(renk);
+    }
+    if (colour.isValid())
+        palette.setColor(QPalette::Window, colour);
+    pnlRenk->setPalette(palette);
 }
 
 bool TfrmStokTanim::FormKeyDown(QKeyEvent *AKey) {

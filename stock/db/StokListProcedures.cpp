@@ -193,29 +193,52 @@ void BrowseBody(TProcContext &ctx) {
     AddIdFilter(ctx, where, QStringLiteral("@URETICIID"), QStringLiteral("S.URETICIID"), false);
     AddIdFilter(ctx, where, QStringLiteral("@URETICIIDH"), QStringLiteral("S.URETICIID"), true);
     AddIdFilter(ctx, where, QStringLiteral("@REYONID"), QStringLiteral("S.REYONID"), false);
+    // A model's stocks are its variants'.
+    if (!ctx.IsNull(QStringLiteral("@MODELID")) && HasTable(QStringLiteral("TBL_MODEL_DETAY")))
+        where.Add(QStringLiteral("EXISTS (SELECT 1 FROM TBL_MODEL_DETAY MD WHERE MD.STOKID = S.ID "
+                                 "AND MD.MODELID = ?)"),
+                  {ctx.Int64(QStringLiteral("@MODELID"))});
     const bool useSlots = AddSlotFilters(ctx, where, true) || group.NeedsSlots;
 
-    QString sql =
-        QStringLiteral("SELECT S.ID, S.STOKADI, S.STOKKODU, SB.BARKOD, ") + group.Column +
-        QStringLiteral(", ") + fiyat + QStringLiteral(", ") + bakiye +
-        QStringLiteral(", SB.BARKODTIPID, S.MASRAFYUZDE, S.KARYUZDE, S.PLUNO, ") +
-        WorkingModeText() +
-        // Whether the head office still sells the stock is kept by the branch
-        // exchange, which this database does not hold yet: every stock counts
-        // as active there.
-        QStringLiteral(", CAST(1 AS BOOLEAN) AS MERKEZAKTIF"
-                       ", CAST(NULL AS VARCHAR(50)) AS RENK, CAST(NULL AS VARCHAR(50)) AS RENKADI"
-                       ", CAST(NULL AS VARCHAR(20)) AS BEDEN, CAST(NULL AS VARCHAR(20)) AS KAVALA"
-                       ", S.CALISMASEKLI, S.ISHALKUNYE, S.DEPTNO, ") +
-        ColumnOf(QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("PK"), QStringLiteral("KDV"),
-                 QStringLiteral("KDV"), QStringLiteral("FLOAT")) +
-        QStringLiteral(", S.TARTILI FROM TBL_STOK_MAIN S "
-                       "LEFT JOIN TBL_STOK_BARKOD SB ON SB.STOKID = S.ID");
+    QString sql = QStringLiteral("SELECT S.ID, S.STOKADI, S.STOKKODU, SB.BARKOD, ") + group.Column +
+                  QStringLiteral(", ") + fiyat + QStringLiteral(", ") + bakiye +
+                  QStringLiteral(", SB.BARKODTIPID, S.MASRAFYUZDE, S.KARYUZDE, S.PLUNO, ") +
+                  WorkingModeText() +
+                  // Whether the head office still sells the stock is kept by the branch
+                  // exchange, which this database does not hold yet: every stock counts
+                  // as active there.
+                  QStringLiteral(", CAST(1 AS BOOLEAN) AS MERKEZAKTIF"
+                                 ", ") +
+                  ColumnOf(QStringLiteral("TBL_RENK_TIP"), QStringLiteral("RT"),
+                           QStringLiteral("RENK"), QStringLiteral("RENK")) +
+                  QStringLiteral(", ") +
+                  ColumnOf(QStringLiteral("TBL_RENK_TIP"), QStringLiteral("RT"),
+                           QStringLiteral("ACIKLAMA"), QStringLiteral("RENKADI")) +
+                  QStringLiteral(", ") +
+                  ColumnOf(QStringLiteral("TBL_BEDEN_DETAY"), QStringLiteral("BDD"),
+                           QStringLiteral("NUMARASI"), QStringLiteral("BEDEN"),
+                           QStringLiteral("VARCHAR(20)")) +
+                  QStringLiteral(", ") +
+                  ColumnOf(QStringLiteral("TBL_KAVALA_DETAY"), QStringLiteral("KVD"),
+                           QStringLiteral("NUMARASI"), QStringLiteral("KAVALA"),
+                           QStringLiteral("VARCHAR(20)")) +
+                  QStringLiteral(", S.CALISMASEKLI, S.ISHALKUNYE, S.DEPTNO, ") +
+                  ColumnOf(QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("PK"),
+                           QStringLiteral("KDV"), QStringLiteral("KDV"), QStringLiteral("FLOAT")) +
+                  QStringLiteral(", S.TARTILI FROM TBL_STOK_MAIN S "
+                                 "LEFT JOIN TBL_STOK_BARKOD SB ON SB.STOKID = S.ID");
     if (useSlots)
         sql += kSlotJoin;
     sql += group.Join;
     sql += JoinById(QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("PK"),
                     QStringLiteral("S.PERAKENDEKDVID"));
+    // The colour, size and dimension of a variant's stock.
+    sql +=
+        JoinById(QStringLiteral("TBL_RENK_TIP"), QStringLiteral("RT"), QStringLiteral("S.RENKID"));
+    sql += JoinById(QStringLiteral("TBL_BEDEN_DETAY"), QStringLiteral("BDD"),
+                    QStringLiteral("S.BEDENDETAYID"));
+    sql += JoinById(QStringLiteral("TBL_KAVALA_DETAY"), QStringLiteral("KVD"),
+                    QStringLiteral("S.KAVALADETAYID"));
     sql += where.Sql() + QStringLiteral(" ORDER BY S.ID, SB.ID");
     std::vector<QVariant> binds = selectBinds;
     binds.insert(binds.end(), where.Binds.begin(), where.Binds.end());
@@ -372,7 +395,7 @@ void RegisterStokListProcedures() {
 
     std::vector<TProcParamDef> browse = SearchParams(true);
     for (const char *name :
-         {"@FIYATTIPID", "@CARIID", "@DEPOID", "@REYONID", "@URETICIIDH", "@CARIIDH"})
+         {"@FIYATTIPID", "@CARIID", "@DEPOID", "@REYONID", "@URETICIIDH", "@CARIIDH", "@MODELID"})
         browse.push_back(P(name, TParamType::Integer));
     browse.push_back(P("@CALISMASEKLIS", TParamType::String));
     for (int i = 1; i <= 10; ++i)

@@ -93,15 +93,26 @@ QString ListSql() {
         ColumnOf(QStringLiteral("TBL_MUHASEBE_DETAY_KOD"), QStringLiteral("DK"),
                  QStringLiteral("DETAYNO"), QStringLiteral("DETAYNO")),
         // The colour, size and dimension tables belong to the variants' folder.
-        QStringLiteral("CAST(NULL AS VARCHAR(50)) AS RENKACIKLAMA"),
-        QStringLiteral("CAST(NULL AS VARCHAR(50)) AS RENK"),
-        QStringLiteral("CAST(NULL AS VARCHAR(10)) AS RENKKODU"),
-        QStringLiteral("CAST(NULL AS VARCHAR(50)) AS BEDENACIKLAMA"),
-        QStringLiteral("CAST(NULL AS VARCHAR(20)) AS BEDENNUMARASI"),
-        QStringLiteral("CAST(NULL AS VARCHAR(10)) AS BEDENKODU"),
-        QStringLiteral("CAST(NULL AS VARCHAR(50)) AS KAVALAACIKLAMA"),
-        QStringLiteral("CAST(NULL AS VARCHAR(20)) AS KAVALANUMARASI"),
-        QStringLiteral("CAST(NULL AS VARCHAR(10)) AS KAVALAKODU"),
+        ColumnOf(QStringLiteral("TBL_RENK_TIP"), QStringLiteral("RT"), QStringLiteral("ACIKLAMA"),
+                 QStringLiteral("RENKACIKLAMA")),
+        ColumnOf(QStringLiteral("TBL_RENK_TIP"), QStringLiteral("RT"), QStringLiteral("RENK"),
+                 QStringLiteral("RENK")),
+        ColumnOf(QStringLiteral("TBL_RENK_TIP"), QStringLiteral("RT"), QStringLiteral("KOD"),
+                 QStringLiteral("RENKKODU"), QStringLiteral("VARCHAR(10)")),
+        ColumnOf(QStringLiteral("TBL_BEDEN_MAIN"), QStringLiteral("BDM"),
+                 QStringLiteral("ACIKLAMA"), QStringLiteral("BEDENACIKLAMA")),
+        ColumnOf(QStringLiteral("TBL_BEDEN_DETAY"), QStringLiteral("BDD"),
+                 QStringLiteral("NUMARASI"), QStringLiteral("BEDENNUMARASI"),
+                 QStringLiteral("VARCHAR(20)")),
+        ColumnOf(QStringLiteral("TBL_BEDEN_MAIN"), QStringLiteral("BDM"), QStringLiteral("KOD"),
+                 QStringLiteral("BEDENKODU"), QStringLiteral("VARCHAR(10)")),
+        ColumnOf(QStringLiteral("TBL_KAVALA_MAIN"), QStringLiteral("KVM"),
+                 QStringLiteral("ACIKLAMA"), QStringLiteral("KAVALAACIKLAMA")),
+        ColumnOf(QStringLiteral("TBL_KAVALA_DETAY"), QStringLiteral("KVD"),
+                 QStringLiteral("NUMARASI"), QStringLiteral("KAVALANUMARASI"),
+                 QStringLiteral("VARCHAR(20)")),
+        ColumnOf(QStringLiteral("TBL_KAVALA_MAIN"), QStringLiteral("KVM"), QStringLiteral("KOD"),
+                 QStringLiteral("KAVALAKODU"), QStringLiteral("VARCHAR(10)")),
         QStringLiteral("(SELECT SB.BARKOD FROM TBL_STOK_BARKOD SB WHERE SB.STOKID = S.ID "
                        "ORDER BY SB.ID LIMIT 1) AS BARKOD"),
         QStringLiteral("(SELECT SB.BARKODTIPID FROM TBL_STOK_BARKOD SB WHERE SB.STOKID = S.ID "
@@ -138,6 +149,19 @@ QString ListSql() {
         JoinById(QStringLiteral("TBL_CARI_MAIN"), QStringLiteral("CR"), QStringLiteral("S.CARIID"));
     sql += JoinById(QStringLiteral("TBL_MUHASEBE_DETAY_KOD"), QStringLiteral("DK"),
                     QStringLiteral("S.DETAYKODID"));
+    sql +=
+        JoinById(QStringLiteral("TBL_RENK_TIP"), QStringLiteral("RT"), QStringLiteral("S.RENKID"));
+    // A scale is named through its row.
+    if (HasTable(QStringLiteral("TBL_BEDEN_DETAY")))
+        sql += JoinById(QStringLiteral("TBL_BEDEN_DETAY"), QStringLiteral("BDD"),
+                        QStringLiteral("S.BEDENDETAYID")) +
+               JoinById(QStringLiteral("TBL_BEDEN_MAIN"), QStringLiteral("BDM"),
+                        QStringLiteral("BDD.BEDENID"));
+    if (HasTable(QStringLiteral("TBL_KAVALA_DETAY")))
+        sql += JoinById(QStringLiteral("TBL_KAVALA_DETAY"), QStringLiteral("KVD"),
+                        QStringLiteral("S.KAVALADETAYID")) +
+               JoinById(QStringLiteral("TBL_KAVALA_MAIN"), QStringLiteral("KVM"),
+                        QStringLiteral("KVD.KAVALAID"));
     return sql;
 }
 

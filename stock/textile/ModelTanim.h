@@ -1,0 +1,119 @@
+#pragma once
+#include "core/forms/Tanim.h"
+
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TDocumentGrid;
+class TLookupEdit;
+class TNumberEdit;
+
+// The textile model card ("Model Tanımları"): one set of master data sold in
+// the ticked colours on a size scale (and a dimension scale); each ticked
+// cell of the variant matrix is a variant with a stock card of its own.
+class TfrmModelTanim : public TfrmTanim {
+    Q_OBJECT
+public:
+    explicit TfrmModelTanim(QWidget *parent = nullptr, TConnection *AConn = nullptr);
+    ~TfrmModelTanim() override;
+
+    void Clear() override;
+    void SaveAs() override;
+    void btnNewClick() override;
+    bool btnSaveClick() override;
+    void spBrowseAfterScroll() override;
+    bool FormKeyDown(QKeyEvent *AKey) override;
+
+    // The variant matrix for the ticked colours and the scales; the stored
+    // variants of a shown model come ticked, unsaved ticks are lost.
+    void LoadRenkBedenKavala();
+    // A size cell's tick changed: the row's sizes are read again.
+    void grdMainCheckBoxChange(int ACol, int ARow);
+    // The matrix menu.
+    void mnuSagaKopyala();
+    void mnuAsagiKopyala();
+    void mnuAsagiKopyalaRenk();
+    void mnuTumunuSec();
+    void mnuSecimiKaldir();
+    // Ticks (or unticks) the colour of AID; the matrix follows.
+    void SetRenkChecked(const QString &AID, bool AChecked);
+    // The colour list's header: all ticked, the next time all unticked.
+    void lstVColorsColumnClick();
+    // The typed code names a stored model: that model is shown.
+    void edtModelKoduExit();
+    // The lookups of the scales; the dimension scale needs a size scale.
+    void edtBedenLookup();
+    void edtKavalaLookup();
+    // The model-code button: the chosen model is shown.
+    void btnSearchClick() override;
+
+    // The current row of the matrix menu.
+    int iActiveRow = 1;
+
+    TLookupEdit *edtModelKodu;
+    QLineEdit *edtModelAdi;
+    QLineEdit *edtKisaAdi;
+    TLookupEdit *edtKDV;
+    QLineEdit *edtKDVID;
+    TLookupEdit *edtBirim;
+    QLineEdit *edtBirimID;
+    TLookupEdit *edtBirim2;
+    QLineEdit *edtBirimID2;
+    TNumberEdit *edtBirimCarpan2;
+    TLookupEdit *edtBirim3;
+    QLineEdit *edtBirimID3;
+    TNumberEdit *edtBirimCarpan3;
+    TLookupEdit *edtGrupAdi;
+    QLineEdit *edtGrupID;
+    TNumberEdit *edtKarYuzde;
+    TNumberEdit *edtMasrafYuzde;
+    QSpinBox *edtVade;
+    TLookupEdit *edtReyonAdi;
+    QLineEdit *edtReyonID;
+    TLookupEdit *edtUreticiAdi;
+    QLineEdit *edtUreticiID;
+    TLookupEdit *edtCariAdi;
+    QLineEdit *edtCariID;
+    TLookupEdit *edtDetayKod;
+    QLineEdit *edtDetayKodID;
+    QLineEdit *edtAciklama;
+    QSpinBox *edtTaksitSayisi;
+    QComboBox *cbxCalismaSekli;
+    TNumberEdit *edtAlisIsk;
+    TNumberEdit *edtSatisIsk;
+    std::array<TLookupEdit *, 10> edtOzelKod{};
+    std::array<QLineEdit *, 10> edtOzelKodID{};
+    std::array<QLabel *, 10> lblOzelKod{};
+    QComboBox *cbxFiyatlandirma;
+    TLookupEdit *edtBeden;
+    QLineEdit *edtBedenID;
+    TLookupEdit *edtKavala;
+    QLineEdit *edtKavalaID;
+    QTreeWidget *lstVColors;
+    TDocumentGrid *grdMain;
+    QLabel *lblInfo;
+
+private:
+    void BuildFields();
+    void BuildMatrix();
+    void ConnectLookups();
+    void FillColours();
+    void ReadRequiredCodes();
+    QString RequiredCodeRefusal() const;
+    QString InputRefusal() const;
+    void WriteModel();
+    void CopyCells(int AKind, const QString &AText);
+    void CutCode();
+    bool HasSizeScale() const;
+
+    std::array<bool, 10> fOzelKodRequired{};
+    bool fFillingColours = false;
+    bool fKeepOnSaveAs = false;
+    bool fAllColoursNext = true;
+    bool fBuilding = false;
+};
