@@ -9,6 +9,7 @@
 #include "core/db/Procedures.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormHelpers.h"
+#include "core/hooks/Hooks.h"
 #include "core/outside/ExchangeRates.h"
 #include "core/platform/Network.h"
 #include "core/session/CompanySettings.h"
@@ -544,7 +545,29 @@ void TfrmMain::FormShow() {
 // ---------------------------------------------------------------- timer hooks
 
 void TfrmMain::StartTimers() {
-    // The timers unit starts what fTimerPlan says; the window itself runs none.
+    // The timers unit starts what fTimerPlan says; the window runs the branch
+    // data timer itself.
+    if (fTimerPlan.BranchData && !tmrPosMesaj) {
+        tmrPosMesaj = new QTimer(this);
+        tmrPosMesaj->setObjectName(QStringLiteral("tmrPosMesaj"));
+        tmrPosMesaj->setInterval(10000);
+        connect(tmrPosMesaj, &QTimer::timeout, this, [this] { BranchDataTimer(); });
+        tmrPosMesaj->start();
+    }
+}
+
+void TfrmMain::BranchDataTimer() {
+    if (!CompanyConnectionOpen() || !tmrPosMesaj)
+        return;
+    // A slow tick (an import dialog left open) must not overlap the next.
+    tmrPosMesaj->stop();
+    try {
+        if (const auto &files = Hooks().Stock.BranchDataFiles)
+            files();
+    } catch (const EDatabaseError &e) {
+        Prompt().ErrorBox(e.Message);
+    }
+    tmrPosMesaj->start();
 }
 
 void TfrmMain::CheckMessages() {

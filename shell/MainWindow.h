@@ -11,6 +11,7 @@ class QAction;
 class QComboBox;
 class QEvent;
 class QLabel;
+class QTimer;
 class QLineEdit;
 class QMdiArea;
 class QMdiSubWindow;
@@ -116,6 +117,9 @@ protected:
 
     // Hooks of the timers, which fill them: the window only says which run.
     void StartTimers();
+    // The branch data timer's tick: the register data files (the head-office
+    // messages wait for the branch exchange).
+    void BranchDataTimer();
     void CheckMessages();
     void StartQuickSaleScreenTimer();
     // The day's exchange rates, when the company setting DOVIZUPDATE asks for
@@ -174,6 +178,7 @@ private:
     QList<QLabel *> fPanels;
     QAction *fPcPOSEntry = nullptr;
     TMainTimerPlan fTimerPlan;
+    QTimer *tmrPosMesaj = nullptr;
     int fActionDelayMs = kActionDelayMs;
     bool fShown = false;
     bool fRefreshQueued = false;

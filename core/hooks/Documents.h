@@ -11,6 +11,12 @@ class TfrmlstMain;
 // The document families (orders, purchasing), reached from the stock card
 // and the warehouse card.
 struct TDocumentHooks {
+    // The invoices' document line importer, modal, made with the caller's
+    // form name (the older one when AOlder): the imported lines are left open
+    // in the data module's QryImport (BARKOD, MIKTAR, FIYAT), which stays
+    // closed when nothing was imported.
+    THook<void(QWidget *AParent, const QString &AOwnerFormName, bool AOlder)> ImportDocumentLines{
+        "Documents.ImportDocumentLines"};
     // "Sipariş Hareketleri" of a stock: the chosen document's BelgeID and
     // HareketTipID, empty without a choice.
     THook<std::pair<QString, QString>(int AStokID)> OrderDetail{"Documents.OrderDetail"};

@@ -208,6 +208,11 @@ QByteArray EncodeLabelTemplate(const TLabelTemplate &ATemplate) {
     return EncodeText(text, TCodePage::Windows1254);
 }
 
+bool IsUsableLabelFile(const QString &APath) {
+    const QFileInfo info(APath);
+    return !APath.isEmpty() && info.isFile() && info.size() <= kLabelFileLimit;
+}
+
 bool SendLabelFile(const QString &AFile, const QString &APort, const QString &APortSendType) {
     if (APortSendType == QLatin1String("1")) {
         // The print command's outcome is not checked: the spooler reports its own faults.
@@ -236,7 +241,7 @@ void PrintBarcodeLabels(const QString &ABarkod, int ABarkodTipID, int ABarkodEti
     const QString designFile =
         sp.Eof() ? QString() : sp.FieldByName(QStringLiteral("DOSYADI")).AsString();
     sp.Close();
-    if (designFile.isEmpty() || !QFileInfo(designFile).isFile()) {
+    if (!IsUsableLabelFile(designFile)) {
         AError = ABarkod + QStringLiteral(" Kodlu Barkoda Ait Barkod Dosyası Bulunamadı.!");
         return;
     }
@@ -262,16 +267,21 @@ void PrintBarcodeLabels(const QString &ABarkod, int ABarkodTipID, int ABarkodEti
         return;
     }
 
-    TStoredProc promo(conn);
-    promo.SetProcedureName(QStringLiteral("SP_POS_PROMOSYON_URUN_KONTROL;1"));
-    promo.Parameters.Refresh();
-    promo.ParamByName(QStringLiteral("@STOKID")) =
-        data.Stock.FieldByName(QStringLiteral("ID")).Value();
-    promo.ParamByName(QStringLiteral("@FIYAT")) = AFiyat;
-    promo.Open();
-    if (!promo.Eof()) {
-        data.IndirimliFiyat = promo.FieldByName(QStringLiteral("INDIRIMLIFIYAT")).AsFloat();
-        data.IndirimTutari = promo.FieldByName(QStringLiteral("INDIRIMTUTARI")).AsFloat();
+    // The promotions come with the POS part; until their check is there a
+    // label carries no discount rather than failing.
+    const QString promoCheck = QStringLiteral("SP_POS_PROMOSYON_URUN_KONTROL;1");
+    if (TProcCatalogue::Company().Contains(promoCheck)) {
+        TStoredProc promo(conn);
+        promo.SetProcedureName(promoCheck);
+        promo.Parameters.Refresh();
+        promo.ParamByName(QStringLiteral("@STOKID")) =
+            data.Stock.FieldByName(QStringLiteral("ID")).Value();
+        promo.ParamByName(QStringLiteral("@FIYAT")) = AFiyat;
+        promo.Open();
+        if (!promo.Eof()) {
+            data.IndirimliFiyat = promo.FieldByName(QStringLiteral("INDIRIMLIFIYAT")).AsFloat();
+            data.IndirimTutari = promo.FieldByName(QStringLiteral("INDIRIMTUTARI")).AsFloat();
+        }
     }
     data.Fiyat = AFiyat;
     data.OncekiFiyat = AOncekiFiyat;
@@ -304,7 +314,7 @@ void PrintBarcodeLabels(const QString &ABarkod, int ABarkodTipID, int ABarkodEti
         AError = ABarkod + QStringLiteral(" Kodlu Barkoda Ait Barkod Dosyası Bulunamadı.!");
         return;
     }
-    TLabelTemplate labels = DecodeLabelTemplate(templateFile.readAll());
+    TLabelTemplate labels = DecodeLabelTemplate(templateFile.read(kLabelFileLimit));
     for (QString &line : labels.Lines)
         line = FillLabelLine(line, data);
     const QString out = ProgramFolder() + QStringLiteral("Barkod.Txt");

@@ -49,6 +49,12 @@ TLabelTemplate DecodeLabelTemplate(const QByteArray &ABytes);
 // The lines, each ended by CR LF, in the encoding with its byte-order mark.
 QByteArray EncodeLabelTemplate(const TLabelTemplate &ATemplate);
 
+// A label file's path comes from the database: only a regular file (no
+// folder, device or pipe) of at most kLabelFileLimit bytes is ever read, and
+// only through the design and template parsers.
+inline constexpr qint64 kLabelFileLimit = 4 * 1024 * 1024;
+bool IsUsableLabelFile(const QString &APath);
+
 // Sends the file to the label printer: with APortSendType "1" through CUPS
 // ("lp -d APort -o raw AFile", started without a shell, its outcome not
 // checked); otherwise the file's bytes are written over APort, a device

@@ -36,7 +36,8 @@ void WriteLog(TConnection &conn, const QVariant &stokId, const QVariant &fiyatTi
          {QStringLiteral("BELGEID"), belgeId},
          {QStringLiteral("BELGEKODU"), belgeKodu.isEmpty() ? QVariant() : belgeKodu},
          {QStringLiteral("HAREKETTIPID"), hareketTipId},
-         {QStringLiteral("ISINSERT"), isInsert}});
+         {QStringLiteral("ISINSERT"), isInsert},
+         {QStringLiteral("ISBARKOD"), false}});
 }
 
 QString ListSql() {
@@ -211,7 +212,9 @@ void RegisterStokKartFiyatDatabase() {
           DecimalColumn(QStringLiteral("YENIFIYAT"), 21, 6, true, 0),
           C{QStringLiteral("BELGEID"), T::Integer}, C{QStringLiteral("BELGEKODU"), T::Text, 30},
           C{QStringLiteral("HAREKETTIPID"), T::Integer},
-          C{QStringLiteral("ISINSERT"), T::Boolean, 0, false, false}},
+          C{QStringLiteral("ISINSERT"), T::Boolean, 0, false, false},
+          // Set once the entry's shelf label has been printed.
+          C{QStringLiteral("ISBARKOD"), T::Boolean, 0, false, false}},
          {TIndexDef{{QStringLiteral("STOKID"), QStringLiteral("FIYATTIPID")}, false}}});
     // A stock's prices and their history go with the stock. The price type
     // stays a number: the quick stock card writes its purchase price under
@@ -238,6 +241,17 @@ void RegisterStokKartFiyatDatabase() {
         ProcParams::P("@DOVIZID", TParamType::Integer),
         ProcParams::P("@FIYAT", TParamType::Decimal, 0.0)};
     cat.Register(TProcDef{QStringLiteral("SP_STOK_FIYAT_INSERT"), params, InsertBody});
+    cat.Register(TProcDef{
+        QStringLiteral("SP_STOK_FIYAT_LOG_UPDATE"),
+        {ProcParams::Required("@ID", TParamType::Integer),
+         ProcParams::P("@ISBARKOD", TParamType::Boolean, true)},
+        [](TProcContext &ctx) {
+            const qint64 id = ctx.Int64(QStringLiteral("@ID"));
+            if (TableWriter::Update(
+                    ctx.Conn, *TSchema::Company().Table(kLogTable), id,
+                    {{QStringLiteral("ISBARKOD"), ctx.Bool(QStringLiteral("@ISBARKOD"))}}) == 0)
+                ctx.Raise(QStringLiteral("Kayıt bulunamadı: %1").arg(id));
+        }});
     std::vector<TProcParamDef> updateParams{ProcParams::Required("@ID", TParamType::Integer)};
     updateParams.insert(updateParams.end(), params.begin(), params.end());
     cat.Register(TProcDef{QStringLiteral("SP_STOK_FIYAT_UPDATE"), updateParams, UpdateBody});

@@ -1,9 +1,82 @@
 #include "stock/devices/DevicesForms.h"
+#include "core/catalogue/ActionCatalogue.h"
+#include "core/catalogue/FormRegistry.h"
+#include "core/catalogue/KemviraAction.h"
 #include "core/db/Registration.h"
+#include "core/hooks/Hooks.h"
+#include "core/session/Module.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
+#include "stock/devices/BarkodLists.h"
+#include "stock/devices/BarkodTanim.h"
+#include "stock/devices/CariImport.h"
+#include "stock/devices/UrunImport.h"
+
+#include "stock/devices/TeraziDosyasi.h"
+#include "stock/devices/TeraziTipTanim.h"
+#include "stock/devices/TopluEtiketBasimi.h"
+#include <QFileInfo>
 
 void RegisterDevicesForms() {
     if (!FirstRegistration(&RegisterDevicesForms))
         return;
+    RegisterForm<TfrmBarkodTipTanim>(QStringLiteral("frmBarkodTipTanim"));
+    RegisterForm<TfrmBarkodEtiketTanim>(QStringLiteral("frmBarkodEtiketTanim"));
+    RegisterForm<TfrmBarkodDosyaTanim>(QStringLiteral("frmBarkodDosyaTanim"));
+    RegisterForm<TfrmTeraziTipTanim>(QStringLiteral("frmTeraziTipTanim"));
+    RegisterForm<TfrmTeraziDosyasi>(QStringLiteral("frmTeraziDosyasi"));
 }
 
-void InstallDevicesHooks() {}
+bool OpenRegisterImport(const QString &AFileName) {
+    const QString file = RegisterDataFile(AFileName);
+    const bool urun = AFileName == QLatin1String("URUN.DAT");
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
+        ShowMessageForm(QStringLiteral("Yönetim Programından Data Klasörü Parametresini ve %1 "
+                                       "Dosyasının Bu Klasörde Olduğunu Kontrol Ediniz.!")
+                            .arg(urun ? QStringLiteral("Ürün.Dat") : QStringLiteral("Cari.Dat")),
+                        mtWarning);
+        return false;
+    }
+    if (urun) {
+        TfrmUrunImport form;
+        RunModal(form);
+    } else {
+        TfrmCariImport form;
+        RunModal(form);
+    }
+    return true;
+}
+
+void InstallDevicesHooks() {
+    Hooks().Stock.BranchDataFiles = [] {
+        TConnection &conn = *dmdPrj->connDB;
+        const bool urun = CheckRegisterDataFile(conn, QStringLiteral("URUN.DAT"), [] {
+            TfrmUrunImport form;
+            RunModal(form);
+        });
+        const bool cari = CheckRegisterDataFile(conn, QStringLiteral("CARI.DAT"), [] {
+            TfrmCariImport form;
+            RunModal(form);
+        });
+        return urun || cari;
+    };
+    if (TKemviraAction *a = ActionList().FindByName(QStringLiteral("actTopluEtiketBasimi")))
+        a->SetHandler([](TKemviraAction &) { ShowTopluEtiketBasimi(true); });
+    for (const auto &[action, file] :
+         {std::pair{"actUrunImport", "URUN.DAT"}, std::pair{"actCariImport", "CARI.DAT"}})
+        if (TKemviraAction *a = ActionList().FindByName(QLatin1String(action))) {
+            const QString name = QLatin1String(file);
+            a->SetHandler([name](TKemviraAction &) { OpenRegisterImport(name); });
+        }
+    Hooks().Stock.PickBarcodeType = [](QWidget *AParent, TConnection *AConn) {
+        TfrmlstBarkodTip list(AParent, AConn);
+        TLookupChoice choice;
+        list.SetParameters(TListTarget([&choice](const QString &AText) { choice.ID = AText; }),
+                           QStringLiteral("ID"),
+                           TListTarget([&choice](const QString &AText) { choice.Text = AText; }),
+                           QStringLiteral("TIPADI"));
+        if (RunModal(list) != QDialog::Accepted || choice.ID.trimmed().isEmpty())
+            return std::optional<TLookupChoice>();
+        return std::optional<TLookupChoice>(choice);
+    };
+}

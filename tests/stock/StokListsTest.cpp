@@ -30,13 +30,14 @@
 #include <memory>
 
 namespace {
-// The label types of the list, a stand-in while the label tables live
-// elsewhere; it lists one type while gLabelTypes is set.
+// The label types of the list, fixed rows in place of the label table's
+// (registered once, over the real procedure): one type while gLabelTypes is set.
 bool gLabelTypes = false;
 void RegisterLabelTypes() {
     auto &cat = TProcCatalogue::Company();
-    if (cat.Contains("SP_STOK_BARKOD_ETIKET_LIST"))
+    if (cat.Contains("SP_TEST_LABEL_TYPES"))
         return;
+    cat.Register({"SP_TEST_LABEL_TYPES", {}, [](TProcContext &) {}, true});
     cat.Register({"SP_STOK_BARKOD_ETIKET_LIST",
                   {},
                   [](TProcContext &ctx) {

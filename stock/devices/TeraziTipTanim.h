@@ -1,0 +1,42 @@
+#pragma once
+#include "core/forms/ListMain.h"
+#include "stock/codes/KodTanim.h"
+
+class QCheckBox;
+class QLineEdit;
+class TLookupEdit;
+
+// The scale types ("Terazi Tip Tanımları"): the file each one is written to,
+// the procedure that gives its lines, whether a line break follows each line
+// and the sales price type of its prices. A new type keeps the price type of
+// the one shown before it; every save shows the last type.
+class TfrmTeraziTipTanim : public TfrmKodTanim {
+    Q_OBJECT
+public:
+    explicit TfrmTeraziTipTanim(QWidget *parent = nullptr, TConnection *AConn = nullptr);
+
+    QLineEdit *edtAciklama;
+    TLookupEdit *edtDosyaAdi;
+    QLineEdit *edtProcedureName;
+    QCheckBox *chkCrlf;
+    QLineEdit *edtFiyatTipID;
+    TLookupEdit *edtFiyatTipi;
+
+    void Clear() override;
+    bool btnSaveClick() override;
+    void edtDosyaAdiLookup();
+    void edtFiyatTipiLookup();
+};
+
+// The price-type lookup restricted to sales price types, writing the chosen
+// ID and name into the edits.
+void PickSalesPriceType(QWidget *AParent, TConnection &AConn, QLineEdit *AIDEdit,
+                        QLineEdit *ATextEdit);
+
+// The scale type list ("Terazi Tipleri"); callers take ID and ACIKLAMA, and
+// the touch sale screen keeps its choice.
+class TfrmlstTeraziTip : public TfrmlstMain {
+    Q_OBJECT
+public:
+    explicit TfrmlstTeraziTip(QWidget *parent = nullptr, TConnection *AConn = nullptr);
+};

@@ -1,0 +1,214 @@
+#include "core/config/Settings.h"
+#include "core/db/Procedures.h"
+#include "stock/devices/CariImport.h"
+#include "stock/devices/DevicesForms.h"
+#include "stock/devices/UrunImport.h"
+#include "tests/stock/devices/DevicesFixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+namespace {
+// A line of the default product layout.
+QString Urun(const QString &APlu, const QString &ABarkod, const QString &AAd, const QString &AFiyat,
+             const QString &ADept = "01", const QString &ABirim = "KG") {
+    return " " + APlu.leftJustified(6) + ABarkod.leftJustified(20) + AAd.leftJustified(20) +
+           AFiyat.rightJustified(9) + ADept.rightJustified(2) + ABirim.leftJustified(4);
+}
+
+class RegisterImport : public DevicesFixture {
+protected:
+    void SetUp() override {
+        DevicesFixture::SetUp();
+        data = home.FilePath("data");
+        ASSERT_TRUE(QDir().mkpath(data));
+        WriteIni("DB", "PATHDATA", data + "\\");
+        WriteIni("DB", "POSKASANO", "7");
+        CallProc(*conn, "SP_FIYAT_TIP_INSERT;1",
+                 {{"@ACIKLAMA", "SATIS"}, {"@ALISSATIS", "S"}, {"@GECERLIFIYAT", "E"}});
+        CallProc(*conn, "SP_BIRIM_INSERT;1", {{"@BIRIM", "KG"}});
+    }
+    void WriteData(const QString &AName, const QStringList &ALines) {
+        QFile f(data + "/" + AName);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (const QString &line : ALines)
+            f.write(line.toUtf8() + "\r\n");
+    }
+    QByteArray Request() {
+        QFile f(data + "/MESAJ.7");
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    }
+    // STOKKODU|STOKADI|PLUNO|price of the sales type, per stock.
+    QStringList Stocks() {
+        return Rows("SELECT M.STOKKODU, M.STOKADI, M.PLUNO, F.FIYAT FROM TBL_STOK_MAIN M "
+                    "JOIN TBL_STOK_BARKOD B ON B.STOKID = M.ID LEFT JOIN TBL_STOK_FIYAT F ON "
+                    "F.STOKID = M.ID ORDER BY M.ID",
+                    {"STOKKODU", "STOKADI", "PLUNO", "FIYAT"});
+    }
+    QString data;
+};
+
+// Small files through the default layout: what is committed, the message,
+// the done mark and the register's answer.
+TEST_P(RegisterImport, ProductFilesAreImportedWholeOrNotAtAll) {
+    TProcCatalogue &cat = TProcCatalogue::Company();
+    const TProcDef real = *cat.Find("SP_STOK_MAIN_IMPORT");
+    struct Case {
+        const char *Name;
+        QStringList Lines;
+        bool FailSecondCall;
+        QStringList Stored;
+        const char *Message;
+    } cases[] = {
+        {"price",
+         {Urun("12", "869001", "ELMA", "995")},
+         false,
+         {"869001|ELMA|12|9.95"},
+         "Ürün İmport İşlemi Tamamlandı.!"},
+        {"skips",
+         {"   ", Urun("0", "869002", "SIFIR", "100"), Urun("3", "", "BARKODSUZ", "100"),
+          Urun("4", "869004", "ARMUT", "250")},
+         false,
+         {"869004|ARMUT|4|2.5"},
+         "Ürün İmport İşlemi Tamamlandı.!"},
+        {"invalid plu",
+         {Urun("5", "869005", "KIRAZ", "100"), "", "X"},
+         false,
+         {},
+         "3 Nolu Satırdaki Plu No Bilgisi Geçersiz.!"},
+        {"database error",
+         {Urun("5", "869005", "KIRAZ", "100"), Urun("6", "869006", "ERIK", "100")},
+         true,
+         {},
+         "2 Nolu Satırda Hata : stok tablosu kilitli"},
+        {"empty", {}, false, {}, "Ürün İmport İşlemi Tamamlandı.!"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        conn->Exec("DELETE FROM TBL_STOK_FIYAT_LOG").finish();
+        conn->Exec("DELETE FROM TBL_STOK_FIYAT").finish();
+        conn->Exec("DELETE FROM TBL_STOK_BARKOD").finish();
+        conn->Exec("DELETE FROM TBL_STOK_MAIN").finish();
+        WriteIni("IMPORT", "URUNIMPORTSTATUS", "1");
+        QFile::remove(data + "/MESAJ.7");
+        QFile request(data + "/MESAJ.7");
+        ASSERT_TRUE(request.open(QIODevice::WriteOnly));
+        request.write("100000000000000\r\n");
+        request.close();
+        WriteData("URUN.DAT", c.Lines);
+        if (c.FailSecondCall) {
+            TProcDef failing = real;
+            auto calls = std::make_shared<int>(0);
+            failing.Body = [real, calls](TProcContext &ctx) {
+                if (++*calls == 2)
+                    ctx.Raise("stok tablosu kilitli");
+                real.Body(ctx);
+            };
+            cat.Register(failing);
+        }
+        prompt.Scripted().ClearCalls();
+        THeld<TfrmUrunImport> form(new TfrmUrunImport(nullptr, conn.get()));
+        const bool ok = form->btnImportClick();
+        cat.Register(real);
+        const bool done = QString::fromUtf8(c.Message).endsWith("Tamamlandı.!");
+        EXPECT_EQ(ok, done);
+        EXPECT_EQ(prompt.Scripted().LastMessage(), QString::fromUtf8(c.Message));
+        EXPECT_EQ(Stocks(), c.Stored);
+        EXPECT_FALSE(conn->InTransaction());
+        EXPECT_EQ(ReadIni("IMPORT", "URUNIMPORTSTATUS"), done ? "2" : "1");
+        EXPECT_EQ(Request(),
+                  done ? QByteArray("300000000000000\r\n") : QByteArray("100000000000000\r\n"));
+        EXPECT_EQ(form->lblInfo->text(),
+                  done ? QStringLiteral("İşlem Tamamlandı.") : QString::fromUtf8(c.Message));
+        EXPECT_TRUE(form->btnImport->isEnabled() && form->pnlBottom->isEnabled() &&
+                    form->grdMain->isEnabled());
+    }
+}
+
+// A barcode that exists changes its stock; the layout as it stands is saved
+// before the file is read, a divisor below 1 as 100; no request file is made.
+TEST_P(RegisterImport, AKnownBarcodeChangesItsStockAndTheLayoutIsSaved) {
+    WriteData("URUN.DAT", {Urun("12", "869001", "ELMA", "995")});
+    {
+        THeld<TfrmUrunImport> form(new TfrmUrunImport(nullptr, conn.get()));
+        ASSERT_TRUE(form->btnImportClick());
+    }
+    // The name moves two columns right: its start cell is changed in the grid.
+    WriteData("URUN.DAT", {Urun("12", "869001", "  YESIL ELMA", "1250")});
+    THeld<TfrmUrunImport> form(new TfrmUrunImport(nullptr, conn.get()));
+    EXPECT_FALSE(form->grdMain->isVisible() && form->pnlAyar->isVisible());
+    form->grdMain->item(2, 2)->setText("30");
+    form->edtKatSayi->setValue(0);
+    ASSERT_TRUE(form->btnImportClick()) << prompt.Scripted().LastMessage().toStdString();
+    EXPECT_EQ(Stocks(), QStringList{"869001|YESIL ELMA|12|12.5"});
+    EXPECT_EQ(ReadIni("IMPORT", "URUNADIBAS"), "30");
+    EXPECT_EQ(ReadIni("IMPORT", "KATSAYI"), "100");
+    EXPECT_EQ(ReadIni("IMPORT", "ENCODING"), "1");
+    EXPECT_EQ(form->edtKatSayi->value(), 100);
+    EXPECT_EQ(Request(), QByteArray("<none>")) << "no request file, none made";
+    EXPECT_EQ(Rows("SELECT COUNT(*) AS N FROM TBL_STOK_FIYAT_LOG", {"N"}), QStringList{"2"});
+}
+
+// Accounts: a blank code skips its line, a known code changes its account, a
+// new one is made; a failing line names its one-based number.
+TEST_P(RegisterImport, AccountFilesChangeKnownCodesAndMakeNewOnes) {
+    CallProc(*conn, "SP_CARI_MAIN_INSERT;1", {{"@CARIKODU", "C1"}, {"@CARIADI", "ESKI"}});
+    auto line = [](const QString &AKod, const QString &AAd, const QString &AIl, const QString &AVn,
+                   const QString &AIndirim) {
+        return QString(7, ' ') + AKod.leftJustified(20) + AAd.leftJustified(20) +
+               QString("SOKAK 1").leftJustified(60) + AIl.leftJustified(15) +
+               AVn.leftJustified(15) + AIndirim;
+    };
+    WriteData("CARI.DAT",
+              {line("C1", "YENI AD", "ANKARA", "111", "5"), line("", "KODSUZ", "X", "2", "1"),
+               line("C2", "IKINCI", "IZMIR", "222", "10")});
+    THeld<TfrmCariImport> form(new TfrmCariImport(nullptr, conn.get()));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Cari İmport İşlemi"));
+    ASSERT_TRUE(form->btnImportClick()) << prompt.Scripted().LastMessage().toStdString();
+    EXPECT_EQ(prompt.Scripted().LastMessage(), QStringLiteral("Cari İmport İşlemi Tamamlandı.!"));
+    EXPECT_EQ(Rows("SELECT CARIKODU, CARIADI, VERGIDAIRESI, VERGINO, INDIRIM, RISKLIMITI FROM "
+                   "TBL_CARI_MAIN ORDER BY ID",
+                   {"CARIKODU", "CARIADI", "VERGIDAIRESI", "VERGINO", "INDIRIM", "RISKLIMITI"}),
+              (QStringList{"C1|YENI AD|ANKARA|111|5|0", "C2|IKINCI|IZMIR|222|10|0"}));
+    EXPECT_EQ(Rows("SELECT A.IL FROM TBL_CARI_ADRES A JOIN TBL_CARI_MAIN C ON C.ID = A.CARIID "
+                   "WHERE C.CARIKODU = 'C2'",
+                   {"IL"}),
+              QStringList{"IZMIR"});
+    EXPECT_EQ(ReadIni("IMPORT", "CARIIMPORTSTATUS"), "2");
+
+    WriteData("CARI.DAT", {line("C3", "UCUNCU", "", "", "1"), line("C4", "", "", "", "1")});
+    EXPECT_FALSE(form->btnImportClick());
+    EXPECT_TRUE(prompt.Scripted().LastMessage().startsWith("2 Nolu Satırda Hata : "))
+        << prompt.Scripted().LastMessage().toStdString();
+    EXPECT_EQ(CountRows(*conn, "TBL_CARI_MAIN"), 2) << "the first line is rolled back with it";
+}
+
+// The actions open an import only with its file in the data folder.
+TEST_P(RegisterImport, TheActionsWarnWithoutTheirFile) {
+    EXPECT_FALSE(OpenRegisterImport("URUN.DAT"));
+    EXPECT_EQ(
+        prompt.Scripted().LastMessage(),
+        QStringLiteral("Yönetim Programından Data Klasörü Parametresini ve Ürün.Dat Dosyasının "
+                       "Bu Klasörde Olduğunu Kontrol Ediniz.!"));
+    WriteIni("DB", "PATHDATA", "   ");
+    WriteData("CARI.DAT", {});
+    EXPECT_FALSE(OpenRegisterImport("CARI.DAT"));
+    EXPECT_EQ(
+        prompt.Scripted().LastMessage(),
+        QStringLiteral("Yönetim Programından Data Klasörü Parametresini ve Cari.Dat Dosyasının "
+                       "Bu Klasörde Olduğunu Kontrol Ediniz.!"));
+    WriteIni("DB", "PATHDATA", data);
+    prompt.Scripted().AnswerModal([](QDialog &d) {
+        EXPECT_EQ(d.objectName(), QStringLiteral("frmCariImport"));
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(OpenRegisterImport("CARI.DAT"));
+}
+
+DEVICES_BACKENDS(RegisterImport);
+} // namespace
