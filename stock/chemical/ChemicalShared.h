@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QLineEdit;
+
+// Delete or Backspace in a lookup edit empties it and the hidden ID behind
+// it at once: the choice goes as a whole, never half of it.
+void ClearChoiceOnDeleteKey(QLineEdit *AText, QLineEdit *AID);
+
+class QString;
+class QWidget;
+class TFieldGrid;
+class TfrmGridTanim;
+
+// A check of a document's save that failed: the warning, then the cursor on
+// the field to mend. Always false.
+bool RefuseAt(const QString &AMessage, QWidget *AControl);
+
+// After a document's save: the document read again from the database, then
+// a new one when the company setting KAYITSONRASIYENIKAYIT is "1" and New is
+// enabled, otherwise the success alert.
+void ReloadAfterSave(TfrmGridTanim &AForm, qint64 AID);
+
+// A hidden edit of a header, the ID behind a lookup edit.
+QLineEdit *HiddenEdit(TFieldGrid &AGrid, const QString &AName);
+// The ID an edit's text names; 0 for an empty one.
+qint64 IdOf(const QString &AText);

@@ -1,0 +1,417 @@
+#include "stock/chemical/KimyaRefakatciFormKayit.h"
+#include "core/db/DbError.h"
+#include "core/db/StoredProc.h"
+#include "core/forms/FormRouter.h"
+#include "core/text/TextRoutines.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
+#include "core/widgets/DateEdit.h"
+#include "core/widgets/DocumentGrid.h"
+#include "core/widgets/LookupEdit.h"
+#include "core/widgets/NumberEdit.h"
+#include "stock/chemical/ChemicalLists.h"
+#include "stock/chemical/ChemicalShared.h"
+#include "stock/lookups/StokLists.h"
+
+#include <QAction>
+#include <QDate>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <functional>
+
+namespace {
+const QString kDeleted = QStringLiteral("1");
+
+// The columns of a detail row in the order of its list.
+struct TRowColumn {
+    int Col;
+    const char *Column;
+};
+const TRowColumn kRowColumns[] = {
+    {TfrmKimyaRefakatciFormKayit::colGrup, "GRUPADI"},
+    {TfrmKimyaRefakatciFormKayit::colID, "ID"},
+    {TfrmKimyaRefakatciFormKayit::colIslemTipi, "ISLEMTIPI"},
+    {TfrmKimyaRefakatciFormKayit::colUrunAdi, "STOKADI"},
+    {TfrmKimyaRefakatciFormKayit::colUrunAciklama, "URUNACIKLAMA"},
+    {TfrmKimyaRefakatciFormKayit::colBirim, "BIRIM"},
+    {TfrmKimyaRefakatciFormKayit::colMiktarAciklama, "MIKTARACIKLAMA"},
+    {TfrmKimyaRefakatciFormKayit::colSure, "SURE"},
+    {TfrmKimyaRefakatciFormKayit::colIsi, "ISI"},
+    {TfrmKimyaRefakatciFormKayit::colAciklama, "ACIKLAMA"},
+    {TfrmKimyaRefakatciFormKayit::colStokID, "STOKID"},
+    {TfrmKimyaRefakatciFormKayit::colIslemGrupID, "ISLEMGRUPID"},
+    {TfrmKimyaRefakatciFormKayit::colIslemTipID, "ISLEMTIPID"},
+};
+} // namespace
+
+TfrmKimyaRefakatciFormKayit::TfrmKimyaRefakatciFormKayit(QWidget *parent, TConnection *AConn)
+    : TfrmGridTanim(parent, AConn) {
+    setObjectName(QStringLiteral("frmKimyaRefakatciFormKayit"));
+    setWindowTitle(QStringLiteral("Kimya Refakatçi Formu"));
+    fTableName = QStringLiteral("KIMYA_REFAKATCI_MAIN");
+
+    TFieldGrid grid(pnlTop);
+    auto text = [&](const char *AName, const char *AColumn, const char *ACaption) {
+        return static_cast<QLineEdit *>(AddField<QLineEdit>(
+            grid, QLatin1String(AName), QLatin1String(AColumn), QString::fromUtf8(ACaption)));
+    };
+    edtBelgeKodu = AddField<TLookupEdit>(grid, QStringLiteral("edtBelgeKodu"),
+                                         QStringLiteral("BELGEKODU"), QStringLiteral("Belge Kodu"));
+    edtBelgeTarihi =
+        AddField<TDateEdit>(grid, QStringLiteral("edtBelgeTarihi"), QStringLiteral("BELGETARIHI"),
+                            QStringLiteral("Belge Tarihi"));
+    edtTakipID = HiddenEdit(grid, QStringLiteral("edtTakipID"));
+    Bind(edtTakipID, QStringLiteral("TAKIPID"));
+    edtTakipKodu = AddField<TLookupEdit>(grid, QStringLiteral("edtTakipKodu"),
+                                         QStringLiteral("TAKIPKODU"), QStringLiteral("Takip Kodu"))
+                       .LoadOnly();
+    edtCariID = HiddenEdit(grid, QStringLiteral("edtCariID"));
+    Bind(edtCariID, QStringLiteral("CARIID"));
+    edtCariKodu = text("edtCariKodu", "CARIKODU", "Cari Kodu");
+    edtCariAdi = text("edtCariAdi", "CARIADI", "Cari Adı");
+    edtMainStokID = HiddenEdit(grid, QStringLiteral("edtMainStokID"));
+    Bind(edtMainStokID, QStringLiteral("STOKID"));
+    edtStokKodu = text("edtStokKodu", "STOKKODU", "Stok Kodu");
+    edtStokAdi = text("edtStokAdi", "STOKADI", "Stok Adı");
+    for (QLineEdit *shown : {edtCariKodu, edtCariAdi, edtStokKodu, edtStokAdi}) {
+        fBindings.Find(shown)->LoadOnly();
+        shown->setEnabled(false);
+    }
+    edtMiktar = AddField<TNumberEdit>(grid, QStringLiteral("edtMiktar"), QStringLiteral("MIKTAR"),
+                                      QStringLiteral("Ürün Miktarı"));
+    edtMiktar->SetDecimalPlaces(6);
+    edtMiktar->SetDisplayFormat(QStringLiteral("######.######"));
+    // The person stays from the document shown before.
+    edtSorumluID = HiddenEdit(grid, QStringLiteral("edtSorumluID"));
+    Bind(edtSorumluID, QStringLiteral("SORUMLUID")).KeepOnClear();
+    edtSorumlu = AddField<TLookupEdit>(grid, QStringLiteral("edtSorumlu"),
+                                       QStringLiteral("SORUMLUADI"), QStringLiteral("Sorumlu Adı"))
+                     .LoadOnly()
+                     .KeepOnClear();
+    edtKumasYapisi = text("edtKumasYapisi", "KUMASINYAPISI", "Kumaşın Yapısı");
+    edtPartiNo = text("edtPartiNo", "PARTINO", "Parti Numarası");
+    edtDahiliSipNo = text("edtDahiliSipNo", "DAHILISIPARISNO", "Dahili Sipariş No");
+    edtCasNo = text("edtCasNo", "KORVANECASNO", "Korvane Cas No");
+    edtMakinaNo = text("edtMakinaNo", "MAKINANO", "Makina Numarası");
+    mMoAciklama = AddField<QPlainTextEdit>(grid, QStringLiteral("mMoAciklama"),
+                                           QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"));
+    fKodComp = edtBelgeKodu;
+    fTarihComp = edtBelgeTarihi;
+    connect(edtBelgeKodu, &TLookupEdit::LookupRequested, this, [this] { edtBelgeKoduLookup(); });
+    connect(edtTakipKodu, &TLookupEdit::LookupRequested, this, [this] { edtTakipKoduLookup(); });
+    connect(edtSorumlu, &TLookupEdit::LookupRequested, this, [this] { edtSorumluLookup(); });
+
+    grdMain->SetColCount(colCount);
+    const QStringList heads{"No",
+                            "İşlem Grubu",
+                            "ID",
+                            "IsDelete",
+                            "İşlem Tipi",
+                            "Ürün Adı",
+                            "Ürün Açıklaması",
+                            "Miktar",
+                            "Birim",
+                            "GR/LT Miktar",
+                            "Süre(dk)",
+                            "Isı",
+                            "Açıklama",
+                            "StokID",
+                            "IslemGrupID",
+                            "BirimCarpan"};
+    for (int c = 0; c < colCount; ++c)
+        grdMain->SetCells(c, 0, heads[c]);
+    for (int c : {colID, colIsDelete, colStokID, colIslemGrupID, colIslemTipID})
+        grdMain->SetColWidth(c, 0);
+    grdMain->SetColumnEditor(colGrup, TGridEditor::None);
+    grdMain->SetColumnEditor(colIslemTipi, TGridEditor::None);
+    grdMain->SetColumnEditor(colBirim, TGridEditor::None);
+    grdMain->SetColumnEditor(colMiktar, TGridEditor::Number);
+    grdMain->SetColumnEditor(colSure, TGridEditor::Number);
+    grdMain->SetColWidth(colGrup, 150);
+    grdMain->SetColWidth(colUrunAdi, 200);
+    grdMain->OnKeyDown = [this](QKeyEvent *AKey) {
+        if (AKey->key() != Qt::Key_F10 || grdMain->IsEditing())
+            return false;
+        grdMainF10(grdMain->Col(), grdMain->Row());
+        return true;
+    };
+
+    // The cards behind the row's stock and the header's account.
+    auto jump = [this](const QString &ACaption, QKeyCombination AKey, QChar AType,
+                       std::function<QString()> AID) {
+        auto *action = popGrid->addAction(ACaption);
+        action->setShortcut(QKeySequence(AKey));
+        connect(action, &QAction::triggered, this, [AType, AID] {
+            if (const QString id = AID().trimmed(); !id.isEmpty())
+                OpenDefinitionForm(AType, id);
+        });
+    };
+    jump(QStringLiteral("Stok Kartına Git"), Qt::CTRL | Qt::Key_S, QLatin1Char('S'),
+         [this] { return grdMain->Cells(colStokID, grdMain->Row()); });
+    jump(QStringLiteral("Cari Kartına Git"), Qt::CTRL | Qt::Key_C, QLatin1Char('C'),
+         [this] { return edtCariID->text(); });
+
+    spBrowse->SetProcedureName(QStringLiteral("SP_KIMYA_REFAKATCI_MAIN_LIST;1"));
+    FormCreate();
+    Clear();
+}
+
+void TfrmKimyaRefakatciFormKayit::Clear() {
+    TfrmGridTanim::Clear();
+    edtBelgeTarihi->SetDate(QDate::currentDate());
+    edtMiktar->SetValue(1);
+}
+
+void TfrmKimyaRefakatciFormKayit::btnNewClick() {
+    TfrmGridTanim::btnNewClick();
+    edtBelgeKodu->setFocus();
+}
+
+void TfrmKimyaRefakatciFormKayit::DocumentLoaded() {
+    TStoredProc rows(&Connection());
+    rows.SetProcedureName(QStringLiteral("SP_KIMYA_REFAKATCI_DETAY_LIST;1"));
+    rows.Parameters.Refresh();
+    rows.ParamByName(QStringLiteral("@BELGEID")) = IdOf(edtID->text());
+    rows.Open();
+    grdMain->BeginUpdate();
+    grdMain->ClearRows(1);
+    grdMain->SetRowCount(rows.RecordCount() + 3);
+    for (int row = 1; !rows.Eof(); rows.Next(), ++row) {
+        grdMain->SetCells(colNo, row, QString::number(row));
+        for (const TRowColumn &c : kRowColumns)
+            grdMain->SetCells(c.Col, row, rows.FieldByName(QLatin1String(c.Column)).AsString());
+        grdMain->SetCells(colMiktar, row,
+                          FloatToStr(rows.FieldByName(QStringLiteral("MIKTAR")).AsDecimal()));
+    }
+    grdMain->EndUpdate();
+    grdMain->Renumber();
+    IsModified = false;
+}
+
+void TfrmKimyaRefakatciFormKayit::grdMainF10(int ACol, int ARow) {
+    if (ARow < 1)
+        return;
+    if (ACol >= colUrunAdi) {
+        TfrmlstStok list(false, QStringLiteral("ID"), QString(), QString(), this, &Connection());
+        QString id;
+        list.SetParameters(TListTarget([&id](const QString &AText) { id = AText; }),
+                           QStringLiteral("ID"), nullptr, QString());
+        if (RunModal(list) == QDialog::Accepted && !id.trimmed().isEmpty())
+            FillStock(ARow, IdOf(id));
+        return;
+    }
+    if (ACol != colGrup)
+        return;
+    if (edtTakipID->text().trimmed().isEmpty()) {
+        RefuseAt(QStringLiteral("Takip Kodu Seçimi Yapılmamış.!"), edtTakipKodu);
+        return;
+    }
+    TfrmlstKimyaUrunTakipDetay::BelgeID = IdOf(edtTakipID->text());
+    TfrmlstKimyaUrunTakipDetay list(this, &Connection());
+    list.SetParameters(nullptr, QString(), nullptr, QString());
+    if (RunModal(list) != QDialog::Accepted || list.csSubList().IsEmpty())
+        return;
+    const TDataSet &chosen = list.csSubList();
+    grdMain->SetCells(colGrup, ARow, chosen.FieldByName(QStringLiteral("GRUPADI")).AsString());
+    grdMain->SetCells(colIslemGrupID, ARow,
+                      chosen.FieldByName(QStringLiteral("ISLEMGRUPID")).AsString());
+    grdMain->SetCells(colIslemTipi, ARow,
+                      chosen.FieldByName(QStringLiteral("ISLEMTIPI")).AsString());
+    grdMain->SetCells(colIslemTipID, ARow,
+                      chosen.FieldByName(QStringLiteral("ISLEMTIPID")).AsString());
+    IsModified = true;
+}
+
+bool TfrmKimyaRefakatciFormKayit::FillStock(int ARow, qint64 AStokID) {
+    TStoredProc stock(&Connection());
+    stock.SetProcedureName(QStringLiteral("SP_STOK_MAIN_LIST;1"));
+    stock.Parameters.Refresh();
+    stock.ParamByName(QStringLiteral("@ID")) = AStokID;
+    stock.Open();
+    if (stock.IsEmpty()) {
+        ShowMessageForm(QStringLiteral("Seçilen Stok Sistemde Kayıtlı Değil.!"), mtWarning);
+        return false;
+    }
+    grdMain->SetCells(colUrunAdi, ARow, stock.FieldByName(QStringLiteral("STOKADI")).AsString());
+    grdMain->SetCells(colUrunAciklama, ARow,
+                      stock.FieldByName(QStringLiteral("ACIKLAMA")).AsString());
+    if (grdMain->Cells(colMiktar, ARow).trimmed().isEmpty())
+        grdMain->SetCells(colMiktar, ARow, QStringLiteral("1"));
+    grdMain->SetCells(colStokID, ARow, stock.FieldByName(QStringLiteral("ID")).AsString());
+    grdMain->SetCells(colBirim, ARow, stock.FieldByName(QStringLiteral("BIRIM")).AsString());
+    grdMain->AddRow();
+    grdMain->Renumber();
+    grdMain->SetRow(ARow);
+    IsModified = true;
+    return true;
+}
+
+bool TfrmKimyaRefakatciFormKayit::grdMainCellValidate(int ACol, int ARow, QString &AValue) {
+    if (ACol != colUrunAdi || AValue.trimmed().isEmpty())
+        return TfrmGridTanim::grdMainCellValidate(ACol, ARow, AValue);
+    TfrmlstStok list(false, QStringLiteral("ID"), QStringLiteral("STOKADI"), AValue, this,
+                     &Connection());
+    list.EnsureCreated();
+    const qint64 first =
+        list.spList->IsEmpty() ? 0 : list.spList->FieldByName(QStringLiteral("ID")).AsLargeInt();
+    if (first != 0 && first == IdOf(grdMain->Cells(colStokID, ARow)))
+        return TfrmGridTanim::grdMainCellValidate(ACol, ARow, AValue);
+    QString id;
+    QString name;
+    list.SetParameters(
+        TListTarget([&id](const QString &AText) { id = AText; }), QStringLiteral("ID"),
+        TListTarget([&name](const QString &AText) { name = AText; }), QStringLiteral("STOKADI"));
+    if (RunModal(list) != QDialog::Accepted || id.trimmed().isEmpty()) {
+        AValue.clear();
+        return false;
+    }
+    AValue = name;
+    FillStock(ARow, IdOf(id));
+    return TfrmGridTanim::grdMainCellValidate(ACol, ARow, AValue);
+}
+
+void TfrmKimyaRefakatciFormKayit::edtBelgeKoduLookup() {
+    TfrmlstRefakatci list(this, &Connection());
+    QString id;
+    list.SetParameters(TListTarget([&id](const QString &AText) { id = AText; }),
+                       QStringLiteral("ID"), nullptr, QString());
+    if (RunModal(list) == QDialog::Accepted && !id.trimmed().isEmpty())
+        edtID->setText(id);
+}
+
+void TfrmKimyaRefakatciFormKayit::edtTakipKoduLookup() {
+    TfrmlstKimyaUrunTakip list(this, &Connection());
+    list.SetParameters(edtTakipID, QStringLiteral("ID"), edtTakipKodu, QStringLiteral("BELGEKODU"));
+    if (RunModal(list) != QDialog::Accepted || list.csSubList().IsEmpty())
+        return;
+    const TDataSet &chosen = list.csSubList();
+    auto field = [&chosen](const char *AName) {
+        return chosen.FieldByName(QLatin1String(AName)).AsString();
+    };
+    edtCariID->setText(field("CARIID"));
+    edtCariKodu->setText(field("CARIKODU"));
+    edtCariAdi->setText(field("CARIADI"));
+    edtMainStokID->setText(field("STOKID"));
+    edtStokKodu->setText(field("STOKKODU"));
+    edtStokAdi->setText(field("STOKADI"));
+    edtMiktar->SetValue(chosen.FieldByName(QStringLiteral("MIKTAR")).AsFloat());
+    mMoAciklama->setPlainText(field("ISLEMTIPI"));
+}
+
+void TfrmKimyaRefakatciFormKayit::edtSorumluLookup() {
+    TfrmlstKimyaSorumlu list(this, &Connection());
+    list.SetParameters(edtSorumluID, QStringLiteral("ID"), edtSorumlu, QStringLiteral("ADISOYADI"));
+    RunModal(list);
+}
+
+bool TfrmKimyaRefakatciFormKayit::btnSaveClick() {
+    if (!TfrmGridTanim::btnSaveClick())
+        return false;
+    if (edtTakipID->text().trimmed().isEmpty())
+        return RefuseAt(QStringLiteral("Takip Kodu Seçimi Yapılmamış.!"), edtTakipKodu);
+    if (edtSorumluID->text().trimmed().isEmpty())
+        return RefuseAt(QStringLiteral("Sorumlu Seçimi Yapılmamış.!"), edtSorumlu);
+    if (edtMiktar->IsEmpty() || edtMiktar->Value() <= 0)
+        return RefuseAt(QStringLiteral("Miktar Girişi Yapılmamış.!"), edtMiktar);
+    if (edtBelgeKodu->text().trimmed().isEmpty())
+        return RefuseAt(QStringLiteral("Belge Kodu Girilmemiş.!"), edtBelgeKodu);
+    if (grdMain->Cells(colStokID, 1).trimmed().isEmpty()) {
+        RefuseAt(QStringLiteral("Ürün Bilgisi Girilmemiş"), grdMain);
+        grdMain->SelectCell(1, 1);
+        return false;
+    }
+    qint64 id = IdOf(edtID->text());
+    if (!SaveDocument(QString(), [&] { WriteDocument(id); }))
+        return false;
+    ReloadAfterSave(*this, id);
+    return true;
+}
+
+void TfrmKimyaRefakatciFormKayit::WriteDocument(qint64 &AID) {
+    try {
+        spDo->Close();
+        spDo->SetProcedureName(AID != 0 ? QStringLiteral("SP_KIMYA_REFAKATCI_MAIN_UPDATE;1")
+                                        : QStringLiteral("SP_KIMYA_REFAKATCI_MAIN_INSERT;1"));
+        spDo->Parameters.Refresh();
+        SetRecordParameters(*spDo);
+        spDo->ExecProc();
+        AID = spDo->ReturnValue().toLongLong();
+    } catch (const EDatabaseError &e) {
+        throw EDatabaseError(QStringLiteral("Üst Bilgi Kaydedilemedi.!\r\nHata : ") + e.Message);
+    }
+    for (int row = 1; row < grdMain->RowCount(); ++row) {
+        try {
+            WriteRow(row, AID);
+        } catch (const EDatabaseError &e) {
+            throw EDatabaseError(QString::number(row) + QStringLiteral(" Nolu Satırda ") +
+                                 grdMain->Cells(colUrunAdi, row) +
+                                 QStringLiteral(" İsimli Stokta Hata Oluştu.!") +
+                                 QStringLiteral("\r\nHata : ") + e.Message);
+        } catch (const EConvertError &e) {
+            throw EDatabaseError(QString::number(row) + QStringLiteral(" Nolu Satırda ") +
+                                 grdMain->Cells(colUrunAdi, row) +
+                                 QStringLiteral(" İsimli Stokta Hata Oluştu.!") +
+                                 QStringLiteral("\r\nHata : ") + e.Message);
+        }
+    }
+}
+
+// Every row the user deleted goes when it was saved before, whatever its
+// quantity; a row kept with a stock needs a quantity, so that no change the
+// user made stays silently unwritten.
+void TfrmKimyaRefakatciFormKayit::WriteRow(int ARow, qint64 ADocumentID) {
+    const QString id = grdMain->Cells(colID, ARow).trimmed();
+    TStoredProc sp(&Connection());
+    if (grdMain->Cells(colIsDelete, ARow) == kDeleted) {
+        if (id.isEmpty())
+            return;
+        sp.SetProcedureName(QStringLiteral("SP_KIMYA_REFAKATCI_DETAY_DELETE;1"));
+        sp.Parameters.Refresh();
+        sp.ParamByName(QStringLiteral("@ID")) = IdOf(id);
+        sp.ExecProc();
+        return;
+    }
+    if (grdMain->Cells(colStokID, ARow).trimmed().isEmpty())
+        return;
+    const Currency miktar = TextToCurr(grdMain->Cells(colMiktar, ARow));
+    if (miktar == Currency())
+        throw EDatabaseError(QStringLiteral("Miktar Girişi Yapılmamış.!"));
+    bool ok = false;
+    const int sure = grdMain->Cells(colSure, ARow).trimmed().toInt(&ok);
+    if (!ok)
+        throw EDatabaseError(QStringLiteral("Süre(dk) Bilgisi Tam Sayı Olmalıdır.!"));
+    sp.SetProcedureName(id.isEmpty() ? QStringLiteral("SP_KIMYA_REFAKATCI_DETAY_INSERT;1")
+                                     : QStringLiteral("SP_KIMYA_REFAKATCI_DETAY_UPDATE;1"));
+    sp.Parameters.Refresh();
+    if (!id.isEmpty())
+        sp.ParamByName(QStringLiteral("@ID")) = IdOf(id);
+    sp.ParamByName(QStringLiteral("@BELGEID")) = ADocumentID;
+    auto idOrNull = [&](int ACol) {
+        const QString text = grdMain->Cells(ACol, ARow).trimmed();
+        return text.isEmpty() ? QVariant() : QVariant(IdOf(text));
+    };
+    sp.ParamByName(QStringLiteral("@ISLEMGRUPID")) = idOrNull(colIslemGrupID);
+    sp.ParamByName(QStringLiteral("@ISLEMTIPID")) = idOrNull(colIslemTipID);
+    sp.ParamByName(QStringLiteral("@STOKID")) = idOrNull(colStokID);
+    sp.ParamByName(QStringLiteral("@URUNACIKLAMA")) = grdMain->Cells(colUrunAciklama, ARow);
+    sp.ParamByName(QStringLiteral("@MIKTAR")) = miktar.ToDouble();
+    sp.ParamByName(QStringLiteral("@MIKTARACIKLAMA")) = grdMain->Cells(colMiktarAciklama, ARow);
+    sp.ParamByName(QStringLiteral("@SURE")) = sure;
+    sp.ParamByName(QStringLiteral("@ISI")) = grdMain->Cells(colIsi, ARow);
+    sp.ParamByName(QStringLiteral("@ACIKLAMA")) = grdMain->Cells(colAciklama, ARow);
+    sp.ExecProc();
+}
+
+void TfrmKimyaRefakatciFormKayit::SaveAs() {
+    if (!Prompt().Question(QStringLiteral("Uyarı"),
+                           QStringLiteral("Belgeyi Farklı Kaydemek İstiyor musunuz?")))
+        return;
+    edtID->clear();
+    edtBelgeKodu->clear();
+    for (QLineEdit *edit : {edtTakipID, static_cast<QLineEdit *>(edtTakipKodu), edtCariID,
+                            edtCariKodu, edtCariAdi, edtMainStokID, edtStokKodu, edtStokAdi})
+        edit->clear();
+    TfrmGridTanim::SaveAs();
+}

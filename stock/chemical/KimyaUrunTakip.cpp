@@ -1,0 +1,461 @@
+#include "stock/chemical/KimyaUrunTakip.h"
+#include "accounts/lookups/CariLists.h"
+#include "core/db/DbError.h"
+#include "core/db/StoredProc.h"
+#include "core/forms/FormRouter.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
+#include "core/widgets/DateEdit.h"
+#include "core/widgets/DocumentGrid.h"
+#include "core/widgets/LookupEdit.h"
+#include "core/widgets/NumberEdit.h"
+#include "stock/chemical/ChemicalLists.h"
+#include "stock/chemical/ChemicalShared.h"
+#include "stock/lookups/StokLists.h"
+
+#include <QAction>
+#include <QDate>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString kTypeID = QStringLiteral("ID");
+const QString kTicked = QStringLiteral("TICKED");
+// A ticked type stands out the way a chosen row of a list does.
+const QColor kTickedColor = QColor(0x8A, 0xDE, 0xF7);
+
+} // namespace
+
+TfrmKimyaUrunTakip::TfrmKimyaUrunTakip(QWidget *parent, TConnection *AConn)
+    : TfrmGridTanim(parent, AConn) {
+    setObjectName(QStringLiteral("frmKimyaUrunTakip"));
+    setWindowTitle(QStringLiteral("Kimya Ürün Takip Formu"));
+    fTableName = QStringLiteral("KIMYA_URUN_TAKIP_MAIN");
+
+    TFieldGrid grid(pnlTop);
+    edtBelgeKodu = AddField<TLookupEdit>(grid, QStringLiteral("edtBelgeKodu"),
+                                         QStringLiteral("BELGEKODU"), QStringLiteral("Belge Kodu"));
+    edtBelgeTarihi =
+        AddField<TDateEdit>(grid, QStringLiteral("edtBelgeTarihi"), QStringLiteral("BELGETARIHI"),
+                            QStringLiteral("Belge Tarihi"));
+    edtStokID = HiddenEdit(grid, QStringLiteral("edtStokID"));
+    Bind(edtStokID, QStringLiteral("STOKID"));
+    edtStokKodu = AddField<TLookupEdit>(grid, QStringLiteral("edtStokKodu"),
+                                        QStringLiteral("STOKKODU"), QStringLiteral("Stok Kodu"))
+                      .LoadOnly();
+    edtStokAdi = AddField<QLineEdit>(grid, QStringLiteral("edtStokAdi"), QStringLiteral("STOKADI"),
+                                     QStringLiteral("Stok Adı"))
+                     .LoadOnly();
+    edtStokAdi->setReadOnly(true);
+    edtCariID = HiddenEdit(grid, QStringLiteral("edtCariID"));
+    Bind(edtCariID, QStringLiteral("CARIID"));
+    edtCariAdi = AddField<TLookupEdit>(grid, QStringLiteral("edtCariAdi"),
+                                       QStringLiteral("CARIADI"), QStringLiteral("Cari Adı"))
+                     .LoadOnly();
+    edtMiktar = AddField<TNumberEdit>(grid, QStringLiteral("edtMiktar"), QStringLiteral("MIKTAR"),
+                                      QStringLiteral("Miktar"));
+    edtMiktar->SetDecimalPlaces(6);
+    edtMiktar->SetDisplayFormat(QStringLiteral("######.######"));
+    mMoAciklama = AddField<QPlainTextEdit>(grid, QStringLiteral("mMoAciklama"),
+                                           QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"));
+    edtUrunSorumluID = HiddenEdit(grid, QStringLiteral("edtUrunSorumluID"));
+    Bind(edtUrunSorumluID, QStringLiteral("URUNSORUMLUID")).UnsetWhenBlank();
+    edtUrunSorumlu =
+        AddField<TLookupEdit>(grid, QStringLiteral("edtUrunSorumlu"),
+                              QStringLiteral("URUNSORUMLUADI"), QStringLiteral("Ürün Sorumlusu"))
+            .LoadOnly();
+    edtSevkSorumluID = HiddenEdit(grid, QStringLiteral("edtSevkSorumluID"));
+    Bind(edtSevkSorumluID, QStringLiteral("SEVKSORUMLUID")).UnsetWhenBlank();
+    edtSevkSorumlu =
+        AddField<TLookupEdit>(grid, QStringLiteral("edtSevkSorumlu"),
+                              QStringLiteral("SEVKSORUMLUADI"), QStringLiteral("Sevk Sorumlusu"))
+            .LoadOnly();
+    fKodComp = edtBelgeKodu;
+    fTarihComp = edtBelgeTarihi;
+    ClearChoiceOnDeleteKey(edtUrunSorumlu, edtUrunSorumluID);
+    ClearChoiceOnDeleteKey(edtSevkSorumlu, edtSevkSorumluID);
+    connect(edtBelgeKodu, &TLookupEdit::LookupRequested, this, [this] { edtBelgeKoduLookup(); });
+    connect(edtStokKodu, &TLookupEdit::LookupRequested, this, [this] { edtStokKoduLookup(); });
+    connect(edtCariAdi, &TLookupEdit::LookupRequested, this, [this] { edtCariAdiLookup(); });
+    connect(edtUrunSorumlu, &TLookupEdit::LookupRequested, this,
+            [this] { SorumluLookup(edtUrunSorumluID, edtUrunSorumlu); });
+    connect(edtSevkSorumlu, &TLookupEdit::LookupRequested, this,
+            [this] { SorumluLookup(edtSevkSorumluID, edtSevkSorumlu); });
+
+    pgGrid->setTabText(0, QStringLiteral("İşlem Tipleri"));
+    tbsSorumlu = new QWidget(pgGrid);
+    tbsSorumlu->setObjectName(QStringLiteral("tbsSorumlu"));
+    auto *layout = new QVBoxLayout(tbsSorumlu);
+    grdSorumlu = new TDocumentGrid(tbsSorumlu);
+    grdSorumlu->setObjectName(QStringLiteral("grdSorumlu"));
+    layout->addWidget(grdSorumlu);
+    pgGrid->addTab(tbsSorumlu, QStringLiteral("Sorumlu Tanımları"));
+    grdSorumlu->SetColCount(5);
+    grdSorumlu->SetRowCount(1);
+    const QStringList heads{QStringLiteral("No"), QStringLiteral("İşlem Grubu"),
+                            QStringLiteral("Sorumlu Adı Soyadı"), QStringLiteral("SorumID"),
+                            QString()};
+    for (int c = 0; c < heads.size(); ++c)
+        grdSorumlu->SetCells(c, 0, heads[c]);
+    grdSorumlu->SetColWidth(colGrup, 250);
+    grdSorumlu->SetColWidth(colSorumlu, 250);
+    grdSorumlu->SetColWidth(colSorumID, 0);
+    grdSorumlu->SetColWidth(colGrupID, 0);
+    grdSorumlu->SetBoldMaroonHeader();
+    grdSorumlu->OnKeyDown = [this](QKeyEvent *AKey) {
+        if (AKey->key() == Qt::Key_F10) {
+            grdSorumluLookup();
+            return true;
+        }
+        if (AKey->key() == Qt::Key_Delete || AKey->key() == Qt::Key_Backspace) {
+            const int row = grdSorumlu->Row();
+            grdSorumlu->SetCells(colSorumlu, row, QString());
+            grdSorumlu->SetCells(colSorumID, row, QString());
+            return true;
+        }
+        return false;
+    };
+    connect(pgGrid, &QTabWidget::currentChanged, this, [this](int AIndex) {
+        if (pgGrid->widget(AIndex) == tbsSorumlu && grdSorumlu->RowCount() > 1) {
+            grdSorumlu->SelectCell(colSorumlu, 1);
+            grdSorumlu->setFocus();
+        }
+    });
+
+    // A type is ticked with a click or Space on its cell.
+    grdMain->OnCellColor = [this](int ACol, int ARow) {
+        return IsTicked(ACol, ARow) ? kTickedColor : QColor();
+    };
+    connect(grdMain, &QAbstractItemView::clicked, this, [this](const QModelIndex &AIndex) {
+        const int row = AIndex.row() + 1;
+        SetTicked(AIndex.column(), row, !IsTicked(AIndex.column(), row));
+    });
+    grdMain->OnKeyDown = [this](QKeyEvent *AKey) {
+        if (AKey->key() != Qt::Key_Space)
+            return false;
+        SetTicked(grdMain->Col(), grdMain->Row(), !IsTicked(grdMain->Col(), grdMain->Row()));
+        return true;
+    };
+
+    auto *stokKarti = popGrid->addAction(QStringLiteral("Stok Kartına Git"));
+    stokKarti->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(stokKarti, &QAction::triggered, this, [this] {
+        if (!edtStokID->text().trimmed().isEmpty())
+            OpenDefinitionForm(QLatin1Char('S'), edtStokID->text().trimmed());
+    });
+
+    spBrowse->SetProcedureName(QStringLiteral("SP_KIMYA_URUN_TAKIP_MAIN_LIST;1"));
+    FormCreate();
+    Clear();
+}
+
+bool TfrmKimyaUrunTakip::IsTicked(int ACol, int ARow) const {
+    if (ACol < 1 || ARow < 1)
+        return false;
+    return grdMain->Objects(ACol, ARow).toMap().value(kTicked).toBool();
+}
+
+void TfrmKimyaUrunTakip::SetTicked(int ACol, int ARow, bool ATicked) {
+    if (ACol < 1 || ARow < 1)
+        return;
+    QVariantMap cell = grdMain->Objects(ACol, ARow).toMap();
+    if (!cell.contains(kTypeID))
+        return; // an empty cell has no box
+    cell.insert(kTicked, ATicked);
+    grdMain->SetObjects(ACol, ARow, cell);
+    grdMain->viewport()->update();
+    IsModified = true;
+}
+
+int TfrmKimyaUrunTakip::GroupColumn(qint64 AGroupID) const {
+    for (int c = 1; c < grdMain->ColCount(); ++c)
+        if (grdMain->Objects(c, 0).toLongLong() == AGroupID)
+            return c;
+    return -1;
+}
+
+int TfrmKimyaUrunTakip::SorumluRow(qint64 AGroupID) const {
+    for (int r = 1; r < grdSorumlu->RowCount(); ++r)
+        if (IdOf(grdSorumlu->Cells(colGrupID, r)) == AGroupID)
+            return r;
+    return -1;
+}
+
+bool TfrmKimyaUrunTakip::AnyTicked() const {
+    for (int r = 1; r < grdMain->RowCount(); ++r)
+        for (int c = 1; c < grdMain->ColCount(); ++c)
+            if (IsTicked(c, r))
+                return true;
+    return false;
+}
+
+void TfrmKimyaUrunTakip::Clear() {
+    TfrmGridTanim::Clear();
+    edtBelgeTarihi->SetDate(QDate::currentDate());
+    edtMiktar->SetValue(1);
+    BuildMatrix();
+}
+
+// The matrix as the type table holds it now: one column per group, a new one
+// whenever the group changes from one row to the next.
+void TfrmKimyaUrunTakip::BuildMatrix() {
+    grdMain->BeginUpdate();
+    grdMain->SetFilterActive(false);
+    grdMain->ClearRows(1);
+    grdMain->SetColCount(1);
+    grdMain->SetRowCount(1);
+    grdMain->SetCells(0, 0, QStringLiteral("NO"));
+    grdSorumlu->ClearRows(1);
+    grdSorumlu->SetRowCount(1);
+
+    TStoredProc types(&Connection());
+    types.SetProcedureName(QStringLiteral("SP_KIMYA_ISLEM_GRUP_DETAY_LIST;1"));
+    types.Parameters.Refresh();
+    types.Open();
+    qint64 lastGroup = 0;
+    int col = 0;
+    int row = 0;
+    for (; !types.Eof(); types.Next()) {
+        const qint64 group = types.FieldByName(QStringLiteral("ISLEMGRUPID")).AsLargeInt();
+        if (col == 0 || group != lastGroup) {
+            lastGroup = group;
+            col = grdMain->ColCount();
+            grdMain->SetColCount(col + 1);
+            const QString name = types.FieldByName(QStringLiteral("GRUPADI")).AsString();
+            grdMain->SetCells(col, 0, name);
+            grdMain->SetObjects(col, 0, group);
+            grdMain->SetColWidth(col, 150);
+            grdMain->SetColumnEditor(col, TGridEditor::None);
+            grdMain->SetColumnReadOnly(col, true);
+            row = 0;
+            AddSorumluRow(group, name);
+        }
+        ++row;
+        if (row >= grdMain->RowCount())
+            grdMain->SetRowCount(row + 1);
+        grdMain->SetCells(col, row,
+                          QStringLiteral("  ") +
+                              types.FieldByName(QStringLiteral("ISLEMTIPI")).AsString());
+        grdMain->SetObjects(
+            col, row,
+            QVariantMap{{kTypeID, types.FieldByName(QStringLiteral("ID")).AsLargeInt()},
+                        {kTicked, false}});
+    }
+    grdMain->SetFilterActive(true);
+    grdMain->EndUpdate();
+    grdMain->Renumber();
+    grdSorumlu->Renumber();
+}
+
+void TfrmKimyaUrunTakip::AddSorumluRow(qint64 AGroupID, const QString &AGroupName) {
+    TStoredProc persons(&Connection());
+    persons.SetProcedureName(QStringLiteral("SP_KIMYA_SORUMLU_TANIM_LIST;1"));
+    persons.Parameters.Refresh();
+    persons.ParamByName(QStringLiteral("@ISLEMGRUPID")) = AGroupID;
+    persons.Open();
+    if (persons.IsEmpty())
+        return;
+    const int row = grdSorumlu->AddRow();
+    grdSorumlu->SetCells(colGrup, row, AGroupName + QStringLiteral(" SORUMLUSU "));
+    grdSorumlu->SetCells(colGrupID, row, QString::number(AGroupID));
+    // The only person of a group is proposed for a new document; a loaded
+    // one shows whom it stored.
+    if (persons.RecordCount() == 1 && !fLoading) {
+        grdSorumlu->SetCells(colSorumlu, row,
+                             persons.FieldByName(QStringLiteral("ADISOYADI")).AsString());
+        grdSorumlu->SetCells(colSorumID, row, persons.FieldByName(QStringLiteral("ID")).AsString());
+    }
+}
+
+void TfrmKimyaUrunTakip::edtIDChange() {
+    const bool load = !edtID->text().isEmpty() && edtID->property("Tag").toInt() != 1;
+    fLoading = true;
+    struct TReset {
+        bool &Flag;
+        ~TReset() { Flag = false; }
+    } reset{fLoading};
+    TfrmGridTanim::edtIDChange();
+    if (load && spBrowse->IsEmpty())
+        ShowMessageForm(QStringLiteral("Belge Bulunamadı.!"), mtWarning);
+}
+
+void TfrmKimyaUrunTakip::DocumentLoaded() {
+    TStoredProc details(&Connection());
+    details.SetProcedureName(QStringLiteral("SP_KIMYA_URUN_TAKIP_DETAY_LIST;1"));
+    details.Parameters.Refresh();
+    details.ParamByName(QStringLiteral("@BELGEID")) = IdOf(edtID->text());
+    details.Open();
+    TStoredProc processes(&Connection());
+    processes.SetProcedureName(QStringLiteral("SP_KIMYA_URUN_TAKIP_ISLEM_DETAY_LIST;1"));
+    for (; !details.Eof(); details.Next()) {
+        const qint64 group = details.FieldByName(QStringLiteral("ISLEMGRUPID")).AsLargeInt();
+        if (const int row = SorumluRow(group); row > 0) {
+            const TField person = details.FieldByName(QStringLiteral("SORUMLUID"));
+            grdSorumlu->SetCells(
+                colSorumlu, row,
+                person.IsNull() ? QString()
+                                : details.FieldByName(QStringLiteral("SORUMLUADI")).AsString());
+            grdSorumlu->SetCells(colSorumID, row, person.IsNull() ? QString() : person.AsString());
+        }
+        const int col = GroupColumn(group);
+        processes.Close();
+        processes.Parameters.Refresh();
+        processes.ParamByName(QStringLiteral("@DETAYID")) =
+            details.FieldByName(QStringLiteral("ID")).AsLargeInt();
+        processes.Open();
+        for (; col > 0 && !processes.Eof(); processes.Next()) {
+            const qint64 type = processes.FieldByName(QStringLiteral("ISLEMTIPID")).AsLargeInt();
+            for (int r = 1; r < grdMain->RowCount(); ++r)
+                if (grdMain->Objects(col, r).toMap().value(kTypeID).toLongLong() == type)
+                    SetTicked(col, r, true);
+        }
+    }
+    IsModified = false;
+}
+
+bool TfrmKimyaUrunTakip::btnSaveClick() {
+    if (!TfrmGridTanim::btnSaveClick())
+        return false;
+    if (edtStokID->text().trimmed().isEmpty())
+        return RefuseAt(QStringLiteral("Stok Seçimi Yapılmamış.!"), edtStokKodu);
+    if (edtCariID->text().trimmed().isEmpty())
+        return RefuseAt(QStringLiteral("Cari Seçimi Yapılmamış.!"), edtCariAdi);
+    if (edtBelgeKodu->text().trimmed().isEmpty())
+        return RefuseAt(QStringLiteral("Belge Kodu Girilmemiş.!"), edtBelgeKodu);
+    if (edtMiktar->IsEmpty() || edtMiktar->Value() <= 0)
+        return RefuseAt(QStringLiteral("Miktar Bilgisi Girilmemiş.!"), edtMiktar);
+    if (!AnyTicked())
+        return RefuseAt(QStringLiteral("İşlem Tipi Seçilmemiş.!"), grdMain);
+    qint64 id = IdOf(edtID->text());
+    if (!SaveDocument(QString(), [&] { WriteDocument(id); }))
+        return false;
+    ReloadAfterSave(*this, id);
+    return true;
+}
+
+void TfrmKimyaUrunTakip::WriteDocument(qint64 &AID) {
+    const bool existing = AID != 0;
+    try {
+        spDo->Close();
+        spDo->SetProcedureName(existing ? QStringLiteral("SP_KIMYA_URUN_TAKIP_MAIN_UPDATE;1")
+                                        : QStringLiteral("SP_KIMYA_URUN_TAKIP_MAIN_INSERT;1"));
+        spDo->Parameters.Refresh();
+        SetRecordParameters(*spDo);
+        spDo->ExecProc();
+        AID = spDo->ReturnValue().toLongLong();
+    } catch (const EDatabaseError &e) {
+        throw EDatabaseError(QStringLiteral("Üst Bilgi Kaydedilemedi.!\r\nHata : ") + e.Message);
+    }
+    if (existing) {
+        try {
+            TStoredProc del(&Connection());
+            del.SetProcedureName(QStringLiteral("SP_KIMYA_URUN_TAKIP_DETAY_DELETE;1"));
+            del.Parameters.Refresh();
+            del.ParamByName(QStringLiteral("@BELGEID")) = AID;
+            del.ExecProc();
+        } catch (const EDatabaseError &e) {
+            throw EDatabaseError(QStringLiteral("Detaylar Silinemedi.!\r\nHata : ") + e.Message);
+        }
+    }
+    for (int r = 1; r < grdMain->RowCount(); ++r)
+        for (int c = 1; c < grdMain->ColCount(); ++c) {
+            if (!IsTicked(c, r))
+                continue;
+            const qint64 group = grdMain->Objects(c, 0).toLongLong();
+            const int sorumluRow = SorumluRow(group);
+            const QString person =
+                sorumluRow > 0 ? grdSorumlu->Cells(colSorumID, sorumluRow).trimmed() : QString();
+            try {
+                TStoredProc detail(&Connection());
+                detail.SetProcedureName(QStringLiteral("SP_KIMYA_URUN_TAKIP_DETAY_INSERT;1"));
+                detail.Parameters.Refresh();
+                detail.ParamByName(QStringLiteral("@BELGEID")) = AID;
+                detail.ParamByName(QStringLiteral("@ISLEMGRUPID")) = group;
+                if (!person.isEmpty())
+                    detail.ParamByName(QStringLiteral("@SORUMLUID")) = IdOf(person);
+                detail.ExecProc();
+                TStoredProc process(&Connection());
+                process.SetProcedureName(
+                    QStringLiteral("SP_KIMYA_URUN_TAKIP_ISLEM_DETAY_INSERT;1"));
+                process.Parameters.Refresh();
+                process.ParamByName(QStringLiteral("@DETAYID")) = detail.ReturnValue().toLongLong();
+                process.ParamByName(QStringLiteral("@ISLEMTIPID")) =
+                    grdMain->Objects(c, r).toMap().value(kTypeID).toLongLong();
+                process.ExecProc();
+            } catch (const EDatabaseError &e) {
+                throw EDatabaseError(QString::number(r) + QStringLiteral(" Nolu Satırda ") +
+                                     grdMain->Cells(c, r) +
+                                     QStringLiteral(" İşlemde Hata Oluştu.!") +
+                                     QStringLiteral("\r\nHata : ") + e.Message);
+            }
+        }
+}
+
+void TfrmKimyaUrunTakip::SaveAs() {
+    if (!Prompt().Question(QStringLiteral("Uyarı"),
+                           QStringLiteral("Belgeyi Farklı Kaydemek İstiyor musunuz?")))
+        return;
+    edtID->clear();
+    edtBelgeKodu->clear();
+    // The matrix keeps its ticks: the lines of the base's grid are not ours.
+    DropFirstValue();
+    SetIsLocked(false);
+    DataColorControl(0);
+}
+
+void TfrmKimyaUrunTakip::btnNewClick() {
+    TfrmGridTanim::btnNewClick();
+    edtBelgeKodu->setFocus();
+}
+
+void TfrmKimyaUrunTakip::edtBelgeKoduLookup() {
+    TfrmlstKimyaUrunTakip list(this, &Connection());
+    QString id;
+    list.SetParameters(TListTarget([&id](const QString &AText) { id = AText; }),
+                       QStringLiteral("ID"), nullptr, QString());
+    if (RunModal(list) == QDialog::Accepted && !id.trimmed().isEmpty())
+        edtID->setText(id);
+}
+
+void TfrmKimyaUrunTakip::edtStokKoduLookup() {
+    TfrmlstStok list(false, QStringLiteral("ID"), QString(), QString(), this, &Connection());
+    list.SetParameters(edtStokID, QStringLiteral("ID"), edtStokKodu, QStringLiteral("STOKKODU"));
+    if (RunModal(list) == QDialog::Accepted && !list.csSubList().IsEmpty())
+        edtStokAdi->setText(list.csSubList().FieldByName(QStringLiteral("STOKADI")).AsString());
+}
+
+void TfrmKimyaUrunTakip::edtCariAdiLookup() {
+    TfrmlstCari list(false, QString(), QString(), QString(), this, &Connection());
+    list.SetParameters(edtCariID, QStringLiteral("ID"), edtCariAdi, QStringLiteral("CARIADI"));
+    RunModal(list);
+}
+
+void TfrmKimyaUrunTakip::SorumluLookup(QLineEdit *AID, QLineEdit *AName) {
+    TfrmlstKimyaSorumlu list(this, &Connection());
+    list.SetParameters(AID, QStringLiteral("ID"), AName, QStringLiteral("ADISOYADI"));
+    RunModal(list);
+}
+
+void TfrmKimyaUrunTakip::grdSorumluLookup() {
+    const int row = grdSorumlu->Row();
+    if (row < 1 || row >= grdSorumlu->RowCount())
+        return;
+    TfrmlstKimyaSorumlu::IslemGrupFilter = grdSorumlu->Cells(colGrupID, row);
+    struct TReset {
+        ~TReset() { TfrmlstKimyaSorumlu::IslemGrupFilter.clear(); }
+    } reset;
+    TfrmlstKimyaSorumlu list(this, &Connection());
+    QString id;
+    QString name;
+    list.SetParameters(
+        TListTarget([&id](const QString &AText) { id = AText; }), QStringLiteral("ID"),
+        TListTarget([&name](const QString &AText) { name = AText; }), QStringLiteral("ADISOYADI"));
+    if (RunModal(list) != QDialog::Accepted || id.trimmed().isEmpty())
+        return;
+    grdSorumlu->SetCells(colSorumlu, row, name);
+    grdSorumlu->SetCells(colSorumID, row, id);
+}
