@@ -1,9 +1,38 @@
 #include "finance/FinanceForms.h"
+#include "core/catalogue/ActionCatalogue.h"
+#include "core/catalogue/FormRegistry.h"
+#include "core/catalogue/KemviraAction.h"
 #include "core/db/Registration.h"
+#include "finance/money/BankaKodTanim.h"
+#include "finance/money/BankaTanim.h"
+#include "finance/money/DovizTanim.h"
+#include "finance/money/KasaTanim.h"
 
 void RegisterFinanceForms() {
     if (!FirstRegistration(&RegisterFinanceForms))
         return;
+    RegisterForm<TfrmDovizTanim>(QStringLiteral("frmDovizTanim"));
+    RegisterForm<TfrmKasaTipTanim>(QStringLiteral("frmKasaTipTanim"));
+    RegisterForm<TfrmKasaTanim>(QStringLiteral("frmKasaTanim"));
+    RegisterForm<TfrmBankaTanim>(QStringLiteral("frmBankaTanim"));
+    for (const TBankaKodKart *kart :
+         {&BankaHesapTipKart(), &BankaKrediTipKart(), &BankaPosHareketTipKart()})
+        RegisterFormFactory(kart->FormName, [kart](QWidget *AParent) -> QWidget * {
+            return new TfrmBankaKodTanim(*kart, AParent);
+        });
 }
 
-void InstallFinanceHooks() {}
+void InstallFinanceHooks() {
+    // The rates belong to the currency the currency form shows.
+    if (TKemviraAction *action = ActionList().FindByName(QStringLiteral("actDovizKurTanim")))
+        action->SetHandler([](TKemviraAction &) {
+            OpenDovizKurTanim(qobject_cast<TfrmDovizTanim *>(
+                FormRegistry().Instance(QStringLiteral("frmDovizTanim"))));
+        });
+    // The terminals belong to the merchant number the bank form shows.
+    if (TKemviraAction *action = ActionList().FindByName(QStringLiteral("actBankaPosTanim")))
+        action->SetHandler([](TKemviraAction &) {
+            OpenBankaPosTanim(qobject_cast<TfrmBankaTanim *>(
+                FormRegistry().Instance(QStringLiteral("frmBankaTanim"))));
+        });
+}

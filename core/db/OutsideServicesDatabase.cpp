@@ -5,6 +5,7 @@
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
 
+#include <QDate>
 #include <QSqlQuery>
 
 namespace {
@@ -58,6 +59,24 @@ void RegisterCurrencies(TProcCatalogue &cat) {
     TSchema::Company().AddReference(
         {kur.Name, QStringLiteral("DOVIZID"), doviz.Name, false, QStringLiteral("Döviz Kuru")});
     RegisterCrudProcedures(kur, cat);
+    // The rates of one currency (the rate form's list) with its name, newest first.
+    cat.Register(TProcDef{QStringLiteral("SP_DOVIZ_KUR_LIST"),
+                          {P("@ID", TParamType::Integer), P("@DOVIZID", TParamType::Integer)},
+                          [](TProcContext &ctx) {
+                              QString sql = QStringLiteral(
+                                  "SELECT K.*, D.DOVIZKODU, D.DOVIZADI FROM TBL_DOVIZ_KUR K "
+                                  "JOIN TBL_DOVIZ_MAIN D ON D.ID = K.DOVIZID WHERE 1 = 1");
+                              std::vector<QVariant> binds;
+                              for (const char *column : {"ID", "DOVIZID"}) {
+                                  const QString param = QStringLiteral("@") + QLatin1String(column);
+                                  if (ctx.IsNull(param))
+                                      continue;
+                                  sql += QStringLiteral(" AND K.%1 = ?").arg(QLatin1String(column));
+                                  binds.push_back(ctx.Int64(param));
+                              }
+                              ctx.Select(sql + QStringLiteral(" ORDER BY K.TARIH, K.ID"), binds);
+                          },
+                          true});
     // One rate row per currency and day: a second update of the same day
     // replaces the first day's rates.
     cat.Register(TProcDef{
@@ -89,8 +108,9 @@ void RegisterCurrencies(TProcCatalogue &cat) {
                                               values));
         }});
     // The currencies with their latest rate of one side ("A" buying, "S"
-    // selling): the lira at 1, a currency that has no rate yet at 0, which
-    // the forms that take a rate treat as none.
+    // selling) dated today or before (a rate entered ahead for a later day
+    // waits for it): the lira at 1, a currency that has no rate yet at 0,
+    // which the forms that take a rate treat as none.
     cat.Register(TProcDef{
         QStringLiteral("SP_DOVIZ_GUNCEL_KUR_LIST"),
         {P("@ALISSATIS", TParamType::String, QStringLiteral("S")),
@@ -102,10 +122,11 @@ void RegisterCurrencies(TProcCatalogue &cat) {
             const QString rate = side == QLatin1String("A") ? QStringLiteral("DOVIZALIS")
                                                             : QStringLiteral("DOVIZSATIS");
             QString sql = QStringLiteral("SELECT D.ID, D.DOVIZKODU, D.DOVIZADI, (SELECT K.%1 FROM "
-                                         "TBL_DOVIZ_KUR K WHERE K.DOVIZID = D.ID ORDER BY "
-                                         "K.TARIH DESC LIMIT 1) AS KUR FROM TBL_DOVIZ_MAIN D")
+                                         "TBL_DOVIZ_KUR K WHERE K.DOVIZID = D.ID AND K.TARIH < ? "
+                                         "ORDER BY K.TARIH DESC LIMIT 1) AS KUR FROM "
+                                         "TBL_DOVIZ_MAIN D")
                               .arg(rate);
-            std::vector<QVariant> binds;
+            std::vector<QVariant> binds{QDate::currentDate().addDays(1).startOfDay()};
             if (!ctx.IsNull(QStringLiteral("@DOVIZID"))) {
                 sql += QStringLiteral(" WHERE D.ID = ?");
                 binds.push_back(ctx.Int64(QStringLiteral("@DOVIZID")));

@@ -5,6 +5,7 @@
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/session/Module.h"
+#include "core/text/Decimal.h"
 #include "core/text/Regional.h"
 #include "core/text/TextRoutines.h"
 #include "core/ui/Message.h"
@@ -113,6 +114,7 @@ TRateBulletin ParseRateBulletin(const QString &AXml, const QDate &AToday) {
         rate.ForexSelling = ChildText(e, names[1]);
         rate.BanknoteBuying = ChildText(e, names[2]);
         rate.BanknoteSelling = ChildText(e, names[3]);
+        rate.Unit = ChildText(e, QStringLiteral("Unit"));
         bulletin.Rates << rate;
     }
     bulletin.Ok = true;
@@ -123,6 +125,27 @@ double BulletinRateValue(const QString &AText) {
     QString text = AText;
     text.replace(QLatin1Char('.'), DecimalSeparator());
     return TextToCurrDef(text, Currency()).ToDouble();
+}
+
+double BulletinUnitRateValue(const QString &AText, const QString &AUnit) {
+    bool ok = false;
+    const qint64 unit = AUnit.trimmed().toLongLong(&ok);
+    const std::optional<TDecimal> rate = TDecimal::Parse(AText.trimmed());
+    if (!ok || unit <= 1 || !rate)
+        return BulletinRateValue(AText);
+    // The rate in millionths, divided by the unit with the remainder rounded.
+    const QString digits = rate->Rounded(6).ToString(6).remove(QLatin1Char('.'));
+    qint64 millionths = 0;
+    for (QChar c : digits)
+        if (c.isDigit())
+            millionths = millionths * 10 + (c.unicode() - '0');
+    if (rate->IsNegative())
+        millionths = -millionths;
+    qint64 q = millionths / unit;
+    const qint64 r = millionths % unit;
+    if (2 * (r < 0 ? -r : r) >= unit)
+        q += millionths < 0 ? -1 : 1;
+    return TDecimal::FromParts(q, 6).ToDouble();
 }
 
 QString DownloadText(const QString &AUrl) {
@@ -201,13 +224,14 @@ bool UpdateExchangeRates(TConnection &AConn, bool AShowMessages) {
             insert.Parameters.Refresh();
             insert.ParamByName(QStringLiteral("@TARIH")) = bulletin.Date;
             insert.ParamByName(QStringLiteral("@DOVIZID")) = currency.value();
-            insert.ParamByName(QStringLiteral("@DOVIZALIS")) = BulletinRateValue(rate.ForexBuying);
+            insert.ParamByName(QStringLiteral("@DOVIZALIS")) =
+                BulletinUnitRateValue(rate.ForexBuying, rate.Unit);
             insert.ParamByName(QStringLiteral("@DOVIZSATIS")) =
-                BulletinRateValue(rate.ForexSelling);
+                BulletinUnitRateValue(rate.ForexSelling, rate.Unit);
             insert.ParamByName(QStringLiteral("@EFEKTIFALIS")) =
-                BulletinRateValue(rate.BanknoteBuying);
+                BulletinUnitRateValue(rate.BanknoteBuying, rate.Unit);
             insert.ParamByName(QStringLiteral("@EFEKTIFSATIS")) =
-                BulletinRateValue(rate.BanknoteSelling);
+                BulletinUnitRateValue(rate.BanknoteSelling, rate.Unit);
             insert.ExecProc();
         }
         transaction.Commit();

@@ -31,6 +31,9 @@ struct TBulletinRate {
     QString ForexSelling;
     QString BanknoteBuying;
     QString BanknoteSelling;
+    // How many units of the currency the rates are quoted for ("1", "100" for
+    // the yen); "" where the bulletin names none.
+    QString Unit;
 };
 
 struct TRateBulletin {
@@ -47,6 +50,10 @@ TRateBulletin ParseRateBulletin(const QString &AXml, const QDate &AToday = QDate
 // A rate text of the file as a number: every "." becomes the regional decimal
 // separator before the text is read by the regional rules; 0 when it is no number.
 double BulletinRateValue(const QString &AText);
+// The rate of one unit: a rate quoted for AUnit units (a whole number above 1)
+// divided by it exactly, rounded half away from zero to the 6 decimals a rate
+// keeps; any other unit leaves the rate as BulletinRateValue reads it.
+double BulletinUnitRateValue(const QString &AText, const QString &AUnit);
 
 // The body of an http(s) address as UTF-8 text; "" when it cannot be read
 // (never raises).

@@ -20,6 +20,7 @@
 #include "shell/UserAktifList.h"
 #include "shell/UserGrupTanim.h"
 #include "shell/UserRights.h"
+#include "tests/accounts/DepoTestSupport.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestDatabase.h"
@@ -37,8 +38,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-// The branches are real rows of their own table, with the IDs the stand-ins
-// of the lists still waiting for their folders give.
+// The branches are real rows of their own table, with the IDs the cash boxes
+// and banks below share.
 void AddBranches(TConnection &AConn) {
     for (const auto &[id, name] :
          {std::pair{3, "MERKEZ"}, std::pair{7, "YEDİ"}, std::pair{12, "ONİKİ"}})
@@ -49,28 +50,28 @@ void AddBranches(TConnection &AConn) {
             .finish();
 }
 
-// The cash boxes and banks belong to other parts of the program; the test
-// gives their list procedures three rows each.
-void RegisterListStandIns() {
-    struct TList {
-        const char *Proc, *Name;
-    };
-    for (const TList &l :
-         {TList{"SP_KASA_MAIN_LIST", "KASAADI"}, TList{"SP_BANKA_MAIN_LIST", "BANKAADI"}}) {
-        if (TProcCatalogue::Company().Contains(QLatin1String(l.Proc)))
-            continue;
-        const QString name = QLatin1String(l.Name);
-        TProcCatalogue::Company().Register(TProcDef{
-            QLatin1String(l.Proc),
-            {TProcParamDef{QStringLiteral("@ISRAPOR"), TParamType::Integer, 0, true, false}},
-            [name](TProcContext &ctx) {
-                TDataSet set({QStringLiteral("ID"), name});
-                set.AddRow({3, QStringLiteral("MERKEZ")});
-                set.AddRow({7, QStringLiteral("YEDİ")});
-                set.AddRow({12, QStringLiteral("ONİKİ")});
-                ctx.AddResult(std::move(set));
-            },
-            true});
+// Three cash boxes and three banks, real rows with the branches' IDs, so that
+// a ticked list reads as the branches' does.
+void AddCashBoxesAndBanks(TConnection &AConn) {
+    const qint64 doviz =
+        CallProc(AConn, "SP_DOVIZ_MAIN_INSERT;1", {{"@DOVIZKODU", "TL"}, {"@DOVIZADI", "LİRA"}});
+    const qint64 depo = AddDepo(AConn, {"D", 3});
+    const qint64 kasaTip = CallProc(AConn, "SP_KASA_TIP_INSERT;1", {{"@TIPADI", "NORMAL"}});
+    const qint64 hesapTip =
+        CallProc(AConn, "SP_BANKA_HESAP_TIP_INSERT;1", {{"@TIPADI", "VADESİZ"}});
+    for (const auto &[id, name] :
+         {std::pair{3, "MERKEZ"}, std::pair{7, "YEDİ"}, std::pair{12, "ONİKİ"}}) {
+        AConn
+            .Exec(QStringLiteral("INSERT INTO TBL_KASA_MAIN (ID, KASAKODU, KASAADI, DEPOID, "
+                                 "DOVIZID, TIPID, BAKIYE) VALUES (?, ?, ?, ?, ?, ?, 0)"),
+                  {id, QString::number(id), QString::fromUtf8(name), depo, doviz, kasaTip})
+            .finish();
+        AConn
+            .Exec(QStringLiteral("INSERT INTO TBL_BANKA_MAIN (ID, BANKAKODU, BANKAADI, HESAPNO, "
+                                 "HESAPTIPID, DOVIZID, HESAPGECISGUNU, TAKSITSAYISI, "
+                                 "KOMISYONORANI, BAKIYE) VALUES (?, ?, ?, '1', ?, ?, 0, 0, 0, 0)"),
+                  {id, QString::number(id), QString::fromUtf8(name), hesapTip, doviz})
+            .finish();
     }
 }
 
@@ -88,10 +89,10 @@ protected:
         ASSERT_TRUE(home.IsValid());
         ASSERT_TRUE(layouts.isValid());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, layouts.path());
-        RegisterListStandIns();
         db = std::make_unique<TTestDatabase>(GetParam());
         conn = db->Connect();
         AddBranches(*conn);
+        AddCashBoxesAndBanks(*conn);
         grupId = CallProc(*conn, "SP_USER_GRUP_INSERT;1", {{"@GRUPADI", "MERKEZ"}});
         adminId = NewUser("ADMIN", "Yönetici", "admin-1", true);
         conn->Session().UserID = int(adminId);

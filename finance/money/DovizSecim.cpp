@@ -1,0 +1,202 @@
+#include "finance/money/DovizSecim.h"
+#include "core/db/DbError.h"
+#include "core/db/StoredProc.h"
+#include "core/forms/FormHelpers.h"
+#include "core/session/Module.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
+#include "core/widgets/LookupEdit.h"
+#include "core/widgets/NumberEdit.h"
+#include "finance/money/MoneyLists.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+const QString kAmount = QStringLiteral("0,.00");
+
+// The digits of a decimal without its point, and how many of them are decimals.
+std::pair<__int128, int> Digits(const TDecimal &AValue) {
+    const QString text = AValue.ToString();
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    const int scale = point < 0 ? 0 : int(text.size() - point - 1);
+    __int128 v = 0;
+    for (QChar c : text)
+        if (c.isDigit())
+            v = v * 10 + (c.unicode() - '0');
+    return {text.startsWith(QLatin1Char('-')) ? -v : v, scale};
+}
+
+TDecimal DecimalOf(const TNumberEdit *AEdit) {
+    return TDecimal::FromDouble(AEdit->Value()).value_or(TDecimal());
+}
+} // namespace
+
+TDecimal MultiplyExact(const TDecimal &A, const TDecimal &B) {
+    const auto [a, sa] = Digits(A);
+    const auto [b, sb] = Digits(B);
+    __int128 p = a * b;
+    const bool negative = p < 0;
+    if (negative)
+        p = -p;
+    QString digits;
+    do {
+        digits.prepend(QChar(char('0' + int(p % 10))));
+        p /= 10;
+    } while (p > 0);
+    const int scale = sa + sb;
+    while (digits.size() <= scale)
+        digits.prepend(QLatin1Char('0'));
+    if (scale > 0)
+        digits.insert(digits.size() - scale, QLatin1Char('.'));
+    return TDecimal::Parse((negative ? QStringLiteral("-") : QString()) + digits)
+        .value_or(TDecimal());
+}
+
+TfrmDovizSecim::TfrmDovizSecim(int ADovizID, int AAlisSatis, double AAraToplam, double ADovizKuru,
+                               double ADovizTutar, QWidget *parent, TConnection *AConn)
+    : QDialog(parent), fAlisSatis(AAlisSatis), fConn(AConn ? AConn : dmdPrj->connDB) {
+    setObjectName(QStringLiteral("frmDovizSecim"));
+    setWindowTitle(QStringLiteral("Döviz Seçimi"));
+    auto *grid = new QGridLayout(this);
+    edtDovizTipi = new TLookupEdit(this);
+    edtDovizTipi->setObjectName(QStringLiteral("edtDovizTipi"));
+    edtDovizTipi->setReadOnly(true);
+    edtDovizID = new QLineEdit(this);
+    edtDovizID->setObjectName(QStringLiteral("edtDovizID"));
+    edtDovizID->hide();
+    auto number = [this](const char *AName) {
+        auto *e = new TNumberEdit(this);
+        e->setObjectName(QLatin1String(AName));
+        e->SetDisplayFormat(kAmount);
+        return e;
+    };
+    edtAraToplam = number("edtAraToplam");
+    edtAraToplam->setReadOnly(true);
+    edtAraToplam->setFocusPolicy(Qt::NoFocus);
+    edtDovizKuru = number("edtDovizKuru");
+    edtDovizTutar = number("edtDovizTutar");
+    int row = 0;
+    for (const auto &[caption, control] :
+         std::initializer_list<std::pair<const char *, QWidget *>>{{"Döviz Tipi", edtDovizTipi},
+                                                                   {"Döviz Kuru", edtDovizKuru},
+                                                                   {"Döviz Tutarı", edtDovizTutar},
+                                                                   {"Tutar", edtAraToplam}}) {
+        grid->addWidget(new QLabel(QString::fromUtf8(caption), this), row, 0);
+        grid->addWidget(control, row++, 1);
+    }
+    btnTamam = new QPushButton(QStringLiteral("Tamam"), this);
+    btnTamam->setObjectName(QStringLiteral("btnTamam"));
+    btnKapat = new QPushButton(QStringLiteral("Kapat"), this);
+    btnKapat->setObjectName(QStringLiteral("btnKapat"));
+    auto *buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    buttons->addWidget(btnTamam);
+    buttons->addWidget(btnKapat);
+    grid->addLayout(buttons, row, 0, 1, 2);
+    btnTamam->setAutoDefault(false);
+    btnKapat->setAutoDefault(false);
+    connect(btnTamam, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnKapat, &QPushButton::clicked, this, &QDialog::reject);
+    connect(edtDovizTipi, &TLookupEdit::LookupRequested, this,
+            [this] { edtDovizTipiButtonClick(); });
+    connect(edtDovizKuru, &QLineEdit::editingFinished, this, [this] { edtDovizKuruExit(); });
+    connect(edtDovizTutar, &QLineEdit::editingFinished, this, [this] { edtDovizTutarExit(); });
+
+    edtDovizID->setText(QString::number(ADovizID));
+    try {
+        TStoredProc sp(fConn);
+        sp.SetProcedureName(QStringLiteral("SP_DOVIZ_MAIN_LIST;1"));
+        sp.Parameters.Refresh();
+        sp.ParamByName(QStringLiteral("@ID")) = ADovizID;
+        sp.Open();
+        if (!sp.Data().IsEmpty())
+            edtDovizTipi->setText(sp.FieldByName(QStringLiteral("DOVIZADI")).AsString());
+    } catch (const EDatabaseError &e) {
+        Prompt().ErrorBox(e.Message);
+    }
+    fAraToplam = TDecimal::FromDouble(AAraToplam).value_or(TDecimal());
+    edtAraToplam->SetValue(AAraToplam);
+    edtDovizKuru->SetValue(ADovizKuru);
+    edtDovizTutar->SetValue(ADovizTutar);
+}
+
+void TfrmDovizSecim::showEvent(QShowEvent *AEvent) {
+    QDialog::showEvent(AEvent);
+    edtDovizTipi->setFocus();
+}
+
+void TfrmDovizSecim::keyPressEvent(QKeyEvent *AEvent) {
+    if (AEvent->key() == Qt::Key_F10 && edtDovizTipi->hasFocus()) {
+        edtDovizTipiButtonClick();
+        return;
+    }
+    if (MoveFocusOnEnter(this, AEvent))
+        return;
+    QDialog::keyPressEvent(AEvent); // Esc closes
+}
+
+void TfrmDovizSecim::edtDovizTipiButtonClick() {
+    QString id, name;
+    {
+        TfrmlstDoviz list(this, fConn);
+        list.SetParameters(TListTarget([&id](const QString &t) { id = t; }), QStringLiteral("ID"),
+                           TListTarget([&name](const QString &t) { name = t; }),
+                           QStringLiteral("DOVIZADI"));
+        if (RunModal(list) != QDialog::Accepted || id.isEmpty())
+            return;
+    }
+    edtDovizID->setText(id);
+    edtDovizTipi->setText(name);
+    TDecimal kur;
+    bool found = false;
+    try {
+        TStoredProc sp(fConn);
+        sp.SetProcedureName(QStringLiteral("SP_DOVIZ_GUNCEL_KUR_LIST;1"));
+        sp.Parameters.Refresh();
+        if (fAlisSatis == 0 || fAlisSatis == 1)
+            sp.ParamByName(QStringLiteral("@ALISSATIS")) =
+                fAlisSatis == 0 ? QStringLiteral("A") : QStringLiteral("S");
+        sp.ParamByName(QStringLiteral("@DOVIZID")) = id.toLongLong();
+        sp.Open();
+        // A currency listed with no rate stored yet (0) has none to offer.
+        if (!sp.Data().IsEmpty()) {
+            kur = sp.FieldByName(QStringLiteral("DOVIZKURU")).AsDecimal();
+            found = !kur.IsZero();
+        }
+    } catch (const EDatabaseError &e) {
+        Prompt().ErrorBox(e.Message);
+        return;
+    }
+    if (!found) {
+        ShowMessageForm(QStringLiteral("Döviz Tanımları Yapılmamış.!"), mtWarning);
+        return;
+    }
+    edtDovizKuru->SetValue(kur.ToDouble());
+    NormaliseRate();
+    Recompute();
+}
+
+void TfrmDovizSecim::edtDovizKuruExit() {
+    NormaliseRate();
+    Recompute();
+}
+
+void TfrmDovizSecim::edtDovizTutarExit() {
+    Recompute();
+}
+
+void TfrmDovizSecim::NormaliseRate() {
+    if (!(edtDovizKuru->Value() > 0))
+        edtDovizKuru->SetValue(1);
+}
+
+void TfrmDovizSecim::Recompute() {
+    fAraToplam = MultiplyExact(DecimalOf(edtDovizTutar), DecimalOf(edtDovizKuru));
+    edtAraToplam->SetValue(fAraToplam.ToDouble());
+}

@@ -1,0 +1,377 @@
+#include "finance/money/db/ParaHareketDatabase.h"
+#include "core/db/Connection.h"
+#include "core/db/DbError.h"
+#include "core/db/Procedures.h"
+#include "core/db/Schema.h"
+#include "stock/db/StokKartSql.h"
+
+#include <QSqlQuery>
+#include <map>
+
+namespace {
+using C = TColumnDef;
+using T = TColumnType;
+
+QVariant Dec(const TDecimal &AValue) {
+    return QVariant::fromValue(AValue);
+}
+
+TDecimal EffectOf(const TParaHesapTables &AT, const TDecimal &ABorc, const TDecimal &AAlacak) {
+    return AT.CreditIncreases ? AAlacak - ABorc : ABorc - AAlacak;
+}
+
+// The balance is moved in the statement itself, holder by holder in the
+// order of their IDs: two workstations posting to the same holders wait for
+// each other instead of deadlocking, and neither loses what the other added.
+void MoveBalances(TConnection &AConn, const TParaHesapTables &AT,
+                  const std::map<qint64, TDecimal> &ADeltas) {
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = DECIMAL_SUB(%2, ?) WHERE ID = ?")
+                            .arg(AT.Holder, AT.BalanceColumn);
+    for (const auto &[id, delta] : ADeltas) {
+        if (delta.IsZero())
+            continue;
+        AConn.Exec(sql, {Dec(-delta), id}).finish();
+    }
+}
+
+// Only what this statement removed is undone, so two workstations deleting
+// the same document undo its effect once.
+int DeleteWhere(TConnection &AConn, TParaHesap AKind, const QString &AWhere,
+                const std::vector<QVariant> &ABinds) {
+    const TParaHesapTables &t = ParaHesapTables(AKind);
+    TTransactionScope scope(AConn);
+    QSqlQuery &q = AConn.Exec(QStringLiteral("DELETE FROM %1 WHERE %2 RETURNING %3, BORC, ALACAK")
+                                  .arg(t.Movements, AWhere, t.HolderColumn),
+                              ABinds);
+    std::map<qint64, TDecimal> undo;
+    int n = 0;
+    while (q.next()) {
+        ++n;
+        undo[q.value(0).toLongLong()] -=
+            EffectOf(t, TField(q.value(1)).AsDecimal(), TField(q.value(2)).AsDecimal());
+    }
+    q.finish();
+    MoveBalances(AConn, t, undo);
+    scope.Commit();
+    return n;
+}
+} // namespace
+
+const TParaHesapTables &ParaHesapTables(TParaHesap AKind) {
+    static const TParaHesapTables kasa{QStringLiteral("TBL_KASA_HAREKET"),
+                                       QStringLiteral("KASAID"),
+                                       QStringLiteral("TBL_KASA_MAIN"),
+                                       QStringLiteral("BAKIYE"),
+                                       false,
+                                       QStringLiteral("Kasa Hareketi")};
+    static const TParaHesapTables banka{QStringLiteral("TBL_BANKA_HAREKET"),
+                                        QStringLiteral("BANKAID"),
+                                        QStringLiteral("TBL_BANKA_MAIN"),
+                                        QStringLiteral("BAKIYE"),
+                                        false,
+                                        QStringLiteral("Banka Hareketi")};
+    static const TParaHesapTables kart{QStringLiteral("TBL_BANKA_KREDI_KART_HAREKET"),
+                                       QStringLiteral("KREDIKARTID"),
+                                       QStringLiteral("TBL_BANKA_KREDI_KART"),
+                                       QStringLiteral("KULLANILANLIMIT"),
+                                       true,
+                                       QStringLiteral("Kredi Kartı Hareketi")};
+    switch (AKind) {
+    case TParaHesap::Kasa:
+        return kasa;
+    case TParaHesap::Banka:
+        return banka;
+    case TParaHesap::KrediKart:
+        break;
+    }
+    return kart;
+}
+
+void DeclareParaHareket(TParaHesap AKind) {
+    const TParaHesapTables &t = ParaHesapTables(AKind);
+    TSchema &schema = TSchema::Company();
+    schema.AddTable(
+        {t.Movements,
+         {C{t.HolderColumn, T::Integer, 0, true},
+          C{QStringLiteral("HAREKETTIPID"), T::Integer, 0, true},
+          C{QStringLiteral("BELGEID"), T::Integer}, C{QStringLiteral("DETAYID"), T::Integer},
+          C{QStringLiteral("BELGEKODU"), T::Text, 50},
+          C{QStringLiteral("BELGETARIHI"), T::DateTime, 0, true},
+          DecimalColumn(QStringLiteral("BORC"), 21, 6, true, 0),
+          DecimalColumn(QStringLiteral("ALACAK"), 21, 6, true, 0),
+          C{QStringLiteral("DOVIZID"), T::Integer},
+          DecimalColumn(QStringLiteral("DOVIZKURU"), 21, 6),
+          DecimalColumn(QStringLiteral("DOVIZTUTARI"), 21, 6, false, 0),
+          C{QStringLiteral("CARIID"), T::Integer}, C{QStringLiteral("MASRAFMERKEZIID"), T::Integer},
+          C{QStringLiteral("ACIKLAMA"), T::Text, 100}},
+         {TIndexDef{{t.HolderColumn, QStringLiteral("BELGETARIHI")}, false},
+          TIndexDef{{QStringLiteral("HAREKETTIPID"), QStringLiteral("BELGEID")}, false},
+          TIndexDef{{QStringLiteral("HAREKETTIPID"), QStringLiteral("DETAYID")}, false}}});
+    // A movement goes with its document only: a holder, an account, a
+    // currency or a cost centre that movements name stays.
+    schema.AddReference({t.Movements, t.HolderColumn, t.Holder, false, t.UsedBy});
+    for (const auto &[column, target] :
+         std::initializer_list<std::pair<const char *, const char *>>{
+             {"DOVIZID", "TBL_DOVIZ_MAIN"},
+             {"CARIID", "TBL_CARI_MAIN"},
+             {"MASRAFMERKEZIID", "TBL_MASRAF_MERKEZI"}})
+        schema.AddReference(
+            {t.Movements, QLatin1String(column), QLatin1String(target), false, t.UsedBy});
+}
+
+std::vector<qint64> PostParaHareket(TConnection &AConn, TParaHesap AKind,
+                                    const std::vector<TParaHareketRow> &ARows) {
+    const TParaHesapTables &t = ParaHesapTables(AKind);
+    const TTableDef &table = *TSchema::Company().Table(t.Movements);
+    TTransactionScope scope(AConn);
+    std::vector<qint64> ids;
+    ids.reserve(ARows.size());
+    std::map<qint64, TDecimal> deltas;
+    for (const TParaHareketRow &r : ARows) {
+        if (r.HesapID == 0)
+            throw EDatabaseError(QStringLiteral("%1 için hesap verilmedi.").arg(t.UsedBy));
+        if (!r.BelgeTarihi.isValid())
+            throw EDatabaseError(QStringLiteral("%1 için tarih verilmedi.").arg(t.UsedBy));
+        ids.push_back(TableWriter::Insert(
+            AConn, table,
+            {{t.HolderColumn, r.HesapID},
+             {QStringLiteral("HAREKETTIPID"), r.HareketTipID},
+             {QStringLiteral("BELGEID"), r.BelgeID},
+             {QStringLiteral("DETAYID"), r.DetayID},
+             {QStringLiteral("BELGEKODU"), r.BelgeKodu},
+             {QStringLiteral("BELGETARIHI"), r.BelgeTarihi},
+             {QStringLiteral("BORC"), Dec(r.Borc)},
+             {QStringLiteral("ALACAK"), Dec(r.Alacak)},
+             {QStringLiteral("DOVIZID"), r.DovizID},
+             {QStringLiteral("DOVIZKURU"), r.DovizKuru.IsZero() ? QVariant() : Dec(r.DovizKuru)},
+             {QStringLiteral("DOVIZTUTARI"), Dec(r.DovizTutari)},
+             {QStringLiteral("CARIID"), r.CariID},
+             {QStringLiteral("MASRAFMERKEZIID"), r.MasrafMerkeziID},
+             {QStringLiteral("ACIKLAMA"), r.Aciklama}}));
+        deltas[r.HesapID] += EffectOf(t, r.Borc, r.Alacak);
+    }
+    MoveBalances(AConn, t, deltas);
+    scope.Commit();
+    return ids;
+}
+
+int DeleteParaHareketByBelge(TConnection &AConn, TParaHesap AKind, int AHareketTipID,
+                             qint64 ABelgeID) {
+    return DeleteWhere(AConn, AKind, QStringLiteral("HAREKETTIPID = ? AND BELGEID = ?"),
+                       {AHareketTipID, ABelgeID});
+}
+
+int DeleteParaHareketByDetay(TConnection &AConn, TParaHesap AKind, int AHareketTipID,
+                             qint64 ADetayID) {
+    return DeleteWhere(AConn, AKind, QStringLiteral("HAREKETTIPID = ? AND DETAYID = ?"),
+                       {AHareketTipID, ADetayID});
+}
+
+void ReplaceParaHareket(TConnection &AConn, TParaHesap AKind, int AHareketTipID, qint64 ABelgeID,
+                        const std::vector<TParaHareketRow> &ARows) {
+    TTransactionScope scope(AConn);
+    DeleteParaHareketByBelge(AConn, AKind, AHareketTipID, ABelgeID);
+    PostParaHareket(AConn, AKind, ARows);
+    scope.Commit();
+}
+
+TDecimal ParaBakiyeOfMovements(TConnection &AConn, TParaHesap AKind, qint64 AHesapID) {
+    const TParaHesapTables &t = ParaHesapTables(AKind);
+    const QString sum = t.CreditIncreases ? QStringLiteral("DECIMAL_SUB(ALACAK, BORC)")
+                                          : QStringLiteral("DECIMAL_SUB(BORC, ALACAK)");
+    QSqlQuery &q = AConn.Exec(
+        QStringLiteral("SELECT SUM(%1) FROM %2 WHERE %3 = ?").arg(sum, t.Movements, t.HolderColumn),
+        {AHesapID});
+    TDecimal total;
+    if (q.next())
+        total = TField(q.value(0)).AsDecimal();
+    q.finish();
+    return total;
+}
+
+int RecomputeParaBakiye(TConnection &AConn, TParaHesap AKind, std::optional<qint64> AHesapID) {
+    const TParaHesapTables &t = ParaHesapTables(AKind);
+    TTransactionScope scope(AConn);
+    const QString where = AHesapID ? QStringLiteral(" WHERE ID = ?") : QString();
+    std::vector<QVariant> binds;
+    if (AHesapID)
+        binds.push_back(*AHesapID);
+    // The holders are locked first, in ID order, and their movements summed
+    // after that: a posting that committed while this waited is counted, one
+    // still running waits and then adds its movements to what is written here.
+    AConn
+        .Exec(QStringLiteral("SELECT ID FROM %1%2 ORDER BY ID").arg(t.Holder, where) +
+                  AConn.ForUpdate(),
+              binds)
+        .finish();
+    const QString sum = t.CreditIncreases ? QStringLiteral("DECIMAL_SUB(H.ALACAK, H.BORC)")
+                                          : QStringLiteral("DECIMAL_SUB(H.BORC, H.ALACAK)");
+    TDataSet rows = QueryToDataSet(
+        AConn,
+        QStringLiteral("SELECT X.ID, X.%1 AS STORED, (SELECT SUM(%2) FROM %3 H WHERE H.%4 = X.ID) "
+                       "AS MOVED FROM %5 X%6 ORDER BY X.ID")
+            .arg(t.BalanceColumn, sum, t.Movements, t.HolderColumn, t.Holder,
+                 AHesapID ? QStringLiteral(" WHERE X.ID = ?") : QString()),
+        binds);
+    int changed = 0;
+    for (int i = 0; i < rows.RecordCount(); ++i) {
+        const TDecimal stored = rows.Value(i, QStringLiteral("STORED")).AsDecimal();
+        const TDecimal moved = rows.Value(i, QStringLiteral("MOVED")).AsDecimal();
+        if (stored == moved)
+            continue;
+        AConn
+            .Exec(
+                QStringLiteral("UPDATE %1 SET %2 = ? WHERE ID = ?").arg(t.Holder, t.BalanceColumn),
+                {Dec(moved), rows.Value(i, QStringLiteral("ID")).AsLargeInt()})
+            .finish();
+        ++changed;
+    }
+    scope.Commit();
+    return changed;
+}
+
+std::vector<QVariant> IdListValues(const QString &AList, const QString &AParamName) {
+    std::vector<QVariant> values;
+    for (const QString &part : AList.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 id = part.trimmed().toLongLong(&ok);
+        if (!ok)
+            throw EDatabaseError(QStringLiteral("%1 yalnızca virgülle ayrılmış sayılar alır: %2")
+                                     .arg(AParamName, part));
+        values.push_back(id);
+    }
+    return values;
+}
+
+QString Placeholders(size_t ACount) {
+    QStringList marks;
+    for (size_t i = 0; i < ACount; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+void ParaHareketReport(TProcContext &ACtx, TParaHesap AKind, const QString &ACodeColumn,
+                       const QString &ANameColumn, const TParaReportExtra &AExtra) {
+    using namespace StokKartSql;
+    const TParaHesapTables &t = ParaHesapTables(AKind);
+    const QString holderParam = QLatin1Char('@') + t.HolderColumn;
+    const qint64 hesapId = ACtx.Int64(holderParam);
+    const QDate first = TField(ACtx.Param(QStringLiteral("@ILKTARIH"))).AsDateTime().date();
+    const QDate last = TField(ACtx.Param(QStringLiteral("@SONTARIH"))).AsDateTime().date();
+    const QDateTime from(first, QTime(0, 0));
+    const QDateTime until(last.addDays(1), QTime(0, 0)); // the whole last day
+    const QDateTime lastDay(last, QTime(0, 0));
+    const std::vector<QVariant> types =
+        IdListValues(ACtx.Str(QStringLiteral("@HAREKETTIPIDS")), QStringLiteral("@HAREKETTIPIDS"));
+
+    QVariant kodu, adi;
+    {
+        QSqlQuery &q = ACtx.Conn.Exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE ID = ?")
+                                          .arg(ACodeColumn, ANameColumn, t.Holder),
+                                      {hesapId});
+        if (q.next()) {
+            kodu = q.value(0);
+            adi = q.value(1);
+        }
+        q.finish();
+    }
+    TDataSet rows(QStringList{QStringLiteral("ID"),
+                              t.HolderColumn,
+                              QStringLiteral("ILKTARIH"),
+                              QStringLiteral("SONTARIH"),
+                              ACodeColumn,
+                              ANameColumn,
+                              QStringLiteral("HAREKETTIPID"),
+                              QStringLiteral("BELGEID"),
+                              QStringLiteral("BELGETARIHI"),
+                              QStringLiteral("BELGEKODU"),
+                              QStringLiteral("HAREKETACIKLAMA"),
+                              QStringLiteral("BORC"),
+                              QStringLiteral("ALACAK"),
+                              QStringLiteral("BAKIYE"),
+                              QStringLiteral("DOVIZADI"),
+                              QStringLiteral("DOVIZTUTARI"),
+                              QStringLiteral("ACIKLAMA"),
+                              QStringLiteral("CARIKODU"),
+                              QStringLiteral("CARIADI"),
+                              QStringLiteral("CARIID"),
+                              QStringLiteral("MASRAFMERKEZIID"),
+                              QStringLiteral("MASRAFMERKEZI")} +
+                  AExtra.Columns);
+    if (types.empty()) {
+        ACtx.AddResult(std::move(rows));
+        return;
+    }
+    const QString sql =
+        QStringLiteral(
+            "SELECT H.ID, H.HAREKETTIPID, H.BELGEID, H.BELGETARIHI, H.BELGEKODU, "
+            "H.BORC, H.ALACAK, H.DOVIZTUTARI, H.ACIKLAMA, H.CARIID, H.MASRAFMERKEZIID, ") +
+        ColumnOf(QStringLiteral("TBL_MASRAF_MERKEZI"), QStringLiteral("MM"),
+                 QStringLiteral("ACIKLAMA"), QStringLiteral("MASRAFMERKEZI")) +
+        QStringLiteral(", ") +
+        ColumnOf(QStringLiteral("TBL_HAREKET_TIP"), QStringLiteral("HT"),
+                 QStringLiteral("ACIKLAMA"), QStringLiteral("HAREKETACIKLAMA")) +
+        QStringLiteral(", ") +
+        ColumnOf(QStringLiteral("TBL_DOVIZ_MAIN"), QStringLiteral("DV"), QStringLiteral("DOVIZADI"),
+                 QStringLiteral("DOVIZADI")) +
+        QStringLiteral(", ") +
+        ColumnOf(QStringLiteral("TBL_CARI_MAIN"), QStringLiteral("CR"), QStringLiteral("CARIKODU"),
+                 QStringLiteral("CARIKODU")) +
+        QStringLiteral(", ") +
+        ColumnOf(QStringLiteral("TBL_CARI_MAIN"), QStringLiteral("CR"), QStringLiteral("CARIADI"),
+                 QStringLiteral("CARIADI")) +
+        QStringLiteral(" FROM %1 H").arg(t.Movements) +
+        JoinById(QStringLiteral("TBL_HAREKET_TIP"), QStringLiteral("HT"),
+                 QStringLiteral("H.HAREKETTIPID")) +
+        JoinById(QStringLiteral("TBL_DOVIZ_MAIN"), QStringLiteral("DV"),
+                 QStringLiteral("H.DOVIZID")) +
+        JoinById(QStringLiteral("TBL_CARI_MAIN"), QStringLiteral("CR"),
+                 QStringLiteral("H.CARIID")) +
+        JoinById(QStringLiteral("TBL_MASRAF_MERKEZI"), QStringLiteral("MM"),
+                 QStringLiteral("H.MASRAFMERKEZIID")) +
+        QStringLiteral(" WHERE H.%1 = ? AND H.BELGETARIHI >= ? AND H.BELGETARIHI < ? AND "
+                       "H.HAREKETTIPID IN (%2) ORDER BY H.BELGETARIHI, H.ID")
+            .arg(t.HolderColumn, Placeholders(types.size()));
+    std::vector<QVariant> binds{hesapId, from, until};
+    binds.insert(binds.end(), types.begin(), types.end());
+    TDecimal balance;
+    QSqlQuery &q = ACtx.Conn.Exec(sql, binds);
+    while (q.next()) {
+        const TDecimal borc = TField(q.value(5)).AsDecimal();
+        const TDecimal alacak = TField(q.value(6)).AsDecimal();
+        balance += EffectOf(t, borc, alacak);
+        const QDateTime when = TField(q.value(3)).AsDateTime();
+        std::vector<QVariant> row{
+            q.value(0),  hesapId,      from,        lastDay,
+            kodu,        adi,          q.value(1),  q.value(2),
+            when,        q.value(4),   q.value(12), Dec(borc),
+            Dec(alacak), Dec(balance), q.value(13), Dec(TField(q.value(7)).AsDecimal()),
+            q.value(8),  q.value(14),  q.value(15), q.value(9),
+            q.value(10), q.value(11)};
+        for (const auto &value :
+             AExtra.Values ? AExtra.Values(when) : std::vector<QVariant>(AExtra.Columns.size()))
+            row.push_back(value);
+        rows.AddRow(std::move(row));
+    }
+    q.finish();
+    ACtx.AddResult(std::move(rows));
+}
+
+std::vector<QVariant> UserHolderIds(TProcContext &ACtx, const QString &AUserColumn) {
+    const int user = ACtx.Conn.Session().UserID;
+    if (user <= 0)
+        return {};
+    QSqlQuery &q = ACtx.Conn.Exec(
+        QStringLiteral("SELECT ADMIN, %1 FROM TBL_USER_MAIN WHERE ID = ?").arg(AUserColumn),
+        {user});
+    QString list;
+    bool admin = false;
+    if (q.next()) {
+        admin = q.value(0).toBool();
+        list = q.value(1).toString();
+    }
+    q.finish();
+    if (admin)
+        return {};
+    return IdListValues(list, AUserColumn);
+}

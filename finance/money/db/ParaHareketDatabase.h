@@ -1,0 +1,99 @@
+#pragma once
+#include "core/text/Decimal.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class TConnection;
+
+// The money holders whose balance the database keeps from their movements:
+// each has its own movement table, one row per effect of one document line.
+enum class TParaHesap {
+    Kasa,     // TBL_KASA_HAREKET, BAKIYE of TBL_KASA_MAIN
+    Banka,    // TBL_BANKA_HAREKET, BAKIYE of TBL_BANKA_MAIN
+    KrediKart // TBL_BANKA_KREDI_KART_HAREKET, KULLANILANLIMIT of TBL_BANKA_KREDI_KART
+};
+
+// The tables of one holder kind, as the posting routines and reports name them.
+struct TParaHesapTables {
+    QString Movements;     // "TBL_KASA_HAREKET"
+    QString HolderColumn;  // "KASAID"
+    QString Holder;        // "TBL_KASA_MAIN"
+    QString BalanceColumn; // "BAKIYE"
+    // A cash box or a bank account holds debit - credit; a company card has
+    // used credit - debit of its limit (a payment with the card is a credit).
+    bool CreditIncreases = false;
+    QString UsedBy; // what a refused delete calls the rows
+};
+const TParaHesapTables &ParaHesapTables(TParaHesap AKind);
+
+// Declares the movement table of a kind with its references. Its holder
+// table is declared by the holder's own registration, before this.
+void DeclareParaHareket(TParaHesap AKind);
+
+// One effect of a document line on a money holder.
+struct TParaHareketRow {
+    qint64 HesapID = 0;   // the box, the bank account or the card
+    int HareketTipID = 0; // the document's movement type
+    QVariant BelgeID;     // the document
+    QVariant DetayID;     // the document line
+    QString BelgeKodu;
+    QDateTime BelgeTarihi;
+    TDecimal Borc, Alacak;
+    QVariant DovizID; // NULL: no currency
+    TDecimal DovizKuru, DovizTutari;
+    QVariant CariID, MasrafMerkeziID;
+    QString Aciklama;
+};
+
+// Writes the rows and moves each holder's stored balance with them, in the
+// caller's transaction (one of its own when none is open). Returns the new
+// movement IDs in the order of the rows.
+std::vector<qint64> PostParaHareket(TConnection &AConn, TParaHesap AKind,
+                                    const std::vector<TParaHareketRow> &ARows);
+// Removes the movements of one document (of one of its lines), their effect on
+// the balances with them; returns how many went.
+int DeleteParaHareketByBelge(TConnection &AConn, TParaHesap AKind, int AHareketTipID,
+                             qint64 ABelgeID);
+int DeleteParaHareketByDetay(TConnection &AConn, TParaHesap AKind, int AHareketTipID,
+                             qint64 ADetayID);
+// A document saved again: its old movements make way for the new ones.
+void ReplaceParaHareket(TConnection &AConn, TParaHesap AKind, int AHareketTipID, qint64 ABelgeID,
+                        const std::vector<TParaHareketRow> &ARows);
+// The holder's balance as its movements make it.
+TDecimal ParaBakiyeOfMovements(TConnection &AConn, TParaHesap AKind, qint64 AHesapID);
+// Sets the stored balance of the holder (of every holder without one) to what
+// its movements make it; returns how many holders had another value.
+int RecomputeParaBakiye(TConnection &AConn, TParaHesap AKind, std::optional<qint64> AHesapID = {});
+
+// A comma-separated list of IDs as bound values; anything but whole numbers
+// is refused with the parameter's name.
+std::vector<QVariant> IdListValues(const QString &AList, const QString &AParamName);
+// "?, ?, ?" for that many values.
+QString Placeholders(size_t ACount);
+
+class TProcContext;
+// Columns a holder's report adds after the shared ones, with their values
+// for a movement of a given date (NULL when no function is given).
+struct TParaReportExtra {
+    QStringList Columns;
+    std::function<std::vector<QVariant>(const QDateTime &ABelgeTarihi)> Values;
+};
+// The movements of one holder between two dates, of the movement types in
+// the list, in date order with the running balance of the rows listed:
+// the holder's ID, code and name, the dates asked, the document and the
+// movement type, debit, credit, BAKIYE, currency, description, the current
+// account and the cost centre, then AExtra. ACodeColumn and ANameColumn name
+// the holder's code and name (KASAKODU, KASAADI).
+void ParaHareketReport(TProcContext &ACtx, TParaHesap AKind, const QString &ACodeColumn,
+                       const QString &ANameColumn, const TParaReportExtra &AExtra = {});
+
+// The holders (a KASAIDS or BANKAIDS column of TBL_USER_MAIN) given to the
+// session's user; empty for an administrator, for a user given none and for
+// a session without a user, who all see every holder.
+std::vector<QVariant> UserHolderIds(TProcContext &ACtx, const QString &AUserColumn);
