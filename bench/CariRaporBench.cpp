@@ -47,9 +47,8 @@ void Fill(TConnection &c) {
     // The first account carries the statement's rows, all in the period; the
     // others share the rest, dated from half a year before the period on.
     for (int i = 0; i < kMovements; ++i) {
-        const qint64 cari = i < kStatementRows
-                                ? gAccounts[0]
-                                : gAccounts[size_t(1 + (i % (kAccounts - 1)))];
+        const qint64 cari =
+            i < kStatementRows ? gAccounts[0] : gAccounts[size_t(1 + (i % (kAccounts - 1)))];
         const QDateTime when = i < kStatementRows
                                    ? kFirst.addSecs(qint64(i) * 600)
                                    : kFirst.addSecs(qint64(i % 100000) * 600 - 365LL * 86400 / 2);

@@ -3,8 +3,8 @@
 #include "core/db/CoreDatabase.h"
 #include "finance/FinanceDatabase.h"
 #include "shell/db/ShellDatabase.h"
-#include "stock/db/StockDatabase.h"
 #include "stock/chemical/db/ChemicalDatabase.h"
+#include "stock/db/StockDatabase.h"
 #include "stock/devices/db/DevicesDatabase.h"
 #include "stock/textile/db/TextileDatabase.h"
 

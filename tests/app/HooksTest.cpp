@@ -30,18 +30,18 @@ const std::map<QString, QString> kWaiting{
     {"Purchasing.PickAgreement", "purchasing: the supplier agreements"},
     {"Purchasing.AgreementReport", "purchasing: the purchasing report"},
     {"Documents.OrderDetail", "documents: the orders"},
+    {"Documents.ImportDocumentLines", "documents: the invoice line importers"},
     {"Documents.PurchasePriceList", "purchasing: the purchase price list"},
     {"Documents.PurchaseActivityList", "purchasing: the purchase activity types"},
     {"Stock.BranchStockControlReport", "stock reports"},
     {"Stock.RelatedStockCheckReport", "stock reports"},
     {"Stock.RelatedStockList", "stock reports"},
     {"Stock.BranchBalanceReport", "stock reports: the online branch balance"},
-    {"Stock.PickBarcodeType", "stock labels: the barcode types"},
-    {"Stock.ModelList", "stock variants: the models"},
     {"Pos.TouchStockList", "pos: the touch stock list"},
     {"Pos.TouchAccountList", "pos: the touch account list"},
     {"Pos.PaymentScreen", "pos: the payment screen"},
     {"Accounts.MasrafMerkeziLookup", "expenses and staff: the cost centres"},
+    {"Accounts.KarZararAnalizDetay", "stock reports: the profit and loss detail"},
 };
 
 TEST(Hooks, TheShippedProgramLeavesEmptyOnlyTheHooksOfPartsItDoesNotHave) {
