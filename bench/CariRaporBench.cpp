@@ -8,6 +8,7 @@
 //     grouped sum of the movements.
 // Goal: at most 3 times the bare query, and (b) and (c) under 5 s on SQLite.
 #include "app/common/DatabaseObjects.h"
+#include "bench/BenchDatabases.h"
 #include "bench/BenchRatio.h"
 #include "core/db/Connection.h"
 #include "core/db/DatabaseSetup.h"
@@ -171,18 +172,9 @@ bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     RegisterDatabaseObjects();
-    QTemporaryDir dir;
-    if (!RunFor("Provider=SQLite;Data Source=" + dir.path() + "/reports.db", "SQLite", argc, argv))
-        return 1;
-    const QString pg = qEnvironmentVariable("TALVO_TEST_PG");
-    if (!pg.isEmpty()) {
-        const bool ok = RunFor(pg + ";Database=talvo_report_bench", "PostgreSQL", argc, argv);
-        TConnection server;
-        server.ConnectionString = pg + ";Database=postgres";
-        if (server.Open())
-            server.ExecScript("DROP DATABASE IF EXISTS talvo_report_bench WITH (FORCE)");
-        if (!ok)
-            return 1;
-    }
-    return 0;
+    const bool ok =
+        RunOnEachDatabase(QStringLiteral("report"), [&](const QString &cs, const char *label) {
+            return RunFor(cs, label, argc, argv);
+        });
+    return ok ? 0 : 1;
 }
