@@ -163,16 +163,9 @@ void BM_BareSlot(benchmark::State &s) {
 }
 
 bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
-    const TSetupResult setup = CreateOrUpgradeDatabase(cs);
-    if (!setup.Ok) {
-        std::fprintf(stderr, "%s: %s\n", label, qPrintable(setup.Error));
+    gConn = OpenBenchDatabase(cs, label);
+    if (!gConn)
         return false;
-    }
-    gConn = std::make_unique<TConnection>();
-    gConn->ConnectionString = cs;
-    if (!gConn->Open())
-        return false;
-    gConn->Session().UserID = 1;
     std::printf("== %s: filling %d accounts, %d with special codes ...\n", label, kAccounts,
                 kWithCodes);
     Fill(*gConn);

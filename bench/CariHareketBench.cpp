@@ -134,16 +134,9 @@ void BM_BareRead(benchmark::State &state) {
 }
 
 bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
-    const TSetupResult setup = CreateOrUpgradeDatabase(cs);
-    if (!setup.Ok) {
-        std::fprintf(stderr, "%s: %s\n", label, qPrintable(setup.Error));
+    gConn = OpenBenchDatabase(cs, label);
+    if (!gConn)
         return false;
-    }
-    gConn = std::make_unique<TConnection>();
-    gConn->ConnectionString = cs;
-    if (!gConn->Open())
-        return false;
-    gConn->Session().UserID = 1;
     gAccounts.clear();
     for (int i = 0; i <= kAccounts; ++i) {
         TStoredProc sp(gConn.get());

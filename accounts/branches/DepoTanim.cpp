@@ -157,7 +157,7 @@ TfrmDepoTanim::TfrmDepoTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(pa
             [this] { edtAktiviteAdiLookup(); });
     for (TLookupEdit *folder : {edtPathData, edtPathHareket, edtPathMesaj})
         connect(folder, &TLookupEdit::LookupRequested, this,
-                [this, folder] { ChooseFolder(folder); });
+                [this, folder] { ChooseDepoFolder(this, folder); });
 
     spBrowse->SetProcedureName(QStringLiteral("SP_DEPO_MAIN_LIST;1"));
     FormCreate();
@@ -299,11 +299,11 @@ void TfrmDepoTanim::edtAktiviteAdiLookup() {
     }
 }
 
-void TfrmDepoTanim::ChooseFolder(QLineEdit *AEdit) {
+void ChooseDepoFolder(QWidget *AParent, QLineEdit *AEdit) {
     const auto &choose = DepoFolderChooser();
     if (!choose)
         return;
-    const QString folder = choose(this, QString(), AEdit->text());
+    const QString folder = choose(AParent, QString(), AEdit->text());
     if (!folder.isEmpty())
         AEdit->setText(QDir::toNativeSeparators(folder));
 }

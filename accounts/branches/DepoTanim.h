@@ -15,6 +15,9 @@ class TLookupEdit;
 using TDepoFolderChooser =
     std::function<QString(QWidget *AParent, const QString &ATitle, const QString &AStartDir)>;
 TDepoFolderChooser &DepoFolderChooser();
+// A folder button's work: the chosen folder into AEdit, in the system's
+// notation; AEdit unchanged when cancelled.
+void ChooseDepoFolder(QWidget *AParent, QLineEdit *AEdit);
 
 // The item of "Akar.Otom.Tipi" a stored automation kind shows: the number it
 // holds, and "<SEÇİLMEMİŞ>" (0) for an empty value, a value that is no whole
@@ -42,7 +45,6 @@ public:
     // the program has no such list.
     void edtAktiviteAdiLookup();
     // A folder button: the chosen folder into its field.
-    void ChooseFolder(QLineEdit *AEdit);
     // The folders that are filled and missing on this workstation, checked in
     // the order data, message, movement: the refusal of the first, or "".
     QString FolderRefusal() const;

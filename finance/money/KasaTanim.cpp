@@ -155,7 +155,7 @@ TfrmKasaTanim::TfrmKasaTanim(QWidget *parent, TConnection *AConn) : TfrmKodTanim
             [this] { edtMuhasebeKoduButtonClick(); });
     for (TLookupEdit *folder : {edtPathData, edtPathMesaj, edtPathHareket})
         connect(folder, &TLookupEdit::LookupRequested, this,
-                [this, folder] { ChooseFolder(folder); });
+                [this, folder] { ChooseDepoFolder(this, folder); });
     edtMuhasebeKodu->installEventFilter(this);
 
     tbsHareket = new QWidget(pgMain);
@@ -296,15 +296,6 @@ void TfrmKasaTanim::edtMuhasebeKoduButtonClick() {
         return;
     if (const std::optional<QString> code = pick(this))
         edtMuhasebeKodu->setText(*code);
-}
-
-void TfrmKasaTanim::ChooseFolder(QLineEdit *AEdit) {
-    const auto &choose = DepoFolderChooser();
-    if (!choose)
-        return;
-    const QString folder = choose(this, QString(), AEdit->text());
-    if (!folder.isEmpty())
-        AEdit->setText(QDir::toNativeSeparators(folder));
 }
 
 bool TfrmKasaTanim::eventFilter(QObject *AWatched, QEvent *AEvent) {

@@ -38,7 +38,6 @@ public:
     void edtDovizAdiButtonClick();
     void edtKasaTipiButtonClick();
     void edtMuhasebeKoduButtonClick();
-    void ChooseFolder(QLineEdit *AEdit);
 
     QLineEdit *edtKasaKodu;
     QLineEdit *edtKasaAdi;
