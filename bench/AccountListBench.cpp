@@ -193,6 +193,9 @@ bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
     for (const Pair &p : pairs) {
         const double browse = reporter.times[p.Browse];
         const double bare = reporter.times[p.Bare];
+        // A pair left out by --benchmark_filter has nothing to judge.
+        if (browse <= 0)
+            continue;
         std::printf("%s %-14s %8.3f ms, bare %8.3f ms, ratio %6.2f, goal < %.0f ms: %s\n", label,
                     p.Label, browse, bare, bare > 0 ? browse / bare : 0.0, p.GoalMs,
                     browse < p.GoalMs ? "met" : "NOT met");
