@@ -9,6 +9,7 @@
 #include "stock/textile/RenkTanim.h"
 #include "stock/textile/RenkText.h"
 #include "stock/textile/TextileLists.h"
+#include "stock/textile/reports/TextileReports.h"
 
 namespace {
 // Runs a list for one choice: ID, the text field and an extra field of the
@@ -35,6 +36,7 @@ void RegisterTextileForms() {
     RegisterForm<TfrmRenkTanim>(QStringLiteral("frmRenkTanim"));
     RegisterForm<TfrmAsortiTanim>(QStringLiteral("frmAsortiTanim"));
     RegisterForm<TfrmModelTanim>(QStringLiteral("frmModelTanim"));
+    RegisterTextileReportForms();
 }
 
 void InstallTextileHooks() {

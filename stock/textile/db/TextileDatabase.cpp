@@ -3,6 +3,7 @@
 #include "core/db/Registration.h"
 #include "stock/textile/db/ModelDatabase.h"
 #include "stock/textile/db/TextileCodesDatabase.h"
+#include "stock/textile/reports/TextileReports.h"
 
 void RegisterTextileDatabase() {
     if (!FirstRegistration(&RegisterTextileDatabase))
@@ -10,4 +11,5 @@ void RegisterTextileDatabase() {
     RegisterAccountsDatabase();
     RegisterTextileCodesDatabase();
     RegisterModelDatabase();
+    RegisterTextileReportDatabase();
 }
