@@ -82,11 +82,6 @@ public:
     // The picture's menu.
     void LoadPicture();   // "Resim &Yükle"
     void DeletePicture(); // "Resim &Sil"
-    // The picture of a file, for the account's load and for "Resim Yükle":
-    // only a regular file of at most kPictureFileLimit bytes, decoded within
-    // a memory limit. A null image with AError set when it does not load.
-    static QImage ReadPicture(const QString &AFileName, QString *AError);
-    static constexpr qint64 kPictureFileLimit = 20 * 1024 * 1024;
 
     // Keys.
     void KeyPlateList();       // F11

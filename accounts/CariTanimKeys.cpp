@@ -5,6 +5,7 @@
 #include "core/catalogue/Rights.h"
 #include "core/db/DbError.h"
 #include "core/hooks/Hooks.h"
+#include "core/record/Pictures.h"
 #include "core/session/Records.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
@@ -12,11 +13,8 @@
 #include "stock/bulk/UserStokAtama.h"
 #include "stock/lookups/StokLookupValues.h"
 
-#include <QBuffer>
 #include <QDialog>
-#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,9 +28,6 @@ namespace {
 const QString kPersonelCagiriniz = QStringLiteral("Lütfen Kayıtlı Bir Personel Çağırınız.!");
 const QString kCariCagiriniz = QStringLiteral("Lütfen Bir Cari Çağırınız.!");
 const QString kResimYuklenemedi = QStringLiteral("Resim Yüklenemedi.!\r\nHata : ");
-// What decoding one picture may take of memory, in megabytes: a small file
-// can claim an image of any size in its header.
-constexpr int kPictureMemoryLimit = 256;
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -103,48 +98,12 @@ void TfrmCariTanim::btnBakiyeClick() {
 // ---------------------------------------------------------------------------
 // The picture
 
-QImage TfrmCariTanim::ReadPicture(const QString &AFileName, QString *AError) {
-    // The path comes from the database: only a plain file of a bounded size
-    // is read, and only into memory, so that a device, a pipe or a huge file
-    // named there cannot hold or exhaust the card.
-    auto fail = [AError](const QString &AReason) {
-        if (AError)
-            *AError = AReason;
-        return QImage();
-    };
-    if (AFileName.trimmed().isEmpty())
-        return fail(QStringLiteral("Dosya Adı Boş."));
-    const QFileInfo info(AFileName);
-    if (!info.exists())
-        return fail(QStringLiteral("Dosya Bulunamadı."));
-    if (!info.isFile())
-        return fail(QStringLiteral("Bir Dosya Değil."));
-    if (info.size() > kPictureFileLimit)
-        return fail(
-            QStringLiteral("Dosya %1 MB Sınırından Büyük.").arg(kPictureFileLimit / (1024 * 1024)));
-    QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
-        return fail(file.errorString());
-    QByteArray bytes = file.read(kPictureFileLimit + 1);
-    if (bytes.size() > kPictureFileLimit)
-        return fail(
-            QStringLiteral("Dosya %1 MB Sınırından Büyük.").arg(kPictureFileLimit / (1024 * 1024)));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(kPictureMemoryLimit);
-    const QImage image = reader.read();
-    if (image.isNull())
-        return fail(reader.errorString());
-    return image;
-}
-
 void TfrmCariTanim::ShowPicture(const QString &AFileName) {
     // A file that does not load shows nothing, and says nothing: the path
     // stays in the caption for the user to see.
     ImgResim->clear();
     pnlImage->setText(AFileName);
-    const QImage image = ReadPicture(AFileName, nullptr);
+    const QImage image = ReadPictureFile(AFileName);
     if (!image.isNull())
         ImgResim->setPixmap(QPixmap::fromImage(image));
 }
@@ -158,7 +117,7 @@ void TfrmCariTanim::LoadPicture() {
     pnlImage->setText(file);
     ImgResim->clear();
     QString reason;
-    const QImage image = ReadPicture(file, &reason);
+    const QImage image = ReadPictureFile(file, &reason);
     if (image.isNull()) {
         Prompt().ErrorBox(kResimYuklenemedi + reason);
         return;

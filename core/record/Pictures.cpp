@@ -4,8 +4,11 @@
 #include "core/session/Module.h"
 #include "core/ui/Prompt.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -17,6 +20,9 @@
 namespace {
 // The link keeps paths of up to this length.
 constexpr int kMaxPathLength = 255;
+// What decoding one picture may take of memory, in megabytes: a small file
+// can claim an image of any size in its header.
+constexpr int kPictureMemoryLimit = 256;
 
 TBelgeResimOpener &BelgeResimSlot() {
     static TBelgeResimOpener opener;
@@ -65,6 +71,42 @@ void DeleteBelgeResim(TConnection &AConn, int AFormID, int ABelgeID) {
     TStoredProc sp(&AConn);
     PrepareLink(sp, "SP_FORMS_RESIM_DELETE;1", AFormID, ABelgeID);
     sp.ExecProc();
+}
+
+QImage ReadPictureFile(const QString &AFileName, QString *AError) {
+    // The path comes from the database or a chooser: only a plain file of a
+    // bounded size is read, and only into memory, so that a device, a pipe or
+    // a huge file named there cannot hold or exhaust the form.
+    auto fail = [AError](const QString &AReason) {
+        if (AError)
+            *AError = AReason;
+        return QImage();
+    };
+    if (AFileName.trimmed().isEmpty())
+        return fail(QStringLiteral("Dosya Adı Boş."));
+    const QFileInfo info(AFileName);
+    if (!info.exists())
+        return fail(QStringLiteral("Dosya Bulunamadı."));
+    if (!info.isFile())
+        return fail(QStringLiteral("Bir Dosya Değil."));
+    const QString tooLarge =
+        QStringLiteral("Dosya %1 MB Sınırından Büyük.").arg(kPictureFileLimit / (1024 * 1024));
+    if (info.size() > kPictureFileLimit)
+        return fail(tooLarge);
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
+        return fail(file.errorString());
+    QByteArray bytes = file.read(kPictureFileLimit + 1);
+    if (bytes.size() > kPictureFileLimit)
+        return fail(tooLarge);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(kPictureMemoryLimit);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return fail(reader.errorString());
+    return image;
 }
 
 QString PictureFileFilter() {
@@ -136,10 +178,7 @@ bool TfrmBelgeResim::HasPicture() const {
 void TfrmBelgeResim::LoadPicture(const QString &AFileName) {
     // A link to a file that is gone (or a path this workstation cannot reach)
     // shows no picture; the path stays, to be replaced or unlinked.
-    QPixmap picture;
-    if (!AFileName.isEmpty() && QFileInfo(AFileName).isFile())
-        picture.load(AFileName);
-    ImgResim->setPixmap(picture);
+    ImgResim->setPixmap(QPixmap::fromImage(ReadPictureFile(AFileName)));
 }
 
 void TfrmBelgeResim::btnFileNameClick() {

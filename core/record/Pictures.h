@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class QImage;
 class QPixmap;
 class QLabel;
 class QLineEdit;
@@ -25,6 +26,15 @@ void DeleteBelgeResim(TConnection &AConn, int AFormID, int ABelgeID);
 
 // The file filter of the picture chooser.
 QString PictureFileFilter();
+
+// The largest picture file read.
+inline constexpr qint64 kPictureFileLimit = 20 * 1024 * 1024;
+
+// The picture of a file named by a stored path or chosen by the user: only a
+// regular file of at most kPictureFileLimit bytes, decoded in memory within a
+// memory limit. A null image, with AError set to the reason, when it does not
+// load.
+QImage ReadPictureFile(const QString &AFileName, QString *AError = nullptr);
 
 // "Belge Resmi": the linked picture of one document, another file to link, or
 // the link to remove. Database errors are shown as errors and leave it open.

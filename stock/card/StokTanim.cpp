@@ -6,6 +6,7 @@
 #include "core/forms/FormHelpers.h"
 #include "core/platform/Network.h"
 #include "core/record/OtomatikKod.h"
+#include "core/record/Pictures.h"
 #include "core/session/CompanySettings.h"
 #include "core/session/Records.h"
 #include "core/text/TextRoutines.h"
@@ -19,7 +20,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -703,9 +703,9 @@ void TfrmStokTanim::FillGenel() {
     fPluBefore = edtPluNo->value();
     fLoadedPrice = edtFiyat->Value();
     const QString resim = StokFieldText(sp, "RESIM");
-    ImgResim->clear();
-    if (!resim.isEmpty() && QFileInfo::exists(resim))
-        ImgResim->setPixmap(QPixmap(resim));
+    // A file that does not load shows nothing and says nothing: the path
+    // stays in the caption.
+    ImgResim->setPixmap(QPixmap::fromImage(ReadPictureFile(resim)));
     pnlImage->setText(resim);
     const QString calisma = StokFieldText(sp, "CALISMASEKLI").trimmed().toUpper();
     cbxCalismaSekli->setCurrentIndex(calisma == QLatin1String("F")   ? 1

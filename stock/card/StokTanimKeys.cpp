@@ -22,7 +22,6 @@
 #include "stock/lookups/StokLists.h"
 #include "stock/lookups/StokMaliyetDetayi.h"
 
-#include <QImageReader>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -183,11 +182,11 @@ void TfrmStokTanim::LoadPicture() {
     if (file.isEmpty())
         return;
     pnlImage->setText(file);
-    QImageReader reader(file);
-    const QImage image = reader.read();
+    QString reason;
+    const QImage image = ReadPictureFile(file, &reason);
     if (image.isNull()) {
         ImgResim->clear();
-        Prompt().ErrorBox(QStringLiteral("Resim Yüklenemedi.!\r\nHata : ") + reader.errorString());
+        Prompt().ErrorBox(QStringLiteral("Resim Yüklenemedi.!\r\nHata : ") + reason);
         return;
     }
     ImgResim->setPixmap(QPixmap::fromImage(image));

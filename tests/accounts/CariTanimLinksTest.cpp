@@ -8,6 +8,7 @@
 #include "core/db/Procedures.h"
 #include "core/forms/FormRouter.h"
 #include "core/hooks/Hooks.h"
+#include "core/record/Pictures.h"
 #include "stock/lookups/StokLookupValues.h"
 #include "tests/accounts/CariTanimTestSupport.h"
 
@@ -153,7 +154,7 @@ TEST_P(CariTanimLinks, OnlyARegularPictureFileWithinTheLimitIsRead) {
     {
         QFile f(huge);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(f.resize(TfrmCariTanim::kPictureFileLimit + 1));
+        ASSERT_TRUE(f.resize(kPictureFileLimit + 1));
     }
     const struct {
         QString File;
@@ -167,7 +168,7 @@ TEST_P(CariTanimLinks, OnlyARegularPictureFileWithinTheLimitIsRead) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.File.toStdString());
         QString reason;
-        const QImage read = TfrmCariTanim::ReadPicture(c.File, &reason);
+        const QImage read = ReadPictureFile(c.File, &reason);
         EXPECT_EQ(!read.isNull(), c.Loads);
         EXPECT_EQ(reason.isEmpty(), c.Loads);
         if (c.Loads)

@@ -7,6 +7,7 @@
 #include "core/forms/ListMain.h"
 #include "core/hooks/Hooks.h"
 #include "core/platform/Network.h"
+#include "core/record/Pictures.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
 #include "stock/StockForms.h"
@@ -23,6 +24,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,6 +37,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 // A stock card on a database with the code tables a stock needs.
@@ -778,6 +781,29 @@ TEST_P(StokTanim, APictureThatCannotBeReadKeepsItsPath) {
     ASSERT_TRUE(card->btnSaveClick());
     const QString emptied = Row("TBL_STOK_MAIN", id, {"RESIM"});
     EXPECT_TRUE(emptied.isEmpty() || emptied == QStringLiteral("<null>")) << emptied.toStdString();
+}
+
+// A stored path that names no plain picture file (a pipe would block the
+// read, an oversized file would be read whole) opens the card without a
+// picture and without a word; the path stays in the caption.
+TEST_P(StokTanim, AStoredPathToNoPlainPictureFileOpensTheCardWithoutAPicture) {
+    const QString fifo = home.FilePath("boru.jpg");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString huge = home.FilePath("buyuk.bmp");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kPictureFileLimit + 1));
+    }
+    for (const QString &path : {fifo, huge}) {
+        SCOPED_TRACE(path.toStdString());
+        const qint64 id = NewStok(QFileInfo(path).baseName().toUpper(), {{"@RESIM", path}});
+        THolder<TfrmStokTanim> card(NewCard());
+        card->FindID(QString::number(id));
+        EXPECT_EQ(card->pnlImage->text(), path);
+        EXPECT_TRUE(card->ImgResim->pixmap().isNull());
+        EXPECT_TRUE(LastMessage().isEmpty()) << LastMessage().toStdString();
+    }
 }
 
 struct TLookupCase {
