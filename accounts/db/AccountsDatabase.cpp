@@ -26,4 +26,5 @@ void RegisterAccountsDatabase() {
     RegisterCariHareketDatabase();
     RegisterCariB2BDatabase();
     RegisterCariRaporDatabase();
+    RegisterSubeRaporDatabase();
 }

@@ -1,4 +1,5 @@
 #include "accounts/db/CariRaporDatabase.h"
+#include "accounts/db/CariStokDonus.h"
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
@@ -87,7 +88,7 @@ struct TLine {
     TDecimal KdvDahil() const { return Tutar + KdvTutar; }
 };
 
-struct TFilter {
+struct TLineFilter {
     QVariant CariID;        // one account
     bool CariliOnly = true; // only movements with an account
     QVariant StokID;        // one stock
@@ -95,7 +96,7 @@ struct TFilter {
     QSet<qint64> Depolar;   // empty: all
 };
 
-std::vector<TLine> Lines(TProcContext &ctx, const TFilter &AFilter, const QDateTime &AFrom,
+std::vector<TLine> Lines(TProcContext &ctx, const TLineFilter &AFilter, const QDateTime &AFrom,
                          const QDateTime &AUntil) {
     QString sql =
         QStringLiteral("SELECT H.ID, H.STOKID, H.DEPOID, H.CARIID, H.HAREKETTIPID, H.BELGEID, "
@@ -369,7 +370,7 @@ void AddStockValues(std::vector<QVariant> &ARow, const TStok &AStok) {
 
 // One row per movement line of the account.
 void EkstreBody(TProcContext &ctx) {
-    TFilter filter;
+    TLineFilter filter;
     filter.CariID = ctx.Int64(QStringLiteral("@CARIID"));
     if (!ctx.IsNull(QStringLiteral("@STOKID")))
         filter.StokID = ctx.Int64(QStringLiteral("@STOKID"));
@@ -525,7 +526,7 @@ void GirisCikisBody(TProcContext &ctx) {
     const bool onlyCari = !ctx.IsNull(QStringLiteral("@ISONLYSELECTEDCARI")) &&
                           ctx.Bool(QStringLiteral("@ISONLYSELECTEDCARI"));
     const QDateTime from = StartOf(ctx), until = EndOf(ctx);
-    TFilter withCari;
+    TLineFilter withCari;
     withCari.CariID = cari;
     const std::vector<TLine> own = Lines(ctx, withCari, from, until);
     QList<qint64> order = AccountStocks(ctx, cari);
@@ -537,7 +538,7 @@ void GirisCikisBody(TProcContext &ctx) {
         }
     std::vector<TLine> all;
     if (!onlyCari && !listed.isEmpty()) {
-        TFilter every;
+        TLineFilter every;
         every.CariliOnly = false;
         every.Stoklar = listed;
         all = Lines(ctx, every, from, until);
@@ -555,7 +556,7 @@ void GirisCikisBody(TProcContext &ctx) {
 // The chosen stocks the account supplied (entries) or bought (exits) in the
 // chosen warehouses, with every movement of them with the account.
 void AnalizBody(TProcContext &ctx, bool ACikis) {
-    TFilter filter;
+    TLineFilter filter;
     filter.CariID = ctx.Int64(QStringLiteral("@CARIID"));
     filter.Stoklar = IdSet(ctx, QStringLiteral("@STOKIDS"));
     filter.Depolar = IdSet(ctx, QStringLiteral("@DEPOIDS"));
@@ -581,7 +582,7 @@ void AnalizBody(TProcContext &ctx, bool ACikis) {
 
 // The accounts that moved the chosen stocks in the chosen warehouses.
 void StokCariBody(TProcContext &ctx) {
-    TFilter filter;
+    TLineFilter filter;
     filter.Stoklar = IdSet(ctx, QStringLiteral("@STOKIDS"));
     filter.Depolar = IdSet(ctx, QStringLiteral("@DEPOIDS"));
     const std::vector<TLine> lines = Lines(ctx, filter, StartOf(ctx), EndOf(ctx));
@@ -674,7 +675,7 @@ void AddSatisValues(std::vector<QVariant> &ARow, const TSatis &s) {
 // The account's sales and returns of the chosen stocks, per stock and, with
 // @ISSUBE, per branch they went out of.
 void SatisBody(TProcContext &ctx) {
-    TFilter filter;
+    TLineFilter filter;
     filter.CariID = ctx.Int64(QStringLiteral("@CARIID"));
     filter.Stoklar = IdSet(ctx, QStringLiteral("@STOKIDS"));
     filter.Depolar = IdSet(ctx, QStringLiteral("@DEPOIDS"));
@@ -711,7 +712,7 @@ void SatisBody(TProcContext &ctx) {
 
 // The sales and returns of the chosen stocks per account group.
 void GrupSatisBody(TProcContext &ctx) {
-    TFilter filter;
+    TLineFilter filter;
     filter.Stoklar = IdSet(ctx, QStringLiteral("@STOKIDS"));
     filter.Depolar = IdSet(ctx, QStringLiteral("@DEPOIDS"));
     const std::vector<TLine> lines = Lines(ctx, filter, StartOf(ctx), EndOf(ctx));
@@ -751,6 +752,18 @@ TProcParamDef Dates(const char *AName) {
 }
 } // namespace
 
+QSet<qint64> CariRaporIdSet(const TProcContext &ctx, const QString &AName) {
+    return IdSet(ctx, AName);
+}
+
+QDateTime CariRaporBaslangic(const TProcContext &ctx) {
+    return StartOf(ctx);
+}
+
+QDateTime CariRaporBitis(const TProcContext &ctx) {
+    return EndOf(ctx);
+}
+
 TDataSet CariRaporStoklari(TConnection &AConn, const QList<qint64> &AIds) {
     const QString select = StockSelect();
     TDataSet all;
@@ -773,6 +786,80 @@ TDataSet CariRaporStoklari(TConnection &AConn, const QList<qint64> &AIds) {
     }
     return all;
 }
+
+// ------------------------------------------------------------------ return prices
+
+namespace {
+
+// The price of each stock's current sales price type.
+QHash<qint64, TDecimal> GecerliSatisFiyatlari(TProcContext &ctx, const QList<qint64> &AIds) {
+    QHash<qint64, TDecimal> prices;
+    if (AIds.isEmpty() || !HasTable(QStringLiteral("TBL_STOK_FIYAT")) ||
+        !HasTable(QStringLiteral("TBL_FIYAT_TIP")))
+        return prices;
+    const QSet<qint64> wanted(AIds.begin(), AIds.end());
+    const TDataSet rows = QueryToDataSet(
+        ctx.Conn,
+        QStringLiteral("SELECT F.STOKID, F.FIYAT FROM TBL_STOK_FIYAT F JOIN TBL_FIYAT_TIP T ON "
+                       "T.ID = F.FIYATTIPID WHERE T.ALISSATIS = ? AND T.GECERLIFIYAT = ? "
+                       "ORDER BY F.STOKID, T.ID"),
+        {QStringLiteral("S"), QStringLiteral("E")});
+    for (int i = 0; i < rows.RecordCount(); ++i) {
+        const qint64 id = TField(rows.Row(i)[0]).AsLargeInt();
+        if (wanted.contains(id) && !prices.contains(id))
+            prices.insert(id, Dec(rows.Row(i)[1]));
+    }
+    return prices;
+}
+
+// One row per stock the account moved in the chosen warehouses: what came in
+// from it and went out to it with their average prices, and the return price
+// at a ratio of 0 (the ratio is the user's to type).
+void StokDonusBody(TProcContext &ctx) {
+    TLineFilter filter;
+    filter.CariID = ctx.Int64(QStringLiteral("@CARIID"));
+    filter.Stoklar = IdSet(ctx, QStringLiteral("@STOKIDS"));
+    filter.Depolar = IdSet(ctx, QStringLiteral("@DEPOIDS"));
+    const bool kdv =
+        !ctx.IsNull(QStringLiteral("@ISKDVDAHIL")) && ctx.Bool(QStringLiteral("@ISKDVDAHIL"));
+    const bool iade =
+        ctx.IsNull(QStringLiteral("@IADEDAHIL")) || ctx.Bool(QStringLiteral("@IADEDAHIL"));
+    const int grupTipi = IntOr(ctx, QStringLiteral("@GRUPTIPI"), 0);
+    const std::vector<TLine> lines = Lines(ctx, filter, StartOf(ctx), EndOf(ctx));
+    std::map<qint64, TSums> sums;
+    for (const TLine &l : lines)
+        sums[l.StokID].Add(l);
+    const QList<qint64> order = StocksOf(lines);
+    const QHash<qint64, TStok> stocks = Stocks(ctx, order);
+    const QHash<qint64, TDecimal> gecerli = GecerliSatisFiyatlari(ctx, order);
+    TDataSet result(
+        {QStringLiteral("STOKID"), QStringLiteral("STOKKODU"), QStringLiteral("STOKADI"),
+         QStringLiteral("KDV"), QStringLiteral("GIRENMIKTAR"), QStringLiteral("GIRISTUTAR"),
+         QStringLiteral("ORTGIRISFIYAT"), QStringLiteral("CIKANMIKTAR"),
+         QStringLiteral("CIKISTUTAR"), QStringLiteral("ORTCIKISFIYAT"),
+         QStringLiteral("GECERLISATISFIYATI"), QStringLiteral("KARYUZDE"),
+         QStringLiteral("DONUSFIYATI"), QStringLiteral("DONUSTUTARI"), QStringLiteral("GRUPTIPI")});
+    for (qint64 id : order) {
+        const TSums &m = sums[id];
+        const TStok s = stocks.value(id);
+        TDecimal giren = m.Giren, girisTutar = kdv ? m.GirisTutar : m.GirisKdvHaric;
+        TDecimal cikan = m.Cikan, cikisTutar = kdv ? m.CikisTutar : m.CikisKdvHaric;
+        if (iade) {
+            giren -= m.GirenIade;
+            girisTutar -= kdv ? m.GirisIadeTutar : m.GirisIadeKdvHaric;
+            cikan -= m.CikanIade;
+            cikisTutar -= kdv ? m.CikisIadeTutar : m.CikisIadeKdvHaric;
+        }
+        const TDecimal ortGiris = DivideHalfEven(girisTutar, giren, 6);
+        const TDecimal ortCikis = DivideHalfEven(cikisTutar, cikan, 6);
+        const TCariStokDonus donus = CariStokDonus(ortCikis, TDecimal(), ortGiris, giren);
+        result.AddRow({id, s.Kodu, s.Adi, V(m.Kdv), V(giren), V(girisTutar), V(ortGiris), V(cikan),
+                       V(cikisTutar), V(ortCikis), V(gecerli.value(id)), V(TDecimal()),
+                       V(donus.Fiyat), V(donus.Tutar), s.Grup(grupTipi)});
+    }
+    ctx.AddResult(std::move(result));
+}
+} // namespace
 
 void RegisterCariStokRaporDatabase() {
     if (!FirstRegistration(&RegisterCariStokRaporDatabase))
@@ -818,6 +905,13 @@ void RegisterCariStokRaporDatabase() {
                   P("@GRUPTIPI", TParamType::Integer, 0)},
                  SatisBody,
                  true});
+    cat.Register(TProcDef{QStringLiteral("SP_CARI_STOK_REPORT"),
+                          {depoIds, stokIds, Required("@CARIID", TParamType::Integer),
+                           P("@ISKDVDAHIL", TParamType::Boolean, false), Dates("@ILKTARIH"),
+                           Dates("@SONTARIH"), P("@GRUPTIPI", TParamType::Integer, 0),
+                           P("@IADEDAHIL", TParamType::Boolean, true)},
+                          StokDonusBody,
+                          true});
     cat.Register(TProcDef{QStringLiteral("SP_CARI_GRUP_STOK_SATIS_REPORT"),
                           {depoIds, stokIds, Dates("@ILKTARIH"), Dates("@SONTARIH")},
                           GrupSatisBody,

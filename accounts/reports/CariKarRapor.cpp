@@ -161,18 +161,8 @@ TfrmCariKarRapor::TfrmCariKarRapor(QWidget *parent, TConnection *AConn)
     row->addStretch(1);
 
     QHBoxLayout *lists = AddCriteriaRow();
-    lstSatisTips = new QListWidget(pnlTop);
-    lstSatisTips->setObjectName(QStringLiteral("lstSatisTips"));
-    lstMaliyetTips = new QListWidget(pnlTop);
-    lstMaliyetTips->setObjectName(QStringLiteral("lstMaliyetTips"));
-    for (QListWidget *list : {lstSatisTips, lstMaliyetTips}) {
-        list->setMaximumHeight(90);
-        lists->addWidget(new QLabel(list == lstSatisTips ? QStringLiteral("Satış Tipleri")
-                                                         : QStringLiteral("Maliyet Tipleri"),
-                                    pnlTop));
-        lists->addWidget(list);
-        AddCheckListMenu(list);
-    }
+    lstSatisTips = AddCheckList(lists, "lstSatisTips", QStringLiteral("Satış Tipleri"));
+    lstMaliyetTips = AddCheckList(lists, "lstMaliyetTips", QStringLiteral("Maliyet Tipleri"));
     FillTipList(lstSatisTips, {2, 3, 19, 20, 31, 32, 36, 53});
     FillTipList(lstMaliyetTips, {1, 4, 18, 20, 30, 31, 32, 33, 34, 37, 53});
     AddDepoList(lists);
@@ -224,31 +214,6 @@ TfrmCariKarRapor::TfrmCariKarRapor(QWidget *parent, TConnection *AConn)
 }
 
 TfrmCariKarRapor::~TfrmCariKarRapor() = default;
-
-void TfrmCariKarRapor::FillTipList(QListWidget *AList, const std::vector<int> &AIds) {
-    QStringList marks;
-    std::vector<QVariant> binds;
-    for (int id : AIds) {
-        marks << QStringLiteral("?");
-        binds.emplace_back(id);
-    }
-    try {
-        const TDataSet rows = QueryToDataSet(
-            Connection(),
-            QStringLiteral("SELECT ID, ACIKLAMA FROM TBL_HAREKET_TIP WHERE ID IN (") +
-                marks.join(QLatin1Char(',')) + QStringLiteral(") ORDER BY ID"),
-            binds);
-        for (int i = 0; i < rows.RecordCount(); ++i) {
-            auto *item =
-                new QListWidgetItem(rows.Value(i, QStringLiteral("ACIKLAMA")).AsString(), AList);
-            item->setData(Qt::UserRole, rows.Value(i, QStringLiteral("ID")).AsString());
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Checked);
-        }
-    } catch (const EDatabaseError &e) {
-        Prompt().ErrorBox(e.Message);
-    }
-}
 
 QString TfrmCariKarRapor::FiyatTipID() const {
     return cbxFiyat->currentData().toString();

@@ -56,8 +56,6 @@ public:
     std::unique_ptr<TStoredProc> spCariKar;
 
 private:
-    void FillTipList(QListWidget *AList, const std::vector<int> &AIds);
-
     TKarZararDetay fLastRun;
     double fMaliyetToplam = 0, fSatisKarYuzde = 0;
 };

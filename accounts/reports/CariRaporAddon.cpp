@@ -2,6 +2,7 @@
 #include "accounts/lookups/CariLists.h"
 #include "core/config/Settings.h"
 #include "core/db/DbError.h"
+#include "core/db/Procedures.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormHelpers.h"
 #include "core/forms/FormRouter.h"
@@ -231,6 +232,42 @@ void TfrmCariRaporTanim::AddCheckListMenu(QListWidget *AList) {
             [AList, menu](const QPoint &APos) { menu->popup(AList->mapToGlobal(APos)); });
 }
 
+QListWidget *TfrmCariRaporTanim::AddCheckList(QLayout *ARow, const char *AName,
+                                              const QString &ACaption) {
+    auto *list = new QListWidget(pnlTop);
+    list->setObjectName(QLatin1String(AName));
+    list->setMaximumHeight(90);
+    AddCaption(ARow, pnlTop, ACaption);
+    ARow->addWidget(list);
+    AddCheckListMenu(list);
+    return list;
+}
+
+void TfrmCariRaporTanim::FillTipList(QListWidget *AList, const std::vector<int> &AIds) {
+    QStringList marks;
+    std::vector<QVariant> binds;
+    for (int id : AIds) {
+        marks << QStringLiteral("?");
+        binds.emplace_back(id);
+    }
+    try {
+        const TDataSet rows = QueryToDataSet(
+            Connection(),
+            QStringLiteral("SELECT ID, ACIKLAMA FROM TBL_HAREKET_TIP WHERE ID IN (") +
+                marks.join(QLatin1Char(',')) + QStringLiteral(") ORDER BY ID"),
+            binds);
+        for (int i = 0; i < rows.RecordCount(); ++i) {
+            auto *item =
+                new QListWidgetItem(rows.Value(i, QStringLiteral("ACIKLAMA")).AsString(), AList);
+            item->setData(Qt::UserRole, rows.Value(i, QStringLiteral("ID")).AsString());
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Checked);
+        }
+    } catch (const EDatabaseError &e) {
+        Prompt().ErrorBox(e.Message);
+    }
+}
+
 void TfrmCariRaporTanim::SetClearingKeys(std::initializer_list<QLineEdit *> AEdits) {
     for (QLineEdit *edit : AEdits)
         if (edit && !fClearingEdits.contains(edit))
@@ -241,26 +278,27 @@ void TfrmCariRaporTanim::AddGridCommands(std::optional<TCariKartKaynagi> AKart, 
                                          bool AEvrakKaydi) {
     fKartKaynagi = AKart;
     popList->addSeparator();
-    auto add = [&](const char *AName, const QString &AText, Qt::Key AKey,
-                   void (TfrmCariRaporTanim::*AWork)()) {
-        QAction *action = popList->addAction(AText);
-        action->setObjectName(QLatin1String(AName));
-        action->setShortcut(QKeySequence(Qt::CTRL | AKey));
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        grdList->addAction(action);
-        connect(action, &QAction::triggered, this,
-                [this, AWork] { Guarded([this, AWork] { (this->*AWork)(); }); });
-        return action;
-    };
     if (AKart)
-        mnuCariKarti = add("mnuCariKarti", QStringLiteral("Cari Kartı"), Qt::Key_C,
-                           &TfrmCariRaporTanim::mnuCariKartiClick);
+        mnuCariKarti = AddGridAction("mnuCariKarti", QStringLiteral("Cari Kartı"), Qt::Key_C,
+                                     [this] { mnuCariKartiClick(); });
     if (AStokKarti)
-        mnuStokKarti = add("mnuStokKarti", QStringLiteral("Stok Kartı"), Qt::Key_S,
-                           &TfrmCariRaporTanim::mnuStokKartiClick);
+        mnuStokKarti = AddGridAction("mnuStokKarti", QStringLiteral("Stok Kartı"), Qt::Key_S,
+                                     [this] { mnuStokKartiClick(); });
     if (AEvrakKaydi)
-        mnuEvrakKaydi = add("mnuEvrakKaydi", QStringLiteral("Evrak Kaydı"), Qt::Key_E,
-                            &TfrmCariRaporTanim::mnuEvrakKaydiClick);
+        mnuEvrakKaydi = AddGridAction("mnuEvrakKaydi", QStringLiteral("Evrak Kaydı"), Qt::Key_E,
+                                      [this] { mnuEvrakKaydiClick(); });
+}
+
+QAction *TfrmCariRaporTanim::AddGridAction(const char *AName, const QString &AText, Qt::Key AKey,
+                                           std::function<void()> AWork) {
+    QAction *action = popList->addAction(AText);
+    action->setObjectName(QLatin1String(AName));
+    action->setShortcut(QKeySequence(Qt::CTRL | AKey));
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    grdList->addAction(action);
+    connect(action, &QAction::triggered, this,
+            [this, AWork = std::move(AWork)] { Guarded(AWork); });
+    return action;
 }
 
 // ---------------------------------------------------------------------------

@@ -4,8 +4,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -78,11 +80,20 @@ public:
     // The right-click menu of a check list: "Tümünü Seç" (Ctrl+U) and
     // "Seçimi Temizle" (Ctrl+T).
     void AddCheckListMenu(QListWidget *AList);
+    // A captioned check list with that menu.
+    QListWidget *AddCheckList(QLayout *ARow, const char *AName, const QString &ACaption);
+    // Movement types of TBL_HAREKET_TIP among AIds, by ID, all ticked: the
+    // description shown, the ID at Qt::UserRole.
+    void FillTipList(QListWidget *AList, const std::vector<int> &AIds);
     // Delete or Backspace in these lookup edits empties their pick.
     void SetClearingKeys(std::initializer_list<QLineEdit *> AEdits);
     // "Cari Kartı" (Ctrl+C) from AKart, "Stok Kartı" (Ctrl+S), "Evrak Kaydı"
     // (Ctrl+E), after a separator in the grid menu; only those asked for.
     void AddGridCommands(std::optional<TCariKartKaynagi> AKart, bool AStokKarti, bool AEvrakKaydi);
+    // A command of the grid menu on Ctrl+AKey; a database error of its work
+    // goes to the error box.
+    QAction *AddGridAction(const char *AName, const QString &AText, Qt::Key AKey,
+                           std::function<void()> AWork);
 
     // --- The pickers (the lookup buttons' work).
     void edtCariKoduLookup();

@@ -1,5 +1,6 @@
 #include "accounts/reports/CariKarRapor.h"
 #include "accounts/reports/CariRaporForms.h"
+#include "accounts/reports/CariStokDonusRapor.h"
 #include "accounts/reports/CariStokRapor.h"
 #include "accounts/reports/UserCariRotaRapor.h"
 #include "core/catalogue/FormRegistry.h"
@@ -13,6 +14,7 @@ void RegisterCariStokForms() {
     RegisterForm<TfrmCariSatisRapor>(QStringLiteral("frmCariSatisRapor"));
     RegisterForm<TfrmCariGrupSatisRapor>(QStringLiteral("frmCariGrupSatisRapor"));
     RegisterForm<TfrmCariKarRapor>(QStringLiteral("frmCariKarRapor"));
+    RegisterForm<TfrmCariStokRapor>(QStringLiteral("frmCariStokRapor"));
     RegisterForm<TfrmUserCariRotaRapor>(QStringLiteral("frmUserCariRotaRapor"));
 }
 

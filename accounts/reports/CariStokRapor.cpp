@@ -349,7 +349,8 @@ QString IadeOraniText(double ASatis, double AIade) {
     return FormatFloat(kOran, s != 0 ? r / s * 100 : 0.0);
 }
 
-TfrmCariStokRapor::TfrmCariStokRapor(const TCariStokUye &AUye, QWidget *parent, TConnection *AConn)
+TfrmCariStokHareketRapor::TfrmCariStokHareketRapor(const TCariStokUye &AUye, QWidget *parent,
+                                                   TConnection *AConn)
     : TfrmCariRaporTanim(parent, AConn), fUye(AUye) {
     setObjectName(AUye.FormName);
     setWindowTitle(AUye.Caption);
@@ -394,9 +395,9 @@ TfrmCariStokRapor::TfrmCariStokRapor(const TCariStokUye &AUye, QWidget *parent, 
     FormCreate();
 }
 
-TfrmCariStokRapor::~TfrmCariStokRapor() = default;
+TfrmCariStokHareketRapor::~TfrmCariStokHareketRapor() = default;
 
-bool TfrmCariStokRapor::btnRaporClick() {
+bool TfrmCariStokHareketRapor::btnRaporClick() {
     if (!TfrmCariRaporTanim::btnRaporClick())
         return false;
     QString stoklar, depolar;
@@ -459,7 +460,7 @@ bool TfrmCariStokRapor::btnRaporClick() {
     return RunReport(sp, fUye.Header);
 }
 
-void TfrmCariStokRapor::FormClose() {
+void TfrmCariStokHareketRapor::FormClose() {
     // Only this report's own reference: the entry and exit analyses are
     // reached apart.
     if (FormRegistry().Instance(objectName()) == this)

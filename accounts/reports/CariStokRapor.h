@@ -44,11 +44,11 @@ const std::vector<TCariStokUye> &CariStokUyeleri();
 // r / s × 100 of the absolute sums, "0,.##0"; 0 without sales.
 QString IadeOraniText(double ASatis, double AIade);
 
-class TfrmCariStokRapor : public TfrmCariRaporTanim {
+class TfrmCariStokHareketRapor : public TfrmCariRaporTanim {
     Q_OBJECT
 public:
-    TfrmCariStokRapor(const TCariStokUye &AUye, QWidget *parent, TConnection *AConn);
-    ~TfrmCariStokRapor() override;
+    TfrmCariStokHareketRapor(const TCariStokUye &AUye, QWidget *parent, TConnection *AConn);
+    ~TfrmCariStokHareketRapor() override;
 
     bool btnRaporClick() override;
     void FormClose() override;
@@ -61,10 +61,10 @@ private:
 };
 
 #define CARI_STOK_RAPOR(Class, No)                                                                 \
-    class Class : public TfrmCariStokRapor {                                                       \
+    class Class : public TfrmCariStokHareketRapor {                                                \
     public:                                                                                        \
         explicit Class(QWidget *parent = nullptr, TConnection *AConn = nullptr)                    \
-            : TfrmCariStokRapor(CariStokUyeleri().at(No - 1), parent, AConn) {}                    \
+            : TfrmCariStokHareketRapor(CariStokUyeleri().at(No - 1), parent, AConn) {}             \
     }
 
 CARI_STOK_RAPOR(TfrmCariStokEkstreRapor, 1);
@@ -74,15 +74,15 @@ CARI_STOK_RAPOR(TfrmCariSatisRapor, 6);
 CARI_STOK_RAPOR(TfrmCariGrupSatisRapor, 7);
 
 // The entry analysis; the exit analysis is the same report over its own procedure.
-class TfrmCariStokAnalizRapor : public TfrmCariStokRapor {
+class TfrmCariStokAnalizRapor : public TfrmCariStokHareketRapor {
     Q_OBJECT
 public:
     explicit TfrmCariStokAnalizRapor(QWidget *parent = nullptr, TConnection *AConn = nullptr)
-        : TfrmCariStokRapor(CariStokUyeleri().at(3), parent, AConn) {}
+        : TfrmCariStokHareketRapor(CariStokUyeleri().at(3), parent, AConn) {}
 
 protected:
     TfrmCariStokAnalizRapor(const TCariStokUye &AUye, QWidget *parent, TConnection *AConn)
-        : TfrmCariStokRapor(AUye, parent, AConn) {}
+        : TfrmCariStokHareketRapor(AUye, parent, AConn) {}
 };
 
 class TfrmCariStokAnalizRaporCikis : public TfrmCariStokAnalizRapor {

@@ -306,7 +306,20 @@ QString TReportGridModel::ValueText(const QVariant &AValue, int AColumn) const {
 }
 
 QString TReportGridModel::DisplayText(int ARow, int AColumn) const {
-    return ValueText(RawValue(ARow, AColumn), AColumn);
+    return RowValueText(ARow, RawValue(ARow, AColumn), AColumn);
+}
+
+QString TReportGridModel::RowValueText(int ARow, const QVariant &AValue, int AColumn) const {
+    if (fRowStyleHook && AColumn >= 0 && AColumn < int(fColumns.size()) &&
+        IsNumberType(AValue.typeId())) {
+        const QString format = fRowStyleHook(ARow).DisplayFormat;
+        if (!format.isEmpty()) {
+            TReportColumn column = fColumns[size_t(AColumn)];
+            column.DisplayFormat = format;
+            return FormatValue(AValue, column);
+        }
+    }
+    return ValueText(AValue, AColumn);
 }
 
 // ---------------------------------------------------------------------------
@@ -830,12 +843,15 @@ QVariant TReportGridModel::data(const QModelIndex &index, int role) const {
         }
     case TReportRowKind::Data: {
         switch (role) {
-        case Qt::DisplayRole:
-        case Qt::EditRole: {
+        case Qt::EditRole:
+            if (column.Editable)
+                return EditText(RawValue(payload, c));
+            [[fallthrough]];
+        case Qt::DisplayRole: {
             const QVariant v = RawValue(payload, c);
             if (v.typeId() == QMetaType::Bool)
                 return QVariant();
-            return ValueText(v, c);
+            return RowValueText(payload, v, c);
         }
         case Qt::CheckStateRole: {
             const QVariant v = RawValue(payload, c);
@@ -850,6 +866,25 @@ QVariant TReportGridModel::data(const QModelIndex &index, int role) const {
                 const QColor color = fColorHook(payload, column.FieldName);
                 if (color.isValid())
                     return color;
+            }
+            if (fRowStyleHook) {
+                const QColor color = fRowStyleHook(payload).Background;
+                if (color.isValid())
+                    return color;
+            }
+            return QVariant();
+        case Qt::ForegroundRole:
+            if (fRowStyleHook) {
+                const QColor color = fRowStyleHook(payload).Foreground;
+                if (color.isValid())
+                    return color;
+            }
+            return QVariant();
+        case Qt::FontRole:
+            if (fRowStyleHook && fRowStyleHook(payload).Bold) {
+                QFont font;
+                font.setBold(true);
+                return font;
             }
             return QVariant();
         default:
@@ -874,5 +909,8 @@ Qt::ItemFlags TReportGridModel::flags(const QModelIndex &index) const {
         return Qt::NoItemFlags;
     if (RowKind(index) == TReportRowKind::DetailHost)
         return Qt::ItemIsEnabled;
+    if (RowKind(index) == TReportRowKind::Data && index.column() < int(fColumns.size()) &&
+        fColumns[size_t(index.column())].Editable)
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }

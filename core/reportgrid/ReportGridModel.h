@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
+#include <optional>
 #include <vector>
 
 struct TGridSheet;
@@ -32,6 +34,11 @@ struct TReportColumn {
     int Band = -1;         // index of its header band; -1 without bands
     Qt::Alignment Alignment = {}; // empty: numbers to the right, the rest to the left
     int Tag = 0;                  // the form's own mark
+    // A number the user types into the cell, at most EditPrecision digits in
+    // all with EditScale of them decimals (EditPrecision 0: any number).
+    bool Editable = false;
+    int EditPrecision = 0;
+    int EditScale = 0;
 };
 
 // A header band over the columns that name it.
@@ -41,6 +48,10 @@ struct TReportBand {
     bool Visible = true;
 };
 
+// Typing into an editable column (see TReportGridModel::SetCellEditHook).
+using TReportCellEditHook =
+    std::function<bool(int ARow, const QString &AFieldName, const TDecimal &AValue)>;
+
 // A second level under the rows of the grid: each row of the grid gets the
 // detail rows whose DetailField equals its MasterField.
 struct TReportDetail {
@@ -48,6 +59,9 @@ struct TReportDetail {
     QString MasterField;
     QString DetailField;
     std::vector<TReportColumn> Columns;
+    // Typing into an editable column of the detail level, with the row of
+    // Data; true shows the number in the detail grid.
+    TReportCellEditHook EditHook;
 };
 
 // Reported while the rows are ordered and grouped; false stops the work.
@@ -209,9 +223,39 @@ public:
     using TExpanded = std::function<bool(const QModelIndex &AIndex)>;
     TGridSheet Sheet(const std::vector<int> &AColumns, const TExpanded &AExpanded = {}) const;
 
+    // Typing into an editable column: the text read as a number that fits the
+    // column is handed to the hook, which stores what the report makes of it
+    // (a row worked out again) and answers whether it took it. Without a hook
+    // the number itself is stored. Rows keep their places until the next fill.
+    using TCellEditHook = TReportCellEditHook;
+    void SetCellEditHook(TCellEditHook AHook) { fEditHook = std::move(AHook); }
+    // The number a typed text stands for in the column; nothing for a text
+    // that is no number or does not fit.
+    std::optional<TDecimal> ReadEdit(int AColumn, const QString &AText) const;
+    // Changes a cell of the rows in memory; the footers follow. False for a
+    // row or field that is not there.
+    bool SetValue(int ARow, const QString &AFieldName, const QVariant &AValue);
+    // Changes a cell of the detail rows (a row of Detail().Data).
+    bool SetDetailValue(int ADetailRow, const QString &AFieldName, const QVariant &AValue);
+    // Between these, changes are gathered and shown once at the end.
+    void BeginUpdate();
+    void EndUpdate();
+
     // Cell colours the report decides; an invalid colour leaves the grid's own.
     using TCellColorHook = std::function<QColor(int ARow, const QString &AFieldName)>;
     void SetCellColorHook(TCellColorHook AHook) { fColorHook = std::move(AHook); }
+    // The look of a whole row where the report decides it row by row (a
+    // totals row bold and in a colour of its own), and the number format of
+    // its cells where the row's numbers are not the column's (amounts among
+    // quantities). A cell colour from the hook above goes over the row's.
+    struct TRowStyle {
+        QColor Background;
+        QColor Foreground;
+        bool Bold = false;
+        QString DisplayFormat; // empty: the column's
+    };
+    using TRowStyleHook = std::function<TRowStyle(int ARow)>;
+    void SetRowStyleHook(TRowStyleHook AHook) { fRowStyleHook = std::move(AHook); }
     static QColor GroupRowColor();
     static QColor FooterRowColor();
 
@@ -225,6 +269,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 signals:
     // The order or the groups changed (the view closes every group).
@@ -289,6 +334,13 @@ private:
     TReportProgress fProgress;
     std::vector<TReportFooterRule> fRules;
     TCellColorHook fColorHook;
+    TRowStyleHook fRowStyleHook;
+    // A cell as a row shows it: the row's own number format where it has one.
+    QString RowValueText(int ARow, const QVariant &AValue, int AColumn) const;
+    TCellEditHook fEditHook;
+    int fUpdating = 0;
+    std::map<std::pair<int, int>, QVariant> fPendingEdits; // (row, field) -> value
+    void ApplyEdits();
 
     std::vector<int> fOrder;    // rows in the order shown
     std::vector<int> fPosition; // row -> position in fOrder

@@ -65,7 +65,7 @@ TGridSheet TReportGridModel::Sheet(const std::vector<int> &AColumns,
         line.Level = depth;
         for (int c : columns) {
             const QVariant value = RawValue(ARow, c);
-            line.Cells << ValueText(value, c);
+            line.Cells << RowValueText(ARow, value, c);
             line.Values << value;
         }
         sheet.Rows.push_back(std::move(line));

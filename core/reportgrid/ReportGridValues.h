@@ -63,6 +63,9 @@ inline bool NumberOf(const QVariant &AValue, double &ANumber) {
 
 // Minimum and maximum compare numbers, dates and, failing both, texts.
 int CompareValues(const QVariant &A, const QVariant &B, TReportValueKind AKind);
+// The text an editor of an editable column starts from: the plain number
+// with the regional decimal separator, no thousand separators.
+QString EditText(const QVariant &AValue);
 // Numbers to the right unless the column says otherwise.
 Qt::Alignment AlignmentOf(const TReportColumn &AColumn, const QVariant &ASample);
 } // namespace ReportGridValues

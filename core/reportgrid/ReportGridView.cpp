@@ -1,13 +1,16 @@
 #include "core/reportgrid/ReportGridView.h"
 #include "core/reportgrid/GridExport.h"
 #include "core/reportgrid/ReportGridHeader.h"
+#include "core/text/Regional.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStyledItemDelegate>
@@ -31,6 +34,27 @@ public:
             size.setHeight((rows + 1) * (size.height() + 2) + 8);
         }
         return size;
+    }
+    // An editable column takes only the numbers that fit it.
+    QWidget *createEditor(QWidget *AParent, const QStyleOptionViewItem &AOption,
+                          const QModelIndex &AIndex) const override {
+        QWidget *editor = QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
+        const auto *m = qobject_cast<const TReportGridModel *>(AIndex.model());
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (!m || !line || AIndex.column() >= int(m->Columns().size()))
+            return editor;
+        const TReportColumn &c = m->Column(AIndex.column());
+        if (c.Editable && c.EditPrecision > 0) {
+            const QString point = QRegularExpression::escape(QString(DecimalSeparator()));
+            const QString pattern = c.EditScale > 0
+                                        ? QStringLiteral("-?\\d{0,%1}(%2\\d{0,%3})?")
+                                              .arg(c.EditPrecision - c.EditScale)
+                                              .arg(point)
+                                              .arg(c.EditScale)
+                                        : QStringLiteral("-?\\d{0,%1}").arg(c.EditPrecision);
+            line->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), line));
+        }
+        return editor;
     }
 };
 
@@ -95,6 +119,29 @@ void TReportTreeView::drawRow(QPainter *APainter, const QStyleOptionViewItem &AO
                      std::max(0, viewport()->width() - (x0 + indent + 4)), AOption.rect.height());
     APainter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, m->GroupText(m->GroupOf(AIndex)));
     APainter->restore();
+}
+
+void TReportTreeView::CommitEdit() {
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        QTreeView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void TReportTreeView::closeEditor(QWidget *AEditor, QAbstractItemDelegate::EndEditHint AHint) {
+    QTreeView::closeEditor(AEditor, AHint);
+    // Enter takes the user on to the next cell, the first of the next row
+    // after the last one.
+    if (AHint != QAbstractItemDelegate::SubmitModelCache || !model())
+        return;
+    const QModelIndex at = currentIndex();
+    if (!at.isValid())
+        return;
+    QModelIndex next = moveCursor(QAbstractItemView::MoveNext, Qt::NoModifier);
+    if (next.isValid() && next != at)
+        setCurrentIndex(next);
 }
 
 void TReportTreeView::paintEvent(QPaintEvent *AEvent) {
@@ -167,6 +214,23 @@ void TReportTreeView::ShowDetail(const QModelIndex &AIndex) {
     gridModel->SetColumns(detail.Columns);
     gridModel->SetData(std::move(rows));
     grid->setModel(gridModel);
+    if (std::any_of(detail.Columns.begin(), detail.Columns.end(),
+                    [](const TReportColumn &c) { return c.Editable; })) {
+        // The detail grid shows a copy of its rows; what the user types goes
+        // to the report's rows through its hook.
+        grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+        grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::AnyKeyPressed |
+                              QAbstractItemView::SelectedClicked);
+        const std::vector<int> source = m->DetailRows(row);
+        gridModel->SetCellEditHook([gridModel, source, hook = detail.EditHook](
+                                       int ARow, const QString &AField, const TDecimal &AValue) {
+            if (ARow < 0 || ARow >= int(source.size()) ||
+                (hook && !hook(source[size_t(ARow)], AField, AValue)))
+                return false;
+            return gridModel->SetValue(ARow, AField, QVariant::fromValue(AValue));
+        });
+    }
     for (size_t c = 0; c < detail.Columns.size(); ++c) {
         grid->setColumnHidden(int(c), !detail.Columns[c].Visible);
         if (detail.Columns[c].Width > 0)
@@ -337,6 +401,15 @@ void TReportGridView::ApplyColumns() {
         if (columns[c].Width > 0)
             fTree->setColumnWidth(int(c), columns[c].Width);
     }
+    // A grid the user types into works cell by cell.
+    const bool editable = std::any_of(columns.begin(), columns.end(),
+                                      [](const TReportColumn &c) { return c.Editable; });
+    fTree->setSelectionBehavior(editable ? QAbstractItemView::SelectItems
+                                         : QAbstractItemView::SelectRows);
+    fTree->setEditTriggers(
+        editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                       QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                 : QAbstractItemView::NoEditTriggers);
     UpdateRootDecoration();
     fFooter->update();
 }

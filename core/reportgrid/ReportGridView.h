@@ -36,10 +36,13 @@ public:
 
     // The grid of a row's detail level, made when the row is opened.
     QWidget *DetailWidget(int ARow) const;
+    // Stores what the open editor of a cell holds and closes it.
+    void CommitEdit();
 
 protected:
     void drawRow(QPainter *APainter, const QStyleOptionViewItem &AOption,
                  const QModelIndex &AIndex) const override;
+    void closeEditor(QWidget *AEditor, QAbstractItemDelegate::EndEditHint AHint) override;
     void paintEvent(QPaintEvent *AEvent) override;
 
 private:

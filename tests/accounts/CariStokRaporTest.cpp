@@ -88,8 +88,8 @@ protected:
         return AValues;
     }
 
-    std::unique_ptr<TfrmCariStokRapor> Make(int ANo) {
-        const std::vector<std::function<TfrmCariStokRapor *()>> makers{
+    std::unique_ptr<TfrmCariStokHareketRapor> Make(int ANo) {
+        const std::vector<std::function<TfrmCariStokHareketRapor *()>> makers{
             [this] { return new TfrmCariStokEkstreRapor(nullptr, conn.get()); },
             [this] { return new TfrmCariStokGirisCikisRapor(nullptr, conn.get()); },
             [this] { return new TfrmStokCariEkstreRapor(nullptr, conn.get()); },
@@ -98,14 +98,14 @@ protected:
             [this] { return new TfrmCariSatisRapor(nullptr, conn.get()); },
             [this] { return new TfrmCariGrupSatisRapor(nullptr, conn.get()); },
         };
-        std::unique_ptr<TfrmCariStokRapor> form(makers.at(size_t(ANo - 1))());
+        std::unique_ptr<TfrmCariStokHareketRapor> form(makers.at(size_t(ANo - 1))());
         form->edtIlkTarih->SetDate(QDate(2026, 2, 1));
         form->edtSonTarih->SetDate(QDate(2026, 2, 28));
         return form;
     }
 
     // The parameters the last run set, "name=value".
-    static QStringList Sent(TfrmCariStokRapor &AForm) {
+    static QStringList Sent(TfrmCariStokHareketRapor &AForm) {
         QStringList sent;
         for (const TParameter &p : AForm.spBrowse->Parameters.Items())
             if (p.Assigned && p.Def.Name != QLatin1String("@ILKTARIH") &&

@@ -1,0 +1,529 @@
+#include "accounts/db/CariRaporDatabase.h"
+#include "core/db/Connection.h"
+#include "core/db/Procedures.h"
+#include "core/db/Registration.h"
+#include "stock/db/StokKartSql.h"
+
+#include <QDate>
+#include <QHash>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+// The branch reports over the stock movements of each branch's warehouses.
+// Purchases are the purchase documents' lines less their returns, POS sales
+// the POS invoices' lines less their returns; the expenses have no movements
+// of their own yet and come out as 0. The difference is what the POS sales
+// leave after the purchases and the expenses; the inventory is each stock's
+// balance at the end of the period at its purchase price.
+
+namespace {
+using ProcParams::P;
+using namespace StokKartSql;
+
+const QSet<int> kAlis{1, 7, 30};
+const QSet<int> kAlisIade{3, 9};
+const QSet<int> kPosSatis{36};
+const QSet<int> kPosIade{37};
+// The sales the shipment proposal counts, less their returns.
+const QSet<int> kSatis{2, 8, 36, 75};
+const QSet<int> kSatisIade{4, 10, 37};
+
+TDecimal Dec(const QVariant &AValue) {
+    return TField(AValue).AsDecimal();
+}
+QVariant V(const TDecimal &AValue) {
+    return QVariant::fromValue(AValue);
+}
+TDecimal FromDouble(double AValue, int ADecimals) {
+    return TDecimal::FromDouble(AValue).value_or(TDecimal()).Rounded(ADecimals);
+}
+
+QString Marks(qsizetype ACount) {
+    QStringList marks;
+    for (qsizetype i = 0; i < ACount; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QLatin1Char(','));
+}
+
+struct TSube {
+    qint64 ID = 0;
+    QVariant Adi;
+    QList<qint64> Depolar;
+};
+
+// The chosen branches (all with an empty list) by name, with their warehouses.
+std::vector<TSube> Subeler(TProcContext &ctx, const QSet<qint64> &AIds) {
+    std::vector<TSube> subeler;
+    const TDataSet rows = QueryToDataSet(
+        ctx.Conn, QStringLiteral("SELECT ID, SUBEADI FROM TBL_SUBE_MAIN ORDER BY SUBEADI, ID"), {});
+    QHash<qint64, size_t> at;
+    for (int i = 0; i < rows.RecordCount(); ++i) {
+        const qint64 id = TField(rows.Row(i)[0]).AsLargeInt();
+        if (!AIds.isEmpty() && !AIds.contains(id))
+            continue;
+        at.insert(id, subeler.size());
+        subeler.push_back(TSube{id, rows.Row(i)[1], {}});
+    }
+    const TDataSet depolar = QueryToDataSet(
+        ctx.Conn, QStringLiteral("SELECT ID, SUBEID FROM TBL_DEPO_MAIN ORDER BY ID"), {});
+    for (int i = 0; i < depolar.RecordCount(); ++i) {
+        const auto found = at.constFind(TField(depolar.Row(i)[1]).AsLargeInt());
+        if (found != at.constEnd())
+            subeler[*found].Depolar << TField(depolar.Row(i)[0]).AsLargeInt();
+    }
+    return subeler;
+}
+
+struct TLine {
+    qint64 StokID = 0, DepoID = 0;
+    int Tip = 0;
+    QVariant BelgeID, BelgeKodu, Tarih, TipAdi;
+    TDecimal Giren, Cikan, Tutar;
+};
+
+// The movements of the warehouses from AFrom up to AUntil.
+std::vector<TLine> Lines(TProcContext &ctx, const QList<qint64> &ADepolar, const QDateTime &AFrom,
+                         const QDateTime &AUntil) {
+    std::vector<TLine> lines;
+    if (ADepolar.isEmpty())
+        return lines;
+    std::vector<QVariant> binds{AFrom, AUntil};
+    for (qint64 id : ADepolar)
+        binds.emplace_back(id);
+    const TDataSet rows = QueryToDataSet(
+        ctx.Conn,
+        QStringLiteral("SELECT H.STOKID, H.DEPOID, H.HAREKETTIPID, H.BELGEID, H.BELGEKODU, "
+                       "H.TARIH, H.GIRENMIKTAR, H.CIKANMIKTAR, H.TUTAR, ") +
+            ColumnOf(QStringLiteral("TBL_HAREKET_TIP"), QStringLiteral("HT"),
+                     QStringLiteral("ACIKLAMA"), QStringLiteral("HAREKETTIPI")) +
+            QStringLiteral(" FROM TBL_STOK_HAREKET H") +
+            JoinById(QStringLiteral("TBL_HAREKET_TIP"), QStringLiteral("HT"),
+                     QStringLiteral("H.HAREKETTIPID")) +
+            QStringLiteral(" WHERE H.TARIH >= ? AND H.TARIH < ? AND H.DEPOID IN (") +
+            Marks(ADepolar.size()) + QStringLiteral(") ORDER BY H.TARIH, H.ID"),
+        binds);
+    lines.reserve(size_t(rows.RecordCount()));
+    for (int i = 0; i < rows.RecordCount(); ++i) {
+        const std::vector<QVariant> &r = rows.Row(i);
+        lines.push_back(TLine{TField(r[0]).AsLargeInt(), TField(r[1]).AsLargeInt(),
+                              TField(r[2]).AsInteger(), r[3], r[4], r[5], r[9], Dec(r[6]),
+                              Dec(r[7]), Dec(r[8])});
+    }
+    return lines;
+}
+
+struct TDurum {
+    TDecimal MalAlim, PosSatis, Masraf, Envanter;
+    TDecimal Fark() const { return PosSatis - MalAlim - Masraf; }
+};
+
+TDurum Durum(TProcContext &ctx, const TSube &ASube, const QDateTime &AFrom,
+             const QDateTime &AUntil) {
+    TDurum d;
+    for (const TLine &l : Lines(ctx, ASube.Depolar, AFrom, AUntil)) {
+        if (kAlis.contains(l.Tip))
+            d.MalAlim += l.Tutar;
+        else if (kAlisIade.contains(l.Tip))
+            d.MalAlim -= l.Tutar;
+        else if (kPosSatis.contains(l.Tip))
+            d.PosSatis += l.Tutar;
+        else if (kPosIade.contains(l.Tip))
+            d.PosSatis -= l.Tutar;
+    }
+    if (ASube.Depolar.isEmpty())
+        return d;
+    std::vector<QVariant> binds{AUntil};
+    for (qint64 id : ASube.Depolar)
+        binds.emplace_back(id);
+    const TDataSet stok = QueryToDataSet(
+        ctx.Conn,
+        QStringLiteral("SELECT H.STOKID, SUM(H.GIRENMIKTAR) - SUM(H.CIKANMIKTAR), MAX(S.FIYAT) "
+                       "FROM TBL_STOK_HAREKET H JOIN TBL_STOK_MAIN S ON S.ID = H.STOKID "
+                       "WHERE H.TARIH < ? AND H.DEPOID IN (") +
+            Marks(ASube.Depolar.size()) + QStringLiteral(") GROUP BY H.STOKID"),
+        binds);
+    double envanter = 0;
+    for (int i = 0; i < stok.RecordCount(); ++i)
+        envanter += TField(stok.Row(i)[1]).AsFloat() * TField(stok.Row(i)[2]).AsFloat();
+    d.Envanter = FromDouble(envanter, 2);
+    return d;
+}
+
+void DurumBody(TProcContext &ctx) {
+    const QDateTime from = CariRaporBaslangic(ctx), until = CariRaporBitis(ctx);
+    TDataSet result({QStringLiteral("SUBEID"), QStringLiteral("SUBEADI"),
+                     QStringLiteral("MALALIMTUTARI"), QStringLiteral("POSSATISTUTARI"),
+                     QStringLiteral("MASRAFTUTARI"), QStringLiteral("ENVANTERTUTARI"),
+                     QStringLiteral("FARKTUTARI")});
+    for (const TSube &s : Subeler(ctx, CariRaporIdSet(ctx, QStringLiteral("@SUBEIDS")))) {
+        const TDurum d = Durum(ctx, s, from, until);
+        result.AddRow(
+            {s.ID, s.Adi, V(d.MalAlim), V(d.PosSatis), V(d.Masraf), V(d.Envanter), V(d.Fark())});
+    }
+    ctx.AddResult(std::move(result));
+}
+
+// A type list of the group report; unlike ID lists elsewhere an empty one
+// means no type: the user unticked them all.
+QSet<int> Tipler(const TProcContext &ctx, const QString &AName) {
+    QSet<int> tipler;
+    for (qint64 id : CariRaporIdSet(ctx, AName))
+        tipler.insert(int(id));
+    return tipler;
+}
+
+// The group of each stock for the group kind: its group (0) or special code n.
+QHash<qint64, QVariant> Gruplar(TProcContext &ctx, const QList<qint64> &AStoklar, int AGrupTipi) {
+    QHash<qint64, QVariant> gruplar;
+    const TDataSet rows = CariRaporStoklari(ctx.Conn, AStoklar);
+    const int column = AGrupTipi >= 1 && AGrupTipi <= 10 ? 9 + AGrupTipi : 4;
+    for (int i = 0; i < rows.RecordCount(); ++i)
+        gruplar.insert(TField(rows.Row(i)[0]).AsLargeInt(), rows.Row(i)[size_t(column)]);
+    return gruplar;
+}
+
+void DurumGrupBody(TProcContext &ctx) {
+    const QDateTime from = CariRaporBaslangic(ctx), until = CariRaporBitis(ctx);
+    const QSet<int> alis = Tipler(ctx, QStringLiteral("@ALISTIPS"));
+    const QSet<int> satis = Tipler(ctx, QStringLiteral("@SATISTIPS"));
+    const int grupTipi =
+        ctx.IsNull(QStringLiteral("@GRUPTIPI")) ? 0 : ctx.Int(QStringLiteral("@GRUPTIPI"));
+    TDataSet result({QStringLiteral("SUBEID"), QStringLiteral("SUBEADI"), QStringLiteral("GRUPADI"),
+                     QStringLiteral("MALALIMTUTARI"), QStringLiteral("POSSATISTUTARI"),
+                     QStringLiteral("FARKTUTARI")});
+    for (const TSube &s : Subeler(ctx, CariRaporIdSet(ctx, QStringLiteral("@SUBEIDS")))) {
+        const std::vector<TLine> lines = Lines(ctx, s.Depolar, from, until);
+        QList<qint64> stoklar;
+        QSet<qint64> seen;
+        for (const TLine &l : lines)
+            if (!seen.contains(l.StokID)) {
+                seen.insert(l.StokID);
+                stoklar << l.StokID;
+            }
+        const QHash<qint64, QVariant> gruplar = Gruplar(ctx, stoklar, grupTipi);
+        std::map<QString, std::pair<QVariant, TDurum>> sums;
+        for (const TLine &l : lines) {
+            if (!alis.contains(l.Tip) && !satis.contains(l.Tip))
+                continue;
+            const QVariant grup = gruplar.value(l.StokID);
+            auto &entry = sums[grup.toString()];
+            entry.first = grup;
+            if (alis.contains(l.Tip))
+                entry.second.MalAlim += l.Tutar;
+            if (satis.contains(l.Tip))
+                entry.second.PosSatis += l.Tutar;
+        }
+        for (const auto &[key, entry] : sums)
+            result.AddRow({s.ID, s.Adi, entry.first, V(entry.second.MalAlim),
+                           V(entry.second.PosSatis), V(entry.second.Fark())});
+    }
+    ctx.AddResult(std::move(result));
+}
+
+void DurumDetayBody(TProcContext &ctx) {
+    const QDateTime from = CariRaporBaslangic(ctx), until = CariRaporBitis(ctx);
+    const std::vector<TSube> subeler = Subeler(ctx, {ctx.Int64(QStringLiteral("@SUBEID"))});
+    const TSube sube = subeler.empty() ? TSube{} : subeler.front();
+    const TDurum d = Durum(ctx, sube, from, until);
+    TDataSet genel({QStringLiteral("ID"), QStringLiteral("TIP"), QStringLiteral("TUTAR")});
+    const std::pair<const char *, TDecimal> rows[] = {{"Mal Alım Tutarı", d.MalAlim},
+                                                      {"Pos Satış Tutarı", d.PosSatis},
+                                                      {"Masraf Tutarı", d.Masraf},
+                                                      {"Envanter Tutarı", d.Envanter},
+                                                      {"Fark Tutarı", d.Fark()}};
+    int id = 0;
+    for (const auto &[tip, tutar] : rows)
+        genel.AddRow({++id, QString::fromUtf8(tip), V(tutar)});
+    ctx.AddResult(std::move(genel));
+
+    // One row per purchase document, in the order the documents came.
+    TDataSet alislar({QStringLiteral("BELGEKODU"), QStringLiteral("BELGETARIHI"),
+                      QStringLiteral("HAREKETTIPI"), QStringLiteral("TUTAR")});
+    QHash<QString, int> belgeler;
+    std::vector<std::pair<std::vector<QVariant>, TDecimal>> belgeRows;
+    for (const TLine &l : Lines(ctx, sube.Depolar, from, until)) {
+        const bool iade = kAlisIade.contains(l.Tip);
+        if (!kAlis.contains(l.Tip) && !iade)
+            continue;
+        const QString key = QStringLiteral("%1/%2").arg(l.Tip).arg(l.BelgeID.toString());
+        auto found = belgeler.constFind(key);
+        if (found == belgeler.constEnd()) {
+            found = belgeler.insert(key, int(belgeRows.size()));
+            belgeRows.push_back({{l.BelgeKodu, l.Tarih, l.TipAdi}, TDecimal()});
+        }
+        belgeRows[size_t(*found)].second += iade ? -l.Tutar : l.Tutar;
+    }
+    for (auto &[values, tutar] : belgeRows) {
+        values.push_back(V(tutar));
+        alislar.AddRow(std::move(values));
+    }
+    ctx.AddResult(std::move(alislar));
+    ctx.AddResult(TDataSet({QStringLiteral("BELGEKODU"), QStringLiteral("BELGETARIHI"),
+                            QStringLiteral("ACIKLAMA"), QStringLiteral("TUTAR")}));
+}
+
+// ------------------------------------------------------------------ shipment
+
+QStringList SevkiyatColumns() {
+    QStringList cols{QStringLiteral("ID"),
+                     QStringLiteral("DEPOID"),
+                     QStringLiteral("DEPOADI"),
+                     QStringLiteral("STOKID"),
+                     QStringLiteral("STOKKODU"),
+                     QStringLiteral("BARKOD"),
+                     QStringLiteral("STOKADI"),
+                     QStringLiteral("HOLUNITE"),
+                     QStringLiteral("BIRIM1"),
+                     QStringLiteral("BIRIM2"),
+                     QStringLiteral("BIRIMCARPAN2"),
+                     QStringLiteral("BIRIM3"),
+                     QStringLiteral("BIRIMCARPAN3"),
+                     QStringLiteral("STOKBIRIMCARPAN"),
+                     QStringLiteral("SKORYUZDE"),
+                     QStringLiteral("BUGUNSTOK"),
+                     QStringLiteral("MERKEZDEPOBAKIYE"),
+                     QStringLiteral("SON30GUNLUKSATIS"),
+                     QStringLiteral("KACGUNDURYOKSATIYOR"),
+                     QStringLiteral("SIPARIS"),
+                     QStringLiteral("BIRINCIONAYLANANSIPARIS"),
+                     QStringLiteral("IKINCIONAYLANANSIPARIS"),
+                     QStringLiteral("UCUNCUONAYLANANSIPARIS"),
+                     QStringLiteral("RBG"),
+                     QStringLiteral("SDG"),
+                     QStringLiteral("SIPARISSDG"),
+                     QStringLiteral("TOPLAMSDG"),
+                     QStringLiteral("KACGUNLUKSIPARIS"),
+                     QStringLiteral("STOKDEVIRGUNU"),
+                     QStringLiteral("SATISFIYATI"),
+                     QStringLiteral("SATISFIYAT"),
+                     QStringLiteral("SONALISTARIHI"),
+                     QStringLiteral("SONALISFIYATI"),
+                     QStringLiteral("SONSATISTARIHI"),
+                     QStringLiteral("ASGARILIMIT"),
+                     QStringLiteral("AZAMILIMIT"),
+                     QStringLiteral("OPTIMUMLIMIT"),
+                     QStringLiteral("AKTIF"),
+                     QStringLiteral("SIPARISAKTIF"),
+                     QStringLiteral("CARIKODU"),
+                     QStringLiteral("CARIADI"),
+                     QStringLiteral("GRUPADI")};
+    for (int i = 1; i <= 10; ++i)
+        cols << QStringLiteral("OZELKOD%1").arg(i);
+    cols << QStringLiteral("URETICIADI") << QStringLiteral("ISMERKEZ");
+    return cols;
+}
+
+struct TSevk {
+    TDecimal Bakiye, Satis;
+    QVariant SonAlisTarihi, SonSatisTarihi;
+    TDecimal SonAlisFiyati;
+    bool Listed = false;
+};
+
+// The order proposal of one warehouse: each stock of its branch's stock
+// settings or with movements in it, its balance, the last 30 days' sales
+// (less returns), and what covers the days asked for within the limits.
+void SevkiyatBody(TProcContext &ctx) {
+    const QSet<qint64> depolar = CariRaporIdSet(ctx, QStringLiteral("@DEPOIDS"));
+    const int gunSayisi = ctx.IsNull(QStringLiteral("@GUNSAYISI"))
+                              ? 21
+                              : std::clamp(ctx.Int(QStringLiteral("@GUNSAYISI")), 1, 1000);
+    TDataSet result(SevkiyatColumns());
+    if (depolar.size() != 1) {
+        ctx.AddResult(std::move(result));
+        return;
+    }
+    const qint64 depo = *depolar.begin();
+    const TDataSet d = QueryToDataSet(
+        ctx.Conn,
+        QStringLiteral("SELECT DEPOADI, SUBEID, ISMERKEZ FROM TBL_DEPO_MAIN WHERE ID = ?"), {depo});
+    if (d.IsEmpty()) {
+        ctx.AddResult(std::move(result));
+        return;
+    }
+    const QVariant depoAdi = d.Row(0)[0], sube = d.Row(0)[1], merkez = d.Row(0)[2];
+    const QDate today = QDate::currentDate();
+    const QDateTime since(today.addDays(-29), QTime(0, 0));
+
+    std::map<qint64, TSevk> sevk;
+    QList<qint64> order;
+    auto entry = [&](qint64 AStok) -> TSevk & {
+        TSevk &s = sevk[AStok];
+        if (!s.Listed) {
+            s.Listed = true;
+            order << AStok;
+        }
+        return s;
+    };
+    struct TAyar {
+        QVariant Aktif, SiparisAktif, Hol;
+        TDecimal Asgari, Azami, Optimum;
+    };
+    QHash<qint64, TAyar> ayarlar;
+    if (!sube.isNull()) {
+        const TDataSet rows = QueryToDataSet(
+            ctx.Conn,
+            QStringLiteral("SELECT X.STOKID, X.AKTIF, X.SIPARISAKTIF, X.ASGARILIMIT, X.AZAMILIMIT, "
+                           "X.OPTIMUMLIMIT, ") +
+                ColumnOf(QStringLiteral("TBL_SUBE_HOL"), QStringLiteral("HL"),
+                         QStringLiteral("HOL"), QStringLiteral("HOL")) +
+                QStringLiteral(", ") +
+                ColumnOf(QStringLiteral("TBL_SUBE_UNITE"), QStringLiteral("UN"),
+                         QStringLiteral("UNITE"), QStringLiteral("UNITE")) +
+                QStringLiteral(" FROM TBL_SUBE_STOK X") +
+                JoinById(QStringLiteral("TBL_SUBE_HOL"), QStringLiteral("HL"),
+                         QStringLiteral("X.HOLID")) +
+                JoinById(QStringLiteral("TBL_SUBE_UNITE"), QStringLiteral("UN"),
+                         QStringLiteral("X.UNITEID")) +
+                QStringLiteral(" WHERE X.SUBEID = ? ORDER BY X.STOKID"),
+            {sube});
+        for (int i = 0; i < rows.RecordCount(); ++i) {
+            const std::vector<QVariant> &r = rows.Row(i);
+            const qint64 id = TField(r[0]).AsLargeInt();
+            QStringList hol;
+            for (const QVariant &part : {r[6], r[7]})
+                if (!TField(part).AsString().isEmpty())
+                    hol << TField(part).AsString();
+            ayarlar.insert(
+                id, TAyar{r[1], r[2], hol.join(QLatin1Char('-')), Dec(r[3]), Dec(r[4]), Dec(r[5])});
+            entry(id);
+        }
+    }
+    // Balances and sales in one pass over the warehouse's movements.
+    const TDataSet moves = QueryToDataSet(
+        ctx.Conn,
+        QStringLiteral("SELECT STOKID, HAREKETTIPID, TARIH, GIRENMIKTAR, CIKANMIKTAR, FIYAT FROM "
+                       "TBL_STOK_HAREKET WHERE DEPOID = ? ORDER BY TARIH, ID"),
+        {depo});
+    for (int i = 0; i < moves.RecordCount(); ++i) {
+        const std::vector<QVariant> &r = moves.Row(i);
+        TSevk &s = entry(TField(r[0]).AsLargeInt());
+        const int tip = TField(r[1]).AsInteger();
+        const TDecimal giren = Dec(r[3]), cikan = Dec(r[4]);
+        s.Bakiye += giren - cikan;
+        const bool recent = TField(r[2]).AsDateTime() >= since;
+        if (kSatis.contains(tip)) {
+            s.SonSatisTarihi = r[2];
+            if (recent)
+                s.Satis += cikan;
+        } else if (kSatisIade.contains(tip) && recent) {
+            s.Satis -= giren;
+        } else if (tip == 1 || tip == 7) {
+            s.SonAlisTarihi = r[2];
+            s.SonAlisFiyati = Dec(r[5]);
+        }
+    }
+    const TDataSet stokRows = CariRaporStoklari(ctx.Conn, order);
+    QHash<qint64, int> stokAt;
+    for (int i = 0; i < stokRows.RecordCount(); ++i)
+        stokAt.insert(TField(stokRows.Row(i)[0]).AsLargeInt(), i);
+    double toplamSatis = 0;
+    for (const auto &[id, s] : sevk)
+        toplamSatis += std::max(0.0, s.Satis.ToDouble());
+    int no = 0;
+    for (qint64 id : order) {
+        const auto found = stokAt.constFind(id);
+        if (found == stokAt.constEnd())
+            continue;
+        const std::vector<QVariant> &st = stokRows.Row(*found);
+        const TSevk &s = sevk[id];
+        const TAyar a = ayarlar.value(id, TAyar{true, true, QVariant(), {}, {}, {}});
+        const double bakiye = s.Bakiye.ToDouble(), satis = std::max(0.0, s.Satis.ToDouble());
+        const double gunluk = satis / 30.0;
+        double siparis = std::max(0.0, std::ceil(gunluk * gunSayisi - bakiye));
+        const double azami = a.Azami.ToDouble(), asgari = a.Asgari.ToDouble();
+        if (asgari > 0 && bakiye + siparis < asgari)
+            siparis = asgari - bakiye;
+        if (azami > 0 && bakiye + siparis > azami)
+            siparis = std::max(0.0, azami - bakiye);
+        const double sdg = gunluk > 0 ? bakiye / gunluk : 0;
+        const double siparisSdg = gunluk > 0 ? siparis / gunluk : 0;
+        const QVariant sonSatis = s.SonSatisTarihi;
+        const int yokSatiyor =
+            sonSatis.isNull() ? 0 : int(TField(sonSatis).AsDateTime().date().daysTo(today));
+        std::vector<QVariant> r{++no,
+                                depo,
+                                depoAdi,
+                                id,
+                                st[1],
+                                QVariant(),
+                                st[2],
+                                a.Hol,
+                                st[3],
+                                QVariant(),
+                                V(TDecimal()),
+                                QVariant(),
+                                V(TDecimal()),
+                                V(TDecimal(1)),
+                                V(FromDouble(toplamSatis > 0 ? satis / toplamSatis * 100 : 0, 2)),
+                                V(s.Bakiye),
+                                V(TDecimal()),
+                                V(s.Satis),
+                                bakiye <= 0 ? yokSatiyor : 0,
+                                V(FromDouble(siparis, 2)),
+                                V(FromDouble(siparis, 2)),
+                                V(TDecimal()),
+                                V(FromDouble(siparis, 2)),
+                                yokSatiyor,
+                                V(FromDouble(sdg, 2)),
+                                V(FromDouble(siparisSdg, 2)),
+                                V(FromDouble(sdg + siparisSdg, 2)),
+                                gunSayisi,
+                                V(FromDouble(sdg, 2)),
+                                V(Dec(st[8])),
+                                V(Dec(st[8])),
+                                s.SonAlisTarihi,
+                                V(s.SonAlisFiyati),
+                                sonSatis,
+                                V(a.Asgari),
+                                V(a.Azami),
+                                V(a.Optimum),
+                                a.Aktif,
+                                a.SiparisAktif,
+                                st[6],
+                                st[7],
+                                st[4]};
+        for (int k = 0; k < 10; ++k)
+            r.push_back(st[size_t(10 + k)]);
+        r.push_back(st[5]);
+        r.push_back(merkez);
+        result.AddRow(std::move(r));
+    }
+    ctx.AddResult(std::move(result));
+}
+
+TProcParamDef Dates(const char *AName) {
+    return P(AName, TParamType::DateTime);
+}
+} // namespace
+
+void RegisterSubeRaporDatabase() {
+    if (!FirstRegistration(&RegisterSubeRaporDatabase))
+        return;
+    using ProcParams::Required;
+    TProcCatalogue &cat = TProcCatalogue::Company();
+    const TProcParamDef subeIds = P("@SUBEIDS", TParamType::String, QString());
+    cat.Register(TProcDef{QStringLiteral("SP_SUBE_DURUM_REPORT"),
+                          {subeIds, Dates("@ILKTARIH"), Dates("@SONTARIH")},
+                          DurumBody,
+                          true});
+    cat.Register(TProcDef{QStringLiteral("SP_SUBE_DURUM_GRUP_REPORT"),
+                          {subeIds, P("@ALISTIPS", TParamType::String, QString()),
+                           P("@SATISTIPS", TParamType::String, QString()), Dates("@ILKTARIH"),
+                           Dates("@SONTARIH"), P("@GRUPTIPI", TParamType::Integer, 0)},
+                          DurumGrupBody,
+                          true});
+    cat.Register(
+        TProcDef{QStringLiteral("SP_SUBE_DURUM_DETAY_REPORT"),
+                 {Required("@SUBEID", TParamType::Integer), Dates("@ILKTARIH"), Dates("@SONTARIH")},
+                 DurumDetayBody,
+                 true});
+    cat.Register(
+        TProcDef{QStringLiteral("SP_OZEL_RAPOR_SUBE_SEVKIYAT"),
+                 {P("@DEPOIDS", TParamType::String, QString()),
+                  P("@GUNSAYISI", TParamType::Integer, 21), P("@GRUPTIPI", TParamType::Integer, 0)},
+                 SevkiyatBody,
+                 true});
+}
