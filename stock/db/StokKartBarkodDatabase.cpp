@@ -44,6 +44,37 @@ std::vector<std::pair<QString, QVariant>> Values(const TProcContext &ctx) {
             {QStringLiteral("BIRIMID"), ctx.Param(QStringLiteral("@BIRIMID"))},
             {QStringLiteral("BARKODMIKTAR"), ctx.Param(QStringLiteral("@BARKODMIKTAR"))}};
 }
+// The caller counted on from the counter of the code's prefix (the longest
+// stored prefix that starts it): that counter is kept at least at the code's
+// number, so that the next generation does not offer it again. Counters of
+// shorter prefixes stay: their generation skips codes in use anyway. Whether
+// another stock carries the code is the save's question (a barcode names one
+// stock).
+QString CompleteBarkod(TConnection &conn, const QString &start, int length) {
+    TTransactionScope scope(conn);
+    const TDataSet counters = QueryToDataSet(
+        conn, QStringLiteral("SELECT ID, ONEK FROM TBL_STOK_BARKOD_SAYAC WHERE UZUNLUK = ?"),
+        {length});
+    int best = -1;
+    for (int r = 0; r < counters.RecordCount(); ++r) {
+        const QString onek = counters.Value(r, QStringLiteral("ONEK")).AsString();
+        if (start.startsWith(onek) && onek.size() < start.size() &&
+            (best < 0 ||
+             onek.size() > counters.Value(best, QStringLiteral("ONEK")).AsString().size()))
+            best = r;
+    }
+    if (best >= 0) {
+        const qint64 number =
+            start.mid(counters.Value(best, QStringLiteral("ONEK")).AsString().size()).toLongLong();
+        // Raised only, never lowered: a workstation that counted further wins.
+        conn.Exec(QStringLiteral("UPDATE TBL_STOK_BARKOD_SAYAC SET NUMARA = ? WHERE ID = ? AND "
+                                 "NUMARA < ?"),
+                  {number, counters.Value(best, QStringLiteral("ID")).AsLargeInt(), number})
+            .finish();
+    }
+    scope.Commit();
+    return start + CalcEanCheckDigit(start);
+}
 } // namespace
 
 QString NextBarkod(TConnection &conn, const QString &prefixIn, int length) {
@@ -54,6 +85,10 @@ QString NextBarkod(TConnection &conn, const QString &prefixIn, int length) {
             throw EDatabaseError(QStringLiteral("Barkod Ön Eki Yalnız Rakamlardan Oluşmalıdır.!"));
     const bool withCheck = length == 8 || length == 13;
     const int digits = length - int(prefix.size()) - (withCheck ? 1 : 0);
+    // A start that lacks only its check digit is a code chosen by the caller
+    // (the model card numbers its variants itself): it comes back completed.
+    if (withCheck && digits == 0)
+        return CompleteBarkod(conn, prefix, length);
     if (length < 1 || length > 20 || digits < 1)
         throw EDatabaseError(QStringLiteral("Barkod Uzunluğu Ön Ek İçin Yetersiz.!"));
 

@@ -15,6 +15,7 @@
 #include "stock/codes/OzelKodLists.h"
 #include "stock/lookups/StokLookupValues.h"
 #include "stock/textile/ModelMatris.h"
+#include "stock/textile/ModelTanimPages.h"
 #include "stock/textile/TextileLists.h"
 
 #include <QAction>
@@ -66,6 +67,15 @@ TfrmModelTanim::TfrmModelTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(
     BuildFields();
     BuildMatrix();
     ConnectLookups();
+    tbsBarkod = new TModelBarkodPage(Connection(), pgMain);
+    pgMain->addTab(tbsBarkod, QStringLiteral("Barkod Bilgileri"));
+    tbsFiyat = new TModelFiyatPage(Connection(), pgMain);
+    pgMain->addTab(tbsFiyat, QStringLiteral("Fiyat Bilgileri"));
+    tbsHareket = new TModelHareketPage(Connection(), pgMain);
+    pgMain->addTab(tbsHareket, QStringLiteral("Hareketler"));
+    connect(pgMain, &QTabWidget::currentChanged, this, &TfrmModelTanim::PageChanging);
+    connect(tbsHareket->btnHareket, &QPushButton::clicked, this,
+            [this] { tbsHareket->btnHareketClick(edtID->text().trimmed(), edtModelAdi->text()); });
     fKodComp = edtModelKodu;
     spBrowse->SetProcedureName(QStringLiteral("SP_MODEL_MAIN_LIST;1"));
     spDo->SetProcedureName(QString());
@@ -545,7 +555,36 @@ void TfrmModelTanim::lstVColorsColumnClick() {
 // ---------------------------------------------------------------------------
 // Loading, clearing
 
+void TfrmModelTanim::PageChanging(int AIndex) {
+    if (fRevertingPage || AIndex == pgModel)
+        return;
+    const QString id = edtID->text().trimmed();
+    if (id.isEmpty()) {
+        fRevertingPage = true;
+        pgMain->setCurrentIndex(pgModel);
+        fRevertingPage = false;
+        Prompt().SystemMessage(QStringLiteral("Lütfen Stok Seçiniz.!"));
+        return;
+    }
+    try {
+        if (AIndex == pgBarkod)
+            tbsBarkod->Load(id);
+        else if (AIndex == pgFiyat)
+            tbsFiyat->Load(id, cbxFiyatlandirma->currentIndex());
+    } catch (const EDatabaseError &e) {
+        Prompt().ErrorBox(e.Message);
+    }
+}
+
+void TfrmModelTanim::btnPrintClick() {
+    TfrmTanim::btnPrintClick();
+    tbsHareket->PrintPreview();
+}
+
 void TfrmModelTanim::Clear() {
+    // The other pages keep the model shown; only loading one clears from there.
+    if (!fLoadingModel && pgMain->currentIndex() != pgModel)
+        return;
     struct TKept {
         QString Adi, KisaAdi, Cari, CariID, Detay, DetayID;
         double Alis = 0, Satis = 0;
@@ -591,6 +630,8 @@ void TfrmModelTanim::SaveAs() {
 }
 
 void TfrmModelTanim::btnNewClick() {
+    if (pgMain->currentIndex() != pgModel)
+        return;
     TfrmTanim::btnNewClick();
     edtModelKodu->setFocus();
     const QString proc = QStringLiteral("SP_OTOMATIK_KOD_BROWSE;1");
@@ -613,7 +654,11 @@ void TfrmModelTanim::btnNewClick() {
 
 void TfrmModelTanim::spBrowseAfterScroll() {
     const bool hasRow = spBrowse->Active() && !spBrowse->Eof();
+    const int page = pgMain->currentIndex();
+    fLoadingModel = true;
     Clear();
+    fLoadingModel = false;
+    tbsHareket->ModelChanged();
     TfrmTanim::spBrowseAfterScroll();
     if (!hasRow)
         return;
@@ -641,4 +686,7 @@ void TfrmModelTanim::spBrowseAfterScroll() {
     edtMasrafYuzde->SetValue(double(qRound64(field("MASRAFYUZDE").AsFloat())));
     edtBeden->setEnabled(false);
     edtKavala->setEnabled(false);
+    // The page in view shows the model now shown.
+    if (page != pgModel)
+        pgMain->setCurrentIndex(page);
 }

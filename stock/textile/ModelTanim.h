@@ -11,6 +11,9 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TDocumentGrid;
 class TLookupEdit;
+class TModelBarkodPage;
+class TModelFiyatPage;
+class TModelHareketPage;
 class TNumberEdit;
 
 // The textile model card ("Model Tanımları"): one set of master data sold in
@@ -28,6 +31,7 @@ public:
     bool btnSaveClick() override;
     void spBrowseAfterScroll() override;
     bool FormKeyDown(QKeyEvent *AKey) override;
+    void btnPrintClick() override;
 
     // The variant matrix for the ticked colours and the scales; the stored
     // variants of a shown model come ticked, unsaved ticks are lost.
@@ -98,6 +102,15 @@ public:
     TDocumentGrid *grdMain;
     QLabel *lblInfo;
 
+    // The pages after the model page; each needs a shown model.
+    enum TPage { pgModel, pgBarkod, pgFiyat, pgHareket };
+    TModelBarkodPage *tbsBarkod;
+    TModelFiyatPage *tbsFiyat;
+    TModelHareketPage *tbsHareket;
+    // Entering a page reads it again; without a shown model only the model
+    // page can be shown.
+    void PageChanging(int AIndex);
+
 private:
     void BuildFields();
     void BuildMatrix();
@@ -116,4 +129,6 @@ private:
     bool fKeepOnSaveAs = false;
     bool fAllColoursNext = true;
     bool fBuilding = false;
+    bool fRevertingPage = false;
+    bool fLoadingModel = false;
 };

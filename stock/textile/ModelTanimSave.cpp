@@ -1,11 +1,14 @@
 #include "core/db/StoredProc.h"
 #include "core/session/CompanySettings.h"
+#include "core/session/Module.h"
 #include "core/ui/Prompt.h"
+#include "core/widgets/AlertWindow.h"
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
 #include "stock/textile/ModelMatris.h"
 #include "stock/textile/ModelTanim.h"
+#include "stock/textile/ModelTanimPages.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -50,6 +53,21 @@ QString TfrmModelTanim::InputRefusal() const {
 bool TfrmModelTanim::btnSaveClick() {
     if (!TfrmTanim::btnSaveClick())
         return false;
+    switch (pgMain->currentIndex()) {
+    case pgBarkod:
+        return tbsBarkod->Save();
+    case pgFiyat:
+        return tbsFiyat->Save();
+    case pgHareket:
+        // Nothing of its own to store; the card's new step does nothing here.
+        if (GetSetting(Connection(), QStringLiteral("KAYITSONRASIYENIKAYIT")) !=
+                QLatin1String("1") &&
+            dmdPrj)
+            dmdPrj->AlertOk()->Show();
+        return true;
+    default:
+        break;
+    }
     QString refusal = RequiredCodeRefusal();
     if (refusal.isEmpty())
         refusal = BoundRequiredError();

@@ -115,7 +115,7 @@ TEST_P(StokKartBarkod, AMissingPrefixIsAnEmptyOne) {
 
 TEST_P(StokKartBarkod, PrefixesThatCannotMakeACodeAreRefused) {
     for (const auto &[prefix, length] :
-         std::vector<std::pair<QString, int>>{{"12a", 13}, {"1234567", 8}, {"' OR 1=1 --", 13}}) {
+         std::vector<std::pair<QString, int>>{{"12a", 13}, {"12345678", 8}, {"' OR 1=1 --", 13}}) {
         SCOPED_TRACE(prefix.toStdString());
         EXPECT_THROW(NextCode(prefix, length), EDatabaseError);
     }

@@ -2,6 +2,7 @@
 #include "accounts/db/AccountsDatabase.h"
 #include "core/db/Registration.h"
 #include "stock/textile/db/ModelDatabase.h"
+#include "stock/textile/db/ModelStokDatabase.h"
 #include "stock/textile/db/TextileCodesDatabase.h"
 #include "stock/textile/reports/TextileReports.h"
 
@@ -11,5 +12,6 @@ void RegisterTextileDatabase() {
     RegisterAccountsDatabase();
     RegisterTextileCodesDatabase();
     RegisterModelDatabase();
+    RegisterModelStokDatabase();
     RegisterTextileReportDatabase();
 }
