@@ -27,18 +27,52 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QStringDecoder>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 bool IsTrimmed(QChar AChar) {
     return AChar.unicode() <= 0x20 || AChar.category() == QChar::Other_Control;
 }
 
+// While a whole file goes into one transaction, the undo pages of each
+// statement (every written stock row fires its name index's triggers) stay
+// in memory instead of a temporary file on the disk; the setting the
+// connection had comes back after the run.
+class TMemoryTempStore {
+public:
+    explicit TMemoryTempStore(TConnection &AConn) : fConn(AConn) {
+        if (fConn.Provider() != TProvider::SQLite || fConn.InTransaction())
+            return;
+        QSqlQuery &q = fConn.Exec(QStringLiteral("PRAGMA temp_store"));
+        fOld = q.next() ? q.value(0).toInt() : 0;
+        q.finish();
+        if (fOld == 2)
+            return;
+        fConn.ExecScript(QStringLiteral("PRAGMA temp_store = MEMORY"));
+        fSet = true;
+    }
+    ~TMemoryTempStore() {
+        if (!fSet || fConn.InTransaction())
+            return;
+        try {
+            fConn.ExecScript(QStringLiteral("PRAGMA temp_store = %1").arg(fOld));
+        } catch (const EDatabaseError &) {
+            // The run is over; a setting not given back costs nothing but memory.
+        }
+    }
+
+private:
+    TConnection &fConn;
+    int fOld = 0;
+    bool fSet = false;
+};
 } // namespace
 
 QString RegisterDataFile(const QString &AName) {
@@ -364,16 +398,20 @@ bool TfrmRegisterImport::btnImportClick() {
     const int n = int(lines.size());
 
     TConnection &conn = Connection();
+    std::optional<TMemoryTempStore> tempStore;
     try {
+        tempStore.emplace(conn);
         conn.BeginTrans();
     } catch (const EDatabaseError &e) {
         return Stop(e.Message, mtError);
     }
     for (int i = 0; i < n; ++i) {
-        lblInfo->setText(
-            QStringLiteral("%1 / %2 Adet %3 Kontrol Import Edildi.").arg(i).arg(n).arg(Noun()));
-        if (i % 50 == 0)
+        // The line is painted only when the window's messages are let through.
+        if (i % 50 == 0) {
+            lblInfo->setText(
+                QStringLiteral("%1 / %2 Adet %3 Kontrol Import Edildi.").arg(i).arg(n).arg(Noun()));
             QCoreApplication::processEvents();
+        }
         if (lines[i].trimmed().isEmpty())
             continue;
         const QString line = PrepareLine(lines[i]);

@@ -80,11 +80,23 @@ void StokImport(TProcContext &ctx) {
 
     const TTableDef &main = *TSchema::Company().Table(QStringLiteral("TBL_STOK_MAIN"));
     const TTableDef &barkods = *TSchema::Company().Table(QStringLiteral("TBL_STOK_BARKOD"));
-    QVariant stokId =
-        FirstId(conn,
-                QStringLiteral("SELECT STOKID AS ID FROM TBL_STOK_BARKOD WHERE BARKOD = ?") +
-                    conn.ForUpdate(),
-                {barkod});
+    // The stock of the barcode with the name it has: a name that stays as it
+    // is is left out of the change, so the name's search index is not
+    // written again for every line of a file sent once more.
+    const TDataSet known = QueryToDataSet(
+        conn,
+        QStringLiteral("SELECT B.STOKID AS ID, M.STOKADI FROM TBL_STOK_BARKOD B JOIN "
+                       "TBL_STOK_MAIN M ON M.ID = B.STOKID WHERE B.BARKOD = ?") +
+            conn.ForUpdate(),
+        {barkod});
+    QVariant stokId;
+    if (!known.IsEmpty() && !known.Value(0, QStringLiteral("ID")).IsNull()) {
+        stokId = known.Value(0, QStringLiteral("ID")).AsLargeInt();
+        const TField name = known.Value(0, QStringLiteral("STOKADI"));
+        if (!name.IsNull() && name.AsString() == values[0].second.toString())
+            values.erase(values.begin());
+    }
+    bool inserted = false;
     if (stokId.isNull()) {
         // Barcodes and stock codes are one set of names: a stock already
         // known by this code takes the barcode.
@@ -93,11 +105,13 @@ void StokImport(TProcContext &ctx) {
                              conn.ForUpdate(),
                          {barkod});
         if (stokId.isNull()) {
-            auto inserted = values;
-            inserted.emplace_back(QStringLiteral("STOKKODU"), barkod);
+            auto withCode = values;
+            withCode.emplace_back(QStringLiteral("STOKKODU"), barkod);
             stokId =
-                TableWriter::InsertIfMissing(conn, main, {QStringLiteral("STOKKODU")}, inserted);
-            if (stokId.toLongLong() == 0)
+                TableWriter::InsertIfMissing(conn, main, {QStringLiteral("STOKKODU")}, withCode);
+            // A stock just made holds the line's values already.
+            inserted = stokId.toLongLong() != 0;
+            if (!inserted)
                 stokId =
                     FirstId(conn, QStringLiteral("SELECT ID FROM TBL_STOK_MAIN WHERE STOKKODU = ?"),
                             {barkod});
@@ -108,7 +122,8 @@ void StokImport(TProcContext &ctx) {
                                       {QStringLiteral("BARKODTIPID"), TipOf(conn, barkod)},
                                       {QStringLiteral("BARKODMIKTAR"), 1}});
     }
-    TableWriter::Update(conn, main, stokId.toLongLong(), values);
+    if (!inserted)
+        TableWriter::Update(conn, main, stokId.toLongLong(), values);
     const QVariant fiyatTip = FirstValidPriceType(conn, "S");
     if (!fiyatTip.isNull()) {
         TStokFiyatChange change;
