@@ -1,6 +1,8 @@
 #include "finance/FinanceDatabase.h"
 #include "accounts/db/AccountsDatabase.h"
 #include "core/db/Registration.h"
+#include "finance/cheques/db/HediyeCekDatabase.h"
+#include "finance/db/MasrafMerkeziDatabase.h"
 #include "finance/money/db/BankaDatabase.h"
 #include "finance/money/db/FisDatabase.h"
 #include "finance/money/db/KasaDatabase.h"
@@ -9,7 +11,9 @@ void RegisterFinanceDatabase() {
     if (!FirstRegistration(&RegisterFinanceDatabase))
         return;
     RegisterAccountsDatabase();
+    RegisterMasrafMerkeziDatabase();
     RegisterKasaDatabase();
     RegisterBankaDatabase();
     RegisterFisDatabase();
+    RegisterHediyeCekDatabase();
 }

@@ -1,8 +1,12 @@
 #include "finance/FinanceForms.h"
+#include "accounts/reports/CariRaporAddon.h"
 #include "core/catalogue/ActionCatalogue.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/catalogue/KemviraAction.h"
 #include "core/db/Registration.h"
+#include "core/ui/Prompt.h"
+#include "finance/MasrafLists.h"
+#include "finance/cheques/HediyeCekTanim.h"
 #include "finance/money/BankaKodTanim.h"
 #include "finance/money/BankaTanim.h"
 #include "finance/money/DovizTanim.h"
@@ -15,6 +19,7 @@ void RegisterFinanceForms() {
     RegisterForm<TfrmKasaTipTanim>(QStringLiteral("frmKasaTipTanim"));
     RegisterForm<TfrmKasaTanim>(QStringLiteral("frmKasaTanim"));
     RegisterForm<TfrmBankaTanim>(QStringLiteral("frmBankaTanim"));
+    RegisterForm<TfrmHediyeCekTanim>(QStringLiteral("frmHediyeCekTanim"));
     for (const TBankaKodKart *kart :
          {&BankaHesapTipKart(), &BankaKrediTipKart(), &BankaPosHareketTipKart()})
         RegisterFormFactory(kart->FormName, [kart](QWidget *AParent) -> QWidget * {
@@ -23,6 +28,18 @@ void RegisterFinanceForms() {
 }
 
 void InstallFinanceHooks() {
+    // The account reports' cost-centre criterion: the chosen ID and name.
+    CariRaporLookups().MasrafMerkezi = [](QWidget *AParent) -> std::optional<TLookupChoice> {
+        TfrmlstMasraf list(AParent);
+        TLookupChoice choice;
+        list.SetParameters(TListTarget([&choice](const QString &t) { choice.ID = t; }),
+                           QStringLiteral("ID"),
+                           TListTarget([&choice](const QString &t) { choice.Text = t; }),
+                           QStringLiteral("ACIKLAMA"));
+        if (RunModal(list) != QDialog::Accepted || choice.ID.isEmpty())
+            return std::nullopt;
+        return choice;
+    };
     // The rates belong to the currency the currency form shows.
     if (TKemviraAction *action = ActionList().FindByName(QStringLiteral("actDovizKurTanim")))
         action->SetHandler([](TKemviraAction &) {

@@ -16,6 +16,7 @@
 #include "core/widgets/AlertWindow.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
+#include "finance/money/MoneyLists.h"
 #include "shell/UserAktifList.h"
 #include "shell/UserGrupTanim.h"
 #include "shell/UserRights.h"
@@ -827,11 +828,15 @@ void TfrmUserTanim::ChooseDefault(TLookupEdit *ACode, QLineEdit *AID, QLineEdit 
                                   const QString &ACaption) {
     if (!HasProcedure(AProcedure))
         return;
-    // Warehouses and accounts have their own lists; the cash boxes, banks and
-    // currencies keep the plain one until their folders bring theirs.
     std::unique_ptr<TfrmlstMain> list;
     if (AFormName == QLatin1String("frmlstDepo"))
         list = std::make_unique<TfrmlstDepo>(this, &Connection());
+    else if (AFormName == QLatin1String("frmlstKasa"))
+        list = std::make_unique<TfrmlstKasa>(this, &Connection());
+    else if (AFormName == QLatin1String("frmlstBanka"))
+        list = std::make_unique<TfrmlstBanka>(this, &Connection());
+    else if (AFormName == QLatin1String("frmlstDoviz"))
+        list = std::make_unique<TfrmlstDoviz>(this, &Connection());
     else if (AFormName == QLatin1String("frmlstCari"))
         list = std::make_unique<TfrmlstCari>(false, QString(), QString(), QString(), this,
                                              &Connection());

@@ -50,10 +50,12 @@ void RegisterCurrencies(TProcCatalogue &cat) {
     const TTableDef kur{QStringLiteral("TBL_DOVIZ_KUR"),
                         {C{QStringLiteral("TARIH"), T::DateTime, 0, true},
                          C{QStringLiteral("DOVIZID"), T::Integer, 0, true},
-                         C{QStringLiteral("DOVIZALIS"), T::Float, 0, false, 0},
-                         C{QStringLiteral("DOVIZSATIS"), T::Float, 0, false, 0},
-                         C{QStringLiteral("EFEKTIFALIS"), T::Float, 0, false, 0},
-                         C{QStringLiteral("EFEKTIFSATIS"), T::Float, 0, false, 0}},
+                         // Exact, as the documents' rates: a conversion is the same on
+                         // every database.
+                         DecimalColumn(QStringLiteral("DOVIZALIS"), 21, 6, false, 0),
+                         DecimalColumn(QStringLiteral("DOVIZSATIS"), 21, 6, false, 0),
+                         DecimalColumn(QStringLiteral("EFEKTIFALIS"), 21, 6, false, 0),
+                         DecimalColumn(QStringLiteral("EFEKTIFSATIS"), 21, 6, false, 0)},
                         {TIndexDef{{QStringLiteral("DOVIZID"), QStringLiteral("TARIH")}, true}}};
     TSchema::Company().AddTable(kur);
     TSchema::Company().AddReference(
@@ -82,8 +84,9 @@ void RegisterCurrencies(TProcCatalogue &cat) {
     cat.Register(TProcDef{
         QStringLiteral("SP_DOVIZ_KUR_INSERT"),
         {Required("@TARIH", TParamType::DateTime), Required("@DOVIZID", TParamType::Integer),
-         P("@DOVIZALIS", TParamType::Float, 0.0), P("@DOVIZSATIS", TParamType::Float, 0.0),
-         P("@EFEKTIFALIS", TParamType::Float, 0.0), P("@EFEKTIFSATIS", TParamType::Float, 0.0)},
+         ProcParams::Decimal("@DOVIZALIS", 21, 6, 0), ProcParams::Decimal("@DOVIZSATIS", 21, 6, 0),
+         ProcParams::Decimal("@EFEKTIFALIS", 21, 6, 0),
+         ProcParams::Decimal("@EFEKTIFSATIS", 21, 6, 0)},
         [](TProcContext &ctx) {
             const QDateTime day =
                 ctx.Param(QStringLiteral("@TARIH")).toDateTime().date().startOfDay();
@@ -94,13 +97,12 @@ void RegisterCurrencies(TProcCatalogue &cat) {
             found.finish();
             if (!known)
                 ctx.Raise(QStringLiteral("Döviz bulunamadı: %1").arg(dovizId));
-            const std::vector<std::pair<QString, QVariant>> rates{
-                {QStringLiteral("DOVIZALIS"), ctx.Float(QStringLiteral("@DOVIZALIS"))},
-                {QStringLiteral("DOVIZSATIS"), ctx.Float(QStringLiteral("@DOVIZSATIS"))},
-                {QStringLiteral("EFEKTIFALIS"), ctx.Float(QStringLiteral("@EFEKTIFALIS"))},
-                {QStringLiteral("EFEKTIFSATIS"), ctx.Float(QStringLiteral("@EFEKTIFSATIS"))}};
+            std::vector<std::pair<QString, QVariant>> values;
+            for (const char *rate : {"DOVIZALIS", "DOVIZSATIS", "EFEKTIFALIS", "EFEKTIFSATIS"})
+                values.emplace_back(
+                    QLatin1String(rate),
+                    QVariant::fromValue(ctx.Decimal(QStringLiteral("@") + QLatin1String(rate))));
             // Workstations fetching the day's rates at once write one row.
-            auto values = rates;
             values.emplace_back(QStringLiteral("TARIH"), day);
             values.emplace_back(QStringLiteral("DOVIZID"), dovizId);
             ctx.SetReturn(TableWriter::Upsert(ctx.Conn, Table("TBL_DOVIZ_KUR"),
@@ -137,8 +139,9 @@ void RegisterCurrencies(TProcCatalogue &cat) {
             while (q.next()) {
                 const QString code = q.value(1).toString().trimmed().toUpper();
                 const bool lira = code == QLatin1String("TL") || code == QLatin1String("TRY");
-                set.AddRow({q.value(0).toLongLong(), q.value(2),
-                            lira ? 1.0 : (q.value(3).isNull() ? 0.0 : q.value(3).toDouble())});
+                set.AddRow(
+                    {q.value(0).toLongLong(), q.value(2),
+                     QVariant::fromValue(lira ? TDecimal(1) : TField(q.value(3)).AsDecimal())});
             }
             q.finish();
             ctx.AddResult(std::move(set));

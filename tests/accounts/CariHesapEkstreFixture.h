@@ -40,6 +40,8 @@ protected:
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, layouts.path());
         cari = NewCari("C001", "Yılmaz Gıda");
         const qint64 diger = NewCari("C002", "Kaya Ticaret");
+        // The cost centre 5 that the February sale names.
+        conn->Exec("INSERT INTO TBL_MASRAF_MERKEZI (ID, ACIKLAMA) VALUES (5, 'SATIŞ')").finish();
         PostCariHareket(*conn,
                         {Row(cari, 1, At(1, 10), "1000", "0"), Row(cari, 2, At(1, 20), "0", "300"),
                          Row(cari, 3, At(2, 1), "200", "0", At(3, 3), 5),

@@ -7,6 +7,7 @@
 #include "core/text/TextRoutines.h"
 #include "tests/accounts/DepoTestSupport.h"
 #include "tests/accounts/HizliCariFixture.h"
+#include "tests/finance/MoneyHolders.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -62,6 +63,8 @@ protected:
         debt.Borc = *TDecimal::Parse("500");
         PostCariHareket(*conn, {debt});
         depo = AddDepo(*conn, TDepoSpec{QStringLiteral("D1"), AddSube(*conn, "S1", true)});
+        // The cash box 3 and the bank account 2 that the payment rows name.
+        AddMoneyHolders(*conn, doviz, {3}, {2});
         conn->Exec("INSERT INTO TBL_USER_DEFAULTS (USERID, DEPOID, DOVIZID) VALUES (?, ?, ?)",
                    {kUser, depo, doviz})
             .finish();

@@ -1,5 +1,6 @@
 #include "accounts/db/CariHareketDatabase.h"
 #include "tests/accounts/CariMainFixture.h"
+#include "tests/finance/MoneyHolders.h"
 
 #include <QDate>
 
@@ -9,6 +10,8 @@ protected:
     void SetUp() override {
         CariMainDb::SetUp();
         cari = NewCari("C001", "Yılmaz Gıda");
+        // The cash box and the bank account 3 that the vouchers name.
+        AddMoneyHolders(*conn, dovizId, {3}, {3});
     }
 
     qint64 Header(const char *AKind, int ATip, const char *AKodu) {

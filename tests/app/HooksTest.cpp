@@ -40,8 +40,8 @@ const std::map<QString, QString> kWaiting{
     {"Pos.TouchStockList", "pos: the touch stock list"},
     {"Pos.TouchAccountList", "pos: the touch account list"},
     {"Pos.PaymentScreen", "pos: the payment screen"},
-    {"Accounts.MasrafMerkeziLookup", "expenses and staff: the cost centres"},
     {"Accounts.KarZararAnalizDetay", "stock reports: the profit and loss detail"},
+    {"Accounts.SiparisTalepDepo", "requests: the warehouse order-request form"},
 };
 
 TEST(Hooks, TheShippedProgramLeavesEmptyOnlyTheHooksOfPartsItDoesNotHave) {

@@ -118,18 +118,25 @@ TEST_P(BankaDatabase, ACommissionGoesByItsIDOrWithEveryRateOfItsBank) {
               QStringList({QString::number(b)}));
     EXPECT_THROW(CallProc(*conn, "SP_BANKA_KOMISYON_DELETE;1"), EDatabaseError);
 }
-TEST_P(BankaDatabase, TheUsersDefaultBoxBankAndCurrencyAreKindsKBAndV) {
+TEST_P(BankaDatabase, TheUsersDefaultBoxBankCurrencyAndCostCentreAreKindsKBVAndM) {
     EnsureUser(*conn, 1);
     const qint64 kasa = AddKasa("K9", tipNormal), banka = AddBanka("B9");
+    const qint64 masraf = Exec(QStringLiteral("SP_MASRAF_MERKEZI_INSERT;1"),
+                               {{QStringLiteral("@ACIKLAMA"), QStringLiteral("PAZARLAMA")}});
     CallProc(*conn, "SP_USER_DEFAULTS_INSERT;1",
-             {{"@USERID", 1}, {"@KASAID", kasa}, {"@BANKAID", banka}, {"@DOVIZID", dovizId}});
+             {{"@USERID", 1},
+              {"@KASAID", kasa},
+              {"@BANKAID", banka},
+              {"@DOVIZID", dovizId},
+              {"@MASRAFMERKEZIID", masraf}});
     const struct {
         const char *Tip;
         qint64 ID;
         const char *Kod, *Ad;
     } kinds[] = {{"K", kasa, "K9", "K9 NOLU KASA"},
                  {"B", banka, "B9", "B9 BANKASI"},
-                 {"V", dovizId, "TL", "TÜRK LİRASI"}};
+                 {"V", dovizId, "TL", "TÜRK LİRASI"},
+                 {"M", masraf, "PAZARLAMA", "PAZARLAMA"}};
     for (const auto &k : kinds) {
         auto set = Open("SP_GET_DEFAULTS;1", {{"@TIP", k.Tip}});
         ASSERT_EQ(set->Data().RecordCount(), 1) << k.Tip;

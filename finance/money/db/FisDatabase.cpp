@@ -17,6 +17,7 @@ using T = TColumnType;
 struct TFisKind {
     QString Stem; // "KASA_FIS"
     QString OwnerColumn;
+    QString OwnerTable; // the cash boxes or the bank accounts
     int Odeme, Tahsilat;
     QString UsedBy;
     std::vector<TColumnDef> ExtraLineColumns;
@@ -47,8 +48,6 @@ void Declare(const TFisKind &AKind) {
     TSchema &schema = TSchema::Company();
     const QString main = MainTable(AKind);
     const QString line = LineTable(AKind);
-    // The cash boxes and bank accounts come with their own folder: until then
-    // KASAID and BANKAID name no table.
     schema.AddTable(
         {main,
          {C{AKind.OwnerColumn, T::Integer, 0, true},
@@ -86,6 +85,7 @@ void Declare(const TFisKind &AKind) {
     // that a voucher names stays. The account movement of a line is the
     // voucher's to remove, never the movement report's.
     schema.AddReference({line, QStringLiteral("BELGEID"), main, true, AKind.UsedBy});
+    schema.AddReference({main, AKind.OwnerColumn, AKind.OwnerTable, false, AKind.UsedBy});
     schema.AddReference(
         {main, QStringLiteral("DOVIZID"), QStringLiteral("TBL_DOVIZ_MAIN"), false, AKind.UsedBy});
     for (const auto &[column, target] :
@@ -190,6 +190,7 @@ const std::vector<TFisKind> &Kinds() {
     static const std::vector<TFisKind> kinds{
         {QStringLiteral("KASA_FIS"),
          QStringLiteral("KASAID"),
+         QStringLiteral("TBL_KASA_MAIN"),
          11,
          12,
          QStringLiteral("Kasa Fişi"),
@@ -197,6 +198,7 @@ const std::vector<TFisKind> &Kinds() {
          {QStringLiteral("KASAHAREKETID")}},
         {QStringLiteral("BANKA_FIS"),
          QStringLiteral("BANKAID"),
+         QStringLiteral("TBL_BANKA_MAIN"),
          13,
          14,
          QStringLiteral("Banka Fişi"),

@@ -1,0 +1,10 @@
+#include "finance/MasrafLists.h"
+
+TfrmlstMasraf::TfrmlstMasraf(QWidget *parent, TConnection *AConn, bool AMultiSelect)
+    : TfrmlstMain(AMultiSelect, QStringLiteral("ID"), QString(), QString(), parent) {
+    DefineList(*this, AConn, QStringLiteral("frmlstMasraf"),
+               QStringLiteral("Masraf Merkezi Listesi"), QStringLiteral("SP_MASRAF_MERKEZI_LIST;1"),
+               {TListColumn{QStringLiteral("ACIKLAMA"), QStringLiteral("Masraf Merkezi")},
+                TListColumn{QStringLiteral("SUBEADI"), QStringLiteral("Şube Adı")}},
+               {"SUBEID", "SUBEKODU", "MUHASEBENO"});
+}

@@ -1,0 +1,14 @@
+#pragma once
+#include "core/forms/ListMain.h"
+
+class TConnection;
+
+// "Masraf Merkezi Listesi": the cost centres with their branch. Callers hand
+// their hidden ID edit and their text edit through SetParameters (ID field
+// "ID") and take ACIKLAMA; SUBEID, SUBEKODU and MUHASEBENO ride along.
+class TfrmlstMasraf : public TfrmlstMain {
+    Q_OBJECT
+public:
+    explicit TfrmlstMasraf(QWidget *parent = nullptr, TConnection *AConn = nullptr,
+                           bool AMultiSelect = false);
+};
