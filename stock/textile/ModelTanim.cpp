@@ -4,6 +4,7 @@
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
+#include "core/hooks/Hooks.h"
 #include "core/session/CompanySettings.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
@@ -352,6 +353,16 @@ void TfrmModelTanim::ConnectLookups() {
             open(list, edtOzelKodID[size_t(i)], edtOzelKod[size_t(i)], "OZELKOD");
             LookupOzelKodNo = 0;
         });
+    // The detail codes are the ledger's list; without the ledger the button
+    // opens nothing.
+    on(edtDetayKod, [this, open] {
+        const auto &detailCodes = Hooks().Ledger.DetailCodeList;
+        if (!detailCodes)
+            return;
+        std::unique_ptr<TfrmlstMain> list(detailCodes(this, &Connection()));
+        if (list)
+            open(*list, edtDetayKodID, edtDetayKod, "DETAYNO");
+    });
     on(edtBeden, [this] { edtBedenLookup(); });
     on(edtKavala, [this] { edtKavalaLookup(); });
     on(edtModelKodu, [this] { btnSearchClick(); });

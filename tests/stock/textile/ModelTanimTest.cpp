@@ -1,11 +1,15 @@
 // The model card: the variant matrix, the code caps, the save's refusals and
 // the variants with their stock cards.
 #include "stock/textile/ModelTanim.h"
+#include "core/db/Procedures.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/ListMain.h"
+#include "core/hooks/Hooks.h"
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
 #include "stock/textile/ModelMatris.h"
+#include "tests/stock/ListChoose.h"
 #include "tests/stock/textile/TextileFixture.h"
 
 #include <QComboBox>
@@ -352,6 +356,44 @@ TEST_P(ModelTanim, ASaveAsCopyKeepsTheSharedFieldsAndForgetsTheModel) {
     EXPECT_TRUE(form->edtModelAdi->text().isEmpty());
     EXPECT_EQ(form->cbxCalismaSekli->currentIndex(), 0);
 }
+
+// The detail code is chosen from the ledger's list; while there is no ledger
+// the button opens nothing and the field stays empty.
+TEST_P(ModelTanim, TheDetailCodeComesFromTheLedgersList) {
+    TProcCatalogue catalogue = TProcCatalogue::Company();
+    catalogue.Register(TProcDef{"SP_TEST_DETAY_KOD_LIST",
+                                {},
+                                [](TProcContext &ctx) {
+                                    TDataSet set(QStringList{"ID", "DETAYNO"});
+                                    set.AddRow({7, "120.01"});
+                                    set.AddRow({9, "320.05"});
+                                    ctx.AddResult(std::move(set));
+                                },
+                                true});
+    conn->SetCatalogue(&catalogue);
+    const auto saved = Hooks().Ledger.DetailCodeList.Function();
+    THolder<TfrmModelTanim> form(NewCard());
+    form->btnNew->click();
+
+    Hooks().Ledger.DetailCodeList = nullptr;
+    emit form->edtDetayKod->LookupRequested();
+    EXPECT_TRUE(form->edtDetayKodID->text().isEmpty());
+
+    Hooks().Ledger.DetailCodeList = [](QWidget *AParent, TConnection *AConn) -> TfrmlstMain * {
+        auto *list = new TfrmlstMain(false, QString(), QString(), QString(), AParent);
+        DefineList(*list, AConn, "frmlstDetayKod", "Detay Kodları", "SP_TEST_DETAY_KOD_LIST;1",
+                   {TListColumn{"DETAYNO", "Detay No", 100}});
+        return list;
+    };
+    prompt.Scripted().AnswerModal([](QDialog &d) { return Choose(d, "DETAYNO", "320.05"); });
+    emit form->edtDetayKod->LookupRequested();
+    EXPECT_EQ(form->edtDetayKodID->text(), "9");
+    EXPECT_EQ(form->edtDetayKod->text(), "320.05");
+
+    Hooks().Ledger.DetailCodeList = saved;
+    conn->SetCatalogue(nullptr);
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Backends, ModelTanim, ::testing::ValuesIn(TestBackends()),
