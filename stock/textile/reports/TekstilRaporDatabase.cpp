@@ -325,11 +325,16 @@ int ReportTip(const TProcContext &ctx) {
 
 void EnvanterBody(TProcContext &ctx) {
     const int tip = ReportTip(ctx);
+    // Two plain sums subtracted here: a difference per movement row would be
+    // half a million function calls on SQLite.
     const TDataSet sums =
-        StockSums(ctx, QStringLiteral("SUM(DECIMAL_SUB(H.GIRENMIKTAR, H.CIKANMIKTAR)) AS BAKIYE"),
+        StockSums(ctx, QStringLiteral("SUM(H.GIRENMIKTAR) AS GIREN, SUM(H.CIKANMIKTAR) AS CIKAN"),
                   {}, DayEnd(ctx, QStringLiteral("@TARIH")));
-    ctx.AddResult(BuildResult(ctx.Conn, IdList(ctx.Str(QStringLiteral("@MODELIDS"))),
-                              ReadRakamlar(sums, 1), {QStringLiteral("BAKIYE")}, tip));
+    TRakamlar bakiyeler = ReadRakamlar(sums, 2);
+    for (std::vector<TDecimal> &figures : bakiyeler)
+        figures = {figures[0] - figures[1]};
+    ctx.AddResult(BuildResult(ctx.Conn, IdList(ctx.Str(QStringLiteral("@MODELIDS"))), bakiyeler,
+                              {QStringLiteral("BAKIYE")}, tip));
 }
 
 // The unit price of each stock in the price choice.
