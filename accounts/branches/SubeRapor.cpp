@@ -177,19 +177,8 @@ TSubeRaporHooks &SubeRaporHooks() {
 }
 
 std::vector<TSubeSecim> UserSubeleri(TConnection &AConn, int AUserID) {
+    const std::vector<QVariant> ids = TfrmRaporTanim::UserBranchIDs(AConn, AUserID);
     TQuery query(&AConn);
-    query.SetSQL(QStringLiteral("SELECT SUBEIDS FROM TBL_USER_MAIN WHERE ID = ?"));
-    query.AddValue(AUserID);
-    query.Open();
-    std::vector<QVariant> ids;
-    if (!query.IsEmpty())
-        for (const QString &part :
-             query.FieldByName(QStringLiteral("SUBEIDS")).AsString().split(QLatin1Char(','))) {
-            bool ok = false;
-            const qint64 id = part.trimmed().toLongLong(&ok);
-            if (ok)
-                ids.emplace_back(id);
-        }
     std::vector<TSubeSecim> subeler;
     if (ids.empty())
         return subeler;

@@ -667,12 +667,11 @@ void TfrmRaporTanim::rgpMailClick(int AIndex) {
 // ---------------------------------------------------------------------------
 // Warehouses
 
-std::vector<TReportDepot> TfrmRaporTanim::UserDepots(TConnection &AConn, int AUserID) {
+std::vector<QVariant> TfrmRaporTanim::UserBranchIDs(TConnection &AConn, int AUserID) {
     TQuery query(&AConn);
     query.SetSQL(QStringLiteral("SELECT SUBEIDS FROM TBL_USER_MAIN WHERE ID = ?"));
     query.AddValue(AUserID);
     query.Open();
-    // The branch list is split here; only whole numbers become bound values.
     std::vector<QVariant> branches;
     if (!query.IsEmpty())
         for (const QString &part :
@@ -682,6 +681,12 @@ std::vector<TReportDepot> TfrmRaporTanim::UserDepots(TConnection &AConn, int AUs
             if (ok)
                 branches.push_back(id);
         }
+    return branches;
+}
+
+std::vector<TReportDepot> TfrmRaporTanim::UserDepots(TConnection &AConn, int AUserID) {
+    const std::vector<QVariant> branches = UserBranchIDs(AConn, AUserID);
+    TQuery query(&AConn);
     std::vector<TReportDepot> depots;
     if (branches.empty())
         return depots;

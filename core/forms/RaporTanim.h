@@ -110,6 +110,9 @@ public:
     static QString ExportFileName(int AIndex, const QDateTime &AAt);
     static QString ExportFolder();
 
+    // The IDs of the user's branches (TBL_USER_MAIN.SUBEIDS), split here:
+    // only whole numbers, as values to bind, never as SQL text.
+    static std::vector<QVariant> UserBranchIDs(TConnection &AConn, int AUserID);
     // The warehouses of the user's branches, ordered by the head-office flag.
     // Database errors raise EDatabaseError.
     static std::vector<TReportDepot> UserDepots(TConnection &AConn, int AUserID);
