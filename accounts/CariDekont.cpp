@@ -4,6 +4,7 @@
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/MovementReportTools.h"
+#include "core/text/DecimalWide.h"
 #include "core/text/Regional.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
@@ -19,14 +20,9 @@
 
 namespace CariDekont {
 namespace {
-using TWide = __int128;
-
-TWide MantissaOf(const TDecimal &AValue) {
-    TWide m = 0;
-    for (const QChar c : AValue.MantissaDigits())
-        m = m * 10 + (c.unicode() - u'0');
-    return AValue.IsNegative() ? -m : m;
-}
+using DecimalWide::FromMantissa;
+using DecimalWide::MantissaOf;
+using DecimalWide::TWide;
 
 TWide Power10(int AExponent) {
     TWide p = 1;
@@ -44,23 +40,6 @@ TWide DivideRounded(TWide ANumerator, TWide ADenominator) {
     if (2 * absR >= absD)
         q += ((ANumerator < 0) != (ADenominator < 0)) ? -1 : 1;
     return q;
-}
-
-TDecimal FromWide(TWide AMantissa, int AScale) {
-    const bool negative = AMantissa < 0;
-    TWide m = negative ? -AMantissa : AMantissa;
-    QString digits;
-    do {
-        digits.prepend(QChar(u'0' + int(m % 10)));
-        m /= 10;
-    } while (m > 0);
-    while (digits.size() <= AScale)
-        digits.prepend(QLatin1Char('0'));
-    if (AScale > 0)
-        digits.insert(digits.size() - AScale, QLatin1Char('.'));
-    if (negative)
-        digits.prepend(QLatin1Char('-'));
-    return TDecimal::Parse(digits).value_or(TDecimal());
 }
 
 // The operands with at most 10 decimals, so that their products stay well
@@ -86,8 +65,8 @@ TDecimal Multiply(const TDecimal &AValue, const TDecimal &AOther, int ADecimals)
     const TWide product = MantissaOf(a) * MantissaOf(b);
     const int scale = a.Scale() + b.Scale();
     if (scale <= ADecimals)
-        return FromWide(product * Power10(ADecimals - scale), ADecimals);
-    return FromWide(DivideRounded(product, Power10(scale - ADecimals)), ADecimals);
+        return FromMantissa(product * Power10(ADecimals - scale), ADecimals);
+    return FromMantissa(DivideRounded(product, Power10(scale - ADecimals)), ADecimals);
 }
 
 TDecimal Divide(const TDecimal &AValue, const TDecimal &AOther, int ADecimals) {
@@ -96,7 +75,7 @@ TDecimal Divide(const TDecimal &AValue, const TDecimal &AOther, int ADecimals) {
     if (denominator == 0)
         return TDecimal();
     const TWide numerator = MantissaOf(a) * Power10(b.Scale() + ADecimals);
-    return FromWide(DivideRounded(numerator, denominator), ADecimals);
+    return FromMantissa(DivideRounded(numerator, denominator), ADecimals);
 }
 
 TTutar BorcChanged(TTutar A) {

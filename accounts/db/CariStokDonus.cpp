@@ -1,4 +1,5 @@
 #include "accounts/db/CariStokDonus.h"
+#include "core/text/DecimalWide.h"
 
 namespace {
 using Int = __int128;
@@ -24,24 +25,6 @@ TParts PartsOf(const TDecimal &AValue) {
     if (negative)
         p.Mantissa = -p.Mantissa;
     return p;
-}
-
-TDecimal FromParts(Int AMantissa, int AScale) {
-    const bool negative = AMantissa < 0;
-    if (negative)
-        AMantissa = -AMantissa;
-    QString digits;
-    do {
-        digits.prepend(QChar(u'0' + int(AMantissa % 10)));
-        AMantissa /= 10;
-    } while (AMantissa > 0);
-    while (digits.size() <= AScale)
-        digits.prepend(QLatin1Char('0'));
-    if (AScale > 0)
-        digits.insert(digits.size() - AScale, QLatin1Char('.'));
-    if (negative)
-        digits.prepend(QLatin1Char('-'));
-    return TDecimal::Parse(digits).value_or(TDecimal());
 }
 
 Int Power10(int AExponent) {
@@ -85,8 +68,8 @@ TDecimal DivideHalfEven(const TDecimal &A, const TDecimal &B, int ADecimals) {
         return TDecimal::FromDouble(A.ToDouble() / B.ToDouble())
             .value_or(TDecimal())
             .Rounded(ADecimals);
-    return FromParts(DivideRounded(a.Mantissa * Power10(up), b.Mantissa * Power10(a.Scale)),
-                     ADecimals);
+    return DecimalWide::FromMantissa(
+        DivideRounded(a.Mantissa * Power10(up), b.Mantissa * Power10(a.Scale)), ADecimals);
 }
 
 TDecimal MultiplyHalfEven(const TDecimal &A, const TDecimal &B, int ADecimals) {
@@ -98,8 +81,8 @@ TDecimal MultiplyHalfEven(const TDecimal &A, const TDecimal &B, int ADecimals) {
     const Int product = a.Mantissa * b.Mantissa;
     const int scale = a.Scale + b.Scale;
     if (scale <= ADecimals)
-        return FromParts(product, scale);
-    return FromParts(DivideRounded(product, Power10(scale - ADecimals)), ADecimals);
+        return DecimalWide::FromMantissa(product, scale);
+    return DecimalWide::FromMantissa(DivideRounded(product, Power10(scale - ADecimals)), ADecimals);
 }
 
 TCariStokDonus CariStokDonus(const TDecimal &AOrtCikisFiyat, const TDecimal &AOran,

@@ -3,7 +3,7 @@
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
-#include "core/text/Decimal.h"
+#include "core/text/DecimalWide.h"
 #include "stock/db/StokHareketDatabase.h"
 #include "stock/textile/db/ModelDatabase.h"
 
@@ -115,13 +115,7 @@ TDecimal DecimalOf(const QVariant &AValue) {
 constexpr int kFiyatBasamak = 6;
 constexpr int kTutarBasamak = 2;
 
-// The mantissa of a decimal as a whole number (the value times 10^Scale()).
-__int128 MantissaOf(const TDecimal &AValue) {
-    __int128 m = 0;
-    for (const QChar c : AValue.MantissaDigits())
-        m = m * 10 + (c.unicode() - '0');
-    return AValue.IsNegative() ? -m : m;
-}
+using DecimalWide::MantissaOf;
 
 // AValue / 10^AScale rounded half away from zero to ADecimals decimals.
 TDecimal FromScaled(__int128 AValue, int AScale, int ADecimals) {
@@ -135,16 +129,7 @@ TDecimal FromScaled(__int128 AValue, int AScale, int ADecimals) {
             AValue += rest < 0 ? -1 : 1;
         AScale = ADecimals;
     }
-    const bool negative = AValue < 0;
-    __int128 v = negative ? -AValue : AValue;
-    QString digits;
-    do {
-        digits.prepend(QChar(char16_t(u'0' + int(v % 10))));
-        v /= 10;
-    } while (v != 0);
-    return TDecimal::Parse((negative ? QStringLiteral("-") : QString()) + digits +
-                           QStringLiteral("e-") + QString::number(AScale))
-        .value_or(TDecimal());
+    return DecimalWide::FromMantissa(AValue, AScale);
 }
 
 // 10^AExponent when it fits the 38 digits, 0 otherwise.
