@@ -1,6 +1,7 @@
 #include "app/common/DatabaseObjects.h"
 #include "app/common/FirstRun.h"
 #include "app/common/Forms.h"
+#include "core/platform/Memory.h"
 #include "core/platform/TimeZone.h"
 #include "core/text/Regional.h"
 #include "shell/Startup.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char **argv) {
     PinLocalTimeZone();
+    KeepFreedMemory();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Talvo"));
     ApplyRegionalSettings();

@@ -1,4 +1,5 @@
 #include "app/common/DatabaseObjects.h"
+#include "core/platform/Memory.h"
 #include "core/platform/TimeZone.h"
 #include "core/text/Regional.h"
 #include "setup-tool/Settings.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char **argv) {
     PinLocalTimeZone();
+    KeepFreedMemory();
     if (argc <= 1) {
         // Started without arguments (as Talvo's login does): the settings window.
         QApplication app(argc, argv);

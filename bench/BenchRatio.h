@@ -2,6 +2,7 @@
 // What every benchmark here prints after its table: the time of one run
 // against another of the same run, so that a goal is a ratio, not a figure
 // that depends on the machine.
+#include "core/platform/Memory.h"
 #include "core/platform/TimeZone.h"
 
 #include <benchmark/benchmark.h>
@@ -66,6 +67,6 @@ inline void RunBareQuery(benchmark::State &state, const QSqlDatabase &ADatabase,
         std::fprintf(stderr, "row counts differ: layer %d, bare %d\n", AExpectedRows, rows);
 }
 
-// The programs pin the local time zone first thing in main; a benchmark
-// measures the same conversions, pinned before its main runs.
-inline const bool kTimeZonePinned = (PinLocalTimeZone(), true);
+// The programs pin the local time zone and set how freed memory is kept
+// first thing in main; a benchmark measures the same, set before its main runs.
+inline const bool kTimeZonePinned = (PinLocalTimeZone(), KeepFreedMemory(), true);

@@ -1,6 +1,8 @@
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/PgLibrary.h"
 #include "core/db/Procedures.h"
+#include "core/db/RowReader.h"
 #include "core/text/Decimal.h"
 
 #include <QAtomicInt>
@@ -228,10 +230,15 @@ struct TConnection::Statements {
         std::shared_ptr<void> Data;
     };
     QHash<QString, Entry *> Cache;
+    // The readers' statements on SQLite, on the driver's own connection.
+    TSqliteStatements Raw;
+    sqlite3 *Db = nullptr;
+    std::shared_ptr<void> Unkept;
     ~Statements() { qDeleteAll(Cache); }
     void Clear() {
         qDeleteAll(Cache);
         Cache.clear();
+        Raw.Clear();
     }
     void FinishAll() {
         for (Entry *e : std::as_const(Cache))
@@ -452,6 +459,7 @@ bool TConnection::Open(QString *error, bool createFile) {
             Close();
             return fail(QStringLiteral("SQLite bağlantısına ondalık sayı işlevleri eklenemedi."));
         }
+        fStatements->Db = h;
         QSqlQuery q(fDb);
         // WAL lets other workstations read while one writes.
         if (!fReadOnly)
@@ -487,6 +495,7 @@ void TConnection::Close() {
         fDb = QSqlDatabase();
         QSqlDatabase::removeDatabase(fName);
     }
+    fStatements->Db = nullptr;
     fProvider = TProvider::None;
     fReadOnly = false;
 }
@@ -516,40 +525,6 @@ EDatabaseError ErrorOf(const QSqlError &e) {
     return EDatabaseError(text, ok ? number : 50000);
 }
 
-// The PostgreSQL client library that Qt's driver is built on. The driver
-// reports only the first result of a text of several statements, so a later
-// statement that fails (and rolls the whole text back) would pass for a
-// success; the library's own call returns the result that failed. The driver
-// has loaded the library already; its functions are looked up there.
-struct TPq {
-    using TExec = void *(*)(void *, const char *);
-    using TStatus = int (*)(const void *);
-    using TMessage = char *(*)(const void *);
-    using TField = char *(*)(const void *, int);
-    using TClear = void (*)(void *);
-    TExec Exec = nullptr;
-    TStatus Status = nullptr;
-    TMessage Message = nullptr;
-    TField Field = nullptr;
-    TClear Clear = nullptr;
-    bool Ok() const { return Exec && Status && Message && Field && Clear; }
-
-    static const TPq &Get() {
-        static const TPq pq = [] {
-            TPq p;
-            void *lib = dlopen("libpq.so.5", RTLD_NOW | RTLD_NOLOAD);
-            if (!lib)
-                return p;
-            p.Exec = reinterpret_cast<TExec>(dlsym(lib, "PQexec"));
-            p.Status = reinterpret_cast<TStatus>(dlsym(lib, "PQresultStatus"));
-            p.Message = reinterpret_cast<TMessage>(dlsym(lib, "PQresultErrorMessage"));
-            p.Field = reinterpret_cast<TField>(dlsym(lib, "PQresultErrorField"));
-            p.Clear = reinterpret_cast<TClear>(dlsym(lib, "PQclear"));
-            return p;
-        }();
-        return pq;
-    }
-};
 // libpq's ExecStatusType and PG_DIAG_SQLSTATE.
 constexpr int kPgFatalError = 7;
 constexpr int kPgBadResponse = 5;
@@ -661,6 +636,39 @@ QSqlQuery &TConnection::Exec(const QString &sql, const std::vector<QVariant> &bi
     }
     AData = &entry->Data;
     return *q;
+}
+
+TRowReader TConnection::Read(const QString &sql, const std::vector<QVariant> &binds) {
+    std::shared_ptr<void> *data = nullptr;
+    return Read(sql, binds, data);
+}
+
+TRowReader TConnection::Read(const QString &sql, const std::vector<QVariant> &binds,
+                             std::shared_ptr<void> *&AData) {
+    if (!Connected())
+        throw EDatabaseError(QStringLiteral("Veri tabanı bağlantısı açık değil."));
+    if (fProvider != TProvider::SQLite || !fStatements->Db) {
+        // A query of the reader's own, streaming its rows as Exec's do.
+        auto q = std::make_unique<QSqlQuery>(fDb);
+        q->setForwardOnly(true);
+        if (!q->prepare(sql))
+            throw ErrorOf(q->lastError());
+        for (size_t i = 0; i < binds.size(); ++i)
+            q->bindValue(int(i), Bindable(binds[i]));
+        if (!q->exec())
+            throw ErrorOf(q->lastError());
+        // Nothing is kept with a statement that is not kept.
+        fStatements->Unkept.reset();
+        AData = &fStatements->Unkept;
+        return TRowReader(std::move(q));
+    }
+    if (fStatements->Raw.Count() >= kMaxCachedStatements)
+        fStatements->Raw.Clear();
+    std::vector<QVariant> values;
+    values.reserve(binds.size());
+    for (const QVariant &b : binds)
+        values.push_back(Bindable(b));
+    return fStatements->Raw.Read(fStatements->Db, sql, values, AData);
 }
 
 void TConnection::ExecScript(const QString &sql) {

@@ -8,6 +8,7 @@
 
 class QSqlQuery;
 class TProcCatalogue;
+class TRowReader; // core/db/RowReader.h
 
 // What a write on a database opened for reading only is told.
 extern const char *const kReadOnlyDatabaseText;
@@ -104,6 +105,11 @@ public:
     // The same, also handing back a slot that lives with the cached statement
     // (and goes with it), where a reader keeps what it learned of the result.
     QSqlQuery &Exec(const QString &sql, const std::vector<QVariant> &binds,
+                    std::shared_ptr<void> *&AData);
+    // Runs a statement whose rows are read one by one through the reader
+    // (see TRowReader): the way for readers of many rows. The slot is as Exec's.
+    TRowReader Read(const QString &sql, const std::vector<QVariant> &binds = {});
+    TRowReader Read(const QString &sql, const std::vector<QVariant> &binds,
                     std::shared_ptr<void> *&AData);
     // Runs a text of several statements without parameters (scripts, DDL).
     // The first statement that fails stops the text and raises its error; a

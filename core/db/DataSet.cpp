@@ -1,6 +1,73 @@
 #include "core/db/DataSet.h"
 #include "core/db/DbError.h"
 
+namespace {
+// ACount digits from AAt; -1 when one of them is no digit.
+template <typename TChar> int DigitsAt(const TChar *AText, qsizetype AAt, int ACount) {
+    int v = 0;
+    for (int i = 0; i < ACount; ++i) {
+        const auto c = char16_t(AText[AAt + i]);
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// The fixed layouts every date column holds, read digit by digit: a report
+// reads hundreds of thousands of them, and the general parser costs more
+// than the rest of a row.
+template <typename TChar> QDateTime FixedIsoDateTime(const TChar *t, qsizetype n) {
+    auto at = [&](qsizetype i) { return char16_t(t[i]); };
+    if (n < 10 || at(4) != u'-' || at(7) != u'-')
+        return QDateTime();
+    const int y = DigitsAt(t, 0, 4), mo = DigitsAt(t, 5, 2), d = DigitsAt(t, 8, 2);
+    const QDate date(y, mo, d);
+    if (y < 0 || mo < 0 || d < 0 || !date.isValid())
+        return QDateTime();
+    if (n == 10)
+        return date.startOfDay();
+    if ((n != 19 && n != 23) || (at(10) != u'T' && at(10) != u' ') || at(13) != u':' ||
+        at(16) != u':' || (n == 23 && at(19) != u'.'))
+        return QDateTime();
+    const int h = DigitsAt(t, 11, 2), mi = DigitsAt(t, 14, 2), s = DigitsAt(t, 17, 2);
+    const int ms = n == 23 ? DigitsAt(t, 20, 3) : 0;
+    const QTime time(h, mi, s, ms);
+    if (h < 0 || mi < 0 || s < 0 || ms < 0 || !time.isValid())
+        return QDateTime();
+    return QDateTime(date, time);
+}
+
+// Anything else ISO allows (an offset, fewer or more fractional digits).
+QDateTime GeneralIsoDateTime(QString s) {
+    s.replace(QLatin1Char(' '), QLatin1Char('T'));
+    QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(s, Qt::ISODate);
+    if (!dt.isValid()) {
+        const QDate d = QDate::fromString(s, Qt::ISODate);
+        if (d.isValid())
+            dt = d.startOfDay();
+    }
+    return dt;
+}
+} // namespace
+
+QDateTime DateTimeFromIsoText(const char *AText, qsizetype ALength) {
+    while (ALength > 0 && *AText == ' ')
+        ++AText, --ALength;
+    while (ALength > 0 && AText[ALength - 1] == ' ')
+        --ALength;
+    const QDateTime dt = FixedIsoDateTime(AText, ALength);
+    return dt.isValid() ? dt : GeneralIsoDateTime(QString::fromUtf8(AText, ALength));
+}
+
+QDateTime DateTimeFromIsoText(QStringView AText) {
+    const QStringView text = AText.trimmed();
+    const QDateTime dt = FixedIsoDateTime(text.utf16(), text.size());
+    return dt.isValid() ? dt : GeneralIsoDateTime(text.toString());
+}
+
 QString TField::AsString() const {
     if (IsNull())
         return QString();
@@ -68,17 +135,9 @@ QDateTime TField::AsDateTime() const {
     if (fValue.typeId() == QMetaType::QDate)
         return fValue.toDate().startOfDay();
     // SQLite keeps dates as ISO text.
-    QString s = fValue.toString().trimmed();
-    s.replace(QLatin1Char(' '), QLatin1Char('T'));
-    QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
-    if (!dt.isValid())
-        dt = QDateTime::fromString(s, Qt::ISODate);
-    if (!dt.isValid()) {
-        const QDate d = QDate::fromString(s, Qt::ISODate);
-        if (d.isValid())
-            dt = d.startOfDay();
-    }
-    return dt;
+    if (fValue.typeId() == QMetaType::QString)
+        return DateTimeFromIsoText(*static_cast<const QString *>(fValue.constData()));
+    return DateTimeFromIsoText(fValue.toString());
 }
 
 TDataSet::TDataSet(QStringList columns) : fColumns(std::move(columns)) {

@@ -7,6 +7,13 @@
 #include <QVariant>
 #include <vector>
 
+// A date and time as the databases' texts hold it ("2026-03-01T14:05:00",
+// with or without milliseconds, a blank for the "T", or a date alone), in
+// local time; an invalid QDateTime when the text is none of those.
+QDateTime DateTimeFromIsoText(QStringView AText);
+// The same over ALength bytes of UTF-8 (a database's own text).
+QDateTime DateTimeFromIsoText(const char *AText, qsizetype ALength);
+
 // A value of the current row, read the way forms read fields: empty texts and
 // zeros for NULL, so callers need no null checks unless they ask `IsNull`.
 class TField {

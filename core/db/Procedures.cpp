@@ -1,6 +1,7 @@
 #include "core/db/Procedures.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/RowReader.h"
 #include "core/db/Schema.h"
 #include "core/text/Decimal.h"
 
@@ -174,9 +175,8 @@ sqlite3_stmt *SqliteStatement(const QSqlQuery &q) {
     return *static_cast<sqlite3_stmt *const *>(handle.constData());
 }
 
-std::vector<char> SqliteColumnKinds(const QSqlQuery &q, int n) {
+std::vector<char> SqliteColumnKinds(sqlite3_stmt *stmt, int n) {
     std::vector<char> kinds(size_t(n), kPlain);
-    sqlite3_stmt *stmt = SqliteStatement(q);
     if (!stmt)
         return kinds;
     for (int i = 0; i < n; ++i) {
@@ -199,10 +199,7 @@ std::vector<char> SqliteColumnKinds(const QSqlQuery &q, int n) {
 QVariant SqliteDate(const QVariant &v) {
     if (v.typeId() != QMetaType::QString)
         return v;
-    const QString text = v.toString();
-    QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!dt.isValid())
-        dt = QDateTime::fromString(text, Qt::ISODate);
+    const QDateTime dt = DateTimeFromIsoText(*static_cast<const QString *>(v.constData()));
     return dt.isValid() ? QVariant(dt) : v;
 }
 
@@ -248,7 +245,7 @@ std::shared_ptr<TResultShape> ShapeOf(TConnection &conn, const QSqlQuery &q) {
     }
     shape->Prototype = TDataSet(columns);
     if (conn.Provider() == TProvider::SQLite) {
-        shape->Kinds = SqliteColumnKinds(q, rec.count());
+        shape->Kinds = SqliteColumnKinds(SqliteStatement(q), rec.count());
     } else {
         shape->Kinds.assign(size_t(rec.count()), kPlain);
         for (int i = 0; i < rec.count(); ++i)
@@ -261,7 +258,71 @@ std::shared_ptr<TResultShape> ShapeOf(TConnection &conn, const QSqlQuery &q) {
 }
 } // namespace
 
+namespace {
+// SQLite: the shape from the statement the reader holds.
+std::shared_ptr<TResultShape> SqliteShapeOf(const TRowReader &AReader) {
+    auto shape = std::make_shared<TResultShape>();
+    const int n = AReader.ColumnCount();
+    QStringList columns;
+    columns.reserve(n);
+    for (int i = 0; i < n; ++i)
+        columns << AReader.ColumnName(i);
+    shape->Prototype = TDataSet(columns);
+    shape->Kinds = SqliteColumnKinds(AReader.SqliteStatement(), n);
+    shape->AnyKind = std::find_if(shape->Kinds.begin(), shape->Kinds.end(),
+                                  [](char k) { return k != kPlain; }) != shape->Kinds.end();
+    return shape;
+}
+
+// A row's value of a column of the kind, read from the reader's own cursor:
+// dates and decimals from their bytes, a text that is none stays a text.
+QVariant SqliteValue(const TRowReader &AReader, int i, char AKind) {
+    switch (AKind) {
+    case kSqliteDate: {
+        if (AReader.IsNull(i))
+            return AReader.Value(i);
+        const QDateTime dt = AReader.DateTime(i);
+        return dt.isValid() ? QVariant(dt) : AReader.Value(i);
+    }
+    case kSqliteDecimal:
+        if (AReader.IsNull(i))
+            return AReader.Value(i);
+        [[fallthrough]];
+    case kSqliteComputed:
+        if (AKind == kSqliteDecimal || AReader.IsComputedDecimal(i))
+            if (const std::optional<TDecimal> d = AReader.DecimalValue(i))
+                return QVariant::fromValue(*d);
+        return AReader.Value(i);
+    default:
+        return AReader.Value(i);
+    }
+}
+
+TDataSet SqliteQueryToDataSet(TConnection &conn, const QString &sql,
+                              const std::vector<QVariant> &binds) {
+    std::shared_ptr<void> *slot = nullptr;
+    TRowReader reader = conn.Read(sql, binds, slot);
+    auto shape = std::static_pointer_cast<TResultShape>(*slot);
+    if (!shape || reader.ColumnCount() != shape->Prototype.Columns().size()) {
+        shape = SqliteShapeOf(reader);
+        *slot = shape;
+    }
+    TDataSet set = shape->Prototype;
+    const int n = int(set.Columns().size());
+    const char *kinds = shape->Kinds.data();
+    while (reader.Next()) {
+        std::vector<QVariant> &row = set.AppendRow();
+        for (int i = 0; i < n; ++i)
+            row[size_t(i)] = SqliteValue(reader, i, kinds[i]);
+    }
+    set.First();
+    return set;
+}
+} // namespace
+
 TDataSet QueryToDataSet(TConnection &conn, const QString &sql, const std::vector<QVariant> &binds) {
+    if (conn.Provider() == TProvider::SQLite)
+        return SqliteQueryToDataSet(conn, sql, binds);
     std::shared_ptr<void> *slot = nullptr;
     QSqlQuery &q = conn.Exec(sql, binds, slot);
     auto shape = std::static_pointer_cast<TResultShape>(*slot);

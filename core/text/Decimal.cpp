@@ -1,6 +1,7 @@
 #include "core/text/Decimal.h"
 #include "core/text/TextRoutines.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,13 +11,24 @@ namespace {
 using Int128 = __int128;
 
 // 10^38 is the first value beyond 38 digits; 2^127 is about 1.7 * 10^38.
-constexpr Int128 Pow10(int n) {
+constexpr Int128 Power10(int n) {
     Int128 p = 1;
     for (int i = 0; i < n; ++i)
         p *= 10;
     return p;
 }
+constexpr auto kPowers = [] {
+    std::array<Int128, TDecimal::kMaxDigits + 1> powers{};
+    for (int i = 0; i <= TDecimal::kMaxDigits; ++i)
+        powers[size_t(i)] = Power10(i);
+    return powers;
+}();
+constexpr Int128 Pow10(int n) {
+    return kPowers[size_t(n)];
+}
 constexpr Int128 kLimit = Pow10(TDecimal::kMaxDigits);
+static_assert(sizeof(TDecimal) <= 3 * sizeof(void *) && alignof(TDecimal) <= alignof(double),
+              "a decimal is meant to fit inside a QVariant");
 
 Int128 Abs(Int128 v) {
     return v < 0 ? -v : v;
@@ -24,6 +36,8 @@ Int128 Abs(Int128 v) {
 
 // a * 10^n, false when it leaves 38 digits.
 bool ScaleUp(Int128 a, int n, Int128 &out) {
+    if (n == 0)
+        return out = a, true;
     if (n > TDecimal::kMaxDigits)
         return a == 0 ? (out = 0, true) : false;
     const Int128 p = Pow10(n);
@@ -89,6 +103,16 @@ TDecimal TDecimal::FromParts(qint64 AMantissa, int AScale) {
 }
 
 std::optional<TDecimal> TDecimal::Parse(const QString &AText) {
+    // A database's decimal text is short: it is read without a copy on the heap.
+    char buf[64];
+    if (AText.size() <= qsizetype(sizeof buf)) {
+        qsizetype n = 0;
+        for (const QChar c : AText) {
+            const char16_t u = c.unicode();
+            buf[n++] = u < 0x80 ? char(u) : '?';
+        }
+        return Parse(buf, n);
+    }
     const QByteArray text = AText.toLatin1();
     return Parse(text.constData(), text.size());
 }
@@ -193,6 +217,7 @@ std::optional<TDecimal> TDecimal::FromVariant(const QVariant &v) {
     case QMetaType::Float:
         return FromDouble(v.toDouble());
     case QMetaType::QString:
+        return Parse(*static_cast<const QString *>(v.constData()));
     case QMetaType::QByteArray:
         return Parse(v.toString());
     default:
@@ -280,7 +305,7 @@ bool TDecimal::FitsIn(int APrecision, int AScale) const {
 TDecimal TDecimal::Normalised() const {
     TDecimal d = *this;
     while (d.fScale > 0 && d.fMantissa % 10 == 0) {
-        d.fMantissa /= 10;
+        d.fMantissa = d.fMantissa / 10;
         --d.fScale;
     }
     if (d.fMantissa == 0)
@@ -288,14 +313,39 @@ TDecimal TDecimal::Normalised() const {
     return d;
 }
 
+std::optional<TDecimal> TDecimal::Divide(const TDecimal &A, const TDecimal &B, int ADecimals,
+                                         int APower) {
+    if (B.IsZero())
+        return std::nullopt;
+    ADecimals = qMax(0, ADecimals);
+    // The quotient's mantissa: mA * 10^(APower + ADecimals + sB - sA) / mB.
+    const int k = APower + ADecimals + B.fScale - A.fScale;
+    Int128 num = A.fMantissa, den = B.fMantissa;
+    if (k >= 0 ? !ScaleUp(num, k, num) : !ScaleUp(den, -k, den))
+        return std::nullopt;
+    Int128 q = num / den;
+    const Int128 r = Abs(num % den);
+    // A remainder of at least half the divisor rounds away from zero.
+    if (r >= Abs(den) - r)
+        q += (num < 0) != (den < 0) ? -1 : 1;
+    if (Abs(q) >= kLimit)
+        return std::nullopt;
+    TDecimal d;
+    d.fMantissa = q;
+    d.fScale = ADecimals;
+    return d;
+}
+
 int TDecimal::IntegerDigits() const {
-    const Int128 whole = Abs(fScale > 0 ? fMantissa / Pow10(fScale) : fMantissa);
+    if (fScale > kMaxDigits)
+        return 0;
+    const Int128 whole = Abs(fScale > 0 ? fMantissa / Pow10(fScale) : Int128(fMantissa));
     return whole == 0 ? 0 : int(DigitsOf(whole).size());
 }
 
 TDecimal TDecimal::operator-() const {
     TDecimal d = *this;
-    d.fMantissa = -d.fMantissa;
+    d.fMantissa = -Int128(d.fMantissa);
     return d;
 }
 

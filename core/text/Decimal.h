@@ -61,10 +61,14 @@ public:
     bool FitsIn(int APrecision, int AScale) const;
     // Trailing zeros of the decimals dropped (12.50 -> 12.5).
     TDecimal Normalised() const;
+    // A * 10^APower / B, exactly, rounded half away from zero to ADecimals
+    // decimals; nothing when B is 0 or the quotient leaves 38 digits.
+    static std::optional<TDecimal> Divide(const TDecimal &A, const TDecimal &B, int ADecimals,
+                                          int APower = 0);
 
     int Scale() const { return fScale; }
-    bool IsZero() const { return fMantissa == 0; }
-    bool IsNegative() const { return fMantissa < 0; }
+    bool IsZero() const { return fMantissa.Lo == 0 && fMantissa.Hi == 0; }
+    bool IsNegative() const { return fMantissa.Hi < 0; }
     // Digits before the decimal point (0 for values below 1).
     int IntegerDigits() const;
 
@@ -85,11 +89,24 @@ public:
     QString MantissaDigits() const;
 
 private:
+    // The 128-bit mantissa kept as two 64-bit words: aligned to 8 bytes and
+    // 24 bytes in all with the scale, a decimal fits inside a QVariant
+    // instead of on the heap, which a report of a million amounts feels.
+    struct TWords {
+        quint64 Lo = 0;
+        qint64 Hi = 0;
+        constexpr TWords() = default;
+        constexpr TWords(__int128 AValue) : Lo(quint64(AValue)), Hi(qint64(AValue >> 64)) {}
+        constexpr operator __int128() const {
+            return __int128((unsigned __int128)quint64(Hi) << 64 | Lo);
+        }
+    };
     static int Compare(const TDecimal &a, const TDecimal &b);
-    __int128 fMantissa = 0;
+    TWords fMantissa;
     int fScale = 0;
 };
 
+Q_DECLARE_TYPEINFO(TDecimal, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(TDecimal)
 
 // Whether a variant holds a TDecimal.

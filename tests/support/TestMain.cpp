@@ -1,3 +1,4 @@
+#include "core/platform/Memory.h"
 #include "core/platform/TimeZone.h"
 
 #include <QApplication>
@@ -49,6 +50,7 @@ bool IsDeathTestChild(int argc, char **argv) {
 // and the Turkish regional settings the program is used with.
 int main(int argc, char **argv) {
     PinLocalTimeZone();
+    KeepFreedMemory();
     // Static, so that it is removed after the application has gone and also
     // when a test ends the process with exit(). A death test's child process
     // starts this program again and keeps the folders it inherits from the test

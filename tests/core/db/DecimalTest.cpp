@@ -62,6 +62,36 @@ TEST(Decimal, ReadsWritesAndRoundsExactly) {
     EXPECT_FALSE(D("999999999999999.9999995").FitsIn(21, 6)); // rounds up out of it
 }
 
+// A quotient is exact to its last decimal, where a double's is not (2.675
+// is 2.67499999… as a double), and rounds its half away from zero.
+TEST(Decimal, DividesExactlyAndRoundsTheHalfAwayFromZero) {
+    struct Case {
+        const char *A, *B;
+        int Decimals, Power;
+        const char *Quotient;
+    } cases[] = {
+        {"5.35", "2", 3, 0, "2.675"},
+        {"5.35", "2", 2, 0, "2.68"},
+        {"-5.35", "2", 2, 0, "-2.68"},
+        {"5.35", "-2", 2, 0, "-2.68"},
+        {"1", "3", 6, 0, "0.333333"},
+        {"2", "3", 6, 0, "0.666667"},
+        {"25", "200", 3, 2, "12.500"},
+        {"0.000001", "3", 6, 0, "0.000000"},
+        {"123456789012345.123456", "0.000001", 0, 0, "123456789012345123456"},
+        {"7", "0.5", 0, 0, "14"},
+        {"0", "7", 2, 0, "0.00"},
+    };
+    for (const Case &c : cases) {
+        const auto q = TDecimal::Divide(D(c.A), D(c.B), c.Decimals, c.Power);
+        ASSERT_TRUE(q.has_value()) << c.A << " / " << c.B;
+        EXPECT_EQ(q->ToString(c.Decimals), QLatin1String(c.Quotient)) << c.A << " / " << c.B;
+    }
+    EXPECT_FALSE(TDecimal::Divide(D("1"), D("0"), 2).has_value());
+    EXPECT_FALSE(
+        TDecimal::Divide(D("12345678901234567890123456789012345678"), D("0.1"), 0).has_value());
+}
+
 TEST(Decimal, ConvertsExactlyToAndFromCurrency) {
     EXPECT_EQ(TDecimal::FromCurrency(Currency::FromRaw(31416)), D("3.1416"));
     EXPECT_EQ(TDecimal::FromCurrency(Currency::FromRaw(-922337203685477580)).ToString(),

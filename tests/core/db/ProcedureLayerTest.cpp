@@ -2,12 +2,14 @@
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
 #include "core/db/Query.h"
+#include "core/db/RowReader.h"
 #include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <limits>
 #include <set>
 #include <thread>
 
@@ -28,7 +30,8 @@ void RegisterTestObjects() {
     done = true;
     TTableDef item{"TBL_TEST_ITEM",
                    {C{"KOD", T::Text, 20, true}, C{"AD", T::Text, 50},
-                    C{"MIKTAR", T::Float, 0, false, 0}, C{"TARIH", T::DateTime}},
+                    C{"MIKTAR", T::Float, 0, false, 0}, C{"TARIH", T::DateTime},
+                    DecimalColumn("TUTAR", 21, 6)},
                    {TIndexDef{{"KOD"}, true}}};
     TSchema::Company().AddTable(item);
     RegisterCrudProcedures(item, TProcCatalogue::Company());
@@ -371,6 +374,88 @@ TEST_P(ProcedureLayer, QueryBindsNamedAndPositionalValues) {
     EXPECT_EQ(q.FieldByName("AD").AsString(), "x ':y' ");
 }
 
+// The row reader and the data sets built on it give what the driver gives
+// for plain columns, and dates and decimals as their types.
+TEST_P(ProcedureLayer, TheRowReaderReadsWhatTheDriverReads) {
+    const QDateTime when(QDate(2026, 3, 1), QTime(14, 5, 6, 789));
+    conn->Exec("INSERT INTO TBL_TEST_ITEM (KOD, AD, MIKTAR, TARIH, TUTAR) VALUES (?, ?, ?, ?, ?)",
+               {QString::fromUtf8("İĞŞ-çöü"), QVariant(), 2.5, when,
+                QVariant::fromValue(*TDecimal::Parse("123456789012345.123456"))})
+        .finish();
+    const QString sql = "SELECT ID, KOD, AD, MIKTAR, TARIH, TUTAR, SUM(TUTAR) AS TOPLAM, "
+                        "COUNT(*) AS N FROM TBL_TEST_ITEM WHERE TARIH >= ? GROUP BY ID, KOD, AD, "
+                        "MIKTAR, TARIH, TUTAR";
+    const std::vector<QVariant> binds{QDateTime(QDate(2026, 3, 1), QTime(14, 5, 6, 789))};
+    QSqlQuery &q = conn->Exec(sql, binds);
+    ASSERT_TRUE(q.next());
+    std::vector<QVariant> driver;
+    for (int i = 0; i < 8; ++i)
+        driver.push_back(q.value(i));
+    q.finish();
+
+    TRowReader r = conn->Read(sql, binds);
+    ASSERT_TRUE(r.Next());
+    ASSERT_EQ(r.ColumnCount(), 8);
+    EXPECT_EQ(r.ColumnName(6).toUpper(), "TOPLAM");
+    for (const int i : {0, 1, 3, 7}) {
+        EXPECT_EQ(r.Value(i).typeId(), driver[size_t(i)].typeId()) << i;
+        EXPECT_EQ(r.Value(i), driver[size_t(i)]) << i;
+    }
+    EXPECT_TRUE(r.IsNull(2));
+    EXPECT_TRUE(r.Value(2).isNull());
+    EXPECT_EQ(r.Value(1).toString(), QString::fromUtf8("İĞŞ-çöü"));
+    EXPECT_EQ(r.DateTime(4), when);
+    EXPECT_EQ(r.Decimal(5).ToString(), "123456789012345.123456");
+    EXPECT_EQ(r.Decimal(6).ToString(), "123456789012345.123456");
+    EXPECT_EQ(r.Int64(7), 1);
+    EXPECT_FALSE(r.Next());
+
+    const TDataSet set = QueryToDataSet(*conn, sql, binds);
+    ASSERT_EQ(set.RecordCount(), 1);
+    EXPECT_EQ(set.FieldByName("TARIH").Value().typeId(), QMetaType::QDateTime);
+    EXPECT_EQ(set.FieldByName("TARIH").AsDateTime(), when);
+    EXPECT_TRUE(IsDecimal(set.FieldByName("TUTAR").Value()));
+    EXPECT_TRUE(IsDecimal(set.FieldByName("TOPLAM").Value()));
+    EXPECT_TRUE(set.FieldByName("AD").IsNull());
+    EXPECT_EQ(set.FieldByName("KOD").Value(), driver[1]);
+}
+
+// On SQLite a reader inside another's loop over the same text gets a
+// statement of its own (PostgreSQL streams, and allows no second statement
+// meanwhile); a failure ends the reader and leaves the connection usable.
+TEST_P(ProcedureLayer, ReadersNestAndAFailureLeavesTheConnectionUsable) {
+    for (const char *kod : {"N1", "N2", "N3"})
+        Insert(kod);
+    const QString sql = "SELECT KOD FROM TBL_TEST_ITEM WHERE KOD >= ? ORDER BY KOD";
+    if (conn->Provider() == TProvider::SQLite) {
+        QStringList pairs;
+        TRowReader outer = conn->Read(sql, {"N2"});
+        while (outer.Next()) {
+            TRowReader inner = conn->Read(sql, {"N1"});
+            while (inner.Next())
+                pairs << outer.Value(0).toString() + inner.Value(0).toString();
+        }
+        EXPECT_EQ(pairs, (QStringList{"N2N1", "N2N2", "N2N3", "N3N1", "N3N2", "N3N3"}));
+    }
+
+    // The smallest whole number has no absolute value in 64 bits.
+    EXPECT_THROW(
+        {
+            TRowReader failing = conn->Read("SELECT ABS(CAST(? AS BIGINT)) AS X",
+                                            {qint64(std::numeric_limits<qint64>::min())});
+            failing.Next();
+        },
+        EDatabaseError);
+    conn->BeginTrans();
+    Insert("N4");
+    TRowReader again = conn->Read(sql, {"N4"});
+    ASSERT_TRUE(again.Next());
+    EXPECT_EQ(again.Value(0).toString(), "N4");
+    EXPECT_FALSE(again.Next());
+    conn->CommitTrans();
+    EXPECT_EQ(Count("TBL_TEST_ITEM"), 4);
+}
+
 TEST_P(ProcedureLayer, TwoWorkstationsTakeNumbersWithoutDuplicates) {
     constexpr int kPerStation = 40;
     // The counter row exists, as a document series does before anyone takes a number.
@@ -393,6 +478,26 @@ TEST_P(ProcedureLayer, TwoWorkstationsTakeNumbersWithoutDuplicates) {
     all.insert(b.begin(), b.end());
     EXPECT_EQ(int(all.size()), 2 * kPerStation);
     EXPECT_EQ(*all.rbegin(), 2 * kPerStation);
+}
+
+// The stored layouts are read digit by digit; anything else ISO allows still reads.
+TEST(IsoDateText, TheFixedLayoutsAndTheRest) {
+    const QDate d(2026, 3, 1);
+    const std::vector<std::pair<const char *, QDateTime>> cases{
+        {"2026-03-01T14:05:06.789", QDateTime(d, QTime(14, 5, 6, 789))},
+        {"2026-03-01T14:05:06", QDateTime(d, QTime(14, 5, 6))},
+        {"2026-03-01 14:05:06", QDateTime(d, QTime(14, 5, 6))},
+        {" 2026-03-01 ", d.startOfDay()},
+        {"2026-03-01T14:05:06.7", QDateTime(d, QTime(14, 5, 6, 700))},
+        {"2026-03-01T14:05:06Z", QDateTime(d, QTime(14, 5, 6), Qt::UTC)},
+        {"2026-02-30T00:00:00", QDateTime()},
+        {"2026-13-01T10:00:00", QDateTime()},
+        {"", QDateTime()},
+    };
+    for (const auto &[text, expected] : cases) {
+        EXPECT_EQ(DateTimeFromIsoText(QString::fromLatin1(text)), expected) << text;
+        EXPECT_EQ(DateTimeFromIsoText(text, qsizetype(qstrlen(text))), expected) << text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ProcedureLayer, ::testing::ValuesIn(TestBackends()),

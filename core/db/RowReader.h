@@ -1,0 +1,99 @@
+#pragma once
+#include "core/text/Decimal.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QSqlQuery;
+class TConnection;
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A result read row by row, for readers that go through many rows (reports,
+// the data sets of the procedures). On SQLite the values are taken from the
+// library's cursor as it holds them: a decimal or a date is read from its
+// UTF-8 text straight into a TDecimal or a QDateTime, without the copy into
+// a QString that the Qt driver makes of every text of every row. On
+// PostgreSQL the rows stream through the driver, and dates and numbers are
+// read from the client library's texts; as with Exec, no other statement
+// may run on that connection until the reader has ended (the driver would
+// drop the rest of its rows). On SQLite readers may nest. Made by
+// TConnection::Read; the statement is released when the reader ends or goes.
+class TRowReader {
+public:
+    TRowReader(TRowReader &&) noexcept;
+    TRowReader &operator=(TRowReader &&) = delete;
+    ~TRowReader();
+
+    // To the next row; false after the last. A failure raises EDatabaseError.
+    bool Next();
+    int ColumnCount() const;
+    // The column's name as the result gives it (without quotes and table).
+    QString ColumnName(int i) const;
+
+    bool IsNull(int i) const;
+    // The value as QSqlQuery::value gives it: on SQLite a whole number, a
+    // double, a text, bytes, or a null text.
+    QVariant Value(int i) const;
+    qint64 Int64(int i) const;
+    // Exact from a decimal text or a number; 0 for NULL and what is no number.
+    TDecimal Decimal(int i) const;
+    // The same, nothing for NULL and what is no number.
+    std::optional<TDecimal> DecimalValue(int i) const;
+    // A stored date (SQLite's ISO text, PostgreSQL's timestamp); invalid for NULL.
+    QDateTime DateTime(int i) const;
+    // Whether a text value is a decimal computed in SQL (the exact SUM or
+    // DECIMAL_SUB on SQLite); PostgreSQL's numbers are told by their type.
+    bool IsComputedDecimal(int i) const;
+
+    // What the result is, for the readers that learn its shape: the SQLite
+    // statement (nullptr on PostgreSQL), the PostgreSQL query (nullptr on SQLite).
+    sqlite3_stmt *SqliteStatement() const;
+    QSqlQuery *Query() const;
+
+    struct TRaw;
+
+private:
+    friend class TConnection;
+    friend class TSqliteStatements;
+    explicit TRowReader(std::shared_ptr<TRaw> ARaw);
+    explicit TRowReader(std::unique_ptr<QSqlQuery> AQuery);
+    void Release();
+
+    std::shared_ptr<TRaw> fRaw;
+    sqlite3_stmt *fStmt = nullptr;
+    std::unique_ptr<QSqlQuery> fQuery;
+    // PostgreSQL: the library's result of all rows, when the driver gives it.
+    const void *fPgResult = nullptr;
+    int fPgRow = 0;
+    bool fDone = false;
+    // The text of a column of a PostgreSQL result of the type, or nullptr.
+    const char *PgText(int i, unsigned AType, int &ALength) const;
+    // The value of a whole-number or text column read from its text; false
+    // for NULL and the other types, which the driver reads.
+    bool PgValue(int i, QVariant &AOut) const;
+    void TakePgResult();
+};
+
+// The SQLite statements a connection keeps for its readers, prepared once
+// per text. A text whose statement a reader still holds (a reader inside
+// another's loop) gets a statement of its own for that reader.
+class TSqliteStatements {
+public:
+    TSqliteStatements();
+    ~TSqliteStatements();
+    // ABinds as the connection binds them (decimals already texts).
+    TRowReader Read(sqlite3 *ADb, const QString &ASql, const std::vector<QVariant> &ABinds,
+                    std::shared_ptr<void> *&AData);
+    // Lets every idle statement go (a reader's statement goes with its reader).
+    void Clear();
+    int Count() const;
+
+private:
+    struct TCache;
+    std::unique_ptr<TCache> fCache;
+};
