@@ -2,9 +2,10 @@
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
+#include "core/db/RowReader.h"
 #include "core/db/Schema.h"
-#include "stock/db/StokKartSql.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <map>
 
@@ -243,6 +244,49 @@ std::vector<QVariant> IdListValues(const QString &AList, const QString &AParamNa
     return values;
 }
 
+namespace {
+// Every row's AColumn by its ID, of a table that may not be declared in
+// this program (then none).
+QHash<qint64, QVariant> NamesById(TConnection &AConn, const QString &ATable,
+                                  const QString &AColumn) {
+    QHash<qint64, QVariant> names;
+    if (!TSchema::Company().Table(ATable))
+        return names;
+    QSqlQuery &q = AConn.Exec(QStringLiteral("SELECT ID, %1 FROM %2").arg(AColumn, ATable), {});
+    while (q.next())
+        names.insert(q.value(0).toLongLong(), q.value(1));
+    q.finish();
+    return names;
+}
+
+// The columns of the rows of AIds, by ID (a table not declared gives none).
+QHash<qint64, std::vector<QVariant>> ColumnsById(TConnection &AConn, const QString &ATable,
+                                                 const QStringList &AColumns,
+                                                 const QSet<qint64> &AIds) {
+    QHash<qint64, std::vector<QVariant>> found;
+    if (AIds.isEmpty() || !TSchema::Company().Table(ATable))
+        return found;
+    // The databases bound the values of one statement.
+    constexpr qsizetype kChunk = 500;
+    const QList<qint64> ids(AIds.begin(), AIds.end());
+    for (qsizetype at = 0; at < ids.size(); at += kChunk) {
+        const QList<qint64> part = ids.mid(at, kChunk);
+        std::vector<QVariant> binds(part.begin(), part.end());
+        TRowReader r = AConn.Read(
+            QStringLiteral("SELECT ID, %1 FROM %2 WHERE ID IN (%3)")
+                .arg(AColumns.join(QStringLiteral(", ")), ATable, Placeholders(binds.size())),
+            binds);
+        while (r.Next()) {
+            std::vector<QVariant> values;
+            for (int c = 1; c <= AColumns.size(); ++c)
+                values.push_back(r.Value(c));
+            found.insert(r.Int64(0), std::move(values));
+        }
+    }
+    return found;
+}
+} // namespace
+
 QString Placeholders(size_t ACount) {
     QStringList marks;
     for (size_t i = 0; i < ACount; ++i)
@@ -252,7 +296,6 @@ QString Placeholders(size_t ACount) {
 
 void ParaHareketReport(TProcContext &ACtx, TParaHesap AKind, const QString &ACodeColumn,
                        const QString &ANameColumn, const TParaReportExtra &AExtra) {
-    using namespace StokKartSql;
     const TParaHesapTables &t = ParaHesapTables(AKind);
     const QString holderParam = QLatin1Char('@') + t.HolderColumn;
     const qint64 hesapId = ACtx.Int64(holderParam);
@@ -302,58 +345,93 @@ void ParaHareketReport(TProcContext &ACtx, TParaHesap AKind, const QString &ACod
         ACtx.AddResult(std::move(rows));
         return;
     }
+    // The names of the movement types and currencies come from two small
+    // tables, read once into maps: every row then shares one copy of its
+    // name instead of reading and keeping a text of its own, which is most
+    // of what a year of a busy box's movements weighs.
+    const QHash<qint64, QVariant> tipler =
+        NamesById(ACtx.Conn, QStringLiteral("TBL_HAREKET_TIP"), QStringLiteral("ACIKLAMA"));
+    const QHash<qint64, QVariant> dovizler =
+        NamesById(ACtx.Conn, QStringLiteral("TBL_DOVIZ_MAIN"), QStringLiteral("DOVIZADI"));
+    // The movements alone, as their index gives them: the accounts' and cost
+    // centres' names are read afterwards for the few that the rows name, a
+    // join per row costing more than the rest of the report.
     const QString sql =
         QStringLiteral(
-            "SELECT H.ID, H.HAREKETTIPID, H.BELGEID, H.BELGETARIHI, H.BELGEKODU, "
-            "H.BORC, H.ALACAK, H.DOVIZTUTARI, H.ACIKLAMA, H.CARIID, H.MASRAFMERKEZIID, ") +
-        ColumnOf(QStringLiteral("TBL_MASRAF_MERKEZI"), QStringLiteral("MM"),
-                 QStringLiteral("ACIKLAMA"), QStringLiteral("MASRAFMERKEZI")) +
-        QStringLiteral(", ") +
-        ColumnOf(QStringLiteral("TBL_HAREKET_TIP"), QStringLiteral("HT"),
-                 QStringLiteral("ACIKLAMA"), QStringLiteral("HAREKETACIKLAMA")) +
-        QStringLiteral(", ") +
-        ColumnOf(QStringLiteral("TBL_DOVIZ_MAIN"), QStringLiteral("DV"), QStringLiteral("DOVIZADI"),
-                 QStringLiteral("DOVIZADI")) +
-        QStringLiteral(", ") +
-        ColumnOf(QStringLiteral("TBL_CARI_MAIN"), QStringLiteral("CR"), QStringLiteral("CARIKODU"),
-                 QStringLiteral("CARIKODU")) +
-        QStringLiteral(", ") +
-        ColumnOf(QStringLiteral("TBL_CARI_MAIN"), QStringLiteral("CR"), QStringLiteral("CARIADI"),
-                 QStringLiteral("CARIADI")) +
-        QStringLiteral(" FROM %1 H").arg(t.Movements) +
-        JoinById(QStringLiteral("TBL_HAREKET_TIP"), QStringLiteral("HT"),
-                 QStringLiteral("H.HAREKETTIPID")) +
-        JoinById(QStringLiteral("TBL_DOVIZ_MAIN"), QStringLiteral("DV"),
-                 QStringLiteral("H.DOVIZID")) +
-        JoinById(QStringLiteral("TBL_CARI_MAIN"), QStringLiteral("CR"),
-                 QStringLiteral("H.CARIID")) +
-        JoinById(QStringLiteral("TBL_MASRAF_MERKEZI"), QStringLiteral("MM"),
-                 QStringLiteral("H.MASRAFMERKEZIID")) +
-        QStringLiteral(" WHERE H.%1 = ? AND H.BELGETARIHI >= ? AND H.BELGETARIHI < ? AND "
-                       "H.HAREKETTIPID IN (%2) ORDER BY H.BELGETARIHI, H.ID")
-            .arg(t.HolderColumn, Placeholders(types.size()));
+            "SELECT H.ID, H.HAREKETTIPID, H.BELGEID, H.BELGETARIHI, H.BELGEKODU, H.BORC, "
+            "H.ALACAK, H.DOVIZTUTARI, H.ACIKLAMA, H.CARIID, H.MASRAFMERKEZIID, H.DOVIZID FROM %1 H "
+            "WHERE H.%2 = ? AND H.BELGETARIHI >= ? AND H.BELGETARIHI < ? AND H.HAREKETTIPID IN "
+            "(%3) ORDER BY H.BELGETARIHI, H.ID")
+            .arg(t.Movements, t.HolderColumn, Placeholders(types.size()));
     std::vector<QVariant> binds{hesapId, from, until};
     binds.insert(binds.end(), types.begin(), types.end());
+    constexpr size_t kCariKodu = 17, kCariAdi = 18, kCariId = 19, kMasrafId = 20, kMasraf = 21;
+    std::vector<std::vector<QVariant>> built;
+    QSet<qint64> cariIds, masrafIds;
     TDecimal balance;
-    QSqlQuery &q = ACtx.Conn.Exec(sql, binds);
-    while (q.next()) {
-        const TDecimal borc = TField(q.value(5)).AsDecimal();
-        const TDecimal alacak = TField(q.value(6)).AsDecimal();
-        balance += EffectOf(t, borc, alacak);
-        const QDateTime when = TField(q.value(3)).AsDateTime();
-        std::vector<QVariant> row{
-            q.value(0),  hesapId,      from,        lastDay,
-            kodu,        adi,          q.value(1),  q.value(2),
-            when,        q.value(4),   q.value(12), Dec(borc),
-            Dec(alacak), Dec(balance), q.value(13), Dec(TField(q.value(7)).AsDecimal()),
-            q.value(8),  q.value(14),  q.value(15), q.value(9),
-            q.value(10), q.value(11)};
-        for (const auto &value :
-             AExtra.Values ? AExtra.Values(when) : std::vector<QVariant>(AExtra.Columns.size()))
-            row.push_back(value);
+    const QVariant holder(hesapId), firstDay(from), lastDayValue(lastDay);
+    {
+        TRowReader q = ACtx.Conn.Read(sql, binds);
+        while (q.Next()) {
+            const TDecimal borc = q.Decimal(5);
+            const TDecimal alacak = q.Decimal(6);
+            balance += EffectOf(t, borc, alacak);
+            const QDateTime when = q.DateTime(3);
+            const QVariant cariId = q.Value(9), masrafId = q.Value(10);
+            if (!cariId.isNull())
+                cariIds.insert(cariId.toLongLong());
+            if (!masrafId.isNull())
+                masrafIds.insert(masrafId.toLongLong());
+            const int tip = int(q.Int64(1));
+            std::vector<QVariant> row{q.Value(0),
+                                      holder,
+                                      firstDay,
+                                      lastDayValue,
+                                      kodu,
+                                      adi,
+                                      tip,
+                                      q.Value(2),
+                                      when,
+                                      q.Value(4),
+                                      tipler.value(tip),
+                                      Dec(borc),
+                                      Dec(alacak),
+                                      Dec(balance),
+                                      dovizler.value(q.Int64(11)),
+                                      Dec(q.Decimal(7)),
+                                      q.Value(8),
+                                      QVariant(),
+                                      QVariant(),
+                                      cariId,
+                                      masrafId,
+                                      QVariant()};
+            row.reserve(row.size() + AExtra.Columns.size());
+            for (auto &value :
+                 AExtra.Values ? AExtra.Values(when) : std::vector<QVariant>(AExtra.Columns.size()))
+                row.push_back(std::move(value));
+            built.push_back(std::move(row));
+        }
+    }
+    const auto cariler =
+        ColumnsById(ACtx.Conn, QStringLiteral("TBL_CARI_MAIN"),
+                    {QStringLiteral("CARIKODU"), QStringLiteral("CARIADI")}, cariIds);
+    const auto masraflar = ColumnsById(ACtx.Conn, QStringLiteral("TBL_MASRAF_MERKEZI"),
+                                       {QStringLiteral("ACIKLAMA")}, masrafIds);
+    for (std::vector<QVariant> &row : built) {
+        if (!row[kCariId].isNull()) {
+            const auto found = cariler.constFind(row[kCariId].toLongLong());
+            if (found != cariler.constEnd()) {
+                row[kCariKodu] = (*found)[0];
+                row[kCariAdi] = (*found)[1];
+            }
+        }
+        if (!row[kMasrafId].isNull()) {
+            const auto found = masraflar.constFind(row[kMasrafId].toLongLong());
+            if (found != masraflar.constEnd())
+                row[kMasraf] = (*found)[0];
+        }
         rows.AddRow(std::move(row));
     }
-    q.finish();
     ACtx.AddResult(std::move(rows));
 }
 
