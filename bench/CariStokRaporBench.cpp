@@ -5,8 +5,12 @@
 // (a) the account stock statement ("SP_CARI_STOK_EKSTRE_REPORT;1") against a
 //     bare read of the account's lines with their stocks;
 // (b) the sales report ("SP_CARI_STOK_SATIS_REPORT;1") against a bare query
-//     grouping the account's lines by stock.
-// Goal: at most 3 times the bare query each.
+//     grouping the account's lines by stock;
+// (c) the shipment proposal ("SP_OZEL_RAPOR_SUBE_SEVKIYAT;1") of the one
+//     warehouse all movements are in, 20,000 stocks, against a bare query
+//     grouping its movements by stock.
+// Goal: at most 3 times the bare query each, and the shipment proposal under
+// 5 s on SQLite.
 #include "app/common/DatabaseObjects.h"
 #include "bench/BenchDatabases.h"
 #include "bench/BenchRatio.h"
@@ -22,6 +26,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 constexpr int kStocks = 20000;
@@ -33,20 +38,29 @@ qint64 gAccount = 0, gDepo = 0;
 std::vector<qint64> gOthers, gStocks;
 const QDateTime kFirst(QDate(2026, 1, 1), QTime(0, 0));
 const QDateTime kLast(QDate(2026, 12, 31), QTime(0, 0));
-int gEkstreRows = 0, gSatisRows = 0;
+int gEkstreRows = 0, gSatisRows = 0, gSevkRows = 0;
 
-qint64 NewCari(int ANo) {
+qint64 Insert(const char *AProc, std::initializer_list<std::pair<const char *, QVariant>> AValues) {
     TStoredProc sp(gConn.get());
-    sp.SetProcedureName(QStringLiteral("SP_CARI_MAIN_INSERT;1"));
+    sp.SetProcedureName(QLatin1String(AProc));
     sp.Parameters.Refresh();
-    sp.ParamByName(QStringLiteral("@CARIKODU")) =
-        QStringLiteral("C%1").arg(ANo, 4, 10, QLatin1Char('0'));
-    sp.ParamByName(QStringLiteral("@CARIADI")) = QStringLiteral("Cari %1").arg(ANo);
+    for (const auto &[name, value] : AValues)
+        sp.ParamByName(QLatin1String(name)) = value;
     sp.ExecProc();
     return sp.ReturnValue().toLongLong();
 }
 
+qint64 NewCari(int ANo) {
+    return Insert("SP_CARI_MAIN_INSERT;1",
+                  {{"@CARIKODU", QStringLiteral("C%1").arg(ANo, 4, 10, QLatin1Char('0'))},
+                   {"@CARIADI", QStringLiteral("Cari %1").arg(ANo)}});
+}
+
 void Fill() {
+    const qint64 sube =
+        Insert("SP_SUBE_MAIN_INSERT;1", {{"@SUBEKODU", "S1"}, {"@SUBEADI", "ŞUBE"}});
+    gDepo = Insert("SP_DEPO_MAIN_INSERT;1",
+                   {{"@DEPOKODU", "D1"}, {"@DEPOADI", "DEPO"}, {"@SUBEID", sube}});
     gAccount = NewCari(0);
     for (int i = 1; i <= kOtherAccounts; ++i)
         gOthers.push_back(NewCari(i));
@@ -63,7 +77,7 @@ void Fill() {
         TStokHareketRow r;
         const bool own = i < kStocks;
         r.StokID = gStocks[size_t(i % kStocks)];
-        r.DepoID = gDepo ? QVariant(gDepo) : QVariant();
+        r.DepoID = gDepo;
         r.CariID = own ? gAccount : gOthers[size_t(i % kOtherAccounts)];
         r.HareketTipID = own || i % 2 ? 2 : 1;
         r.BelgeID = i / 10 + 1;
@@ -130,6 +144,27 @@ void BM_BareSatis(benchmark::State &state) {
                  {gAccount, kFirst, kLast.addDays(1)}, gSatisRows);
 }
 
+void BM_Sevkiyat(benchmark::State &state) {
+    TStoredProc sp(gConn.get());
+    sp.SetProcedureName(QStringLiteral("SP_OZEL_RAPOR_SUBE_SEVKIYAT;1"));
+    for (auto _ : state) {
+        sp.Close();
+        sp.Parameters.Refresh();
+        sp.ParamByName(QStringLiteral("@DEPOIDS")) = QString::number(gDepo);
+        sp.Open();
+        benchmark::DoNotOptimize(sp.RecordCount());
+    }
+    gSevkRows = sp.RecordCount();
+    state.counters["rows"] = gSevkRows;
+}
+
+void BM_BareSevkiyat(benchmark::State &state) {
+    RunBareQuery(state, gConn->Database(),
+                 QStringLiteral("SELECT H.STOKID, SUM(H.GIRENMIKTAR), SUM(H.CIKANMIKTAR) FROM "
+                                "TBL_STOK_HAREKET H WHERE H.DEPOID = ? GROUP BY H.STOKID"),
+                 {gDepo}, gSevkRows);
+}
+
 bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
     gConn = OpenBenchDatabase(cs, label);
     if (!gConn)
@@ -144,16 +179,23 @@ bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
     benchmark::RegisterBenchmark("BareEkstre", BM_BareEkstre)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Satis", BM_Satis)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BareSatis", BM_BareSatis)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Sevkiyat", BM_Sevkiyat)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BareSevkiyat", BM_BareSevkiyat)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const auto &[report, bare, rows] : {std::tuple{"Ekstre", "BareEkstre", gEkstreRows},
-                                             std::tuple{"Satis", "BareSatis", gSatisRows}}) {
+                                             std::tuple{"Satis", "BareSatis", gSatisRows},
+                                             std::tuple{"Sevkiyat", "BareSevkiyat", gSevkRows}}) {
         const double t = Time(reporter, report), b = Time(reporter, bare);
         if (t > 0 && b > 0)
             std::printf("%s %s %d rows %9.1f ms, bare %9.1f ms, ratio %5.2f, goal <= 3: %s\n",
                         label, report, rows, t, b, t / b, t / b <= 3 ? "met" : "NOT met");
     }
+    const double sevk = Time(reporter, "Sevkiyat");
+    if (sevk > 0 && std::string(label) == "SQLite")
+        std::printf("%s Sevkiyat %9.1f ms, goal < 5000 ms: %s\n", label, sevk,
+                    sevk < 5000 ? "met" : "NOT met");
     gConn.reset();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
+#include "core/db/RowReader.h"
 #include "core/db/Schema.h"
 #include "stock/db/StokKartSql.h"
 
@@ -34,12 +35,9 @@ QVariant V(const TDecimal &AValue) {
     return QVariant::fromValue(AValue);
 }
 
-// A / B rounded to ADecimals; 0 when B is 0.
-TDecimal Ratio(const TDecimal &A, const TDecimal &B, int ADecimals, double AFactor = 1) {
-    if (B.IsZero())
-        return TDecimal();
-    const std::optional<TDecimal> r = TDecimal::FromDouble(A.ToDouble() / B.ToDouble() * AFactor);
-    return r ? r->Rounded(ADecimals) : TDecimal();
+// A / B (times 10^APower) rounded half away from zero to ADecimals; 0 when B is 0.
+TDecimal Ratio(const TDecimal &A, const TDecimal &B, int ADecimals, int APower = 0) {
+    return TDecimal::Divide(A, B, ADecimals, APower).value_or(TDecimal());
 }
 
 // A comma list of IDs; empty means all.
@@ -96,25 +94,38 @@ struct TLineFilter {
     QSet<qint64> Depolar;   // empty: all
 };
 
+// Every row's AColumn by its ID, of a small table that may not be declared
+// in this program (then none).
+QHash<qint64, QVariant> ValuesById(TConnection &AConn, const QString &ASelect,
+                                   const QString &ATable) {
+    QHash<qint64, QVariant> values;
+    if (!HasTable(ATable))
+        return values;
+    TRowReader r = AConn.Read(ASelect);
+    while (r.Next())
+        values.insert(r.Int64(0), r.Value(1));
+    return values;
+}
+
 std::vector<TLine> Lines(TProcContext &ctx, const TLineFilter &AFilter, const QDateTime &AFrom,
                          const QDateTime &AUntil) {
-    QString sql =
-        QStringLiteral("SELECT H.ID, H.STOKID, H.DEPOID, H.CARIID, H.HAREKETTIPID, H.BELGEID, "
-                       "H.BELGEKODU, H.TARIH, H.GIRENMIKTAR, H.CIKANMIKTAR, H.FIYAT, H.TUTAR, "
-                       "H.KDV, H.KDVTUTAR, ") +
-        ColumnOf(QStringLiteral("TBL_HAREKET_TIP"), QStringLiteral("HT"),
-                 QStringLiteral("ACIKLAMA"), QStringLiteral("HAREKETACIKLAMA")) +
-        QStringLiteral(", ") +
-        ColumnOf(QStringLiteral("TBL_SUBE_MAIN"), QStringLiteral("SB"), QStringLiteral("SUBEADI"),
-                 QStringLiteral("SUBEADI")) +
-        QStringLiteral(" FROM TBL_STOK_HAREKET H") +
-        JoinById(QStringLiteral("TBL_HAREKET_TIP"), QStringLiteral("HT"),
-                 QStringLiteral("H.HAREKETTIPID")) +
-        JoinById(QStringLiteral("TBL_DEPO_MAIN"), QStringLiteral("D"), QStringLiteral("H.DEPOID"));
-    if (HasTable(QStringLiteral("TBL_DEPO_MAIN")))
-        sql += JoinById(QStringLiteral("TBL_SUBE_MAIN"), QStringLiteral("SB"),
-                        QStringLiteral("D.SUBEID"));
-    sql += QStringLiteral(" WHERE H.TARIH >= ? AND H.TARIH < ?");
+    // The movement types' names and the warehouses' branch names come from
+    // small tables read once: each line shares one copy of them, and the
+    // movements are read as their index gives them, without a join per line.
+    const QHash<qint64, QVariant> tipler =
+        ValuesById(ctx.Conn, QStringLiteral("SELECT ID, ACIKLAMA FROM TBL_HAREKET_TIP"),
+                   QStringLiteral("TBL_HAREKET_TIP"));
+    const QHash<qint64, QVariant> subeler =
+        HasTable(QStringLiteral("TBL_SUBE_MAIN"))
+            ? ValuesById(ctx.Conn,
+                         QStringLiteral("SELECT D.ID, S.SUBEADI FROM TBL_DEPO_MAIN D JOIN "
+                                        "TBL_SUBE_MAIN S ON S.ID = D.SUBEID"),
+                         QStringLiteral("TBL_DEPO_MAIN"))
+            : QHash<qint64, QVariant>();
+    QString sql = QStringLiteral(
+        "SELECT H.ID, H.STOKID, H.DEPOID, H.CARIID, H.HAREKETTIPID, H.BELGEID, H.BELGEKODU, "
+        "H.TARIH, H.GIRENMIKTAR, H.CIKANMIKTAR, H.FIYAT, H.TUTAR, H.KDV, H.KDVTUTAR FROM "
+        "TBL_STOK_HAREKET H WHERE H.TARIH >= ? AND H.TARIH < ?");
     std::vector<QVariant> binds{AFrom, AUntil};
     if (!AFilter.CariID.isNull()) {
         sql += QStringLiteral(" AND H.CARIID = ?");
@@ -126,33 +137,30 @@ std::vector<TLine> Lines(TProcContext &ctx, const TLineFilter &AFilter, const QD
         sql += QStringLiteral(" AND H.STOKID = ?");
         binds.push_back(AFilter.StokID);
     }
-    const TDataSet rows =
-        QueryToDataSet(ctx.Conn, sql + QStringLiteral(" ORDER BY H.TARIH, H.ID"), binds);
     std::vector<TLine> lines;
-    lines.reserve(size_t(rows.RecordCount()));
-    for (int i = 0; i < rows.RecordCount(); ++i) {
-        const std::vector<QVariant> &r = rows.Row(i);
+    TRowReader r = ctx.Conn.Read(sql + QStringLiteral(" ORDER BY H.TARIH, H.ID"), binds);
+    while (r.Next()) {
         TLine l;
-        l.StokID = TField(r[1]).AsLargeInt();
-        l.DepoID = TField(r[2]).AsLargeInt();
+        l.StokID = r.Int64(1);
+        l.DepoID = r.Int64(2);
         if (!AFilter.Stoklar.isEmpty() && !AFilter.Stoklar.contains(l.StokID))
             continue;
         if (!AFilter.Depolar.isEmpty() && !AFilter.Depolar.contains(l.DepoID))
             continue;
-        l.ID = TField(r[0]).AsLargeInt();
-        l.CariID = TField(r[3]).AsLargeInt();
-        l.Tip = TField(r[4]).AsInteger();
-        l.BelgeID = r[5];
-        l.BelgeKodu = r[6];
-        l.Tarih = r[7];
-        l.Giren = Dec(r[8]);
-        l.Cikan = Dec(r[9]);
-        l.Fiyat = Dec(r[10]);
-        l.Tutar = Dec(r[11]);
-        l.Kdv = Dec(r[12]);
-        l.KdvTutar = Dec(r[13]);
-        l.HareketAciklama = r[14];
-        l.SubeAdi = r[15];
+        l.ID = r.Int64(0);
+        l.CariID = r.Int64(3);
+        l.Tip = int(r.Int64(4));
+        l.BelgeID = r.Value(5);
+        l.BelgeKodu = r.Value(6);
+        l.Tarih = r.IsNull(7) ? QVariant() : QVariant(r.DateTime(7));
+        l.Giren = r.Decimal(8);
+        l.Cikan = r.Decimal(9);
+        l.Fiyat = r.Decimal(10);
+        l.Tutar = r.Decimal(11);
+        l.Kdv = r.Decimal(12);
+        l.KdvTutar = r.Decimal(13);
+        l.HareketAciklama = tipler.value(l.Tip);
+        l.SubeAdi = subeler.value(l.DepoID);
         lines.push_back(std::move(l));
     }
     return lines;
@@ -346,7 +354,7 @@ QHash<qint64, TPrices> Prices(TProcContext &ctx, const QHash<qint64, TStok> &ASt
             TDecimal::FromDouble(p.SonMaliyet.ToDouble() * (1 + it->ToptanKdv.ToDouble() / 100))
                 .value_or(TDecimal())
                 .Rounded(6);
-        p.KarYuzde = Ratio(p.GecerliSatis - p.SonMaliyetKdv, p.SonMaliyetKdv, 3, 100);
+        p.KarYuzde = Ratio(p.GecerliSatis - p.SonMaliyetKdv, p.SonMaliyetKdv, 3, 2);
     }
     return prices;
 }
@@ -668,7 +676,7 @@ void AddSatisValues(std::vector<QVariant> &ARow, const TSatis &s) {
     const TDecimal farkMiktar = s.Miktar - s.IadeMiktar, farkTutar = s.Tutar - s.IadeTutar;
     ARow.insert(ARow.end(), {V(s.Miktar), V(Ratio(s.Tutar, s.Miktar, 6)), V(s.Tutar),
                              V(s.IadeMiktar), V(Ratio(s.IadeTutar, s.IadeMiktar, 6)),
-                             V(s.IadeTutar), V(Ratio(s.IadeTutar, s.Tutar, 3, 100)), V(farkMiktar),
+                             V(s.IadeTutar), V(Ratio(s.IadeTutar, s.Tutar, 3, 2)), V(farkMiktar),
                              V(Ratio(farkTutar, farkMiktar, 6)), V(farkTutar)});
 }
 

@@ -29,6 +29,18 @@ const QSet<int> kPosIade{37};
 // The sales the shipment proposal counts, less their returns.
 const QSet<int> kSatis{2, 8, 36, 75};
 const QSet<int> kSatisIade{4, 10, 37};
+// The purchases whose date and price the shipment proposal shows.
+const QSet<int> kSevkAlis{1, 7};
+
+// "HAREKETTIPID IN (...)" of a fixed set of types, for a condition in SQL.
+QString TypeIn(const QSet<int> &ATypes) {
+    QList<int> types(ATypes.begin(), ATypes.end());
+    std::sort(types.begin(), types.end());
+    QStringList parts;
+    for (const int t : types)
+        parts << QString::number(t);
+    return QStringLiteral("HAREKETTIPID IN (%1)").arg(parts.join(QStringLiteral(", ")));
+}
 
 TDecimal Dec(const QVariant &AValue) {
     return TField(AValue).AsDecimal();
@@ -391,29 +403,46 @@ void SevkiyatBody(TProcContext &ctx) {
             entry(id);
         }
     }
-    // Balances and sales in one pass over the warehouse's movements.
+    // Balances, recent sales and the last dates summed by the database per
+    // stock, in the order the stocks first moved: a warehouse's whole history
+    // is hundreds of thousands of lines, its stocks some thousands.
+    const QString satis = TypeIn(kSatis), iade = TypeIn(kSatisIade), alis = TypeIn(kSevkAlis);
     const TDataSet moves = QueryToDataSet(
         ctx.Conn,
-        QStringLiteral("SELECT STOKID, HAREKETTIPID, TARIH, GIRENMIKTAR, CIKANMIKTAR, FIYAT FROM "
-                       "TBL_STOK_HAREKET WHERE DEPOID = ? ORDER BY TARIH, ID"),
-        {depo});
+        QStringLiteral("SELECT STOKID, SUM(GIRENMIKTAR), SUM(CIKANMIKTAR), "
+                       "SUM(CASE WHEN %1 AND TARIH >= ? THEN CIKANMIKTAR END), "
+                       "SUM(CASE WHEN %2 AND TARIH >= ? THEN GIRENMIKTAR END), "
+                       "MAX(CASE WHEN %1 THEN TARIH END), MAX(CASE WHEN %3 THEN TARIH END), "
+                       "MIN(TARIH) AS ILK, MIN(ID) AS ILKID FROM TBL_STOK_HAREKET "
+                       "WHERE DEPOID = ? GROUP BY STOKID ORDER BY ILK, ILKID")
+            .arg(satis, iade, alis),
+        {since, since, depo});
+    auto dateOf = [](const QVariant &AValue) {
+        return AValue.isNull() ? QVariant() : QVariant(TField(AValue).AsDateTime());
+    };
+    QList<qint64> alinan;
     for (int i = 0; i < moves.RecordCount(); ++i) {
         const std::vector<QVariant> &r = moves.Row(i);
-        TSevk &s = entry(TField(r[0]).AsLargeInt());
-        const int tip = TField(r[1]).AsInteger();
-        const TDecimal giren = Dec(r[3]), cikan = Dec(r[4]);
-        s.Bakiye += giren - cikan;
-        const bool recent = TField(r[2]).AsDateTime() >= since;
-        if (kSatis.contains(tip)) {
-            s.SonSatisTarihi = r[2];
-            if (recent)
-                s.Satis += cikan;
-        } else if (kSatisIade.contains(tip) && recent) {
-            s.Satis -= giren;
-        } else if (tip == 1 || tip == 7) {
-            s.SonAlisTarihi = r[2];
-            s.SonAlisFiyati = Dec(r[5]);
-        }
+        const qint64 stok = TField(r[0]).AsLargeInt();
+        TSevk &s = entry(stok);
+        s.Bakiye = Dec(r[1]) - Dec(r[2]);
+        s.Satis = Dec(r[3]) - Dec(r[4]);
+        s.SonSatisTarihi = dateOf(r[5]);
+        s.SonAlisTarihi = dateOf(r[6]);
+        if (!r[6].isNull())
+            alinan << stok;
+    }
+    // The price of each stock's last purchase, the latest line of that day.
+    if (!alinan.isEmpty()) {
+        const TDataSet fiyatlar = QueryToDataSet(
+            ctx.Conn,
+            QStringLiteral("SELECT STOKID, FIYAT FROM (SELECT STOKID, FIYAT, ROW_NUMBER() OVER "
+                           "(PARTITION BY STOKID ORDER BY TARIH DESC, ID DESC) AS SIRA FROM "
+                           "TBL_STOK_HAREKET WHERE DEPOID = ? AND %1) X WHERE SIRA = 1")
+                .arg(alis),
+            {depo});
+        for (int i = 0; i < fiyatlar.RecordCount(); ++i)
+            sevk[TField(fiyatlar.Row(i)[0]).AsLargeInt()].SonAlisFiyati = Dec(fiyatlar.Row(i)[1]);
     }
     const TDataSet stokRows = CariRaporStoklari(ctx.Conn, order);
     QHash<qint64, int> stokAt;
