@@ -3,6 +3,7 @@
 #include "core/db/DataSet.h"
 #include "core/db/DbError.h"
 #include "core/db/PgLibrary.h"
+#include "core/db/Schema.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -359,4 +360,45 @@ TRowReader TSqliteStatements::Read(sqlite3 *ADb, const QString &ASql,
     raw->Busy = true;
     AData = &raw->Data;
     return TRowReader(std::move(raw));
+}
+
+QString Placeholders(size_t ACount) {
+    QString marks;
+    marks.reserve(qsizetype(ACount) * 3);
+    for (size_t i = 0; i < ACount; ++i)
+        marks += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    return marks;
+}
+
+QHash<qint64, QVariant> ValuesById(TConnection &AConn, const QString &ATable,
+                                   const QString &AColumn) {
+    QHash<qint64, QVariant> values;
+    if (!TSchema::Company().Table(ATable))
+        return values;
+    TRowReader r = AConn.Read(QStringLiteral("SELECT ID, %1 FROM %2").arg(AColumn, ATable));
+    while (r.Next())
+        values.insert(r.Int64(0), r.Value(1));
+    return values;
+}
+
+QHash<qint64, std::vector<QVariant>> ColumnsById(TConnection &AConn, const QString &ATable,
+                                                 const QStringList &AColumns,
+                                                 const QList<qint64> &AIds, const QString &AKey) {
+    QHash<qint64, std::vector<QVariant>> found;
+    if (AIds.isEmpty() || !TSchema::Company().Table(ATable))
+        return found;
+    found.reserve(AIds.size());
+    const QString select = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (")
+                               .arg(AKey, AColumns.join(QStringLiteral(", ")), ATable);
+    ForEachIdChunk(AIds, [&](const std::vector<QVariant> &ABinds) {
+        TRowReader r = AConn.Read(select + Placeholders(ABinds.size()) + QLatin1Char(')'), ABinds);
+        while (r.Next()) {
+            std::vector<QVariant> values;
+            values.reserve(size_t(AColumns.size()));
+            for (int c = 1; c <= AColumns.size(); ++c)
+                values.push_back(r.Value(c));
+            found.insert(r.Int64(0), std::move(values));
+        }
+    });
+    return found;
 }

@@ -2,6 +2,8 @@
 #include "core/text/Decimal.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -97,3 +99,30 @@ private:
     struct TCache;
     std::unique_ptr<TCache> fCache;
 };
+
+// "?, ?, ?" for that many values.
+QString Placeholders(size_t ACount);
+
+// Every row's AColumn by its ID, of a table that may not be declared in this
+// program (then none): the small name tables a report maps its rows' IDs
+// through instead of joining them per row.
+QHash<qint64, QVariant> ValuesById(TConnection &AConn, const QString &ATable,
+                                   const QString &AColumn);
+
+// The columns of the rows whose AKey is one of AIds, by that key, read in
+// lists a statement can bind (a table not declared gives none).
+QHash<qint64, std::vector<QVariant>> ColumnsById(TConnection &AConn, const QString &ATable,
+                                                 const QStringList &AColumns,
+                                                 const QList<qint64> &AIds,
+                                                 const QString &AKey = QStringLiteral("ID"));
+
+// Calls AEach with every part of AIds that one statement can bind.
+template <typename F> void ForEachIdChunk(const QList<qint64> &AIds, F AEach) {
+    // SQLite binds at most 32766 values and PostgreSQL 65535; each statement
+    // is a round trip to a server, so the parts are large.
+    constexpr qsizetype kChunk = 5000;
+    for (qsizetype at = 0; at < AIds.size(); at += kChunk) {
+        const QList<qint64> part = AIds.mid(at, kChunk);
+        AEach(std::vector<QVariant>(part.begin(), part.end()));
+    }
+}

@@ -1,6 +1,7 @@
 #include "finance/money/ParaHareketPanel.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
+#include "core/db/RowReader.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormRouter.h"
 #include "core/forms/MovementReportTools.h"

@@ -2,6 +2,7 @@
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
+#include "core/db/RowReader.h"
 #include "core/db/Schema.h"
 #include "stock/db/StokKartSql.h"
 
@@ -53,13 +54,6 @@ std::vector<qint64> SplitIds(const TProcContext &ctx, const QString &param) {
         ids.push_back(id);
     }
     return ids;
-}
-
-QString Placeholders(size_t n) {
-    QStringList marks;
-    for (size_t i = 0; i < n; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QStringLiteral(", "));
 }
 
 bool Exists(TConnection &conn, const QString &sql, const std::vector<QVariant> &binds) {

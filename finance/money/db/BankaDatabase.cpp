@@ -4,6 +4,7 @@
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
+#include "core/db/RowReader.h"
 #include "core/db/Schema.h"
 #include "finance/money/db/ParaHareketDatabase.h"
 

@@ -3,6 +3,7 @@
 #include "core/db/CoreDatabase.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
+#include "core/db/RowReader.h"
 #include "core/db/Schema.h"
 #include "finance/money/db/ParaHareketDatabase.h"
 #include "stock/db/StokKartSql.h"

@@ -244,56 +244,6 @@ std::vector<QVariant> IdListValues(const QString &AList, const QString &AParamNa
     return values;
 }
 
-namespace {
-// Every row's AColumn by its ID, of a table that may not be declared in
-// this program (then none).
-QHash<qint64, QVariant> NamesById(TConnection &AConn, const QString &ATable,
-                                  const QString &AColumn) {
-    QHash<qint64, QVariant> names;
-    if (!TSchema::Company().Table(ATable))
-        return names;
-    QSqlQuery &q = AConn.Exec(QStringLiteral("SELECT ID, %1 FROM %2").arg(AColumn, ATable), {});
-    while (q.next())
-        names.insert(q.value(0).toLongLong(), q.value(1));
-    q.finish();
-    return names;
-}
-
-// The columns of the rows of AIds, by ID (a table not declared gives none).
-QHash<qint64, std::vector<QVariant>> ColumnsById(TConnection &AConn, const QString &ATable,
-                                                 const QStringList &AColumns,
-                                                 const QSet<qint64> &AIds) {
-    QHash<qint64, std::vector<QVariant>> found;
-    if (AIds.isEmpty() || !TSchema::Company().Table(ATable))
-        return found;
-    // The databases bound the values of one statement.
-    constexpr qsizetype kChunk = 500;
-    const QList<qint64> ids(AIds.begin(), AIds.end());
-    for (qsizetype at = 0; at < ids.size(); at += kChunk) {
-        const QList<qint64> part = ids.mid(at, kChunk);
-        std::vector<QVariant> binds(part.begin(), part.end());
-        TRowReader r = AConn.Read(
-            QStringLiteral("SELECT ID, %1 FROM %2 WHERE ID IN (%3)")
-                .arg(AColumns.join(QStringLiteral(", ")), ATable, Placeholders(binds.size())),
-            binds);
-        while (r.Next()) {
-            std::vector<QVariant> values;
-            for (int c = 1; c <= AColumns.size(); ++c)
-                values.push_back(r.Value(c));
-            found.insert(r.Int64(0), std::move(values));
-        }
-    }
-    return found;
-}
-} // namespace
-
-QString Placeholders(size_t ACount) {
-    QStringList marks;
-    for (size_t i = 0; i < ACount; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QStringLiteral(", "));
-}
-
 void ParaHareketReport(TProcContext &ACtx, TParaHesap AKind, const QString &ACodeColumn,
                        const QString &ANameColumn, const TParaReportExtra &AExtra) {
     const TParaHesapTables &t = ParaHesapTables(AKind);
@@ -350,9 +300,9 @@ void ParaHareketReport(TProcContext &ACtx, TParaHesap AKind, const QString &ACod
     // name instead of reading and keeping a text of its own, which is most
     // of what a year of a busy box's movements weighs.
     const QHash<qint64, QVariant> tipler =
-        NamesById(ACtx.Conn, QStringLiteral("TBL_HAREKET_TIP"), QStringLiteral("ACIKLAMA"));
+        ValuesById(ACtx.Conn, QStringLiteral("TBL_HAREKET_TIP"), QStringLiteral("ACIKLAMA"));
     const QHash<qint64, QVariant> dovizler =
-        NamesById(ACtx.Conn, QStringLiteral("TBL_DOVIZ_MAIN"), QStringLiteral("DOVIZADI"));
+        ValuesById(ACtx.Conn, QStringLiteral("TBL_DOVIZ_MAIN"), QStringLiteral("DOVIZADI"));
     // The movements alone, as their index gives them: the accounts' and cost
     // centres' names are read afterwards for the few that the rows name, a
     // join per row costing more than the rest of the report.
@@ -412,11 +362,12 @@ void ParaHareketReport(TProcContext &ACtx, TParaHesap AKind, const QString &ACod
             built.push_back(std::move(row));
         }
     }
-    const auto cariler =
-        ColumnsById(ACtx.Conn, QStringLiteral("TBL_CARI_MAIN"),
-                    {QStringLiteral("CARIKODU"), QStringLiteral("CARIADI")}, cariIds);
-    const auto masraflar = ColumnsById(ACtx.Conn, QStringLiteral("TBL_MASRAF_MERKEZI"),
-                                       {QStringLiteral("ACIKLAMA")}, masrafIds);
+    const auto cariler = ColumnsById(ACtx.Conn, QStringLiteral("TBL_CARI_MAIN"),
+                                     {QStringLiteral("CARIKODU"), QStringLiteral("CARIADI")},
+                                     QList<qint64>(cariIds.begin(), cariIds.end()));
+    const auto masraflar =
+        ColumnsById(ACtx.Conn, QStringLiteral("TBL_MASRAF_MERKEZI"), {QStringLiteral("ACIKLAMA")},
+                    QList<qint64>(masrafIds.begin(), masrafIds.end()));
     for (std::vector<QVariant> &row : built) {
         if (!row[kCariId].isNull()) {
             const auto found = cariler.constFind(row[kCariId].toLongLong());

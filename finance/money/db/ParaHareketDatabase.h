@@ -74,8 +74,6 @@ int RecomputeParaBakiye(TConnection &AConn, TParaHesap AKind, std::optional<qint
 // A comma-separated list of IDs as bound values; anything but whole numbers
 // is refused with the parameter's name.
 std::vector<QVariant> IdListValues(const QString &AList, const QString &AParamName);
-// "?, ?, ?" for that many values.
-QString Placeholders(size_t ACount);
 
 class TProcContext;
 // Columns a holder's report adds after the shared ones, with their values
