@@ -181,6 +181,9 @@ std::optional<TDecimal> TDecimal::FromDouble(double AValue) {
         return std::nullopt;
     if (AValue == 0)
         return TDecimal();
+    // A whole number of at most 15 digits is what the text below gives too.
+    if (std::fabs(AValue) < 1e15 && AValue == std::trunc(AValue))
+        return TDecimal(qint64(AValue));
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.14e", AValue);
     auto d = Parse(QString::fromLatin1(buf));
@@ -268,7 +271,17 @@ QString TDecimal::ToString(int ADecimals) const {
 }
 
 double TDecimal::ToDouble() const {
-    // Through the text, so that the double is the one nearest to the value.
+    // A mantissa a double holds exactly over a power of ten a double holds
+    // exactly: one division, rounded as IEEE rounds it, is the nearest double.
+    constexpr Int128 kExact = Int128(1) << 53;
+    const Int128 m = fMantissa;
+    if (fScale >= 0 && fScale <= 22 && m < kExact && m > -kExact) {
+        static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        return double(qint64(m)) / kTens[fScale];
+    }
+    // Otherwise through the text, so that the double is the one nearest to the value.
     const QByteArray text = ToString().toLatin1();
     return std::strtod(text.constData(), nullptr);
 }

@@ -12,6 +12,7 @@
 #include "core/text/TextRoutines.h"
 #include "tests/support/TestDatabase.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,6 +91,30 @@ TEST(Decimal, DividesExactlyAndRoundsTheHalfAwayFromZero) {
     EXPECT_FALSE(TDecimal::Divide(D("1"), D("0"), 2).has_value());
     EXPECT_FALSE(
         TDecimal::Divide(D("12345678901234567890123456789012345678"), D("0.1"), 0).has_value());
+}
+
+// A double is the one nearest to the decimal, whichever way it is worked
+// out; a double becomes the decimal of its 15 significant digits.
+TEST(Decimal, ConvertsToTheNearestDoubleAndBack) {
+    for (const char *text :
+         {"0", "1", "-1", "0.1", "2.675", "-123.456789", "9007199254740991", "-9007199254740991",
+          "9007199254740993", "0.9007199254740991", "1.0000000000000000000001",
+          "12345678901234567890.123456", "0.0000000000000000000001", "3.14159265358979323846"}) {
+        const TDecimal d = D(text);
+        EXPECT_EQ(d.ToDouble(), std::strtod(text, nullptr)) << text;
+    }
+    struct Case {
+        double Value;
+        const char *Text;
+    };
+    for (const Case &c : std::initializer_list<Case>{{42, "42"},
+                                                     {-7, "-7"},
+                                                     {999999999999999, "999999999999999"},
+                                                     {1e15, "1000000000000000"},
+                                                     {9007199254740993.0, "9007199254740990"},
+                                                     {0.1 + 0.2, "0.3"},
+                                                     {-2.5, "-2.5"}})
+        EXPECT_EQ(TDecimal::FromDouble(c.Value)->ToString(), QLatin1String(c.Text)) << c.Value;
 }
 
 TEST(Decimal, ConvertsExactlyToAndFromCurrency) {
