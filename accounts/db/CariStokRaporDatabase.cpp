@@ -23,10 +23,6 @@ const QSet<int> kAlisIadeTipleri{3, 9};
 const QSet<int> kSatisIadeTipleri{4, 10, 37};
 const QSet<int> kAlisTipleri{1, 7};
 
-// Lists longer than this are not sent as one IN list (the databases bound the
-// number of values of a statement).
-constexpr int kInListLimit = 500;
-
 TDecimal Dec(const QVariant &AValue) {
     return TField(AValue).AsDecimal();
 }
@@ -92,20 +88,8 @@ struct TLineFilter {
     QVariant StokID;        // one stock
     QSet<qint64> Stoklar;   // empty: all
     QSet<qint64> Depolar;   // empty: all
+    bool Belgeler = true;   // the lines' documents, dates and type names
 };
-
-// Every row's AColumn by its ID, of a small table that may not be declared
-// in this program (then none).
-QHash<qint64, QVariant> ValuesById(TConnection &AConn, const QString &ASelect,
-                                   const QString &ATable) {
-    QHash<qint64, QVariant> values;
-    if (!HasTable(ATable))
-        return values;
-    TRowReader r = AConn.Read(ASelect);
-    while (r.Next())
-        values.insert(r.Int64(0), r.Value(1));
-    return values;
-}
 
 std::vector<TLine> Lines(TProcContext &ctx, const TLineFilter &AFilter, const QDateTime &AFrom,
                          const QDateTime &AUntil) {
@@ -113,15 +97,17 @@ std::vector<TLine> Lines(TProcContext &ctx, const TLineFilter &AFilter, const QD
     // small tables read once: each line shares one copy of them, and the
     // movements are read as their index gives them, without a join per line.
     const QHash<qint64, QVariant> tipler =
-        ValuesById(ctx.Conn, QStringLiteral("SELECT ID, ACIKLAMA FROM TBL_HAREKET_TIP"),
-                   QStringLiteral("TBL_HAREKET_TIP"));
-    const QHash<qint64, QVariant> subeler =
-        HasTable(QStringLiteral("TBL_SUBE_MAIN"))
-            ? ValuesById(ctx.Conn,
-                         QStringLiteral("SELECT D.ID, S.SUBEADI FROM TBL_DEPO_MAIN D JOIN "
-                                        "TBL_SUBE_MAIN S ON S.ID = D.SUBEID"),
-                         QStringLiteral("TBL_DEPO_MAIN"))
-            : QHash<qint64, QVariant>();
+        ValuesById(ctx.Conn, QStringLiteral("TBL_HAREKET_TIP"), QStringLiteral("ACIKLAMA"));
+    const QHash<qint64, QVariant> subeAdlari =
+        ValuesById(ctx.Conn, QStringLiteral("TBL_SUBE_MAIN"), QStringLiteral("SUBEADI"));
+    QHash<qint64, QVariant> subeler;
+    if (!subeAdlari.isEmpty()) {
+        const QHash<qint64, QVariant> depoSubeleri =
+            ValuesById(ctx.Conn, QStringLiteral("TBL_DEPO_MAIN"), QStringLiteral("SUBEID"));
+        for (auto it = depoSubeleri.cbegin(); it != depoSubeleri.cend(); ++it)
+            if (!it.value().isNull() && subeAdlari.contains(it.value().toLongLong()))
+                subeler.insert(it.key(), subeAdlari.value(it.value().toLongLong()));
+    }
     QString sql = QStringLiteral(
         "SELECT H.ID, H.STOKID, H.DEPOID, H.CARIID, H.HAREKETTIPID, H.BELGEID, H.BELGEKODU, "
         "H.TARIH, H.GIRENMIKTAR, H.CIKANMIKTAR, H.FIYAT, H.TUTAR, H.KDV, H.KDVTUTAR FROM "
@@ -150,16 +136,18 @@ std::vector<TLine> Lines(TProcContext &ctx, const TLineFilter &AFilter, const QD
         l.ID = r.Int64(0);
         l.CariID = r.Int64(3);
         l.Tip = int(r.Int64(4));
-        l.BelgeID = r.Value(5);
-        l.BelgeKodu = r.Value(6);
-        l.Tarih = r.IsNull(7) ? QVariant() : QVariant(r.DateTime(7));
+        if (AFilter.Belgeler) {
+            l.BelgeID = r.Value(5);
+            l.BelgeKodu = r.Value(6);
+            l.Tarih = r.IsNull(7) ? QVariant() : QVariant(r.DateTime(7));
+            l.HareketAciklama = tipler.value(l.Tip);
+        }
         l.Giren = r.Decimal(8);
         l.Cikan = r.Decimal(9);
         l.Fiyat = r.Decimal(10);
         l.Tutar = r.Decimal(11);
         l.Kdv = r.Decimal(12);
         l.KdvTutar = r.Decimal(13);
-        l.HareketAciklama = tipler.value(l.Tip);
         l.SubeAdi = subeler.value(l.DepoID);
         lines.push_back(std::move(l));
     }
@@ -223,71 +211,169 @@ struct TStok {
     }
 };
 
-QString StockSelect() {
-    QStringList cols{QStringLiteral("S.ID"),
-                     QStringLiteral("S.STOKKODU"),
-                     QStringLiteral("S.STOKADI"),
-                     ColumnOf(QStringLiteral("TBL_BIRIM"), QStringLiteral("B"),
-                              QStringLiteral("BIRIM"), QStringLiteral("BIRIM")),
-                     ColumnOf(QStringLiteral("TBL_STOK_GRUP"), QStringLiteral("G"),
-                              QStringLiteral("GRUPADI"), QStringLiteral("GRUPADI")),
-                     ColumnOf(QStringLiteral("TBL_STOK_URETICI"), QStringLiteral("U"),
-                              QStringLiteral("URETICIADI"), QStringLiteral("URETICIADI")),
-                     ColumnOf(QStringLiteral("TBL_CARI_MAIN"), QStringLiteral("CR"),
-                              QStringLiteral("CARIKODU"), QStringLiteral("SATICIKODU")),
-                     ColumnOf(QStringLiteral("TBL_CARI_MAIN"), QStringLiteral("CR"),
-                              QStringLiteral("CARIADI"), QStringLiteral("SATICIADI")),
-                     QStringLiteral("S.FIYAT"),
-                     ColumnOf(QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("TK"),
-                              QStringLiteral("KDV"), QStringLiteral("TOPTANKDV"),
-                              QStringLiteral("FLOAT"))};
-    QString joins =
-        JoinById(QStringLiteral("TBL_BIRIM"), QStringLiteral("B"), QStringLiteral("S.BIRIMID")) +
-        JoinById(QStringLiteral("TBL_STOK_GRUP"), QStringLiteral("G"), QStringLiteral("S.GRUPID")) +
-        JoinById(QStringLiteral("TBL_STOK_URETICI"), QStringLiteral("U"),
-                 QStringLiteral("S.URETICIID")) +
-        JoinById(QStringLiteral("TBL_CARI_MAIN"), QStringLiteral("CR"),
-                 QStringLiteral("S.CARIID")) +
-        JoinById(QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("TK"),
-                 QStringLiteral("S.TOPTANKDVID"));
+// The columns of the stocks' rows: see CariRaporStoklari.
+QStringList StockColumns() {
+    QStringList cols{QStringLiteral("ID"),         QStringLiteral("STOKKODU"),
+                     QStringLiteral("STOKADI"),    QStringLiteral("BIRIM"),
+                     QStringLiteral("GRUPADI"),    QStringLiteral("URETICIADI"),
+                     QStringLiteral("SATICIKODU"), QStringLiteral("SATICIADI"),
+                     QStringLiteral("FIYAT"),      QStringLiteral("TOPTANKDV")};
+    for (int i = 1; i <= 10; ++i)
+        cols << QStringLiteral("OZELKOD%1").arg(i);
+    return cols;
+}
+
+std::vector<std::vector<QVariant>> StockRowsOf(TConnection &AConn, const QList<qint64> &AIds) {
+    // The stocks alone, by their keys; the names of their units, groups,
+    // producers, VAT rates and special codes come from small tables read once
+    // and their suppliers' for the few the stocks name: sixteen joins per
+    // stock had cost more than the report they serve.
+    const QHash<qint64, QVariant> birimler =
+        ValuesById(AConn, QStringLiteral("TBL_BIRIM"), QStringLiteral("BIRIM"));
+    const QHash<qint64, QVariant> gruplar =
+        ValuesById(AConn, QStringLiteral("TBL_STOK_GRUP"), QStringLiteral("GRUPADI"));
+    const QHash<qint64, QVariant> ureticiler =
+        ValuesById(AConn, QStringLiteral("TBL_STOK_URETICI"), QStringLiteral("URETICIADI"));
+    QHash<qint64, QVariant> kdvler;
+    {
+        const QHash<qint64, QVariant> rates =
+            ValuesById(AConn, QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("KDV"));
+        for (auto it = rates.cbegin(); it != rates.cend(); ++it)
+            if (const auto rate = TDecimal::FromVariant(it.value()))
+                kdvler.insert(it.key(), rate->ToDouble());
+    }
     const bool codes = HasTable(QStringLiteral("TBL_STOK_OZEL_KOD")) &&
                        HasTable(QStringLiteral("TBL_OZEL_KOD_STOK"));
+    const QHash<qint64, QVariant> ozelKodlar =
+        codes ? ValuesById(AConn, QStringLiteral("TBL_OZEL_KOD_STOK"), QStringLiteral("OZELKOD"))
+              : QHash<qint64, QVariant>();
+    // A stock has at most one row of special-code IDs.
+    QString select = QStringLiteral("SELECT S.ID, S.STOKKODU, S.STOKADI, S.BIRIMID, S.GRUPID, "
+                                    "S.URETICIID, S.CARIID, S.FIYAT, S.TOPTANKDVID");
+    for (int i = 1; i <= 10; ++i)
+        select += codes ? QStringLiteral(", X.OZELKODID%1").arg(i)
+                        : QStringLiteral(", CAST(NULL AS INTEGER)");
+    select += QStringLiteral(" FROM TBL_STOK_MAIN S");
     if (codes)
-        joins += QStringLiteral(" LEFT JOIN TBL_STOK_OZEL_KOD X ON X.STOKID = S.ID");
-    for (int i = 1; i <= 10; ++i) {
-        if (!codes) {
-            cols << QStringLiteral("CAST(NULL AS VARCHAR(50)) AS OZELKOD%1").arg(i);
-            continue;
+        select += QStringLiteral(" LEFT JOIN TBL_STOK_OZEL_KOD X ON X.STOKID = S.ID");
+    select += QStringLiteral(" WHERE S.ID IN (");
+    const qsizetype width = StockColumns().size();
+    std::vector<std::vector<QVariant>> rows;
+    rows.reserve(size_t(AIds.size()));
+    const auto nameOf = [](const QHash<qint64, QVariant> &ANames, const TRowReader &r, int i) {
+        return r.IsNull(i) ? QVariant() : ANames.value(r.Int64(i));
+    };
+    QSet<qint64> saticilar;
+    ForEachIdChunk(AIds, [&](const std::vector<QVariant> &ABinds) {
+        TRowReader r = AConn.Read(select + Placeholders(ABinds.size()) + QLatin1Char(')'), ABinds);
+        while (r.Next()) {
+            std::vector<QVariant> &row = rows.emplace_back(size_t(width));
+            row[0] = r.Int64(0);
+            row[1] = r.Value(1);
+            row[2] = r.Value(2);
+            row[3] = nameOf(birimler, r, 3);
+            row[4] = nameOf(gruplar, r, 4);
+            row[5] = nameOf(ureticiler, r, 5);
+            if (!r.IsNull(6)) {
+                row[6] = r.Int64(6); // the supplier's ID until its names are read
+                saticilar.insert(r.Int64(6));
+            }
+            if (const auto fiyat = r.DecimalValue(7))
+                row[8] = QVariant::fromValue(*fiyat);
+            row[9] = nameOf(kdvler, r, 8);
+            for (int k = 0; k < 10; ++k)
+                row[size_t(10 + k)] = nameOf(ozelKodlar, r, 9 + k);
         }
-        const QString alias = QStringLiteral("K%1").arg(i);
-        cols << alias + QStringLiteral(".OZELKOD AS OZELKOD%1").arg(i);
-        joins += JoinById(QStringLiteral("TBL_OZEL_KOD_STOK"), alias,
-                          QStringLiteral("X.OZELKODID%1").arg(i));
+    });
+    const auto cariler = ColumnsById(AConn, QStringLiteral("TBL_CARI_MAIN"),
+                                     {QStringLiteral("CARIKODU"), QStringLiteral("CARIADI")},
+                                     QList<qint64>(saticilar.begin(), saticilar.end()));
+    for (std::vector<QVariant> &row : rows) {
+        if (!row[6].isNull()) {
+            const auto found = cariler.constFind(row[6].toLongLong());
+            row[6] = found == cariler.constEnd() ? QVariant() : (*found)[0];
+            row[7] = found == cariler.constEnd() ? QVariant() : (*found)[1];
+        }
     }
-    return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
-           QStringLiteral(" FROM TBL_STOK_MAIN S") + joins;
+    return rows;
 }
 
 QHash<qint64, TStok> Stocks(TProcContext &ctx, const QList<qint64> &AIds) {
     QHash<qint64, TStok> stocks;
     stocks.reserve(AIds.size());
-    const TDataSet rows = CariRaporStoklari(ctx.Conn, AIds);
-    for (int i = 0; i < rows.RecordCount(); ++i) {
-        const std::vector<QVariant> &r = rows.Row(i);
-        TStok &s = stocks[TField(r[0]).AsLargeInt()];
-        s.Kodu = r[1];
-        s.Adi = r[2];
-        s.Birim = r[3];
-        s.GrupAdi = r[4];
-        s.UreticiAdi = r[5];
-        s.SaticiKodu = r[6];
-        s.SaticiAdi = r[7];
+    for (std::vector<QVariant> &r : StockRowsOf(ctx.Conn, AIds)) {
+        TStok &s = stocks[r[0].toLongLong()];
+        s.Kodu = std::move(r[1]);
+        s.Adi = std::move(r[2]);
+        s.Birim = std::move(r[3]);
+        s.GrupAdi = std::move(r[4]);
+        s.UreticiAdi = std::move(r[5]);
+        s.SaticiKodu = std::move(r[6]);
+        s.SaticiAdi = std::move(r[7]);
         s.SatinalmaFiyati = Dec(r[8]);
-        s.ToptanKdv = TDecimal::FromDouble(TField(r[9]).AsFloat()).value_or(TDecimal());
-        for (int k = 0; k < 10; ++k)
-            s.OzelKod[k] = r[size_t(10 + k)];
+        s.ToptanKdv =
+            r[9].isNull() ? TDecimal() : TDecimal::FromDouble(r[9].toDouble()).value_or(TDecimal());
+        for (size_t k = 0; k < 10; ++k)
+            s.OzelKod[k] = std::move(r[10 + k]);
     }
     return stocks;
+}
+
+// What the sales reports show of a stock: its code, its name and the column
+// its group type names (see TStok::Grup).
+struct TStokAdi {
+    QVariant Kodu, Adi, Grup;
+};
+
+QHash<qint64, TStokAdi> StockNames(TProcContext &ctx, const QList<qint64> &AIds, int AGrupTipi) {
+    const bool ozelKod = AGrupTipi >= 1 && AGrupTipi <= 10;
+    const QString grupId = AGrupTipi == 11 ? QStringLiteral("URETICIID") : QStringLiteral("GRUPID");
+    QHash<qint64, QVariant> adlar;
+    QHash<qint64, std::vector<QVariant>> kodlar;
+    if (ozelKod) {
+        adlar =
+            ValuesById(ctx.Conn, QStringLiteral("TBL_OZEL_KOD_STOK"), QStringLiteral("OZELKOD"));
+        kodlar = ColumnsById(ctx.Conn, QStringLiteral("TBL_STOK_OZEL_KOD"),
+                             {QStringLiteral("OZELKODID%1").arg(AGrupTipi)}, AIds,
+                             QStringLiteral("STOKID"));
+    } else if (AGrupTipi == 11) {
+        adlar =
+            ValuesById(ctx.Conn, QStringLiteral("TBL_STOK_URETICI"), QStringLiteral("URETICIADI"));
+    } else {
+        adlar = ValuesById(ctx.Conn, QStringLiteral("TBL_STOK_GRUP"), QStringLiteral("GRUPADI"));
+    }
+    QHash<qint64, TStokAdi> names;
+    names.reserve(AIds.size());
+    ForEachIdChunk(AIds, [&](const std::vector<QVariant> &ABinds) {
+        TRowReader r = ctx.Conn.Read(
+            QStringLiteral("SELECT ID, STOKKODU, STOKADI, %1 FROM TBL_STOK_MAIN WHERE ID IN (")
+                    .arg(grupId) +
+                Placeholders(ABinds.size()) + QLatin1Char(')'),
+            ABinds);
+        while (r.Next()) {
+            const qint64 id = r.Int64(0);
+            TStokAdi &n = names[id];
+            n.Kodu = r.Value(1);
+            n.Adi = r.Value(2);
+            QVariant grup;
+            if (!ozelKod) {
+                if (!r.IsNull(3))
+                    grup = r.Value(3);
+            } else if (const auto found = kodlar.constFind(id); found != kodlar.constEnd()) {
+                grup = (*found)[0];
+            }
+            if (!grup.isNull())
+                n.Grup = adlar.value(grup.toLongLong());
+        }
+    });
+    return names;
+}
+
+// A stock of AStocks, or one of empty values.
+template <typename T> const T &StokOf(const QHash<qint64, T> &AStocks, qint64 AID) {
+    static const T kNone;
+    const auto found = AStocks.constFind(AID);
+    return found == AStocks.constEnd() ? kNone : *found;
 }
 
 // The stocks of the lines in the order they first appear.
@@ -409,29 +495,30 @@ void EkstreBody(TProcContext &ctx) {
     cols << QStringLiteral("SUBEADI");
     TDataSet result(cols);
     const QVariant first(from), last(until.addDays(-1));
-    const TStok none;
     for (const TLine &l : lines) {
-        const TStok &s = stocks.contains(l.StokID) ? stocks[l.StokID] : none;
-        std::vector<QVariant> r{l.ID,
-                                first,
-                                last,
-                                l.StokID,
-                                s.Kodu,
-                                s.Adi,
-                                l.Tip,
-                                l.HareketAciklama,
-                                l.BelgeID,
-                                l.BelgeKodu,
-                                l.Tarih,
-                                V(l.Kdv),
-                                V(l.Miktar()),
-                                s.Birim,
-                                V(l.Fiyat),
-                                V(l.KdvDahil()),
-                                V(l.KdvTutar),
-                                V(l.Tutar),
-                                V(s.SatinalmaFiyati),
-                                s.GrupAdi};
+        const TStok &s = StokOf(stocks, l.StokID);
+        std::vector<QVariant> r;
+        r.reserve(size_t(cols.size()));
+        r = {l.ID,
+             first,
+             last,
+             l.StokID,
+             s.Kodu,
+             s.Adi,
+             l.Tip,
+             l.HareketAciklama,
+             l.BelgeID,
+             l.BelgeKodu,
+             l.Tarih,
+             V(l.Kdv),
+             V(l.Miktar()),
+             s.Birim,
+             V(l.Fiyat),
+             V(l.KdvDahil()),
+             V(l.KdvTutar),
+             V(l.Tutar),
+             V(s.SatinalmaFiyati),
+             s.GrupAdi};
         AddStockValues(r, s);
         r.push_back(l.SubeAdi);
         result.AddRow(std::move(r));
@@ -490,7 +577,7 @@ void StockRows(TProcContext &ctx, const QList<qint64> &AOrder, const std::map<qi
     TDataSet result(cols);
     const TSums zero;
     for (qint64 id : AOrder) {
-        const TStok s = stocks.value(id);
+        const TStok &s = StokOf(stocks, id);
         const TPrices p = prices.value(id);
         const auto found = ASums.find(id);
         const TSums &m = found == ASums.end() ? zero : found->second;
@@ -687,6 +774,7 @@ void SatisBody(TProcContext &ctx) {
     filter.CariID = ctx.Int64(QStringLiteral("@CARIID"));
     filter.Stoklar = IdSet(ctx, QStringLiteral("@STOKIDS"));
     filter.Depolar = IdSet(ctx, QStringLiteral("@DEPOIDS"));
+    filter.Belgeler = false;
     const bool subeli =
         !ctx.IsNull(QStringLiteral("@ISSUBE")) && ctx.Bool(QStringLiteral("@ISSUBE"));
     const std::vector<TLine> lines = Lines(ctx, filter, StartOf(ctx), EndOf(ctx));
@@ -699,8 +787,8 @@ void SatisBody(TProcContext &ctx) {
             order.push_back(key);
         it->second.Add(l);
     }
-    const QHash<qint64, TStok> stocks = Stocks(ctx, StocksOf(lines));
     const int grupTipi = IntOr(ctx, QStringLiteral("@GRUPTIPI"), 0);
+    const QHash<qint64, TStokAdi> stocks = StockNames(ctx, StocksOf(lines), grupTipi);
     QStringList cols{QStringLiteral("STOKID"), QStringLiteral("STOKKODU"),
                      QStringLiteral("STOKADI"), QStringLiteral("GRUPTIPI")};
     cols << kSatisColumns << QStringLiteral("SUBEADI");
@@ -709,8 +797,8 @@ void SatisBody(TProcContext &ctx) {
         const TSatis &s = sums[key];
         if (s.Empty())
             continue;
-        const TStok st = stocks.value(key.first);
-        std::vector<QVariant> r{key.first, st.Kodu, st.Adi, st.Grup(grupTipi)};
+        const TStokAdi &st = StokOf(stocks, key.first);
+        std::vector<QVariant> r{key.first, st.Kodu, st.Adi, st.Grup};
         AddSatisValues(r, s);
         r.push_back(subeli ? QVariant(key.second) : QVariant());
         result.AddRow(std::move(r));
@@ -723,6 +811,7 @@ void GrupSatisBody(TProcContext &ctx) {
     TLineFilter filter;
     filter.Stoklar = IdSet(ctx, QStringLiteral("@STOKIDS"));
     filter.Depolar = IdSet(ctx, QStringLiteral("@DEPOIDS"));
+    filter.Belgeler = false;
     const std::vector<TLine> lines = Lines(ctx, filter, StartOf(ctx), EndOf(ctx));
     const TDataSet groups =
         QueryToDataSet(ctx.Conn,
@@ -739,7 +828,7 @@ void GrupSatisBody(TProcContext &ctx) {
         entry.first = g.first;
         entry.second.Add(l);
     }
-    const QHash<qint64, TStok> stocks = Stocks(ctx, StocksOf(lines));
+    const QHash<qint64, TStokAdi> stocks = StockNames(ctx, StocksOf(lines), 0);
     QStringList cols{QStringLiteral("GRUPID"), QStringLiteral("GRUPADI"), QStringLiteral("STOKID"),
                      QStringLiteral("STOKKODU"), QStringLiteral("STOKADI")};
     cols << kSatisColumns;
@@ -747,7 +836,7 @@ void GrupSatisBody(TProcContext &ctx) {
     for (const auto &[key, entry] : sums) {
         if (entry.second.Empty())
             continue;
-        const TStok st = stocks.value(key.second);
+        const TStokAdi &st = StokOf(stocks, key.second);
         std::vector<QVariant> r{entry.first, key.first, key.second, st.Kodu, st.Adi};
         AddSatisValues(r, entry.second);
         result.AddRow(std::move(r));
@@ -773,25 +862,10 @@ QDateTime CariRaporBitis(const TProcContext &ctx) {
 }
 
 TDataSet CariRaporStoklari(TConnection &AConn, const QList<qint64> &AIds) {
-    const QString select = StockSelect();
-    TDataSet all;
-    for (qsizetype at = 0; at < AIds.size(); at += kInListLimit) {
-        QStringList marks;
-        std::vector<QVariant> binds;
-        for (qint64 id : AIds.mid(at, kInListLimit)) {
-            marks << QStringLiteral("?");
-            binds.emplace_back(id);
-        }
-        TDataSet part = QueryToDataSet(AConn,
-                                       select + QStringLiteral(" WHERE S.ID IN (") +
-                                           marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                                       binds);
-        if (at == 0)
-            all = std::move(part);
-        else
-            for (int i = 0; i < part.RecordCount(); ++i)
-                all.AddRow(part.Row(i));
-    }
+    TDataSet all(StockColumns());
+    for (std::vector<QVariant> &row : StockRowsOf(AConn, AIds))
+        all.AddRow(std::move(row));
+    all.First();
     return all;
 }
 
@@ -849,7 +923,7 @@ void StokDonusBody(TProcContext &ctx) {
          QStringLiteral("DONUSFIYATI"), QStringLiteral("DONUSTUTARI"), QStringLiteral("GRUPTIPI")});
     for (qint64 id : order) {
         const TSums &m = sums[id];
-        const TStok s = stocks.value(id);
+        const TStok &s = StokOf(stocks, id);
         TDecimal giren = m.Giren, girisTutar = kdv ? m.GirisTutar : m.GirisKdvHaric;
         TDecimal cikan = m.Cikan, cikisTutar = kdv ? m.CikisTutar : m.CikisKdvHaric;
         if (iade) {

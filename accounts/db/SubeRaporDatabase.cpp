@@ -2,6 +2,7 @@
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
+#include "core/db/RowReader.h"
 #include "stock/db/StokKartSql.h"
 
 #include <QDate>
@@ -50,13 +51,6 @@ QVariant V(const TDecimal &AValue) {
 }
 TDecimal FromDouble(double AValue, int ADecimals) {
     return TDecimal::FromDouble(AValue).value_or(TDecimal()).Rounded(ADecimals);
-}
-
-QString Marks(qsizetype ACount) {
-    QStringList marks;
-    for (qsizetype i = 0; i < ACount; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QLatin1Char(','));
 }
 
 struct TSube {
@@ -114,7 +108,7 @@ std::vector<TLine> Lines(TProcContext &ctx, const QList<qint64> &ADepolar, const
             JoinById(QStringLiteral("TBL_HAREKET_TIP"), QStringLiteral("HT"),
                      QStringLiteral("H.HAREKETTIPID")) +
             QStringLiteral(" WHERE H.TARIH >= ? AND H.TARIH < ? AND H.DEPOID IN (") +
-            Marks(ADepolar.size()) + QStringLiteral(") ORDER BY H.TARIH, H.ID"),
+            Placeholders(size_t(ADepolar.size())) + QStringLiteral(") ORDER BY H.TARIH, H.ID"),
         binds);
     lines.reserve(size_t(rows.RecordCount()));
     for (int i = 0; i < rows.RecordCount(); ++i) {
@@ -154,7 +148,7 @@ TDurum Durum(TProcContext &ctx, const TSube &ASube, const QDateTime &AFrom,
         QStringLiteral("SELECT H.STOKID, SUM(H.GIRENMIKTAR) - SUM(H.CIKANMIKTAR), MAX(S.FIYAT) "
                        "FROM TBL_STOK_HAREKET H JOIN TBL_STOK_MAIN S ON S.ID = H.STOKID "
                        "WHERE H.TARIH < ? AND H.DEPOID IN (") +
-            Marks(ASube.Depolar.size()) + QStringLiteral(") GROUP BY H.STOKID"),
+            Placeholders(size_t(ASube.Depolar.size())) + QStringLiteral(") GROUP BY H.STOKID"),
         binds);
     double envanter = 0;
     for (int i = 0; i < stok.RecordCount(); ++i)
@@ -407,42 +401,40 @@ void SevkiyatBody(TProcContext &ctx) {
     // stock, in the order the stocks first moved: a warehouse's whole history
     // is hundreds of thousands of lines, its stocks some thousands.
     const QString satis = TypeIn(kSatis), iade = TypeIn(kSatisIade), alis = TypeIn(kSevkAlis);
-    const TDataSet moves = QueryToDataSet(
-        ctx.Conn,
-        QStringLiteral("SELECT STOKID, SUM(GIRENMIKTAR), SUM(CIKANMIKTAR), "
-                       "SUM(CASE WHEN %1 AND TARIH >= ? THEN CIKANMIKTAR END), "
-                       "SUM(CASE WHEN %2 AND TARIH >= ? THEN GIRENMIKTAR END), "
-                       "MAX(CASE WHEN %1 THEN TARIH END), MAX(CASE WHEN %3 THEN TARIH END), "
-                       "MIN(TARIH) AS ILK, MIN(ID) AS ILKID FROM TBL_STOK_HAREKET "
-                       "WHERE DEPOID = ? GROUP BY STOKID ORDER BY ILK, ILKID")
-            .arg(satis, iade, alis),
-        {since, since, depo});
-    auto dateOf = [](const QVariant &AValue) {
-        return AValue.isNull() ? QVariant() : QVariant(TField(AValue).AsDateTime());
-    };
-    QList<qint64> alinan;
-    for (int i = 0; i < moves.RecordCount(); ++i) {
-        const std::vector<QVariant> &r = moves.Row(i);
-        const qint64 stok = TField(r[0]).AsLargeInt();
-        TSevk &s = entry(stok);
-        s.Bakiye = Dec(r[1]) - Dec(r[2]);
-        s.Satis = Dec(r[3]) - Dec(r[4]);
-        s.SonSatisTarihi = dateOf(r[5]);
-        s.SonAlisTarihi = dateOf(r[6]);
-        if (!r[6].isNull())
-            alinan << stok;
-    }
-    // The price of each stock's last purchase, the latest line of that day.
-    if (!alinan.isEmpty()) {
-        const TDataSet fiyatlar = QueryToDataSet(
-            ctx.Conn,
-            QStringLiteral("SELECT STOKID, FIYAT FROM (SELECT STOKID, FIYAT, ROW_NUMBER() OVER "
-                           "(PARTITION BY STOKID ORDER BY TARIH DESC, ID DESC) AS SIRA FROM "
-                           "TBL_STOK_HAREKET WHERE DEPOID = ? AND %1) X WHERE SIRA = 1")
-                .arg(alis),
-            {depo});
-        for (int i = 0; i < fiyatlar.RecordCount(); ++i)
-            sevk[TField(fiyatlar.Row(i)[0]).AsLargeInt()].SonAlisFiyati = Dec(fiyatlar.Row(i)[1]);
+    // The last purchase is the greatest of "date|ID|price" over the
+    // purchases (the ID made 13 digits to sort as a number), which brings its
+    // price along in the same pass instead of a second ranking of every
+    // purchase.
+    const QString sonAlis =
+        ctx.Conn.Provider() == TProvider::PostgreSQL
+            ? QStringLiteral("TO_CHAR(TARIH, 'YYYY-MM-DD\"T\"HH24:MI:SS.MS') || '|' || "
+                             "CAST(1000000000000 + ID AS TEXT) || '|' || "
+                             "COALESCE(CAST(FIYAT AS TEXT), '')")
+            : QStringLiteral("TARIH || '|' || (1000000000000 + ID) || '|' || COALESCE(FIYAT, '')");
+    {
+        TRowReader r = ctx.Conn.Read(
+            QStringLiteral("SELECT STOKID, SUM(GIRENMIKTAR), SUM(CIKANMIKTAR), "
+                           "SUM(CASE WHEN TARIH >= ? THEN CASE WHEN %1 THEN CIKANMIKTAR END END), "
+                           "SUM(CASE WHEN TARIH >= ? THEN CASE WHEN %2 THEN GIRENMIKTAR END END), "
+                           "MAX(CASE WHEN %1 THEN TARIH END), MAX(CASE WHEN %3 THEN %4 END), "
+                           "MIN(TARIH) AS ILK, MIN(ID) AS ILKID FROM TBL_STOK_HAREKET "
+                           "WHERE DEPOID = ? GROUP BY STOKID ORDER BY ILK, ILKID")
+                .arg(satis, iade, alis, sonAlis),
+            {since, since, depo});
+        while (r.Next()) {
+            TSevk &s = entry(r.Int64(0));
+            s.Bakiye = r.Decimal(1) - r.Decimal(2);
+            s.Satis = r.Decimal(3) - r.Decimal(4);
+            if (!r.IsNull(5))
+                s.SonSatisTarihi = r.DateTime(5);
+            if (!r.IsNull(6)) {
+                const QString last = r.Value(6).toString();
+                const qsizetype date = last.indexOf(QLatin1Char('|'));
+                const qsizetype price = last.lastIndexOf(QLatin1Char('|'));
+                s.SonAlisTarihi = DateTimeFromIsoText(QStringView(last).left(date));
+                s.SonAlisFiyati = TDecimal::Parse(last.mid(price + 1)).value_or(TDecimal());
+            }
+        }
     }
     const TDataSet stokRows = CariRaporStoklari(ctx.Conn, order);
     QHash<qint64, int> stokAt;
@@ -451,6 +443,7 @@ void SevkiyatBody(TProcContext &ctx) {
     double toplamSatis = 0;
     for (const auto &[id, s] : sevk)
         toplamSatis += std::max(0.0, s.Satis.ToDouble());
+    const TAyar kVarsayilan{true, true, QVariant(), {}, {}, {}};
     int no = 0;
     for (qint64 id : order) {
         const auto found = stokAt.constFind(id);
@@ -458,7 +451,8 @@ void SevkiyatBody(TProcContext &ctx) {
             continue;
         const std::vector<QVariant> &st = stokRows.Row(*found);
         const TSevk &s = sevk[id];
-        const TAyar a = ayarlar.value(id, TAyar{true, true, QVariant(), {}, {}, {}});
+        const auto ayar = ayarlar.constFind(id);
+        const TAyar &a = ayar == ayarlar.constEnd() ? kVarsayilan : *ayar;
         const double bakiye = s.Bakiye.ToDouble(), satis = std::max(0.0, s.Satis.ToDouble());
         const double gunluk = satis / 30.0;
         double siparis = std::max(0.0, std::ceil(gunluk * gunSayisi - bakiye));
@@ -472,6 +466,7 @@ void SevkiyatBody(TProcContext &ctx) {
         const QVariant sonSatis = s.SonSatisTarihi;
         const int yokSatiyor =
             sonSatis.isNull() ? 0 : int(TField(sonSatis).AsDateTime().date().daysTo(today));
+        const QVariant oneri = V(FromDouble(siparis, 2));
         std::vector<QVariant> r{++no,
                                 depo,
                                 depoAdi,
@@ -491,10 +486,10 @@ void SevkiyatBody(TProcContext &ctx) {
                                 V(TDecimal()),
                                 V(s.Satis),
                                 bakiye <= 0 ? yokSatiyor : 0,
-                                V(FromDouble(siparis, 2)),
-                                V(FromDouble(siparis, 2)),
+                                oneri,
+                                oneri,
                                 V(TDecimal()),
-                                V(FromDouble(siparis, 2)),
+                                oneri,
                                 yokSatiyor,
                                 V(FromDouble(sdg, 2)),
                                 V(FromDouble(siparisSdg, 2)),

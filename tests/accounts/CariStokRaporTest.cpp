@@ -2,6 +2,7 @@
 // sends, the figures of the procedures over the stock movements, and the
 // return rate of the sales reports.
 #include "accounts/reports/CariStokRapor.h"
+#include "accounts/db/CariRaporDatabase.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/db/Schema.h"
 #include "core/reportgrid/ReportGridModel.h"
@@ -364,6 +365,65 @@ TEST_P(CariStokRapor, TheGroupSalesRateIsPerTopGroup) {
                                                  {"TOPTAN", FormatFloat("0,.##0", 50.0)}}));
     EXPECT_EQ(m.FooterText(oran), FormatFloat("0,.##0", 14.0));
 }
+
+// What the reports show beside a stock's figures: the names its card points
+// at, and nothing for what it does not point at or does not exist.
+TEST_P(CariStokRapor, TheStockColumnsNameWhatTheCardPointsAt) {
+    const auto insert = [this](const char *ATable, const TCariValues &AValues) {
+        return TableWriter::Insert(*conn, *TSchema::Company().Table(ATable), AValues);
+    };
+    const qint64 birim = insert("TBL_BIRIM", {{"BIRIM", "KOLİ"}});
+    const qint64 grup = insert("TBL_STOK_GRUP", {{"GRUPNO", 1}, {"GRUPADI", "MEYVE"}});
+    const qint64 uretici = insert("TBL_STOK_URETICI", {{"URETICIADI", "BAHÇE"}});
+    const qint64 kdv = insert("TBL_KDV_MAIN", {{"KDV", 8}});
+    const qint64 kod = insert("TBL_OZEL_KOD_STOK", {{"OZELKOD", "YERLİ"}, {"OZELKODNO", 3}});
+    const qint64 dolu =
+        NewStok("ELMA", {{"BIRIMID", birim},
+                         {"GRUPID", grup},
+                         {"URETICIID", uretici},
+                         {"CARIID", cari},
+                         {"TOPTANKDVID", kdv},
+                         {"FIYAT", QVariant::fromValue(*TDecimal::Parse("12.345"))}});
+    insert("TBL_STOK_OZEL_KOD", {{"STOKID", dolu}, {"OZELKODID3", kod}});
+    const qint64 bos = NewStok("ARMUT");
+
+    const TDataSet rows = CariRaporStoklari(*conn, {bos, dolu, dolu + bos + 1});
+    ASSERT_EQ(rows.RecordCount(), 2);
+    std::map<qint64, std::vector<QVariant>> byId;
+    for (int i = 0; i < rows.RecordCount(); ++i)
+        byId[TField(rows.Row(i)[0]).AsLargeInt()] = rows.Row(i);
+    const auto value = [&](qint64 AStok, const char *AColumn) {
+        return TField(byId.at(AStok).at(size_t(rows.ColumnIndex(AColumn)))).AsString();
+    };
+    const std::vector<std::pair<const char *, QString>> want{
+        {"STOKKODU", "ELMA"},         {"STOKADI", "ELMA ADI"}, {"BIRIM", "KOLİ"},
+        {"GRUPADI", "MEYVE"},         {"URETICIADI", "BAHÇE"}, {"SATICIKODU", "C001"},
+        {"SATICIADI", "Yılmaz Gıda"}, {"TOPTANKDV", "8"},      {"OZELKOD3", "YERLİ"}};
+    for (const auto &[column, text] : want)
+        EXPECT_EQ(value(dolu, column), text) << column;
+    EXPECT_EQ(TField(byId.at(dolu)[size_t(rows.ColumnIndex("FIYAT"))]).AsDecimal().ToString(),
+              "12.345");
+    for (const char *column : {"BIRIM", "GRUPADI", "URETICIADI", "SATICIKODU", "SATICIADI",
+                               "TOPTANKDV", "OZELKOD1", "OZELKOD3", "OZELKOD10"})
+        EXPECT_TRUE(byId.at(bos).at(size_t(rows.ColumnIndex(column))).isNull()) << column;
+    for (const char *column : {"OZELKOD1", "OZELKOD2", "OZELKOD10"})
+        EXPECT_TRUE(byId.at(dolu).at(size_t(rows.ColumnIndex(column))).isNull()) << column;
+
+    // The sales report's group column as its group type names it.
+    Post(dolu, cari, 2, 0, 1, 10);
+    Post(bos, cari, 2, 0, 1, 10);
+    for (const auto &[tip, grup] :
+         std::vector<std::pair<int, QString>>{{0, "MEYVE"}, {3, "YERLİ"}, {2, ""}, {11, "BAHÇE"}}) {
+        auto satis =
+            Open("SP_CARI_STOK_SATIS_REPORT;1", Period({{"@CARIID", cari}, {"@GRUPTIPI", tip}}));
+        std::map<qint64, QString> gruplar;
+        for (; !satis->Eof(); satis->Next())
+            gruplar[satis->FieldByName("STOKID").AsLargeInt()] =
+                satis->FieldByName("GRUPTIPI").AsString();
+        EXPECT_EQ(gruplar, (std::map<qint64, QString>{{dolu, grup}, {bos, ""}})) << tip;
+    }
+}
+
 } // namespace
 
 CARI_MAIN_BACKENDS(CariStokRapor);

@@ -347,6 +347,47 @@ TEST_P(SubeSevkRapor, ChecksAndSendsItsCriteria) {
 
 // Only the order quantities take what the user types, on the lower level,
 // into the rows both levels show.
+// The proposal's figures are the warehouse's own movements per stock: the
+// balance of all of them, the last 30 days' sales less returns, the last
+// purchase (the later line of a day) and sale; stocks in the order they first
+// moved.
+TEST_P(SubeSevkRapor, TheProposalSumsTheWarehousesMovementsPerStock) {
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    const qint64 elma = stoklar[0], erik = NewStok("ERIK");
+    Post(erik, depoA, 1, 5, 0, 20, today.addDays(-60));
+    Post(elma, depoA, 1, 50, 0, 250, today.addDays(-40));
+    Post(elma, depoA, 2, 0, 10, 100, today.addDays(-40)); // a sale before the 30 days
+    Post(elma, depoA, 1, 10, 0, 60, today.addDays(-10));
+    Post(elma, depoA, 7, 10, 0, 70, today.addDays(-10));  // the later line of that day
+    Post(elma, depoA, 4, 3, 0, 30, today.addDays(-5));    // a sales return
+    Post(elma, depoB, 1, 99, 0, 9801, today.addDays(-1)); // another warehouse's
+
+    auto sp = Open("SP_OZEL_RAPOR_SUBE_SEVKIYAT;1",
+                   {{"@DEPOIDS", QString::number(depoA)}, {"@GUNSAYISI", 60}});
+    QList<qint64> order;
+    std::map<qint64, int> at;
+    for (int r = 0; !sp->Eof(); sp->Next(), ++r) {
+        order << sp->FieldByName("STOKID").AsLargeInt();
+        at[order.last()] = r;
+    }
+    EXPECT_EQ(order, (QList<qint64>{erik, elma, stoklar[1], stoklar[2], stoklar[3]}));
+    sp->First();
+    for (int r = 0; r < at.at(elma); ++r)
+        sp->Next();
+    const auto text = [&](const char *AField) {
+        return sp->FieldByName(AField).AsDecimal().Normalised().ToString();
+    };
+    EXPECT_EQ(text("BUGUNSTOK"), "33");
+    EXPECT_EQ(text("SON30GUNLUKSATIS"), "27");
+    EXPECT_EQ(text("SONALISFIYATI"), "7");
+    EXPECT_EQ(sp->FieldByName("SONALISTARIHI").AsDateTime(), today.addDays(-10));
+    EXPECT_EQ(sp->FieldByName("SONSATISTARIHI").AsDateTime(), today);
+    EXPECT_EQ(text("SIPARIS"), "21"); // 27 / 30 a day for 60 days, less the 33 there
+    sp->First();
+    EXPECT_EQ(text("SONALISFIYATI"), "4");
+    EXPECT_EQ(text("SON30GUNLUKSATIS"), "0");
+}
+
 TEST_P(SubeSevkRapor, TheLowerLevelEditsTheOrderQuantitiesInMemory) {
     auto form = Run();
     TReportGridModel &m = *form->grdListDBTableView1->Model();
