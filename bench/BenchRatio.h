@@ -10,18 +10,26 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
+// With --benchmark_repetitions a benchmark's time is its fastest repetition:
+// on a shared machine the slower ones measure the neighbours.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run &r : runs) {
+            if (r.run_type == Run::RT_Aggregate)
+                continue;
+            const auto [at, added] = times.try_emplace(r.benchmark_name(), r.GetAdjustedRealTime());
+            if (!added)
+                at->second = std::min(at->second, r.GetAdjustedRealTime());
+        }
     }
     std::map<std::string, double> times;
 };

@@ -175,12 +175,25 @@ bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
     Fill();
 
     benchmark::ClearRegisteredBenchmarks();
-    benchmark::RegisterBenchmark("Ekstre", BM_Ekstre)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BareEkstre", BM_BareEkstre)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Satis", BM_Satis)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BareSatis", BM_BareSatis)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Sevkiyat", BM_Sevkiyat)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BareSevkiyat", BM_BareSevkiyat)->Unit(benchmark::kMillisecond);
+    // Warmed up alike: the first run after the fill reads a cold cache.
+    benchmark::RegisterBenchmark("Ekstre", BM_Ekstre)
+        ->Unit(benchmark::kMillisecond)
+        ->MinWarmUpTime(0.5);
+    benchmark::RegisterBenchmark("BareEkstre", BM_BareEkstre)
+        ->Unit(benchmark::kMillisecond)
+        ->MinWarmUpTime(0.5);
+    benchmark::RegisterBenchmark("Satis", BM_Satis)
+        ->Unit(benchmark::kMillisecond)
+        ->MinWarmUpTime(0.5);
+    benchmark::RegisterBenchmark("BareSatis", BM_BareSatis)
+        ->Unit(benchmark::kMillisecond)
+        ->MinWarmUpTime(0.5);
+    benchmark::RegisterBenchmark("Sevkiyat", BM_Sevkiyat)
+        ->Unit(benchmark::kMillisecond)
+        ->MinWarmUpTime(0.5);
+    benchmark::RegisterBenchmark("BareSevkiyat", BM_BareSevkiyat)
+        ->Unit(benchmark::kMillisecond)
+        ->MinWarmUpTime(0.5);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
