@@ -333,33 +333,36 @@ void ParaHareketReport(TProcContext &ACtx, TParaHesap AKind, const QString &ACod
             if (!masrafId.isNull())
                 masrafIds.insert(masrafId.toLongLong());
             const int tip = int(q.Int64(1));
-            std::vector<QVariant> row{q.Value(0),
-                                      holder,
-                                      firstDay,
-                                      lastDayValue,
-                                      kodu,
-                                      adi,
-                                      tip,
-                                      q.Value(2),
-                                      when,
-                                      q.Value(4),
-                                      tipler.value(tip),
-                                      Dec(borc),
-                                      Dec(alacak),
-                                      Dec(balance),
-                                      dovizler.value(q.Int64(11)),
-                                      Dec(q.Decimal(7)),
-                                      q.Value(8),
-                                      QVariant(),
-                                      QVariant(),
-                                      cariId,
-                                      masrafId,
-                                      QVariant()};
-            row.reserve(row.size() + AExtra.Columns.size());
-            for (auto &value :
-                 AExtra.Values ? AExtra.Values(when) : std::vector<QVariant>(AExtra.Columns.size()))
-                row.push_back(std::move(value));
-            built.push_back(std::move(row));
+            // Filled in place: a braced list would copy every value once more.
+            std::vector<QVariant> &row = built.emplace_back();
+            row.reserve(22 + AExtra.Columns.size());
+            row.push_back(q.Value(0));
+            row.push_back(holder);
+            row.push_back(firstDay);
+            row.push_back(lastDayValue);
+            row.push_back(kodu);
+            row.push_back(adi);
+            row.emplace_back(tip);
+            row.push_back(q.Value(2));
+            row.emplace_back(when);
+            row.push_back(q.Value(4));
+            row.push_back(tipler.value(tip));
+            row.push_back(Dec(borc));
+            row.push_back(Dec(alacak));
+            row.push_back(Dec(balance));
+            row.push_back(dovizler.value(q.Int64(11)));
+            row.push_back(Dec(q.Decimal(7)));
+            row.push_back(q.Value(8));
+            row.emplace_back();
+            row.emplace_back();
+            row.push_back(cariId);
+            row.push_back(masrafId);
+            row.emplace_back();
+            if (AExtra.Values)
+                for (auto &value : AExtra.Values(when))
+                    row.push_back(std::move(value));
+            else
+                row.resize(row.size() + AExtra.Columns.size());
         }
     }
     const auto cariler = ColumnsById(ACtx.Conn, QStringLiteral("TBL_CARI_MAIN"),
