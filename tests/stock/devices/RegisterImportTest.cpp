@@ -1,3 +1,4 @@
+#include "stock/devices/RegisterImport.h"
 #include "core/config/Settings.h"
 #include "core/db/Procedures.h"
 #include "stock/devices/CariImport.h"
@@ -8,6 +9,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -208,6 +210,34 @@ TEST_P(RegisterImport, TheActionsWarnWithoutTheirFile) {
         return int(QDialog::Rejected);
     });
     EXPECT_TRUE(OpenRegisterImport("CARI.DAT"));
+}
+
+// A file over the size limit is refused before it is read, and a register
+// number that is not all digits names no request file (it would otherwise
+// become part of a path).
+TEST_P(RegisterImport, AnOversizedFileAndALetteredRegisterNumberChangeNothing) {
+    EXPECT_EQ(QFileInfo(RegisterRequestFile()).fileName(), QStringLiteral("MESAJ.7"));
+    for (const char *kasa : {"7A", "../7", " ", "-7"}) {
+        WriteIni("DB", "POSKASANO", kasa);
+        EXPECT_TRUE(RegisterRequestFile().isEmpty()) << kasa;
+        EXPECT_FALSE(AnswerRegisterRequest()) << kasa;
+    }
+
+    WriteIni("IMPORT", "URUNIMPORTSTATUS", "1");
+    {
+        QFile big(data + "/URUN.DAT");
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        big.write(Urun("1", "869001", "ELMA", "995").toUtf8() + "\r\n");
+        ASSERT_TRUE(big.resize(kImportFileLimit + 1)); // sparse: nothing is written
+    }
+    THeld<TfrmUrunImport> form(new TfrmUrunImport(nullptr, conn.get()));
+    EXPECT_FALSE(form->btnImportClick());
+    EXPECT_EQ(prompt.Scripted().LastMessage(),
+              QStringLiteral("Dosya Boyutu 64 MB Sınırını Aşıyor.!"));
+    EXPECT_TRUE(Stocks().isEmpty());
+    EXPECT_FALSE(conn->InTransaction());
+    EXPECT_EQ(ReadIni("IMPORT", "URUNIMPORTSTATUS"), "1");
+    EXPECT_TRUE(form->btnImport->isEnabled());
 }
 
 DEVICES_BACKENDS(RegisterImport);
