@@ -168,13 +168,6 @@ namespace {
 // double), which becomes a TDecimal.
 enum TColumnKind : char { kPlain, kSqliteDate, kSqliteDecimal, kSqliteComputed, kPgNumber };
 
-sqlite3_stmt *SqliteStatement(const QSqlQuery &q) {
-    const QVariant handle = q.result() ? q.result()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3_stmt *const *>(handle.constData());
-}
-
 std::vector<char> SqliteColumnKinds(sqlite3_stmt *stmt, int n) {
     std::vector<char> kinds(size_t(n), kPlain);
     if (!stmt)
@@ -196,13 +189,6 @@ std::vector<char> SqliteColumnKinds(sqlite3_stmt *stmt, int n) {
     return kinds;
 }
 
-QVariant SqliteDate(const QVariant &v) {
-    if (v.typeId() != QMetaType::QString)
-        return v;
-    const QDateTime dt = DateTimeFromIsoText(*static_cast<const QString *>(v.constData()));
-    return dt.isValid() ? QVariant(dt) : v;
-}
-
 // A value of a decimal column; a text that is no number stays a text.
 QVariant AsDecimalValue(const QVariant &v) {
     if (v.isNull() || IsDecimal(v))
@@ -222,36 +208,27 @@ struct TResultShape {
     bool AnyKind = false;
 };
 
-int SqliteColumnCount(const QSqlQuery &q) {
-    sqlite3_stmt *stmt = SqliteStatement(q);
-    return stmt ? sqlite3_column_count(stmt) : -1;
-}
-
-std::shared_ptr<TResultShape> ShapeOf(TConnection &conn, const QSqlQuery &q) {
+// PostgreSQL (SQLite results are read through the row reader).
+std::shared_ptr<TResultShape> PgShapeOf(const QSqlQuery &q) {
     auto shape = std::make_shared<TResultShape>();
     const QSqlRecord rec = q.record();
     QStringList columns;
     columns.reserve(rec.count());
-    const bool folded = conn.Provider() == TProvider::PostgreSQL;
     for (int i = 0; i < rec.count(); ++i) {
         QString name = rec.fieldName(i);
         // PostgreSQL folds unquoted names to lower case; give them back the
         // spelling the tables declare so both databases show the same headers.
-        if (folded && name == name.toLower()) {
+        if (name == name.toLower()) {
             const QString spelled = TSchema::Company().Spelling(name);
             name = spelled.isEmpty() ? name.toUpper() : spelled;
         }
         columns << name;
     }
     shape->Prototype = TDataSet(columns);
-    if (conn.Provider() == TProvider::SQLite) {
-        shape->Kinds = SqliteColumnKinds(SqliteStatement(q), rec.count());
-    } else {
-        shape->Kinds.assign(size_t(rec.count()), kPlain);
-        for (int i = 0; i < rec.count(); ++i)
-            if (rec.field(i).metaType().id() == QMetaType::Double)
-                shape->Kinds[size_t(i)] = kPgNumber;
-    }
+    shape->Kinds.assign(size_t(rec.count()), kPlain);
+    for (int i = 0; i < rec.count(); ++i)
+        if (rec.field(i).metaType().id() == QMetaType::Double)
+            shape->Kinds[size_t(i)] = kPgNumber;
     shape->AnyKind = std::find_if(shape->Kinds.begin(), shape->Kinds.end(),
                                   [](char k) { return k != kPlain; }) != shape->Kinds.end();
     return shape;
@@ -326,42 +303,19 @@ TDataSet QueryToDataSet(TConnection &conn, const QString &sql, const std::vector
     std::shared_ptr<void> *slot = nullptr;
     QSqlQuery &q = conn.Exec(sql, binds, slot);
     auto shape = std::static_pointer_cast<TResultShape>(*slot);
-    if (!shape || (conn.Provider() == TProvider::SQLite &&
-                   SqliteColumnCount(q) != shape->Prototype.Columns().size())) {
-        shape = ShapeOf(conn, q);
+    if (!shape) {
+        shape = PgShapeOf(q);
         *slot = shape;
     }
     TDataSet set = shape->Prototype;
     const int n = int(set.Columns().size());
     const bool anyKind = shape->AnyKind;
-    sqlite3_stmt *stmt = anyKind ? SqliteStatement(q) : nullptr;
     while (q.next()) {
         std::vector<QVariant> &row = set.AppendRow();
         for (int i = 0; i < n; ++i) {
             QVariant v = q.value(i);
-            if (anyKind) {
-                switch (shape->Kinds[size_t(i)]) {
-                case kSqliteDate:
-                    v = SqliteDate(v);
-                    break;
-                case kSqliteDecimal:
-                    v = AsDecimalValue(v);
-                    break;
-                case kSqliteComputed:
-                    // The statement stands on the row just read.
-                    if (stmt && v.typeId() == QMetaType::QString &&
-                        sqlite3_value_subtype(sqlite3_column_value(stmt, i)) ==
-                            kSqliteDecimalSubtype)
-                        v = AsDecimalValue(v);
-                    break;
-                case kPgNumber:
-                    if (v.typeId() == QMetaType::QString)
-                        v = AsDecimalValue(v);
-                    break;
-                default:
-                    break;
-                }
-            }
+            if (anyKind && shape->Kinds[size_t(i)] == kPgNumber && v.typeId() == QMetaType::QString)
+                v = AsDecimalValue(v);
             row[size_t(i)] = std::move(v);
         }
     }
