@@ -18,6 +18,7 @@
 #include <dlfcn.h>
 #include <optional>
 #include <sqlite3.h>
+#include <utility>
 
 const char *const kReadOnlyDatabaseText =
     "Veri Tabanı Salt Okunur Açıldı; Bu Klasöre Yazma Yetkiniz Olmadığı İçin Kayıt "
@@ -244,6 +245,14 @@ struct TConnection::Statements {
         for (Entry *e : std::as_const(Cache))
             e->Query->finish();
     }
+    // The library's own statements on SQLite; nothing on PostgreSQL.
+    TSqliteStatements *RawOn(TProvider AProvider) {
+        if (AProvider != TProvider::SQLite || !Db)
+            return nullptr;
+        if (Raw.Count() >= kMaxCachedStatements)
+            Raw.Clear();
+        return &Raw;
+    }
 };
 
 // ---------------------------------------------------------------- connection strings
@@ -410,6 +419,11 @@ bool TConnection::Open(QString *error, bool createFile) {
         // can change the file there, so it is read as it stands.
         const bool folderWritable = QFileInfo(fi.absolutePath()).isWritable();
         fReadOnly = !folderWritable || !fi.isWritable();
+        // Before the library's first use, once: without the count of its
+        // memory (which nothing here reads) an allocation takes no lock, and
+        // a write allocates many times.
+        static const bool noMemoryCount = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+        Q_UNUSED(noMemoryCount);
         fDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), fName);
         QString options =
             QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(1, ConnectionTimeout) * 1000 + 2000);
@@ -580,11 +594,37 @@ void TConnection::BeginTrans() {
     if (!q.exec(sql))
         throw ErrorOf(q.lastError());
     fInTransaction = true;
+    fTransactionMemo.clear();
+}
+
+bool TConnection::BeforeCommit(const QString &AKey, std::function<void()> AWork) {
+    if (!fInTransaction)
+        throw EDatabaseError(QStringLiteral("Açık bir işlem yok."));
+    if (HasBeforeCommit(AKey))
+        return false;
+    fBeforeCommit.emplace_back(AKey, std::move(AWork));
+    return true;
+}
+
+bool TConnection::HasBeforeCommit(const QString &AKey) const {
+    return std::any_of(fBeforeCommit.begin(), fBeforeCommit.end(),
+                       [&](const auto &w) { return w.first == AKey; });
 }
 
 void TConnection::CommitTrans() {
     if (!fInTransaction)
         throw EDatabaseError(QStringLiteral("Açık bir işlem yok."));
+    // Work that registers more work has that run too before the commit.
+    for (auto work = std::exchange(fBeforeCommit, {}); !work.empty();
+         work = std::exchange(fBeforeCommit, {})) {
+        try {
+            for (const auto &w : work)
+                w.second();
+        } catch (...) {
+            RollbackTrans();
+            throw;
+        }
+    }
     fStatements->FinishAll();
     QSqlQuery q(fDb);
     if (!q.exec(QStringLiteral("COMMIT"))) {
@@ -593,16 +633,19 @@ void TConnection::CommitTrans() {
         throw err;
     }
     fInTransaction = false;
+    fTransactionMemo.clear();
     FlushErrorRows();
 }
 
 void TConnection::RollbackTrans() {
+    fBeforeCommit.clear();
     if (!fInTransaction)
         return;
     fStatements->FinishAll();
     QSqlQuery q(fDb);
     q.exec(QStringLiteral("ROLLBACK"));
     fInTransaction = false;
+    fTransactionMemo.clear();
     FlushErrorRows();
 }
 
@@ -638,6 +681,54 @@ QSqlQuery &TConnection::Exec(const QString &sql, const std::vector<QVariant> &bi
     return *q;
 }
 
+namespace {
+std::vector<QVariant> BindableValues(const std::vector<QVariant> &binds) {
+    std::vector<QVariant> values;
+    values.reserve(binds.size());
+    for (const QVariant &b : binds)
+        values.push_back(Bindable(b));
+    return values;
+}
+} // namespace
+
+qint64 TConnection::Write(const QString &sql, const std::vector<QVariant> &binds) {
+    if (!Connected())
+        throw EDatabaseError(QStringLiteral("Veri tabanı bağlantısı açık değil."));
+    if (TSqliteStatements *raw = fStatements->RawOn(fProvider))
+        return raw->Write(fStatements->Db, sql, BindableValues(binds));
+    QSqlQuery &q = Exec(sql, binds);
+    const qint64 n = q.numRowsAffected();
+    q.finish();
+    return n;
+}
+
+qint64 TConnection::WriteReturningId(const QString &sql, const std::vector<QVariant> &binds) {
+    if (!Connected())
+        throw EDatabaseError(QStringLiteral("Veri tabanı bağlantısı açık değil."));
+    std::optional<qint64> first;
+    if (TSqliteStatements *raw = fStatements->RawOn(fProvider)) {
+        raw->Write(fStatements->Db, sql, BindableValues(binds), &first);
+    } else {
+        QSqlQuery &q = Exec(sql, binds);
+        if (q.next())
+            first = q.value(0).toLongLong();
+        q.finish();
+    }
+    return first.value_or(0);
+}
+
+qint64 TConnection::WriteInsert(const QString &sql, const std::vector<QVariant> &binds) {
+    if (fProvider != TProvider::SQLite || !fStatements->Db)
+        return WriteReturningId(sql + QStringLiteral(" RETURNING ID"), binds);
+    return Write(sql, binds) == 0 ? 0 : sqlite3_last_insert_rowid(fStatements->Db);
+}
+
+QVariant TConnection::NowStamp() const {
+    if (fProvider == TProvider::SQLite)
+        return SqliteNowText();
+    return QDateTime::currentDateTime();
+}
+
 TRowReader TConnection::Read(const QString &sql, const std::vector<QVariant> &binds) {
     std::shared_ptr<void> *data = nullptr;
     return Read(sql, binds, data);
@@ -662,13 +753,7 @@ TRowReader TConnection::Read(const QString &sql, const std::vector<QVariant> &bi
         AData = &fStatements->Unkept;
         return TRowReader(std::move(q));
     }
-    if (fStatements->Raw.Count() >= kMaxCachedStatements)
-        fStatements->Raw.Clear();
-    std::vector<QVariant> values;
-    values.reserve(binds.size());
-    for (const QVariant &b : binds)
-        values.push_back(Bindable(b));
-    return fStatements->Raw.Read(fStatements->Db, sql, values, AData);
+    return fStatements->RawOn(fProvider)->Read(fStatements->Db, sql, BindableValues(binds), AData);
 }
 
 void TConnection::ExecScript(const QString &sql) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -98,6 +99,17 @@ public:
     void CommitTrans();
     void RollbackTrans();
     bool InTransaction() const { return fInTransaction; }
+    // Work to do in the open transaction just before it commits, once per
+    // key: a second registration of a key is ignored and returns false. The
+    // work is dropped when the transaction rolls back; work that fails rolls
+    // it back, and the commit raises that error.
+    bool BeforeCommit(const QString &AKey, std::function<void()> AWork);
+    bool HasBeforeCommit(const QString &AKey) const;
+    // Values a caller keeps for the length of the open transaction and no
+    // longer: what a procedure called for every line of a file looks up
+    // once per file (a price type, a unit by its name), where nothing in the
+    // transaction changes it. Emptied when the transaction ends.
+    QHash<QString, QVariant> &TransactionMemo() { return fTransactionMemo; }
 
     // Runs a statement with bound values; prepared statements are cached per
     // text, so procedures called in a loop cost one prepare. Throws EDatabaseError.
@@ -111,6 +123,22 @@ public:
     TRowReader Read(const QString &sql, const std::vector<QVariant> &binds = {});
     TRowReader Read(const QString &sql, const std::vector<QVariant> &binds,
                     std::shared_ptr<void> *&AData);
+    // Runs a statement that writes (INSERT, UPDATE, DELETE) and gives the
+    // number of rows it changed. On SQLite the values go to the library
+    // directly, not through the driver's binding, which costs more than the
+    // write of a small row.
+    qint64 Write(const QString &sql, const std::vector<QVariant> &binds = {});
+    // The same for a write whose RETURNING gives one whole number (the new
+    // row's ID): that number, or 0 when it returned no row.
+    qint64 WriteReturningId(const QString &sql, const std::vector<QVariant> &binds = {});
+    // An INSERT of one row into a table keyed by its ID (an "ON CONFLICT DO
+    // NOTHING" allowed), given without RETURNING: the new row's ID, or 0
+    // when it inserted none. SQLite tells the ID itself; a RETURNING would
+    // make it keep the row in a table of its own for every insert.
+    qint64 WriteInsert(const QString &sql, const std::vector<QVariant> &binds = {});
+    // The moment a writer stamps on a row (CREATEDATE, CHANGEDATE): on
+    // SQLite the text it keeps, on PostgreSQL the local time.
+    QVariant NowStamp() const;
     // Runs a text of several statements without parameters (scripts, DDL).
     // The first statement that fails stops the text and raises its error; a
     // text of several statements outside a transaction runs in one of its own,
@@ -143,6 +171,8 @@ private:
     bool fInTransaction = false;
     bool fReadOnly = false;
     std::vector<TPendingErrorRow> fPendingErrors;
+    std::vector<std::pair<QString, std::function<void()>>> fBeforeCommit;
+    QHash<QString, QVariant> fTransactionMemo;
     struct Statements;
     std::unique_ptr<Statements> fStatements;
 };

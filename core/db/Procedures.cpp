@@ -531,6 +531,7 @@ void CallProcedure(TConnection &conn, const TProcDef &def, std::vector<TParamete
     int number = 50000;
     try {
         TProcContext ctx(conn, def, params);
+        ctx.OwnTransaction = own;
         def.Body(ctx);
         if (own)
             conn.CommitTrans();

@@ -118,6 +118,9 @@ public:
 
     TConnection &Conn;
     const TProcDef &Def;
+    // Whether the call runs in a transaction of its own, not in its caller's
+    // (a caller's transaction may hold many calls: an import of a file).
+    bool OwnTransaction = false;
 
     // The effective value: the caller's value, or the default while unset.
     QVariant Param(const QString &name) const;

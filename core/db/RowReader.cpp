@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <limits>
 #include <sqlite3.h>
 
 struct TRowReader::TRaw {
@@ -49,7 +50,7 @@ int Bind(sqlite3_stmt *AStmt, int AIndex, const QVariant &AValue) {
     case QMetaType::LongLong:
         return sqlite3_bind_int64(AStmt, AIndex, AValue.toLongLong());
     case QMetaType::QDateTime: {
-        const QString text = AValue.toDateTime().toString(Qt::ISODateWithMs);
+        const QString text = SqliteDateText(*static_cast<const QDateTime *>(AValue.constData()));
         return sqlite3_bind_text16(AStmt, AIndex, text.utf16(), int(text.size() * 2),
                                    SQLITE_TRANSIENT);
     }
@@ -63,6 +64,13 @@ int Bind(sqlite3_stmt *AStmt, int AIndex, const QVariant &AValue) {
         return sqlite3_bind_text16(AStmt, AIndex, text.utf16(), int(text.size() * 2),
                                    SQLITE_TRANSIENT);
     }
+    }
+}
+
+void PutDigits(char16_t *AAt, int AValue, int ACount) {
+    for (int i = ACount - 1; i >= 0; --i) {
+        AAt[i] = char16_t(u'0' + AValue % 10);
+        AValue /= 10;
     }
 }
 
@@ -340,9 +348,8 @@ int TSqliteStatements::Count() const {
     return int(fCache->Statements.size());
 }
 
-TRowReader TSqliteStatements::Read(sqlite3 *ADb, const QString &ASql,
-                                   const std::vector<QVariant> &ABinds,
-                                   std::shared_ptr<void> *&AData) {
+std::shared_ptr<TRowReader::TRaw> TSqliteStatements::Bound(sqlite3 *ADb, const QString &ASql,
+                                                           const std::vector<QVariant> &ABinds) {
     std::shared_ptr<TRowReader::TRaw> raw = fCache->Statements.value(ASql);
     if (!raw || raw->Busy) {
         const bool keep = !raw;
@@ -357,9 +364,70 @@ TRowReader TSqliteStatements::Read(sqlite3 *ADb, const QString &ASql,
             Fail(ADb, rc);
         }
     }
+    return raw;
+}
+
+TRowReader TSqliteStatements::Read(sqlite3 *ADb, const QString &ASql,
+                                   const std::vector<QVariant> &ABinds,
+                                   std::shared_ptr<void> *&AData) {
+    std::shared_ptr<TRowReader::TRaw> raw = Bound(ADb, ASql, ABinds);
     raw->Busy = true;
     AData = &raw->Data;
     return TRowReader(std::move(raw));
+}
+
+qint64 TSqliteStatements::Write(sqlite3 *ADb, const QString &ASql,
+                                const std::vector<QVariant> &ABinds,
+                                std::optional<qint64> *AFirst) {
+    const std::shared_ptr<TRowReader::TRaw> raw = Bound(ADb, ASql, ABinds);
+    sqlite3_stmt *stmt = raw->Stmt;
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW && AFirst)
+        *AFirst = sqlite3_column_int64(stmt, 0);
+    // Stepped to its end, so that every row it returns has been written.
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(stmt);
+    const int code = sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc != SQLITE_DONE)
+        Fail(ADb, code != SQLITE_OK ? code : rc);
+    return sqlite3_changes64(ADb);
+}
+
+QString SqliteDateText(const QDateTime &ADateTime) {
+    // Qt's own text costs a microsecond; a row's write binds two dates.
+    if (ADateTime.timeSpec() != Qt::LocalTime || !ADateTime.isValid())
+        return ADateTime.toString(Qt::ISODateWithMs);
+    const QDate d = ADateTime.date();
+    if (d.year() < 1 || d.year() > 9999)
+        return ADateTime.toString(Qt::ISODateWithMs);
+    const QTime t = ADateTime.time();
+    char16_t text[24] = u"0000-00-00T00:00:00.000";
+    PutDigits(text, d.year(), 4);
+    PutDigits(text + 5, d.month(), 2);
+    PutDigits(text + 8, d.day(), 2);
+    PutDigits(text + 11, t.hour(), 2);
+    PutDigits(text + 14, t.minute(), 2);
+    PutDigits(text + 17, t.second(), 2);
+    PutDigits(text + 20, t.msec(), 3);
+    return QString::fromUtf16(text, 23);
+}
+
+QString SqliteNowText() {
+    thread_local qint64 second = std::numeric_limits<qint64>::min();
+    thread_local QString head; // up to the seconds' dot
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 s = now >= 0 ? now / 1000 : -((999 - now) / 1000);
+    if (s != second) {
+        head = SqliteDateText(QDateTime::fromMSecsSinceEpoch(s * 1000)).left(20);
+        second = s;
+    }
+    char16_t ms[3];
+    PutDigits(ms, int(now - s * 1000), 3);
+    QString out;
+    out.reserve(23);
+    out.append(head).append(QStringView(ms, 3));
+    return out;
 }
 
 QString Placeholders(size_t ACount) {

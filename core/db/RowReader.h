@@ -91,14 +91,29 @@ public:
     // ABinds as the connection binds them (decimals already texts).
     TRowReader Read(sqlite3 *ADb, const QString &ASql, const std::vector<QVariant> &ABinds,
                     std::shared_ptr<void> *&AData);
+    // Runs a statement that writes to its end: the rows it changed, and the
+    // first column of its first row (a RETURNING) in AFirst when it gave one.
+    qint64 Write(sqlite3 *ADb, const QString &ASql, const std::vector<QVariant> &ABinds,
+                 std::optional<qint64> *AFirst = nullptr);
     // Lets every idle statement go (a reader's statement goes with its reader).
     void Clear();
     int Count() const;
 
 private:
+    // The cached statement of the text (one of its own while a reader holds
+    // the cached one), with the values bound.
+    std::shared_ptr<TRowReader::TRaw> Bound(sqlite3 *ADb, const QString &ASql,
+                                            const std::vector<QVariant> &ABinds);
     struct TCache;
     std::unique_ptr<TCache> fCache;
 };
+
+// A date as SQLite keeps it, the text the Qt driver writes of it
+// ("2026-12-17T09:05:01.250" for local times).
+QString SqliteDateText(const QDateTime &ADateTime);
+// The local time now in that text. The local clock is asked once a second:
+// the conversion takes longer than the rest of a row's write.
+QString SqliteNowText();
 
 // "?, ?, ?" for that many values.
 QString Placeholders(size_t ACount);

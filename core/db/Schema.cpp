@@ -1,6 +1,7 @@
 #include "core/db/Schema.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
+#include "core/db/RowReader.h"
 #include "core/db/SchemaDdl.h"
 #include "core/text/Decimal.h"
 
@@ -158,6 +159,10 @@ QStringList ExistingColumns(TConnection &conn, const QString &table) {
 }
 
 QVariant Scalar(TConnection &conn, const QString &sql, const std::vector<QVariant> &binds) {
+    if (conn.Provider() == TProvider::SQLite) {
+        TRowReader r = conn.Read(sql, binds);
+        return r.Next() ? r.Value(0) : QVariant();
+    }
     QSqlQuery &q = conn.Exec(sql, binds);
     QVariant v;
     if (q.next())
@@ -188,6 +193,10 @@ bool IsPlainIdentifier(const QString &name) {
 // ---------------------------------------------------------------- table
 
 const TColumnDef *TTableDef::Column(const QString &name) const {
+    // Nearly always asked for as declared.
+    for (const TColumnDef &c : Columns)
+        if (c.Name == name)
+            return &c;
     for (const TColumnDef &c : Columns)
         if (c.Name.compare(name, Qt::CaseInsensitive) == 0)
             return &c;
@@ -592,39 +601,104 @@ const TReferenceDef *MissingReference(const EDatabaseError &e, TConnection &conn
             .arg(r ? QStringLiteral(" (%1)").arg(r->Column) : QString()));
 }
 
+// The text of a write statement, built once per kind, table, column list and
+// key: a procedure writes the same columns row after row, and on SQLite
+// building the text took longer than the write of a small row. Kept per
+// thread; a program builds few texts.
+template <typename Build>
+QString CachedWriteSql(char AKind, const TTableDef &table,
+                       const std::vector<std::pair<QString, QVariant>> &values,
+                       const QStringList &AKey, Build ABuild) {
+    struct TEntry {
+        char Kind;
+        QString Table;
+        QStringList Names, Key;
+        QString Sql;
+    };
+    thread_local QHash<size_t, std::vector<TEntry>> cache;
+    size_t hash = qHashMulti(0, AKind, table.Name);
+    for (const auto &v : values)
+        hash = qHashMulti(hash, v.first);
+    for (const QString &k : AKey)
+        hash = qHashMulti(hash, k, 1);
+    auto same = [&](const TEntry &e) {
+        if (e.Kind != AKind || e.Table != table.Name || e.Key != AKey ||
+            e.Names.size() != qsizetype(values.size()))
+            return false;
+        for (size_t i = 0; i < values.size(); ++i)
+            if (e.Names[qsizetype(i)] != values[i].first)
+                return false;
+        return true;
+    };
+    std::vector<TEntry> &bucket = cache[hash];
+    for (const TEntry &e : bucket)
+        if (same(e))
+            return e.Sql;
+    if (cache.size() > 2048)
+        cache.clear();
+    TEntry entry{AKind, table.Name, {}, AKey, ABuild()};
+    for (const auto &v : values)
+        entry.Names << v.first;
+    const QString sql = entry.Sql;
+    cache[hash].push_back(std::move(entry));
+    return sql;
+}
+
 struct TInsertSql {
     QString Sql;
     std::vector<QVariant> Binds;
 };
 
+QString KeyList(const TTableDef &table, const QStringList &key);
+
+// AKind: 'I' an insert, 'M' an insert unless the key is there, 'U' an insert
+// or a change of the row of the key; each gives back the row's ID.
 TInsertSql InsertSql(TConnection &conn, const TTableDef &table,
-                     const std::vector<std::pair<QString, QVariant>> &values) {
+                     const std::vector<std::pair<QString, QVariant>> &values, char AKind,
+                     const QStringList &AKey = {}) {
     TInsertSql out;
-    QString cols, marks;
     out.Binds.reserve(values.size() + 2);
-    for (const auto &[name, value] : values) {
-        const TColumnDef &c = CheckedColumn(table, name);
-        cols += c.Name + QStringLiteral(", ");
-        marks += QStringLiteral("?, ");
-        out.Binds.push_back(TableWriter::CheckValue(table, c, value));
-    }
-    cols += QStringLiteral("CREATEDATE, CREATEUSERID");
-    marks += QStringLiteral("?, ?");
-    out.Binds.push_back(QDateTime::currentDateTime());
+    for (const auto &[name, value] : values)
+        out.Binds.push_back(TableWriter::CheckValue(table, CheckedColumn(table, name), value));
+    out.Binds.push_back(conn.NowStamp());
     out.Binds.push_back(conn.Session().UserID);
-    out.Sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table.Name, cols, marks);
+    out.Sql = CachedWriteSql(AKind, table, values, AKey, [&] {
+        QString cols, marks;
+        for (const auto &v : values) {
+            cols += CheckedColumn(table, v.first).Name + QStringLiteral(", ");
+            marks += QStringLiteral("?, ");
+        }
+        cols += QStringLiteral("CREATEDATE, CREATEUSERID");
+        marks += QStringLiteral("?, ?");
+        QString sql =
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table.Name, cols, marks);
+        if (AKind == 'M') {
+            sql += QStringLiteral(" ON CONFLICT (%1) DO NOTHING").arg(KeyList(table, AKey));
+        } else if (AKind == 'U') {
+            QStringList sets;
+            for (const auto &v : values) {
+                const QString col = CheckedColumn(table, v.first).Name;
+                if (!AKey.contains(col, Qt::CaseInsensitive))
+                    sets << QStringLiteral("%1 = excluded.%1").arg(col);
+            }
+            sets << QStringLiteral("CHANGEDATE = excluded.CREATEDATE")
+                 << QStringLiteral("CHANGEUSERID = excluded.CREATEUSERID")
+                 << QStringLiteral("ROWVERSION = %1.ROWVERSION + 1").arg(table.Name);
+            sql += QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2")
+                       .arg(KeyList(table, AKey), sets.join(QStringLiteral(", ")));
+        }
+        return AKind == 'U' ? sql + QStringLiteral(" RETURNING ID") : sql;
+    });
     return out;
 }
 
+// AReturning: the statement gives the ID itself (an upsert); otherwise it is
+// an insert the connection asks the ID of.
 qint64 ReturnedId(TConnection &conn, const QString &sql, const std::vector<QVariant> &binds,
-                  const TTableDef &table, const std::vector<std::pair<QString, QVariant>> &values) {
+                  const TTableDef &table, const std::vector<std::pair<QString, QVariant>> &values,
+                  bool AReturning = false) {
     try {
-        QSqlQuery &q = conn.Exec(sql, binds);
-        qint64 id = 0;
-        if (q.next())
-            id = q.value(0).toLongLong();
-        q.finish();
-        return id;
+        return AReturning ? conn.WriteReturningId(sql, binds) : conn.WriteInsert(sql, binds);
     } catch (const EValueError &) {
         throw;
     } catch (const EDatabaseError &e) {
@@ -704,70 +778,50 @@ QVariant TableWriter::CheckValue(const TTableDef &table, const TColumnDef &colum
 
 qint64 TableWriter::Insert(TConnection &conn, const TTableDef &table,
                            const std::vector<std::pair<QString, QVariant>> &values) {
-    TInsertSql insert = InsertSql(conn, table, values);
-    return ReturnedId(conn, insert.Sql + QStringLiteral(" RETURNING ID"), insert.Binds, table,
-                      values);
+    const TInsertSql insert = InsertSql(conn, table, values, 'I');
+    return ReturnedId(conn, insert.Sql, insert.Binds, table, values);
 }
 
 qint64 TableWriter::InsertIfMissing(TConnection &conn, const TTableDef &table,
                                     const QStringList &AKey,
                                     const std::vector<std::pair<QString, QVariant>> &values) {
-    TInsertSql insert = InsertSql(conn, table, values);
     // The unique index decides; PostgreSQL waits for a workstation inserting
     // the same key at that moment and then finds its row.
-    return ReturnedId(
-        conn,
-        insert.Sql +
-            QStringLiteral(" ON CONFLICT (%1) DO NOTHING RETURNING ID").arg(KeyList(table, AKey)),
-        insert.Binds, table, values);
+    const TInsertSql insert = InsertSql(conn, table, values, 'M', AKey);
+    return ReturnedId(conn, insert.Sql, insert.Binds, table, values);
 }
 
 qint64 TableWriter::Upsert(TConnection &conn, const TTableDef &table, const QStringList &AKey,
                            const std::vector<std::pair<QString, QVariant>> &values) {
-    TInsertSql insert = InsertSql(conn, table, values);
-    QStringList sets;
-    for (const auto &[name, value] : values) {
-        const QString col = CheckedColumn(table, name).Name;
-        if (!AKey.contains(col, Qt::CaseInsensitive))
-            sets << QStringLiteral("%1 = excluded.%1").arg(col);
-    }
-    sets << QStringLiteral("CHANGEDATE = excluded.CREATEDATE")
-         << QStringLiteral("CHANGEUSERID = excluded.CREATEUSERID")
-         << QStringLiteral("ROWVERSION = %1.ROWVERSION + 1").arg(table.Name);
-    return ReturnedId(conn,
-                      insert.Sql + QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2 RETURNING ID")
-                                       .arg(KeyList(table, AKey), sets.join(QStringLiteral(", "))),
-                      insert.Binds, table, values);
+    const TInsertSql insert = InsertSql(conn, table, values, 'U', AKey);
+    return ReturnedId(conn, insert.Sql, insert.Binds, table, values, true);
 }
 
 int TableWriter::Update(TConnection &conn, const TTableDef &table, qint64 id,
                         const std::vector<std::pair<QString, QVariant>> &values,
                         const QVariant &AExpectedVersion) {
-    QString sets;
     std::vector<QVariant> binds;
     binds.reserve(values.size() + 4);
-    for (const auto &[name, value] : values) {
-        const TColumnDef &c = CheckedColumn(table, name);
-        sets += c.Name + QStringLiteral(" = ?, ");
-        binds.push_back(CheckValue(table, c, value));
-    }
-    sets += QStringLiteral("CHANGEDATE = ?, CHANGEUSERID = ?, ROWVERSION = ROWVERSION + 1");
-    binds.push_back(QDateTime::currentDateTime());
+    for (const auto &[name, value] : values)
+        binds.push_back(CheckValue(table, CheckedColumn(table, name), value));
+    binds.push_back(conn.NowStamp());
     binds.push_back(conn.Session().UserID);
     binds.push_back(id);
-    QString where = QStringLiteral("ID = ?");
     // The version is compared in the statement itself, so that of two
     // workstations saving at once exactly one finds the row unchanged.
-    if (AExpectedVersion.isValid() && !AExpectedVersion.isNull()) {
-        where += QStringLiteral(" AND ROWVERSION = ?");
+    const bool versioned = AExpectedVersion.isValid() && !AExpectedVersion.isNull();
+    if (versioned)
         binds.push_back(AExpectedVersion.toLongLong());
-    }
+    const QString sql = CachedWriteSql(versioned ? 'V' : 'C', table, values, {}, [&] {
+        QString sets;
+        for (const auto &v : values)
+            sets += CheckedColumn(table, v.first).Name + QStringLiteral(" = ?, ");
+        sets += QStringLiteral("CHANGEDATE = ?, CHANGEUSERID = ?, ROWVERSION = ROWVERSION + 1");
+        return QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?%3")
+            .arg(table.Name, sets, versioned ? QStringLiteral(" AND ROWVERSION = ?") : QString());
+    });
     try {
-        QSqlQuery &q = conn.Exec(
-            QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table.Name, sets, where), binds);
-        const int n = q.numRowsAffected();
-        q.finish();
-        return n;
+        return int(conn.Write(sql, binds));
     } catch (const EDatabaseError &e) {
         RethrowWriteError(e, conn, table, values);
     }
@@ -859,11 +913,7 @@ int TableWriter::Delete(TConnection &conn, const TTableDef &table, qint64 id) {
                                             "Kullanıldığı Yerler : ") +
                              uses.join(QStringLiteral(", ")));
     try {
-        QSqlQuery &q =
-            conn.Exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(table.Name), {id});
-        const int n = q.numRowsAffected();
-        q.finish();
-        return n;
+        return int(conn.Write(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(table.Name), {id}));
     } catch (const EDatabaseError &e) {
         if (!IsForeignKeyError(e))
             throw;

@@ -220,6 +220,15 @@ QString TurkishFoldSql(const QString &AExpression, TProvider provider);
 QString TextMatchSql(const TConnection &conn, const QString &ATable, const QString &AAlias,
                      const QString &AColumn, const QString &APattern, std::vector<QVariant> &binds);
 
+// For a transaction that writes many rows of ATable (an import): on SQLite
+// its piece searches' trigram tables are caught up once, just before the
+// transaction commits, instead of with every row, where the trigram table
+// writes a segment of its own at each following statement. No other
+// connection writes to the file meanwhile, and this connection's writes are
+// all noted, so the searches find the same rows after the commit. Nothing
+// outside a transaction, nothing on PostgreSQL.
+void DeferTextSearches(TConnection &conn, const QString &ATable);
+
 // Registers LIST, BROWSE, INSERT, UPDATE and DELETE procedures for a plain table
 // ("SP_" + stem + "_LIST;1" and so on). LIST and BROWSE take an optional "@ID";
 // UPDATE a required "@ID" and the optional "@ROWVERSION" of RecordParams.

@@ -277,6 +277,85 @@ QString TextMatchSql(const TConnection &conn, const QString &ATable, const QStri
     return conditions.join(QStringLiteral(" AND "));
 }
 
+namespace {
+struct TTrigger {
+    QString Name, Sql;
+};
+
+// SQLite: the triggers that keep a piece search's trigram table in step
+// with its table in the transaction of every write.
+std::vector<TTrigger> TextSearchTriggers(const TTextSearchDef &d) {
+    const QString fts = FtsTable(d.Table, d.Column);
+    const QString fresh = TurkishFoldSql(QStringLiteral("NEW.") + d.Column, TProvider::SQLite);
+    return {
+        {SearchObject("TR_", d.Table, d.Column, "_I"),
+         QStringLiteral("AFTER INSERT ON %1 BEGIN INSERT INTO %2 (rowid, %3) VALUES "
+                        "(NEW.ID, %4); END")
+             .arg(d.Table, fts, d.Column, fresh)},
+        {SearchObject("TR_", d.Table, d.Column, "_U"),
+         QStringLiteral("AFTER UPDATE OF %3 ON %1 BEGIN DELETE FROM %2 WHERE rowid = OLD.ID; "
+                        "INSERT INTO %2 (rowid, %3) VALUES (NEW.ID, %4); END")
+             .arg(d.Table, fts, d.Column, fresh)},
+        {SearchObject("TR_", d.Table, d.Column, "_D"),
+         QStringLiteral("AFTER DELETE ON %1 BEGIN DELETE FROM %2 WHERE rowid = OLD.ID; END")
+             .arg(d.Table, fts)},
+    };
+}
+} // namespace
+
+void DeferTextSearches(TConnection &conn, const QString &ATable) {
+    if (conn.Provider() != TProvider::SQLite || !conn.InTransaction())
+        return;
+    for (const TTextSearchDef &d : TSchema::Company().TextSearches()) {
+        if (d.Kind != TTextSearch::Fragment || d.Table.compare(ATable, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString pending = SearchObject("TALVO_PENDING_", d.Table, d.Column, "");
+        if (conn.HasBeforeCommit(pending))
+            continue; // deferred already by an earlier write of the transaction
+        const QString fts = FtsTable(d.Table, d.Column);
+        const QString tempTrigger = SearchObject("TALVO_TR_", d.Table, d.Column, "");
+        const std::vector<TTrigger> triggers = TextSearchTriggers(d);
+        const TTextSearchDef def = d;
+        // The rows written meanwhile are noted by triggers of this
+        // connection alone (TEMP); the table's own triggers are dropped
+        // inside the transaction, so a rollback brings them back as well.
+        if (!conn.BeforeCommit(pending, [&conn, def, fts, pending, tempTrigger, triggers] {
+                conn.ExecScript(
+                    QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT ID FROM temp.%2)")
+                        .arg(fts, pending));
+                conn.ExecScript(
+                    QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT ID, %3 FROM %4 WHERE ID IN "
+                                   "(SELECT ID FROM temp.%5)")
+                        .arg(fts, def.Column, TurkishFoldSql(def.Column, TProvider::SQLite),
+                             def.Table, pending));
+                QString script;
+                for (const char *kind : {"I", "U", "D"})
+                    script +=
+                        QStringLiteral("DROP TRIGGER IF EXISTS temp.%1_%2;").arg(tempTrigger, kind);
+                script += QStringLiteral("DROP TABLE temp.%1;").arg(pending);
+                for (const TTrigger &t : triggers)
+                    script += QStringLiteral("CREATE TRIGGER %1 %2;").arg(t.Name, t.Sql);
+                conn.ExecScript(script);
+            }))
+            continue;
+        QString script =
+            QStringLiteral("CREATE TEMP TABLE %1 (ID INTEGER PRIMARY KEY);").arg(pending);
+        for (const TTrigger &t : triggers)
+            script += QStringLiteral("DROP TRIGGER IF EXISTS %1;").arg(t.Name);
+        const QString note =
+            QStringLiteral("INSERT OR IGNORE INTO %1 (ID) VALUES (%2.ID);").arg(pending);
+        script += QStringLiteral("CREATE TEMP TRIGGER %1_I AFTER INSERT ON main.%2 BEGIN %3 END;")
+                      .arg(tempTrigger, d.Table, note.arg(QStringLiteral("NEW")));
+        script += QStringLiteral("CREATE TEMP TRIGGER %1_U AFTER UPDATE OF %2 ON main.%3 BEGIN "
+                                 "%4 %5 END;")
+                      .arg(tempTrigger, d.Column, d.Table, note.arg(QStringLiteral("OLD")),
+                           note.arg(QStringLiteral("NEW")));
+        script += QStringLiteral("CREATE TEMP TRIGGER %1_D AFTER DELETE ON main.%2 BEGIN %3 END;")
+                      .arg(tempTrigger, d.Table, note.arg(QStringLiteral("OLD")));
+        conn.ExecScript(script);
+    }
+}
+
 void TSchema::ApplyTextSearches(TConnection &conn, const QStringList &created) const {
     Q_UNUSED(created);
     const TProvider provider = conn.Provider();
@@ -304,22 +383,7 @@ void TSchema::ApplyTextSearches(TConnection &conn, const QStringList &created) c
         // SQLite: the folded texts in a trigram table under the rows' IDs,
         // kept in step by triggers in the transaction of every write.
         const QString fts = FtsTable(d.Table, d.Column);
-        const QString fresh = TurkishFoldSql(QStringLiteral("NEW.") + d.Column, provider);
-        const struct {
-            QString Name, Sql;
-        } triggers[] = {
-            {SearchObject("TR_", d.Table, d.Column, "_I"),
-             QStringLiteral("AFTER INSERT ON %1 BEGIN INSERT INTO %2 (rowid, %3) VALUES "
-                            "(NEW.ID, %4); END")
-                 .arg(d.Table, fts, d.Column, fresh)},
-            {SearchObject("TR_", d.Table, d.Column, "_U"),
-             QStringLiteral("AFTER UPDATE OF %3 ON %1 BEGIN DELETE FROM %2 WHERE rowid = OLD.ID; "
-                            "INSERT INTO %2 (rowid, %3) VALUES (NEW.ID, %4); END")
-                 .arg(d.Table, fts, d.Column, fresh)},
-            {SearchObject("TR_", d.Table, d.Column, "_D"),
-             QStringLiteral("AFTER DELETE ON %1 BEGIN DELETE FROM %2 WHERE rowid = OLD.ID; END")
-                 .arg(d.Table, fts)},
-        };
+        const std::vector<TTrigger> triggers = TextSearchTriggers(d);
         bool whole = ObjectExists(conn, fts);
         if (!whole)
             conn.ExecScript(

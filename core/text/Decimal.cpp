@@ -184,6 +184,27 @@ std::optional<TDecimal> TDecimal::FromDouble(double AValue) {
     // A whole number of at most 15 digits is what the text below gives too.
     if (std::fabs(AValue) < 1e15 && AValue == std::trunc(AValue))
         return TDecimal(qint64(AValue));
+    // The 15 digits from one product with a power of ten: the product is
+    // within 1/16 of the exact one (it stays below 2^50), so it rounds to the
+    // same whole number as the text does unless it lies near a half; those,
+    // and the very small, take the text. Prices and quantities come here by
+    // the million.
+    const double magnitude = std::fabs(AValue);
+    if (magnitude >= 1e-4) {
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
+                                             1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
+                                             1e14, 1e15, 1e16, 1e17, 1e18};
+        int scale = 0;
+        while (scale < 18 && magnitude * kPowers[scale] < 1e14)
+            ++scale;
+        const double product = magnitude * kPowers[scale];
+        const double whole = std::floor(product);
+        const double fraction = product - whole;
+        if (product >= 1e14 + 1 && product < 1e15 - 1 && std::fabs(fraction - 0.5) > 0.125) {
+            const qint64 digits = qint64(whole) + (fraction > 0.5 ? 1 : 0);
+            return FromParts(AValue < 0 ? -digits : digits, scale).Normalised();
+        }
+    }
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.14e", AValue);
     auto d = Parse(QString::fromLatin1(buf));

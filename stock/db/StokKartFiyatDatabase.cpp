@@ -160,16 +160,22 @@ qint64 SetStokFiyat(TConnection &conn, const TStokFiyatChange &c) {
         {QStringLiteral("BELGEKODU"), c.BelgeKodu.isEmpty() ? QVariant() : QVariant(c.BelgeKodu)},
         {QStringLiteral("HAREKETTIPID"), c.HareketTipID},
         {QStringLiteral("ISINSERT"), c.IsInsert}};
-    // Of workstations setting the first price of a type at once, one adds the
+    // Read first: nearly every price set changes a price there is. Of
+    // workstations setting the first price of a type at once, one adds the
     // row (the unique key decides) and the others change it after it.
-    auto inserted = values;
-    inserted.emplace_back(QStringLiteral("DOVIZID"), c.DovizID);
-    qint64 id = TableWriter::InsertIfMissing(conn, table, kKey, inserted);
+    const QString where = QStringLiteral("STOKID = ? AND FIYATTIPID = ?");
+    TDataSet row = LockedRow(conn, where, {c.StokID, c.FiyatTipID});
+    qint64 id = 0;
+    if (row.IsEmpty()) {
+        auto inserted = values;
+        inserted.emplace_back(QStringLiteral("DOVIZID"), c.DovizID);
+        id = TableWriter::InsertIfMissing(conn, table, kKey, inserted);
+        if (id == 0)
+            row = LockedRow(conn, where, {c.StokID, c.FiyatTipID});
+    }
     QVariant oldPrice;
     QVariant dovizId = c.DovizID;
     if (id == 0) {
-        const TDataSet row = LockedRow(conn, QStringLiteral("STOKID = ? AND FIYATTIPID = ?"),
-                                       {c.StokID, c.FiyatTipID});
         if (row.IsEmpty())
             throw EDatabaseError(QStringLiteral("Fiyat kaydı bulunamadı."));
         id = row.Value(0, QStringLiteral("ID")).AsLargeInt();
@@ -178,6 +184,9 @@ qint64 SetStokFiyat(TConnection &conn, const TStokFiyatChange &c) {
             values.emplace_back(QStringLiteral("DOVIZID"), c.DovizID);
         else
             dovizId = row.Row(0)[size_t(row.ColumnIndex(QStringLiteral("DOVIZID")))];
+        // The row was found by its stock and type: written again they would
+        // have the database check the stock's reference for nothing.
+        values.erase(values.begin(), values.begin() + 2);
         TableWriter::Update(conn, table, id, values);
     }
     if (oldPrice.isNull() || !SamePrice(oldPrice.toDouble(), c.Fiyat))

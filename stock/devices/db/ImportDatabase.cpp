@@ -1,9 +1,12 @@
 #include "stock/devices/db/ImportDatabase.h"
 #include "core/db/Connection.h"
+#include "core/db/DataSet.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
+#include "core/db/SchemaDdl.h"
 #include "core/db/StoredProc.h"
+#include "core/text/Decimal.h"
 #include "stock/db/StokKartFiyatDatabase.h"
 
 namespace {
@@ -11,26 +14,38 @@ using P = TParamType;
 
 QVariant FirstId(TConnection &AConn, const QString &ASql,
                  const std::vector<QVariant> &ABinds = {}) {
-    const TDataSet row = QueryToDataSet(AConn, ASql, ABinds);
-    if (row.IsEmpty() || row.Value(0, QStringLiteral("ID")).IsNull())
+    const QVariant id = SchemaDdl::Scalar(AConn, ASql, ABinds);
+    if (id.isNull())
         return QVariant();
-    return row.Value(0, QStringLiteral("ID")).AsLargeInt();
+    return TField(id).AsLargeInt();
+}
+
+// The ID of a row of a code table (a VAT rate, a unit, a price type), looked
+// up once per transaction: a file's lines are one transaction that adds no
+// such rows, and every line asks for the same few.
+QVariant CodeId(TConnection &AConn, const QString &ASql, const QVariant &ABind = QVariant()) {
+    const QString key = ASql + QChar(0x1f) + TField(ABind).AsString();
+    QHash<QString, QVariant> &memo = AConn.TransactionMemo();
+    const auto known = memo.constFind(key);
+    if (known != memo.constEnd())
+        return *known;
+    const QVariant id = FirstId(
+        AConn, ASql, ABind.isValid() ? std::vector<QVariant>{ABind} : std::vector<QVariant>{});
+    if (AConn.InTransaction())
+        memo.insert(key, id);
+    return id;
 }
 
 QVariant FirstValidPriceType(TConnection &AConn, const char *ASide) {
-    return FirstId(AConn,
-                   QStringLiteral("SELECT MIN(ID) AS ID FROM TBL_FIYAT_TIP WHERE ALISSATIS = ? AND "
-                                  "GECERLIFIYAT = 'E'"),
-                   {QString::fromLatin1(ASide)});
+    return CodeId(AConn,
+                  QStringLiteral("SELECT MIN(ID) AS ID FROM TBL_FIYAT_TIP WHERE ALISSATIS = ? AND "
+                                 "GECERLIFIYAT = 'E'"),
+                  QString::fromLatin1(ASide));
 }
 
 QVariant KdvOf(TConnection &AConn, int ARate) {
-    const TDataSet rows =
-        QueryToDataSet(AConn, QStringLiteral("SELECT ID, KDV FROM TBL_KDV_MAIN ORDER BY ID"), {});
-    for (int r = 0; r < rows.RecordCount(); ++r)
-        if (rows.Value(r, QStringLiteral("KDV")).AsDecimal().ToDouble() == double(ARate))
-            return rows.Value(r, QStringLiteral("ID")).AsLargeInt();
-    return QVariant();
+    return CodeId(AConn, QStringLiteral("SELECT MIN(ID) AS ID FROM TBL_KDV_MAIN WHERE KDV = ?"),
+                  QVariant::fromValue(TDecimal(qint64(ARate))));
 }
 
 // The barcode type a register barcode's length says, as the stock card reads it.
@@ -49,9 +64,21 @@ QVariant TipOf(TConnection &AConn, const QString &ABarkod) {
     default:
         return QVariant();
     }
-    return FirstId(AConn,
-                   QStringLiteral("SELECT MIN(ID) AS ID FROM TBL_STOK_BARKOD_TIP WHERE TIPADI = ?"),
-                   {name});
+    return CodeId(AConn,
+                  QStringLiteral("SELECT MIN(ID) AS ID FROM TBL_STOK_BARKOD_TIP WHERE TIPADI = ?"),
+                  name);
+}
+
+// Whether a stored value is the one a line brings (a number compared as a
+// number, whatever its text).
+bool Same(const TField &AStored, const QVariant &ALine) {
+    if (AStored.IsNull() || ALine.isNull())
+        return AStored.IsNull() && ALine.isNull();
+    if (IsDecimal(ALine))
+        return AStored.AsDecimal() == *static_cast<const TDecimal *>(ALine.constData());
+    if (ALine.typeId() == QMetaType::QString)
+        return AStored.AsString() == ALine.toString();
+    return AStored.AsLargeInt() == ALine.toLongLong();
 }
 
 void StokImport(TProcContext &ctx) {
@@ -59,12 +86,17 @@ void StokImport(TProcContext &ctx) {
     const QString barkod = ctx.Str(QStringLiteral("@BARKOD")).trimmed();
     if (barkod.isEmpty())
         ctx.Raise(QStringLiteral("Barkod Boş Geçilemez.!"));
+    // A whole file goes through one transaction of the caller's: the names'
+    // search index is caught up once at its end.
+    if (!ctx.OwnTransaction)
+        DeferTextSearches(conn, QStringLiteral("TBL_STOK_MAIN"));
     const double fiyat = ctx.Float(QStringLiteral("@FIYAT"));
     std::vector<std::pair<QString, QVariant>> values{
         {QStringLiteral("STOKADI"), ctx.Str(QStringLiteral("@STOKADI")).trimmed()},
         {QStringLiteral("PLUNO"), ctx.Param(QStringLiteral("@PLUNO"))},
         {QStringLiteral("DEPTNO"), ctx.Param(QStringLiteral("@DEPTNO"))},
-        {QStringLiteral("FIYAT"), fiyat}};
+        {QStringLiteral("FIYAT"),
+         QVariant::fromValue(TDecimal::FromDouble(fiyat).value_or(TDecimal()).Rounded(6))}};
     const QVariant kdv = KdvOf(conn, ctx.Int(QStringLiteral("@KDV")));
     if (!kdv.isNull()) {
         values.emplace_back(QStringLiteral("PERAKENDEKDVID"), kdv);
@@ -72,32 +104,38 @@ void StokImport(TProcContext &ctx) {
     }
     const QString birim = ctx.Str(QStringLiteral("@BIRIM")).trimmed();
     if (!birim.isEmpty()) {
-        const QVariant birimId = FirstId(
-            conn, QStringLiteral("SELECT MIN(ID) AS ID FROM TBL_BIRIM WHERE BIRIM = ?"), {birim});
+        const QVariant birimId = CodeId(
+            conn, QStringLiteral("SELECT MIN(ID) AS ID FROM TBL_BIRIM WHERE BIRIM = ?"), birim);
         if (!birimId.isNull())
             values.emplace_back(QStringLiteral("BIRIMID"), birimId);
     }
 
     const TTableDef &main = *TSchema::Company().Table(QStringLiteral("TBL_STOK_MAIN"));
     const TTableDef &barkods = *TSchema::Company().Table(QStringLiteral("TBL_STOK_BARKOD"));
-    // The stock of the barcode with the name it has: a name that stays as it
-    // is is left out of the change, so the name's search index is not
-    // written again for every line of a file sent once more.
+    // The stock of the barcode as it stands: what the line does not change is
+    // left out, and a line that changes nothing writes nothing, so a file
+    // sent once more neither stamps every stock as changed nor writes the
+    // names' search index again.
+    QString columns;
+    for (const auto &v : values)
+        columns += QStringLiteral(", M.") + v.first;
     const TDataSet known = QueryToDataSet(
         conn,
-        QStringLiteral("SELECT B.STOKID AS ID, M.STOKADI FROM TBL_STOK_BARKOD B JOIN "
-                       "TBL_STOK_MAIN M ON M.ID = B.STOKID WHERE B.BARKOD = ?") +
+        QStringLiteral("SELECT B.STOKID AS ID%1 FROM TBL_STOK_BARKOD B JOIN TBL_STOK_MAIN M ON "
+                       "M.ID = B.STOKID WHERE B.BARKOD = ?")
+                .arg(columns) +
             conn.ForUpdate(),
         {barkod});
     QVariant stokId;
     if (!known.IsEmpty() && !known.Value(0, QStringLiteral("ID")).IsNull()) {
         stokId = known.Value(0, QStringLiteral("ID")).AsLargeInt();
-        const TField name = known.Value(0, QStringLiteral("STOKADI"));
-        if (!name.IsNull() && name.AsString() == values[0].second.toString())
-            values.erase(values.begin());
-    }
-    bool inserted = false;
-    if (stokId.isNull()) {
+        std::vector<std::pair<QString, QVariant>> changed;
+        for (size_t i = 0; i < values.size(); ++i)
+            if (!Same(TField(known.Row(0)[i + 1]), values[i].second))
+                changed.push_back(values[i]);
+        if (!changed.empty())
+            TableWriter::Update(conn, main, stokId.toLongLong(), changed);
+    } else {
         // Barcodes and stock codes are one set of names: a stock already
         // known by this code takes the barcode.
         stokId = FirstId(conn,
@@ -107,11 +145,12 @@ void StokImport(TProcContext &ctx) {
         if (stokId.isNull()) {
             auto withCode = values;
             withCode.emplace_back(QStringLiteral("STOKKODU"), barkod);
-            stokId =
+            const qint64 made =
                 TableWriter::InsertIfMissing(conn, main, {QStringLiteral("STOKKODU")}, withCode);
             // A stock just made holds the line's values already.
-            inserted = stokId.toLongLong() != 0;
-            if (!inserted)
+            if (made != 0)
+                stokId = made;
+            else
                 stokId =
                     FirstId(conn, QStringLiteral("SELECT ID FROM TBL_STOK_MAIN WHERE STOKKODU = ?"),
                             {barkod});
@@ -122,8 +161,6 @@ void StokImport(TProcContext &ctx) {
                                       {QStringLiteral("BARKODTIPID"), TipOf(conn, barkod)},
                                       {QStringLiteral("BARKODMIKTAR"), 1}});
     }
-    if (!inserted)
-        TableWriter::Update(conn, main, stokId.toLongLong(), values);
     const QVariant fiyatTip = FirstValidPriceType(conn, "S");
     if (!fiyatTip.isNull()) {
         TStokFiyatChange change;
@@ -140,6 +177,8 @@ void CariImport(TProcContext &ctx) {
     const QString kod = ctx.Str(QStringLiteral("@CARIKODU")).trimmed();
     if (kod.isEmpty())
         ctx.Raise(QStringLiteral("Cari Kodu Boş Geçilemez.!"));
+    if (!ctx.OwnTransaction)
+        DeferTextSearches(conn, QStringLiteral("TBL_CARI_MAIN"));
     const QVariant id = FirstId(
         conn, QStringLiteral("SELECT ID FROM TBL_CARI_MAIN WHERE CARIKODU = ?") + conn.ForUpdate(),
         {kod});
@@ -154,12 +193,12 @@ void CariImport(TProcContext &ctx) {
     if (id.isNull()) {
         sp.ParamByName(QStringLiteral("@CARIKODU")) = kod;
         sp.ParamByName(QStringLiteral("@GRUPID")) =
-            FirstId(conn, QStringLiteral("SELECT MIN(ID) AS ID FROM TBL_CARI_GRUP"));
+            CodeId(conn, QStringLiteral("SELECT MIN(ID) AS ID FROM TBL_CARI_GRUP"));
         sp.ParamByName(QStringLiteral("@BOLGEID")) =
-            FirstId(conn, QStringLiteral("SELECT MIN(ID) AS ID FROM TBL_BOLGE"));
+            CodeId(conn, QStringLiteral("SELECT MIN(ID) AS ID FROM TBL_BOLGE"));
         sp.ParamByName(QStringLiteral("@TIPID")) =
-            FirstId(conn, QStringLiteral("SELECT MIN(ID) AS ID FROM TBL_CARI_TIP WHERE TIP = 'T'"));
-        sp.ParamByName(QStringLiteral("@DOVIZID")) = FirstId(
+            CodeId(conn, QStringLiteral("SELECT MIN(ID) AS ID FROM TBL_CARI_TIP WHERE TIP = 'T'"));
+        sp.ParamByName(QStringLiteral("@DOVIZID")) = CodeId(
             conn,
             QStringLiteral("SELECT MIN(ID) AS ID FROM TBL_DOVIZ_MAIN WHERE DOVIZKODU = 'TL'"));
         sp.ParamByName(QStringLiteral("@ALISFIYATID")) = FirstValidPriceType(conn, "A");

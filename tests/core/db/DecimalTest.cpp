@@ -12,8 +12,12 @@
 #include "core/text/TextRoutines.h"
 #include "tests/support/TestDatabase.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <iomanip>
+#include <random>
 
 namespace {
 
@@ -115,6 +119,37 @@ TEST(Decimal, ConvertsToTheNearestDoubleAndBack) {
                                                      {0.1 + 0.2, "0.3"},
                                                      {-2.5, "-2.5"}})
         EXPECT_EQ(TDecimal::FromDouble(c.Value)->ToString(), QLatin1String(c.Text)) << c.Value;
+}
+
+// Every double reads as its 15 significant digits, whichever way the value
+// is taken apart: prices and quantities of a few decimals, values near a
+// half in the last digit, and the whole range of magnitudes.
+TEST(Decimal, ReadsADoubleAsItsFifteenDigitsAtEveryMagnitude) {
+    auto reference = [](double AValue) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.14e", AValue);
+        return TDecimal::Parse(QString::fromLatin1(buf))->Normalised();
+    };
+    std::vector<double> values{9.95, 12.5,   0.1,     2.675,  1234.5678, 0.0001,
+                               1e-5, 1.5e-3, 7.25e14, 3.5e14, 99.995,    0.30000000000000004};
+    std::mt19937_64 random(20261217);
+    std::uniform_real_distribution<double> unit(1.0, 10.0);
+    for (int power = -6; power <= 15; ++power)
+        for (int i = 0; i < 2000; ++i) {
+            const double v = unit(random) * std::pow(10.0, power);
+            values.push_back(v);
+            values.push_back(-v);
+            // Two decimals, as a price is typed.
+            values.push_back(std::round(v * 100) / 100);
+        }
+    // Halfway in the sixteenth digit, where the product alone cannot tell.
+    for (qint64 m = 100000000000000; m < 100000000000000 + 2000; ++m)
+        values.push_back((double(m) + 0.5) / 1e14);
+    for (const double v : values) {
+        const auto d = TDecimal::FromDouble(v);
+        ASSERT_TRUE(d.has_value()) << v;
+        ASSERT_EQ(d->ToString(), reference(v).ToString()) << std::setprecision(17) << v;
+    }
 }
 
 TEST(Decimal, ConvertsExactlyToAndFromCurrency) {

@@ -480,6 +480,75 @@ TEST_P(ProcedureLayer, TwoWorkstationsTakeNumbersWithoutDuplicates) {
     EXPECT_EQ(*all.rbegin(), 2 * kPerStation);
 }
 
+// Writes tell the rows they changed and an insert its new ID (0 when the key
+// was there); work left for the commit runs once, in the transaction, and a
+// failing one rolls the transaction back; the memo lasts one transaction.
+TEST_P(ProcedureLayer, WritesTellTheirRowsAndWorkWaitsForTheCommit) {
+    const qint64 id = conn->WriteInsert(
+        "INSERT INTO TBL_TEST_ITEM (KOD, AD) VALUES (?, ?) ON CONFLICT (KOD) DO NOTHING",
+        {"W1", "Bir"});
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(Count("TBL_TEST_ITEM WHERE ID = " + QString::number(id) + " AND KOD = 'W1'"), 1);
+    EXPECT_EQ(conn->WriteInsert(
+                  "INSERT INTO TBL_TEST_ITEM (KOD, AD) VALUES (?, ?) ON CONFLICT (KOD) DO NOTHING",
+                  {"W1", "Yine"}),
+              0);
+    Insert("W2");
+    EXPECT_EQ(conn->Write("UPDATE TBL_TEST_ITEM SET AD = ? WHERE KOD LIKE 'W%'", {"Ad"}), 2);
+    EXPECT_EQ(conn->Write("DELETE FROM TBL_TEST_ITEM WHERE KOD = ?", {"YOK"}), 0);
+    EXPECT_THROW(conn->Write("INSERT INTO TBL_TEST_ITEM (KOD) VALUES (?)", {"W1"}), EDatabaseError);
+
+    int runs = 0;
+    conn->BeginTrans();
+    conn->TransactionMemo().insert("A", 1);
+    EXPECT_TRUE(conn->BeforeCommit("K", [&] {
+        ++runs;
+        Insert("W3");
+    }));
+    EXPECT_FALSE(conn->BeforeCommit("K", [&] { ++runs; }));
+    EXPECT_TRUE(conn->HasBeforeCommit("K"));
+    conn->CommitTrans();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(Count("TBL_TEST_ITEM WHERE KOD = 'W3'"), 1);
+    EXPECT_TRUE(conn->TransactionMemo().isEmpty());
+    EXPECT_FALSE(conn->HasBeforeCommit("K"));
+
+    conn->BeginTrans();
+    Insert("W4");
+    conn->BeforeCommit("F", [] { throw EDatabaseError("Olmadı"); });
+    try {
+        conn->CommitTrans();
+        ADD_FAILURE() << "the commit went through";
+    } catch (const EDatabaseError &e) {
+        EXPECT_EQ(e.Message, "Olmadı");
+    }
+    EXPECT_FALSE(conn->InTransaction());
+    EXPECT_EQ(Count("TBL_TEST_ITEM WHERE KOD = 'W4'"), 0);
+
+    conn->BeginTrans();
+    conn->BeforeCommit("R", [&] { ++runs; });
+    conn->RollbackTrans();
+    conn->BeginTrans();
+    conn->CommitTrans();
+    EXPECT_EQ(runs, 1) << "work of a rolled back transaction is dropped";
+}
+
+// The text SQLite keeps of a date is the driver's, also where the quick way
+// gives way to Qt's own (other time specs, years beyond four digits).
+TEST(SqliteDateText, IsTheDriversText) {
+    const QDate d(2026, 12, 17);
+    for (const QDateTime &dt :
+         {QDateTime(d, QTime(9, 5, 1, 250)), QDateTime(d, QTime(0, 0)),
+          QDateTime(d, QTime(23, 59, 59, 999)), QDateTime(QDate(7, 1, 2), QTime(1, 2, 3, 4)),
+          QDateTime(QDate(12026, 1, 1), QTime(1, 0)), QDateTime(d, QTime(9, 5), Qt::UTC),
+          QDateTime(d, QTime(9, 5), Qt::OffsetFromUTC, 3 * 3600), QDateTime()})
+        EXPECT_EQ(SqliteDateText(dt), dt.toString(Qt::ISODateWithMs)) << qPrintable(dt.toString());
+    const QDateTime before = QDateTime::currentDateTime().addMSecs(-1);
+    const QDateTime now = QDateTime::fromString(SqliteNowText(), Qt::ISODateWithMs);
+    EXPECT_TRUE(now >= before && now <= QDateTime::currentDateTime().addMSecs(1))
+        << qPrintable(SqliteNowText());
+}
+
 // The stored layouts are read digit by digit; anything else ISO allows still reads.
 TEST(IsoDateText, TheFixedLayoutsAndTheRest) {
     const QDate d(2026, 3, 1);

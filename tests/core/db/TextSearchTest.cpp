@@ -204,6 +204,56 @@ TEST_P(TextSearch, TheIndexFollowsEveryWriteAndNothingOfARolledBackOne) {
     ExpectIndexInStep();
 }
 
+// A transaction that defers the index (an import of many rows) finds its
+// inserted, renamed and deleted rows as they are once it has committed, and
+// leaves the table's own triggers in place whether it commits or not.
+TEST_P(TextSearch, ADeferredIndexCatchesUpAtTheCommitAndARollbackLeavesItAsItWas) {
+    Add(QStringLiteral("Şeker"));
+    const qint64 elma = Add(QStringLiteral("Elma"));
+    const qint64 armut = Add(QStringLiteral("Armut"));
+    UseIndexes();
+    auto tableTriggers = [&] {
+        return Postgres() ? 3
+                          : CountRows(*conn, QStringLiteral("(SELECT 1 FROM sqlite_master WHERE "
+                                                            "type = 'trigger' AND tbl_name = '%1')")
+                                                 .arg(kTable));
+    };
+    auto tempObjects = [&] {
+        return Postgres() ? 0
+                          : CountRows(*conn, QStringLiteral("(SELECT 1 FROM sqlite_temp_master "
+                                                            "WHERE name LIKE 'TALVO%')"));
+    };
+
+    conn->BeginTrans();
+    DeferTextSearches(*conn, kTable);
+    Add(QStringLiteral("Kayısı"));
+    CallProc(*conn, "SP_METIN_ARAMA_UPDATE;1", {{"@ID", elma}, {"@AD", "Elma Şekeri"}});
+    DeferTextSearches(*conn, kTable.toLower()); // a second call changes nothing
+    CallProc(*conn, "SP_METIN_ARAMA_DELETE;1", {{"@ID", armut}});
+    conn->CommitTrans();
+    EXPECT_EQ(Find("AD", "%ŞEKER%"), (QStringList{"Elma Şekeri", "Şeker"}));
+    EXPECT_EQ(Find("AD", "%KAYISI%"), QStringList{"Kayısı"});
+    EXPECT_EQ(Find("AD", "%ARMUT%"), QStringList{});
+    EXPECT_EQ(Find("AD", "%ELMA%"), QStringList{"Elma Şekeri"});
+    ExpectIndexInStep();
+    EXPECT_EQ(tableTriggers(), 3);
+    EXPECT_EQ(tempObjects(), 0);
+
+    conn->BeginTrans();
+    DeferTextSearches(*conn, kTable);
+    Add(QStringLiteral("Kayıp"));
+    CallProc(*conn, "SP_METIN_ARAMA_UPDATE;1", {{"@ID", elma}, {"@AD", "Ayva"}});
+    conn->RollbackTrans();
+    EXPECT_EQ(tableTriggers(), 3);
+    EXPECT_EQ(tempObjects(), 0);
+    EXPECT_EQ(Find("AD", "%KAYIP%"), QStringList{});
+    EXPECT_EQ(Find("AD", "%ELMA%"), QStringList{"Elma Şekeri"});
+    // The triggers follow the writes after both.
+    Add(QStringLiteral("Ayva Reçeli"));
+    EXPECT_EQ(Find("AD", "%AYVA%"), QStringList{"Ayva Reçeli"});
+    ExpectIndexInStep();
+}
+
 // A table made anew (as an upgrade does on SQLite to add a reference) loses
 // its triggers; the next upgrade fills the index again from the table and
 // keeps it in step from then on.

@@ -1,6 +1,7 @@
 #include "stock/devices/RegisterImport.h"
 #include "core/config/Settings.h"
 #include "core/db/Procedures.h"
+#include "core/db/Schema.h"
 #include "stock/devices/CariImport.h"
 #include "stock/devices/DevicesForms.h"
 #include "stock/devices/UrunImport.h"
@@ -154,6 +155,60 @@ TEST_P(RegisterImport, AKnownBarcodeChangesItsStockAndTheLayoutIsSaved) {
     EXPECT_EQ(form->edtKatSayi->value(), 100);
     EXPECT_EQ(Request(), QByteArray("<none>")) << "no request file, none made";
     EXPECT_EQ(Rows("SELECT COUNT(*) AS N FROM TBL_STOK_FIYAT_LOG", {"N"}), QStringList{"2"});
+}
+
+// A file sent again writes nothing to the stocks it names; each run reads the
+// code tables as they stand then (a unit added since is found); the names'
+// search finds the imported and the renamed stocks once a run has ended.
+TEST_P(RegisterImport, AFileSentAgainChangesNothingAndEachRunReadsTheCodeTablesAnew) {
+    auto run = [&](const QStringList &ALines) {
+        WriteData("URUN.DAT", ALines);
+        THeld<TfrmUrunImport> form(new TfrmUrunImport(nullptr, conn.get()));
+        ASSERT_TRUE(form->btnImportClick()) << prompt.Scripted().LastMessage().toStdString();
+    };
+    auto stock = [&] {
+        return Rows("SELECT M.STOKADI, M.ROWVERSION, M.CHANGEDATE, B.BIRIM FROM TBL_STOK_MAIN M "
+                    "LEFT JOIN TBL_BIRIM B ON B.ID = M.BIRIMID ORDER BY M.ID",
+                    {"STOKADI", "ROWVERSION", "CHANGEDATE", "BIRIM"});
+    };
+    auto found = [&](const QString &APattern) {
+        std::vector<QVariant> binds;
+        const QString sql = QStringLiteral("SELECT M.STOKKODU FROM TBL_STOK_MAIN M WHERE ") +
+                            TextMatchSql(*conn, "TBL_STOK_MAIN", "M", "STOKADI", APattern, binds);
+        TQuery q(conn.get());
+        q.SetSQL(sql + " ORDER BY M.STOKKODU");
+        for (const QVariant &b : binds)
+            q.AddValue(b);
+        q.Open();
+        QStringList codes;
+        for (; !q.Eof(); q.Next())
+            codes << q.FieldByName("STOKKODU").AsString();
+        return codes;
+    };
+    const QStringList file{Urun("12", "869001", "ELMA", "995", "01", "LT"),
+                           Urun("13", "869002", "ARMUT", "450", "01", "LT")};
+    run(file);
+    const QStringList first = stock();
+    ASSERT_EQ(first.size(), 2);
+    EXPECT_TRUE(first[0].startsWith("ELMA|0|") && first[0].endsWith("|")) << first[0].toStdString();
+    run(file);
+    EXPECT_EQ(stock(), first);
+    EXPECT_EQ(CountRows(*conn, "TBL_STOK_FIYAT_LOG"), 2);
+
+    CallProc(*conn, "SP_BIRIM_INSERT;1", {{"@BIRIM", "LT"}});
+    run({Urun("12", "869001", "YESIL ELMA", "995", "01", "LT"), file[1]});
+    const QStringList third = stock();
+    EXPECT_TRUE(third[0].startsWith("YESIL ELMA|1|") && third[0].endsWith("|LT"))
+        << third[0].toStdString();
+    EXPECT_TRUE(third[1].startsWith("ARMUT|1|") && third[1].endsWith("|LT"))
+        << third[1].toStdString();
+    EXPECT_EQ(found("%ELMA%"), QStringList{"869001"});
+    EXPECT_EQ(found("%YEŞIL%"), QStringList{});
+    EXPECT_EQ(found("%YESIL%"), QStringList{"869001"});
+    EXPECT_EQ(found("%ARMUT%"), QStringList{"869002"});
+    // The index is kept by the table's own triggers again after a run.
+    CallProc(*conn, "SP_STOK_MAIN_INSERT;1", {{"@STOKKODU", "K1"}, {"@STOKADI", "ELMA SUYU"}});
+    EXPECT_EQ(found("%ELMA%"), (QStringList{"869001", "K1"}));
 }
 
 // Accounts: a blank code skips its line, a known code changes its account, a
