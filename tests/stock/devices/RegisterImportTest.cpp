@@ -2,6 +2,7 @@
 #include "core/config/Settings.h"
 #include "core/db/Procedures.h"
 #include "core/db/Schema.h"
+#include "core/outside/RegisterFiles.h"
 #include "stock/devices/CariImport.h"
 #include "stock/devices/DevicesForms.h"
 #include "stock/devices/UrunImport.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 // A line of the default product layout.
@@ -243,6 +245,87 @@ TEST_P(RegisterImport, AccountFilesChangeKnownCodesAndMakeNewOnes) {
     EXPECT_TRUE(prompt.Scripted().LastMessage().startsWith("2 Nolu Satırda Hata : "))
         << prompt.Scripted().LastMessage().toStdString();
     EXPECT_EQ(CountRows(*conn, "TBL_CARI_MAIN"), 2) << "the first line is rolled back with it";
+}
+
+// Writes down the tones instead of sounding them.
+class TCountingBeeper : public TBeeper {
+public:
+    void Beep(int AFrequencyHz, int ADurationMs) override {
+        Tones << QStringLiteral("%1/%2").arg(AFrequencyHz).arg(ADurationMs);
+    }
+    void Pause(int) override {}
+    QStringList Tones;
+};
+
+// The main window's look at the data folder: a file whose time is new marks
+// the import as waiting, beeps and asks (or opens it unattended); the time is
+// kept whatever the answer, so the same file is offered once.
+TEST_P(RegisterImport, ANewDataFileIsOfferedOnceAndOpenedUnattendedWhenSet) {
+    TCountingBeeper beeper;
+    SetBeeper(&beeper);
+    int opened = 0;
+    auto check = [&] { return CheckRegisterDataFile(*conn, "URUN.DAT", [&] { ++opened; }); };
+    EXPECT_FALSE(check()) << "no file";
+    WriteData("URUN.DAT", {Urun("12", "869001", "ELMA", "995")});
+    const QDateTime first = QDateTime(QDate(2026, 12, 1), QTime(8, 30, 15));
+    {
+        QFile f(data + "/URUN.DAT");
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(first, QFileDevice::FileModificationTime));
+    }
+    WriteIni("IMPORT", "URUNIMPORTSTATUS", "2");
+    prompt.Scripted().AnswerQuestion(false);
+    EXPECT_TRUE(check());
+    const auto asked = prompt.Scripted().CallsOf(TPromptCall::TKind::Question);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, QStringLiteral("Data"));
+    EXPECT_EQ(asked[0].text, QStringLiteral("Ürün Bilgileri Geldi Güncellemek İstiyor musunuz?"));
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(beeper.Tones, QStringList{"800/200"});
+    EXPECT_EQ(ReadIni("IMPORT", "URUNIMPORTSTATUS"), "1");
+    const QString kept = ReadIni("IMPORT", "URUNDATLASTDATE");
+    EXPECT_TRUE(kept.endsWith(" 08:30:15")) << kept.toStdString();
+
+    EXPECT_TRUE(check());
+    EXPECT_EQ(prompt.Scripted().CallsOf(TPromptCall::TKind::Question).size(), 1u);
+    EXPECT_EQ(beeper.Tones.size(), 1);
+
+    CallProc(*conn, "SP_SETTINGS_INSERT;1", {{"@NAME", "OTOMATIKUPDATE"}, {"@VALUE", "1"}});
+    {
+        QFile f(data + "/URUN.DAT");
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(first.addSecs(60), QFileDevice::FileModificationTime));
+    }
+    EXPECT_TRUE(check());
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(prompt.Scripted().CallsOf(TPromptCall::TKind::Question).size(), 1u);
+    EXPECT_NE(ReadIni("IMPORT", "URUNDATLASTDATE"), kept);
+    SetBeeper(nullptr);
+}
+
+// Opened without a connection (from the menu, a timer or the sale screen) the
+// import takes one of its own: what runs on the shared connection meanwhile
+// (a timer of the main window) is outside the import's transaction and sees
+// none of it until the commit; the controls and the closing wait for the end.
+TEST_P(RegisterImport, TheImportRunsOnAConnectionOfItsOwn) {
+    WriteData("URUN.DAT",
+              {Urun("12", "869001", "ELMA", "995"), Urun("13", "869002", "ARMUT", "450")});
+    THeld<TfrmUrunImport> form(new TfrmUrunImport);
+    bool sharedInTransaction = true, importDisabled = false, closed = true;
+    int seen = -1;
+    QTimer::singleShot(0, [&] {
+        sharedInTransaction = module.connDB->InTransaction();
+        seen = CountRows(*module.connDB, "TBL_STOK_MAIN");
+        importDisabled = !form->btnImport->isEnabled() && !form->grdMain->isEnabled();
+        closed = form->close();
+    });
+    ASSERT_TRUE(form->btnImportClick()) << prompt.Scripted().LastMessage().toStdString();
+    EXPECT_FALSE(sharedInTransaction);
+    EXPECT_EQ(seen, 0);
+    EXPECT_TRUE(importDisabled);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(CountRows(*module.connDB, "TBL_STOK_MAIN"), 2);
+    EXPECT_EQ(CountRows(*conn, "TBL_STOK_MAIN"), 2);
 }
 
 // The actions open an import only with its file in the data folder.

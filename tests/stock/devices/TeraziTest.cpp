@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 // A scale model of the tests: its lines are whatever gLines holds.
@@ -147,6 +148,31 @@ TEST_P(Terazi, EachTickedTypeGetsItsLinesByteForByte) {
     ASSERT_TRUE(form->btnDosyaOlusturClick());
     EXPECT_EQ(Bytes(plain), QByteArray("\xDE"
                                        "EKER\xDD\xD0NE"));
+}
+
+// While a run lets the window's messages through, a second run does not start
+// inside it and the window does not close under it.
+TEST_P(Terazi, ARunLocksItsControlsAndTheWindowUntilItEnds) {
+    const QString file = home.FilePath("kilit.txt");
+    NewTip("KILIT", file, true);
+    gLines.clear();
+    for (int i = 0; i < 25; ++i)
+        gLines << QStringLiteral("L%1").arg(i);
+    THeld<TfrmTeraziDosyasi> form(NewRun());
+    bool nested = true, closed = true, locked = false;
+    QTimer::singleShot(0, [&] {
+        locked = !form->btnDosyaOlustur->isEnabled() && !form->btnKapat->isEnabled() &&
+                 !form->lstTeraziTipleri->isEnabled();
+        nested = form->btnDosyaOlusturClick();
+        closed = form->close();
+    });
+    ASSERT_TRUE(form->btnDosyaOlusturClick()) << prompt.Scripted().LastMessage().toStdString();
+    EXPECT_TRUE(locked);
+    EXPECT_FALSE(nested);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(form->btnDosyaOlustur->isEnabled() && form->btnKapat->isEnabled());
+    EXPECT_EQ(Bytes(file).count("\r\n"), 25);
+    EXPECT_TRUE(form->close()) << "the window closes once the run is over";
 }
 
 // A refused procedure name, a relative path and a missing folder each stop
