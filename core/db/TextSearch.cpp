@@ -315,6 +315,19 @@ void DeferTextSearches(TConnection &conn, const QString &ATable) {
         const QString fts = FtsTable(d.Table, d.Column);
         const QString tempTrigger = SearchObject("TALVO_TR_", d.Table, d.Column, "");
         const std::vector<TTrigger> triggers = TextSearchTriggers(d);
+        // Only an index kept in step is deferred: one whose table lost its
+        // triggers waits for the next upgrade to be filled again whole.
+        std::vector<QVariant> names{fts.toUpper()};
+        for (const TTrigger &t : triggers)
+            names.push_back(t.Name.toUpper());
+        if (Scalar(conn,
+                   QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE upper(name) IN (?, ?, "
+                                  "?, ?)"),
+                   names)
+                .toInt() != 4) {
+            conn.BeforeCommit(pending, [] {}); // asked once per transaction
+            continue;
+        }
         const TTextSearchDef def = d;
         // The rows written meanwhile are noted by triggers of this
         // connection alone (TEMP); the table's own triggers are dropped

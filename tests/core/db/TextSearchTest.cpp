@@ -276,11 +276,22 @@ TEST_P(TextSearch, ATableMadeAnewGetsItsIndexBack) {
     conn->ExecScript(
         QStringLiteral("UPDATE %1 SET AD = 'Kahve' WHERE ID = %2").arg(kTable).arg(id));
     conn->ExecScript(QStringLiteral("INSERT INTO %1 (AD) VALUES ('Ayran')").arg(kTable));
+    // A deferring transaction leaves an index out of step as it found it,
+    // for the upgrade to fill again whole.
+    conn->BeginTrans();
+    DeferTextSearches(*conn, kTable);
+    Add(QStringLiteral("Süzme Yoğurt"));
+    conn->CommitTrans();
+    EXPECT_EQ(CountRows(*conn, QStringLiteral("(SELECT 1 FROM sqlite_master WHERE type = "
+                                              "'trigger' AND tbl_name = '%1')")
+                                   .arg(kTable)),
+              0);
 
     TSchema::Company().Apply(*conn);
     EXPECT_EQ(Find("AD", "%KAHVE%"), QStringList{"Kahve"});
     EXPECT_EQ(Find("AD", "%ÇAY%"), QStringList{});
     EXPECT_EQ(Find("AD", "%AYRAN%"), QStringList{"Ayran"});
+    EXPECT_EQ(Find("AD", "%YOĞURT%"), QStringList{"Süzme Yoğurt"});
     ExpectIndexInStep();
     Add(QStringLiteral("Ayranlı Çorba"));
     EXPECT_EQ(Find("AD", "%AYRAN%"), (QStringList{"Ayran", "Ayranlı Çorba"}));
