@@ -97,7 +97,11 @@ void StokImport(TProcContext &ctx) {
         {QStringLiteral("DEPTNO"), ctx.Param(QStringLiteral("@DEPTNO"))},
         {QStringLiteral("FIYAT"),
          QVariant::fromValue(TDecimal::FromDouble(fiyat).value_or(TDecimal()).Rounded(6))}};
-    const QVariant kdv = KdvOf(conn, ctx.Int(QStringLiteral("@KDV")));
+    // 0 is also what a file without the VAT field brings (the default
+    // layout): it leaves the stock's VAT as it is, instead of setting every
+    // stock to a 0% rate the company may have defined.
+    const int rate = ctx.Int(QStringLiteral("@KDV"));
+    const QVariant kdv = rate == 0 ? QVariant() : KdvOf(conn, rate);
     if (!kdv.isNull()) {
         values.emplace_back(QStringLiteral("PERAKENDEKDVID"), kdv);
         values.emplace_back(QStringLiteral("TOPTANKDVID"), kdv);

@@ -247,6 +247,36 @@ TEST_P(RegisterImport, AccountFilesChangeKnownCodesAndMakeNewOnes) {
     EXPECT_EQ(CountRows(*conn, "TBL_CARI_MAIN"), 2) << "the first line is rolled back with it";
 }
 
+// A VAT field sets the stock's rate by its number; a line without one (the
+// default layout reads 0) leaves the rate as it is, even where the company
+// has a 0% rate.
+TEST_P(RegisterImport, TheVatFieldSetsTheRateAndALineWithoutOneKeepsIt) {
+    const qint64 sifir = CallProc(*conn, "SP_KDV_MAIN_INSERT;1", {{"@KDV", 0}, {"@ACIKLAMA", "0"}});
+    const qint64 onsekiz =
+        CallProc(*conn, "SP_KDV_MAIN_INSERT;1", {{"@KDV", 18}, {"@ACIKLAMA", "18"}});
+    ASSERT_NE(sifir, onsekiz);
+    auto vat = [&] {
+        return Rows("SELECT PERAKENDEKDVID, TOPTANKDVID FROM TBL_STOK_MAIN",
+                    {"PERAKENDEKDVID", "TOPTANKDVID"});
+    };
+    const QString rate = QStringLiteral("%1|%1").arg(onsekiz);
+    WriteIni("IMPORT", "KDVBAS", "63");
+    WriteIni("IMPORT", "KDVUZ", "2");
+    WriteData("URUN.DAT", {Urun("12", "869001", "ELMA", "995") + "18"});
+    {
+        THeld<TfrmUrunImport> form(new TfrmUrunImport(nullptr, conn.get()));
+        ASSERT_TRUE(form->btnImportClick()) << prompt.Scripted().LastMessage().toStdString();
+    }
+    EXPECT_EQ(vat(), QStringList{rate});
+    WriteIni("IMPORT", "KDVBAS", "0");
+    WriteIni("IMPORT", "KDVUZ", "0");
+    WriteData("URUN.DAT", {Urun("12", "869001", "ELMA", "1095")});
+    THeld<TfrmUrunImport> form(new TfrmUrunImport(nullptr, conn.get()));
+    ASSERT_TRUE(form->btnImportClick()) << prompt.Scripted().LastMessage().toStdString();
+    EXPECT_EQ(vat(), QStringList{rate});
+    EXPECT_EQ(Stocks(), QStringList{"869001|ELMA|12|10.95"});
+}
+
 // Writes down the tones instead of sounding them.
 class TCountingBeeper : public TBeeper {
 public:
