@@ -609,38 +609,21 @@ template <typename Build>
 QString CachedWriteSql(char AKind, const TTableDef &table,
                        const std::vector<std::pair<QString, QVariant>> &values,
                        const QStringList &AKey, Build ABuild) {
-    struct TEntry {
-        char Kind;
-        QString Table;
-        QStringList Names, Key;
-        QString Sql;
-    };
-    thread_local QHash<size_t, std::vector<TEntry>> cache;
-    size_t hash = qHashMulti(0, AKind, table.Name);
+    thread_local QHash<QString, QString> cache;
+    QString key;
+    key.reserve(table.Name.size() + 16 * qsizetype(values.size() + AKey.size()));
+    key.append(QLatin1Char(AKind)).append(table.Name);
     for (const auto &v : values)
-        hash = qHashMulti(hash, v.first);
+        key.append(QLatin1Char(',')).append(v.first);
     for (const QString &k : AKey)
-        hash = qHashMulti(hash, k, 1);
-    auto same = [&](const TEntry &e) {
-        if (e.Kind != AKind || e.Table != table.Name || e.Key != AKey ||
-            e.Names.size() != qsizetype(values.size()))
-            return false;
-        for (size_t i = 0; i < values.size(); ++i)
-            if (e.Names[qsizetype(i)] != values[i].first)
-                return false;
-        return true;
-    };
-    std::vector<TEntry> &bucket = cache[hash];
-    for (const TEntry &e : bucket)
-        if (same(e))
-            return e.Sql;
+        key.append(QLatin1Char(';')).append(k);
+    const auto known = cache.constFind(key);
+    if (known != cache.constEnd())
+        return *known;
     if (cache.size() > 2048)
         cache.clear();
-    TEntry entry{AKind, table.Name, {}, AKey, ABuild()};
-    for (const auto &v : values)
-        entry.Names << v.first;
-    const QString sql = entry.Sql;
-    cache[hash].push_back(std::move(entry));
+    const QString sql = ABuild();
+    cache.insert(key, sql);
     return sql;
 }
 

@@ -152,9 +152,10 @@ void UpdateBody(TProcContext &ctx) {
 qint64 SetStokFiyat(TConnection &conn, const TStokFiyatChange &c) {
     TTransactionScope scope(conn);
     const TTableDef &table = *TSchema::Company().Table(kTable);
+    // The row is found by its stock and type; an update leaves them out, as
+    // written again they would have the database check the stock's
+    // reference for nothing.
     std::vector<std::pair<QString, QVariant>> values{
-        {QStringLiteral("STOKID"), c.StokID},
-        {QStringLiteral("FIYATTIPID"), c.FiyatTipID},
         {QStringLiteral("FIYAT"), c.Fiyat},
         {QStringLiteral("BELGEID"), c.BelgeID},
         {QStringLiteral("BELGEKODU"), c.BelgeKodu.isEmpty() ? QVariant() : QVariant(c.BelgeKodu)},
@@ -168,6 +169,8 @@ qint64 SetStokFiyat(TConnection &conn, const TStokFiyatChange &c) {
     qint64 id = 0;
     if (row.IsEmpty()) {
         auto inserted = values;
+        inserted.emplace_back(QStringLiteral("STOKID"), c.StokID);
+        inserted.emplace_back(QStringLiteral("FIYATTIPID"), c.FiyatTipID);
         inserted.emplace_back(QStringLiteral("DOVIZID"), c.DovizID);
         id = TableWriter::InsertIfMissing(conn, table, kKey, inserted);
         if (id == 0)
@@ -184,9 +187,6 @@ qint64 SetStokFiyat(TConnection &conn, const TStokFiyatChange &c) {
             values.emplace_back(QStringLiteral("DOVIZID"), c.DovizID);
         else
             dovizId = row.Row(0)[size_t(row.ColumnIndex(QStringLiteral("DOVIZID")))];
-        // The row was found by its stock and type: written again they would
-        // have the database check the stock's reference for nothing.
-        values.erase(values.begin(), values.begin() + 2);
         TableWriter::Update(conn, table, id, values);
     }
     if (oldPrice.isNull() || !SamePrice(oldPrice.toDouble(), c.Fiyat))

@@ -146,11 +146,11 @@ void StokImport(TProcContext &ctx) {
                          QStringLiteral("SELECT ID FROM TBL_STOK_MAIN WHERE STOKKODU = ?") +
                              conn.ForUpdate(),
                          {barkod});
+        qint64 made = 0;
         if (stokId.isNull()) {
             auto withCode = values;
             withCode.emplace_back(QStringLiteral("STOKKODU"), barkod);
-            const qint64 made =
-                TableWriter::InsertIfMissing(conn, main, {QStringLiteral("STOKKODU")}, withCode);
+            made = TableWriter::InsertIfMissing(conn, main, {QStringLiteral("STOKKODU")}, withCode);
             // A stock just made holds the line's values already.
             if (made != 0)
                 stokId = made;
@@ -159,6 +159,9 @@ void StokImport(TProcContext &ctx) {
                     FirstId(conn, QStringLiteral("SELECT ID FROM TBL_STOK_MAIN WHERE STOKKODU = ?"),
                             {barkod});
         }
+        // A stock known by the code (or made meanwhile by another workstation) takes them.
+        if (stokId.toLongLong() != made)
+            TableWriter::Update(conn, main, stokId.toLongLong(), values);
         TableWriter::InsertIfMissing(conn, barkods, {QStringLiteral("BARKOD")},
                                      {{QStringLiteral("STOKID"), stokId},
                                       {QStringLiteral("BARKOD"), barkod},

@@ -76,9 +76,12 @@ protected:
         return id;
     }
     // The rows of a query, their columns joined by "|".
-    QStringList Rows(const QString &ASql, const QStringList &AColumns) {
+    QStringList Rows(const QString &ASql, const QStringList &AColumns,
+                     const std::vector<QVariant> &ABinds = {}) {
         TQuery q(conn.get());
         q.SetSQL(ASql);
+        for (const QVariant &b : ABinds)
+            q.AddValue(b);
         q.Open();
         QStringList rows;
         for (; !q.Eof(); q.Next()) {

@@ -157,6 +157,15 @@ TEST_P(RegisterImport, AKnownBarcodeChangesItsStockAndTheLayoutIsSaved) {
     EXPECT_EQ(form->edtKatSayi->value(), 100);
     EXPECT_EQ(Request(), QByteArray("<none>")) << "no request file, none made";
     EXPECT_EQ(Rows("SELECT COUNT(*) AS N FROM TBL_STOK_FIYAT_LOG", {"N"}), QStringList{"2"});
+
+    // A stock whose code is the barcode takes the barcode and the line's values.
+    const qint64 kivi = NewStok("869009", "");
+    form->grdMain->item(2, 2)->setText("28");
+    WriteData("URUN.DAT", {Urun("19", "869009", "KIVI", "700")});
+    ASSERT_TRUE(form->btnImportClick()) << prompt.Scripted().LastMessage().toStdString();
+    EXPECT_EQ(Stocks(), (QStringList{"869001|YESIL ELMA|12|12.5", "869009|KIVI|19|7"}));
+    EXPECT_EQ(Rows("SELECT STOKID FROM TBL_STOK_BARKOD WHERE BARKOD = '869009'", {"STOKID"}),
+              QStringList{QString::number(kivi)});
 }
 
 // A file sent again writes nothing to the stocks it names; each run reads the
@@ -177,15 +186,7 @@ TEST_P(RegisterImport, AFileSentAgainChangesNothingAndEachRunReadsTheCodeTablesA
         std::vector<QVariant> binds;
         const QString sql = QStringLiteral("SELECT M.STOKKODU FROM TBL_STOK_MAIN M WHERE ") +
                             TextMatchSql(*conn, "TBL_STOK_MAIN", "M", "STOKADI", APattern, binds);
-        TQuery q(conn.get());
-        q.SetSQL(sql + " ORDER BY M.STOKKODU");
-        for (const QVariant &b : binds)
-            q.AddValue(b);
-        q.Open();
-        QStringList codes;
-        for (; !q.Eof(); q.Next())
-            codes << q.FieldByName("STOKKODU").AsString();
-        return codes;
+        return Rows(sql + " ORDER BY M.STOKKODU", {"STOKKODU"}, binds);
     };
     const QStringList file{Urun("12", "869001", "ELMA", "995", "01", "LT"),
                            Urun("13", "869002", "ARMUT", "450", "01", "LT")};
