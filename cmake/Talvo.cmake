@@ -6,6 +6,15 @@ function(talvo_use_pch target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
+# Test code is compiled with less optimisation than the program: what it
+# checks is the libraries' code, which keeps the program's flags, and the
+# assertions' expansions are most of a test unit's compile time at -O2.
+function(talvo_test_code target)
+  target_compile_options(${target} PRIVATE -O1)
+  target_precompile_headers(${target} REUSE_FROM talvo_test_pch)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()
+
 # One static library per folder: every .cpp of the listed folders (relative to
 # the calling CMakeLists) belongs to it, so adding a unit needs no CMake edit.
 function(talvo_add_library name)
@@ -41,7 +50,7 @@ function(talvo_add_test_folder name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE talvo_test_support ${ARG_DEPS} GTest::gtest)
-  talvo_use_pch(${name})
+  talvo_test_code(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     ENVIRONMENT_MODIFICATION "TALVO_TEST_TEMPLATES=set:${CMAKE_BINARY_DIR}/test-templates")

@@ -170,9 +170,10 @@ TEST_P(BackupTest, TheLogShrinkRunsOnTheOpenDatabase) {
     EXPECT_EQ(Codes(*conn).size(), 3); // the connection is still usable
 }
 
-TEST_P(BackupTest, PgDumpGetsThePasswordThroughItsEnvironmentOnly) {
-    if (GetParam() != TTestBackend::PostgreSQL)
-        GTEST_SKIP() << "pg_dump is used for PostgreSQL only";
+// pg_dump is used for PostgreSQL only.
+class PgDumpTest : public BackupTest {};
+
+TEST_P(PgDumpTest, PgDumpGetsThePasswordThroughItsEnvironmentOnly) {
     const QString log = folder.filePath("args.log");
     const QString wrapper = home.FilePath("pg_dump_wrapper");
     QFile script(wrapper);
@@ -201,9 +202,7 @@ TEST_P(BackupTest, PgDumpGetsThePasswordThroughItsEnvironmentOnly) {
     EXPECT_EQ(dump.read(5), "PGDMP");
 }
 
-TEST_P(BackupTest, AFailingDumpReportsItsErrorAndLeavesNoFile) {
-    if (GetParam() != TTestBackend::PostgreSQL)
-        GTEST_SKIP() << "pg_dump is used for PostgreSQL only";
+TEST_P(PgDumpTest, AFailingDumpReportsItsErrorAndLeavesNoFile) {
     const QString failing = home.FilePath("pg_dump_failing");
     QFile script(failing);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
@@ -220,3 +219,6 @@ TEST_P(BackupTest, AFailingDumpReportsItsErrorAndLeavesNoFile) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, BackupTest, ::testing::ValuesIn(TestBackends()),
                          [](const auto &i) { return std::string(BackendName(i.param)); });
+INSTANTIATE_TEST_SUITE_P(Backends, PgDumpTest, ::testing::ValuesIn(ServerBackends()),
+                         [](const auto &i) { return std::string(BackendName(i.param)); });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PgDumpTest);

@@ -1,4 +1,5 @@
 #include "core/config/IniFile.h"
+#include "tests/support/OtherUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -228,22 +229,30 @@ TEST_F(IniFile, WriteToAFolderThatTakesNoFilesThrows) {
 
 TEST_F(IniFile, WriteToAReadOnlyFolderThrowsAndLeavesTheFileAsItWas) {
     Put("[A]\r\nB=1\r\n");
-    ASSERT_EQ(::chmod(QFile::encodeName(fDir.path()).constData(), 0500), 0);
-    const bool stillWritable = ::access(QFile::encodeName(fDir.path()).constData(), W_OK) == 0;
-    if (!stillWritable) {
+    // The folder and the file belong to the user who writes, who may not
+    // write into the folder.
+    const uid_t user = OtherUser();
+    const QByteArray folder = QFile::encodeName(fDir.path());
+    const QByteArray file = QFile::encodeName(Path());
+    ASSERT_EQ(::chown(folder.constData(), user, user), 0);
+    ASSERT_EQ(::chown(file.constData(), user, user), 0);
+    ASSERT_EQ(::chmod(folder.constData(), 0500), 0);
+    const std::optional<QByteArray> error = RunAsUser(user, [&] {
         try {
             TIniFile(Path()).WriteString(QStringLiteral("A"), QStringLiteral("B"),
                                          QStringLiteral("2"));
-            ADD_FAILURE() << "no error for a read-only folder";
         } catch (const std::runtime_error &e) {
-            EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QStringLiteral("Ayarlar.ini")), -1)
-                << e.what();
+            return QByteArray(e.what());
         }
-        EXPECT_EQ(Get(), QByteArray("[A]\r\nB=1\r\n"));
-    }
-    ::chmod(QFile::encodeName(fDir.path()).constData(), 0700);
-    if (stillWritable)
-        GTEST_SKIP() << "folder permissions do not bind this user (root)";
+        return QByteArray("<no error>");
+    });
+    ::chmod(folder.constData(), 0700);
+    ASSERT_TRUE(error.has_value()) << "the process of the writing user did not report";
+    EXPECT_NE(QString::fromUtf8(*error).indexOf(QStringLiteral("Ayarlar.ini")), -1)
+        << error->toStdString();
+    EXPECT_EQ(Get(), QByteArray("[A]\r\nB=1\r\n"));
+    EXPECT_EQ(QDir(fDir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Ayarlar.ini")});
 }
 
 } // namespace

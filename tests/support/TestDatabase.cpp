@@ -234,6 +234,12 @@ std::vector<TTestBackend> TestBackends() {
     return b;
 }
 
+std::vector<TTestBackend> ServerBackends() {
+    if (PgServer().isEmpty())
+        return {};
+    return {TTestBackend::PostgreSQL};
+}
+
 const char *BackendName(TTestBackend backend) {
     return backend == TTestBackend::SQLite ? "SQLite" : "PostgreSQL";
 }

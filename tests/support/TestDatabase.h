@@ -13,6 +13,8 @@ enum class TTestBackend { SQLite, PostgreSQL };
 // SQLite always; PostgreSQL too when TALVO_TEST_PG holds a server connection
 // string without a database (the test script starts a private server).
 std::vector<TTestBackend> TestBackends();
+// PostgreSQL alone, for what only the server does; none without a server.
+std::vector<TTestBackend> ServerBackends();
 const char *BackendName(TTestBackend backend);
 
 // A fresh company database as the program's own creation routine makes it: an

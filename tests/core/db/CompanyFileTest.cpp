@@ -8,6 +8,7 @@
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
@@ -16,9 +17,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -62,7 +61,6 @@ TEST(CompanyFile, ANewDatabaseFileIsReadableByItsOwnerAlone) {
 // What the user of a read-only folder sees, told back by the process that
 // worked there.
 struct TReadOnlyRun {
-    QString Skipped; // why the folder could not be made read-only for the process
     QString OpenError;
     bool ReadOnly = false;
     int RowsRead = -1;
@@ -70,8 +68,7 @@ struct TReadOnlyRun {
 };
 
 QByteArray Pack(const TReadOnlyRun &r) {
-    return QStringList{r.Skipped,
-                       r.OpenError,
+    return QStringList{r.OpenError,
                        r.ReadOnly ? QStringLiteral("1") : QStringLiteral("0"),
                        QString::number(r.RowsRead),
                        r.ReadError,
@@ -84,17 +81,16 @@ QByteArray Pack(const TReadOnlyRun &r) {
 TReadOnlyRun Unpack(const QByteArray &bytes) {
     const QStringList f = QString::fromUtf8(bytes).split(QChar(0x1f));
     TReadOnlyRun r;
-    if (f.size() != 7) {
-        r.Skipped = QStringLiteral("<no report>");
+    if (f.size() != 6) {
+        r.OpenError = QStringLiteral("<no report>");
         return r;
     }
-    r.Skipped = f[0];
-    r.OpenError = f[1];
-    r.ReadOnly = f[2] == QLatin1String("1");
-    r.RowsRead = f[3].toInt();
-    r.ReadError = f[4];
-    r.ProcedureWrite = f[5];
-    r.QueryWrite = f[6];
+    r.OpenError = f[0];
+    r.ReadOnly = f[1] == QLatin1String("1");
+    r.RowsRead = f[2].toInt();
+    r.ReadError = f[3];
+    r.ProcedureWrite = f[4];
+    r.QueryWrite = f[5];
     return r;
 }
 
@@ -134,38 +130,6 @@ TReadOnlyRun WorkIn(const QString &cs) {
     return r;
 }
 
-// The work runs in a process of its own, which for root gives up its rights
-// first: folder permissions do not bind root, and a user of a shared folder
-// is no root.
-TReadOnlyRun WorkAsAnotherUser(const QString &cs, uid_t uid) {
-    int report[2];
-    if (pipe(report) != 0)
-        return Unpack({});
-    const pid_t child = fork();
-    if (child < 0)
-        return Unpack({});
-    if (child == 0) {
-        close(report[0]);
-        TReadOnlyRun r;
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0))
-            r.Skipped = QStringLiteral("this process may not become another user");
-        else
-            r = WorkIn(cs);
-        const QByteArray bytes = Pack(r);
-        const ssize_t written = write(report[1], bytes.constData(), size_t(bytes.size()));
-        _exit(written == bytes.size() ? 0 : 1);
-    }
-    close(report[1]);
-    QByteArray bytes;
-    char buffer[4096];
-    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;)
-        bytes.append(buffer, n);
-    close(report[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return Unpack(bytes);
-}
-
 TEST(CompanyFile, InAReadOnlyFolderReadsWorkAndWritesAreRefusedWithAClearText) {
     RegisterReadOnlyTable();
     QTemporaryDir dir;
@@ -180,18 +144,18 @@ TEST(CompanyFile, InAReadOnlyFolderReadsWorkAndWritesAreRefusedWithAClearText) {
         conn->Close(); // the log is written back into the file
         ASSERT_TRUE(QFile::copy(TConnectionInfo::Parse(db.ConnectionString()).DataSource, file));
     }
-    const uid_t user = geteuid() == 0 ? 65534 : geteuid(); // "nobody" stands for another user
+    const uid_t user = OtherUser();
     ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     ASSERT_EQ(chown(QFile::encodeName(folder).constData(), user, user), 0);
     ASSERT_EQ(chown(QFile::encodeName(file).constData(), user, user), 0);
     ASSERT_EQ(chmod(QFile::encodeName(file).constData(), 0600), 0);
     ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0555), 0);
 
-    const TReadOnlyRun r =
-        WorkAsAnotherUser(QStringLiteral("Provider=SQLite;Data Source=") + file, user);
+    const std::optional<QByteArray> report = RunAsUser(
+        user, [&] { return Pack(WorkIn(QStringLiteral("Provider=SQLite;Data Source=") + file)); });
     chmod(QFile::encodeName(folder).constData(), 0755);
-    if (!r.Skipped.isEmpty())
-        GTEST_SKIP() << r.Skipped.toStdString();
+    ASSERT_TRUE(report.has_value()) << "the process of the other user did not report";
+    const TReadOnlyRun r = Unpack(*report);
     ASSERT_TRUE(r.OpenError.isEmpty()) << r.OpenError.toStdString();
     EXPECT_TRUE(r.ReadOnly);
     EXPECT_EQ(r.ReadError.toStdString(), "");

@@ -257,9 +257,11 @@ TEST_P(TextSearch, ADeferredIndexCatchesUpAtTheCommitAndARollbackLeavesItAsItWas
 // A table made anew (as an upgrade does on SQLite to add a reference) loses
 // its triggers; the next upgrade fills the index again from the table and
 // keeps it in step from then on.
-TEST_P(TextSearch, ATableMadeAnewGetsItsIndexBack) {
-    if (Postgres())
-        GTEST_SKIP() << "PostgreSQL keeps its indexes with the table";
+// PostgreSQL keeps its indexes with the table; SQLite's are triggers that a
+// table made anew loses.
+class SqliteTextSearch : public TextSearch {};
+
+TEST_P(SqliteTextSearch, ATableMadeAnewGetsItsIndexBack) {
     Add(QStringLiteral("Süt"));
     const qint64 id = Add(QStringLiteral("Çay"));
     const TTableDef &def = *TSchema::Company().Table(kTable);
@@ -315,5 +317,7 @@ TEST_P(TextSearch, SearchesAreAnsweredByTheirIndexes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TextSearch, ::testing::ValuesIn(TestBackends()),
+                         [](const auto &info) { return std::string(BackendName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Backends, SqliteTextSearch, ::testing::Values(TTestBackend::SQLite),
                          [](const auto &info) { return std::string(BackendName(info.param)); });
 } // namespace
