@@ -6,11 +6,11 @@ function(talvo_use_pch target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# Test code is compiled with less optimisation than the program: what it
-# checks is the libraries' code, which keeps the program's flags, and the
-# assertions' expansions are most of a test unit's compile time at -O2.
+# Test code is compiled without optimisation: what it checks is the
+# libraries' code, which keeps the program's flags, and optimising the
+# assertions' expansions was a third of a test unit's compile time.
 function(talvo_test_code target)
-  target_compile_options(${target} PRIVATE -O1)
+  target_compile_options(${target} PRIVATE -O0)
   target_precompile_headers(${target} REUSE_FROM talvo_test_pch)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
