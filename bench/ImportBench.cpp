@@ -12,7 +12,7 @@
 #include "core/db/Connection.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/StoredProc.h"
-#include "stock/devices/UrunImport.h"
+#include "devices/UrunImport.h"
 
 #include <QApplication>
 #include <QDateTime>

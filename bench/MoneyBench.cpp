@@ -9,8 +9,8 @@
 #include "core/db/Connection.h"
 #include "core/db/StoredProc.h"
 #include "core/text/Decimal.h"
-#include "finance/money/db/KasaDatabase.h"
-#include "finance/money/db/ParaHareketDatabase.h"
+#include "money/db/KasaDatabase.h"
+#include "money/db/ParaHareketDatabase.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -14,8 +14,8 @@
 #include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
 #include "stock/db/StokHareketDatabase.h"
-#include "stock/textile/reports/TekstilMatris.h"
-#include "stock/textile/reports/TekstilRaporDatabase.h"
+#include "textile/reports/TekstilMatris.h"
+#include "textile/reports/TekstilRaporDatabase.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

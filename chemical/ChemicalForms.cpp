@@ -1,10 +1,10 @@
-#include "stock/chemical/ChemicalForms.h"
+#include "chemical/ChemicalForms.h"
+#include "chemical/KimyaIslemTipTanim.h"
+#include "chemical/KimyaRefakatciFormKayit.h"
+#include "chemical/KimyaSorumluTanim.h"
+#include "chemical/KimyaUrunTakip.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/db/Registration.h"
-#include "stock/chemical/KimyaIslemTipTanim.h"
-#include "stock/chemical/KimyaRefakatciFormKayit.h"
-#include "stock/chemical/KimyaSorumluTanim.h"
-#include "stock/chemical/KimyaUrunTakip.h"
 
 void RegisterChemicalForms() {
     if (!FirstRegistration(&RegisterChemicalForms))

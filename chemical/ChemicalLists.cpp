@@ -1,4 +1,4 @@
-#include "stock/chemical/ChemicalLists.h"
+#include "chemical/ChemicalLists.h"
 #include "core/db/StoredProc.h"
 
 QString TfrmlstKimyaSorumlu::IslemGrupFilter;

@@ -1,4 +1,4 @@
-#include "stock/chemical/ChemicalShared.h"
+#include "chemical/ChemicalShared.h"
 
 #include "core/forms/FieldGrid.h"
 #include "core/forms/GridTanim.h"

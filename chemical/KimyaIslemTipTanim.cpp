@@ -1,4 +1,4 @@
-#include "stock/chemical/KimyaIslemTipTanim.h"
+#include "chemical/KimyaIslemTipTanim.h"
 #include "core/db/StoredProc.h"
 #include "core/session/CompanySettings.h"
 #include "core/session/Module.h"

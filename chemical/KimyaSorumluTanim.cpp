@@ -1,10 +1,10 @@
-#include "stock/chemical/KimyaSorumluTanim.h"
+#include "chemical/KimyaSorumluTanim.h"
+#include "chemical/ChemicalLists.h"
+#include "chemical/ChemicalShared.h"
 #include "core/db/StoredProc.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
-#include "stock/chemical/ChemicalLists.h"
-#include "stock/chemical/ChemicalShared.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,5 +1,7 @@
-#include "stock/chemical/KimyaUrunTakip.h"
+#include "chemical/KimyaUrunTakip.h"
 #include "accounts/lookups/CariLists.h"
+#include "chemical/ChemicalLists.h"
+#include "chemical/ChemicalShared.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormRouter.h"
@@ -9,8 +11,6 @@
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
-#include "stock/chemical/ChemicalLists.h"
-#include "stock/chemical/ChemicalShared.h"
 #include "stock/lookups/StokLists.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "stock/devices/BarkodDizayn.h"
+#include "devices/BarkodDizayn.h"
 #include "core/config/Settings.h"
 #include "core/db/StoredProc.h"
 #include "core/outside/LabelPrinting.h"

@@ -1,4 +1,4 @@
-#include "stock/devices/BarkodLists.h"
+#include "devices/BarkodLists.h"
 
 TfrmlstBarkodTip::TfrmlstBarkodTip(QWidget *parent, TConnection *AConn)
     : TfrmlstMain(false, QStringLiteral("ID"), QString(), QString(), parent) {

@@ -1,10 +1,10 @@
-#include "stock/devices/BarkodTanim.h"
+#include "devices/BarkodTanim.h"
 #include "core/db/StoredProc.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
-#include "stock/devices/BarkodDizayn.h"
-#include "stock/devices/BarkodLists.h"
+#include "devices/BarkodDizayn.h"
+#include "devices/BarkodLists.h"
 
 #include <QGridLayout>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "stock/devices/CariImport.h"
+#include "devices/CariImport.h"
 #include "core/db/StoredProc.h"
 #include "core/text/Regional.h"
 #include "core/text/TextRoutines.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "stock/devices/RegisterImport.h"
+#include "devices/RegisterImport.h"
 
 // "Cari İmport İşlemi": the accounts of the register's "CARI.DAT". The file
 // is read in the system's code page; "Dos Modu" is kept with the layout and

@@ -1,4 +1,4 @@
-#include "stock/devices/DevicesForms.h"
+#include "devices/DevicesForms.h"
 #include "core/catalogue/ActionCatalogue.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/catalogue/KemviraAction.h"
@@ -7,14 +7,14 @@
 #include "core/session/Module.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
-#include "stock/devices/BarkodLists.h"
-#include "stock/devices/BarkodTanim.h"
-#include "stock/devices/CariImport.h"
-#include "stock/devices/UrunImport.h"
+#include "devices/BarkodLists.h"
+#include "devices/BarkodTanim.h"
+#include "devices/CariImport.h"
+#include "devices/UrunImport.h"
 
-#include "stock/devices/TeraziDosyasi.h"
-#include "stock/devices/TeraziTipTanim.h"
-#include "stock/devices/TopluEtiketBasimi.h"
+#include "devices/TeraziDosyasi.h"
+#include "devices/TeraziTipTanim.h"
+#include "devices/TopluEtiketBasimi.h"
 #include <QFileInfo>
 
 void RegisterDevicesForms() {

@@ -1,4 +1,4 @@
-#include "stock/devices/RegisterImport.h"
+#include "devices/RegisterImport.h"
 #include "core/config/Settings.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"

@@ -1,10 +1,10 @@
-#include "stock/devices/TeraziDosyasi.h"
+#include "devices/TeraziDosyasi.h"
 #include "core/db/StoredProc.h"
 #include "core/session/Module.h"
 #include "core/text/Codec.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
-#include "stock/devices/db/TeraziDatabase.h"
+#include "devices/db/TeraziDatabase.h"
 #include "stock/lookups/StokLists.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "stock/devices/TeraziTipTanim.h"
+#include "devices/TeraziTipTanim.h"
 #include "core/db/StoredProc.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"

@@ -1,4 +1,4 @@
-#include "stock/devices/TopluEtiketBasimi.h"
+#include "devices/TopluEtiketBasimi.h"
 #include "core/business/ServiceRoutines.h"
 #include "core/config/Settings.h"
 #include "core/db/Connection.h"
@@ -17,9 +17,9 @@
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/LookupEdit.h"
+#include "devices/TeraziTipTanim.h"
 #include "stock/codes/GrupLists.h"
 #include "stock/codes/OzelKodLists.h"
-#include "stock/devices/TeraziTipTanim.h"
 #include "stock/lookups/StokLists.h"
 #include "stock/lookups/StokLookupValues.h"
 

@@ -1,4 +1,4 @@
-#include "stock/devices/UrunImport.h"
+#include "devices/UrunImport.h"
 #include "core/catalogue/ActionCatalogue.h"
 #include "core/catalogue/KemviraAction.h"
 #include "core/config/Settings.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "stock/devices/RegisterImport.h"
+#include "devices/RegisterImport.h"
 
 class QSpinBox;
 

@@ -1,4 +1,4 @@
-#include "finance/money/BankaKodTanim.h"
+#include "money/BankaKodTanim.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
@@ -6,8 +6,8 @@
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
-#include "finance/money/BankaTanim.h"
-#include "finance/money/MoneyLists.h"
+#include "money/BankaTanim.h"
+#include "money/MoneyLists.h"
 
 #include <QLineEdit>
 #include <QMdiArea>

@@ -1,4 +1,4 @@
-#include "finance/money/BankaKomisyonTanim.h"
+#include "money/BankaKomisyonTanim.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"

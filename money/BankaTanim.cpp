@@ -1,4 +1,4 @@
-#include "finance/money/BankaTanim.h"
+#include "money/BankaTanim.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
@@ -11,11 +11,11 @@
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
-#include "finance/money/BankaKodTanim.h"
-#include "finance/money/BankaKomisyonTanim.h"
-#include "finance/money/MoneyLists.h"
-#include "finance/money/ParaHareketPanel.h"
-#include "finance/money/db/BankaDatabase.h"
+#include "money/BankaKodTanim.h"
+#include "money/BankaKomisyonTanim.h"
+#include "money/MoneyLists.h"
+#include "money/ParaHareketPanel.h"
+#include "money/db/BankaDatabase.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "finance/money/DovizSecim.h"
+#include "money/DovizSecim.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormHelpers.h"
@@ -7,7 +7,7 @@
 #include "core/ui/Prompt.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
-#include "finance/money/MoneyLists.h"
+#include "money/MoneyLists.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "finance/money/DovizTanim.h"
+#include "money/DovizTanim.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/MovementReportTools.h"

@@ -1,4 +1,4 @@
-#include "finance/cheques/HediyeCekTanim.h"
+#include "money/HediyeCekTanim.h"
 #include "accounts/branches/SubeLists.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"

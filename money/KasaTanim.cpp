@@ -1,4 +1,4 @@
-#include "finance/money/KasaTanim.h"
+#include "money/KasaTanim.h"
 #include "accounts/branches/DepoLists.h"
 #include "accounts/branches/DepoTanim.h"
 #include "core/db/DbError.h"
@@ -10,9 +10,9 @@
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
-#include "finance/money/MoneyLists.h"
-#include "finance/money/ParaHareketPanel.h"
-#include "finance/money/db/KasaDatabase.h"
+#include "money/MoneyLists.h"
+#include "money/ParaHareketPanel.h"
+#include "money/db/KasaDatabase.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "finance/MasrafLists.h"
+#include "money/MasrafLists.h"
 
 TfrmlstMasraf::TfrmlstMasraf(QWidget *parent, TConnection *AConn, bool AMultiSelect)
     : TfrmlstMain(AMultiSelect, QStringLiteral("ID"), QString(), QString(), parent) {

@@ -1,14 +1,14 @@
-#include "finance/FinanceDatabase.h"
+#include "money/MoneyDatabase.h"
 #include "accounts/db/AccountsDatabase.h"
 #include "core/db/Registration.h"
-#include "finance/cheques/db/HediyeCekDatabase.h"
-#include "finance/db/MasrafMerkeziDatabase.h"
-#include "finance/money/db/BankaDatabase.h"
-#include "finance/money/db/FisDatabase.h"
-#include "finance/money/db/KasaDatabase.h"
+#include "money/db/BankaDatabase.h"
+#include "money/db/FisDatabase.h"
+#include "money/db/HediyeCekDatabase.h"
+#include "money/db/KasaDatabase.h"
+#include "money/db/MasrafMerkeziDatabase.h"
 
-void RegisterFinanceDatabase() {
-    if (!FirstRegistration(&RegisterFinanceDatabase))
+void RegisterMoneyDatabase() {
+    if (!FirstRegistration(&RegisterMoneyDatabase))
         return;
     RegisterAccountsDatabase();
     RegisterMasrafMerkeziDatabase();

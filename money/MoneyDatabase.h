@@ -1,4 +1,4 @@
 #pragma once
 
 // The tables and procedures of the cash, bank and cheque families.
-void RegisterFinanceDatabase();
+void RegisterMoneyDatabase();

@@ -1,19 +1,19 @@
-#include "finance/FinanceForms.h"
+#include "money/MoneyForms.h"
 #include "accounts/reports/CariRaporAddon.h"
 #include "core/catalogue/ActionCatalogue.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/catalogue/KemviraAction.h"
 #include "core/db/Registration.h"
 #include "core/ui/Prompt.h"
-#include "finance/MasrafLists.h"
-#include "finance/cheques/HediyeCekTanim.h"
-#include "finance/money/BankaKodTanim.h"
-#include "finance/money/BankaTanim.h"
-#include "finance/money/DovizTanim.h"
-#include "finance/money/KasaTanim.h"
+#include "money/BankaKodTanim.h"
+#include "money/BankaTanim.h"
+#include "money/DovizTanim.h"
+#include "money/HediyeCekTanim.h"
+#include "money/KasaTanim.h"
+#include "money/MasrafLists.h"
 
-void RegisterFinanceForms() {
-    if (!FirstRegistration(&RegisterFinanceForms))
+void RegisterMoneyForms() {
+    if (!FirstRegistration(&RegisterMoneyForms))
         return;
     RegisterForm<TfrmDovizTanim>(QStringLiteral("frmDovizTanim"));
     RegisterForm<TfrmKasaTipTanim>(QStringLiteral("frmKasaTipTanim"));
@@ -27,7 +27,7 @@ void RegisterFinanceForms() {
         });
 }
 
-void InstallFinanceHooks() {
+void InstallMoneyHooks() {
     // The account reports' cost-centre criterion: the chosen ID and name.
     CariRaporLookups().MasrafMerkezi = [](QWidget *AParent) -> std::optional<TLookupChoice> {
         TfrmlstMasraf list(AParent);

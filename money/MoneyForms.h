@@ -1,8 +1,9 @@
 #pragma once
 
-// Registers the form factories of the cash, bank and cheque families.
-void RegisterFinanceForms();
+// Registers the form factories of the money master data: currencies, cash
+// boxes, banks, cost centres and gift vouchers.
+void RegisterMoneyForms();
 
-// Installs the hooks the finance folder answers. Called once at start-up,
-// after RegisterFinanceForms.
-void InstallFinanceHooks();
+// Installs the hooks the money folder answers. Called once at start-up,
+// after RegisterMoneyForms.
+void InstallMoneyHooks();

@@ -1,6 +1,6 @@
-#include "finance/money/MoneyLists.h"
+#include "money/MoneyLists.h"
 #include "core/db/StoredProc.h"
-#include "finance/money/MoneyListValues.h"
+#include "money/MoneyListValues.h"
 
 TfrmlstDoviz::TfrmlstDoviz(QWidget *parent, TConnection *AConn)
     : TfrmlstMain(false, QStringLiteral("ID"), QString(), QString(), parent) {

@@ -1,4 +1,4 @@
-#include "finance/money/ParaHareketPanel.h"
+#include "money/ParaHareketPanel.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/RowReader.h"
@@ -10,7 +10,7 @@
 #include "core/reportgrid/ReportGridView.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
-#include "finance/money/db/ParaHareketDatabase.h"
+#include "money/db/ParaHareketDatabase.h"
 
 #include <QAction>
 #include <QColor>

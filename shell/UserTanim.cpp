@@ -16,7 +16,7 @@
 #include "core/widgets/AlertWindow.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
-#include "finance/money/MoneyLists.h"
+#include "money/MoneyLists.h"
 #include "shell/UserAktifList.h"
 #include "shell/UserGrupTanim.h"
 #include "shell/UserRights.h"

@@ -1,4 +1,4 @@
-#include "stock/textile/AsortiTanim.h"
+#include "textile/AsortiTanim.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
 #include "core/text/Decimal.h"
@@ -6,7 +6,7 @@
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/LookupEdit.h"
-#include "stock/textile/TextileLists.h"
+#include "textile/TextileLists.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

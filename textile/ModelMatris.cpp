@@ -1,7 +1,7 @@
-#include "stock/textile/ModelMatris.h"
+#include "textile/ModelMatris.h"
 #include "core/db/StoredProc.h"
 #include "core/widgets/DocumentGrid.h"
-#include "stock/textile/RenkText.h"
+#include "textile/RenkText.h"
 
 #include <QTreeWidget>
 

@@ -1,11 +1,11 @@
-#include "stock/textile/ModelStokMiktar.h"
+#include "textile/ModelStokMiktar.h"
 #include "core/db/Connection.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormBaseShared.h"
 #include "core/session/Records.h"
 #include "core/text/TextRoutines.h"
 #include "core/widgets/DocumentGrid.h"
-#include "stock/textile/ModelMatris.h"
+#include "textile/ModelMatris.h"
 
 #include <QAction>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "stock/textile/ModelTanim.h"
+#include "textile/ModelTanim.h"
 #include "accounts/lookups/CariLists.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
@@ -15,9 +15,9 @@
 #include "stock/codes/GrupLists.h"
 #include "stock/codes/OzelKodLists.h"
 #include "stock/lookups/StokLookupValues.h"
-#include "stock/textile/ModelMatris.h"
-#include "stock/textile/ModelTanimPages.h"
-#include "stock/textile/TextileLists.h"
+#include "textile/ModelMatris.h"
+#include "textile/ModelTanimPages.h"
+#include "textile/TextileLists.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "stock/textile/ModelTanimPages.h"
+#include "textile/ModelTanimPages.h"
 #include "accounts/branches/DepoLists.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
@@ -18,7 +18,7 @@
 #include "core/widgets/AlertWindow.h"
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/LookupEdit.h"
-#include "stock/textile/RenkText.h"
+#include "textile/RenkText.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -6,9 +6,9 @@
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
-#include "stock/textile/ModelMatris.h"
-#include "stock/textile/ModelTanim.h"
-#include "stock/textile/ModelTanimPages.h"
+#include "textile/ModelMatris.h"
+#include "textile/ModelTanim.h"
+#include "textile/ModelTanimPages.h"
 
 #include <QComboBox>
 #include <QLabel>

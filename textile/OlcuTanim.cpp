@@ -1,4 +1,4 @@
-#include "stock/textile/OlcuTanim.h"
+#include "textile/OlcuTanim.h"
 #include "core/db/StoredProc.h"
 #include "core/session/CompanySettings.h"
 #include "core/session/Module.h"

@@ -1,8 +1,8 @@
-#include "stock/textile/RenkTanim.h"
+#include "textile/RenkTanim.h"
 #include "core/db/StoredProc.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
-#include "stock/textile/RenkText.h"
+#include "textile/RenkText.h"
 
 #include <QColorDialog>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "stock/textile/RenkText.h"
+#include "textile/RenkText.h"
 
 #include <QPalette>
 

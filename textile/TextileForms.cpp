@@ -1,15 +1,15 @@
-#include "stock/textile/TextileForms.h"
+#include "textile/TextileForms.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/db/Registration.h"
 #include "core/hooks/Hooks.h"
 #include "core/ui/Prompt.h"
-#include "stock/textile/AsortiTanim.h"
-#include "stock/textile/ModelTanim.h"
-#include "stock/textile/OlcuTanim.h"
-#include "stock/textile/RenkTanim.h"
-#include "stock/textile/RenkText.h"
-#include "stock/textile/TextileLists.h"
-#include "stock/textile/reports/TextileReports.h"
+#include "textile/AsortiTanim.h"
+#include "textile/ModelTanim.h"
+#include "textile/OlcuTanim.h"
+#include "textile/RenkTanim.h"
+#include "textile/RenkText.h"
+#include "textile/TextileLists.h"
+#include "textile/reports/TextileReports.h"
 
 namespace {
 // Runs a list for one choice: ID, the text field and an extra field of the

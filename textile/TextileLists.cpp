@@ -1,5 +1,5 @@
-#include "stock/textile/TextileLists.h"
-#include "stock/textile/RenkText.h"
+#include "textile/TextileLists.h"
+#include "textile/RenkText.h"
 
 #include <QPalette>
 

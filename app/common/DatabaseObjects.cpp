@@ -1,12 +1,12 @@
 #include "app/common/DatabaseObjects.h"
 #include "accounts/db/AccountsDatabase.h"
+#include "chemical/db/ChemicalDatabase.h"
 #include "core/db/CoreDatabase.h"
-#include "finance/FinanceDatabase.h"
+#include "devices/db/DevicesDatabase.h"
+#include "money/MoneyDatabase.h"
 #include "shell/db/ShellDatabase.h"
-#include "stock/chemical/db/ChemicalDatabase.h"
 #include "stock/db/StockDatabase.h"
-#include "stock/devices/db/DevicesDatabase.h"
-#include "stock/textile/db/TextileDatabase.h"
+#include "textile/db/TextileDatabase.h"
 
 void RegisterDatabaseObjects() {
     RegisterCoreDatabase();
@@ -16,5 +16,5 @@ void RegisterDatabaseObjects() {
     RegisterTextileDatabase();
     RegisterDevicesDatabase();
     RegisterChemicalDatabase();
-    RegisterFinanceDatabase();
+    RegisterMoneyDatabase();
 }

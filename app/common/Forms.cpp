@@ -1,8 +1,10 @@
 #include "app/common/Forms.h"
 #include "accounts/AccountForms.h"
+#include "chemical/ChemicalForms.h"
 #include "core/db/Registration.h"
 #include "core/print/PrintService.h"
-#include "finance/FinanceForms.h"
+#include "devices/DevicesForms.h"
+#include "money/MoneyForms.h"
 #include "shell/AdminServiceForms.h"
 #include "shell/AdminToolsForms.h"
 #include "shell/EvrakKilitTanim.h"
@@ -11,9 +13,7 @@
 #include "shell/ShellHooks.h"
 #include "shell/UserAdminForms.h"
 #include "stock/StockForms.h"
-#include "stock/chemical/ChemicalForms.h"
-#include "stock/devices/DevicesForms.h"
-#include "stock/textile/TextileForms.h"
+#include "textile/TextileForms.h"
 
 void RegisterAllForms() {
     if (!FirstRegistration(&RegisterAllForms))
@@ -23,7 +23,7 @@ void RegisterAllForms() {
     RegisterTextileForms();
     RegisterDevicesForms();
     RegisterChemicalForms();
-    RegisterFinanceForms();
+    RegisterMoneyForms();
     RegisterAdminServiceForms();
     RegisterPrintDesignForms();
     RegisterEvrakKilitForms();
@@ -37,6 +37,6 @@ void RegisterAllForms() {
     InstallTextileHooks();
     InstallDevicesHooks();
     InstallChemicalHooks();
-    InstallFinanceHooks();
+    InstallMoneyHooks();
     InstallShellHooks();
 }

@@ -1,4 +1,4 @@
-#include "stock/chemical/db/ChemicalDatabase.h"
+#include "chemical/db/ChemicalDatabase.h"
 #include "accounts/db/AccountsDatabase.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"

@@ -1,4 +1,4 @@
-#include "stock/devices/db/BarkodBasimDatabase.h"
+#include "devices/db/BarkodBasimDatabase.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 

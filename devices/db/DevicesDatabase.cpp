@@ -1,11 +1,11 @@
-#include "stock/devices/db/DevicesDatabase.h"
+#include "devices/db/DevicesDatabase.h"
 #include "accounts/db/AccountsDatabase.h"
 #include "core/db/Registration.h"
+#include "devices/db/BarkodBasimDatabase.h"
+#include "devices/db/BarkodEtiketDatabase.h"
+#include "devices/db/ImportDatabase.h"
+#include "devices/db/TeraziDatabase.h"
 #include "stock/db/StockDatabase.h"
-#include "stock/devices/db/BarkodBasimDatabase.h"
-#include "stock/devices/db/BarkodEtiketDatabase.h"
-#include "stock/devices/db/ImportDatabase.h"
-#include "stock/devices/db/TeraziDatabase.h"
 
 void RegisterDevicesDatabase() {
     if (!FirstRegistration(&RegisterDevicesDatabase))

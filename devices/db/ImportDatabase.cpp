@@ -1,4 +1,4 @@
-#include "stock/devices/db/ImportDatabase.h"
+#include "devices/db/ImportDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/DataSet.h"
 #include "core/db/Procedures.h"

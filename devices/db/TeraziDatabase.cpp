@@ -1,4 +1,4 @@
-#include "stock/devices/db/TeraziDatabase.h"
+#include "devices/db/TeraziDatabase.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"

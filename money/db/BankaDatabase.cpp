@@ -1,4 +1,4 @@
-#include "finance/money/db/BankaDatabase.h"
+#include "money/db/BankaDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/CoreDatabase.h"
 #include "core/db/DbError.h"
@@ -6,7 +6,7 @@
 #include "core/db/Registration.h"
 #include "core/db/RowReader.h"
 #include "core/db/Schema.h"
-#include "finance/money/db/ParaHareketDatabase.h"
+#include "money/db/ParaHareketDatabase.h"
 
 #include <QSqlQuery>
 

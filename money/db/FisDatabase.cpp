@@ -1,4 +1,4 @@
-#include "finance/money/db/FisDatabase.h"
+#include "money/db/FisDatabase.h"
 #include "accounts/db/CariHareketDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"

@@ -1,4 +1,4 @@
-#include "finance/cheques/db/HediyeCekDatabase.h"
+#include "money/db/HediyeCekDatabase.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"

@@ -1,11 +1,11 @@
-#include "finance/money/db/KasaDatabase.h"
+#include "money/db/KasaDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/CoreDatabase.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/RowReader.h"
 #include "core/db/Schema.h"
-#include "finance/money/db/ParaHareketDatabase.h"
+#include "money/db/ParaHareketDatabase.h"
 #include "stock/db/StokKartSql.h"
 
 namespace {

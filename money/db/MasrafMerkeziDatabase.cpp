@@ -1,4 +1,4 @@
-#include "finance/db/MasrafMerkeziDatabase.h"
+#include "money/db/MasrafMerkeziDatabase.h"
 #include "core/db/CoreDatabase.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"

@@ -1,4 +1,4 @@
-#include "finance/money/db/ParaHareketDatabase.h"
+#include "money/db/ParaHareketDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"

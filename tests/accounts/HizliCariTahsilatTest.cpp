@@ -7,7 +7,7 @@
 #include "core/text/TextRoutines.h"
 #include "tests/accounts/DepoTestSupport.h"
 #include "tests/accounts/HizliCariFixture.h"
-#include "tests/finance/MoneyHolders.h"
+#include "tests/money/MoneyHolders.h"
 
 #include <QDate>
 #include <QRegularExpression>

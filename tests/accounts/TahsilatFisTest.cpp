@@ -1,6 +1,6 @@
 #include "accounts/db/CariHareketDatabase.h"
 #include "tests/accounts/CariMainFixture.h"
-#include "tests/finance/MoneyHolders.h"
+#include "tests/money/MoneyHolders.h"
 
 #include <QDate>
 

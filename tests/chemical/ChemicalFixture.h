@@ -1,8 +1,8 @@
 #pragma once
 // The chemical forms on a company database that has their tables.
+#include "chemical/db/ChemicalDatabase.h"
 #include "core/db/Procedures.h"
-#include "stock/chemical/db/ChemicalDatabase.h"
-#include "tests/stock/textile/TextileFixture.h"
+#include "tests/textile/TextileFixture.h"
 
 #include <map>
 #include <memory>

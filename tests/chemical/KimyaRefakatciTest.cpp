@@ -1,10 +1,10 @@
 // The companion form: its header from the tracking document and its rows.
+#include "chemical/KimyaRefakatciFormKayit.h"
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
-#include "stock/chemical/KimyaRefakatciFormKayit.h"
+#include "tests/chemical/ChemicalFixture.h"
 #include "tests/stock/ListChoose.h"
-#include "tests/stock/chemical/ChemicalFixture.h"
 #include "tests/support/TestAccounts.h"
 
 #include <QPlainTextEdit>

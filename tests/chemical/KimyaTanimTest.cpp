@@ -1,12 +1,12 @@
 // The process groups with their types, the responsible persons and their lists.
+#include "chemical/ChemicalLists.h"
+#include "chemical/KimyaIslemTipTanim.h"
+#include "chemical/KimyaSorumluTanim.h"
 #include "core/db/StoredProc.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
-#include "stock/chemical/ChemicalLists.h"
-#include "stock/chemical/KimyaIslemTipTanim.h"
-#include "stock/chemical/KimyaSorumluTanim.h"
+#include "tests/chemical/ChemicalFixture.h"
 #include "tests/stock/ListChoose.h"
-#include "tests/stock/chemical/ChemicalFixture.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 // The tracking document: its matrix of process types, the responsible grid
 // and the save of the ticks.
-#include "stock/chemical/KimyaUrunTakip.h"
+#include "chemical/KimyaUrunTakip.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
-#include "tests/stock/chemical/ChemicalFixture.h"
+#include "tests/chemical/ChemicalFixture.h"
 #include "tests/support/TestAccounts.h"
 
 #include <QCoreApplication>

@@ -1,13 +1,13 @@
-#include "stock/devices/BarkodTanim.h"
+#include "devices/BarkodTanim.h"
 #include "core/config/Settings.h"
 #include "core/hooks/Hooks.h"
 #include "core/outside/LabelPrinting.h"
 #include "core/widgets/LookupEdit.h"
-#include "stock/devices/BarkodDizayn.h"
-#include "stock/devices/BarkodLists.h"
-#include "stock/devices/DevicesForms.h"
+#include "devices/BarkodDizayn.h"
+#include "devices/BarkodLists.h"
+#include "devices/DevicesForms.h"
+#include "tests/devices/DevicesFixture.h"
 #include "tests/stock/ListChoose.h"
-#include "tests/stock/devices/DevicesFixture.h"
 
 #include <QFile>
 #include <QLineEdit>

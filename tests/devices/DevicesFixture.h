@@ -8,7 +8,7 @@
 #include "core/db/StoredProc.h"
 #include "core/session/Module.h"
 #include "core/session/Records.h"
-#include "stock/devices/db/DevicesDatabase.h"
+#include "devices/db/DevicesDatabase.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestDatabase.h"

@@ -1,12 +1,12 @@
-#include "stock/devices/RegisterImport.h"
+#include "devices/RegisterImport.h"
 #include "core/config/Settings.h"
 #include "core/db/Procedures.h"
 #include "core/db/Schema.h"
 #include "core/outside/RegisterFiles.h"
-#include "stock/devices/CariImport.h"
-#include "stock/devices/DevicesForms.h"
-#include "stock/devices/UrunImport.h"
-#include "tests/stock/devices/DevicesFixture.h"
+#include "devices/CariImport.h"
+#include "devices/DevicesForms.h"
+#include "devices/UrunImport.h"
+#include "tests/devices/DevicesFixture.h"
 
 #include <QCheckBox>
 #include <QDir>

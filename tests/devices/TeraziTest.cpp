@@ -1,10 +1,10 @@
 #include "core/db/Procedures.h"
 #include "core/widgets/LookupEdit.h"
-#include "stock/devices/TeraziDosyasi.h"
-#include "stock/devices/TeraziTipTanim.h"
-#include "stock/devices/db/TeraziDatabase.h"
+#include "devices/TeraziDosyasi.h"
+#include "devices/TeraziTipTanim.h"
+#include "devices/db/TeraziDatabase.h"
+#include "tests/devices/DevicesFixture.h"
 #include "tests/stock/ListChoose.h"
-#include "tests/stock/devices/DevicesFixture.h"
 
 #include <QCheckBox>
 #include <QDir>

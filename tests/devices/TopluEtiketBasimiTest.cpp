@@ -1,11 +1,11 @@
-#include "stock/devices/TopluEtiketBasimi.h"
+#include "devices/TopluEtiketBasimi.h"
 #include "core/config/Settings.h"
 #include "core/hooks/Hooks.h"
 #include "core/session/Records.h"
 #include "core/widgets/LookupEdit.h"
 #include "stock/db/StokKartFiyatDatabase.h"
+#include "tests/devices/DevicesFixture.h"
 #include "tests/stock/ListChoose.h"
-#include "tests/stock/devices/DevicesFixture.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

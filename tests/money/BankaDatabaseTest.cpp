@@ -1,8 +1,8 @@
 // The bank accounts, their cards, merchant numbers and commissions, and the
 // bank and card movements with their balances and reports.
-#include "finance/money/db/BankaDatabase.h"
+#include "money/db/BankaDatabase.h"
 #include "core/db/Procedures.h"
-#include "tests/finance/MoneyFixture.h"
+#include "tests/money/MoneyFixture.h"
 
 namespace {
 using K = TParaHesap;

@@ -1,10 +1,10 @@
 // The bank code tables as one family, and the POS terminals of a merchant
 // number.
-#include "finance/money/BankaKodTanim.h"
+#include "money/BankaKodTanim.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
-#include "finance/money/BankaTanim.h"
+#include "money/BankaTanim.h"
 #include "tests/accounts/DepoTestSupport.h"
 #include "tests/stock/CardFixture.h"
 

@@ -1,11 +1,11 @@
 // The bank card: the bank page's refusals, the pages that need a bank, a new
 // bank's defaults, cards saved under the loaded bank, and the commission grid
 // saved in one transaction.
-#include "finance/money/BankaTanim.h"
+#include "money/BankaTanim.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
-#include "finance/money/BankaKomisyonTanim.h"
+#include "money/BankaKomisyonTanim.h"
 #include "tests/stock/CardFixture.h"
 
 #include <QLineEdit>

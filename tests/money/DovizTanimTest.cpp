@@ -1,11 +1,11 @@
 // Currencies and their rates: the cards' refusals, the rate form bound to a
 // saved currency, the current rate the database chooses and the picker's
 // arithmetic.
-#include "finance/money/DovizTanim.h"
+#include "money/DovizTanim.h"
 #include "core/db/StoredProc.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
-#include "finance/money/DovizSecim.h"
+#include "money/DovizSecim.h"
 #include "tests/stock/CardFixture.h"
 #include "tests/stock/ListChoose.h"
 

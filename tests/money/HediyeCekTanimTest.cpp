@@ -1,6 +1,6 @@
 // The gift-voucher card: the save's refusals in order, the use fields going
 // and coming, and the series made in bulk, all or none.
-#include "finance/cheques/HediyeCekTanim.h"
+#include "money/HediyeCekTanim.h"
 #include "core/widgets/LookupEdit.h"
 #include "tests/accounts/DepoTestSupport.h"
 #include "tests/stock/CardFixture.h"

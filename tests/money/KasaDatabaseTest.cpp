@@ -3,7 +3,7 @@
 // from several workstations at once, and the movement report.
 #include "core/db/Procedures.h"
 #include "core/db/Schema.h"
-#include "tests/finance/MoneyFixture.h"
+#include "tests/money/MoneyFixture.h"
 
 #include <latch>
 #include <mutex>

@@ -5,11 +5,11 @@
 #include "core/catalogue/FormRegistry.h"
 #include "core/forms/FormRouter.h"
 #include "core/session/Module.h"
-#include "finance/FinanceForms.h"
-#include "finance/MasrafLists.h"
-#include "finance/money/BankaTanim.h"
-#include "finance/money/KasaTanim.h"
-#include "tests/finance/MoneyFixture.h"
+#include "money/BankaTanim.h"
+#include "money/KasaTanim.h"
+#include "money/MasrafLists.h"
+#include "money/MoneyForms.h"
+#include "tests/money/MoneyFixture.h"
 #include "tests/stock/CardFixture.h"
 #include "tests/stock/ListChoose.h"
 
@@ -72,8 +72,8 @@ protected:
         module.connDB->ConnectionString = db->ConnectionString();
         ASSERT_TRUE(module.connDB->Open());
         module.connDB->Session().UserID = kUser;
-        RegisterFinanceForms();
-        InstallFinanceHooks();
+        RegisterMoneyForms();
+        InstallMoneyHooks();
         SetFormHost(nullptr);
     }
     void TearDown() override {

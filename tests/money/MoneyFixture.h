@@ -1,7 +1,7 @@
 #pragma once
 // A company database with what a cash box needs: the lira, a head-office
 // branch with its warehouse, a plain box type and a register type.
-#include "finance/money/db/ParaHareketDatabase.h"
+#include "money/db/ParaHareketDatabase.h"
 #include "tests/accounts/CariMainFixture.h"
 #include "tests/accounts/DepoTestSupport.h"
 

@@ -1,10 +1,10 @@
 // The quantity matrix of a model line, opened as a document opens it.
-#include "stock/textile/ModelStokMiktar.h"
+#include "textile/ModelStokMiktar.h"
 #include "core/db/StoredProc.h"
 #include "core/session/Records.h"
 #include "core/widgets/DocumentGrid.h"
-#include "stock/textile/ModelMatris.h"
-#include "tests/stock/textile/TextileFixture.h"
+#include "tests/textile/TextileFixture.h"
+#include "textile/ModelMatris.h"
 
 #include <QLineEdit>
 

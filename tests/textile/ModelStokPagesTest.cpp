@@ -8,10 +8,10 @@
 #include "core/text/TextRoutines.h"
 #include "core/widgets/DocumentGrid.h"
 #include "stock/db/StokHareketDatabase.h"
-#include "stock/textile/ModelTanim.h"
-#include "stock/textile/ModelTanimPages.h"
 #include "tests/accounts/DepoTestSupport.h"
-#include "tests/stock/textile/TextileFixture.h"
+#include "tests/textile/TextileFixture.h"
+#include "textile/ModelTanim.h"
+#include "textile/ModelTanimPages.h"
 
 #include <QComboBox>
 #include <QLineEdit>

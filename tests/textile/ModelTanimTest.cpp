@@ -1,6 +1,6 @@
 // The model card: the variant matrix, the code caps, the save's refusals and
 // the variants with their stock cards.
-#include "stock/textile/ModelTanim.h"
+#include "textile/ModelTanim.h"
 #include "core/db/Procedures.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/ListMain.h"
@@ -8,9 +8,9 @@
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
-#include "stock/textile/ModelMatris.h"
 #include "tests/stock/ListChoose.h"
-#include "tests/stock/textile/TextileFixture.h"
+#include "tests/textile/TextileFixture.h"
+#include "textile/ModelMatris.h"
 
 #include <QComboBox>
 #include <QLineEdit>

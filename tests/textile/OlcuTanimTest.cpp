@@ -1,8 +1,8 @@
 // The size and dimension scales: the twin cards with their detail page.
-#include "stock/textile/OlcuTanim.h"
+#include "textile/OlcuTanim.h"
 #include "core/db/StoredProc.h"
 #include "core/widgets/ListGrid.h"
-#include "tests/stock/textile/TextileFixture.h"
+#include "tests/textile/TextileFixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>

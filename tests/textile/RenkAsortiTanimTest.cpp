@@ -2,11 +2,11 @@
 #include "core/db/StoredProc.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
-#include "stock/textile/AsortiTanim.h"
-#include "stock/textile/RenkTanim.h"
-#include "stock/textile/TextileLists.h"
 #include "tests/stock/ListChoose.h"
-#include "tests/stock/textile/TextileFixture.h"
+#include "tests/textile/TextileFixture.h"
+#include "textile/AsortiTanim.h"
+#include "textile/RenkTanim.h"
+#include "textile/TextileLists.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 // The textile size-matrix reports: the matrix built from the procedures'
 // rows, the procedures' result shape over the stock movements, and the
 // forms' refusals, criteria and commands.
-#include "stock/textile/reports/TekstilRapor.h"
+#include "textile/reports/TekstilRapor.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
@@ -12,13 +12,13 @@
 #include "core/text/Decimal.h"
 #include "core/widgets/DateEdit.h"
 #include "stock/db/StokHareketDatabase.h"
-#include "stock/textile/ModelTanim.h"
-#include "stock/textile/RenkText.h"
-#include "stock/textile/TextileForms.h"
-#include "stock/textile/reports/TekstilMatris.h"
-#include "stock/textile/reports/TekstilRaporDatabase.h"
 #include "tests/accounts/DepoTestSupport.h"
-#include "tests/stock/textile/TextileFixture.h"
+#include "tests/textile/TextileFixture.h"
+#include "textile/ModelTanim.h"
+#include "textile/RenkText.h"
+#include "textile/TextileForms.h"
+#include "textile/reports/TekstilMatris.h"
+#include "textile/reports/TekstilRaporDatabase.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 // The definition cards of the textile folder on a company database that has
 // its tables.
 #include "core/hooks/Hooks.h"
-#include "stock/textile/db/TextileDatabase.h"
 #include "tests/stock/CardFixture.h"
+#include "textile/db/TextileDatabase.h"
 
 namespace {
 class TextileFixture : public CardFixture {

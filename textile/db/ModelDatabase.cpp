@@ -1,11 +1,11 @@
-#include "stock/textile/db/ModelDatabase.h"
+#include "textile/db/ModelDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
 #include "stock/db/StokKartSql.h"
-#include "stock/textile/db/TextileCodesDatabase.h"
+#include "textile/db/TextileCodesDatabase.h"
 
 namespace {
 using C = TColumnDef;

@@ -1,4 +1,4 @@
-#include "stock/textile/db/ModelStokDatabase.h"
+#include "textile/db/ModelStokDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/DataSet.h"
 #include "core/db/Procedures.h"

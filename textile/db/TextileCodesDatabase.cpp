@@ -1,4 +1,4 @@
-#include "stock/textile/db/TextileCodesDatabase.h"
+#include "textile/db/TextileCodesDatabase.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"

@@ -1,10 +1,10 @@
-#include "stock/textile/db/TextileDatabase.h"
+#include "textile/db/TextileDatabase.h"
 #include "accounts/db/AccountsDatabase.h"
 #include "core/db/Registration.h"
-#include "stock/textile/db/ModelDatabase.h"
-#include "stock/textile/db/ModelStokDatabase.h"
-#include "stock/textile/db/TextileCodesDatabase.h"
-#include "stock/textile/reports/TextileReports.h"
+#include "textile/db/ModelDatabase.h"
+#include "textile/db/ModelStokDatabase.h"
+#include "textile/db/TextileCodesDatabase.h"
+#include "textile/reports/TextileReports.h"
 
 void RegisterTextileDatabase() {
     if (!FirstRegistration(&RegisterTextileDatabase))

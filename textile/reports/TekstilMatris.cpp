@@ -1,4 +1,4 @@
-#include "stock/textile/reports/TekstilMatris.h"
+#include "textile/reports/TekstilMatris.h"
 #include "core/text/Decimal.h"
 
 #include <algorithm>

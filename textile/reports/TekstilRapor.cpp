@@ -1,4 +1,4 @@
-#include "stock/textile/reports/TekstilRapor.h"
+#include "textile/reports/TekstilRapor.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
 #include "core/db/StoredProc.h"
@@ -8,9 +8,9 @@
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/DateEdit.h"
-#include "stock/textile/RenkText.h"
-#include "stock/textile/TextileLists.h"
-#include "stock/textile/reports/TekstilRaporDatabase.h"
+#include "textile/RenkText.h"
+#include "textile/TextileLists.h"
+#include "textile/reports/TekstilRaporDatabase.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/forms/RaporTanim.h"
 #include "core/reportgrid/ReportGridModel.h"
-#include "stock/textile/reports/TekstilMatris.h"
+#include "textile/reports/TekstilMatris.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,11 +1,11 @@
-#include "stock/textile/reports/TekstilRaporDatabase.h"
+#include "textile/reports/TekstilRaporDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/text/DecimalWide.h"
 #include "stock/db/StokHareketDatabase.h"
-#include "stock/textile/db/ModelDatabase.h"
+#include "textile/db/ModelDatabase.h"
 
 #include <QDate>
 #include <QHash>

@@ -1,8 +1,8 @@
-#include "stock/textile/reports/TextileReports.h"
+#include "textile/reports/TextileReports.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/db/Registration.h"
-#include "stock/textile/reports/TekstilRapor.h"
-#include "stock/textile/reports/TekstilRaporDatabase.h"
+#include "textile/reports/TekstilRapor.h"
+#include "textile/reports/TekstilRaporDatabase.h"
 
 void RegisterTextileReportDatabase() {
     if (!FirstRegistration(&RegisterTextileReportDatabase))
