@@ -410,7 +410,7 @@ void DeleteBody(TProcContext &ctx) {
             ctx.Raise(QStringLiteral("%1 numaralı cari hareketi bir dekont değildir; ait olduğu "
                                      "belge ile silinir.")
                           .arg(id));
-        ctx.Raise(QStringLiteral("Cari hareketi bulunamadı: %1").arg(id));
+        TableWriter::RefuseMissingRecord(id);
     }
     MoveBalances(ctx.Conn, undo);
 }

@@ -187,6 +187,11 @@ void UpdateRecord(TConnection &conn, const TTableDef &table, qint64 id,
 // ("Kayıt Kullanımda Olduğu İçin Silinemez.!" and what uses it); the rows of
 // cascading references go with it.
 int Delete(TConnection &conn, const TTableDef &table, qint64 id);
+// The same for the record a user deletes: a row that is not there (deleted
+// by someone else meanwhile, or never) is refused as an update of it would be.
+void DeleteRecord(TConnection &conn, const TTableDef &table, qint64 id);
+// That refusal, for a delete written by hand that found no row of the ID.
+[[noreturn]] void RefuseMissingRecord(qint64 id);
 // Inserts the row unless one with the same values of AKey (the columns of a
 // unique index of the table) exists: the new ID, or 0 when the row was there.
 // Of workstations inserting the same key at once exactly one inserts; the

@@ -184,8 +184,7 @@ void DeleteBody(TProcContext &ctx) {
         ctx.Raise(QStringLiteral("Hareket Görmüş Stok Silinemez.!"));
     // The card's pages (barcodes, prices and the rest) go with it by their
     // references.
-    if (TableWriter::Delete(ctx.Conn, Table(), id) == 0)
-        ctx.Raise(QStringLiteral("Stok bulunamadı: %1").arg(id));
+    TableWriter::DeleteRecord(ctx.Conn, Table(), id);
 }
 // A rate as the product service writes it ("18", "18,00" or "18.0").
 QVariant Rate(const QString &text) {
