@@ -337,6 +337,10 @@ void RegisterStokMainDatabase() {
                           RecordParams(table, false, kRequired, kNotSaved), InsertBody});
     cat.Register(TProcDef{QStringLiteral("SP_STOK_MAIN_UPDATE"),
                           RecordParams(table, true, kRequired, kNotSaved), UpdateBody});
+    // The layer refuses a blank code or name before the body, in the cards' words.
+    RequireOnSave(
+        cat, QStringLiteral("STOK_MAIN"),
+        {{"@STOKKODU", "Stok Kodu Boş Geçilemez.!"}, {"@STOKADI", "Stok Adı Boş Geçilemez.!"}});
     // The same refusals before a card's own checks and questions, so that they
     // come first, as they always did, and no transaction stays open while the
     // card asks.
@@ -345,6 +349,9 @@ void RegisterStokMainDatabase() {
         checked.push_back(std::move(p));
     cat.Register(
         TProcDef{QStringLiteral("SP_STOK_MAIN_KONTROL"), std::move(checked), CheckBody, true});
+    RequireValues(
+        cat, QStringLiteral("SP_STOK_MAIN_KONTROL"),
+        {{"@STOKKODU", "Stok Kodu Boş Geçilemez.!"}, {"@STOKADI", "Stok Adı Boş Geçilemez.!"}});
     cat.Register(TProcDef{QStringLiteral("SP_STOK_WEB_INFO"),
                           {ProcParams::P("@STOKADI", TParamType::String, QString()),
                            ProcParams::P("@BIRIMADI", TParamType::String, QString()),

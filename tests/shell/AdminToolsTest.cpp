@@ -1,5 +1,6 @@
 #include "core/catalogue/ActionCatalogue.h"
 #include "core/catalogue/KemviraAction.h"
+#include "core/config/Secrets.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Password.h"
@@ -409,7 +410,10 @@ TEST_P(AdminTools, ASecretSettingIsMaskedAndNeverLogged) {
     EXPECT_EQ(form->edtValue->echoMode(), QLineEdit::Password);
     form->edtValue->setText("Yeni-4455");
     ASSERT_TRUE(form->btnSaveClick()) << LastMessage().toStdString();
-    EXPECT_EQ(StoredSetting(secret), "Yeni-4455");
+    // Stored sealed under the workstation's key; opened where it is read.
+    EXPECT_TRUE(IsSealedSecret(StoredSetting(secret))) << StoredSetting(secret).toStdString();
+    EXPECT_FALSE(StoredSetting(secret).contains("4455"));
+    EXPECT_EQ(OpenSecret(StoredSetting(secret)), "Yeni-4455");
     EXPECT_EQ(GetSetting(*conn, "SMSSIFRE"), "Yeni-4455");
     EXPECT_EQ(form->edtID->text(), QString::number(secret)); // back on the saved row
     EXPECT_EQ(module.AlertOk()->ShownCount(), 1);
