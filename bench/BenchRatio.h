@@ -51,13 +51,19 @@ inline double Ratio(const RatioReporter &r, const char *ALayer, const char *ARaw
 // The bare query the layer above is measured against: prepared once, run with
 // its bound values, its rows read as they come. Its row count is compared
 // with the layer's (AExpectedRows), so both are seen to find the same rows.
+// APlannedPerCall prepares it anew at every run, so that PostgreSQL plans it
+// for its values as the program's piece searches are planned, instead of
+// settling on one generic plan after five runs.
 inline void RunBareQuery(benchmark::State &state, const QSqlDatabase &ADatabase, const QString &sql,
-                         const std::vector<QVariant> &binds, int AExpectedRows) {
+                         const std::vector<QVariant> &binds, int AExpectedRows,
+                         bool APlannedPerCall = false) {
     QSqlQuery q(ADatabase);
     q.setForwardOnly(true);
     q.prepare(sql);
     int rows = 0;
     for (auto _ : state) {
+        if (APlannedPerCall)
+            q.prepare(sql);
         for (const QVariant &b : binds)
             q.addBindValue(b);
         if (!q.exec())

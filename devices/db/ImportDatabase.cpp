@@ -1,6 +1,7 @@
 #include "devices/db/ImportDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/DataSet.h"
+#include "core/db/PlannerStatistics.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
@@ -87,9 +88,13 @@ void StokImport(TProcContext &ctx) {
     if (barkod.isEmpty())
         ctx.Raise(QStringLiteral("Barkod Boş Geçilemez.!"));
     // A whole file goes through one transaction of the caller's: the names'
-    // search index is caught up once at its end.
-    if (!ctx.OwnTransaction)
+    // search index is caught up once at its end, and the planner learns the
+    // tables anew.
+    if (!ctx.OwnTransaction) {
         DeferTextSearches(conn, QStringLiteral("TBL_STOK_MAIN"));
+        AnalyzeAtCommit(conn, QStringLiteral("TBL_STOK_MAIN"));
+        AnalyzeAtCommit(conn, QStringLiteral("TBL_STOK_BARKOD"));
+    }
     const double fiyat = ctx.Float(QStringLiteral("@FIYAT"));
     std::vector<std::pair<QString, QVariant>> values{
         {QStringLiteral("STOKADI"), ctx.Str(QStringLiteral("@STOKADI")).trimmed()},
@@ -184,8 +189,10 @@ void CariImport(TProcContext &ctx) {
     const QString kod = ctx.Str(QStringLiteral("@CARIKODU")).trimmed();
     if (kod.isEmpty())
         ctx.Raise(QStringLiteral("Cari Kodu Boş Geçilemez.!"));
-    if (!ctx.OwnTransaction)
+    if (!ctx.OwnTransaction) {
         DeferTextSearches(conn, QStringLiteral("TBL_CARI_MAIN"));
+        AnalyzeAtCommit(conn, QStringLiteral("TBL_CARI_MAIN"));
+    }
     const QVariant id = FirstId(
         conn, QStringLiteral("SELECT ID FROM TBL_CARI_MAIN WHERE CARIKODU = ?") + conn.ForUpdate(),
         {kod});
