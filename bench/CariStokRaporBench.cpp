@@ -103,7 +103,7 @@ void Fill() {
 int RunReport(benchmark::State &state, const QString &AProc, const QString &AList) {
     TStoredProc sp(gConn.get());
     sp.SetProcedureName(AProc);
-    for (auto _ : state) {
+    MeasureAfterOneCall(state, [&] {
         sp.Close();
         sp.Parameters.Refresh();
         sp.ParamByName(QStringLiteral("@CARIID")) = gAccount;
@@ -113,7 +113,7 @@ int RunReport(benchmark::State &state, const QString &AProc, const QString &ALis
             sp.ParamByName(AList) = QString();
         sp.Open();
         benchmark::DoNotOptimize(sp.RecordCount());
-    }
+    });
     state.counters["rows"] = sp.RecordCount();
     return sp.RecordCount();
 }
@@ -147,13 +147,13 @@ void BM_BareSatis(benchmark::State &state) {
 void BM_Sevkiyat(benchmark::State &state) {
     TStoredProc sp(gConn.get());
     sp.SetProcedureName(QStringLiteral("SP_OZEL_RAPOR_SUBE_SEVKIYAT;1"));
-    for (auto _ : state) {
+    MeasureAfterOneCall(state, [&] {
         sp.Close();
         sp.Parameters.Refresh();
         sp.ParamByName(QStringLiteral("@DEPOIDS")) = QString::number(gDepo);
         sp.Open();
         benchmark::DoNotOptimize(sp.RecordCount());
-    }
+    });
     gSevkRows = sp.RecordCount();
     state.counters["rows"] = gSevkRows;
 }

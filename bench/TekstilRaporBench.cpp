@@ -129,7 +129,7 @@ void Fill() {
 void BM_Envanter(benchmark::State &state) {
     TStoredProc sp(gConn.get());
     sp.SetProcedureName(QStringLiteral("SP_TEKSTIL_ENVANTER_REPORT;1"));
-    for (auto _ : state) {
+    MeasureAfterOneCall(state, [&] {
         sp.Close();
         sp.Parameters.Refresh();
         sp.ParamByName(QStringLiteral("@TARIH")) = kDate;
@@ -138,7 +138,7 @@ void BM_Envanter(benchmark::State &state) {
         sp.ParamByName(QStringLiteral("@TIP")) = 0;
         sp.Open();
         benchmark::DoNotOptimize(sp.RecordCount());
-    }
+    });
     gReportRows = sp.RecordCount();
     gResult = sp.Data();
     state.counters["rows"] = gReportRows;
