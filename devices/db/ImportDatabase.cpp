@@ -1,7 +1,7 @@
 #include "devices/db/ImportDatabase.h"
+#include "core/db/BulkWrite.h"
 #include "core/db/Connection.h"
 #include "core/db/DataSet.h"
-#include "core/db/PlannerStatistics.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
@@ -88,10 +88,12 @@ void StokImport(TProcContext &ctx) {
     if (barkod.isEmpty())
         ctx.Raise(QStringLiteral("Barkod Boş Geçilemez.!"));
     // A whole file goes through one transaction of the caller's: the names'
-    // search index is caught up once at its end, and the planner learns the
-    // tables anew.
+    // search index is caught up once at its end, the price history is
+    // written a hundred rows at a time, and the planner learns the tables
+    // anew.
     if (!ctx.OwnTransaction) {
         DeferTextSearches(conn, QStringLiteral("TBL_STOK_MAIN"));
+        DeferInserts(conn, QStringLiteral("TBL_STOK_FIYAT_LOG"));
         AnalyzeAtCommit(conn, QStringLiteral("TBL_STOK_MAIN"));
         AnalyzeAtCommit(conn, QStringLiteral("TBL_STOK_BARKOD"));
     }

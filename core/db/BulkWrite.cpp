@@ -1,4 +1,4 @@
-#include "core/db/PlannerStatistics.h"
+#include "core/db/BulkWrite.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Schema.h"
