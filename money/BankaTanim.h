@@ -1,6 +1,6 @@
 #pragma once
 #include "core/forms/TanimPage.h"
-#include "stock/codes/KodTanim.h"
+#include "core/forms/KodTanim.h"
 
 #include <array>
 

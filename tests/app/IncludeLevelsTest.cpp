@@ -1,6 +1,18 @@
 // The dependency levels written in the root CMakeLists.txt, checked against
 // every #include of the tree: a folder includes only its own level or lower
-// ones, and no folders include each other in a circle.
+// ones, and no folders include each other in a circle. The same levels hold
+// for the procedures a folder calls by name: each is registered by the
+// calling folder or a lower one, as the include check cannot see a name.
+#include "accounts/db/AccountsDatabase.h"
+#include "chemical/db/ChemicalDatabase.h"
+#include "core/db/CoreDatabase.h"
+#include "core/db/Procedures.h"
+#include "devices/db/DevicesDatabase.h"
+#include "money/MoneyDatabase.h"
+#include "shell/db/ShellDatabase.h"
+#include "stock/db/StockDatabase.h"
+#include "textile/db/TextileDatabase.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -211,6 +223,88 @@ TEST(IncludeLevels, TheCheckFindsUpwardIncludesStrayFilesAndCircles) {
                                           "core/db/Schema.cpp:2 includes core/forms/Tanim.h upward "
                                           "(core/forms is above core/db)"}));
     EXPECT_EQ(FindCircle(faulty.Edges), QStringLiteral("core/db -> core/forms -> core/db"));
+}
+
+// ---------------------------------------------------------------------------
+// Procedures called by name
+
+// The folder that registers each procedure of the company catalogue, from
+// each folder's registration run in level order: what a run adds is its.
+QHash<QString, QString> RegisteredByFolder() {
+    const std::pair<const char *, void (*)()> folders[] = {
+        {"core/db", RegisterCoreDatabase},      {"stock", RegisterStockDatabase},
+        {"accounts", RegisterAccountsDatabase}, {"textile", RegisterTextileDatabase},
+        {"devices", RegisterDevicesDatabase},   {"chemical", RegisterChemicalDatabase},
+        {"money", RegisterMoneyDatabase},       {"shell", RegisterShellDatabase},
+    };
+    QHash<QString, QString> owner;
+    for (const auto &[folder, registration] : folders) {
+        registration();
+        for (const QString &name : TProcCatalogue::Company().Names())
+            if (!owner.contains(name))
+                owner.insert(name, QLatin1String(folder));
+    }
+    return owner;
+}
+
+// Every procedure name a file of the tree writes ("SP_X;1" or "SP_X") that
+// a folder above the file's own registers.
+QStringList CheckProcedureCalls(const TLevels &ALevels, const QString &ARoot,
+                                const QHash<QString, QString> &ARegisteredBy) {
+    static const QRegularExpression name(QStringLiteral(R"re("(SP_[A-Z0-9_]+)(;1)?")re"));
+    QStringList faults;
+    for (const QString &file : SourceFiles(ARoot)) {
+        const std::optional<QString> from = ALevels.FolderOf(file);
+        QFile source(QDir(ARoot).filePath(file));
+        if (!from || !source.open(QIODevice::ReadOnly))
+            continue;
+        QTextStream in(&source);
+        for (int line = 1; !in.atEnd(); ++line)
+            for (auto it = name.globalMatch(in.readLine()); it.hasNext();) {
+                const QString procedure = TProcCatalogue::NormalName(it.next().captured(1));
+                const QString owner = ARegisteredBy.value(procedure);
+                if (!owner.isEmpty() && ALevels.LevelOf.value(owner) > ALevels.LevelOf.value(*from))
+                    faults << QStringLiteral("%1:%2 calls %3, which %4 registers above %5")
+                                  .arg(file)
+                                  .arg(line)
+                                  .arg(procedure, owner, *from);
+            }
+    }
+    return faults;
+}
+
+TEST(IncludeLevels, NoFolderCallsAProcedureThatAHigherFolderRegisters) {
+    const TLevels levels = ParseLevels(ReadRootCMake());
+    ASSERT_FALSE(levels.Folders.isEmpty());
+    const QHash<QString, QString> owners = RegisteredByFolder();
+    ASSERT_GT(owners.size(), 100) << "the folders registered no procedures";
+    for (auto it = owners.begin(); it != owners.end(); ++it)
+        EXPECT_TRUE(levels.LevelOf.contains(it.value())) << it.value().toStdString();
+    const QStringList faults = CheckProcedureCalls(levels, kRoot, owners);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The check on a small made-up tree: a lower folder naming a higher folder's
+// procedure is caught, with or without its ";1", and names no folder
+// registers (another package's) or the folder's own pass.
+TEST(IncludeLevels, TheProcedureCheckFindsCallsUpward) {
+    const TLevels levels = ParseLevels(
+        QStringLiteral("set(TALVO_LEVELS\n  \"core/db\"\n  \"accounts\"\n  \"money\")\n"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = dir.path();
+    WriteFile(root, "accounts/Kart.cpp",
+              "sp.SetProcedureName(\"SP_CARI_MAIN_LIST;1\");\n"
+              "sp.SetProcedureName(\"SP_MUHFIS_INSERT;1\");\n"
+              "x = \"SP_FORMS_LIST;1\"; y = QStringLiteral(\"SP_KASA_FIS_MAIN_INSERT\");\n");
+    WriteFile(root, "money/Fis.cpp", "sp.SetProcedureName(\"SP_CARI_MAIN_LIST;1\");\n");
+    WriteFile(root, "tests/Anything.cpp", "\"SP_KASA_FIS_MAIN_INSERT;1\"\n");
+    const QHash<QString, QString> owners{{"SP_CARI_MAIN_LIST", "accounts"},
+                                         {"SP_FORMS_LIST", "core/db"},
+                                         {"SP_KASA_FIS_MAIN_INSERT", "money"}};
+    EXPECT_EQ(CheckProcedureCalls(levels, root, owners),
+              (QStringList{"accounts/Kart.cpp:3 calls SP_KASA_FIS_MAIN_INSERT, which money "
+                           "registers above accounts"}));
 }
 
 } // namespace
