@@ -32,10 +32,6 @@ public:
     void Clear() override;
     void spBrowseAfterScroll() override;
 
-    // Leaving "Kasa Kodu" after typing: the box of that code, or a name for a new one.
-    void edtKasaKoduExit();
-    void edtDepoAdiButtonClick();
-    void edtDovizAdiButtonClick();
     void edtKasaTipiButtonClick();
     void edtMuhasebeKoduButtonClick();
 
