@@ -268,9 +268,8 @@ bool TLookupField::Open() {
                                     fTextField);
                 if (RunModal(*list) == QDialog::Accepted) {
                     taken = true;
-                    const TDataSet &chosen = list->csSubList().IsEmpty()
-                                                 ? list->spList->Data()
-                                                 : list->csSubList();
+                    const TDataSet &chosen =
+                        list->csSubList().IsEmpty() ? list->spList->Data() : list->csSubList();
                     if (!chosen.IsEmpty() && !chosen.Eof())
                         for (const auto &[field, target] : fTakes)
                             if (chosen.HasField(field))
@@ -310,11 +309,11 @@ bool TLookupField::TakeTypedCode() {
         return false;
     }
     const TDataSet row = sp.Data();
-    Take(TLookupChoice{sp.FieldByName(QStringLiteral("ID")).AsString(),
-                       sp.Data().HasField(fTextField) ? sp.FieldByName(fTextField).AsString()
-                                                      : text,
-                       QString()},
-         &row);
+    Take(
+        TLookupChoice{sp.FieldByName(QStringLiteral("ID")).AsString(),
+                      sp.Data().HasField(fTextField) ? sp.FieldByName(fTextField).AsString() : text,
+                      QString()},
+        &row);
     if (fOnChosen)
         fOnChosen();
     return true;

@@ -59,8 +59,8 @@ private:
 class TLookupField {
 public:
     // A list made for one run, its parent the form.
-    using TListMaker = std::function<std::unique_ptr<TfrmlstMain>(QWidget *AParent,
-                                                                  TConnection *AConn)>;
+    using TListMaker =
+        std::function<std::unique_ptr<TfrmlstMain>(QWidget *AParent, TConnection *AConn)>;
     using TPickHook = THook<std::optional<TLookupChoice>(QWidget *AParent, TConnection *AConn)>;
 
     TLookupField(TFieldBinding &AName, TFieldBinding &AID, TConnection *AConn);

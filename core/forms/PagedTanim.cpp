@@ -5,8 +5,7 @@
 #include <QTabWidget>
 #include <algorithm>
 
-TTanimSheets::TTanimSheets(TfrmTanim &ACard, ITanimPageHost &AHost)
-    : fCard(ACard), fHost(AHost) {}
+TTanimSheets::TTanimSheets(TfrmTanim &ACard, ITanimPageHost &AHost) : fCard(ACard), fHost(AHost) {}
 
 void TTanimSheets::Set(int AIndex, TTanimSheet ASheet) {
     if (AIndex < 0)
@@ -62,8 +61,7 @@ void TTanimSheets::Close() {
 }
 
 void TTanimSheets::Guard(const QString &ANoRecord, TGuardKind AKind,
-                         std::function<void(int)> AEntered,
-                         std::function<void(int)> AChanging) {
+                         std::function<void(int)> AEntered, std::function<void(int)> AChanging) {
     fPageIndex = fCard.pgMain->currentIndex();
     QObject::connect(fCard.pgMain, &QTabWidget::currentChanged, &fCard,
                      [this, ANoRecord, AKind, AEntered, AChanging](int AIndex) {

@@ -37,11 +37,11 @@ void RegisterSayfaDatabase() {
     using T = TColumnType;
     TSchema &schema = TSchema::Company();
     schema.AddTable({QStringLiteral("TBL_SAYFA_ANA"), {C{QStringLiteral("AD"), T::Text, 20}}, {}});
-    schema.AddTable({QStringLiteral("TBL_SAYFA_SATIR"),
-                     {C{QStringLiteral("ANAID"), T::Integer},
-                      C{QStringLiteral("ACIKLAMA"), T::Text, 30},
-                      C{QStringLiteral("MIKTAR"), T::Float}},
-                     {}});
+    schema.AddTable(
+        {QStringLiteral("TBL_SAYFA_SATIR"),
+         {C{QStringLiteral("ANAID"), T::Integer}, C{QStringLiteral("ACIKLAMA"), T::Text, 30},
+          C{QStringLiteral("MIKTAR"), T::Float}},
+         {}});
     TProcCatalogue &cat = TProcCatalogue::Company();
     RegisterCrudProcedures(*schema.Table(QStringLiteral("TBL_SAYFA_ANA")), cat);
     RegisterCrudProcedures(*schema.Table(QStringLiteral("TBL_SAYFA_SATIR")), cat);
