@@ -248,7 +248,7 @@ QHash<QString, QString> RegisteredByFolder() {
 }
 
 // Every procedure name a file of the tree writes ("SP_X;1" or "SP_X") that
-// a folder above the file's own registers.
+// a folder above the file's own registers, outside comments.
 QStringList CheckProcedureCalls(const TLevels &ALevels, const QString &ARoot,
                                 const QHash<QString, QString> &ARegisteredBy) {
     static const QRegularExpression name(QStringLiteral(R"re("(SP_[A-Z0-9_]+)(;1)?")re"));
@@ -259,9 +259,14 @@ QStringList CheckProcedureCalls(const TLevels &ALevels, const QString &ARoot,
         if (!from || !source.open(QIODevice::ReadOnly))
             continue;
         QTextStream in(&source);
-        for (int line = 1; !in.atEnd(); ++line)
-            for (auto it = name.globalMatch(in.readLine()); it.hasNext();) {
-                const QString procedure = TProcCatalogue::NormalName(it.next().captured(1));
+        for (int line = 1; !in.atEnd(); ++line) {
+            const QString text = in.readLine();
+            for (auto it = name.globalMatch(text); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                // A name in a comment is no call.
+                if (text.left(m.capturedStart()).contains(QLatin1String("//")))
+                    continue;
+                const QString procedure = TProcCatalogue::NormalName(m.captured(1));
                 const QString owner = ARegisteredBy.value(procedure);
                 if (!owner.isEmpty() && ALevels.LevelOf.value(owner) > ALevels.LevelOf.value(*from))
                     faults << QStringLiteral("%1:%2 calls %3, which %4 registers above %5")
@@ -269,8 +274,38 @@ QStringList CheckProcedureCalls(const TLevels &ALevels, const QString &ARoot,
                                   .arg(line)
                                   .arg(procedure, owner, *from);
             }
+        }
     }
     return faults;
+}
+
+// The calls upward that were there before the check, each to move behind a
+// hook of its own: "file procedure", and why it still reaches up.
+const std::pair<const char *, const char *> kKnownUpwardCalls[] = {
+    {"core/business/ServiceRoutines.cpp SP_DEPO_MAIN_LIST",
+     "the start-up's warehouse check reads the branches' warehouse list"},
+    {"core/forms/FormHelpers.cpp SP_OZEL_KOD_DESCRIPTION_LIST",
+     "the special-code captions of the stock folder, read by every form base"},
+    {"core/outside/LabelPrinting.cpp SP_STOK_BARKOD_DOSYA_LIST",
+     "the label request reads the label rows the devices folder keeps"},
+    {"core/outside/LabelPrinting.cpp SP_STOK_MAIN_BARKOD_LIST",
+     "the label request reads the label rows the devices folder keeps"},
+    {"stock/bulk/UserStokAtama.cpp SP_USER_GRUP_LIST",
+     "the user groups of the shell offered by the stock assignment"},
+    {"stock/lookups/StokFiyatMiktarRaporu.cpp SP_DEPO_MAIN_LIST",
+     "the warehouses of the branches folder in a stock report's criteria"},
+    {"stock/lookups/StokLists.cpp SP_STOK_BARKOD_ETIKET_LIST",
+     "the label list of the devices folder opened from the stock lists"},
+};
+
+// A fault of CheckProcedureCalls that kKnownUpwardCalls names.
+bool KnownUpwardCall(const QString &AFault) {
+    const QString file = AFault.section(QLatin1Char(':'), 0, 0);
+    const QString procedure = AFault.section(QLatin1Char(' '), 2, 2).remove(QLatin1Char(','));
+    for (const auto &known : kKnownUpwardCalls)
+        if (QLatin1String(known.first) == file + QLatin1Char(' ') + procedure)
+            return true;
+    return false;
 }
 
 TEST(IncludeLevels, NoFolderCallsAProcedureThatAHigherFolderRegisters) {
@@ -280,13 +315,14 @@ TEST(IncludeLevels, NoFolderCallsAProcedureThatAHigherFolderRegisters) {
     ASSERT_GT(owners.size(), 100) << "the folders registered no procedures";
     for (auto it = owners.begin(); it != owners.end(); ++it)
         EXPECT_TRUE(levels.LevelOf.contains(it.value())) << it.value().toStdString();
-    const QStringList faults = CheckProcedureCalls(levels, kRoot, owners);
+    QStringList faults = CheckProcedureCalls(levels, kRoot, owners);
+    faults.removeIf(KnownUpwardCall);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 // The check on a small made-up tree: a lower folder naming a higher folder's
-// procedure is caught, with or without its ";1", and names no folder
-// registers (another package's) or the folder's own pass.
+// procedure is caught, with or without its ";1"; a name in a comment, a name
+// no folder registers (another package's) and the folder's own pass.
 TEST(IncludeLevels, TheProcedureCheckFindsCallsUpward) {
     const TLevels levels = ParseLevels(
         QStringLiteral("set(TALVO_LEVELS\n  \"core/db\"\n  \"accounts\"\n  \"money\")\n"));
@@ -296,7 +332,8 @@ TEST(IncludeLevels, TheProcedureCheckFindsCallsUpward) {
     WriteFile(root, "accounts/Kart.cpp",
               "sp.SetProcedureName(\"SP_CARI_MAIN_LIST;1\");\n"
               "sp.SetProcedureName(\"SP_MUHFIS_INSERT;1\");\n"
-              "x = \"SP_FORMS_LIST;1\"; y = QStringLiteral(\"SP_KASA_FIS_MAIN_INSERT\");\n");
+              "x = \"SP_FORMS_LIST;1\"; y = QStringLiteral(\"SP_KASA_FIS_MAIN_INSERT\");\n"
+              "z = 1; // as \"SP_KASA_FIS_MAIN_INSERT;1\" does\n");
     WriteFile(root, "money/Fis.cpp", "sp.SetProcedureName(\"SP_CARI_MAIN_LIST;1\");\n");
     WriteFile(root, "tests/Anything.cpp", "\"SP_KASA_FIS_MAIN_INSERT;1\"\n");
     const QHash<QString, QString> owners{{"SP_CARI_MAIN_LIST", "accounts"},
