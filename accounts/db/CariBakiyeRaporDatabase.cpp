@@ -4,6 +4,7 @@
 #include "accounts/db/CariRaporDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/DbDates.h"
+#include "core/db/IdList.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
@@ -30,16 +31,11 @@ QList<qint64> IdList(const TProcContext &ctx, const QString &AName) {
     QSet<qint64> seen;
     if (ctx.IsNull(AName))
         return ids;
-    for (const QString &part : ctx.Str(AName).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 id = part.trimmed().toLongLong(&ok);
-        if (!ok)
-            ctx.Raise(QStringLiteral("Geçersiz cari: %1").arg(part.trimmed()));
+    for (const qint64 id : SplitIdList(ctx.Str(AName), QStringLiteral("Geçersiz cari: %1")))
         if (!seen.contains(id)) {
             seen.insert(id);
             ids << id;
         }
-    }
     return ids;
 }
 

@@ -1,10 +1,10 @@
 #include "accounts/db/CariHareketDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/OptionalJoin.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
-#include "stock/db/StokKartSql.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -16,7 +16,7 @@ void RegisterCariMainCodes(); // CariMainCodes.cpp
 namespace {
 using C = TColumnDef;
 using T = TColumnType;
-using namespace StokKartSql;
+using namespace OptionalJoin;
 using ProcParams::P;
 using ProcParams::Required;
 

@@ -1,9 +1,10 @@
 #include "accounts/db/CariRaporDatabase.h"
 #include "core/db/Connection.h"
+#include "core/db/IdList.h"
+#include "core/db/OptionalJoin.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
-#include "stock/db/StokKartSql.h"
 
 #include <QDate>
 #include <QHash>
@@ -14,7 +15,7 @@
 
 namespace {
 using ProcParams::P;
-using namespace StokKartSql;
+using namespace OptionalJoin;
 
 // The costing bases that are no price type of their own.
 constexpr int kOrtalamaAlis = -3;
@@ -39,17 +40,11 @@ TDecimal Ratio(const TDecimal &A, const TDecimal &B, int ADecimals) {
 }
 
 QSet<qint64> IdSet(const TProcContext &ctx, const QString &AName) {
-    QSet<qint64> ids;
     if (ctx.IsNull(AName))
-        return ids;
-    for (const QString &part : ctx.Str(AName).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 id = part.trimmed().toLongLong(&ok);
-        if (!ok)
-            ctx.Raise(QStringLiteral("Geçersiz kayıt numarası: %1").arg(part.trimmed()));
-        ids.insert(id);
-    }
-    return ids;
+        return {};
+    const QList<qint64> ids =
+        SplitIdList(ctx.Str(AName), QStringLiteral("Geçersiz kayıt numarası: %1"));
+    return QSet<qint64>(ids.begin(), ids.end());
 }
 
 QDateTime DayOf(const TProcContext &ctx, const QString &AName, int AAddDays, const QDate &AOr) {

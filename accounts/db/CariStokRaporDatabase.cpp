@@ -1,11 +1,12 @@
 #include "accounts/db/CariRaporDatabase.h"
 #include "accounts/db/CariStokDonus.h"
 #include "core/db/Connection.h"
+#include "core/db/IdList.h"
+#include "core/db/OptionalJoin.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/RowReader.h"
 #include "core/db/Schema.h"
-#include "stock/db/StokKartSql.h"
 
 #include <QDate>
 #include <QHash>
@@ -15,7 +16,7 @@
 
 namespace {
 using ProcParams::P;
-using namespace StokKartSql;
+using namespace OptionalJoin;
 
 // Returns of purchases leave the warehouse, returns of sales come back to it;
 // every other movement with an account is an entry or an exit by its quantity.
@@ -38,17 +39,11 @@ TDecimal Ratio(const TDecimal &A, const TDecimal &B, int ADecimals, int APower =
 
 // A comma list of IDs; empty means all.
 QSet<qint64> IdSet(const TProcContext &ctx, const QString &AName) {
-    QSet<qint64> ids;
     if (ctx.IsNull(AName))
-        return ids;
-    for (const QString &part : ctx.Str(AName).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 id = part.trimmed().toLongLong(&ok);
-        if (!ok)
-            ctx.Raise(QStringLiteral("Geçersiz kayıt numarası: %1").arg(part.trimmed()));
-        ids.insert(id);
-    }
-    return ids;
+        return {};
+    const QList<qint64> ids =
+        SplitIdList(ctx.Str(AName), QStringLiteral("Geçersiz kayıt numarası: %1"));
+    return QSet<qint64>(ids.begin(), ids.end());
 }
 
 int IntOr(const TProcContext &ctx, const QString &AName, int ADefault) {

@@ -1,16 +1,16 @@
 #include "accounts/db/SubeDatabase.h"
 #include "accounts/db/SubeDetayDatabase.h"
 #include "core/db/Connection.h"
+#include "core/db/OptionalJoin.h"
 #include "core/db/Procedures.h"
 #include "core/db/Query.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
-#include "stock/db/StokKartSql.h"
 
 namespace {
 using C = TColumnDef;
 using T = TColumnType;
-using namespace StokKartSql;
+using namespace OptionalJoin;
 using ProcParams::P;
 
 const QString kMainTable = QStringLiteral("TBL_SUBE_MAIN");

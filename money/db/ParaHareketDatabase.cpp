@@ -1,6 +1,7 @@
 #include "money/db/ParaHareketDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/IdList.h"
 #include "core/db/Procedures.h"
 #include "core/db/RowReader.h"
 #include "core/db/Schema.h"
@@ -229,19 +230,6 @@ int RecomputeParaBakiye(TConnection &AConn, TParaHesap AKind, std::optional<qint
     }
     scope.Commit();
     return changed;
-}
-
-std::vector<QVariant> IdListValues(const QString &AList, const QString &AParamName) {
-    std::vector<QVariant> values;
-    for (const QString &part : AList.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 id = part.trimmed().toLongLong(&ok);
-        if (!ok)
-            throw EDatabaseError(QStringLiteral("%1 yalnızca virgülle ayrılmış sayılar alır: %2")
-                                     .arg(AParamName, part));
-        values.push_back(id);
-    }
-    return values;
 }
 
 void ParaHareketReport(TProcContext &ACtx, TParaHesap AKind, const QString &ACodeColumn,

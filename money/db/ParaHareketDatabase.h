@@ -71,10 +71,6 @@ TDecimal ParaBakiyeOfMovements(TConnection &AConn, TParaHesap AKind, qint64 AHes
 // its movements make it; returns how many holders had another value.
 int RecomputeParaBakiye(TConnection &AConn, TParaHesap AKind, std::optional<qint64> AHesapID = {});
 
-// A comma-separated list of IDs as bound values; anything but whole numbers
-// is refused with the parameter's name.
-std::vector<QVariant> IdListValues(const QString &AList, const QString &AParamName);
-
 class TProcContext;
 // Columns a holder's report adds after the shared ones, with their values
 // for a movement of a given date (NULL when no function is given).

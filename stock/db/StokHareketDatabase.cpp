@@ -1,10 +1,10 @@
 #include "stock/db/StokHareketDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/OptionalJoin.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
-#include "stock/db/StokKartSql.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -15,7 +15,7 @@
 namespace {
 using C = TColumnDef;
 using T = TColumnType;
-using namespace StokKartSql;
+using namespace OptionalJoin;
 
 const QString kTable = QStringLiteral("TBL_STOK_HAREKET");
 

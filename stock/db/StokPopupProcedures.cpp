@@ -1,12 +1,12 @@
 #include "stock/db/StokPopupProcedures.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/OptionalJoin.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
 #include "core/text/Regional.h"
 #include "stock/db/StokHareketDatabase.h"
-#include "stock/db/StokKartSql.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -18,7 +18,7 @@
 namespace {
 using C = TColumnDef;
 using T = TColumnType;
-using namespace StokKartSql;
+using namespace OptionalJoin;
 using ProcParams::P;
 using ProcParams::Required;
 

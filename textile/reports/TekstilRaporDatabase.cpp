@@ -1,6 +1,7 @@
 #include "textile/reports/TekstilRaporDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/IdList.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/text/DecimalWide.h"
@@ -21,18 +22,8 @@ constexpr int kAlisFaturasi = 1;
 constexpr int kFiyatOrtalamaAlis = -1;
 constexpr int kFiyatSonMaliyet = -2;
 
-// A list of IDs joined by "," as bound values; a part that is no whole number
-// is refused, so nothing of the text reaches the query.
 std::vector<QVariant> IdList(const QString &AText) {
-    std::vector<QVariant> ids;
-    for (const QString &part : AText.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 id = part.trimmed().toLongLong(&ok);
-        if (!ok)
-            throw EDatabaseError(QStringLiteral("Geçersiz kayıt numarası: %1").arg(part.trimmed()));
-        ids.emplace_back(id);
-    }
-    return ids;
+    return IdValues(SplitIdList(AText, QStringLiteral("Geçersiz kayıt numarası: %1")));
 }
 
 // " AND column IN (?, ...)" with the IDs bound; nothing for an empty list (all).
