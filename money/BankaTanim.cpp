@@ -200,10 +200,10 @@ void TBankaKrediKartPage::FillFromRow() {
     edtKrediKartSahibi->setText(text("KARTSAHIBI"));
     edtKrediTipID->setText(text("KREDITIPID"));
     edtKrediTipi->setText(text("KREDITIPI"));
-    edtKrediKartLimiti->SetValue(sp.FieldByName(QStringLiteral("KARTLIMITI")).AsFloat());
+    edtKrediKartLimiti->SetDecimal(sp.FieldByName(QStringLiteral("KARTLIMITI")).AsDecimal());
     edtKrediHesKesGunu->setValue(sp.FieldByName(QStringLiteral("HESAPKESIMGUNU")).AsInteger());
     edtKrediOdemeGunu->setValue(sp.FieldByName(QStringLiteral("ODEMEGUNU")).AsInteger());
-    edtKrediFaizOrani->SetValue(sp.FieldByName(QStringLiteral("FAIZORANI")).AsFloat());
+    edtKrediFaizOrani->SetDecimal(sp.FieldByName(QStringLiteral("FAIZORANI")).AsDecimal());
     edtMuhasebeKodu->setText(text("MUHASEBEKODU"));
     edtKrediAciklama->setPlainText(text("ACIKLAMA"));
 }
@@ -224,10 +224,12 @@ void TBankaKrediKartPage::SetParameters(TStoredProc &ASp) {
     ASp.ParamByName(QStringLiteral("@KARTNO")) = edtKrediKartNo->text();
     ASp.ParamByName(QStringLiteral("@KARTSAHIBI")) = edtKrediKartSahibi->text();
     ASp.ParamByName(QStringLiteral("@KREDITIPID")) = edtKrediTipID->text().trimmed().toLongLong();
-    ASp.ParamByName(QStringLiteral("@KARTLIMITI")) = edtKrediKartLimiti->Value();
+    ASp.ParamByName(QStringLiteral("@KARTLIMITI")) =
+        QVariant::fromValue(edtKrediKartLimiti->Decimal());
     ASp.ParamByName(QStringLiteral("@HESAPKESIMGUNU")) = edtKrediHesKesGunu->value();
     ASp.ParamByName(QStringLiteral("@ODEMEGUNU")) = edtKrediOdemeGunu->value();
-    ASp.ParamByName(QStringLiteral("@FAIZORANI")) = edtKrediFaizOrani->Value();
+    ASp.ParamByName(QStringLiteral("@FAIZORANI")) =
+        QVariant::fromValue(edtKrediFaizOrani->Decimal());
     if (!edtMuhasebeKodu->text().trimmed().isEmpty())
         ASp.ParamByName(QStringLiteral("@MUHASEBEKODU")) = edtMuhasebeKodu->text();
     ASp.ParamByName(QStringLiteral("@ACIKLAMA")) = edtKrediAciklama->toPlainText();

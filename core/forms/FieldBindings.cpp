@@ -79,7 +79,7 @@ bool TFieldBinding::IsBlank() const {
 
 QVariant TFieldBinding::Value() const {
     if (auto *number = qobject_cast<TNumberEdit *>(fControl))
-        return number->IsEmpty() ? QVariant() : QVariant(number->Value());
+        return number->IsEmpty() ? QVariant() : QVariant::fromValue(number->Decimal());
     if (auto *date = qobject_cast<TDateEdit *>(fControl))
         return date->IsEmpty() ? QVariant() : QVariant(date->Date().startOfDay());
     if (auto *edit = qobject_cast<QLineEdit *>(fControl)) {
@@ -110,7 +110,7 @@ void TFieldBinding::SetValue(const QVariant &AValue) {
         if (field.IsNull())
             number->Clear();
         else
-            number->SetValue(field.AsFloat());
+            number->SetDecimal(field.AsDecimal());
     } else if (auto *date = qobject_cast<TDateEdit *>(fControl)) {
         if (field.IsNull())
             date->Clear();
