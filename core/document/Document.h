@@ -204,6 +204,9 @@ struct TDocumentAccess {
     bool Unattended = false;
     // The deletion asks "Kaydı Silmek İstiyor musunuz?" first unless false.
     bool AskBeforeDelete = true;
+    // The form's date locks hold for the document's date; false for a form
+    // that shows no document date.
+    bool DateLocks = true;
 };
 
 // A document kind: the declaration and the family's rules.

@@ -257,7 +257,7 @@ TRefusal TDocument::BaseChecks(TConnection &AConn, const TDocumentAccess &AAcces
         return TRefusal::Because(kNoInsertRight);
     if (!LoginRowAllows(ADeleting ? kDeleteWords : kSaveWords))
         throw EStopped();
-    if (!Kind().DateColumn().isEmpty() && AAccess.FormID != -1) {
+    if (!Kind().DateColumn().isEmpty() && AAccess.FormID != -1 && AAccess.DateLocks) {
         const QDate current = Date(Kind().DateColumn());
         if (ADeleting) {
             if (DateLocked(AConn, AAccess.FormID, fLoadedDate.isValid() ? fLoadedDate : current))

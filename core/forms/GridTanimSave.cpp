@@ -6,6 +6,7 @@
 #include "core/text/TextRoutines.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
+#include "core/widgets/DateEdit.h"
 #include "core/widgets/DocumentGrid.h"
 
 #include <QLineEdit>
@@ -39,6 +40,7 @@ TDocumentAccess TfrmGridTanim::Access() {
     access.MayUpdate = [this] { return fCanUpdate || CheckUpdateRight(); };
     // Nobody is there to confirm: the series' next code is taken as it is.
     access.Unattended = objectName() == kQuickSaleForm || AutoOrderMode;
+    access.DateLocks = qobject_cast<TDateEdit *>(fTarihComp) != nullptr;
     return access;
 }
 
