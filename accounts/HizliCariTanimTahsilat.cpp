@@ -1,6 +1,7 @@
 #include "accounts/HizliCariTanim.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/HareketTip.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormBaseShared.h"
 #include "core/hooks/Hooks.h"
@@ -32,18 +33,13 @@ const QString kLineFailed = QStringLiteral(" Nolu Tahsilat Kayıt Detayı Sıras
 const QString kNoBank =
     QStringLiteral(" Nolu Tahsilat Satırının Bankası Belirtilmemiş. Tahsilat Kaydedilmedi.!");
 
-constexpr int kKasaTahsilat = 12;
-constexpr int kBankaTahsilat = 14;
+constexpr int kKasaTahsilat = HareketTip::KasaTahsilat;
+constexpr int kBankaTahsilat = HareketTip::BankaTahsilat;
 
 // An amount as the payment grid writes it (regional separators), exactly;
 // 0 for a text that is no number.
 TDecimal AmountOf(const QString &AText) {
-    QString text = AText.trimmed();
-    text.remove(ThousandSeparator());
-    text.replace(DecimalSeparator(), QLatin1Char('.'));
-    if (const std::optional<TDecimal> exact = TDecimal::Parse(text))
-        return *exact;
-    return TDecimal::FromDouble(TextToFloatDef(AText, 0)).value_or(TDecimal());
+    return TextToDecimalDef(AText, TDecimal());
 }
 
 qint64 NumberOf(const QString &AText) {

@@ -84,11 +84,11 @@ void Fill() {
         r.DetayID = i + 1;
         r.BelgeKodu = QStringLiteral("FT%1").arg(i / 10 + 1);
         r.Tarih = kFirst.addSecs(qint64(i) * 60);
-        (r.HareketTipID == 2 ? r.CikanMiktar : r.GirenMiktar) = 1 + i % 7;
+        (r.HareketTipID == 2 ? r.CikanMiktar : r.GirenMiktar) = TDecimal(1 + i % 7);
         r.Fiyat = 10;
-        r.Tutar = 10.0 * (1 + i % 7);
+        r.Tutar = TDecimal(10 * (1 + i % 7));
         r.Kdv = 18;
-        r.KdvTutar = r.Tutar * 0.18;
+        r.KdvTutar = r.Tutar * TDecimal::FromParts(18, 2);
         rows.push_back(r);
         if (rows.size() == 10000) {
             PostStokHareket(*gConn, rows);

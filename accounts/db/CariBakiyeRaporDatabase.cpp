@@ -252,10 +252,8 @@ void BorcAlacakBody(TProcContext &ctx) {
         QueryToDataSet(ctx.Conn, sql + QStringLiteral(" ORDER BY C.CARIKODU, C.ID"), binds);
 
     const int tutarTip = IntOr(ctx, QStringLiteral("@TUTARTIP"), 0);
-    const auto low = TDecimal::FromDouble(ctx.Float(QStringLiteral("@ILKTUTAR")));
-    const auto high = TDecimal::FromDouble(ctx.Float(QStringLiteral("@SONTUTAR")));
-    if (tutarTip != 0 && (!low || !high))
-        ctx.Raise(QStringLiteral("Geçersiz tutar aralığı."));
+    const TDecimal low = ctx.Decimal(QStringLiteral("@ILKTUTAR"));
+    const TDecimal high = ctx.Decimal(QStringLiteral("@SONTUTAR"));
     TDataSet result(kBorcAlacakColumns);
     const TBorcAlacak none;
     for (int i = 0; i < accounts.RecordCount(); ++i) {
@@ -271,7 +269,7 @@ void BorcAlacakBody(TProcContext &ctx) {
                                      : tutarTip == 2 ? s.Alacak
                                      : tutarTip == 3 ? bakiye
                                                      : fark;
-            if (amount < *low || *high < amount)
+            if (amount < low || high < amount)
                 continue;
         }
         QString ortVade;
@@ -478,7 +476,7 @@ void RegisterCariBakiyeRaporDatabase() {
                  {P("@CARIID", TParamType::Integer), P("@GRUPOZELKODNO", TParamType::Integer, 0),
                   P("@GRUPOZELKODID", TParamType::Integer), P("@ILKTARIH", TParamType::DateTime),
                   P("@SONTARIH", TParamType::DateTime), P("@TUTARTIP", TParamType::Integer, 0),
-                  P("@ILKTUTAR", TParamType::Float, 0.0), P("@SONTUTAR", TParamType::Float, 0.0),
+                  P("@ILKTUTAR", TParamType::Decimal, 0), P("@SONTUTAR", TParamType::Decimal, 0),
                   P("@GRUPTIPI", TParamType::Integer, 0), P("@VADEORTTIP", TParamType::Integer, 0)},
                  BorcAlacakBody,
                  true});

@@ -3,6 +3,7 @@
 #include "core/db/Connection.h"
 #include "core/db/IdList.h"
 #include "core/db/OptionalJoin.h"
+#include "core/db/HareketTip.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/RowReader.h"
@@ -409,9 +410,9 @@ QHash<qint64, TPrices> Prices(TProcContext &ctx, const QHash<qint64, TStok> &ASt
     QHash<qint64, TPrices> prices;
     const TDataSet purchases = QueryToDataSet(
         ctx.Conn,
-        QStringLiteral("SELECT STOKID, FIYAT FROM TBL_STOK_HAREKET WHERE HAREKETTIPID IN (1, 7) "
+        QStringLiteral("SELECT STOKID, FIYAT FROM TBL_STOK_HAREKET WHERE HAREKETTIPID IN (?, ?) "
                        "AND TARIH < ? ORDER BY TARIH, ID"),
-        {AUntil});
+        {HareketTip::AlisFaturasi, HareketTip::AlisIrsaliyesi, AUntil});
     for (int i = 0; i < purchases.RecordCount(); ++i) {
         const qint64 id = TField(purchases.Row(i)[0]).AsLargeInt();
         if (AStocks.contains(id))
@@ -927,8 +928,10 @@ void StokDonusBody(TProcContext &ctx) {
             cikan -= m.CikanIade;
             cikisTutar -= kdv ? m.CikisIadeTutar : m.CikisIadeKdvHaric;
         }
-        const TDecimal ortGiris = DivideHalfEven(girisTutar, giren, 6);
-        const TDecimal ortCikis = DivideHalfEven(cikisTutar, cikan, 6);
+        const TDecimal ortGiris =
+            TDecimal::Divide(girisTutar, giren, 6, TRounding::HalfEven).value_or(TDecimal());
+        const TDecimal ortCikis =
+            TDecimal::Divide(cikisTutar, cikan, 6, TRounding::HalfEven).value_or(TDecimal());
         const TCariStokDonus donus = CariStokDonus(ortCikis, TDecimal(), ortGiris, giren);
         result.AddRow({id, s.Kodu, s.Adi, V(m.Kdv), V(giren), V(girisTutar), V(ortGiris), V(cikan),
                        V(cikisTutar), V(ortCikis), V(gecerli.value(id)), V(TDecimal()),

@@ -200,10 +200,9 @@ QVariant TFieldBinding::Value() const {
         if (number->IsEmpty())
             return QVariant();
         if (fRoundTo == -2)
-            return number->Value();
-        // Exact from here on: the value as the edit shows it, rounded once.
-        const TDecimal value = TDecimal::FromDouble(number->Value()).value_or(TDecimal());
-        return QVariant::fromValue(value.Rounded(fRoundTo < 0 ? fColumnScale : fRoundTo));
+            return QVariant::fromValue(number->Decimal());
+        return QVariant::fromValue(
+            number->Decimal().Rounded(fRoundTo < 0 ? fColumnScale : fRoundTo));
     }
     if (auto *date = qobject_cast<TDateEdit *>(fControl))
         return date->IsEmpty() ? QVariant() : QVariant(date->Date().startOfDay());
@@ -239,7 +238,7 @@ void TFieldBinding::SetValue(const QVariant &AValue) {
         if (field.IsNull())
             number->Clear();
         else
-            number->SetValue(field.AsFloat());
+            number->SetDecimal(field.AsDecimal());
     } else if (auto *date = qobject_cast<TDateEdit *>(fControl)) {
         if (field.IsNull())
             date->Clear();

@@ -97,13 +97,12 @@ void StokImport(TProcContext &ctx) {
         AnalyzeAtCommit(conn, QStringLiteral("TBL_STOK_MAIN"));
         AnalyzeAtCommit(conn, QStringLiteral("TBL_STOK_BARKOD"));
     }
-    const double fiyat = ctx.Float(QStringLiteral("@FIYAT"));
+    const TDecimal fiyat = ctx.Decimal(QStringLiteral("@FIYAT")).Rounded(6);
     std::vector<std::pair<QString, QVariant>> values{
         {QStringLiteral("STOKADI"), ctx.Str(QStringLiteral("@STOKADI")).trimmed()},
         {QStringLiteral("PLUNO"), ctx.Param(QStringLiteral("@PLUNO"))},
         {QStringLiteral("DEPTNO"), ctx.Param(QStringLiteral("@DEPTNO"))},
-        {QStringLiteral("FIYAT"),
-         QVariant::fromValue(TDecimal::FromDouble(fiyat).value_or(TDecimal()).Rounded(6))}};
+        {QStringLiteral("FIYAT"), QVariant::fromValue(fiyat)}};
     // 0 is also what a file without the VAT field brings (the default
     // layout): it leaves the stock's VAT as it is, instead of setting every
     // stock to a 0% rate the company may have defined.
@@ -205,7 +204,7 @@ void CariImport(TProcContext &ctx) {
     for (const char *name : {"@CARIADI", "@ADRES", "@IL", "@ILCE", "@VERGIDAIRESI", "@VERGINO"})
         sp.ParamByName(QLatin1String(name)) = ctx.Str(QLatin1String(name)).trimmed();
     for (const char *name : {"@RISKLIMITI", "@KREDILIMITI", "@INDIRIM"})
-        sp.ParamByName(QLatin1String(name)) = ctx.Float(QLatin1String(name));
+        sp.ParamByName(QLatin1String(name)) = QVariant::fromValue(ctx.Decimal(QLatin1String(name)));
     if (id.isNull()) {
         sp.ParamByName(QStringLiteral("@CARIKODU")) = kod;
         sp.ParamByName(QStringLiteral("@GRUPID")) =
@@ -236,14 +235,14 @@ void RegisterImportDatabase() {
                  {ProcParams::P("@PLUNO", P::Integer), ProcParams::P("@BARKOD", P::String),
                   ProcParams::P("@STOKADI", P::String), ProcParams::P("@KDV", P::Integer, 0),
                   ProcParams::P("@DEPTNO", P::Integer, 0), ProcParams::P("@BIRIM", P::String),
-                  ProcParams::P("@FIYAT", P::Float, 0.0)},
+                  ProcParams::P("@FIYAT", P::Decimal, 0)},
                  StokImport});
     cat.Register(TProcDef{
         QStringLiteral("SP_CARI_MAIN_IMPORT"),
         {ProcParams::P("@CARIKODU", P::String), ProcParams::P("@CARIADI", P::String),
          ProcParams::P("@ADRES", P::String), ProcParams::P("@IL", P::String),
          ProcParams::P("@ILCE", P::String), ProcParams::P("@VERGIDAIRESI", P::String),
-         ProcParams::P("@VERGINO", P::String), ProcParams::P("@RISKLIMITI", P::Float, 0.0),
-         ProcParams::P("@KREDILIMITI", P::Float, 0.0), ProcParams::P("@INDIRIM", P::Float, 0.0)},
+         ProcParams::P("@VERGINO", P::String), ProcParams::P("@RISKLIMITI", P::Decimal, 0),
+         ProcParams::P("@KREDILIMITI", P::Decimal, 0), ProcParams::P("@INDIRIM", P::Decimal, 0)},
         CariImport});
 }

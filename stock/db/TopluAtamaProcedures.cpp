@@ -223,7 +223,8 @@ void HizliGrupBody(TProcContext &ctx) {
         main.emplace_back(QStringLiteral("PERAKENDEKDVID"), kdv);
     }
     if (!ctx.IsNull(QStringLiteral("@GRAMAJ")))
-        main.emplace_back(QStringLiteral("GRAMAJ"), ctx.Float(QStringLiteral("@GRAMAJ")));
+        main.emplace_back(QStringLiteral("GRAMAJ"),
+                          QVariant::fromValue(ctx.Decimal(QStringLiteral("@GRAMAJ"))));
     if (!ctx.IsNull(QStringLiteral("@CALISMASEKLI"))) {
         const QString sekli = ctx.Str(QStringLiteral("@CALISMASEKLI"));
         if (sekli != QLatin1String("T") && sekli != QLatin1String("F") &&

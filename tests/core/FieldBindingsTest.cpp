@@ -246,7 +246,7 @@ TEST_P(FieldBindings, EachKindLoadsClearsAndSendsItsColumn) {
         {"AD", "ELMA", true},
         {"KOD", "E1", true},
         {"ACIKLAMA", QStringLiteral("Kırmızı"), true},
-        {"ADET", 2.5, true},
+        {"ADET", QVariant::fromValue(TDecimal::FromParts(25, 1)), true}, // exact
         {"TARIH", QDate(2026, 12, 1).startOfDay(), true},
         {"AKTIF", true, false},
         {"SIRA", 7, false},

@@ -114,7 +114,7 @@ TEST_P(TopluEtiket, PrintingFollowsTheArgoxRuleAndMarksOnlyPrintedRows) {
     const qint64 a = Stok("S1", "869001", 10);
     const qint64 b = Stok("S2", "869002", 20);
     // A price change each, through the stock's own price routine.
-    for (const auto &[stok, fiyat] : {std::pair{a, 8.0}, std::pair{b, 25.0}}) {
+    for (const auto &[stok, fiyat] : {std::pair{a, 8}, std::pair{b, 25}}) {
         TStokFiyatChange change;
         change.StokID = stok;
         change.FiyatTipID = satis;

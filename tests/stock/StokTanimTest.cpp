@@ -385,7 +385,7 @@ TEST_P(StokTanim, ANewStockIsSavedWithItsSpecialCodesAndReloadedWhole) {
     EXPECT_EQ(card->cbxCalismaSekli->currentText(), QStringLiteral("DEPO"));
     EXPECT_EQ(card->cbxGramajTipi->currentIndex(), 1);
     EXPECT_EQ(card->edtFiyat->Value(), 19.75);
-    EXPECT_EQ(card->LoadedPrice(), 19.75);
+    EXPECT_EQ(card->LoadedPrice(), *TDecimal::Parse(QStringLiteral("19.75")));
     EXPECT_EQ(card->edtGramaj->Value(), 250);
     EXPECT_EQ(card->edtVade->value(), 14);
     EXPECT_EQ(card->edtPluNo->value(), 42);
@@ -449,7 +449,7 @@ TEST_P(StokTanim, NewKeepsTheSharedFields) {
     EXPECT_TRUE(card->edtStokAdi->text().isEmpty());
     EXPECT_TRUE(card->edtBirim2->text().isEmpty());
     EXPECT_TRUE(card->edtBirimCarpan2->IsEmpty());
-    EXPECT_EQ(card->LoadedPrice(), 0);
+    EXPECT_TRUE(card->LoadedPrice().IsZero());
     EXPECT_EQ(card->edtGrupID->text(), QString::number(grup));
     EXPECT_EQ(card->edtBirimID->text(), QString::number(adet));
     EXPECT_EQ(card->edtPerakendeKDVID->text(), QString::number(kdv18));

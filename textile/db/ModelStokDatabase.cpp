@@ -182,7 +182,7 @@ void FiyatInsertUpdateBody(TProcContext &ctx) {
     QString modelKodu;
     FiyatlandirmaNo(ctx, modelId, nullptr, &modelKodu);
     const qint64 grupId = ctx.Int64(QStringLiteral("@FIYATLANDIRMAID"));
-    const double fiyat = ctx.Decimal(QStringLiteral("@FIYAT")).ToDouble();
+    const TDecimal fiyat = ctx.Decimal(QStringLiteral("@FIYAT"));
     for (const TFiyatGrup &g : FiyatGruplari(ctx, modelId)) {
         if (g.ID.toLongLong() != grupId)
             continue;
