@@ -856,7 +856,9 @@ void TfrmTopluEtiketBasimi::btnBarkodBasClick() {
                     print(barkod, tip, etiketId, count, fiyat, onceki, printer,
                           Cell(r, colAciklama), error);
                 else
-                    PrintBarcodeLabels(barkod, tip, etiketId, count, fiyat, onceki, printer,
+                    PrintBarcodeLabels(barkod, tip, etiketId, count,
+                                       TDecimal::FromDouble(fiyat).value_or(TDecimal()),
+                                       TDecimal::FromDouble(onceki).value_or(TDecimal()), printer,
                                        Cell(r, colAciklama), error, &Connection());
                 if (!error.isEmpty()) {
                     memHatalar->appendPlainText(error);

@@ -1,5 +1,6 @@
 #include "core/outside/LabelPrinting.h"
 #include "core/config/Settings.h"
+#include "core/db/Connection.h"
 #include "core/db/StoredProc.h"
 #include "core/hooks/Hooks.h"
 #include "core/platform/Processes.h"
@@ -24,7 +25,7 @@
 namespace {
 const QString kPriceFormat = QStringLiteral("0,.#0");
 
-QString Money(double AValue) {
+QString Money(const TDecimal &AValue) {
     return FormatFloat(kPriceFormat, AValue);
 }
 
@@ -100,14 +101,18 @@ QString LabelFieldValue(const QString &AField, const TLabelData &AData) {
             return Money(AData.Fiyat);
         const TField field = AData.Stock.FieldByName(AField);
         if (name.contains(QLatin1String("IFYT")))
-            return Money(field.AsFloat());
+            return Money(field.AsDecimal());
         return field.AsString();
     }
     if (name.contains(QLatin1String("BIRIMFIYAT"))) {
         const int gramaj = ColumnOf(AData, QStringLiteral("GRAMAJ"));
-        const double g =
-            gramaj >= 0 ? AData.Stock.FieldByName(QStringLiteral("GRAMAJ")).AsFloat() : 0;
-        return g > 0 ? Money(AData.Fiyat * 1000 / g) : QString();
+        const TDecimal g = gramaj >= 0
+                               ? AData.Stock.FieldByName(QStringLiteral("GRAMAJ")).AsDecimal()
+                               : TDecimal();
+        if (!(TDecimal() < g))
+            return QString();
+        // The price per kilogram or litre, rounded once to what the label shows.
+        return Money(TDecimal::Divide(AData.Fiyat, g, 2, 3).value_or(TDecimal()));
     }
     if (name.contains(QLatin1String("INDIRIMLIFIYAT")))
         return Money(AData.IndirimliFiyat);
@@ -227,8 +232,9 @@ bool SendLabelFile(const QString &AFile, const QString &APort, const QString &AP
 }
 
 void PrintBarcodeLabels(const QString &ABarkod, int ABarkodTipID, int ABarkodEtiketID,
-                        double AMiktar, double AFiyat, double AOncekiFiyat, int APrinterIndex,
-                        const QString &AAciklama, QString &AError, TConnection *AConn) {
+                        const TDecimal &AMiktar, const TDecimal &AFiyat,
+                        const TDecimal &AOncekiFiyat, int APrinterIndex, const QString &AAciklama,
+                        QString &AError, TConnection *AConn) {
     AError.clear();
     TConnection *conn = AConn ? AConn : (dmdPrj ? dmdPrj->connDB : nullptr);
 
@@ -261,7 +267,7 @@ void PrintBarcodeLabels(const QString &ABarkod, int ABarkodTipID, int ABarkodEti
 
     const bool zeroAllowed =
         TextToFloatDef(GetSetting(*conn, QStringLiteral("ISSIFIRFIYATETIKET")).trimmed(), 0) != 0;
-    if (!zeroAllowed && !(AFiyat > 0)) {
+    if (!zeroAllowed && !(TDecimal() < AFiyat)) {
         AError = data.Stock.FieldByName(QStringLiteral("STOKADI")).AsString() +
                  QStringLiteral(" İSİMLİ STOĞA AİT FİYAT SIFIR OLDUĞUNDAN ETİKET BASILAMADI.!");
         return;
@@ -270,17 +276,17 @@ void PrintBarcodeLabels(const QString &ABarkod, int ABarkodTipID, int ABarkodEti
     // The promotions come with the POS part; until their check is there a
     // label carries no discount rather than failing.
     const QString promoCheck = QStringLiteral("SP_POS_PROMOSYON_URUN_KONTROL;1");
-    if (TProcCatalogue::Company().Contains(promoCheck)) {
+    if (conn->Catalogue().Contains(promoCheck)) {
         TStoredProc promo(conn);
         promo.SetProcedureName(promoCheck);
         promo.Parameters.Refresh();
         promo.ParamByName(QStringLiteral("@STOKID")) =
             data.Stock.FieldByName(QStringLiteral("ID")).Value();
-        promo.ParamByName(QStringLiteral("@FIYAT")) = AFiyat;
+        promo.ParamByName(QStringLiteral("@FIYAT")) = QVariant::fromValue(AFiyat);
         promo.Open();
         if (!promo.Eof()) {
-            data.IndirimliFiyat = promo.FieldByName(QStringLiteral("INDIRIMLIFIYAT")).AsFloat();
-            data.IndirimTutari = promo.FieldByName(QStringLiteral("INDIRIMTUTARI")).AsFloat();
+            data.IndirimliFiyat = promo.FieldByName(QStringLiteral("INDIRIMLIFIYAT")).AsDecimal();
+            data.IndirimTutari = promo.FieldByName(QStringLiteral("INDIRIMTUTARI")).AsDecimal();
         }
     }
     data.Fiyat = AFiyat;
@@ -297,8 +303,8 @@ void PrintBarcodeLabels(const QString &ABarkod, int ABarkodTipID, int ABarkodEti
         TLabelDesignJob job;
         job.DesignFile = designFile;
         job.Stock = &data.Stock;
-        const double fiyat =
-            AFiyat != 0 ? AFiyat : data.Stock.FieldByName(QStringLiteral("FIYAT")).AsFloat();
+        const TDecimal fiyat =
+            !AFiyat.IsZero() ? AFiyat : data.Stock.FieldByName(QStringLiteral("FIYAT")).AsDecimal();
         job.Variables.insert(QStringLiteral("INDIRIMLIFIYAT"), Money(data.IndirimliFiyat));
         job.Variables.insert(QStringLiteral("INDIRIMTUTARI"), Money(data.IndirimTutari));
         job.Variables.insert(QStringLiteral("FIYAT"), Money(fiyat));

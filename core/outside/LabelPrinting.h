@@ -1,5 +1,6 @@
 #pragma once
 #include "core/db/DataSet.h"
+#include "core/text/Decimal.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,12 +21,12 @@ class TConnection;
 // barcode, its cursor on that row.
 struct TLabelData {
     TDataSet Stock;
-    double Fiyat = 0;
-    double OncekiFiyat = 0;
-    double Miktar = 0;
+    TDecimal Fiyat;
+    TDecimal OncekiFiyat;
+    TDecimal Miktar;
     QString Aciklama;
-    double IndirimliFiyat = 0;
-    double IndirimTutari = 0;
+    TDecimal IndirimliFiyat;
+    TDecimal IndirimTutari;
     QString BelgeKodu;
     QString BelgeTarihi;
     QString CariAdi;
@@ -69,5 +70,6 @@ bool SendLabelFile(const QString &AFile, const QString &APort, const QString &AP
 // reason; nothing is shown (callers collect or show it). Database errors
 // propagate. AConn: the company connection unless given.
 void PrintBarcodeLabels(const QString &ABarkod, int ABarkodTipID, int ABarkodEtiketID,
-                        double AMiktar, double AFiyat, double AOncekiFiyat, int APrinterIndex,
-                        const QString &AAciklama, QString &AError, TConnection *AConn = nullptr);
+                        const TDecimal &AMiktar, const TDecimal &AFiyat,
+                        const TDecimal &AOncekiFiyat, int APrinterIndex, const QString &AAciklama,
+                        QString &AError, TConnection *AConn = nullptr);

@@ -648,7 +648,7 @@ void TfrmlstStok::PrintLabels(int ARow, int APauseMilliseconds) {
     TStokLabelRequest req;
     req.Barkod = rows.Value(ARow, QStringLiteral("BARKOD")).AsString();
     req.BarkodTipID = rows.Value(ARow, QStringLiteral("BARKODTIPID")).AsInteger();
-    req.Fiyat = rows.Value(ARow, QStringLiteral("FIYAT")).AsFloat();
+    req.Fiyat = rows.Value(ARow, QStringLiteral("FIYAT")).AsDecimal();
     req.EtiketID = cbxEtiketTipi->currentData().toInt();
     req.Adet = edtAdet->value();
     req.PrinterIndex = cbxPrinter->currentIndex();
