@@ -214,6 +214,14 @@ protected:
     void spListBeforeOpen(TStoredProc &DataSet) override;
 };
 
+// The related stocks, one row per relation between a main stock and a
+// stock related to it; callers take STOKID (the main stock).
+class TfrmlstStokiliski : public TfrmlstMain {
+    Q_OBJECT
+public:
+    explicit TfrmlstStokiliski(QWidget *parent = nullptr, TConnection *AConn = nullptr);
+};
+
 // Units of the stock in LookupStokID.
 class TfrmlstStokBirim : public TfrmlstMain {
     Q_OBJECT

@@ -35,7 +35,6 @@ const std::map<QString, QString> kWaiting{
     {"Documents.PurchaseActivityList", "purchasing: the purchase activity types"},
     {"Stock.BranchStockControlReport", "stock reports"},
     {"Stock.RelatedStockCheckReport", "stock reports"},
-    {"Stock.RelatedStockList", "stock reports"},
     {"Stock.BranchBalanceReport", "stock reports: the online branch balance"},
     {"Pos.TouchStockList", "pos: the touch stock list"},
     {"Pos.TouchAccountList", "pos: the touch account list"},
