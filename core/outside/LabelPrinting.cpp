@@ -20,6 +20,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -69,24 +71,41 @@ int ColumnOf(const TLabelData &AData, const QString &AField) {
     return AData.Stock.ColumnIndex(AField);
 }
 
-bool WriteAll(const QString &APath, const QByteArray &ABytes) {
-    // O_NOCTTY: a serial port must not become this program's terminal.
+// O_NOCTTY: a serial port must not become this program's terminal.
+// O_NONBLOCK: neither the opening nor a write may wait on a device that takes
+// nothing; each wait for room is bounded by ATimeoutMs instead.
+bool WriteAll(const QString &APath, const QByteArray &ABytes, int ATimeoutMs) {
     const QByteArray path = QFile::encodeName(APath);
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY, 0644);
+    const int fd =
+        ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_NONBLOCK, 0644);
     if (fd < 0)
         return false;
     qsizetype done = 0;
     bool ok = true;
     while (done < ABytes.size()) {
         const ssize_t n = ::write(fd, ABytes.constData() + done, size_t(ABytes.size() - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+        if (n >= 0) {
+            done += n;
+            continue;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
             ok = false;
             break;
         }
-        done += n;
+        pollfd room{fd, POLLOUT, 0};
+        const int ready = ::poll(&room, 1, ATimeoutMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0 || (room.revents & (POLLERR | POLLHUP | POLLNVAL))) {
+            ok = false;
+            break;
+        }
     }
+    // A serial port would hold the closing until its queue drained.
+    if (!ok && ::isatty(fd))
+        ::tcflush(fd, TCOFLUSH);
     if (::close(fd) != 0)
         ok = false;
     return ok;
@@ -218,7 +237,8 @@ bool IsUsableLabelFile(const QString &APath) {
     return !APath.isEmpty() && info.isFile() && info.size() <= kLabelFileLimit;
 }
 
-bool SendLabelFile(const QString &AFile, const QString &APort, const QString &APortSendType) {
+bool SendLabelFile(const QString &AFile, const QString &APort, const QString &APortSendType,
+                   int ATimeoutMs) {
     if (APortSendType == QLatin1String("1")) {
         // The print command's outcome is not checked: the spooler reports its own faults.
         StartProgram(QStringLiteral("lp"), {QStringLiteral("-d"), APort, QStringLiteral("-o"),
@@ -228,7 +248,7 @@ bool SendLabelFile(const QString &AFile, const QString &APort, const QString &AP
     QFile file(AFile);
     if (APort.isEmpty() || !file.open(QIODevice::ReadOnly))
         return false;
-    return WriteAll(APort, file.readAll());
+    return WriteAll(APort, file.readAll(), ATimeoutMs);
 }
 
 void PrintBarcodeLabels(const QString &ABarkod, int ABarkodTipID, int ABarkodEtiketID,

@@ -59,8 +59,12 @@ bool IsUsableLabelFile(const QString &APath);
 // Sends the file to the label printer: with APortSendType "1" through CUPS
 // ("lp -d APort -o raw AFile", started without a shell, its outcome not
 // checked); otherwise the file's bytes are written over APort, a device
-// (serial or USB printer) or a file path. False when that write fails.
-bool SendLabelFile(const QString &AFile, const QString &APort, const QString &APortSendType);
+// (serial or USB printer) or a file path. False when that write fails or
+// when the port takes no byte for ATimeoutMs (a printer that is off or out
+// of paper holds its port), so that no caller waits for it for ever.
+inline constexpr int kLabelPortTimeoutMs = 5000;
+bool SendLabelFile(const QString &AFile, const QString &APort, const QString &APortSendType,
+                   int ATimeoutMs = kLabelPortTimeoutMs);
 
 // A label whose type names a report design goes to the report engine as a
 // TLabelDesignJob (Hooks().Print.LabelDesign); without the engine it prints

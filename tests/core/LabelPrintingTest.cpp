@@ -188,6 +188,23 @@ TEST(LabelSend, PrintCommandIsAnArgumentListWithoutAShell) {
               QStringList({"-d", port, "-o", "raw", "--", "/tmp/x/Barkod.Txt"}));
 }
 
+TEST(LabelSend, APortThatTakesNothingTimesOutInsteadOfHolding) {
+    // A terminal whose other end nobody reads: its queue fills and stays full.
+    int master = -1, slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    TTempHome home;
+    const QString file = home.FilePath("Barkod.Txt");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1 << 20, 'A'));
+    }
+    EXPECT_FALSE(SendLabelFile(file, QString::fromLocal8Bit(name), QString(), 50));
+    close(slave);
+    close(master);
+}
+
 // ---------------------------------------------------------------------------
 // The whole request, on the company database's own stock and label tables
 

@@ -49,7 +49,6 @@ QByteArray ZipEntry(const QString &AArchive, const char *AEntry) {
     return content;
 }
 
-
 TXlsx ReadXlsx(const QString &AFile) {
     TXlsx result;
     QStringList strings;
@@ -92,4 +91,3 @@ TXlsx ReadXlsx(const QString &AFile) {
     }
     return result;
 }
-
