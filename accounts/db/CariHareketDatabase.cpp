@@ -261,9 +261,43 @@ TDecimal RateOf(const TDecimal &ATutar, const TDecimal &ADovizTutari) {
     return TDecimal::FromParts(qint64(q), 4);
 }
 
+constexpr int kBelgeKoduSize = 50;
+
+// Whether another note than AExceptID carries the code.
+bool NoteCodeTaken(TConnection &AConn, const QString &ACode, qint64 AExceptID) {
+    QSqlQuery &q = AConn.Exec(QStringLiteral("SELECT COUNT(*) FROM TBL_CARI_HAREKET WHERE "
+                                             "HAREKETTIPID = ? AND BELGEKODU = ? AND ID <> ?"),
+                              {kDekont, ACode, AExceptID});
+    const bool taken = q.next() && q.value(0).toLongLong() > 0;
+    q.finish();
+    return taken;
+}
+
+// The code a note is saved under: the one given, unless another note has it
+// already (the code is the date and the time to the second, and two
+// workstations write notes in the same second). Then the user's ID follows
+// it, as the collection vouchers carry theirs, and a running number after
+// that. The choice waits for every other save choosing a note code: SQLite
+// lets one writer in at a time anyway; on PostgreSQL a lock held to the end
+// of the transaction keeps two saves from taking the same free code.
+QString FreeNoteCode(TConnection &AConn, const QString &ACode, qint64 AExceptID) {
+    if (AConn.Provider() == TProvider::PostgreSQL)
+        // 5404: the note's movement type, a number no other lock of the program uses.
+        AConn.Exec(QStringLiteral("SELECT pg_advisory_xact_lock(5404)")).finish();
+    if (!NoteCodeTaken(AConn, ACode, AExceptID))
+        return ACode;
+    const QString user = QLatin1Char('_') + QString::number(AConn.Session().UserID);
+    for (int n = 1;; ++n) {
+        const QString suffix = n == 1 ? user : user + QLatin1Char('_') + QString::number(n);
+        const QString code = ACode.left(kBelgeKoduSize - suffix.size()) + suffix;
+        if (!NoteCodeTaken(AConn, code, AExceptID))
+            return code;
+    }
+}
+
 std::vector<TProcParamDef> DekontParams() {
     TProcParamDef kodu = Required("@BELGEKODU", TParamType::String);
-    kodu.Size = 50;
+    kodu.Size = kBelgeKoduSize;
     TProcParamDef aciklama = P("@ACIKLAMA", TParamType::String, QString());
     aciklama.Size = 100;
     return {P("@HAREKETID", TParamType::Integer),
@@ -293,8 +327,12 @@ void DekontBody(TProcContext &ctx) {
     const QDateTime tarih = TField(ctx.Param(QStringLiteral("@BELGETARIHI"))).AsDateTime();
     const TDecimal borc = tutar.IsNegative() ? TDecimal() : tutar;
     const TDecimal alacak = tutar.IsNegative() ? -tutar : TDecimal();
+    const bool isNew =
+        ctx.IsNull(QStringLiteral("@HAREKETID")) || ctx.Int64(QStringLiteral("@HAREKETID")) == 0;
+    const QString belgeKodu = FreeNoteCode(ctx.Conn, ctx.Str(QStringLiteral("@BELGEKODU")),
+                                           isNew ? 0 : ctx.Int64(QStringLiteral("@HAREKETID")));
     const std::vector<std::pair<QString, QVariant>> values{
-        {QStringLiteral("BELGEKODU"), ctx.Str(QStringLiteral("@BELGEKODU"))},
+        {QStringLiteral("BELGEKODU"), belgeKodu},
         {QStringLiteral("BELGETARIHI"), tarih},
         {QStringLiteral("VADETARIHI"), tarih},
         {QStringLiteral("BORC"), Dec(borc)},
@@ -304,11 +342,11 @@ void DekontBody(TProcContext &ctx) {
         {QStringLiteral("DOVIZTUTARI"), Dec(dovizTutari)},
         {QStringLiteral("ACIKLAMA"), ctx.Str(QStringLiteral("@ACIKLAMA"))}};
 
-    if (ctx.IsNull(QStringLiteral("@HAREKETID")) || ctx.Int64(QStringLiteral("@HAREKETID")) == 0) {
+    if (isNew) {
         TCariHareketRow row;
         row.CariID = cariId;
         row.HareketTipID = kDekont;
-        row.BelgeKodu = ctx.Str(QStringLiteral("@BELGEKODU"));
+        row.BelgeKodu = belgeKodu;
         row.BelgeTarihi = tarih;
         row.VadeTarihi = tarih;
         row.Borc = borc;
@@ -398,7 +436,8 @@ void RegisterCariHareketDatabase() {
           C{QStringLiteral("DEPOID"), T::Integer}, C{QStringLiteral("MASRAFMERKEZIID"), T::Integer},
           C{QStringLiteral("ACIKLAMA"), T::Text, 100}},
          {TIndexDef{{QStringLiteral("CARIID"), QStringLiteral("BELGETARIHI")}, false},
-          TIndexDef{{QStringLiteral("HAREKETTIPID"), QStringLiteral("BELGEID")}, false}}});
+          TIndexDef{{QStringLiteral("HAREKETTIPID"), QStringLiteral("BELGEID")}, false},
+          TIndexDef{{QStringLiteral("HAREKETTIPID"), QStringLiteral("BELGEKODU")}, false}}});
     // A movement goes with its document, never with what it names: an account,
     // a warehouse, a currency or a cost centre with movements stays.
     for (const auto &[column, target] :

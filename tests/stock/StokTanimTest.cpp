@@ -53,6 +53,7 @@ protected:
     }
     void TearDown() override {
         Hooks().Stock.RelatedStockCheckReport = nullptr;
+        Hooks().Stock.RelatedStockList = nullptr;
         StokCardFixture::TearDown();
     }
     void SetAdmin(bool AAdmin) {
@@ -923,6 +924,48 @@ TEST_P(StokTanim, KeysOpenTheirFormsOnlyWhereTheyMayBeUsed) {
     EXPECT_EQ(LastMessage(), QStringLiteral("Lütfen Sipariş Detayını Görmek İstediğiniz Stoğu "
                                             "Seçerek Rapor Alınız.!"));
     prompt.Scripted().AnswerEveryModal({});
+}
+
+// Ctrl+F11 lists the relations between stocks and loads the main stock of the
+// one chosen; closed without a choice on an empty card, it asks for a stock.
+TEST_P(StokTanim, TheRelatedStockListLoadsTheChosenMainStock) {
+    InstallStockHooks();
+    // The list reads the company database, which is the test's here.
+    TConnection *own = module.connDB;
+    module.connDB = conn.get();
+    const qint64 ana = NewStok("ANA", {{"@FIYAT", 10.0}});
+    const qint64 bagli = NewStok("BAGLI", {{"@FIYAT", 4.0}});
+    CallProc(*conn, "SP_STOK_ILISKI_INSERT;1",
+             {{"@STOKID", ana}, {"@ILISKILISTOKID", bagli}, {"@MIKTAR", 2.0}, {"@FIYAT", 3.0}});
+    QString title;
+    QStringList captions;
+    prompt.Scripted().AnswerEveryModal([&](QDialog &AModal) {
+        title = AModal.windowTitle();
+        if (auto *list = qobject_cast<TfrmlstMain *>(&AModal)) {
+            list->EnsureCreated();
+            for (const TListColumn &c : list->grdList->Model()->Columns())
+                if (c.Visible)
+                    captions << c.Caption;
+        }
+        return Choose(AModal, QStringLiteral("ILISKILISTOKKODU"), QStringLiteral("BAGLI"));
+    });
+    THolder<TfrmStokTanim> card(NewCard());
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_F11, Qt::ControlModifier);
+    EXPECT_TRUE(card->FormKeyDown(&key));
+    EXPECT_EQ(title, QStringLiteral("İlişkili Stok Listesi"));
+    EXPECT_EQ(captions,
+              QStringList({"Stok Kodu", "Stok Adı", "Fiyat", "İlişkili Stok Kodu",
+                           "İlişkili Stok Adı", "İlişkili Stok Fiyatı", "İlişkili Stok Bakiyesi"}));
+    EXPECT_EQ(card->edtID->text(), QString::number(ana));
+
+    prompt.Scripted().AnswerEveryModal([](QDialog &) { return int(QDialog::Rejected); });
+    card->btnNewClick();
+    prompt.Scripted().ClearCalls();
+    EXPECT_TRUE(card->FormKeyDown(&key));
+    EXPECT_EQ(LastMessage(), QStringLiteral("Lütfen Stok Seçiniz.!"));
+    EXPECT_TRUE(card->edtID->text().isEmpty());
+    prompt.Scripted().AnswerEveryModal({});
+    module.connDB = own;
 }
 
 // ---------------------------------------------------------------------------
