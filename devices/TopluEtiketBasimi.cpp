@@ -12,7 +12,6 @@
 #include "core/session/CompanySettings.h"
 #include "core/session/Module.h"
 #include "core/session/Records.h"
-#include "core/text/DecimalWide.h"
 #include "core/text/Regional.h"
 #include "core/text/TextRoutines.h"
 #include "core/ui/Message.h"
@@ -97,9 +96,7 @@ TDecimal ImportQuantity(const QVariant &AValue) {
 // The price of a barcode's unit: the stock's price times the unit's
 // multiplier, to four decimals.
 TDecimal UnitPrice(const TDecimal &AFiyat, const TDecimal &ACarpan) {
-    using namespace DecimalWide;
-    return FromMantissa(MantissaOf(AFiyat) * MantissaOf(ACarpan), AFiyat.Scale() + ACarpan.Scale())
-        .Rounded(4);
+    return TDecimal::Multiply(AFiyat, ACarpan, 4);
 }
 
 // A label count from a balance: a part of a unit still needs its label.

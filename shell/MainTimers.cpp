@@ -9,12 +9,12 @@
 #include "core/hooks/Hooks.h"
 #include "core/hooks/Timers.h"
 #include "core/outside/LabelPrinting.h"
-#include "core/print/PrintService.h"
 #include "core/platform/Processes.h"
-#include "core/session/Records.h"
+#include "core/print/PrintService.h"
 #include "core/session/CompanySettings.h"
 #include "core/session/Module.h"
 #include "core/session/ProgramValues.h"
+#include "core/session/Records.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
 #include "shell/MainWindow.h"
@@ -83,8 +83,9 @@ QString MessageAlertText(int ACount) {
 // Whether a program update waits for the user in the database.
 bool UpdatePending(TConnection &AConn, int AUserID) {
     QSqlQuery &q = AConn.Exec(
-        QStringLiteral("SELECT COUNT(*) FROM TBL_DOWNLOADED_FILES_USERS U JOIN "
-                       "TBL_DOWNLOADED_FILES F ON F.ID = U.FILEID WHERE U.USERID = ? AND F.TIP = 0"),
+        QStringLiteral(
+            "SELECT COUNT(*) FROM TBL_DOWNLOADED_FILES_USERS U JOIN "
+            "TBL_DOWNLOADED_FILES F ON F.ID = U.FILEID WHERE U.USERID = ? AND F.TIP = 0"),
         {AUserID});
     const bool pending = q.next() && q.value(0).toLongLong() > 0;
     q.finish();
@@ -99,8 +100,8 @@ int WholeSetting(const QString &AText, int ADefault) {
 
 // The separate POS program in its sub-folder of the program folder.
 QString PosProgram() {
-    for (const QString &name : {QStringLiteral("TalvoPOS/TalvoPOS"),
-                                QStringLiteral("TalvoPOS/TalvoPOS.exe")}) {
+    for (const QString &name :
+         {QStringLiteral("TalvoPOS/TalvoPOS"), QStringLiteral("TalvoPOS/TalvoPOS.exe")}) {
         const QString path = ProgramFolder() + name;
         if (QFileInfo::exists(path))
             return path;
@@ -117,9 +118,8 @@ void EnsureQuickSaleCode(TConnection &AConn, int AFormID, int AUserID) {
     if (AConn.Provider() == TProvider::PostgreSQL)
         AConn.Exec(QStringLiteral("LOCK TABLE TBL_OTOMATIK_KOD IN SHARE ROW EXCLUSIVE MODE"))
             .finish();
-    QSqlQuery &q =
-        AConn.Exec(QStringLiteral("SELECT COUNT(*) FROM TBL_OTOMATIK_KOD WHERE FORMID = ?"),
-                   {AFormID});
+    QSqlQuery &q = AConn.Exec(
+        QStringLiteral("SELECT COUNT(*) FROM TBL_OTOMATIK_KOD WHERE FORMID = ?"), {AFormID});
     const bool has = q.next() && q.value(0).toLongLong() > 0;
     q.finish();
     if (!has) {
@@ -298,13 +298,15 @@ void TfrmMain::LabelTimer() {
         list.SetProcedureName(QStringLiteral("SP_STOK_BARKOD_SUBE_LIST;1"));
         list.Parameters.Refresh();
         list.ParamByName(QStringLiteral("@ISPRINT")) = false;
-        const QString sube = ReadIni(QStringLiteral("DB"), QStringLiteral("BARKODSUBEID")).trimmed();
+        const QString sube =
+            ReadIni(QStringLiteral("DB"), QStringLiteral("BARKODSUBEID")).trimmed();
         if (!sube.isEmpty())
             list.ParamByName(QStringLiteral("@SUBEID")) = sube.toLongLong();
         list.Open();
         const int pause = WholeSetting(GetSetting(conn, QStringLiteral("BARKODTIME")), 750);
         // That printer's template carries the quantity itself.
-        const bool argox = ReadIni(QStringLiteral("DB"), QStringLiteral("ARGOX")) == QLatin1String("1");
+        const bool argox =
+            ReadIni(QStringLiteral("DB"), QStringLiteral("ARGOX")) == QLatin1String("1");
         for (; !list.Eof(); list.Next()) {
             const qint64 id = list.FieldByName(QStringLiteral("ID")).AsLargeInt();
             const QString barkod = list.FieldByName(QStringLiteral("BARKOD")).AsString();
@@ -368,7 +370,8 @@ void TfrmMain::PrintQueue() {
         return;
     }
     // The data come from the head office where this workstation reaches it.
-    TConnection *merkez = dmdPrj->connMrk && dmdPrj->connMrk->Connected() ? dmdPrj->connMrk : nullptr;
+    TConnection *merkez =
+        dmdPrj->connMrk && dmdPrj->connMrk->Connected() ? dmdPrj->connMrk : nullptr;
     try {
         TPrintItem item(dosya, procedures, false, false, merkez != nullptr, false, &conn, merkez);
         const QString failed = OpenPrintProcedures(item, belgeId);

@@ -27,9 +27,9 @@ void RegisterMessageDatabase() {
           C{QStringLiteral("FILENAME"), T::Text, 255}, C{QStringLiteral("ATTACHFILE"), T::Blob},
           C{QStringLiteral("ISREAD"), T::Boolean, 0, true, false},
           C{QStringLiteral("READDATE"), T::DateTime}},
-         {TIndexDef{{QStringLiteral("RECEIVETYPE"), QStringLiteral("RECEIVEID"),
-                     QStringLiteral("ISREAD")},
-                    false}}});
+         {TIndexDef{
+             {QStringLiteral("RECEIVETYPE"), QStringLiteral("RECEIVEID"), QStringLiteral("ISREAD")},
+             false}}});
 
     TProcCatalogue &cat = TProcCatalogue::Company();
     cat.Register(TProcDef{

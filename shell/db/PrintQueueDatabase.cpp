@@ -17,18 +17,17 @@ const TTableDef &Table() {
 void RegisterPrintQueueDatabase() {
     if (!FirstRegistration(&RegisterPrintQueueDatabase))
         return;
-    TSchema::Company().AddTable({kTable,
-                                 {C{QStringLiteral("DOSYAADI"), T::Text, 255, true},
-                                  C{QStringLiteral("PROCEDURES"), T::Text, 1000},
-                                  C{QStringLiteral("BELGEID"), T::Integer}},
-                                 {}});
+    TSchema::Company().AddTable(
+        {kTable,
+         {C{QStringLiteral("DOSYAADI"), T::Text, 255, true},
+          C{QStringLiteral("PROCEDURES"), T::Text, 1000}, C{QStringLiteral("BELGEID"), T::Integer}},
+         {}});
     TProcCatalogue &cat = TProcCatalogue::Company();
-    cat.Register(TProcDef{QStringLiteral("SP_PRINT_LIST_INSERT"),
-                          RecordParams(Table(), false, {QStringLiteral("DOSYAADI")}),
-                          [](TProcContext &ctx) {
-                              InsertRecord(ctx, Table(), RecordValues(Table(), ctx, true));
-                          },
-                          true});
+    cat.Register(TProcDef{
+        QStringLiteral("SP_PRINT_LIST_INSERT"),
+        RecordParams(Table(), false, {QStringLiteral("DOSYAADI")}),
+        [](TProcContext &ctx) { InsertRecord(ctx, Table(), RecordValues(Table(), ctx, true)); },
+        true});
     // The jobs in the order they were queued.
     cat.Register(TProcDef{QStringLiteral("SP_PRINT_LIST_LIST"),
                           {},

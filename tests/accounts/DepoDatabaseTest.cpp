@@ -106,7 +106,7 @@ TEST_P(DepoDatabase, TheFirstHeadOfficeRowIsTheHeadOfficeForEveryReader) {
         r.HareketTipID = 18;
         r.BelgeID = depo;
         r.Tarih = QDateTime(QDate(2026, 1, 2), QTime(9, 0));
-        r.GirenMiktar = miktar;
+        r.GirenMiktar = *TDecimal::FromDouble(miktar);
         PostStokHareket(*conn, {r});
     }
     EXPECT_EQ(GetCentralDepotBalance(*conn, stok).Normalised().ToString(), "3");

@@ -284,6 +284,8 @@ QStringList CheckProcedureCalls(const TLevels &ALevels, const QString &ARoot,
 const std::pair<const char *, const char *> kKnownUpwardCalls[] = {
     {"core/business/ServiceRoutines.cpp SP_DEPO_MAIN_LIST",
      "the start-up's warehouse check reads the branches' warehouse list"},
+    {"core/business/ServiceRoutines.cpp SP_GET_DEPO_BAKIYE",
+     "the balance routines read a warehouse's balance over the stock folder's movements"},
     {"core/forms/FormHelpers.cpp SP_OZEL_KOD_DESCRIPTION_LIST",
      "the special-code captions of the stock folder, read by every form base"},
     {"core/outside/LabelPrinting.cpp SP_STOK_BARKOD_DOSYA_LIST",

@@ -419,7 +419,7 @@ TEST(FieldValueAdapters, EachAdapterShowsSendsAndClearsItsColumn) {
          "#000000", "clBlack"},
         {"picture", panel, picture, "/yok/resim.jpg", "/yok/resim.jpg", "/yok/resim.jpg", "", ""},
         {"initial value", line, initial, "7", "7", "7", "1", "1"},
-        {"own conversion", number, zeroForNull, QVariant(), "0", "0", "empty", "<null>"},
+        {"own conversion", number, zeroForNull, QVariant(), "0", "decimal 0", "empty", "<null>"},
     };
     for (const auto &c : cases) {
         std::unique_ptr<QWidget> control(c.Make());

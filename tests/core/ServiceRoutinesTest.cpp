@@ -98,8 +98,8 @@ protected:
         r.HareketTipID = AIn > 0 ? 18 : 19;
         r.BelgeID = ++belge;
         r.Tarih = QDateTime(QDate(2026, 3, 2), QTime(9, 0));
-        r.GirenMiktar = AIn;
-        r.CikanMiktar = AOut;
+        r.GirenMiktar = *TDecimal::FromDouble(AIn);
+        r.CikanMiktar = *TDecimal::FromDouble(AOut);
         return r;
     }
     int Rows(TConnection &c) {

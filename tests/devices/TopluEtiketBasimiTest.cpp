@@ -318,8 +318,8 @@ TEST_P(TopluEtiket, BalancesComeFromTheWarehouseOfThePriceType) {
         r.HareketTipID = AIn > 0 ? 18 : 19;
         r.BelgeID = ADepo * 10 + qint64(AIn);
         r.Tarih = QDateTime(QDate(2026, 3, 2), QTime(9, 0));
-        r.GirenMiktar = AIn;
-        r.CikanMiktar = AOut;
+        r.GirenMiktar = *TDecimal::FromDouble(AIn);
+        r.CikanMiktar = *TDecimal::FromDouble(AOut);
         PostStokHareket(*conn, {r});
     };
     post(merkez, 2.5, 0);

@@ -9,8 +9,8 @@
 #include "core/db/StoredProc.h"
 #include "core/hooks/Hooks.h"
 #include "core/hooks/Timers.h"
-#include "core/session/ProgramValues.h"
 #include "core/session/Module.h"
+#include "core/session/ProgramValues.h"
 #include "core/session/Records.h"
 #include "core/ui/Message.h"
 #include "shell/MainMenu.h"
@@ -118,15 +118,12 @@ TEST_F(MainTimers, UnreadMessagesShowTheAlertAndAWaitingUpdateTheNotice) {
     ASSERT_NE(Window().MessageAlert(), nullptr);
     EXPECT_FALSE(Window().MessageAlert()->isHidden());
     EXPECT_TRUE(Window().MessageAlert()->text().contains(QStringLiteral(">2 Adet </P>")));
-    EXPECT_TRUE(Window().MessageAlert()->text().contains(
-        QString::fromUtf8("Okunmamış Mesajınız Var.")));
+    EXPECT_TRUE(
+        Window().MessageAlert()->text().contains(QString::fromUtf8("Okunmamış Mesajınız Var.")));
     EXPECT_TRUE(Window().lblInfo->isHidden()) << "no update waits";
 
     CallProc(Conn(), "SP_DOWNLOADED_FILES_INSERT_UPDATE;1",
-                                 {{"@USERID", other},
-                                  {"@TIP", 0},
-                                  {"@FILENAME", "Talvo"},
-                                  {"@DATA", QByteArray("x")}});
+             {{"@USERID", other}, {"@TIP", 0}, {"@FILENAME", "Talvo"}, {"@DATA", QByteArray("x")}});
     const qint64 file = Scalar("SELECT ID FROM TBL_DOWNLOADED_FILES WHERE TIP = 0");
     Conn().Exec("DELETE FROM TBL_DOWNLOADED_FILES_USERS").finish();
     Conn()
@@ -134,9 +131,9 @@ TEST_F(MainTimers, UnreadMessagesShowTheAlertAndAWaitingUpdateTheNotice) {
         .finish();
     Window().CheckMessages();
     EXPECT_FALSE(Window().lblInfo->isHidden());
-    EXPECT_EQ(Window().lblInfo->text(),
-              QString::fromUtf8(
-                  "Programınızı Güncellemek İçin Lütfen Talvou Yeniden Başlatınız..."));
+    EXPECT_EQ(
+        Window().lblInfo->text(),
+        QString::fromUtf8("Programınızı Güncellemek İçin Lütfen Talvou Yeniden Başlatınız..."));
     EXPECT_TRUE(Scripted().Messages().isEmpty());
 }
 
@@ -329,8 +326,8 @@ TEST_F(MainTimers, TheQuickSaleScreenOpensForTheUsersOfItsAutomaticCode) {
     action->fFormID = 9001;
     int opened = 0;
     TimerHooks().QuickSaleScreen = [&] { ++opened; };
-    const QString noCode =
-        QString::fromUtf8("Bu Kullanıcıya Hızlı Satış Ekranı İçin Otomatik Kod Tanımı Yapılmamış.!");
+    const QString noCode = QString::fromUtf8(
+        "Bu Kullanıcıya Hızlı Satış Ekranı İçin Otomatik Kod Tanımı Yapılmamış.!");
 
     Setting("OTOMATIKKOD", "0");
     Window().StartupQuickSale();

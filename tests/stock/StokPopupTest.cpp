@@ -115,7 +115,7 @@ TEST_P(StokPopup, MovementStatementTotalsLeaveOutTheOpeningRow) {
     EXPECT_DOUBLE_EQ(form->edtGiren->Value(), rows[2].GirenMiktar.ToDouble());
     EXPECT_DOUBLE_EQ(Sum(form->grdAyMiktar->Model()->Data(), "GIREN"),
                      rows[2].GirenMiktar.ToDouble());
-    EXPECT_DOUBLE_EQ(Sum(form->grdAyTutar->Model()->Data(), "GIREN"), rows[2].Tutar);
+    EXPECT_DOUBLE_EQ(Sum(form->grdAyTutar->Model()->Data(), "GIREN"), rows[2].Tutar.ToDouble());
 }
 
 TEST_P(StokPopup, APeriodWithoutOpeningRowShowsThePlainFooter) {

@@ -37,19 +37,21 @@ protected:
         std::vector<std::pair<QString, QVariant>> values{
             {QStringLiteral("AD"), QStringLiteral("S%1").arg(i)}};
         if (i % 10 != 0)
-            values.emplace_back(QStringLiteral("TUTAR"),
-                                QVariant::fromValue(TDecimal::Parse(QStringLiteral("%1.25").arg(i))
-                                                        .value_or(TDecimal())));
+            values.emplace_back(
+                QStringLiteral("TUTAR"),
+                QVariant::fromValue(
+                    TDecimal::Parse(QStringLiteral("%1.25").arg(i)).value_or(TDecimal())));
         return TableWriter::Insert(*conn, Table(), values);
     }
     static QString Expected(int i) {
         return QStringLiteral("S%1|%2").arg(i).arg(i % 10 ? QStringLiteral("%1.25").arg(i)
-                                                         : QString());
+                                                          : QString());
     }
     // The rows in the order of their IDs: name|amount.
     QStringList Stored() {
         QStringList out;
-        TRowReader r = conn->Read(QStringLiteral("SELECT AD, TUTAR FROM %1 ORDER BY ID").arg(kTable));
+        TRowReader r =
+            conn->Read(QStringLiteral("SELECT AD, TUTAR FROM %1 ORDER BY ID").arg(kTable));
         while (r.Next()) {
             const auto amount = r.DecimalValue(1);
             out << r.Value(0).toString() + QLatin1Char('|') +
