@@ -4,7 +4,6 @@
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/MovementReportTools.h"
-#include "core/text/DecimalWide.h"
 #include "core/text/Regional.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
@@ -20,63 +19,17 @@
 
 namespace CariDekont {
 namespace {
-using DecimalWide::FromMantissa;
-using DecimalWide::MantissaOf;
-using DecimalWide::TWide;
-
-TWide Power10(int AExponent) {
-    TWide p = 1;
-    for (int i = 0; i < AExponent; ++i)
-        p *= 10;
-    return p;
-}
-
-// ANumerator / ADenominator to a whole number, halves away from zero.
-TWide DivideRounded(TWide ANumerator, TWide ADenominator) {
-    TWide q = ANumerator / ADenominator;
-    const TWide r = ANumerator % ADenominator;
-    const TWide absR = r < 0 ? -r : r;
-    const TWide absD = ADenominator < 0 ? -ADenominator : ADenominator;
-    if (2 * absR >= absD)
-        q += ((ANumerator < 0) != (ADenominator < 0)) ? -1 : 1;
-    return q;
-}
-
-// The operands with at most 10 decimals, so that their products stay well
-// inside 38 digits.
-TDecimal Operand(const TDecimal &AValue) {
-    const TDecimal v = AValue.Normalised();
-    return v.Scale() > 10 ? v.Rounded(10).Normalised() : v;
-}
-
-TDecimal Abs(const TDecimal &AValue) {
-    return AValue.IsNegative() ? -AValue : AValue;
-}
-
 // A rate that is not above 0 counts as 1.
 void MendRate(TTutar &A) {
     if (!(TDecimal() < A.DovizKuru))
         A.DovizKuru = TDecimal(1);
 }
-} // namespace
 
-TDecimal Multiply(const TDecimal &AValue, const TDecimal &AOther, int ADecimals) {
-    const TDecimal a = Operand(AValue), b = Operand(AOther);
-    const TWide product = MantissaOf(a) * MantissaOf(b);
-    const int scale = a.Scale() + b.Scale();
-    if (scale <= ADecimals)
-        return FromMantissa(product * Power10(ADecimals - scale), ADecimals);
-    return FromMantissa(DivideRounded(product, Power10(scale - ADecimals)), ADecimals);
-}
-
+// No divisor here is 0: the rate has been mended, a currency amount checked.
 TDecimal Divide(const TDecimal &AValue, const TDecimal &AOther, int ADecimals) {
-    const TDecimal a = Operand(AValue), b = Operand(AOther);
-    const TWide denominator = MantissaOf(b) * Power10(a.Scale());
-    if (denominator == 0)
-        return TDecimal();
-    const TWide numerator = MantissaOf(a) * Power10(b.Scale() + ADecimals);
-    return FromMantissa(DivideRounded(numerator, denominator), ADecimals);
+    return TDecimal::Divide(AValue, AOther, ADecimals).value_or(TDecimal());
 }
+} // namespace
 
 TTutar BorcChanged(TTutar A) {
     MendRate(A);
@@ -96,10 +49,10 @@ TTutar DovizTutariChanged(TTutar A) {
     MendRate(A);
     if (!A.DovizTutari.IsNegative()) {
         A.Alacak = TDecimal();
-        A.Borc = Multiply(A.DovizKuru, A.DovizTutari, 2);
+        A.Borc = TDecimal::Multiply(A.DovizKuru, A.DovizTutari, 2);
     } else {
         A.Borc = TDecimal();
-        A.Alacak = Multiply(A.DovizKuru, -A.DovizTutari, 2);
+        A.Alacak = TDecimal::Multiply(A.DovizKuru, -A.DovizTutari, 2);
     }
     return A;
 }
@@ -113,7 +66,7 @@ TDecimal ReopenedRate(const TDecimal &ABorc, const TDecimal &AAlacak,
                       const TDecimal &ADovizTutari) {
     if (ADovizTutari.IsZero())
         return TDecimal(1);
-    return Abs(Divide(ABorc + AAlacak, ADovizTutari, 4));
+    return Divide(ABorc + AAlacak, ADovizTutari, 4).Abs();
 }
 
 QString NewNoteCode(const QDateTime &AAt) {
@@ -141,9 +94,6 @@ QString SaveRefusal(const QString &AKod, const TDecimal &ABorc, const TDecimal &
 using namespace CariDekont;
 
 namespace {
-TDecimal DecimalOf(const TNumberEdit *AEdit) {
-    return TDecimal::FromDouble(AEdit->Value()).value_or(TDecimal());
-}
 
 TNumberEdit *AmountEdit(QWidget *AParent, const char *AName, int ADecimals,
                         const QString &AFormat) {
@@ -274,8 +224,8 @@ const TCariDekontPanel::TDoviz *TCariDekontPanel::ChosenCurrency() const {
 }
 
 TTutar TCariDekontPanel::Amounts() const {
-    return TTutar{DecimalOf(edtDekontBorc), DecimalOf(edtDekontAlacak),
-                  DecimalOf(edtDekontDovizKuru), DecimalOf(edtDekontDovizTutari)};
+    return TTutar{edtDekontBorc->Decimal(), edtDekontAlacak->Decimal(),
+                  edtDekontDovizKuru->Decimal(), edtDekontDovizTutari->Decimal()};
 }
 
 bool TCariDekontPanel::Handling() const {
@@ -299,10 +249,10 @@ template <typename THandler> void TCariDekontPanel::Handle(THandler AHandler) {
 }
 
 void TCariDekontPanel::ShowAmounts(const TTutar &A) {
-    edtDekontBorc->SetValue(A.Borc.ToDouble());
-    edtDekontAlacak->SetValue(A.Alacak.ToDouble());
-    edtDekontDovizKuru->SetValue(A.DovizKuru.ToDouble());
-    edtDekontDovizTutari->SetValue(A.DovizTutari.ToDouble());
+    edtDekontBorc->SetDecimal(A.Borc);
+    edtDekontAlacak->SetDecimal(A.Alacak);
+    edtDekontDovizKuru->SetDecimal(A.DovizKuru);
+    edtDekontDovizTutari->SetDecimal(A.DovizTutari);
 }
 
 void TCariDekontPanel::SetRights(bool ACanUpdate, bool ACanDelete) {
@@ -330,7 +280,7 @@ void TCariDekontPanel::NewNote() {
     edtDekontTarih->setText(MovementReport::DateText(QDate::currentDate()));
     // Setting the amounts to 0 would, through their handlers, clear the
     // currency amount as well.
-    ShowAmounts(TTutar{TDecimal(), TDecimal(), DecimalOf(edtDekontDovizKuru), TDecimal()});
+    ShowAmounts(TTutar{TDecimal(), TDecimal(), edtDekontDovizKuru->Decimal(), TDecimal()});
     edtDekontAciklama->clear();
     SetHandling(false);
     ShowPanel();

@@ -31,10 +31,6 @@ struct TTutar {
     TDecimal DovizTutari;
 };
 
-// AValue times / divided by AOther, rounded to ADecimals. Divide by 0 gives 0.
-TDecimal Multiply(const TDecimal &AValue, const TDecimal &AOther, int ADecimals);
-TDecimal Divide(const TDecimal &AValue, const TDecimal &AOther, int ADecimals);
-
 // The four handlers of the panel. Each first sets a rate that is not above 0
 // to 1.
 TTutar BorcChanged(TTutar A);        // Alacak 0, the currency amount from Borç

@@ -9,8 +9,10 @@
 #include "core/db/StoredProc.h"
 #include "core/forms/FieldGrid.h"
 #include "core/forms/FormHelpers.h"
+#include "core/forms/LookupField.h"
 #include "core/hooks/Hooks.h"
 #include "core/record/OtomatikKod.h"
+#include "core/record/Pictures.h"
 #include "core/session/CompanySettings.h"
 #include "core/session/Module.h"
 #include "core/session/Records.h"
@@ -18,7 +20,6 @@
 #include "core/text/TextRoutines.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
-#include "core/widgets/AlertWindow.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
 #include "stock/lookups/StokLists.h"
@@ -48,20 +49,11 @@ const QString kTelefonHint = QStringLiteral(
     "Telefon Numaraları (5XX XXX XX XX - 5XX XXX XX XX) şeklinde yazılmalıdır. Farklı "
     "telefon numaraları - işareti ile ayrılmalıdır.");
 const QString kAmountFormat = QStringLiteral("0,.#0");
-const QString kSaveWords = QStringLiteral("KAYIT İŞLEMİ YAPILAMAZ.!!!");
-const QString kDeleteWords = QStringLiteral("SİLME İŞLEMİ YAPILAMAZ.!!!");
 
 // The tab captions of pgMain, in page order.
 const char *const kPageCaptions[TfrmCariTanim::kPageCount] = {
     "Cari Bilgileri", "Kimlik", "Adres",       "Yetkili", "Kefil",
     "Özel Kod",       "Stok",   "Alt Cariler", "Hareket", "Sip. Kriterleri"};
-
-QLineEdit *HiddenEdit(QWidget *AParent, const char *AName) {
-    auto *e = new QLineEdit(AParent);
-    e->setObjectName(QLatin1String(AName));
-    e->setVisible(false);
-    return e;
-}
 
 void SetBase(QWidget *AEdit, const QColor &AColour) {
     QPalette palette = AEdit->palette();
@@ -70,13 +62,12 @@ void SetBase(QWidget *AEdit, const QColor &AColour) {
 }
 } // namespace
 
-TfrmCariTanim::TfrmCariTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(parent, AConn) {
+TfrmCariTanim::TfrmCariTanim(QWidget *parent, TConnection *AConn) : TPagedTanim(parent, AConn) {
     setObjectName(QStringLiteral("frmCariTanim"));
     setWindowTitle(QStringLiteral("Cari Tanımları"));
     pgMain->setTabText(CariTanimPage::Main, QString::fromUtf8(kPageCaptions[0]));
+    fTableName = QStringLiteral("CARI_MAIN");
     BuildGenel();
-    BindGenel();
-    ConnectLookups();
     CreatePages();
 
     // Creation, in order: the warehouses of the criteria page, both fuel
@@ -91,7 +82,6 @@ TfrmCariTanim::TfrmCariTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(pa
     btnPlaka->setVisible(true);
     SpecialCodeCaptions();
     fGridVisible = 2;
-    fTableName = QStringLiteral("CARI_MAIN");
     // A user who is no administrator reaches only the accounts assigned to
     // him; the condition reads the assignments whenever it runs.
     if (!CurrentUser || !CurrentUser->IsAdmin())
@@ -101,9 +91,11 @@ TfrmCariTanim::TfrmCariTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(pa
     // The first address's edits take the widths of the address table.
     if (const TTableDef *adres = TSchema::Company().Table(QStringLiteral("TBL_CARI_ADRES")))
         fBindings.ApplyDeclaration(*adres);
-    connect(pgMain, &QTabWidget::currentChanged, this, &TfrmCariTanim::PageChanged);
     FormCreate();
-    fPageIndex = pgMain->currentIndex();
+    // A new account, not saved yet, stays on page 0; whatever the page, the
+    // movement report shown belongs to the page left.
+    Sheets().Guard(kCariSeciniz, TTanimSheets::TGuardKind::SystemMessage, {},
+                   [this](int) { tbsHareketPanel->CloseReport(); });
     tbsHareketPanel->SetNoteRights(fCanUpdate, btnDelete->isEnabled());
     tbsHareketPanel->RestoreLayout();
 }
@@ -114,13 +106,32 @@ TfrmCariTanim::~TfrmCariTanim() = default;
 // Page 0
 
 void TfrmCariTanim::BuildGenel() {
+    // Declared in the order of the save's checks: the code, the name, the
+    // type, the currency, both price types, the group. A lookup's shown name
+    // is only loaded; its hidden ID is what the save sends; each lookup's
+    // default is the first row its list gives, read for every new account
+    // (none leaves it empty, and the save then names what is missing).
     TFieldGrid grid(pnlFields);
     grid.StretchControls();
-    auto lookup = [&](const char *AName) { return grid.Make<TLookupEdit>(QLatin1String(AName)); };
-    auto plain = [&](const char *AName) { return grid.Make<QLineEdit>(QLatin1String(AName)); };
-    auto number = [&](const char *AName, int ADecimals) {
-        auto *e = grid.Make<TNumberEdit>(QLatin1String(AName));
-        e->SetDecimalPlaces(ADecimals);
+    auto plain = [&](const char *AName, const char *AColumn, const char *ACaption,
+                     std::initializer_list<QWidget *> AExtras = {}) {
+        return AddField<QLineEdit>(grid, QLatin1String(AName), QLatin1String(AColumn),
+                                   QString::fromUtf8(ACaption), AExtras);
+    };
+    // An amount: 0 for a new account and for one stored without it.
+    const TValueAdapter zeroForNull{{},
+                                    [](QWidget *AControl, const TField &AValue) {
+                                        static_cast<TNumberEdit *>(AControl)->SetValue(
+                                            AValue.IsNull() ? 0 : AValue.AsFloat());
+                                    },
+                                    {},
+                                    {}};
+    auto amount = [&](const char *AName, const char *AColumn, const char *ACaption) {
+        TNumberEdit *e = AddField<TNumberEdit>(grid, QLatin1String(AName), QLatin1String(AColumn),
+                                               QString::fromUtf8(ACaption))
+                             .Adapt(zeroForNull)
+                             .Initial(0);
+        e->SetDecimalPlaces(2);
         e->SetDisplayFormat(kAmountFormat);
         return e;
     };
@@ -140,14 +151,24 @@ void TfrmCariTanim::BuildGenel() {
         b->setToolTip(QString::fromUtf8(AHint));
         return b;
     };
+    auto keep = [](TLookupField &AField, TLookupEdit *&AName, QLineEdit *&AID) {
+        AName = AField.NameEdit();
+        AID = AField.IDEdit();
+    };
+    auto first = [](const char *AProcedure, std::vector<std::pair<QString, QVariant>> AParameters,
+                    const char *ATextColumn) {
+        return TLookupDefault::FirstRow(QLatin1String(AProcedure), std::move(AParameters),
+                                        QLatin1String(ATextColumn));
+    };
 
-    cbAktif = grid.Make<QCheckBox>(QStringLiteral("cbAktif"));
+    cbAktif =
+        AddField<QCheckBox>(grid, QStringLiteral("cbAktif"), QStringLiteral("AKTIF"), QString())
+            .Initial(true);
     cbAktif->setText(QStringLiteral("Aktif"));
-    grid.Row(QString(), cbAktif);
-    edtCariKodu = plain("edtCariKodu");
     edtKodUzunluk = spin("edtKodUzunluk", 1, 20);
     btnCreateCariKodu = tool("btnCreateCariKodu", "Otomatik Cari Kodu Oluştur");
-    grid.Row(QStringLiteral("Cari Kodu"), edtCariKodu, {edtKodUzunluk, btnCreateCariKodu});
+    edtCariKodu = plain("edtCariKodu", "CARIKODU", "Cari Kodu", {edtKodUzunluk, btnCreateCariKodu})
+                      .Required(QStringLiteral("Cari Kodu Boş Geçilemez.!"));
     popCariKodu = new QMenu(this);
     popCariKodu->setObjectName(QStringLiteral("popCariKodu"));
     QAction *create = popCariKodu->addAction(QStringLiteral("Cari Kodu Oluştur"));
@@ -158,136 +179,188 @@ void TfrmCariTanim::BuildGenel() {
     connect(edtCariKodu, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &APos) { popCariKodu->popup(edtCariKodu->mapToGlobal(APos)); });
     connect(btnCreateCariKodu, &QToolButton::clicked, this, [this] { btnCreateCariKoduClick(); });
-    connect(edtCariKodu, &QLineEdit::textEdited, this, [this] { fKoduEdited = true; });
-    connect(edtCariKodu, &QLineEdit::editingFinished, this, [this] {
-        try {
-            edtCariKoduExit();
-        } catch (const EDatabaseError &e) {
-            Prompt().ErrorBox(e.Message);
-        }
-    });
+    // The code typed since the account was shown counts, even once the code
+    // tool has completed it; the account shown is not read again.
+    JumpOnTypedCode(edtCariKodu, QStringLiteral("CARIKODU"), {{}, true, TCodeJump::TSince::Load});
 
-    edtCariAdi = plain("edtCariAdi");
-    grid.Row(QStringLiteral("Cari Adı"), edtCariAdi);
-    edtCariTipi = lookup("edtCariTipi");
-    edtTipID = HiddenEdit(pnlFields, "edtTipID");
-    grid.Row(QStringLiteral("Cari Tipi"), edtCariTipi);
-    edtVergiDairesi = plain("edtVergiDairesi");
-    grid.Row(QStringLiteral("Vergi Dairesi"), edtVergiDairesi);
-    edtVergiNo = plain("edtVergiNo");
+    edtCariAdi = plain("edtCariAdi", "CARIADI", "Cari Adı")
+                     .Required(QStringLiteral("Cari Adı Boş Geçilemez.!"));
+    keep(AddLookup(grid, QStringLiteral("edtCariTipi"), QStringLiteral("Cari Tipi"),
+                   QStringLiteral("TIPADI"), QStringLiteral("edtTipID"), QStringLiteral("TIPID"))
+             .List<TfrmlstCariTip>(QStringLiteral("ACIKLAMA"))
+             .RequiredName(QStringLiteral("Cari Tipi Boş Geçilemez.!"))
+             .Default(first("SP_CARI_TIP_LIST;1", {{QStringLiteral("@TIP"), QStringLiteral("T")}},
+                            "ACIKLAMA")),
+         edtCariTipi, edtTipID);
+    edtVergiDairesi = plain("edtVergiDairesi", "VERGIDAIRESI", "Vergi Dairesi");
+    edtVergiNo = plain("edtVergiNo", "VERGINO", "Vergi No");
     // Typing takes digits only (Backspace still deletes).
     edtVergiNo->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtVergiNo));
-    grid.Row(QStringLiteral("Vergi No"), edtVergiNo);
-    edtKrediLimiti = number("edtKrediLimiti", 2);
-    grid.Row(QStringLiteral("Kredi Limiti"), edtKrediLimiti);
-    edtRiskLimiti = number("edtRiskLimiti", 2);
-    grid.Row(QStringLiteral("Risk Limiti"), edtRiskLimiti);
-    edtIndirim = number("edtIndirim", 2);
-    grid.Row(QStringLiteral("İndirim"), edtIndirim);
-    edtDovizTipi = lookup("edtDovizTipi");
-    edtDovizID = HiddenEdit(pnlFields, "edtDovizID");
-    grid.Row(QStringLiteral("Döviz Tipi"), edtDovizTipi);
-    edtAlisFiyatTipi = lookup("edtAlisFiyatTipi");
-    edtAlisFiyatID = HiddenEdit(pnlFields, "edtAlisFiyatID");
-    grid.Row(QStringLiteral("Alış Fiyat Tipi"), edtAlisFiyatTipi);
-    edtSatisFiyatTipi = lookup("edtSatisFiyatTipi");
-    edtSatisFiyatID = HiddenEdit(pnlFields, "edtSatisFiyatID");
-    grid.Row(QStringLiteral("Satış Fiyat Tipi"), edtSatisFiyatTipi);
-    edtGrupAdi = lookup("edtGrupAdi");
-    edtGrupID = HiddenEdit(pnlFields, "edtGrupID");
-    grid.Row(QStringLiteral("Grup Adı"), edtGrupAdi);
-    edtOdemeGunu = spin("edtOdemeGunu", 0, 28);
-    grid.Row(QStringLiteral("Ödeme Günü"), edtOdemeGunu);
-    edtTaksitSayisi = spin("edtTaksitSayisi", 0, 99);
+    edtKrediLimiti = amount("edtKrediLimiti", "KREDILIMITI", "Kredi Limiti");
+    edtRiskLimiti = amount("edtRiskLimiti", "RISKLIMITI", "Risk Limiti");
+    edtIndirim = amount("edtIndirim", "INDIRIM", "İndirim");
+    TLookupField &doviz = AddLookup(grid, QStringLiteral("edtDovizTipi"),
+                                    QStringLiteral("Döviz Tipi"), QStringLiteral("DOVIZADI"),
+                                    QStringLiteral("edtDovizID"), QStringLiteral("DOVIZID"));
+    keep(doviz, edtDovizTipi, edtDovizID);
+    doviz
+        .List(
+            [](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
+                const QString id = QStringLiteral("ID");
+                auto list = std::make_unique<TfrmlstMain>(false, id, QString(), QString(), AParent);
+                list->setObjectName(QStringLiteral("frmlstDoviz"));
+                list->setWindowTitle(QStringLiteral("Döviz Listesi"));
+                list->spList->SetConnection(AConn);
+                list->spList->SetProcedureName(QStringLiteral("SP_DOVIZ_MAIN_LIST;1"));
+                list->AddColumn(TListColumn{id, id, 0, false});
+                list->AddColumn(
+                    TListColumn{QStringLiteral("DOVIZKODU"), QStringLiteral("Döviz Kodu")});
+                list->AddColumn(
+                    TListColumn{QStringLiteral("DOVIZADI"), QStringLiteral("Döviz Adı")});
+                return list;
+            },
+            QStringLiteral("DOVIZADI"))
+        .RequiredName(QStringLiteral("Döviz Tipi Boş Geçilemez.!"))
+        .Default(first("SP_DOVIZ_MAIN_LIST;1",
+                       {{QStringLiteral("@DOVIZKODU"), QStringLiteral("TL")}}, "DOVIZADI"));
+    // The price-type list shows the side it is opened for.
+    const struct {
+        const char *Name, *Caption, *Column, *IDName, *IDColumn, *Side, *Refusal;
+        TLookupEdit *&Edit;
+        QLineEdit *&ID;
+    } prices[] = {{"edtAlisFiyatTipi", "Alış Fiyat Tipi", "ALISFIYATTIPI", "edtAlisFiyatID",
+                   "ALISFIYATID", "A", "Alış Fiyat Tipi Boş Geçilemez.!", edtAlisFiyatTipi,
+                   edtAlisFiyatID},
+                  {"edtSatisFiyatTipi", "Satış Fiyat Tipi", "SATISFIYATTIPI", "edtSatisFiyatID",
+                   "SATISFIYATID", "S", "Satış Fiyat Tipi Boş Geçilemez.!", edtSatisFiyatTipi,
+                   edtSatisFiyatID}};
+    for (const auto &p : prices) {
+        const QString side = QLatin1String(p.Side);
+        TLookupField &price =
+            AddLookup(grid, QLatin1String(p.Name), QString::fromUtf8(p.Caption),
+                      QLatin1String(p.Column), QLatin1String(p.IDName), QLatin1String(p.IDColumn));
+        keep(price, p.Edit, p.ID);
+        price.List<TfrmlstFiyatTip>(QStringLiteral("ACIKLAMA"))
+            .Around([side] { LookupAlisSatis = side; }, [] { LookupAlisSatis.clear(); })
+            .Required(QString::fromUtf8(p.Refusal))
+            .Default(first("SP_FIYAT_TIP_LIST;1",
+                           {{QStringLiteral("@ALISSATIS"), side},
+                            {QStringLiteral("@GECERLIFIYAT"), QStringLiteral("E")}},
+                           "ACIKLAMA"));
+    }
+    keep(AddLookup(grid, QStringLiteral("edtGrupAdi"), QStringLiteral("Grup Adı"),
+                   QStringLiteral("GRUPADI"), QStringLiteral("edtGrupID"), QStringLiteral("GRUPID"))
+             .List<TfrmlstGrupCari>(QStringLiteral("GRUPADI"))
+             .Required(QStringLiteral("Grup Adı Boş Geçilemez.!"))
+             .Default(first("SP_CARI_GRUP_LIST;1", {}, "GRUPADI")),
+         edtGrupAdi, edtGrupID);
+    edtOdemeGunu = AddField<QSpinBox>(grid, QStringLiteral("edtOdemeGunu"),
+                                      QStringLiteral("ODEMEGUNU"), QStringLiteral("Ödeme Günü"));
+    edtOdemeGunu->setRange(0, 28);
     btnTaksitRaporu = button("btnTaksitRaporu", "Taksit Bilgileri");
-    grid.Row(QStringLiteral("Taksit Sayısı"), edtTaksitSayisi, {btnTaksitRaporu});
-    edtEMail = plain("edtEMail");
+    edtTaksitSayisi =
+        AddField<QSpinBox>(grid, QStringLiteral("edtTaksitSayisi"), QStringLiteral("TAKSITSAYISI"),
+                           QStringLiteral("Taksit Sayısı"), {btnTaksitRaporu});
+    edtTaksitSayisi->setRange(0, 99);
     btnMailList = tool("btnMailList", "");
-    grid.Row(QStringLiteral("Email"), edtEMail, {btnMailList});
-    edtWebAdresi = plain("edtWebAdresi");
-    grid.Row(QStringLiteral("Web Adresi"), edtWebAdresi);
+    edtEMail = plain("edtEMail", "EMAIL", "Email", {btnMailList});
+    edtWebAdresi = plain("edtWebAdresi", "WEBADRESI", "Web Adresi");
     // The stored password is a hash: the edit never shows it and starts empty
-    // for every account; what is typed into it replaces the stored one.
-    edtPassword = plain("edtPassword");
-    edtPassword->setEchoMode(QLineEdit::Password);
-    edtPassword->setMaxLength(100);
+    // for every account; only a password typed into it goes to the save and
+    // replaces the stored one, an empty edit leaves it as it is.
     btnB2BYetki = button("btnB2BYetki", "B2B Yetkileri");
-    grid.Row(QStringLiteral("B2B Şifresi"), edtPassword, {btnB2BYetki});
-    edtMuhasebeKodu = lookup("edtMuhasebeKodu");
-    grid.Row(QStringLiteral("Muhasebe Kodu"), edtMuhasebeKodu);
-    edtAciklama = grid.Make<QPlainTextEdit>(QStringLiteral("edtAciklama"));
+    edtPassword = plain("edtPassword", "PASSWORD", "B2B Şifresi", {btnB2BYetki})
+                      .UnsetWhenBlank()
+                      .Adapt(TValueAdapter{
+                          {},
+                          [](QWidget *AControl, const TField &) {
+                              static_cast<QLineEdit *>(AControl)->clear();
+                          },
+                          [](const QWidget *AControl) {
+                              return static_cast<const QLineEdit *>(AControl)->text().isEmpty();
+                          },
+                          {}});
+    edtPassword->setEchoMode(QLineEdit::Password);
+    edtMuhasebeKodu =
+        AddField<TLookupEdit>(grid, QStringLiteral("edtMuhasebeKodu"),
+                              QStringLiteral("MUHASEBEKODU"), QStringLiteral("Muhasebe Kodu"))
+            .UnsetWhenBlank();
+    connect(edtMuhasebeKodu, &TLookupEdit::LookupRequested, this,
+            [this] { edtMuhasebeKoduButtonClick(); });
+    edtAciklama = AddField<QPlainTextEdit>(grid, QStringLiteral("edtAciklama"),
+                                           QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"));
     edtAciklama->setMaximumHeight(4 * edtAciklama->fontMetrics().height());
     connect(edtAciklama, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = edtAciklama->toPlainText();
         if (text.size() > 100)
             edtAciklama->setPlainText(text.left(100));
     });
-    grid.Row(QStringLiteral("Açıklama"), edtAciklama);
-    edtBakiye = plain("edtBakiye");
+    btnBakiye = tool("btnBakiye", "Cari Bakiye Raporu");
+    edtBakiye =
+        plain("edtBakiye", "BAKIYE", "Bakiye", {btnBakiye})
+            .LoadOnly()
+            .Adapt(TValueAdapter{
+                {},
+                [](QWidget *AControl, const TField &AValue) {
+                    static_cast<QLineEdit *>(AControl)->setText(
+                        AValue.IsNull() ? FormatFloat(kAmountFormat, 0.0)
+                                        : FormatFloat(kAmountFormat, AValue.AsDecimal()));
+                },
+                {},
+                [](QWidget *AControl) {
+                    static_cast<QLineEdit *>(AControl)->setText(FormatFloat(kAmountFormat, 0.0));
+                }});
     edtBakiye->setReadOnly(true);
     edtBakiye->setAlignment(Qt::AlignRight);
     edtBakiye->setStyleSheet(
         QStringLiteral("QLineEdit { color: lime; background: black; font-weight: bold; }"));
-    btnBakiye = tool("btnBakiye", "Cari Bakiye Raporu");
-    grid.Row(QStringLiteral("Bakiye"), edtBakiye, {btnBakiye});
     btnOtomasyonList = button("btnOtomasyonList", "Otomasyon Kodları");
     btnPlaka = button("btnPlaka", "Key-Plaka Tanımları");
     grid.Row(QString(), btnOtomasyonList, {btnPlaka});
 
     // The picture fills a frame as wide as the edits; its path shows where
     // no picture covers it.
-    pnlImage = grid.Make<QLabel>(QStringLiteral("pnlImage"));
-    pnlImage->setFrameShape(QFrame::StyledPanel);
-    pnlImage->setAlignment(Qt::AlignCenter);
-    pnlImage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    pnlImage->setFixedHeight(8 * pnlImage->fontMetrics().height());
-    ImgResim = new QLabel(pnlImage);
-    ImgResim->setObjectName(QStringLiteral("ImgResim"));
-    ImgResim->setScaledContents(true);
-    ImgResim->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    auto *picture = new QVBoxLayout(pnlImage);
-    picture->setContentsMargins(1, 1, 1, 1);
-    picture->addWidget(ImgResim);
-    PopImage = new QMenu(this);
-    PopImage->setObjectName(QStringLiteral("PopImage"));
-    connect(PopImage->addAction(QStringLiteral("Resim &Yükle")), &QAction::triggered, this,
-            [this] { LoadPicture(); });
-    connect(PopImage->addAction(QStringLiteral("Resim &Sil")), &QAction::triggered, this,
-            [this] { DeletePicture(); });
-    for (QWidget *w : {static_cast<QWidget *>(pnlImage), static_cast<QWidget *>(ImgResim)}) {
-        w->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(w, &QWidget::customContextMenuRequested, this,
-                [this, w](const QPoint &APos) { PopImage->popup(w->mapToGlobal(APos)); });
-    }
+    pnlImage = new TPicturePanel(pnlFields, this);
+    ImgResim = pnlImage->ImgResim;
+    PopImage = pnlImage->PopImage;
     grid.Row(QStringLiteral("Resim"), pnlImage);
+    Bind(pnlImage, QStringLiteral("RESIM")).PictureFile();
 
-    // The first address.
+    // The first address; its ID only when it has one, its region only when
+    // one is chosen.
     gbAdres = new QGroupBox(QStringLiteral("Adres Bilgileri"), pnlFields);
     gbAdres->setObjectName(QStringLiteral("gbAdres"));
     TFieldGrid adres(gbAdres);
-    auto adresEdit = [&](const char *AName, const char *ACaption) {
-        auto *e = adres.Make<QLineEdit>(QLatin1String(AName));
-        adres.Row(QString::fromUtf8(ACaption), e);
-        return e;
+    auto adresEdit = [&](const char *AName, const char *AColumn, const char *ACaption) {
+        return AddField<QLineEdit>(adres, QLatin1String(AName), QLatin1String(AColumn),
+                                   QString::fromUtf8(ACaption));
     };
-    edtCariAdresID = HiddenEdit(gbAdres, "edtCariAdresID");
-    edtCariSubeAdi = adresEdit("edtCariSubeAdi", "Şube Adı");
-    edtCariAdres = adresEdit("edtCariAdres", "Adres");
-    edtCariIl = adresEdit("edtCariIl", "İl");
-    edtCariIlce = adresEdit("edtCariIlce", "İlçe");
-    edtCariPostaKodu = adresEdit("edtCariPostaKodu", "Posta Kodu");
-    edtCariTelefon = adres.Make<QPlainTextEdit>(QStringLiteral("edtCariTelefon"));
+    edtCariAdresID = adres.Hidden(QStringLiteral("edtCariAdresID"));
+    Bind(edtCariAdresID, QStringLiteral("ADRESID"))
+        .UnsetWhenBlank()
+        .SetColumnType(int(TColumnType::Integer));
+    edtCariSubeAdi = adresEdit("edtCariSubeAdi", "SUBEADI", "Şube Adı");
+    edtCariAdres = adresEdit("edtCariAdres", "ADRES", "Adres");
+    edtCariIl = adresEdit("edtCariIl", "IL", "İl");
+    edtCariIlce = adresEdit("edtCariIlce", "ILCE", "İlçe");
+    edtCariPostaKodu = adresEdit("edtCariPostaKodu", "POSTAKODU", "Posta Kodu");
+    edtCariTelefon = AddField<QPlainTextEdit>(adres, QStringLiteral("edtCariTelefon"),
+                                              QStringLiteral("TELEFON"), QStringLiteral("Telefon"));
     edtCariTelefon->setToolTip(kTelefonHint);
     edtCariTelefon->setMaximumHeight(3 * edtCariTelefon->fontMetrics().height());
-    adres.Row(QStringLiteral("Telefon"), edtCariTelefon);
-    edtCariFax = adresEdit("edtCariFax", "Fax");
-    edtCariBolge = adres.Make<TLookupEdit>(QStringLiteral("edtCariBolge"));
-    adres.Row(QStringLiteral("Bölge"), edtCariBolge);
-    edtCariBolgeID = HiddenEdit(gbAdres, "edtCariBolgeID");
-    edtCariRotaNo = adres.Make<QSpinBox>(QStringLiteral("edtCariRotaNo"));
+    edtCariFax = adresEdit("edtCariFax", "FAX", "Fax");
+    keep(AddLookup(adres, QStringLiteral("edtCariBolge"), QStringLiteral("Bölge"),
+                   QStringLiteral("BOLGE"), QStringLiteral("edtCariBolgeID"),
+                   QStringLiteral("BOLGEID"))
+             .List<TfrmlstBolge>(QStringLiteral("BOLGE"))
+             .UnsetWhenBlank()
+             .Default(first("SP_BOLGE_LIST;1", {}, "BOLGE")),
+         edtCariBolge, edtCariBolgeID);
+    edtCariRotaNo = AddField<QSpinBox>(adres, QStringLiteral("edtCariRotaNo"),
+                                       QStringLiteral("ROTANO"), QStringLiteral("Rota No"))
+                        .Initial(1);
     edtCariRotaNo->setRange(0, 999999);
-    adres.Row(QStringLiteral("Rota No"), edtCariRotaNo);
     grid.Layout()->addWidget(gbAdres, 0, 5, grid.CurrentRow(), 1, Qt::AlignTop);
 
     lblInfo = new QLabel(this);
@@ -313,105 +386,6 @@ void TfrmCariTanim::BuildGenel() {
     connect(btnBakiye, &QToolButton::clicked, this, [this] { btnBakiyeClick(); });
 }
 
-void TfrmCariTanim::BindGenel() {
-    auto bind = [this](QWidget *AControl, const char *AColumn) -> TFieldBinding & {
-        return Bind(AControl, QLatin1String(AColumn));
-    };
-    // Declared in the order of the save's checks: the code, the name, the
-    // type, the currency, both price types, the group. A lookup's shown name
-    // is only loaded; its hidden ID is what the save sends.
-    bind(cbAktif, "AKTIF");
-    bind(edtCariKodu, "CARIKODU").Required(QStringLiteral("Cari Kodu Boş Geçilemez.!"));
-    bind(edtCariAdi, "CARIADI").Required(QStringLiteral("Cari Adı Boş Geçilemez.!"));
-    bind(edtCariTipi, "TIPADI").LoadOnly().Required(QStringLiteral("Cari Tipi Boş Geçilemez.!"));
-    bind(edtTipID, "TIPID");
-    bind(edtVergiDairesi, "VERGIDAIRESI");
-    bind(edtVergiNo, "VERGINO");
-    bind(edtKrediLimiti, "KREDILIMITI");
-    bind(edtRiskLimiti, "RISKLIMITI");
-    bind(edtIndirim, "INDIRIM");
-    bind(edtDovizTipi, "DOVIZADI")
-        .LoadOnly()
-        .Required(QStringLiteral("Döviz Tipi Boş Geçilemez.!"));
-    bind(edtDovizID, "DOVIZID");
-    bind(edtAlisFiyatTipi, "ALISFIYATTIPI").LoadOnly();
-    bind(edtAlisFiyatID, "ALISFIYATID").Required(QStringLiteral("Alış Fiyat Tipi Boş Geçilemez.!"));
-    bind(edtSatisFiyatTipi, "SATISFIYATTIPI").LoadOnly();
-    bind(edtSatisFiyatID, "SATISFIYATID")
-        .Required(QStringLiteral("Satış Fiyat Tipi Boş Geçilemez.!"));
-    bind(edtGrupAdi, "GRUPADI").LoadOnly();
-    bind(edtGrupID, "GRUPID").Required(QStringLiteral("Grup Adı Boş Geçilemez.!"));
-    bind(edtOdemeGunu, "ODEMEGUNU");
-    bind(edtTaksitSayisi, "TAKSITSAYISI");
-    bind(edtEMail, "EMAIL");
-    bind(edtWebAdresi, "WEBADRESI");
-    bind(edtAciklama, "ACIKLAMA");
-    bind(edtMuhasebeKodu, "MUHASEBEKODU").UnsetWhenBlank();
-    // The first address; its ID only when it has one, its region only when
-    // one is chosen.
-    bind(edtCariAdresID, "ADRESID").UnsetWhenBlank().SetColumnType(int(TColumnType::Integer));
-    bind(edtCariSubeAdi, "SUBEADI");
-    bind(edtCariAdres, "ADRES");
-    bind(edtCariIl, "IL");
-    bind(edtCariIlce, "ILCE");
-    bind(edtCariPostaKodu, "POSTAKODU");
-    bind(edtCariTelefon, "TELEFON");
-    bind(edtCariFax, "FAX");
-    bind(edtCariBolge, "BOLGE").LoadOnly();
-    bind(edtCariBolgeID, "BOLGEID").UnsetWhenBlank();
-    bind(edtCariRotaNo, "ROTANO");
-}
-
-void TfrmCariTanim::ConnectLookups() {
-    auto on = [this](TLookupEdit *AEdit, std::function<void()> AOpen) {
-        connect(AEdit, &TLookupEdit::LookupRequested, this, [AOpen] {
-            try {
-                AOpen();
-            } catch (const EDatabaseError &e) {
-                Prompt().ErrorBox(e.Message);
-            }
-        });
-    };
-    const QString id = QStringLiteral("ID");
-    on(edtCariTipi, [this, id] {
-        TfrmlstCariTip list(this, &Connection());
-        list.SetParameters(edtTipID, id, edtCariTipi, QStringLiteral("ACIKLAMA"));
-        RunModal(list);
-    });
-    on(edtDovizTipi, [this, id] {
-        TfrmlstMain list(false, id, QString(), QString(), this);
-        list.setObjectName(QStringLiteral("frmlstDoviz"));
-        list.setWindowTitle(QStringLiteral("Döviz Listesi"));
-        list.spList->SetConnection(&Connection());
-        list.spList->SetProcedureName(QStringLiteral("SP_DOVIZ_MAIN_LIST;1"));
-        list.AddColumn(TListColumn{id, id, 0, false});
-        list.AddColumn(TListColumn{QStringLiteral("DOVIZKODU"), QStringLiteral("Döviz Kodu")});
-        list.AddColumn(TListColumn{QStringLiteral("DOVIZADI"), QStringLiteral("Döviz Adı")});
-        list.SetParameters(edtDovizID, id, edtDovizTipi, QStringLiteral("DOVIZADI"));
-        RunModal(list);
-    });
-    for (auto [edit, idEdit, side] : {std::tuple{edtAlisFiyatTipi, edtAlisFiyatID, "A"},
-                                      std::tuple{edtSatisFiyatTipi, edtSatisFiyatID, "S"}})
-        on(edit, [this, edit, idEdit, side, id] {
-            LookupAlisSatis = QLatin1String(side);
-            TfrmlstFiyatTip list(this, &Connection());
-            list.SetParameters(idEdit, id, edit, QStringLiteral("ACIKLAMA"));
-            RunModal(list);
-            LookupAlisSatis.clear();
-        });
-    on(edtGrupAdi, [this, id] {
-        TfrmlstGrupCari list(this, &Connection());
-        list.SetParameters(edtGrupID, id, edtGrupAdi, QStringLiteral("GRUPADI"));
-        RunModal(list);
-    });
-    on(edtCariBolge, [this, id] {
-        TfrmlstBolge list(this, &Connection());
-        list.SetParameters(edtCariBolgeID, id, edtCariBolge, QStringLiteral("BOLGE"));
-        RunModal(list);
-    });
-    on(edtMuhasebeKodu, [this] { edtMuhasebeKoduButtonClick(); });
-}
-
 // ---------------------------------------------------------------------------
 // Pages
 
@@ -432,25 +406,17 @@ void TfrmCariTanim::CreatePages() {
     hareket->addWidget(tbsHareketPanel);
     tbsKriter = new TCariKriterPage(*this, pgMain);
 
-    fSheets[CariTanimPage::Main].Sheet = tbsGenel;
-    const std::pair<int, TCariPage *> pages[] = {
-        {CariTanimPage::Kimlik, tbsCariKimlik}, {CariTanimPage::Adres, tbsAdres},
-        {CariTanimPage::Yetkili, tbsYetkili},   {CariTanimPage::Kefil, tbsKefil},
-        {CariTanimPage::OzelKod, tbsOzelKod},   {CariTanimPage::Stok, tbsStok},
-        {CariTanimPage::AltCari, tbsAltCari},   {CariTanimPage::Kriter, tbsKriter}};
-    for (int index = 1; index < kPageCount; ++index) {
-        QWidget *sheet = tbsHareket;
-        for (const auto &[i, page] : pages)
-            if (i == index) {
-                sheet = page;
-                fSheets[size_t(index)] = SheetOf(page);
-            }
-        pgMain->insertTab(index, sheet, QString::fromUtf8(kPageCaptions[index]));
-    }
+    Sheets().Set(CariTanimPage::Main, TTanimSheet{tbsGenel});
+    for (TCariPage *page : std::initializer_list<TCariPage *>{
+             tbsCariKimlik, tbsAdres, tbsYetkili, tbsKefil, tbsOzelKod, tbsStok, tbsAltCari})
+        Sheets().Add(page);
     // The movement page has no rows of its own: the toolbar does nothing there.
-    fSheets[CariTanimPage::Hareket] = TTanimSheet{};
-    fSheets[CariTanimPage::Hareket].Sheet = tbsHareket;
-    fSheets[CariTanimPage::Hareket].Report = true;
+    pgMain->insertTab(CariTanimPage::Hareket, tbsHareket,
+                      QString::fromUtf8(kPageCaptions[CariTanimPage::Hareket]));
+    TTanimSheet movements{tbsHareket};
+    movements.Report = true;
+    Sheets().Set(CariTanimPage::Hareket, movements);
+    Sheets().Add(tbsKriter);
     // A note changes the balance shown on page 0.
     connect(tbsHareketPanel, &TCariHareketPanel::AccountChanged, this, [this] {
         try {
@@ -483,35 +449,6 @@ int TfrmCariTanim::ActivePage() const {
     return index >= 0 && index < kPageCount ? index : int(CariTanimPage::Main);
 }
 
-TTanimSheet &TfrmCariTanim::Sheet() {
-    return fSheets[size_t(ActivePage())];
-}
-
-QString TfrmCariTanim::ParentID() const {
-    return edtID->text().trimmed();
-}
-
-bool TfrmCariTanim::IsActivePage(const QWidget *APage) const {
-    const QWidget *current = pgMain->currentWidget();
-    return APage && current && (current == APage || current->isAncestorOf(APage));
-}
-
-bool TfrmCariTanim::SaveProlog() {
-    return TfrmTanim::btnSaveClick();
-}
-
-bool TfrmCariTanim::DeleteProlog() {
-    return LoginRowAllows(kDeleteWords);
-}
-
-void TfrmCariTanim::AfterPageSave() {
-    if (GetSetting(Connection(), QStringLiteral("KAYITSONRASIYENIKAYIT")) == QLatin1String("1") &&
-        btnNew->isEnabled())
-        btnNewClick();
-    else if (dmdPrj)
-        dmdPrj->AlertOk()->Show();
-}
-
 void TfrmCariTanim::ReloadMain() {
     if (!ParentID().isEmpty())
         FindID(ParentID());
@@ -529,56 +466,19 @@ QString TfrmCariTanim::InfoText() const {
     return lblInfo->text();
 }
 
-void TfrmCariTanim::KimlikClear() {
-    if (tbsCariKimlik)
-        tbsCariKimlik->Clear();
-}
-void TfrmCariTanim::AdresClear() {
-    if (tbsAdres)
-        tbsAdres->Clear();
-}
-void TfrmCariTanim::YetkiliClear() {
-    if (tbsYetkili)
-        tbsYetkili->Clear();
-}
-void TfrmCariTanim::KefilClear() {
-    if (tbsKefil)
-        tbsKefil->Clear();
-}
-void TfrmCariTanim::OzelKodClear() {
-    if (tbsOzelKod)
-        tbsOzelKod->Clear();
-}
-void TfrmCariTanim::StokClear() {
-    if (tbsStok)
-        tbsStok->Clear();
-}
-void TfrmCariTanim::AltClear() {
-    if (tbsAltCari)
-        tbsAltCari->Clear();
-}
-void TfrmCariTanim::KriterClear() {
-    if (tbsKriter)
-        tbsKriter->Clear();
-}
-
 // ---------------------------------------------------------------------------
 // Clearing and the new-account defaults
 
 void TfrmCariTanim::Clear() {
     // In place of the base's: the page in view only, and never a switch of
     // page. The special codes keep their row and the movements have none.
-    switch (ActivePage()) {
-    case CariTanimPage::Main:
-        ClearGenel(true);
+    if (ActivePage() == CariTanimPage::OzelKod)
         return;
-    case CariTanimPage::OzelKod:
-    case CariTanimPage::Hareket:
-        return;
-    default:
-        if (Sheet().Clear)
-            Sheet().Clear();
-    }
+    TPagedTanim::Clear();
+}
+
+void TfrmCariTanim::MainClear() {
+    ClearGenel(true);
 }
 
 void TfrmCariTanim::ClearGenel(bool ADefaults) {
@@ -591,67 +491,13 @@ void TfrmCariTanim::ClearGenel(bool ADefaults) {
     fPendingKod.reset();
     fLoadedVersion = QVariant();
     fBindings.Clear();
-    fKoduEdited = false;
-    cbAktif->setChecked(true);
-    for (TNumberEdit *e : {edtKrediLimiti, edtRiskLimiti, edtIndirim})
-        e->SetValue(0);
-    edtBakiye->setText(FormatFloat(kAmountFormat, 0.0));
-    edtOdemeGunu->setValue(0);
-    edtTaksitSayisi->setValue(0);
+    ForgetTypedCodes();
     lblInfo->clear();
-    edtPassword->clear();
-    ImgResim->clear();
-    pnlImage->clear();
-    edtCariRotaNo->setValue(1);
     tbsHareketPanel->SetAccount(QString(), QString());
     if (!ADefaults)
         return;
     edtCariKodu->setText(ReadIni(QStringLiteral("DB"), QStringLiteral("CARIKODBEGIN")));
-    ReadNewDefaults();
-}
-
-void TfrmCariTanim::ReadNewDefaults() {
-    // Each default is the first row its procedure gives; none leaves it empty,
-    // and the save then names what is missing.
-    struct TDefault {
-        const char *Procedure;
-        std::vector<std::pair<const char *, const char *>> Parameters;
-        QLineEdit *ID;
-        QLineEdit *Text;
-        const char *TextColumn;
-    };
-    const TDefault defaults[] = {
-        {"SP_BOLGE_LIST;1", {}, edtCariBolgeID, edtCariBolge, "BOLGE"},
-        {"SP_CARI_GRUP_LIST;1", {}, edtGrupID, edtGrupAdi, "GRUPADI"},
-        {"SP_CARI_TIP_LIST;1", {{"@TIP", "T"}}, edtTipID, edtCariTipi, "ACIKLAMA"},
-        {"SP_DOVIZ_MAIN_LIST;1", {{"@DOVIZKODU", "TL"}}, edtDovizID, edtDovizTipi, "DOVIZADI"},
-        {"SP_FIYAT_TIP_LIST;1",
-         {{"@ALISSATIS", "A"}, {"@GECERLIFIYAT", "E"}},
-         edtAlisFiyatID,
-         edtAlisFiyatTipi,
-         "ACIKLAMA"},
-        {"SP_FIYAT_TIP_LIST;1",
-         {{"@ALISSATIS", "S"}, {"@GECERLIFIYAT", "E"}},
-         edtSatisFiyatID,
-         edtSatisFiyatTipi,
-         "ACIKLAMA"},
-    };
-    TStoredProc sp(&Connection());
-    for (const TDefault &d : defaults) {
-        sp.Close();
-        sp.SetProcedureName(QLatin1String(d.Procedure));
-        sp.Parameters.Refresh();
-        for (const auto &[name, value] : d.Parameters)
-            sp.ParamByName(QLatin1String(name)) = QLatin1String(value);
-        sp.Open();
-        d.ID->clear();
-        d.Text->clear();
-        if (sp.Eof())
-            continue;
-        d.ID->setText(sp.FieldByName(QStringLiteral("ID")).AsString());
-        d.Text->setText(sp.FieldByName(QLatin1String(d.TextColumn)).AsString());
-    }
-    sp.Close();
+    fBindings.ApplyDefaults();
 }
 
 // ---------------------------------------------------------------------------
@@ -665,42 +511,25 @@ void TfrmCariTanim::spBrowseAfterScroll() {
         ClearGenel(false);
     else
         Clear();
-    AdresClear();
-    OzelKodClear();
-    KriterClear();
-    KimlikClear();
-    YetkiliClear();
-    KefilClear();
-    StokClear();
-    AltClear();
+    Sheets().ClearAll();
     TfrmTanim::spBrowseAfterScroll();
     if (hasRow)
         FillGenel();
     else
         ClearGenel(false);
-    for (TCariPage *page :
-         std::initializer_list<TCariPage *>{tbsAdres, tbsOzelKod, tbsCariKimlik, tbsYetkili,
-                                            tbsKefil, tbsStok, tbsAltCari, tbsKriter})
-        page->Load();
+    Sheets().LoadAll();
     ShowEFaturaMark();
 }
 
 void TfrmCariTanim::FillGenel() {
     // The bound fields came with the base's load; these are the irregular ones.
-    TStoredProc &sp = *spBrowse;
+    // The list never gives the stored password; a typed one goes with the
+    // account left.
+    edtPassword->clear();
     const QString kod = edtCariKodu->text();
     fOncekiKod = kod;
-    fKoduEdited = false;
     edtKodUzunluk->setValue(qBound(1, int(kod.size()), 20));
     AccountLine();
-    for (TNumberEdit *e : {edtKrediLimiti, edtRiskLimiti, edtIndirim})
-        if (e->IsEmpty())
-            e->SetValue(0);
-    const TField bakiye = sp.FieldByName(QStringLiteral("BAKIYE"));
-    edtBakiye->setText(bakiye.IsNull() ? FormatFloat(kAmountFormat, 0.0)
-                                       : FormatFloat(kAmountFormat, bakiye.AsDecimal()));
-    edtPassword->clear();
-    ShowPicture(sp.FieldByName(QStringLiteral("RESIM")).AsString());
     ShowFuelButtons(true);
     tbsHareketPanel->SetAccount(ParentID(), edtCariAdi->text());
 }
@@ -735,19 +564,9 @@ void TfrmCariTanim::ShowEFaturaMark() {
 }
 
 // ---------------------------------------------------------------------------
-// New, cancel, delete, moving
+// New
 
-void TfrmCariTanim::btnNewClick() {
-    switch (ActivePage()) {
-    case CariTanimPage::Main:
-        break;
-    case CariTanimPage::Hareket:
-        return;
-    default:
-        if (Sheet().New)
-            Sheet().New();
-        return;
-    }
+void TfrmCariTanim::MainNew() {
     TfrmTanim::btnNewClick();
     edtCariKodu->setFocus();
     spDo->SetProcedureName(QStringLiteral("SP_OTOMATIK_KOD_BROWSE;1"));
@@ -760,63 +579,6 @@ void TfrmCariTanim::btnNewClick() {
     // The save fills the code from the series: the name comes first.
     if (kodId != 0)
         edtCariAdi->setFocus();
-}
-
-void TfrmCariTanim::btnDeleteClick() {
-    switch (ActivePage()) {
-    case CariTanimPage::Main:
-        // The ledger's reference refuses an account with movements; the
-        // database's text says so.
-        TfrmTanim::btnDeleteClick();
-        return;
-    case CariTanimPage::Hareket:
-        return;
-    default:
-        if (Sheet().Delete)
-            Sheet().Delete();
-    }
-}
-
-void TfrmCariTanim::btnCancelClick() {
-    switch (ActivePage()) {
-    case CariTanimPage::Main:
-        TfrmTanim::btnCancelClick();
-        return;
-    case CariTanimPage::Hareket:
-        return;
-    default:
-        if (Sheet().Cancel)
-            Sheet().Cancel();
-    }
-}
-
-void TfrmCariTanim::Navigate(TNavigationType AType) {
-    switch (ActivePage()) {
-    case CariTanimPage::Main:
-        Navigation(AType);
-        return;
-    case CariTanimPage::Hareket:
-        return;
-    default:
-        if (Sheet().Navigate)
-            Sheet().Navigate(AType);
-    }
-}
-
-void TfrmCariTanim::btnFirstClick() {
-    Navigate(ntFirst);
-}
-
-void TfrmCariTanim::btnPriorClick() {
-    Navigate(ntPrior);
-}
-
-void TfrmCariTanim::btnNextClick() {
-    Navigate(ntNext);
-}
-
-void TfrmCariTanim::btnLastClick() {
-    Navigate(ntLast);
 }
 
 void TfrmCariTanim::btnPrintClick() {
@@ -862,23 +624,7 @@ bool TfrmCariTanim::AcceptPage(int AIndex) {
     return false;
 }
 
-void TfrmCariTanim::PageChanged(int AIndex) {
-    if (fRevertingPage)
-        return;
-    // A new account, not saved yet, stays on page 0.
-    if (!AcceptPage(AIndex)) {
-        fRevertingPage = true;
-        pgMain->setCurrentIndex(fPageIndex);
-        fRevertingPage = false;
-        return;
-    }
-    fPageIndex = AIndex;
-}
-
 void TfrmCariTanim::FormClose() {
     tbsHareketPanel->SaveLayout();
-    for (const TTanimSheet &sheet : fSheets)
-        if (sheet.Close)
-            sheet.Close();
-    TfrmTanim::FormClose();
+    TPagedTanim::FormClose();
 }

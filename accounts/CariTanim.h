@@ -1,9 +1,6 @@
 #pragma once
 #include "accounts/CariTanimPages.h"
-#include "core/forms/Tanim.h"
-
-#include <QImage>
-#include <array>
+#include "core/forms/PagedTanim.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,12 +15,13 @@ class QToolButton;
 class TCariHareketPanel;
 class TLookupEdit;
 class TNumberEdit;
+class TPicturePanel;
 
 // The current-account card ("Cari Tanımları"): the account with its first
 // address on the first page, its identity, addresses, contacts, guarantors,
 // special codes, stocks, sub-accounts, movements and order criteria on nine
 // pages of their own. Every toolbar button acts on the page in view.
-class TfrmCariTanim : public TfrmTanim, public ICariTanimHost {
+class TfrmCariTanim : public TPagedTanim<TfrmTanim>, public ICariTanimHost {
     Q_OBJECT
 public:
     explicit TfrmCariTanim(QWidget *parent = nullptr, TConnection *AConn = nullptr);
@@ -31,30 +29,15 @@ public:
 
     static constexpr int kPageCount = 10;
 
-    // ITanimPageHost
-    TfrmTanim &CardForm() override { return *this; }
-    QString ParentID() const override;
-    bool IsActivePage(const QWidget *APage) const override;
-    bool SaveProlog() override;
-    void AfterPageSave() override;
     // ICariTanimHost
     void ReloadMain() override;
     QString FirstAddressID() const override;
-    bool DeleteProlog() override;
     void SetInfoText(const QString &AText) override;
     QString InfoText() const override;
 
-    // The base's virtual slots, each on the page in view.
+    // The base's virtual slots the page host does not cover.
     void Clear() override;
-    void btnNewClick() override;
-    bool btnSaveClick() override;
-    void btnDeleteClick() override;
-    void btnCancelClick() override;
     void btnSearchClick() override;
-    void btnFirstClick() override;
-    void btnPriorClick() override;
-    void btnNextClick() override;
-    void btnLastClick() override;
     void btnPrintClick() override;
     void spBrowseAfterScroll() override;
     void FormClose() override;
@@ -89,16 +72,6 @@ public:
     void PurchaseAgreements(); // Ctrl+R
     void UserAssignment();     // Ctrl+Alt+Y
 
-    // The clear routines of the other pages.
-    void KimlikClear();
-    void AdresClear();
-    void YetkiliClear();
-    void KefilClear();
-    void OzelKodClear();
-    void StokClear();
-    void AltClear();
-    void KriterClear();
-
     // Page 0.
     QCheckBox *cbAktif;
     QLineEdit *edtCariKodu;
@@ -131,7 +104,7 @@ public:
     TLookupEdit *edtMuhasebeKodu;
     QLineEdit *edtBakiye;
     QToolButton *btnBakiye;
-    QLabel *pnlImage; // its text is the picture's path
+    TPicturePanel *pnlImage; // its text is the picture's path
     QLabel *ImgResim;
     QMenu *PopImage;
     QGroupBox *gbAdres; // "Adres Bilgileri"
@@ -168,32 +141,24 @@ public:
 
 protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    // Page 0's clearing (with the new-account defaults), new record and save.
+    void MainClear() override;
+    void MainNew() override;
+    bool MainSave() override;
 
 private:
     void BuildGenel();
-    void BindGenel();
-    void ConnectLookups();
     void CreatePages();
     void SpecialCodeCaptions();
     // Page 0 emptied; with ADefaults the new-account defaults read as well.
     void ClearGenel(bool ADefaults);
-    void ReadNewDefaults();
     void FillGenel();
-    void ShowPicture(const QString &AFileName);
     void ShowEFaturaMark();
     void ShowFuelButtons(bool AAccountLoaded);
     void AccountLine();
-    void PageChanged(int AIndex);
     // The page-change handling also run after a search.
     bool AcceptPage(int AIndex);
-    TTanimSheet &Sheet();
-    void Navigate(TNavigationType AType);
     bool RefuseWithoutAccount(const QString &AText);
     // A form another folder made for the card, shown modally and freed.
     void ShowLinkedForm(QDialog *AForm);
-
-    std::array<TTanimSheet, kPageCount> fSheets;
-    int fPageIndex = 0;
-    bool fRevertingPage = false;
-    bool fKoduEdited = false;
 };

@@ -4,6 +4,7 @@
 #include "core/db/Connection.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FieldBindings.h"
+#include "core/forms/LookupField.h"
 #include "core/reportgrid/GridExport.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
@@ -59,13 +60,16 @@ TCariAdresPage::TCariAdresPage(ICariTanimHost &AHost, QWidget *AParent)
     BindLine(edtTelefon, "edtTelefon", "TELEFON", "Telefon").ShowInGrid();
     edtTelefon->setToolTip(QStringLiteral("Birden Fazla Telefon Numarasını - İle Ayırınız"));
     BindLine(edtFax, "edtFax", "FAX", "Fax");
-    edtBolge = new TLookupEdit;
-    BindControl(edtBolge, QStringLiteral("edtBolge"), QStringLiteral("BOLGE"),
-                QStringLiteral("Bölge"))
-        .LoadOnly();
+    // A new address starts in the first region.
+    TLookupField &bolge =
+        AddLookup(QStringLiteral("edtBolge"), QStringLiteral("Bölge"), QStringLiteral("BOLGE"),
+                  QStringLiteral("edtBolgeID"), QStringLiteral("BOLGEID"))
+            .List<TfrmlstBolge>(QStringLiteral("BOLGE"))
+            .Default(TLookupDefault::FirstRow(QStringLiteral("SP_BOLGE_LIST;1"), {},
+                                              QStringLiteral("BOLGE")));
+    edtBolge = bolge.NameEdit();
+    edtBolgeID = bolge.IDEdit();
     edtBolge->setReadOnly(true);
-    edtBolgeID = AddHiddenEdit(QStringLiteral("edtBolgeID"));
-    BindControl(edtBolgeID, QStringLiteral("edtBolgeID"), QStringLiteral("BOLGEID"), QString());
     cbMerkez = new QCheckBox(QStringLiteral("Merkez"));
     BindControl(cbMerkez, QStringLiteral("cbMerkez"), QStringLiteral("ISMERKEZ"),
                 QStringLiteral("Merkez"));
@@ -73,30 +77,11 @@ TCariAdresPage::TCariAdresPage(ICariTanimHost &AHost, QWidget *AParent)
     edtRotaNo->setRange(0, 999999);
     BindControl(edtRotaNo, QStringLiteral("edtRotaNo"), QStringLiteral("ROTANO"),
                 QStringLiteral("Rota No"))
+        .Initial(1)
         .ShowInGrid(0, QStringLiteral("RotaNo"));
     ApplyDeclaration();
     Grid()->SetColumns(Bindings().GridColumns());
-    connect(edtBolge, &TLookupEdit::LookupRequested, this, [this] {
-        TfrmlstBolge list(this, &Connection());
-        TakeChoice(PickFromList(list, QStringLiteral("ID"), QStringLiteral("BOLGE")), edtBolgeID,
-                   edtBolge);
-    });
     ClearPage();
-}
-
-void TCariAdresPage::ClearPage() {
-    TCariPage::ClearPage();
-    cbMerkez->setChecked(false);
-    edtRotaNo->setValue(1);
-    // A new address starts in the first region.
-    TStoredProc sp(&Connection());
-    sp.SetProcedureName(QStringLiteral("SP_BOLGE_LIST;1"));
-    sp.Parameters.Refresh();
-    sp.Open();
-    if (!sp.IsEmpty()) {
-        edtBolgeID->setText(sp.FieldByName(QStringLiteral("ID")).AsString());
-        edtBolge->setText(sp.FieldByName(QStringLiteral("BOLGE")).AsString());
-    }
 }
 
 bool TCariAdresPage::CheckPage() {

@@ -2,6 +2,7 @@
 #include "accounts/CariDekont.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/HareketTip.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormRouter.h"
 #include "core/forms/MovementReportTools.h"
@@ -29,7 +30,7 @@ namespace {
 const QString kAmount = QStringLiteral("0,.#0");
 const QString kEmptyText = QStringLiteral("<Gösterilecek Veri Bulunamadı>");
 const QString kRaporAliniz = QStringLiteral("Lütfen Rapor Alınız.!");
-constexpr int kDekontTipi = 54;
+constexpr int kDekontTipi = HareketTip::CariHareketDekontu;
 
 TReportColumn Col(const char *AField, const char *ACaption, bool AVisible = true) {
     TReportColumn c;

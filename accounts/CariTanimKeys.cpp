@@ -14,11 +14,8 @@
 #include "stock/lookups/StokLookupValues.h"
 
 #include <QDialog>
-#include <QFileInfo>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <memory>
 
 // The account card's buttons that open other forms on the account, its
@@ -27,7 +24,6 @@
 namespace {
 const QString kPersonelCagiriniz = QStringLiteral("Lütfen Kayıtlı Bir Personel Çağırınız.!");
 const QString kCariCagiriniz = QStringLiteral("Lütfen Bir Cari Çağırınız.!");
-const QString kResimYuklenemedi = QStringLiteral("Resim Yüklenemedi.!\r\nHata : ");
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -98,36 +94,12 @@ void TfrmCariTanim::btnBakiyeClick() {
 // ---------------------------------------------------------------------------
 // The picture
 
-void TfrmCariTanim::ShowPicture(const QString &AFileName) {
-    // A file that does not load shows nothing, and says nothing: the path
-    // stays in the caption for the user to see.
-    ImgResim->clear();
-    pnlImage->setText(AFileName);
-    const QImage image = ReadPictureFile(AFileName);
-    if (!image.isNull())
-        ImgResim->setPixmap(QPixmap::fromImage(image));
-}
-
 void TfrmCariTanim::LoadPicture() {
-    const QString file = Prompt().OpenFileName(
-        QString(), QStringLiteral("ResimDosyaları (*.bmp *.jpg *.jpeg);;Tüm Dosyalar (*)"),
-        QString());
-    if (file.isEmpty())
-        return;
-    pnlImage->setText(file);
-    ImgResim->clear();
-    QString reason;
-    const QImage image = ReadPictureFile(file, &reason);
-    if (image.isNull()) {
-        Prompt().ErrorBox(kResimYuklenemedi + reason);
-        return;
-    }
-    ImgResim->setPixmap(QPixmap::fromImage(image));
+    pnlImage->LoadPicture();
 }
 
 void TfrmCariTanim::DeletePicture() {
-    pnlImage->clear();
-    ImgResim->clear();
+    pnlImage->DeletePicture();
 }
 
 // ---------------------------------------------------------------------------

@@ -15,65 +15,31 @@
 #include <QSpinBox>
 
 namespace {
-// A one-letter choice: the item shown and the letters that select it; the
-// first letter is the one stored.
-struct TLetterItem {
-    const char *Text;
-    const char *Letters;
+// A one-letter choice: the items shown and, for each, the letters that select
+// it, the first of them the one stored. A letter none of them takes shows no
+// item and is saved back as it came unless the user picks one.
+struct TLetterList {
+    QStringList Items;
+    QStringList Letters;
 };
-const TLetterItem kCinsiyet[] = {{"E", "E"}, {"K", "KB"}}; // older rows keep "B" for "K"
-const TLetterItem kMedeniHali[] = {{"Evli", "E"}, {"Bekar", "B"}, {"Dul", "D"}};
-const TLetterItem kDini[] = {{"İslam", "İ"}, {"Hristiyan", "H"}, {"Yahudi", "Y"}, {"Diğer", "D"}};
-const TLetterItem kEgitim[] = {
-    {"İlkokul", "İ"}, {"Ortaokul", "O"}, {"Lise", "L"}, {"Yüksekokul", "Y"}, {"Üniversite", "Ü"}};
+const TLetterList kCinsiyet{{"E", "K"}, {"E", "KB"}}; // older rows keep "B" for "K"
+const TLetterList kMedeniHali{{"Evli", "Bekar", "Dul"}, {"E", "B", "D"}};
+const TLetterList kDini{{"İslam", "Hristiyan", "Yahudi", "Diğer"}, {"İ", "H", "Y", "D"}};
+const TLetterList kEgitim{{"İlkokul", "Ortaokul", "Lise", "Yüksekokul", "Üniversite"},
+                          {"İ", "O", "L", "Y", "Ü"}};
 
-// Which letters select which item, kept on the combo.
-const char *const kLetters = "letters";
-// The letter loaded when it selects no item: saved back as it came unless the
-// user picks an item.
-const char *const kStored = "storedLetter";
-
-template <size_t N> QComboBox *LetterCombo(const TLetterItem (&AItems)[N]) {
+QComboBox *LetterCombo(const TLetterList &AList) {
     auto *combo = new QComboBox;
-    QStringList letters;
-    for (const TLetterItem &item : AItems) {
-        const QString all = QString::fromUtf8(item.Letters);
-        combo->addItem(QString::fromUtf8(item.Text), all.left(1));
-        letters << all;
-    }
-    combo->setProperty(kLetters, letters);
+    combo->addItems(AList.Items);
     return combo;
 }
 
-// Every load starts from no item, so that a letter the list does not know
-// shows nothing instead of the previous account's choice.
-void LoadLetter(QComboBox *ACombo, const QVariant &AStored) {
-    ACombo->setCurrentIndex(-1);
-    ACombo->setProperty(kStored, AStored);
-    const QString letter = AStored.toString().trimmed().left(1);
-    if (letter.isEmpty())
-        return;
-    const QStringList letters = ACombo->property(kLetters).toStringList();
-    for (int i = 0; i < letters.size(); ++i)
-        if (letters.at(i).contains(letter)) {
-            ACombo->setCurrentIndex(i);
-            return;
-        }
-}
-
-// The first letter of the chosen item, or what was loaded when none is.
-QVariant LetterOf(const QComboBox *ACombo) {
-    return ACombo->currentIndex() < 0 ? ACombo->property(kStored) : ACombo->currentData();
-}
-
-// The clear routine's state: the first item, nothing kept from a load.
-void ClearLetter(QComboBox *ACombo) {
-    ACombo->setProperty(kStored, QVariant());
-    ACombo->setCurrentIndex(0);
-}
-
-QString Today() {
+QVariant Today() {
     return QDate::currentDate().toString(ShortDateFormat());
+}
+
+QVariant TodayStart() {
+    return QDate::currentDate().startOfDay();
 }
 
 QLineEdit *DateTextEdit() {
@@ -93,14 +59,14 @@ TCariKimlikPage::TCariKimlikPage(ICariTanimHost &AHost, QWidget *AParent)
                 AParent) {
     edtKimlikID = RowIDEdit();
     BindLine(edtKimlikSeri, "edtKimlikSeri", "KIMLIKSERI", "Kimlik Seri / No");
-    BindLine(edtKimlikNo, "edtKimlikNo", "KIMLIKSERINO", "");
+    BindLine(edtKimlikNo, "edtKimlikNo", "KIMLIKSERINO", "").Initial(QStringLiteral("0"));
     AddField(QString(), edtKimlikNo);
     BindLine(edtKimlikTCNo, "edtKimlikTCNo", "TCKIMLIKNO", "TC Kimlik No")
         .Required(QStringLiteral("TC Kimlik No Boş Geçilemez.!"));
     cbxKimlikCinsiyet = LetterCombo(kCinsiyet);
     BindControl(cbxKimlikCinsiyet, QStringLiteral("cbxKimlikCinsiyet"), QStringLiteral("CINSIYET"),
                 QStringLiteral("Cinsiyet"))
-        .LoadOnly();
+        .Letters(kCinsiyet.Letters, TUnknownLetter::NoItem);
     BindLine(edtKimlikAdi, "edtKimlikAdi", "ADI", "Adı");
     BindLine(edtKimlikSoyadi, "edtKimlikSoyadi", "SOYADI", "Soyadı");
     BindLine(edtKimlikBabaAdi, "edtKimlikBabaAdi", "BABAADI", "Baba Adı");
@@ -108,15 +74,16 @@ TCariKimlikPage::TCariKimlikPage(ICariTanimHost &AHost, QWidget *AParent)
     BindLine(edtKimlikDYeri, "edtKimlikDYeri", "DOGUMYERI", "Doğum Yeri");
     edtKimlikDogumTarihi = DateTextEdit();
     BindControl(edtKimlikDogumTarihi, QStringLiteral("edtKimlikDogumTarihi"),
-                QStringLiteral("DOGUMTARIHI"), QStringLiteral("Doğum Tarihi"));
+                QStringLiteral("DOGUMTARIHI"), QStringLiteral("Doğum Tarihi"))
+        .Initial(Today);
     cbxKimlikMedeniHali = LetterCombo(kMedeniHali);
     BindControl(cbxKimlikMedeniHali, QStringLiteral("cbxKimlikMedeniHali"),
                 QStringLiteral("MEDENIHALI"), QStringLiteral("Medeni Hali"))
-        .LoadOnly();
+        .Letters(kMedeniHali.Letters, TUnknownLetter::NoItem);
     cbxKimlikDini = LetterCombo(kDini);
     BindControl(cbxKimlikDini, QStringLiteral("cbxKimlikDini"), QStringLiteral("DINI"),
                 QStringLiteral("Dini"))
-        .LoadOnly();
+        .Letters(kDini.Letters, TUnknownLetter::NoItem);
     BindLine(edtKimlikKanGrubu, "edtKimlikKanGrubu", "KANGRUBU", "Kan Grubu");
     BindLine(edtKimlikIl, "edtKimlikIl", "KAYITLIOLDUGUIL", "Nüf.Kay.Ol.İl");
     BindLine(edtKimlikIlce, "edtKimlikIlce", "KAYITLIOLDUGUILCE", "Nüf.Kay.Ol.İlçe");
@@ -129,7 +96,8 @@ TCariKimlikPage::TCariKimlikPage(ICariTanimHost &AHost, QWidget *AParent)
     BindLine(edtKimlikKayitNo, "edtKimlikKayitNo", "KAYITNO", "Kayıt No");
     edtKimlikVerilisTarihi = new TDateEdit;
     BindControl(edtKimlikVerilisTarihi, QStringLiteral("edtKimlikVerilisTarihi"),
-                QStringLiteral("VERILISTARIHI"), QStringLiteral("Veriliş Tarihi"));
+                QStringLiteral("VERILISTARIHI"), QStringLiteral("Veriliş Tarihi"))
+        .Initial(TodayStart);
     BindLine(edtKimlikUyruk, "edtKimlikUyruk", "UYRUK", "Uyruk");
     BindLine(edtKimlikOncekiSoyadi, "edtKimlikOncekiSoyadi", "ONCEKISOYADI", "Önceki Soyadı");
     BindLine(edtKimlikEvAdresi, "edtKimlikEvAdresi", "EVADRESI", "Cadde-Sokak");
@@ -140,11 +108,13 @@ TCariKimlikPage::TCariKimlikPage(ICariTanimHost &AHost, QWidget *AParent)
     edtKimlikMaasi = new TNumberEdit;
     edtKimlikMaasi->SetDecimalPlaces(2);
     BindControl(edtKimlikMaasi, QStringLiteral("edtKimlikMaasi"), QStringLiteral("MAAS"),
-                QStringLiteral("Maaşı"));
+                QStringLiteral("Maaşı"))
+        .Initial(0);
     BindLine(edtKimlikEMail, "edtKimlikEMail", "EMAIL", "E-Posta Adresi");
     edtKimlikEvlilikYildonumu = new TDateEdit;
     BindControl(edtKimlikEvlilikYildonumu, QStringLiteral("edtKimlikEvlilikYildonumu"),
-                QStringLiteral("EVLILIKYILDONUMU"), QStringLiteral("Evlilik Yıldönümü"));
+                QStringLiteral("EVLILIKYILDONUMU"), QStringLiteral("Evlilik Yıldönümü"))
+        .Initial(TodayStart);
     edtKimlikCocukSayisi = new QSpinBox;
     edtKimlikCocukSayisi->setRange(0, 99);
     BindControl(edtKimlikCocukSayisi, QStringLiteral("edtKimlikCocukSayisi"),
@@ -155,7 +125,7 @@ TCariKimlikPage::TCariKimlikPage(ICariTanimHost &AHost, QWidget *AParent)
     cbxKimlikEgitimDurumu = LetterCombo(kEgitim);
     BindControl(cbxKimlikEgitimDurumu, QStringLiteral("cbxKimlikEgitimDurumu"),
                 QStringLiteral("EGITIMDURUMU"), QStringLiteral("Eğitim Durumu"))
-        .LoadOnly();
+        .Letters(kEgitim.Letters, TUnknownLetter::NoItem);
     edtKimlikAciklama = new QPlainTextEdit;
     BindControl(edtKimlikAciklama, QStringLiteral("edtKimlikAciklama"), QStringLiteral("ACIKLAMA"),
                 QStringLiteral("Açıklama"));
@@ -176,40 +146,8 @@ TCariKimlikPage::TCariKimlikPage(ICariTanimHost &AHost, QWidget *AParent)
     ClearPage();
 }
 
-void TCariKimlikPage::ClearPage() {
-    TCariPage::ClearPage();
-    edtKimlikDogumTarihi->setText(Today());
-    edtKimlikVerilisTarihi->SetDate(QDate::currentDate());
-    edtKimlikEvlilikYildonumu->SetDate(QDate::currentDate());
-    for (QComboBox *combo :
-         {cbxKimlikCinsiyet, cbxKimlikMedeniHali, cbxKimlikDini, cbxKimlikEgitimDurumu})
-        ClearLetter(combo);
-    edtKimlikMaasi->SetValue(0);
-    edtKimlikNo->setText(QStringLiteral("0"));
-    edtKimlikCocukSayisi->setValue(0);
-    chkKimlikAracDurumu->setChecked(false);
-}
-
-void TCariKimlikPage::FillFromRow() {
-    TCariPage::FillFromRow();
-    TStoredProc &set = *DataSet();
-    const struct {
-        QComboBox *Combo;
-        const char *Column;
-    } letters[] = {{cbxKimlikCinsiyet, "CINSIYET"},
-                   {cbxKimlikMedeniHali, "MEDENIHALI"},
-                   {cbxKimlikDini, "DINI"},
-                   {cbxKimlikEgitimDurumu, "EGITIMDURUMU"}};
-    for (const auto &l : letters)
-        LoadLetter(l.Combo, set.FieldByName(QLatin1String(l.Column)).Value());
-}
-
 void TCariKimlikPage::SetParameters(TStoredProc &ASp) {
     TCariPage::SetParameters(ASp);
-    ASp.ParamByName(QStringLiteral("@CINSIYET")) = LetterOf(cbxKimlikCinsiyet);
-    ASp.ParamByName(QStringLiteral("@MEDENIHALI")) = LetterOf(cbxKimlikMedeniHali);
-    ASp.ParamByName(QStringLiteral("@DINI")) = LetterOf(cbxKimlikDini);
-    ASp.ParamByName(QStringLiteral("@EGITIMDURUMU")) = LetterOf(cbxKimlikEgitimDurumu);
     // The staff card keeps its workplace and registry number in the same
     // row: a new row starts without them, a change leaves them as they are.
     if (!HasRow()) {
@@ -232,14 +170,14 @@ TCariKefilPage::TCariKefilPage(ICariTanimHost &AHost, QWidget *AParent)
                 AParent) {
     edtKefilID = RowIDEdit();
     BindLine(edtKefilSeri, "edtKefilSeri", "KIMLIKSERI", "Kimlik Seri / No");
-    BindLine(edtKefilNo, "edtKefilNo", "KIMLIKSERINO", "");
+    BindLine(edtKefilNo, "edtKefilNo", "KIMLIKSERINO", "").Initial(QStringLiteral("0"));
     AddField(QString(), edtKefilNo);
     BindLine(edtKefilTCNo, "edtKefilTCNo", "TCKIMLIKNO", "TC Kimlik No")
         .Required(QStringLiteral("Kefil TC Kimlik No Boş Geçilemez.!"));
     cbxKefilCinsiyet = LetterCombo(kCinsiyet);
     BindControl(cbxKefilCinsiyet, QStringLiteral("cbxKefilCinsiyet"), QStringLiteral("CINSIYET"),
                 QStringLiteral("Cinsiyet"))
-        .LoadOnly();
+        .Letters(kCinsiyet.Letters, TUnknownLetter::NoItem);
     BindLine(edtKefilAdi, "edtKefilAdi", "ADI", "Adı").ShowInGrid(0, QStringLiteral("Adı"));
     BindLine(edtKefilSoyadi, "edtKefilSoyadi", "SOYADI", "Soyadı").ShowInGrid();
     BindLine(edtKefilBabaAdi, "edtKefilBabaAdi", "BABAADI", "Baba Adı");
@@ -247,7 +185,8 @@ TCariKefilPage::TCariKefilPage(ICariTanimHost &AHost, QWidget *AParent)
     BindLine(edtKefilDYeri, "edtKefilDYeri", "DOGUMYERI", "Doğum Yeri");
     edtKefilDogumTarihi = DateTextEdit();
     BindControl(edtKefilDogumTarihi, QStringLiteral("edtKefilDogumTarihi"),
-                QStringLiteral("DOGUMTARIHI"), QStringLiteral("Doğum Tarihi"));
+                QStringLiteral("DOGUMTARIHI"), QStringLiteral("Doğum Tarihi"))
+        .Initial(Today);
     BindLine(edtKefilIl, "edtKefilIl", "KAYITLIOLDUGUIL", "İl");
     BindLine(edtKefilIlce, "edtKefilIlce", "KAYITLIOLDUGUILCE", "İlçe");
     BindLine(edtKefilMahalle, "edtKefilMahalle", "MAHALLEKOY", "Mahalle/Köy");
@@ -259,7 +198,8 @@ TCariKefilPage::TCariKefilPage(ICariTanimHost &AHost, QWidget *AParent)
     BindLine(edtKefilKayitNo, "edtKefilKayitNo", "KAYITNO", "Kayıt No");
     edtKefilVerilisTarihi = new TDateEdit;
     BindControl(edtKefilVerilisTarihi, QStringLiteral("edtKefilVerilisTarihi"),
-                QStringLiteral("VERILISTARIHI"), QStringLiteral("Veriliş Tarihi"));
+                QStringLiteral("VERILISTARIHI"), QStringLiteral("Veriliş Tarihi"))
+        .Initial(TodayStart);
     BindLine(edtKefilUyruk, "edtKefilUyruk", "UYRUK", "Uyruk");
     BindLine(edtKefilOncekiSoyadi, "edtKefilOncekiSoyadi", "ONCEKISOYADI", "Önceki Soyadı");
     BindLine(edtKefilEvAdresi, "edtKefilEvAdresi", "EVADRESI", "Ev Adresi");
@@ -271,7 +211,8 @@ TCariKefilPage::TCariKefilPage(ICariTanimHost &AHost, QWidget *AParent)
     edtKefilMaasi = new TNumberEdit;
     edtKefilMaasi->SetDecimalPlaces(2);
     BindControl(edtKefilMaasi, QStringLiteral("edtKefilMaasi"), QStringLiteral("MAAS"),
-                QStringLiteral("Maaşı"));
+                QStringLiteral("Maaşı"))
+        .Initial(0);
     BindLine(edtKefilEMail, "edtKefilEMail", "EMAIL", "EMail");
     edtKefilAciklama = new QPlainTextEdit;
     BindControl(edtKefilAciklama, QStringLiteral("edtKefilAciklama"), QStringLiteral("ACIKLAMA"),
@@ -279,25 +220,6 @@ TCariKefilPage::TCariKefilPage(ICariTanimHost &AHost, QWidget *AParent)
     ApplyDeclaration();
     Grid()->SetColumns(Bindings().GridColumns());
     ClearPage();
-}
-
-void TCariKefilPage::ClearPage() {
-    TCariPage::ClearPage();
-    edtKefilDogumTarihi->setText(Today());
-    edtKefilVerilisTarihi->SetDate(QDate::currentDate());
-    ClearLetter(cbxKefilCinsiyet);
-    edtKefilMaasi->SetValue(0);
-    edtKefilNo->setText(QStringLiteral("0"));
-}
-
-void TCariKefilPage::FillFromRow() {
-    TCariPage::FillFromRow();
-    LoadLetter(cbxKefilCinsiyet, DataSet()->FieldByName(QStringLiteral("CINSIYET")).Value());
-}
-
-void TCariKefilPage::SetParameters(TStoredProc &ASp) {
-    TCariPage::SetParameters(ASp);
-    ASp.ParamByName(QStringLiteral("@CINSIYET")) = LetterOf(cbxKefilCinsiyet);
 }
 
 QWidget *TCariKefilPage::FirstField() const {

@@ -17,14 +17,12 @@ class TLookupEdit;
 class TNumberEdit;
 
 // What the account card's pages need of the card beyond the shared page host.
-class ICariTanimHost : public ITanimPageHost {
+class ICariTanimHost : public virtual ITanimPageHost {
 public:
     // Reads the main record again at its place (page 0's first address).
     virtual void ReloadMain() = 0;
     // The ID of the first address page 0 shows (edtCariAdresID).
     virtual QString FirstAddressID() const = 0;
-    // The login-row check before a page delete; false stops the delete.
-    virtual bool DeleteProlog() = 0;
     // lblInfo: "İlişkiler Kaldırılıyor..." during a removal, then the account
     // line again.
     virtual void SetInfoText(const QString &AText) = 0;
@@ -47,23 +45,12 @@ enum : int {
 };
 }
 
-// A page of the account card: its fields are declared once on the bindings,
-// its save and delete each run the host's login-row check first and write in
-// one transaction of their own. The card's buttons reach it through SheetOf
-// below (the overload for these pages), so that the pages whose save writes
-// more than one row or re-reads the card keep doing so.
+// A page of the account card: a page of the shared mechanism whose rows
+// belong to the account (CARIID), with what the account card adds.
 class TCariPage : public TTanimPage {
     Q_OBJECT
 public:
     TCariPage(ICariTanimHost &AHost, TTanimPageDef ADef, QWidget *AParent);
-    ~TCariPage() override;
-    // Prologue, page checks, WriteRows in one transaction, the page
-    // repositioned on its last row and the card's after-save step; false:
-    // nothing written.
-    bool Save();
-    // The refusal without a row, the host's DeleteProlog, the confirmation,
-    // one transaction; false: nothing deleted.
-    bool Delete() override;
     ICariTanimHost &CariHost() const { return fCariHost; }
 
 protected:
@@ -73,37 +60,12 @@ protected:
     static TTanimPageDef RowsDef(int AIndex, const char *ASheet, const char *ACaption,
                                  const char *AStem, const char *ARowID, const char *AFailure,
                                  const char *AWithoutRow);
-    // The writes of one save inside its transaction: by default the update
-    // (row shown) or the insert with the page's parameters.
-    virtual void WriteRows(TConnection &AConn);
-    // The page's delete after the row check and the login check; the base
-    // asks and removes the shown row.
-    virtual bool DeleteRow();
-    // After the delete of the row AID was committed, before the page reads
-    // its rows again.
-    virtual void AfterDelete(const QString &AID) { Q_UNUSED(AID); }
-    // Declares a field: the control named, placed under its caption and bound
-    // to its column (the table's declaration gives text edits their width).
-    TFieldBinding &BindControl(QWidget *AControl, const QString &AName, const QString &AColumn,
-                               const QString &ACaption);
-    // The same for a plain text edit made here.
-    TFieldBinding &BindLine(QLineEdit *&AEdit, const char *AName, const char *AColumn,
-                            const char *ACaption);
-    // After the fields: the widths of the page's table.
-    void ApplyDeclaration();
     // The captions of the ten special codes of a kind ("C" accounts, "S"
     // stocks): "ÖZEL KOD n" where the kind names none.
     static QStringList SpecialCodeCaptions(TConnection &AConn, const QString &ATip);
-    TFieldBindings &Bindings() const { return *fBindings; }
-    void ClearPage() override;
-    void FillFromRow() override;
-    // The required fields of the bindings, in declaration order.
-    bool CheckPage() override;
-    void SetParameters(TStoredProc &ASp) override;
 
 private:
     ICariTanimHost &fCariHost;
-    TFieldBindings *fBindings;
 };
 
 // "Kimlik" (page 1): the identity-card data of the account holder, one row.
@@ -159,8 +121,6 @@ public:
     QLineEdit *edtKimlikCepTel;
 
 protected:
-    void ClearPage() override;
-    void FillFromRow() override;
     void SetParameters(TStoredProc &ASp) override;
     QWidget *FirstField() const override;
 };
@@ -205,9 +165,6 @@ public:
     QPlainTextEdit *edtKefilAciklama;
 
 protected:
-    void ClearPage() override;
-    void FillFromRow() override;
-    void SetParameters(TStoredProc &ASp) override;
     QWidget *FirstField() const override;
 };
 
@@ -236,7 +193,6 @@ public:
     QSpinBox *edtRotaNo;
 
 protected:
-    void ClearPage() override;
     bool CheckPage() override;
     QWidget *FirstField() const override;
     // The first address re-read on page 0 inside the save's transaction.
@@ -305,7 +261,6 @@ public:
     QLineEdit *edtStokAdi;
 
 protected:
-    bool CheckPage() override;
     QWidget *FirstField() const override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
@@ -327,7 +282,6 @@ public:
     QLineEdit *edtAltCariAdi;
 
 protected:
-    bool CheckPage() override;
     QWidget *FirstField() const override;
 };
 
@@ -384,7 +338,3 @@ public:
 protected:
     void spListBeforeOpen(TStoredProc &DataSet) override;
 };
-
-// The card's buttons on one of its pages; chosen over the shared SheetOf for
-// these pages.
-TTanimSheet SheetOf(TCariPage *APage);

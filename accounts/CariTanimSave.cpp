@@ -2,7 +2,6 @@
 #include "core/config/Settings.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
-#include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/hooks/Hooks.h"
 #include "core/session/CompanySettings.h"
@@ -11,7 +10,6 @@
 #include "core/widgets/LookupEdit.h"
 
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -28,18 +26,8 @@ const QString kUyumsuzKod = QStringLiteral("Uyumsuz Cari Kodu");
 const QString kMuhasebeSonKod = QStringLiteral("Muhasebe Son Kodu Alınırkeen Hata : ");
 } // namespace
 
-bool TfrmCariTanim::btnSaveClick() {
-    switch (ActivePage()) {
-    case CariTanimPage::Main:
-        return SaveProlog() && SaveGenel();
-    case CariTanimPage::Hareket:
-        // Nothing to save here; the checks still run, as for every page.
-        SaveProlog();
-        return false;
-    default:
-        // The pages run the prologue themselves.
-        return Sheet().Save ? Sheet().Save() : false;
-    }
+bool TfrmCariTanim::MainSave() {
+    return SaveProlog() && SaveGenel();
 }
 
 bool TfrmCariTanim::SaveGenel() {
@@ -75,11 +63,6 @@ bool TfrmCariTanim::SaveGenel() {
                                       : QStringLiteral("SP_CARI_MAIN_INSERT;1"));
         spDo->Parameters.Refresh();
         SetRecordParameters(*spDo);
-        spDo->ParamByName(QStringLiteral("@RESIM")) = pnlImage->text();
-        // The stored password is a hash the procedure made; only a new one
-        // typed here replaces it, and an empty edit leaves it as it is.
-        if (!edtPassword->text().isEmpty())
-            spDo->ParamByName(QStringLiteral("@PASSWORD")) = edtPassword->text();
         spDo->ExecProc();
     });
 }
@@ -88,22 +71,7 @@ bool TfrmCariTanim::SaveGenel() {
 // Code tools
 
 void TfrmCariTanim::edtCariKoduExit() {
-    if (!fKoduEdited)
-        return;
-    fKoduEdited = false;
-    const QString kod = edtCariKodu->text();
-    if (kod.isEmpty())
-        return;
-    TQuery q(&Connection());
-    q.SetSQL(QStringLiteral("SELECT ID FROM TBL_CARI_MAIN WHERE CARIKODU = :CARIKODU"));
-    q.Bind(QStringLiteral("CARIKODU"), kod);
-    q.Open();
-    if (q.Eof())
-        return;
-    const QString id = q.FieldByName(QStringLiteral("ID")).AsString();
-    // The account shown already has this code: nothing to open.
-    if (id != ParentID())
-        FindID(id);
+    OpenTypedCode(edtCariKodu);
 }
 
 void TfrmCariTanim::btnCreateCariKoduClick() {

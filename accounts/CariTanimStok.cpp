@@ -5,6 +5,7 @@
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FieldBindings.h"
+#include "core/forms/LookupField.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <memory>
 
 // ------------------------------------------------------------------ stocks
 
@@ -23,15 +25,22 @@ TCariStokPage::TCariStokPage(ICariTanimHost &AHost, QWidget *AParent)
                         "Stok Kaydedilemedi.!\r\nHata : ", ""),
                 AParent) {
     edtCariStokID = RowIDEdit();
-    edtStokKodu = new TLookupEdit;
-    BindControl(edtStokKodu, QStringLiteral("edtStokKodu"), QStringLiteral("STOKKODU"),
-                QStringLiteral("Stok Kodu"))
-        .LoadOnly()
-        .ShowInGrid();
-    edtStokKodu->setReadOnly(true);
-    edtStokID = AddHiddenEdit(QStringLiteral("edtStokID"));
-    BindControl(edtStokID, QStringLiteral("edtStokID"), QStringLiteral("STOKID"), QString());
     edtStokAdi = new QLineEdit;
+    TLookupField &stok =
+        AddLookup(QStringLiteral("edtStokKodu"), QStringLiteral("Stok Kodu"),
+                  QStringLiteral("STOKKODU"), QStringLiteral("edtStokID"), QStringLiteral("STOKID"))
+            .List(
+                [](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
+                    return std::make_unique<TfrmlstStok>(false, QString(), QString(), QString(),
+                                                         AParent, AConn);
+                },
+                QStringLiteral("STOKKODU"))
+            .Takes(QStringLiteral("STOKADI"), edtStokAdi)
+            .Required(QStringLiteral("Stok Kodu Boş Geçilemez.!"))
+            .ShowInGrid();
+    edtStokKodu = stok.NameEdit();
+    edtStokID = stok.IDEdit();
+    edtStokKodu->setReadOnly(true);
     BindControl(edtStokAdi, QStringLiteral("edtStokAdi"), QStringLiteral("STOKADI"),
                 QStringLiteral("Stok Adı"))
         .LoadOnly()
@@ -42,20 +51,7 @@ TCariStokPage::TCariStokPage(ICariTanimHost &AHost, QWidget *AParent)
     Grid()->SetColumns(Bindings().GridColumns());
     // Several rows may be selected and removed at once.
     Grid()->SetMultiSelect(true);
-    connect(edtStokKodu, &TLookupEdit::LookupRequested, this, [this] {
-        TfrmlstStok list(false, QString(), QString(), QString(), this, &Connection());
-        list.SetParameters(edtStokID, QStringLiteral("ID"), edtStokKodu,
-                           QStringLiteral("STOKKODU"));
-        if (RunModal(list) == QDialog::Accepted && !list.csSubList().IsEmpty())
-            edtStokAdi->setText(list.csSubList().FieldByName(QStringLiteral("STOKADI")).AsString());
-    });
     ClearPage();
-}
-
-bool TCariStokPage::CheckPage() {
-    if (edtStokID->text().trimmed().isEmpty())
-        return Refuse(QStringLiteral("Stok Kodu Boş Geçilemez.!"));
-    return true;
 }
 
 QWidget *TCariStokPage::FirstField() const {
@@ -141,16 +137,23 @@ TCariAltCariPage::TCariAltCariPage(ICariTanimHost &AHost, QWidget *AParent)
                         "Silmek İstediğiniz Alt Cariyi Çağırınız.!"),
                 AParent) {
     edtAltID = RowIDEdit();
-    edtAltCariKodu = new TLookupEdit;
-    BindControl(edtAltCariKodu, QStringLiteral("edtAltCariKodu"), QStringLiteral("ALTCARIKODU"),
-                QStringLiteral("Alt Cari Kodu"))
-        .LoadOnly()
-        .ShowInGrid();
-    edtAltCariKodu->setReadOnly(true);
-    edtAltCariID = AddHiddenEdit(QStringLiteral("edtAltCariID"));
-    BindControl(edtAltCariID, QStringLiteral("edtAltCariID"), QStringLiteral("ALTCARIID"),
-                QString());
     edtAltCariAdi = new QLineEdit;
+    TLookupField &alt =
+        AddLookup(QStringLiteral("edtAltCariKodu"), QStringLiteral("Alt Cari Kodu"),
+                  QStringLiteral("ALTCARIKODU"), QStringLiteral("edtAltCariID"),
+                  QStringLiteral("ALTCARIID"))
+            .List(
+                [](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
+                    return std::make_unique<TfrmlstCari>(false, QString(), QString(), QString(),
+                                                         AParent, AConn);
+                },
+                QStringLiteral("CARIKODU"))
+            .Takes(QStringLiteral("CARIADI"), edtAltCariAdi)
+            .Required(QStringLiteral("Alt Cari Kodu Boş Geçilemez.!"))
+            .ShowInGrid();
+    edtAltCariKodu = alt.NameEdit();
+    edtAltCariID = alt.IDEdit();
+    edtAltCariKodu->setReadOnly(true);
     BindControl(edtAltCariAdi, QStringLiteral("edtAltCariAdi"), QStringLiteral("ALTCARIADI"),
                 QStringLiteral("Alt Cari Adı"))
         .LoadOnly()
@@ -159,21 +162,7 @@ TCariAltCariPage::TCariAltCariPage(ICariTanimHost &AHost, QWidget *AParent)
     edtAltCariAdi->setMaxLength(30);
     ApplyDeclaration();
     Grid()->SetColumns(Bindings().GridColumns());
-    connect(edtAltCariKodu, &TLookupEdit::LookupRequested, this, [this] {
-        TfrmlstCari list(false, QString(), QString(), QString(), this, &Connection());
-        list.SetParameters(edtAltCariID, QStringLiteral("ID"), edtAltCariKodu,
-                           QStringLiteral("CARIKODU"));
-        if (RunModal(list) == QDialog::Accepted && !list.csSubList().IsEmpty())
-            edtAltCariAdi->setText(
-                list.csSubList().FieldByName(QStringLiteral("CARIADI")).AsString());
-    });
     ClearPage();
-}
-
-bool TCariAltCariPage::CheckPage() {
-    if (edtAltCariID->text().trimmed().isEmpty())
-        return Refuse(QStringLiteral("Alt Cari Kodu Boş Geçilemez.!"));
-    return true;
 }
 
 QWidget *TCariAltCariPage::FirstField() const {

@@ -1,6 +1,7 @@
 #include "accounts/HizliCariTanim.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/HareketTip.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormBaseShared.h"
 #include "core/hooks/Hooks.h"
@@ -16,30 +17,29 @@
 
 // The collection of an account's debt: the touch sale's payment screen takes
 // the money, and each payment becomes a cash or a bank collection voucher
-// whose line credits the account, all in one transaction.
+// whose line credits the account, all in one transaction. The vouchers
+// belong to the money folder above this one, which books them through its
+// hooks.
 
 namespace {
 const QString kNoAccount = QStringLiteral("Lütfen Bir Cari Seçiniz.!");
 const QString kNoDebt = QStringLiteral("Carinin Borcu Bulunmamaktadır. Tahsilat Yapılamaz.!");
 const QString kNoPaymentScreen =
     QStringLiteral("Tahsilat Ekranı Bu Programda Bulunmamaktadır. Tahsilat Yapılamaz.!");
+const QString kNoVouchers =
+    QStringLiteral("Kasa ve Banka Fişleri Bu Programda Bulunmamaktadır. Tahsilat Yapılamaz.!");
 const QString kHeaderFailed = QStringLiteral(" Nolu Tahsilat Kayıt Sırasında Hata : ");
 const QString kLineFailed = QStringLiteral(" Nolu Tahsilat Kayıt Detayı Sırasında Hata : ");
 const QString kNoBank =
     QStringLiteral(" Nolu Tahsilat Satırının Bankası Belirtilmemiş. Tahsilat Kaydedilmedi.!");
 
-constexpr int kKasaTahsilat = 12;
-constexpr int kBankaTahsilat = 14;
+constexpr int kKasaTahsilat = HareketTip::KasaTahsilat;
+constexpr int kBankaTahsilat = HareketTip::BankaTahsilat;
 
 // An amount as the payment grid writes it (regional separators), exactly;
 // 0 for a text that is no number.
 TDecimal AmountOf(const QString &AText) {
-    QString text = AText.trimmed();
-    text.remove(ThousandSeparator());
-    text.replace(DecimalSeparator(), QLatin1Char('.'));
-    if (const std::optional<TDecimal> exact = TDecimal::Parse(text))
-        return *exact;
-    return TDecimal::FromDouble(TextToFloatDef(AText, 0)).value_or(TDecimal());
+    return TextToDecimalDef(AText, TDecimal());
 }
 
 qint64 NumberOf(const QString &AText) {
@@ -65,9 +65,11 @@ QString VoucherCode(const QString &APrefix, const QDateTime &ANow, int AUserID) 
            QLatin1Char('_') + QString::number(AUserID);
 }
 
-void SetOptional(TStoredProc &ASp, const char *AName, const QString &AID) {
-    if (NumberOf(AID) > 0)
-        ASp.ParamByName(QLatin1String(AName)) = NumberOf(AID);
+bool VouchersBookable() {
+    if (Hooks().Finance.CollectionVoucher && Hooks().Finance.CollectionVoucherLine)
+        return true;
+    ShowMessageForm(kNoVouchers, mtWarning);
+    return false;
 }
 } // namespace
 
@@ -88,6 +90,9 @@ bool TfrmHizliCariTanim::btnTahsilatClick() {
         ShowMessageForm(kNoPaymentScreen, mtWarning);
         return false;
     }
+    // Without the money folder the money taken could be booked nowhere.
+    if (!VouchersBookable())
+        return false;
     TTahsilatEkraniArgs args;
     args.BelgeToplami = bakiye;
     args.IsTahsilat = true;
@@ -115,6 +120,9 @@ bool TfrmHizliCariTanim::BookCollection(const std::vector<TOdemeSatiri> &ARows) 
             return false;
         }
 
+    if (!VouchersBookable())
+        return false;
+    const TFinanceHooks &finance = Hooks().Finance;
     TConnection &conn = *fConn;
     const qint64 cariId = FormBase::IdOfText(edtID->text());
     QString dovizId;
@@ -154,55 +162,28 @@ bool TfrmHizliCariTanim::BookCollection(const std::vector<TOdemeSatiri> &ARows) 
         const TOdemeSatiri &row = ARows[i];
         if (!IsBooked(row))
             continue;
-        const bool card = IsCardRow(row);
-        const TDecimal tutar = AmountOf(row.colTutar);
+        TTahsilatFisi fis;
+        fis.Banka = IsCardRow(row);
+        fis.HesapID = NumberOf(fis.Banka ? row.colBankaID : row.colTipID);
+        fis.BelgeKodu =
+            VoucherCode(fis.Banka ? QStringLiteral("B_") : QStringLiteral("K_"), now, userId);
+        fis.HareketTipID = fis.Banka ? kBankaTahsilat : kKasaTahsilat;
+        fis.BelgeTarihi = now.date();
+        fis.DovizID = NumberOf(dovizId);
+        fis.Tutar = AmountOf(row.colTutar);
+        fis.CariID = cariId;
+        fis.MasrafMerkeziID = NumberOf(masrafMerkeziId);
         qint64 belgeId = 0;
         try {
-            TStoredProc sp(fConn);
-            sp.SetProcedureName(card ? QStringLiteral("SP_BANKA_FIS_MAIN_INSERT;1")
-                                     : QStringLiteral("SP_KASA_FIS_MAIN_INSERT;1"));
-            sp.Parameters.Refresh();
-            if (card)
-                sp.ParamByName(QStringLiteral("@BANKAID")) = NumberOf(row.colBankaID);
-            else
-                sp.ParamByName(QStringLiteral("@KASAID")) = NumberOf(row.colTipID);
-            sp.ParamByName(QStringLiteral("@BELGEKODU")) =
-                VoucherCode(card ? QStringLiteral("B_") : QStringLiteral("K_"), now, userId);
-            sp.ParamByName(QStringLiteral("@HAREKETTIPID")) = card ? kBankaTahsilat : kKasaTahsilat;
-            sp.ParamByName(QStringLiteral("@BELGETARIHI")) = now.date();
-            SetOptional(sp, "@DOVIZID", dovizId);
-            sp.ParamByName(QStringLiteral("@DOVIZKURU")) =
-                QVariant::fromValue(TDecimal::FromParts(1, 0));
-            sp.ParamByName(QStringLiteral("@TOPLAMTUTAR")) = QVariant::fromValue(tutar);
-            sp.ParamByName(QStringLiteral("@TOPLAMTUTARYAZI")) = AmountToWords(FloatToStr(tutar));
-            sp.ParamByName(QStringLiteral("@ACIKLAMA")) = QString();
-            sp.ExecProc();
-            belgeId = sp.ReturnValue().toLongLong();
+            fis.TutarYazi = AmountToWords(FloatToStr(fis.Tutar));
+            belgeId = finance.CollectionVoucher(conn, fis);
         } catch (const EDatabaseError &e) {
             return fail(i, kHeaderFailed, e.Message);
         } catch (const EConvertError &e) {
             return fail(i, kHeaderFailed, e.Message);
         }
         try {
-            TStoredProc sp(fConn);
-            sp.SetProcedureName(card ? QStringLiteral("SP_BANKA_FIS_DETAY_INSERT;1")
-                                     : QStringLiteral("SP_KASA_FIS_DETAY_INSERT;1"));
-            sp.Parameters.Refresh();
-            if (card) {
-                sp.ParamByName(QStringLiteral("@KOMISYONTUTARI")) = 0;
-                sp.ParamByName(QStringLiteral("@KOMISYONORANI")) = 0;
-                sp.ParamByName(QStringLiteral("@TAKSITSAYISI")) = 0;
-            }
-            sp.ParamByName(QStringLiteral("@BELGEID")) = belgeId;
-            sp.ParamByName(QStringLiteral("@CARIID")) = cariId;
-            SetOptional(sp, "@DOVIZID", dovizId);
-            sp.ParamByName(QStringLiteral("@DOVIZKURU")) =
-                QVariant::fromValue(TDecimal::FromParts(1, 0));
-            sp.ParamByName(QStringLiteral("@DOVIZTUTARI")) = QVariant::fromValue(tutar);
-            sp.ParamByName(QStringLiteral("@TUTAR")) = QVariant::fromValue(tutar);
-            sp.ParamByName(QStringLiteral("@ACIKLAMA")) = QString();
-            SetOptional(sp, "@MASRAFMERKEZIID", masrafMerkeziId);
-            sp.ExecProc();
+            finance.CollectionVoucherLine(conn, belgeId, fis);
         } catch (const EDatabaseError &e) {
             return fail(i, kLineFailed, e.Message);
         }

@@ -121,8 +121,8 @@ void Browse(benchmark::State &state, const std::vector<std::pair<QString, QVaria
 }
 
 void BareQuery(benchmark::State &state, const QString &sql, const std::vector<QVariant> &binds,
-               int slot) {
-    RunBareQuery(state, gConn->Database(), sql, binds, gRows[slot]);
+               int slot, bool APlannedPerCall = false) {
+    RunBareQuery(state, gConn->Database(), sql, binds, gRows[slot], APlannedPerCall);
 }
 
 const QString kBareSelect =
@@ -151,7 +151,7 @@ void BM_BareFragment(benchmark::State &s) {
     const QString where =
         TextMatchSql(*gConn, QStringLiteral("TBL_CARI_MAIN"), QStringLiteral("C"),
                      QStringLiteral("CARIADI"), QString::fromLatin1(kFragment) + "%", binds);
-    BareQuery(s, kBareSelect + "WHERE " + where, binds, 2);
+    BareQuery(s, kBareSelect + "WHERE " + where, binds, 2, true);
 }
 void BM_BrowseSlot(benchmark::State &s) {
     Browse(s, {{QStringLiteral("@OZELKODID3"), gSlotValue}, {QStringLiteral("@GRUPTIPI"), 3}}, 3);
@@ -182,8 +182,10 @@ bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
     benchmark::RegisterBenchmark("BareCode", BM_BareCode)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BrowsePrefix", BM_BrowsePrefix)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BarePrefix", BM_BarePrefix)->Unit(benchmark::kMillisecond);
+    // Well past the five runs after which PostgreSQL may keep a generic plan.
     benchmark::RegisterBenchmark("BrowseFragment", BM_BrowseFragment)
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(30);
     benchmark::RegisterBenchmark("BareFragment", BM_BareFragment)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BrowseSlot", BM_BrowseSlot)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BareSlot", BM_BareSlot)->Unit(benchmark::kMillisecond);
@@ -191,8 +193,8 @@ bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const Pair &p : pairs) {
-        const double browse = reporter.times[p.Browse];
-        const double bare = reporter.times[p.Bare];
+        const double browse = Time(reporter, p.Browse);
+        const double bare = Time(reporter, p.Bare);
         // A pair left out by --benchmark_filter has nothing to judge.
         if (browse <= 0)
             continue;

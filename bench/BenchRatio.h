@@ -48,16 +48,35 @@ inline double Ratio(const RatioReporter &r, const char *ALayer, const char *ARaw
     return raw > 0 ? Time(r, ALayer) / raw : 0;
 }
 
+// A report's first call in a process takes memory the process has not used
+// before, and on a virtual machine shared with other work each new page costs
+// tens of microseconds: the first run of a statement of 20,000 lines touched
+// 14,000 new pages and took 0.8 s of processor time where every later run
+// took 0.1 s, and which leg came first after the fill decided which one paid.
+// The program keeps the memory it frees (KeepFreedMemory), so a user's later
+// runs find it; a leg is measured as they are, after one call not measured.
+template <class F> void MeasureAfterOneCall(benchmark::State &state, F &&ACall) {
+    ACall();
+    for (auto _ : state)
+        ACall();
+}
+
 // The bare query the layer above is measured against: prepared once, run with
 // its bound values, its rows read as they come. Its row count is compared
 // with the layer's (AExpectedRows), so both are seen to find the same rows.
+// APlannedPerCall prepares it anew at every run, so that PostgreSQL plans it
+// for its values as the program's piece searches are planned, instead of
+// settling on one generic plan after five runs.
 inline void RunBareQuery(benchmark::State &state, const QSqlDatabase &ADatabase, const QString &sql,
-                         const std::vector<QVariant> &binds, int AExpectedRows) {
+                         const std::vector<QVariant> &binds, int AExpectedRows,
+                         bool APlannedPerCall = false) {
     QSqlQuery q(ADatabase);
     q.setForwardOnly(true);
     q.prepare(sql);
     int rows = 0;
-    for (auto _ : state) {
+    MeasureAfterOneCall(state, [&] {
+        if (APlannedPerCall)
+            q.prepare(sql);
         for (const QVariant &b : binds)
             q.addBindValue(b);
         if (!q.exec())
@@ -69,7 +88,7 @@ inline void RunBareQuery(benchmark::State &state, const QSqlDatabase &ADatabase,
             ++rows;
         }
         q.finish();
-    }
+    });
     state.counters["rows"] = rows;
     if (rows != AExpectedRows)
         std::fprintf(stderr, "row counts differ: layer %d, bare %d\n", AExpectedRows, rows);

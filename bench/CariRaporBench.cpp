@@ -85,8 +85,9 @@ int OpenReport(TStoredProc &sp, const char *AName, qint64 ACariID) {
 
 void BM_Statement(benchmark::State &state) {
     TStoredProc sp(gConn.get());
-    for (auto _ : state)
+    MeasureAfterOneCall(state, [&] {
         gStatementRows = OpenReport(sp, "SP_CARI_HESAP_EKSTRE_REPORT;1", gAccounts[0]);
+    });
     state.counters["rows"] = gStatementRows;
 }
 
@@ -101,15 +102,15 @@ void BM_StatementBare(benchmark::State &state) {
 
 void BM_BorcAlacak(benchmark::State &state) {
     TStoredProc sp(gConn.get());
-    for (auto _ : state)
-        gBorcAlacakRows = OpenReport(sp, "SP_CARI_BORC_ALACAK_REPORT", 0);
+    MeasureAfterOneCall(state,
+                        [&] { gBorcAlacakRows = OpenReport(sp, "SP_CARI_BORC_ALACAK_REPORT", 0); });
     state.counters["rows"] = gBorcAlacakRows;
 }
 
 void BM_Monthly(benchmark::State &state) {
     TStoredProc sp(gConn.get());
-    for (auto _ : state)
-        gMonthlyRows = OpenReport(sp, "SP_CARI_AYLIK_BAKIYE_REPORT", 0);
+    MeasureAfterOneCall(state,
+                        [&] { gMonthlyRows = OpenReport(sp, "SP_CARI_AYLIK_BAKIYE_REPORT", 0); });
     state.counters["rows"] = gMonthlyRows;
 }
 

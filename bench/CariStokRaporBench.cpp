@@ -84,11 +84,11 @@ void Fill() {
         r.DetayID = i + 1;
         r.BelgeKodu = QStringLiteral("FT%1").arg(i / 10 + 1);
         r.Tarih = kFirst.addSecs(qint64(i) * 60);
-        (r.HareketTipID == 2 ? r.CikanMiktar : r.GirenMiktar) = 1 + i % 7;
+        (r.HareketTipID == 2 ? r.CikanMiktar : r.GirenMiktar) = TDecimal(1 + i % 7);
         r.Fiyat = 10;
-        r.Tutar = 10.0 * (1 + i % 7);
+        r.Tutar = TDecimal(10 * (1 + i % 7));
         r.Kdv = 18;
-        r.KdvTutar = r.Tutar * 0.18;
+        r.KdvTutar = r.Tutar * TDecimal::FromParts(18, 2);
         rows.push_back(r);
         if (rows.size() == 10000) {
             PostStokHareket(*gConn, rows);
@@ -103,7 +103,7 @@ void Fill() {
 int RunReport(benchmark::State &state, const QString &AProc, const QString &AList) {
     TStoredProc sp(gConn.get());
     sp.SetProcedureName(AProc);
-    for (auto _ : state) {
+    MeasureAfterOneCall(state, [&] {
         sp.Close();
         sp.Parameters.Refresh();
         sp.ParamByName(QStringLiteral("@CARIID")) = gAccount;
@@ -113,7 +113,7 @@ int RunReport(benchmark::State &state, const QString &AProc, const QString &ALis
             sp.ParamByName(AList) = QString();
         sp.Open();
         benchmark::DoNotOptimize(sp.RecordCount());
-    }
+    });
     state.counters["rows"] = sp.RecordCount();
     return sp.RecordCount();
 }
@@ -147,13 +147,13 @@ void BM_BareSatis(benchmark::State &state) {
 void BM_Sevkiyat(benchmark::State &state) {
     TStoredProc sp(gConn.get());
     sp.SetProcedureName(QStringLiteral("SP_OZEL_RAPOR_SUBE_SEVKIYAT;1"));
-    for (auto _ : state) {
+    MeasureAfterOneCall(state, [&] {
         sp.Close();
         sp.Parameters.Refresh();
         sp.ParamByName(QStringLiteral("@DEPOIDS")) = QString::number(gDepo);
         sp.Open();
         benchmark::DoNotOptimize(sp.RecordCount());
-    }
+    });
     gSevkRows = sp.RecordCount();
     state.counters["rows"] = gSevkRows;
 }

@@ -166,6 +166,8 @@ void BM_BareRead(benchmark::State &state) {
 }
 
 void Prepare() {
+    // Every leg starts afresh: the model of an earlier leg lives in another database.
+    gStoredModel = 0;
     gColours.clear();
     gSizes.clear();
     gDimensions.clear();

@@ -80,7 +80,7 @@ void Fill(TConnection &c) {
 
 void BM_Report(benchmark::State &state) {
     TStoredProc sp(gConn.get());
-    for (auto _ : state) {
+    MeasureAfterOneCall(state, [&] {
         sp.Close();
         sp.SetProcedureName(QStringLiteral("SP_KASA_HAREKET_REPORT;1"));
         sp.Parameters.Refresh();
@@ -90,7 +90,7 @@ void BM_Report(benchmark::State &state) {
         sp.ParamByName(QStringLiteral("@HAREKETTIPIDS")) = gTypes;
         sp.Open();
         gRows = sp.RecordCount();
-    }
+    });
     state.counters["rows"] = gRows;
 }
 

@@ -139,12 +139,23 @@ void BM_ListFragment(benchmark::State &s) {
 void BM_BareFragment(benchmark::State &s) {
     BareQuery(s, kBareSelect + "WHERE S.STOKADI LIKE ?", {QStringLiteral("%ELMA%")}, 2);
 }
-// The condition the browse builds for "*ELMA*", on the trigram index.
+// The condition the browse builds for "*ELMA*", on the trigram index, run
+// through the connection as the browse runs it.
 void BM_IndexFragment(benchmark::State &s) {
     std::vector<QVariant> binds;
     const QString where = TextMatchSql(*gConn, QStringLiteral("TBL_STOK_MAIN"), QStringLiteral("S"),
                                        QStringLiteral("STOKADI"), QStringLiteral("%ELMA%%"), binds);
-    BareQuery(s, kBareSelect + "WHERE " + where, binds, 2);
+    const QString sql = kBareSelect + "WHERE " + where;
+    int rows = 0;
+    for (auto _ : s) {
+        QSqlQuery &q = gConn->Exec(sql, binds);
+        for (rows = 0; q.next(); ++rows)
+            benchmark::DoNotOptimize(q.value(2));
+        q.finish();
+    }
+    s.counters["rows"] = rows;
+    if (rows != gRows[2])
+        std::fprintf(stderr, "row counts differ: list %d, index %d\n", gRows[2], rows);
 }
 // The browse procedure alone, as the list calls it, without the grid.
 void BM_BrowseFragment(benchmark::State &s) {
@@ -193,17 +204,24 @@ bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
     benchmark::RegisterBenchmark("BareBarcode", BM_BareBarcode)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ListPrefix", BM_ListPrefix)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BarePrefix", BM_BarePrefix)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ListFragment", BM_ListFragment)->Unit(benchmark::kMillisecond);
+    // The piece searches well past the five runs after which PostgreSQL may
+    // keep a generic plan for a statement.
+    benchmark::RegisterBenchmark("ListFragment", BM_ListFragment)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(30);
     benchmark::RegisterBenchmark("BareFragment", BM_BareFragment)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("IndexFragment", BM_IndexFragment)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("IndexFragment", BM_IndexFragment)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(30);
     benchmark::RegisterBenchmark("BrowseFragment", BM_BrowseFragment)
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(30);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const Pair &p : pairs) {
-        const double list = reporter.times[p.List];
-        const double bare = reporter.times[p.Bare];
+        const double list = Time(reporter, p.List);
+        const double bare = Time(reporter, p.Bare);
         std::printf("%s %-16s %8.3f ms, bare %8.3f ms, ratio %6.2f", label, p.Label, list, bare,
                     bare > 0 ? list / bare : 0.0);
         if (p.GoalMs > 0)

@@ -112,9 +112,9 @@ void Fill() {
         r.DetayID = i + 1;
         r.BelgeKodu = QStringLiteral("FT%1").arg(i / 10 + 1);
         r.Tarih = kFirst.addSecs(qint64(i) * 60);
-        (r.HareketTipID == 2 ? r.CikanMiktar : r.GirenMiktar) = 1 + i % 7;
+        (r.HareketTipID == 2 ? r.CikanMiktar : r.GirenMiktar) = TDecimal(1 + i % 7);
         r.Fiyat = 10;
-        r.Tutar = 10.0 * (1 + i % 7);
+        r.Tutar = TDecimal(10 * (1 + i % 7));
         rows.push_back(r);
         if (rows.size() == 10000) {
             PostStokHareket(*gConn, rows);
@@ -129,7 +129,7 @@ void Fill() {
 void BM_Envanter(benchmark::State &state) {
     TStoredProc sp(gConn.get());
     sp.SetProcedureName(QStringLiteral("SP_TEKSTIL_ENVANTER_REPORT;1"));
-    for (auto _ : state) {
+    MeasureAfterOneCall(state, [&] {
         sp.Close();
         sp.Parameters.Refresh();
         sp.ParamByName(QStringLiteral("@TARIH")) = kDate;
@@ -138,7 +138,7 @@ void BM_Envanter(benchmark::State &state) {
         sp.ParamByName(QStringLiteral("@TIP")) = 0;
         sp.Open();
         benchmark::DoNotOptimize(sp.RecordCount());
-    }
+    });
     gReportRows = sp.RecordCount();
     gResult = sp.Data();
     state.counters["rows"] = gReportRows;

@@ -1,6 +1,7 @@
 #include "chemical/KimyaRefakatciFormKayit.h"
 #include "chemical/ChemicalLists.h"
 #include "chemical/ChemicalShared.h"
+#include "chemical/KimyaBelgeleri.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormRouter.h"
@@ -21,36 +22,10 @@
 #include <QPushButton>
 #include <functional>
 
-namespace {
-const QString kDeleted = QStringLiteral("1");
-
-// The columns of a detail row in the order of its list.
-struct TRowColumn {
-    int Col;
-    const char *Column;
-};
-const TRowColumn kRowColumns[] = {
-    {TfrmKimyaRefakatciFormKayit::colGrup, "GRUPADI"},
-    {TfrmKimyaRefakatciFormKayit::colID, "ID"},
-    {TfrmKimyaRefakatciFormKayit::colIslemTipi, "ISLEMTIPI"},
-    {TfrmKimyaRefakatciFormKayit::colUrunAdi, "STOKADI"},
-    {TfrmKimyaRefakatciFormKayit::colUrunAciklama, "URUNACIKLAMA"},
-    {TfrmKimyaRefakatciFormKayit::colBirim, "BIRIM"},
-    {TfrmKimyaRefakatciFormKayit::colMiktarAciklama, "MIKTARACIKLAMA"},
-    {TfrmKimyaRefakatciFormKayit::colSure, "SURE"},
-    {TfrmKimyaRefakatciFormKayit::colIsi, "ISI"},
-    {TfrmKimyaRefakatciFormKayit::colAciklama, "ACIKLAMA"},
-    {TfrmKimyaRefakatciFormKayit::colStokID, "STOKID"},
-    {TfrmKimyaRefakatciFormKayit::colIslemGrupID, "ISLEMGRUPID"},
-    {TfrmKimyaRefakatciFormKayit::colIslemTipID, "ISLEMTIPID"},
-};
-} // namespace
-
 TfrmKimyaRefakatciFormKayit::TfrmKimyaRefakatciFormKayit(QWidget *parent, TConnection *AConn)
     : TfrmGridTanim(parent, AConn) {
     setObjectName(QStringLiteral("frmKimyaRefakatciFormKayit"));
     setWindowTitle(QStringLiteral("Kimya Refakatçi Formu"));
-    fTableName = QStringLiteral("KIMYA_REFAKATCI_MAIN");
 
     TFieldGrid grid(pnlTop);
     auto text = [&](const char *AName, const char *AColumn, const char *ACaption) {
@@ -104,33 +79,26 @@ TfrmKimyaRefakatciFormKayit::TfrmKimyaRefakatciFormKayit(QWidget *parent, TConne
     connect(edtSorumlu, &TLookupEdit::LookupRequested, this, [this] { edtSorumluLookup(); });
 
     grdMain->SetColCount(colCount);
-    const QStringList heads{"No",
-                            "İşlem Grubu",
-                            "ID",
-                            "IsDelete",
-                            "İşlem Tipi",
-                            "Ürün Adı",
-                            "Ürün Açıklaması",
-                            "Miktar",
-                            "Birim",
-                            "GR/LT Miktar",
-                            "Süre(dk)",
-                            "Isı",
-                            "Açıklama",
-                            "StokID",
-                            "IslemGrupID",
-                            "BirimCarpan"};
-    for (int c = 0; c < colCount; ++c)
-        grdMain->SetCells(c, 0, heads[c]);
-    for (int c : {colID, colIsDelete, colStokID, colIslemGrupID, colIslemTipID})
+    grdMain->SetCells(colNo, 0, QStringLiteral("No"));
+    grdMain->SetCells(colID, 0, QStringLiteral("ID"));
+    grdMain->SetCells(colIsDelete, 0, QStringLiteral("IsDelete"));
+    const TGridEditor none = TGridEditor::None;
+    BindDocument(KimyaRefakatciBelgesi(),
+                 {{colGrup, QStringLiteral("GRUPADI"), 150, none},
+                  {colIslemTipi, QStringLiteral("ISLEMTIPI"), -1, none},
+                  {colUrunAdi, QStringLiteral("STOKADI"), 200, TGridEditor::Text},
+                  {colUrunAciklama, QStringLiteral("URUNACIKLAMA")},
+                  {colMiktar, QStringLiteral("MIKTAR")},
+                  {colBirim, QStringLiteral("BIRIM"), -1, none},
+                  {colMiktarAciklama, QStringLiteral("MIKTARACIKLAMA")},
+                  {colSure, QStringLiteral("SURE")},
+                  {colIsi, QStringLiteral("ISI")},
+                  {colAciklama, QStringLiteral("ACIKLAMA")},
+                  {colStokID, QStringLiteral("STOKID"), 0},
+                  {colIslemGrupID, QStringLiteral("ISLEMGRUPID"), 0},
+                  {colIslemTipID, QStringLiteral("ISLEMTIPID"), 0}});
+    for (int c : {colID, colIsDelete})
         grdMain->SetColWidth(c, 0);
-    grdMain->SetColumnEditor(colGrup, TGridEditor::None);
-    grdMain->SetColumnEditor(colIslemTipi, TGridEditor::None);
-    grdMain->SetColumnEditor(colBirim, TGridEditor::None);
-    grdMain->SetColumnEditor(colMiktar, TGridEditor::Number);
-    grdMain->SetColumnEditor(colSure, TGridEditor::Number);
-    grdMain->SetColWidth(colGrup, 150);
-    grdMain->SetColWidth(colUrunAdi, 200);
     grdMain->OnKeyDown = [this](QKeyEvent *AKey) {
         if (AKey->key() != Qt::Key_F10 || grdMain->IsEditing())
             return false;
@@ -153,7 +121,6 @@ TfrmKimyaRefakatciFormKayit::TfrmKimyaRefakatciFormKayit(QWidget *parent, TConne
     jump(QStringLiteral("Cari Kartına Git"), Qt::CTRL | Qt::Key_C, QLatin1Char('C'),
          [this] { return edtCariID->text(); });
 
-    spBrowse->SetProcedureName(QStringLiteral("SP_KIMYA_REFAKATCI_MAIN_LIST;1"));
     FormCreate();
     Clear();
 }
@@ -167,27 +134,6 @@ void TfrmKimyaRefakatciFormKayit::Clear() {
 void TfrmKimyaRefakatciFormKayit::btnNewClick() {
     TfrmGridTanim::btnNewClick();
     edtBelgeKodu->setFocus();
-}
-
-void TfrmKimyaRefakatciFormKayit::DocumentLoaded() {
-    TStoredProc rows(&Connection());
-    rows.SetProcedureName(QStringLiteral("SP_KIMYA_REFAKATCI_DETAY_LIST;1"));
-    rows.Parameters.Refresh();
-    rows.ParamByName(QStringLiteral("@BELGEID")) = IdOf(edtID->text());
-    rows.Open();
-    grdMain->BeginUpdate();
-    grdMain->ClearRows(1);
-    grdMain->SetRowCount(rows.RecordCount() + 3);
-    for (int row = 1; !rows.Eof(); rows.Next(), ++row) {
-        grdMain->SetCells(colNo, row, QString::number(row));
-        for (const TRowColumn &c : kRowColumns)
-            grdMain->SetCells(c.Col, row, rows.FieldByName(QLatin1String(c.Column)).AsString());
-        grdMain->SetCells(colMiktar, row,
-                          FloatToStr(rows.FieldByName(QStringLiteral("MIKTAR")).AsDecimal()));
-    }
-    grdMain->EndUpdate();
-    grdMain->Renumber();
-    IsModified = false;
 }
 
 void TfrmKimyaRefakatciFormKayit::grdMainF10(int ACol, int ARow) {
@@ -296,7 +242,7 @@ void TfrmKimyaRefakatciFormKayit::edtTakipKoduLookup() {
     edtMainStokID->setText(field("STOKID"));
     edtStokKodu->setText(field("STOKKODU"));
     edtStokAdi->setText(field("STOKADI"));
-    edtMiktar->SetValue(chosen.FieldByName(QStringLiteral("MIKTAR")).AsFloat());
+    edtMiktar->SetDecimal(chosen.FieldByName(QStringLiteral("MIKTAR")).AsDecimal());
     mMoAciklama->setPlainText(field("ISLEMTIPI"));
 }
 
@@ -306,102 +252,8 @@ void TfrmKimyaRefakatciFormKayit::edtSorumluLookup() {
     RunModal(list);
 }
 
-bool TfrmKimyaRefakatciFormKayit::btnSaveClick() {
-    if (!TfrmGridTanim::btnSaveClick())
-        return false;
-    if (edtTakipID->text().trimmed().isEmpty())
-        return RefuseAt(QStringLiteral("Takip Kodu Seçimi Yapılmamış.!"), edtTakipKodu);
-    if (edtSorumluID->text().trimmed().isEmpty())
-        return RefuseAt(QStringLiteral("Sorumlu Seçimi Yapılmamış.!"), edtSorumlu);
-    if (edtMiktar->IsEmpty() || edtMiktar->Value() <= 0)
-        return RefuseAt(QStringLiteral("Miktar Girişi Yapılmamış.!"), edtMiktar);
-    if (edtBelgeKodu->text().trimmed().isEmpty())
-        return RefuseAt(QStringLiteral("Belge Kodu Girilmemiş.!"), edtBelgeKodu);
-    if (grdMain->Cells(colStokID, 1).trimmed().isEmpty()) {
-        RefuseAt(QStringLiteral("Ürün Bilgisi Girilmemiş"), grdMain);
-        grdMain->SelectCell(1, 1);
-        return false;
-    }
-    qint64 id = IdOf(edtID->text());
-    if (!SaveDocument(QString(), [&] { WriteDocument(id); }))
-        return false;
-    ReloadAfterSave(*this, id);
-    return true;
-}
-
-void TfrmKimyaRefakatciFormKayit::WriteDocument(qint64 &AID) {
-    try {
-        spDo->Close();
-        spDo->SetProcedureName(AID != 0 ? QStringLiteral("SP_KIMYA_REFAKATCI_MAIN_UPDATE;1")
-                                        : QStringLiteral("SP_KIMYA_REFAKATCI_MAIN_INSERT;1"));
-        spDo->Parameters.Refresh();
-        SetRecordParameters(*spDo);
-        spDo->ExecProc();
-        AID = spDo->ReturnValue().toLongLong();
-    } catch (const EDatabaseError &e) {
-        throw EDatabaseError(QStringLiteral("Üst Bilgi Kaydedilemedi.!\r\nHata : ") + e.Message);
-    }
-    for (int row = 1; row < grdMain->RowCount(); ++row) {
-        try {
-            WriteRow(row, AID);
-        } catch (const EDatabaseError &e) {
-            throw EDatabaseError(QString::number(row) + QStringLiteral(" Nolu Satırda ") +
-                                 grdMain->Cells(colUrunAdi, row) +
-                                 QStringLiteral(" İsimli Stokta Hata Oluştu.!") +
-                                 QStringLiteral("\r\nHata : ") + e.Message);
-        } catch (const EConvertError &e) {
-            throw EDatabaseError(QString::number(row) + QStringLiteral(" Nolu Satırda ") +
-                                 grdMain->Cells(colUrunAdi, row) +
-                                 QStringLiteral(" İsimli Stokta Hata Oluştu.!") +
-                                 QStringLiteral("\r\nHata : ") + e.Message);
-        }
-    }
-}
-
-// Every row the user deleted goes when it was saved before, whatever its
-// quantity; a row kept with a stock needs a quantity, so that no change the
-// user made stays silently unwritten.
-void TfrmKimyaRefakatciFormKayit::WriteRow(int ARow, qint64 ADocumentID) {
-    const QString id = grdMain->Cells(colID, ARow).trimmed();
-    TStoredProc sp(&Connection());
-    if (grdMain->Cells(colIsDelete, ARow) == kDeleted) {
-        if (id.isEmpty())
-            return;
-        sp.SetProcedureName(QStringLiteral("SP_KIMYA_REFAKATCI_DETAY_DELETE;1"));
-        sp.Parameters.Refresh();
-        sp.ParamByName(QStringLiteral("@ID")) = IdOf(id);
-        sp.ExecProc();
-        return;
-    }
-    if (grdMain->Cells(colStokID, ARow).trimmed().isEmpty())
-        return;
-    const Currency miktar = TextToCurr(grdMain->Cells(colMiktar, ARow));
-    if (miktar == Currency())
-        throw EDatabaseError(QStringLiteral("Miktar Girişi Yapılmamış.!"));
-    bool ok = false;
-    const int sure = grdMain->Cells(colSure, ARow).trimmed().toInt(&ok);
-    if (!ok)
-        throw EDatabaseError(QStringLiteral("Süre(dk) Bilgisi Tam Sayı Olmalıdır.!"));
-    sp.SetProcedureName(id.isEmpty() ? QStringLiteral("SP_KIMYA_REFAKATCI_DETAY_INSERT;1")
-                                     : QStringLiteral("SP_KIMYA_REFAKATCI_DETAY_UPDATE;1"));
-    sp.Parameters.Refresh();
-    if (!id.isEmpty())
-        sp.ParamByName(QStringLiteral("@ID")) = IdOf(id);
-    sp.ParamByName(QStringLiteral("@BELGEID")) = ADocumentID;
-    auto idOrNull = [&](int ACol) {
-        const QString text = grdMain->Cells(ACol, ARow).trimmed();
-        return text.isEmpty() ? QVariant() : QVariant(IdOf(text));
-    };
-    sp.ParamByName(QStringLiteral("@ISLEMGRUPID")) = idOrNull(colIslemGrupID);
-    sp.ParamByName(QStringLiteral("@ISLEMTIPID")) = idOrNull(colIslemTipID);
-    sp.ParamByName(QStringLiteral("@STOKID")) = idOrNull(colStokID);
-    sp.ParamByName(QStringLiteral("@URUNACIKLAMA")) = grdMain->Cells(colUrunAciklama, ARow);
-    sp.ParamByName(QStringLiteral("@MIKTAR")) = miktar.ToDouble();
-    sp.ParamByName(QStringLiteral("@MIKTARACIKLAMA")) = grdMain->Cells(colMiktarAciklama, ARow);
-    sp.ParamByName(QStringLiteral("@SURE")) = sure;
-    sp.ParamByName(QStringLiteral("@ISI")) = grdMain->Cells(colIsi, ARow);
-    sp.ParamByName(QStringLiteral("@ACIKLAMA")) = grdMain->Cells(colAciklama, ARow);
-    sp.ExecProc();
+void TfrmKimyaRefakatciFormKayit::DocumentSaved() {
+    ReloadAfterSave(*this, Document().ID());
 }
 
 void TfrmKimyaRefakatciFormKayit::SaveAs() {

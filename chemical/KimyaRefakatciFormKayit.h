@@ -35,7 +35,6 @@ public:
     };
 
     void Clear() override;
-    bool btnSaveClick() override;
     void SaveAs() override;
     void btnNewClick() override;
     bool grdMainCellValidate(int ACol, int ARow, QString &AValue) override;
@@ -73,9 +72,5 @@ public:
     QPlainTextEdit *mMoAciklama;
 
 protected:
-    void DocumentLoaded() override;
-
-private:
-    void WriteDocument(qint64 &AID);
-    void WriteRow(int ARow, qint64 ADocumentID);
+    void DocumentSaved() override;
 };

@@ -2,6 +2,7 @@
 #include "accounts/lookups/CariLists.h"
 #include "chemical/ChemicalLists.h"
 #include "chemical/ChemicalShared.h"
+#include "chemical/KimyaBelgeleri.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormRouter.h"
@@ -34,7 +35,6 @@ TfrmKimyaUrunTakip::TfrmKimyaUrunTakip(QWidget *parent, TConnection *AConn)
     : TfrmGridTanim(parent, AConn) {
     setObjectName(QStringLiteral("frmKimyaUrunTakip"));
     setWindowTitle(QStringLiteral("Kimya Ürün Takip Formu"));
-    fTableName = QStringLiteral("KIMYA_URUN_TAKIP_MAIN");
 
     TFieldGrid grid(pnlTop);
     edtBelgeKodu = AddField<TLookupEdit>(grid, QStringLiteral("edtBelgeKodu"),
@@ -148,7 +148,7 @@ TfrmKimyaUrunTakip::TfrmKimyaUrunTakip(QWidget *parent, TConnection *AConn)
             OpenDefinitionForm(QLatin1Char('S'), edtStokID->text().trimmed());
     });
 
-    spBrowse->SetProcedureName(QStringLiteral("SP_KIMYA_URUN_TAKIP_MAIN_LIST;1"));
+    BindDocument(KimyaUrunTakipBelgesi());
     FormCreate();
     Clear();
 }
@@ -183,14 +183,6 @@ int TfrmKimyaUrunTakip::SorumluRow(qint64 AGroupID) const {
         if (IdOf(grdSorumlu->Cells(colGrupID, r)) == AGroupID)
             return r;
     return -1;
-}
-
-bool TfrmKimyaUrunTakip::AnyTicked() const {
-    for (int r = 1; r < grdMain->RowCount(); ++r)
-        for (int c = 1; c < grdMain->ColCount(); ++c)
-            if (IsTicked(c, r))
-                return true;
-    return false;
 }
 
 void TfrmKimyaUrunTakip::Clear() {
@@ -272,95 +264,41 @@ void TfrmKimyaUrunTakip::AddSorumluRow(qint64 AGroupID, const QString &AGroupNam
 }
 
 void TfrmKimyaUrunTakip::edtIDChange() {
-    const bool load = !edtID->text().isEmpty() && edtID->property("Tag").toInt() != 1;
     fLoading = true;
     struct TReset {
         bool &Flag;
         ~TReset() { Flag = false; }
     } reset{fLoading};
     TfrmGridTanim::edtIDChange();
-    if (load && spBrowse->IsEmpty())
-        ShowMessageForm(QStringLiteral("Belge Bulunamadı.!"), mtWarning);
 }
 
-void TfrmKimyaUrunTakip::DocumentLoaded() {
-    TStoredProc details(&Connection());
-    details.SetProcedureName(QStringLiteral("SP_KIMYA_URUN_TAKIP_DETAY_LIST;1"));
-    details.Parameters.Refresh();
-    details.ParamByName(QStringLiteral("@BELGEID")) = IdOf(edtID->text());
-    details.Open();
-    TStoredProc processes(&Connection());
-    processes.SetProcedureName(QStringLiteral("SP_KIMYA_URUN_TAKIP_ISLEM_DETAY_LIST;1"));
-    for (; !details.Eof(); details.Next()) {
-        const qint64 group = details.FieldByName(QStringLiteral("ISLEMGRUPID")).AsLargeInt();
+// The lines tick the matrix: each line's group column, its type's row; the
+// group's person comes with the line.
+void TfrmKimyaUrunTakip::ShowLines() {
+    for (const TDocumentRow &line : Document().Lines()) {
+        const qint64 group = line.Id(QStringLiteral("ISLEMGRUPID"));
         if (const int row = SorumluRow(group); row > 0) {
-            const TField person = details.FieldByName(QStringLiteral("SORUMLUID"));
-            grdSorumlu->SetCells(
-                colSorumlu, row,
-                person.IsNull() ? QString()
-                                : details.FieldByName(QStringLiteral("SORUMLUADI")).AsString());
-            grdSorumlu->SetCells(colSorumID, row, person.IsNull() ? QString() : person.AsString());
+            const bool none = line.IsNull(QStringLiteral("SORUMLUID"));
+            grdSorumlu->SetCells(colSorumlu, row,
+                                 none ? QString() : line.Text(QStringLiteral("SORUMLUADI")));
+            grdSorumlu->SetCells(colSorumID, row,
+                                 none ? QString()
+                                      : QString::number(line.Id(QStringLiteral("SORUMLUID"))));
         }
         const int col = GroupColumn(group);
-        processes.Close();
-        processes.Parameters.Refresh();
-        processes.ParamByName(QStringLiteral("@DETAYID")) =
-            details.FieldByName(QStringLiteral("ID")).AsLargeInt();
-        processes.Open();
-        for (; col > 0 && !processes.Eof(); processes.Next()) {
-            const qint64 type = processes.FieldByName(QStringLiteral("ISLEMTIPID")).AsLargeInt();
-            for (int r = 1; r < grdMain->RowCount(); ++r)
+        for (const TDocumentRow &process : line.Children()) {
+            const qint64 type = process.Id(QStringLiteral("ISLEMTIPID"));
+            for (int r = 1; col > 0 && r < grdMain->RowCount(); ++r)
                 if (grdMain->Objects(col, r).toMap().value(kTypeID).toLongLong() == type)
                     SetTicked(col, r, true);
         }
     }
-    IsModified = false;
 }
 
-bool TfrmKimyaUrunTakip::btnSaveClick() {
-    if (!TfrmGridTanim::btnSaveClick())
-        return false;
-    if (edtStokID->text().trimmed().isEmpty())
-        return RefuseAt(QStringLiteral("Stok Seçimi Yapılmamış.!"), edtStokKodu);
-    if (edtCariID->text().trimmed().isEmpty())
-        return RefuseAt(QStringLiteral("Cari Seçimi Yapılmamış.!"), edtCariAdi);
-    if (edtBelgeKodu->text().trimmed().isEmpty())
-        return RefuseAt(QStringLiteral("Belge Kodu Girilmemiş.!"), edtBelgeKodu);
-    if (edtMiktar->IsEmpty() || edtMiktar->Value() <= 0)
-        return RefuseAt(QStringLiteral("Miktar Bilgisi Girilmemiş.!"), edtMiktar);
-    if (!AnyTicked())
-        return RefuseAt(QStringLiteral("İşlem Tipi Seçilmemiş.!"), grdMain);
-    qint64 id = IdOf(edtID->text());
-    if (!SaveDocument(QString(), [&] { WriteDocument(id); }))
-        return false;
-    ReloadAfterSave(*this, id);
-    return true;
-}
-
-void TfrmKimyaUrunTakip::WriteDocument(qint64 &AID) {
-    const bool existing = AID != 0;
-    try {
-        spDo->Close();
-        spDo->SetProcedureName(existing ? QStringLiteral("SP_KIMYA_URUN_TAKIP_MAIN_UPDATE;1")
-                                        : QStringLiteral("SP_KIMYA_URUN_TAKIP_MAIN_INSERT;1"));
-        spDo->Parameters.Refresh();
-        SetRecordParameters(*spDo);
-        spDo->ExecProc();
-        AID = spDo->ReturnValue().toLongLong();
-    } catch (const EDatabaseError &e) {
-        throw EDatabaseError(QStringLiteral("Üst Bilgi Kaydedilemedi.!\r\nHata : ") + e.Message);
-    }
-    if (existing) {
-        try {
-            TStoredProc del(&Connection());
-            del.SetProcedureName(QStringLiteral("SP_KIMYA_URUN_TAKIP_DETAY_DELETE;1"));
-            del.Parameters.Refresh();
-            del.ParamByName(QStringLiteral("@BELGEID")) = AID;
-            del.ExecProc();
-        } catch (const EDatabaseError &e) {
-            throw EDatabaseError(QStringLiteral("Detaylar Silinemedi.!\r\nHata : ") + e.Message);
-        }
-    }
+// One line per ticked cell, row by row and column by column within a row,
+// with the group's person and the type as its child.
+void TfrmKimyaUrunTakip::TakeLines() {
+    Document().Lines().clear();
     for (int r = 1; r < grdMain->RowCount(); ++r)
         for (int c = 1; c < grdMain->ColCount(); ++c) {
             if (!IsTicked(c, r))
@@ -369,30 +307,20 @@ void TfrmKimyaUrunTakip::WriteDocument(qint64 &AID) {
             const int sorumluRow = SorumluRow(group);
             const QString person =
                 sorumluRow > 0 ? grdSorumlu->Cells(colSorumID, sorumluRow).trimmed() : QString();
-            try {
-                TStoredProc detail(&Connection());
-                detail.SetProcedureName(QStringLiteral("SP_KIMYA_URUN_TAKIP_DETAY_INSERT;1"));
-                detail.Parameters.Refresh();
-                detail.ParamByName(QStringLiteral("@BELGEID")) = AID;
-                detail.ParamByName(QStringLiteral("@ISLEMGRUPID")) = group;
-                if (!person.isEmpty())
-                    detail.ParamByName(QStringLiteral("@SORUMLUID")) = IdOf(person);
-                detail.ExecProc();
-                TStoredProc process(&Connection());
-                process.SetProcedureName(
-                    QStringLiteral("SP_KIMYA_URUN_TAKIP_ISLEM_DETAY_INSERT;1"));
-                process.Parameters.Refresh();
-                process.ParamByName(QStringLiteral("@DETAYID")) = detail.ReturnValue().toLongLong();
-                process.ParamByName(QStringLiteral("@ISLEMTIPID")) =
-                    grdMain->Objects(c, r).toMap().value(kTypeID).toLongLong();
-                process.ExecProc();
-            } catch (const EDatabaseError &e) {
-                throw EDatabaseError(QString::number(r) + QStringLiteral(" Nolu Satırda ") +
-                                     grdMain->Cells(c, r) +
-                                     QStringLiteral(" İşlemde Hata Oluştu.!") +
-                                     QStringLiteral("\r\nHata : ") + e.Message);
-            }
+            TDocumentRow &line = Document().AddLine();
+            line.Set(QStringLiteral("ISLEMGRUPID"), group);
+            line.Set(QStringLiteral("SORUMLUID"),
+                     person.isEmpty() ? QVariant() : QVariant(IdOf(person)));
+            // What a failure of the line names.
+            line.Set(QStringLiteral("SATIR"), r);
+            line.Set(QStringLiteral("ISLEMTIPI"), grdMain->Cells(c, r));
+            line.AddChild().Set(QStringLiteral("ISLEMTIPID"),
+                                grdMain->Objects(c, r).toMap().value(kTypeID).toLongLong());
         }
+}
+
+void TfrmKimyaUrunTakip::DocumentSaved() {
+    ReloadAfterSave(*this, Document().ID());
 }
 
 void TfrmKimyaUrunTakip::SaveAs() {

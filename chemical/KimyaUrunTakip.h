@@ -21,7 +21,6 @@ public:
 
     void Clear() override;
     void edtIDChange() override;
-    bool btnSaveClick() override;
     void SaveAs() override;
     void btnNewClick() override;
 
@@ -57,14 +56,13 @@ public:
     TDocumentGrid *grdSorumlu;
 
 protected:
-    void DocumentLoaded() override;
+    void ShowLines() override;
+    void TakeLines() override;
+    void DocumentSaved() override;
 
 private:
     void BuildMatrix();
     void AddSorumluRow(qint64 AGroupID, const QString &AGroupName);
-    bool AnyTicked() const;
-    // The header, the details and their processes; raises with the step's text.
-    void WriteDocument(qint64 &AID);
 
     bool fLoading = false;
 };

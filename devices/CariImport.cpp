@@ -25,10 +25,8 @@ std::vector<TImportFieldDef> Fields() {
             f("İndirim", "INDIRIM", "138", "2", K::Amount)};
 }
 
-double Number(const QString &AField) {
-    QString text = AField;
-    text.remove(ThousandSeparator());
-    return TextToFloatDef(text, 0);
+QVariant Number(const QString &AField) {
+    return QVariant::fromValue(TextToDecimalDef(AField, TDecimal()));
 }
 } // namespace
 

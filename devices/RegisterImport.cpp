@@ -158,12 +158,10 @@ bool IsFaithfulImportField(TImportFieldKind AKind, const QString &ARaw, const QS
     return true;
 }
 
-double ImportPrice(const QString &AField, int ADivisor) {
-    QString text = AField;
-    text.remove(ThousandSeparator());
-    const double value = TextToFloatDef(text, 0) / (ADivisor < 1 ? 100 : ADivisor);
-    // The rounding mode in force is to-nearest, halves to the even digit.
-    return std::nearbyint(value * 100) / 100;
+TDecimal ImportPrice(const QString &AField, int ADivisor) {
+    const TDecimal value = TextToDecimalDef(AField, TDecimal());
+    return TDecimal::Divide(value, TDecimal(ADivisor < 1 ? 100 : ADivisor), 2, TRounding::HalfEven)
+        .value_or(TDecimal());
 }
 
 QString RegisterRequestFile() {

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/text/Decimal.h"
+
 #include <QByteArray>
 #include <QDialog>
 #include <QString>
@@ -68,7 +70,7 @@ QStringList SystemCodePageLines(const QByteArray &ABytes);
 QStringList ProductFileLines(const QByteArray &ABytes, bool AEncoding);
 // The price of a product line: the field as a number (0 when it is none)
 // divided by ADivisor, rounded to 2 decimals with halves to the even digit.
-double ImportPrice(const QString &AField, int ADivisor);
+TDecimal ImportPrice(const QString &AField, int ADivisor);
 
 // The register's request file "MESAJ." + POSKASANO in the PATHDATA folder,
 // when the register number is digits only; empty otherwise.

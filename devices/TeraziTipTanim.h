@@ -1,6 +1,6 @@
 #pragma once
+#include "core/forms/KodTanim.h"
 #include "core/forms/ListMain.h"
-#include "stock/codes/KodTanim.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -23,6 +23,7 @@
 #include "stock/lookups/StokLists.h"
 #include "stock/lookups/StokLookupValues.h"
 
+#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -66,15 +67,59 @@ bool gSortAscending = true;
 bool gInsertOnay = false;
 bool gOnayHeaderChecks = false;
 
-QString Price(double AValue) {
+QString Price(const TDecimal &AValue) {
     return FormatFloat(kPrice, AValue);
 }
 
-double PriceOf(const QString &AText) {
-    QString text = AText;
+// A number as the grid shows it (regional separators), read back exactly;
+// ADefault for what is no number.
+TDecimal DecimalOfText(const QString &AText, const TDecimal &ADefault) {
+    QString text = AText.trimmed();
     text.remove(ThousandSeparator());
-    return TextToFloatDef(text, 0);
+    text.replace(DecimalSeparator(), QLatin1Char('.'));
+    return TDecimal::Parse(text).value_or(ADefault);
 }
+
+TDecimal PriceOf(const QString &AText) {
+    return DecimalOfText(AText, TDecimal());
+}
+
+// The quantity of an imported line: the number it holds, or its text read in
+// the regional form; 1 for anything else.
+TDecimal ImportQuantity(const QVariant &AValue) {
+    if (AValue.typeId() != QMetaType::QString)
+        if (const std::optional<TDecimal> number = TDecimal::FromVariant(AValue))
+            return *number;
+    return DecimalOfText(AValue.toString(), TDecimal(1));
+}
+
+// The price of a barcode's unit: the stock's price times the unit's
+// multiplier, to four decimals.
+TDecimal UnitPrice(const TDecimal &AFiyat, const TDecimal &ACarpan) {
+    return TDecimal::Multiply(AFiyat, ACarpan, 4);
+}
+
+// A label count from a balance: a part of a unit still needs its label.
+qint64 LabelCount(const TDecimal &ABalance) {
+    if (!(TDecimal() < ABalance))
+        return 0;
+    const qint64 whole = ABalance.ToInt64();
+    return TDecimal(whole) < ABalance ? whole + 1 : whole;
+}
+
+// The form's own writes into the grid (fills, colours, sorting) are no
+// edits of the user's: while one runs, the change handlers stand still.
+class TFillGuard {
+public:
+    explicit TFillGuard(bool &AFilling) : fFilling(AFilling), fWas(AFilling) { fFilling = true; }
+    ~TFillGuard() { fFilling = fWas; }
+    TFillGuard(const TFillGuard &) = delete;
+    TFillGuard &operator=(const TFillGuard &) = delete;
+
+private:
+    bool &fFilling;
+    bool fWas;
+};
 
 int WholeOf(const QString &AText, bool *AOk = nullptr) {
     bool ok = false;
@@ -90,16 +135,6 @@ void WaitPainting(int AMilliseconds) {
     wait.exec(QEventLoop::ExcludeUserInputEvents);
 }
 } // namespace
-
-TBulkLabelPrinter &BulkLabelPrinter() {
-    static TBulkLabelPrinter printer;
-    return printer;
-}
-
-std::function<void(int)> &BulkLabelPause() {
-    static std::function<void(int)> pause = WaitPainting;
-    return pause;
-}
 
 TfrmTopluEtiketBasimi::TfrmTopluEtiketBasimi(QWidget *parent, TConnection *AConn)
     : QDialog(parent), fConn(AConn) {
@@ -266,14 +301,15 @@ TfrmTopluEtiketBasimi::TfrmTopluEtiketBasimi(QWidget *parent, TConnection *AConn
         if (!fFilling && ARow >= 0)
             fCurrentRow = ARow;
     });
-    connect(grdMain, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *AItem) {
-        if (fFilling)
-            return;
-        if (AItem->column() == colAdet)
-            AItem->setData(kBaseCount, QVariant());
-        else if (AItem->column() == colBarkod && !AItem->text().trimmed().isEmpty())
-            QTimer::singleShot(0, this, [this, row = AItem->row()] { BarkodEntered(row); });
-    });
+    // Only what the user typed and left counts as an entry: an item also
+    // changes when the form fills, colours or sorts the rows, and a row handed
+    // over or listed must keep its count, prices and log entry through that.
+    connect(grdMain->itemDelegate(), &QAbstractItemDelegate::commitData, this,
+            [this](QWidget *AEditor) {
+                const QModelIndex index = grdMain->indexAt(AEditor->geometry().center());
+                if (!fFilling && index.isValid())
+                    CellTyped(index.row(), index.column());
+            });
 
     // The creation steps.
     try {
@@ -367,6 +403,17 @@ void TfrmTopluEtiketBasimi::SetChecked(int ARow, bool AChecked) {
     item->setCheckState(AChecked ? Qt::Checked : Qt::Unchecked);
 }
 
+void TfrmTopluEtiketBasimi::CellTyped(int ARow, int ACol) {
+    if (ACol == colAdet) {
+        if (QTableWidgetItem *item = grdMain->item(ARow, colAdet))
+            item->setData(kBaseCount, QVariant());
+    } else if (ACol == colBarkod && !Cell(ARow, colBarkod).trimmed().isEmpty()) {
+        // After the editor has closed, so that a refusal's message does not
+        // stand over an open editor.
+        QTimer::singleShot(0, this, [this, ARow] { BarkodEntered(ARow); });
+    }
+}
+
 bool TfrmTopluEtiketBasimi::HasFiyatTip(const QString &ARefusal) {
     if (!edtFiyatTipID->text().trimmed().isEmpty())
         return true;
@@ -391,11 +438,10 @@ void TfrmTopluEtiketBasimi::Renumber() {
 }
 
 void TfrmTopluEtiketBasimi::FillRow(int ARow, const QString &ABarkod, const QString &AStokAdi,
-                                    double AEskiFiyat, double AYeniFiyat, const QString &AAdet,
-                                    bool AOnay, const QVariant &AStokID, const QVariant &ALogID,
-                                    const QVariant &ABarkodTipID) {
-    const bool filling = fFilling;
-    fFilling = true;
+                                    const TDecimal &AEskiFiyat, const TDecimal &AYeniFiyat,
+                                    const QString &AAdet, bool AOnay, const QVariant &AStokID,
+                                    const QVariant &ALogID, const QVariant &ABarkodTipID) {
+    const TFillGuard guard(fFilling);
     if (ARow >= grdMain->rowCount())
         grdMain->setRowCount(ARow + 1);
     SetCell(ARow, colNo, QString::number(ARow + 1));
@@ -408,7 +454,6 @@ void TfrmTopluEtiketBasimi::FillRow(int ARow, const QString &ABarkod, const QStr
     SetCell(ARow, colID, TField(AStokID).AsString());
     SetCell(ARow, colLogID, TField(ALogID).AsString());
     SetCell(ARow, colBarkodTipID, TField(ABarkodTipID).AsString());
-    fFilling = filling;
 }
 
 QString TfrmTopluEtiketBasimi::GrupAdi(const QVariant &AStokID) {
@@ -422,6 +467,7 @@ QString TfrmTopluEtiketBasimi::GrupAdi(const QVariant &AStokID) {
 }
 
 void TfrmTopluEtiketBasimi::Paint() {
+    const TFillGuard guard(fFilling);
     for (int r = 0; r < grdMain->rowCount(); ++r) {
         const QColor colour = WholeOf(Cell(r, colIsInsert)) != 0 ? kInsertColour
                               : r % 2 == 1                       ? kStripe
@@ -450,10 +496,11 @@ void TfrmTopluEtiketBasimi::ShowGridValues() {
             sp.ParamByName(QStringLiteral("@BARKOD")) = value.Barkod();
             sp.Open();
             FillRow(fCurrentRow, value.Barkod(),
-                    sp.FieldByName(QStringLiteral("STOKADI")).AsString(), value.OncekiFiyat(),
-                    value.Fiyat(), FloatToStr(value.Miktar()), true,
-                    sp.FieldByName(QStringLiteral("ID")).Value(), QVariant(),
-                    sp.FieldByName(QStringLiteral("BARKODTIPID")).Value());
+                    sp.FieldByName(QStringLiteral("STOKADI")).AsString(),
+                    TDecimal::FromDouble(value.OncekiFiyat()).value_or(TDecimal()),
+                    TDecimal::FromDouble(value.Fiyat()).value_or(TDecimal()),
+                    FloatToStr(value.Miktar()), true, sp.FieldByName(QStringLiteral("ID")).Value(),
+                    QVariant(), sp.FieldByName(QStringLiteral("BARKODTIPID")).Value());
             ++fCurrentRow;
         }
     } catch (const EDatabaseError &e) {
@@ -486,8 +533,8 @@ void TfrmTopluEtiketBasimi::btnListeleClick() {
         fFilling = true;
         for (int r = 0; r < rows.RecordCount(); ++r) {
             auto v = [&](const char *AName) { return rows.Value(r, QLatin1String(AName)); };
-            FillRow(r, v("BARKOD").AsString(), v("STOKADI").AsString(), v("ESKIFIYAT").AsFloat(),
-                    v("YENIFIYAT").AsFloat(), QStringLiteral("1"), !v("ISBARKOD").AsBoolean(),
+            FillRow(r, v("BARKOD").AsString(), v("STOKADI").AsString(), v("ESKIFIYAT").AsDecimal(),
+                    v("YENIFIYAT").AsDecimal(), QStringLiteral("1"), !v("ISBARKOD").AsBoolean(),
                     v("STOKID").Value(), v("LOGID").Value(), v("BARKODTIPID").Value());
             SetCell(r, colGrup, v("GRUPADI").AsString());
             SetCell(r, colIsInsert, v("ISINSERT").AsString());
@@ -517,9 +564,9 @@ void TfrmTopluEtiketBasimi::btnStokSecimiClick() {
                     auto v = [&](const char *AName) {
                         return chosen.Value(r, QLatin1String(AName));
                     };
-                    FillRow(fCurrentRow, v("BARKOD").AsString(), v("STOKADI").AsString(), 0,
-                            v("FIYAT").AsFloat(), QStringLiteral("1"), true, v("ID").Value(),
-                            QVariant(), v("BARKODTIPID").Value());
+                    FillRow(fCurrentRow, v("BARKOD").AsString(), v("STOKADI").AsString(),
+                            TDecimal(), v("FIYAT").AsDecimal(), QStringLiteral("1"), true,
+                            v("ID").Value(), QVariant(), v("BARKODTIPID").Value());
                     fFilling = true;
                     SetCell(fCurrentRow, colGrup, GrupAdi(v("ID").Value()));
                     fFilling = false;
@@ -560,14 +607,14 @@ bool TfrmTopluEtiketBasimi::BarkodEntered(int ARow) {
         sp.Open();
         if (sp.Eof())
             return refuse(barkod + QStringLiteral(" Kodlu Barkod Bulunamadı.!"));
-        const double carpan = sp.FieldByName(QStringLiteral("BIRIMCARPAN")).IsNull()
-                                  ? 1
-                                  : sp.FieldByName(QStringLiteral("BIRIMCARPAN")).AsFloat();
-        const double fiyat =
-            std::round(sp.FieldByName(QStringLiteral("FIYAT")).AsFloat() * carpan * 10000) / 10000;
+        const TDecimal carpan = sp.FieldByName(QStringLiteral("BIRIMCARPAN")).IsNull()
+                                    ? TDecimal(1)
+                                    : sp.FieldByName(QStringLiteral("BIRIMCARPAN")).AsDecimal();
+        const TDecimal fiyat =
+            UnitPrice(sp.FieldByName(QStringLiteral("FIYAT")).AsDecimal(), carpan);
         const QVariant stokId = sp.FieldByName(QStringLiteral("ID")).Value();
-        FillRow(ARow, barkod, sp.FieldByName(QStringLiteral("STOKADI")).AsString(), 0, fiyat,
-                QStringLiteral("1"), true, stokId, QVariant(),
+        FillRow(ARow, barkod, sp.FieldByName(QStringLiteral("STOKADI")).AsString(), TDecimal(),
+                fiyat, QStringLiteral("1"), true, stokId, QVariant(),
                 sp.FieldByName(QStringLiteral("BARKODTIPID")).Value());
         fFilling = true;
         SetCell(ARow, colGrup, GrupAdi(stokId));
@@ -599,9 +646,10 @@ void TfrmTopluEtiketBasimi::mnuFiyatGuncelleClick() {
             sp.ParamByName(QStringLiteral("@FIYATTIPID")) =
                 edtFiyatTipID->text().trimmed().toLongLong();
             sp.Open();
-            SetCell(r, colEskiFiyat, Price(0));
-            SetCell(r, colYeniFiyat,
-                    Price(sp.Eof() ? 0 : sp.FieldByName(QStringLiteral("FIYAT")).AsFloat()));
+            SetCell(r, colEskiFiyat, Price(TDecimal()));
+            SetCell(
+                r, colYeniFiyat,
+                Price(sp.Eof() ? TDecimal() : sp.FieldByName(QStringLiteral("FIYAT")).AsDecimal()));
         }
     } catch (const EDatabaseError &e) {
         Prompt().ErrorBox(e.Message);
@@ -655,12 +703,9 @@ void TfrmTopluEtiketBasimi::mnuBakiyeHesaplaClick() {
             QCoreApplication::processEvents();
             if (Cell(r, colID).trimmed().isEmpty())
                 continue;
-            const double balance =
+            const TDecimal balance =
                 GetDepotBalance(Connection(), Cell(r, colID).trimmed().toLongLong(), depoId);
-            // A label count is whole: a part of a unit still needs its label.
-            SetCell(r, colAdet,
-                    balance > 0 ? QString::number(qint64(std::ceil(balance - 1e-9)))
-                                : QStringLiteral("0"));
+            SetCell(r, colAdet, QString::number(LabelCount(balance)));
             grdMain->item(r, colAdet)->setData(kBaseCount, QVariant());
         }
     } catch (const EDatabaseError &e) {
@@ -725,9 +770,9 @@ void TfrmTopluEtiketBasimi::mnuUrunImportClick() {
             SetCell(fCurrentRow, colBarkod, qry->FieldByName(QStringLiteral("BARKOD")).AsString());
             fFilling = false;
             if (BarkodEntered(fCurrentRow)) {
-                const double miktar =
-                    TextToFloatDef(qry->FieldByName(QStringLiteral("MIKTAR")).AsString(), 1);
-                if (miktar > 0) {
+                const TDecimal miktar =
+                    ImportQuantity(qry->FieldByName(QStringLiteral("MIKTAR")).Value());
+                if (TDecimal() < miktar) {
                     fFilling = true;
                     SetCell(fCurrentRow, colAdet, FloatToStr(miktar));
                     fFilling = false;
@@ -848,16 +893,12 @@ void TfrmTopluEtiketBasimi::btnBarkodBasClick() {
             QString error;
             const QString barkod = Cell(r, colBarkod);
             const int tip = WholeOf(Cell(r, colBarkodTipID));
-            const double fiyat = PriceOf(Cell(r, colYeniFiyat));
-            const double onceki = PriceOf(Cell(r, colEskiFiyat));
+            const TDecimal fiyat = PriceOf(Cell(r, colYeniFiyat));
+            const TDecimal onceki = PriceOf(Cell(r, colEskiFiyat));
             const int printer = cbxPrinter->currentIndex();
             try {
-                if (const TBulkLabelPrinter &print = BulkLabelPrinter())
-                    print(barkod, tip, etiketId, count, fiyat, onceki, printer,
-                          Cell(r, colAciklama), error);
-                else
-                    PrintBarcodeLabels(barkod, tip, etiketId, count, fiyat, onceki, printer,
-                                       Cell(r, colAciklama), error, &Connection());
+                PrintBarcodeLabels(barkod, tip, etiketId, count, fiyat, onceki, printer,
+                                   Cell(r, colAciklama), error, &Connection());
                 if (!error.isEmpty()) {
                     memHatalar->appendPlainText(error);
                     continue;
@@ -875,8 +916,9 @@ void TfrmTopluEtiketBasimi::btnBarkodBasClick() {
                 memHatalar->appendPlainText(e.Message);
                 continue;
             }
-            if (const auto &wait = BulkLabelPause())
-                wait(pause);
+            // The printer needs the pause to take the next label; the window
+            // keeps painting meanwhile.
+            WaitPainting(pause);
             SetChecked(r, false);
         }
     }

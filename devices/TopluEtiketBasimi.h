@@ -2,7 +2,8 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
-#include <functional>
+#include <memory>
+#include <vector>
 
 class QButtonGroup;
 class QComboBox;
@@ -17,6 +18,7 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 class TConnection;
+class TDecimal;
 class TLookupEdit;
 
 // One entry of the label-type list.
@@ -25,16 +27,6 @@ public:
     explicit TEtiket(int AID) : fID(AID) {}
     int fID;
 };
-
-// The label routine as the bulk printing calls it (PrintBarcodeLabels unless
-// replaced; tests put a recorder here).
-using TBulkLabelPrinter = std::function<void(
-    const QString &ABarkod, int ABarkodTipID, int ABarkodEtiketID, double AMiktar, double AFiyat,
-    double AOncekiFiyat, int APrinterIndex, const QString &AAciklama, QString &AError)>;
-TBulkLabelPrinter &BulkLabelPrinter();
-// The pause after each printed label; by default a wait that keeps the
-// window painting.
-std::function<void(int AMilliseconds)> &BulkLabelPause();
 
 // "Toplu Etiket Basımı": the products to label in one grid, printed row by
 // row through the label routine. One instance at a time (frmTopluEtiketBasimi).
@@ -128,9 +120,12 @@ private:
     bool HasFiyatTip(const QString &ARefusal);
     void ResetGrid(int ADataRows);
     void Renumber();
-    void FillRow(int ARow, const QString &ABarkod, const QString &AStokAdi, double AEskiFiyat,
-                 double AYeniFiyat, const QString &AAdet, bool AOnay, const QVariant &AStokID,
-                 const QVariant &ALogID, const QVariant &ABarkodTipID);
+    void FillRow(int ARow, const QString &ABarkod, const QString &AStokAdi,
+                 const TDecimal &AEskiFiyat, const TDecimal &AYeniFiyat, const QString &AAdet,
+                 bool AOnay, const QVariant &AStokID, const QVariant &ALogID,
+                 const QVariant &ABarkodTipID);
+    // A cell the user has just typed into (and left).
+    void CellTyped(int ARow, int ACol);
     QString GrupAdi(const QVariant &AStokID);
     void Paint();
     void Pick(bool AGrupSecimi);

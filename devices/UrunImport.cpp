@@ -141,6 +141,7 @@ void TfrmUrunImport::ImportLine(int ALineNo, const QStringList &AFields) {
     sp.ParamByName(QStringLiteral("@KDV")) = IntOr(AFields[3], 0);
     sp.ParamByName(QStringLiteral("@DEPTNO")) = IntOr(AFields[4], 0);
     sp.ParamByName(QStringLiteral("@BIRIM")) = AFields[5];
-    sp.ParamByName(QStringLiteral("@FIYAT")) = ImportPrice(AFields[6], edtKatSayi->value());
+    sp.ParamByName(QStringLiteral("@FIYAT")) =
+        QVariant::fromValue(ImportPrice(AFields[6], edtKatSayi->value()));
     sp.ExecProc();
 }

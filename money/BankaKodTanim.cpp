@@ -1,7 +1,7 @@
 #include "money/BankaKodTanim.h"
 #include "core/catalogue/FormRegistry.h"
-#include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/LookupField.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
@@ -18,23 +18,6 @@
 namespace {
 const QString kPosForm = QStringLiteral("frmBankaPosTanim");
 
-void FirstRow(TConnection &AConn, const QString &AProc, const char *AParam, const QVariant &AValue,
-              QLineEdit *AID, QLineEdit *AName, const QString &ANameField) {
-    try {
-        TStoredProc sp(&AConn);
-        sp.SetProcedureName(AProc);
-        sp.Parameters.Refresh();
-        if (AParam)
-            sp.ParamByName(QLatin1String(AParam)) = AValue;
-        sp.Open();
-        if (sp.Data().IsEmpty())
-            return;
-        AID->setText(sp.FieldByName(QStringLiteral("ID")).AsString());
-        AName->setText(sp.FieldByName(ANameField).AsString());
-    } catch (const EDatabaseError &e) {
-        Prompt().ErrorBox(e.Message);
-    }
-}
 } // namespace
 
 const TBankaKodKart &BankaHesapTipKart() {
@@ -127,38 +110,28 @@ TfrmBankaPosTanim::TfrmBankaPosTanim(qint64 AIsyeriID, QWidget *parent, TConnect
                                    QStringLiteral("Pos No"))
                    .Required(QStringLiteral("Pos Numarası Boş Geçilemez.!"));
     fFirstField = edtPosNo;
-    auto lookup = [&grid](const char *AName, const char *ACaption) {
-        auto *edit = grid.Make<TLookupEdit>(QLatin1String(AName));
-        grid.Row(QString::fromUtf8(ACaption), edit);
-        return edit;
-    };
-    auto hidden = [this](const char *AName) {
-        auto *e = new QLineEdit(pnlFields);
-        e->setObjectName(QLatin1String(AName));
-        e->hide();
-        return e;
-    };
-    edtKrediTipi = lookup("edtKrediTipi", "Kredi Tipi");
-    edtKrediTipID = hidden("edtKrediTipID");
-    Bind(edtKrediTipi, QStringLiteral("KREDITIPI")).LoadOnly();
-    Bind(edtKrediTipID, QStringLiteral("KREDITIPID"))
-        .Required(QStringLiteral("Kredi Tipi Boş Geçilemez.!"));
-    edtKasaAdi = lookup("edtKasaAdi", "Kasa Adı");
-    edtKasaID = hidden("edtKasaID");
-    Bind(edtKasaAdi, QStringLiteral("KASAADI")).LoadOnly();
-    Bind(edtKasaID, QStringLiteral("KASAID")).Required(QStringLiteral("Kasa Adı Boş Geçilemez.!"));
-    connect(edtKrediTipi, &TLookupEdit::LookupRequested, this, [this] {
-        TfrmlstBankaKrediTip list(this, &Connection());
-        list.SetParameters(TListTarget(edtKrediTipID), QStringLiteral("ID"),
-                           TListTarget(edtKrediTipi), QStringLiteral("TIPADI"));
-        RunModal(list);
-    });
-    connect(edtKasaAdi, &TLookupEdit::LookupRequested, this, [this] {
-        TfrmlstKasa list(this, &Connection());
-        list.SetParameters(TListTarget(edtKasaID), QStringLiteral("ID"), TListTarget(edtKasaAdi),
-                           QStringLiteral("KASAADI"));
-        RunModal(list);
-    });
+    // A new terminal starts with the first credit type and the first cash
+    // box that is no register.
+    TLookupField &tip =
+        AddLookup(grid, QStringLiteral("edtKrediTipi"), QStringLiteral("Kredi Tipi"),
+                  QStringLiteral("KREDITIPI"), QStringLiteral("edtKrediTipID"),
+                  QStringLiteral("KREDITIPID"))
+            .List<TfrmlstBankaKrediTip>(QStringLiteral("TIPADI"))
+            .Required(QStringLiteral("Kredi Tipi Boş Geçilemez.!"))
+            .Default(TLookupDefault::FirstRow(QStringLiteral("SP_BANKA_KREDI_TIP_LIST;1"), {},
+                                              QStringLiteral("TIPADI")));
+    edtKrediTipi = tip.NameEdit();
+    edtKrediTipID = tip.IDEdit();
+    TLookupField &kasa =
+        AddLookup(grid, QStringLiteral("edtKasaAdi"), QStringLiteral("Kasa Adı"),
+                  QStringLiteral("KASAADI"), QStringLiteral("edtKasaID"), QStringLiteral("KASAID"))
+            .List<TfrmlstKasa>(QStringLiteral("KASAADI"))
+            .Required(QStringLiteral("Kasa Adı Boş Geçilemez.!"))
+            .Default(TLookupDefault::FirstRow(QStringLiteral("SP_KASA_MAIN_LIST;1"),
+                                              {{QStringLiteral("@ISPOS"), false}},
+                                              QStringLiteral("KASAADI")));
+    edtKasaAdi = kasa.NameEdit();
+    edtKasaID = kasa.IDEdit();
 
     spBrowse->SetProcedureName(QStringLiteral("SP_BANKA_POS_LIST;1"));
     grdList->SetColumns({TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false},
@@ -167,14 +140,6 @@ TfrmBankaPosTanim::TfrmBankaPosTanim(qint64 AIsyeriID, QWidget *parent, TConnect
                          TListColumn{QStringLiteral("KASAADI"), QStringLiteral("Kasa Adı")}});
     btnSearch->setEnabled(false);
     FormCreate();
-}
-
-void TfrmBankaPosTanim::Clear() {
-    TfrmKodTanim::Clear();
-    FirstRow(Connection(), QStringLiteral("SP_BANKA_KREDI_TIP_LIST;1"), nullptr, QVariant(),
-             edtKrediTipID, edtKrediTipi, QStringLiteral("TIPADI"));
-    FirstRow(Connection(), QStringLiteral("SP_KASA_MAIN_LIST;1"), "@ISPOS", false, edtKasaID,
-             edtKasaAdi, QStringLiteral("KASAADI"));
 }
 
 void TfrmBankaPosTanim::SetParameters(TStoredProc &AProc) {

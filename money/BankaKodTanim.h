@@ -1,5 +1,5 @@
 #pragma once
-#include "stock/codes/KodTanim.h"
+#include "core/forms/KodTanim.h"
 
 class QLineEdit;
 class TLookupEdit;
@@ -41,7 +41,6 @@ class TfrmBankaPosTanim : public TfrmKodTanim {
     Q_OBJECT
 public:
     TfrmBankaPosTanim(qint64 AIsyeriID, QWidget *parent = nullptr, TConnection *AConn = nullptr);
-    void Clear() override;
     qint64 IsyeriID() const { return fIsyeriID; }
 
     QLineEdit *edtBankaAdi;

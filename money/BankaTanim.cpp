@@ -1,7 +1,7 @@
 #include "money/BankaTanim.h"
 #include "core/db/DbError.h"
-#include "core/db/Query.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/LookupField.h"
 #include "core/hooks/Hooks.h"
 #include "core/session/CompanySettings.h"
 #include "core/session/Module.h"
@@ -47,35 +47,6 @@ bool Muhasebe(TConnection &AConn) {
     return GetSetting(AConn, QStringLiteral("MUHASEBE")) == QLatin1String("1");
 }
 
-// The first row's ID and a name of a list procedure, into two edits.
-void PresetFirst(TConnection &AConn, const QString &AProc,
-                 const std::vector<std::pair<QString, QVariant>> &AParams, QLineEdit *AID,
-                 QLineEdit *AName, const QString &ANameField) {
-    try {
-        TStoredProc sp(&AConn);
-        sp.SetProcedureName(AProc);
-        sp.Parameters.Refresh();
-        for (const auto &[name, value] : AParams)
-            sp.ParamByName(name) = value;
-        sp.Open();
-        if (sp.Data().IsEmpty())
-            return;
-        AID->setText(sp.FieldByName(QStringLiteral("ID")).AsString());
-        AName->setText(sp.FieldByName(ANameField).AsString());
-    } catch (const EDatabaseError &e) {
-        Prompt().ErrorBox(e.Message);
-    }
-}
-
-void RunList(TfrmlstMain &AList, QLineEdit *AID, QLineEdit *AName, const QString &AField) {
-    AList.SetParameters(TListTarget(AID), QStringLiteral("ID"), TListTarget(AName), AField);
-    try {
-        RunModal(AList);
-    } catch (const EDatabaseError &e) {
-        Prompt().ErrorBox(e.Message);
-    }
-}
-
 TTanimPageDef KrediDef() {
     TTanimPageDef d;
     d.Index = TfrmBankaTanim::piKredi;
@@ -112,11 +83,6 @@ TTanimPageDef IsyeriDef() {
     return d;
 }
 
-QLineEdit *Edit(QWidget *AParent, const char *AName) {
-    auto *e = new QLineEdit(AParent);
-    e->setObjectName(QLatin1String(AName));
-    return e;
-}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -124,39 +90,46 @@ QLineEdit *Edit(QWidget *AParent, const char *AName) {
 
 TBankaKrediKartPage::TBankaKrediKartPage(ITanimPageHost &AHost, QWidget *AParent)
     : TTanimPage(AHost, KrediDef(), AParent) {
-    QWidget *panel = EntryPanel();
-    edtKrediKartNo = Edit(panel, "edtKrediKartNo");
-    AddField(QStringLiteral("Kart No"), edtKrediKartNo);
-    edtKrediKartSahibi = Edit(panel, "edtKrediKartSahibi");
-    AddField(QStringLiteral("Kart Sahibi"), edtKrediKartSahibi);
-    edtKrediTipi = new TLookupEdit(panel);
-    edtKrediTipi->setObjectName(QStringLiteral("edtKrediTipi"));
-    edtKrediTipID = AddHiddenEdit(QStringLiteral("edtKrediTipID"));
-    AddField(QStringLiteral("Kredi Tipi"), edtKrediTipi);
-    edtKrediKartLimiti = new TNumberEdit(panel);
-    edtKrediKartLimiti->setObjectName(QStringLiteral("edtKrediKartLimiti"));
+    // Bound in the order of the save's checks and of its parameters.
+    BindLine(edtKrediKartNo, "edtKrediKartNo", "KARTNO", "Kart No")
+        .Required(QStringLiteral("Kart Numarası Boş Geçilemez.!"));
+    BindLine(edtKrediKartSahibi, "edtKrediKartSahibi", "KARTSAHIBI", "Kart Sahibi")
+        .Required(QStringLiteral("Kart Sahibi Boş Geçilemez.!"));
+    TLookupField &tip =
+        AddLookup(QStringLiteral("edtKrediTipi"), QStringLiteral("Kredi Tipi"),
+                  QStringLiteral("KREDITIPI"), QStringLiteral("edtKrediTipID"),
+                  QStringLiteral("KREDITIPID"))
+            .List<TfrmlstBankaKrediTip>(QStringLiteral("TIPADI"))
+            .Required(QStringLiteral("Kredi Tipi Boş Geçilemez.!"))
+            .Default(TLookupDefault::FirstRow(QStringLiteral("SP_BANKA_KREDI_TIP_LIST;1"), {},
+                                              QStringLiteral("TIPADI")));
+    edtKrediTipi = tip.NameEdit();
+    edtKrediTipID = tip.IDEdit();
+    edtKrediKartLimiti = new TNumberEdit;
     edtKrediKartLimiti->SetDisplayFormat(QStringLiteral("0,.#0"));
-    AddField(QStringLiteral("Kart Limiti"), edtKrediKartLimiti);
-    edtKrediHesKesGunu = new QSpinBox(panel);
-    edtKrediHesKesGunu->setObjectName(QStringLiteral("edtKrediHesKesGunu"));
+    BindControl(edtKrediKartLimiti, QStringLiteral("edtKrediKartLimiti"),
+                QStringLiteral("KARTLIMITI"), QStringLiteral("Kart Limiti"))
+        .Initial(0);
+    edtKrediHesKesGunu = new QSpinBox;
     edtKrediHesKesGunu->setRange(0, 27);
-    AddField(QStringLiteral("Hes.Kes.Günü"), edtKrediHesKesGunu);
-    edtKrediOdemeGunu = new QSpinBox(panel);
-    edtKrediOdemeGunu->setObjectName(QStringLiteral("edtKrediOdemeGunu"));
+    BindControl(edtKrediHesKesGunu, QStringLiteral("edtKrediHesKesGunu"),
+                QStringLiteral("HESAPKESIMGUNU"), QStringLiteral("Hes.Kes.Günü"));
+    edtKrediOdemeGunu = new QSpinBox;
     edtKrediOdemeGunu->setRange(0, 31);
-    AddField(QStringLiteral("Ödeme Günü"), edtKrediOdemeGunu);
-    edtKrediFaizOrani = new TNumberEdit(panel);
-    edtKrediFaizOrani->setObjectName(QStringLiteral("edtKrediFaizOrani"));
+    BindControl(edtKrediOdemeGunu, QStringLiteral("edtKrediOdemeGunu"), QStringLiteral("ODEMEGUNU"),
+                QStringLiteral("Ödeme Günü"));
+    edtKrediFaizOrani = new TNumberEdit;
     edtKrediFaizOrani->SetDecimalPlaces(2);
-    AddField(QStringLiteral("Faiz Oranı"), edtKrediFaizOrani);
-    edtMuhasebeKodu = new TLookupEdit(panel);
-    edtMuhasebeKodu->setObjectName(QStringLiteral("edtMuhasebeKodu"));
-    AddField(QStringLiteral("Muhasebe Kodu"), edtMuhasebeKodu);
-    edtKrediAciklama = new QPlainTextEdit(panel);
-    edtKrediAciklama->setObjectName(QStringLiteral("edtKrediAciklama"));
-    AddField(QStringLiteral("Açıklama"), edtKrediAciklama);
-    connect(edtKrediTipi, &TLookupEdit::LookupRequested, this,
-            [this] { edtKrediTipiButtonClick(); });
+    BindControl(edtKrediFaizOrani, QStringLiteral("edtKrediFaizOrani"), QStringLiteral("FAIZORANI"),
+                QStringLiteral("Faiz Oranı"))
+        .Initial(0);
+    edtMuhasebeKodu = new TLookupEdit;
+    BindControl(edtMuhasebeKodu, QStringLiteral("edtMuhasebeKodu"), QStringLiteral("MUHASEBEKODU"),
+                QStringLiteral("Muhasebe Kodu"))
+        .UnsetWhenBlank();
+    edtKrediAciklama = new QPlainTextEdit;
+    BindControl(edtKrediAciklama, QStringLiteral("edtKrediAciklama"), QStringLiteral("ACIKLAMA"),
+                QStringLiteral("Açıklama"));
     connect(edtMuhasebeKodu, &TLookupEdit::LookupRequested, this, [this] {
         if (const auto &pick = Hooks().Ledger.PickAccountCode)
             if (const auto code = pick(this))
@@ -171,66 +144,15 @@ TBankaKrediKartPage::TBankaKrediKartPage(ITanimPageHost &AHost, QWidget *AParent
          TListColumn{QStringLiteral("KREDITIPI"), QStringLiteral("Kredi Tipi")}, limit,
          TListColumn{QStringLiteral("ODEMEGUNU"), QStringLiteral("Ödeme Günü")},
          TListColumn{QStringLiteral("MUHASEBEKODU"), QStringLiteral("Muhasebe Kodu")}});
-}
-
-void TBankaKrediKartPage::edtKrediTipiButtonClick() {
-    TfrmlstBankaKrediTip list(this, &Connection());
-    RunList(list, edtKrediTipID, edtKrediTipi, QStringLiteral("TIPADI"));
-}
-
-void TBankaKrediKartPage::ClearPage() {
-    for (QLineEdit *e : {edtKrediKartNo, edtKrediKartSahibi, static_cast<QLineEdit *>(edtKrediTipi),
-                         edtKrediTipID, static_cast<QLineEdit *>(edtMuhasebeKodu)})
-        e->clear();
-    edtKrediAciklama->clear();
-    edtKrediKartLimiti->SetValue(0);
-    edtKrediHesKesGunu->setValue(0);
-    edtKrediOdemeGunu->setValue(0);
-    edtKrediFaizOrani->SetValue(0);
-    PresetFirst(Connection(), QStringLiteral("SP_BANKA_KREDI_TIP_LIST;1"), {}, edtKrediTipID,
-                edtKrediTipi, QStringLiteral("TIPADI"));
-}
-
-void TBankaKrediKartPage::FillFromRow() {
-    TStoredProc &sp = *DataSet();
-    auto text = [&sp](const char *AField) {
-        return sp.FieldByName(QLatin1String(AField)).AsString();
-    };
-    edtKrediKartNo->setText(text("KARTNO"));
-    edtKrediKartSahibi->setText(text("KARTSAHIBI"));
-    edtKrediTipID->setText(text("KREDITIPID"));
-    edtKrediTipi->setText(text("KREDITIPI"));
-    edtKrediKartLimiti->SetValue(sp.FieldByName(QStringLiteral("KARTLIMITI")).AsFloat());
-    edtKrediHesKesGunu->setValue(sp.FieldByName(QStringLiteral("HESAPKESIMGUNU")).AsInteger());
-    edtKrediOdemeGunu->setValue(sp.FieldByName(QStringLiteral("ODEMEGUNU")).AsInteger());
-    edtKrediFaizOrani->SetValue(sp.FieldByName(QStringLiteral("FAIZORANI")).AsFloat());
-    edtMuhasebeKodu->setText(text("MUHASEBEKODU"));
-    edtKrediAciklama->setPlainText(text("ACIKLAMA"));
+    ApplyDeclaration();
 }
 
 bool TBankaKrediKartPage::CheckPage() {
-    if (edtKrediKartNo->text().trimmed().isEmpty())
-        return Refuse(QStringLiteral("Kart Numarası Boş Geçilemez.!"));
-    if (edtKrediKartSahibi->text().trimmed().isEmpty())
-        return Refuse(QStringLiteral("Kart Sahibi Boş Geçilemez.!"));
-    if (edtKrediTipID->text().trimmed().isEmpty())
-        return Refuse(QStringLiteral("Kredi Tipi Boş Geçilemez.!"));
+    if (!TTanimPage::CheckPage())
+        return false;
     if (Muhasebe(Connection()) && edtMuhasebeKodu->text().trimmed().isEmpty())
         return Refuse(QStringLiteral("Kredi Kartı Muhasebe Kodu Boş Geçilemez.!"));
     return true;
-}
-
-void TBankaKrediKartPage::SetParameters(TStoredProc &ASp) {
-    ASp.ParamByName(QStringLiteral("@KARTNO")) = edtKrediKartNo->text();
-    ASp.ParamByName(QStringLiteral("@KARTSAHIBI")) = edtKrediKartSahibi->text();
-    ASp.ParamByName(QStringLiteral("@KREDITIPID")) = edtKrediTipID->text().trimmed().toLongLong();
-    ASp.ParamByName(QStringLiteral("@KARTLIMITI")) = edtKrediKartLimiti->Value();
-    ASp.ParamByName(QStringLiteral("@HESAPKESIMGUNU")) = edtKrediHesKesGunu->value();
-    ASp.ParamByName(QStringLiteral("@ODEMEGUNU")) = edtKrediOdemeGunu->value();
-    ASp.ParamByName(QStringLiteral("@FAIZORANI")) = edtKrediFaizOrani->Value();
-    if (!edtMuhasebeKodu->text().trimmed().isEmpty())
-        ASp.ParamByName(QStringLiteral("@MUHASEBEKODU")) = edtMuhasebeKodu->text();
-    ASp.ParamByName(QStringLiteral("@ACIKLAMA")) = edtKrediAciklama->toPlainText();
 }
 
 QWidget *TBankaKrediKartPage::FirstField() const {
@@ -242,39 +164,18 @@ QWidget *TBankaKrediKartPage::FirstField() const {
 
 TBankaIsyeriPage::TBankaIsyeriPage(ITanimPageHost &AHost, QWidget *AParent)
     : TTanimPage(AHost, IsyeriDef(), AParent) {
-    QWidget *panel = EntryPanel();
-    edtIsyeriNo = Edit(panel, "edtIsyeriNo");
-    AddField(QStringLiteral("İşyeri Numarası"), edtIsyeriNo);
-    edtIsyeriAciklama = new QPlainTextEdit(panel);
-    edtIsyeriAciklama->setObjectName(QStringLiteral("edtIsyeriAciklama"));
-    AddField(QStringLiteral("Açıklama"), edtIsyeriAciklama);
-    btnBankaPos = new QPushButton(QStringLiteral("Banka Pos Tanımları"), panel);
+    BindLine(edtIsyeriNo, "edtIsyeriNo", "ISYERINO", "İşyeri Numarası")
+        .Required(QStringLiteral("İşyeri Numarası Boş Geçilemez.!"));
+    edtIsyeriAciklama = new QPlainTextEdit;
+    BindControl(edtIsyeriAciklama, QStringLiteral("edtIsyeriAciklama"), QStringLiteral("ACIKLAMA"),
+                QStringLiteral("Açıklama"));
+    btnBankaPos = new QPushButton(QStringLiteral("Banka Pos Tanımları"), EntryPanel());
     btnBankaPos->setObjectName(QStringLiteral("btnBankaPos"));
     AddField(QString(), btnBankaPos);
     Grid()->SetColumns({TListColumn{QStringLiteral("ID"), QString(), 0, false},
                         TListColumn{QStringLiteral("ISYERINO"), QStringLiteral("İşyeri Numarası")},
                         TListColumn{QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama")}});
-}
-
-void TBankaIsyeriPage::ClearPage() {
-    edtIsyeriNo->clear();
-    edtIsyeriAciklama->clear();
-}
-
-void TBankaIsyeriPage::FillFromRow() {
-    edtIsyeriNo->setText(DataSet()->FieldByName(QStringLiteral("ISYERINO")).AsString());
-    edtIsyeriAciklama->setPlainText(DataSet()->FieldByName(QStringLiteral("ACIKLAMA")).AsString());
-}
-
-bool TBankaIsyeriPage::CheckPage() {
-    if (edtIsyeriNo->text().trimmed().isEmpty())
-        return Refuse(QStringLiteral("İşyeri Numarası Boş Geçilemez.!"));
-    return true;
-}
-
-void TBankaIsyeriPage::SetParameters(TStoredProc &ASp) {
-    ASp.ParamByName(QStringLiteral("@ISYERINO")) = edtIsyeriNo->text();
-    ASp.ParamByName(QStringLiteral("@ACIKLAMA")) = edtIsyeriAciklama->toPlainText();
+    ApplyDeclaration();
 }
 
 QWidget *TBankaIsyeriPage::FirstField() const {
@@ -284,7 +185,7 @@ QWidget *TBankaIsyeriPage::FirstField() const {
 // ---------------------------------------------------------------------------
 // The bank
 
-TfrmBankaTanim::TfrmBankaTanim(QWidget *parent, TConnection *AConn) : TfrmKodTanim(parent, AConn) {
+TfrmBankaTanim::TfrmBankaTanim(QWidget *parent, TConnection *AConn) : TPagedTanim(parent, AConn) {
     setObjectName(QStringLiteral("frmBankaTanim"));
     setWindowTitle(QStringLiteral("Banka Tanımları"));
     fTableName = QStringLiteral("BANKA_MAIN");
@@ -303,11 +204,6 @@ TfrmBankaTanim::TfrmBankaTanim(QWidget *parent, TConnection *AConn) : TfrmKodTan
         grid.Row(QString::fromUtf8(ACaption), edit);
         return edit;
     };
-    auto hidden = [this](const char *AName) {
-        QLineEdit *e = Edit(pnlFields, AName);
-        e->hide();
-        return e;
-    };
     // Bound in the order of the save's checks.
     edtBankaKodu = text("edtBankaKodu", "BANKAKODU", "Banka Kodu")
                        .Required(QStringLiteral("Banka Kodu Boş Geçilemez.!"))
@@ -317,16 +213,28 @@ TfrmBankaTanim::TfrmBankaTanim(QWidget *parent, TConnection *AConn) : TfrmKodTan
                       .Required(QStringLiteral("Banka Adı Boş Geçilemez.!"))
                       .ShowInGrid();
     edtSubeKodu = text("edtSubeKodu", "SUBEKODU", "Şube Kodu").ShowInGrid();
-    edtDovizAdi = lookup("edtDovizAdi", "Döviz Tipi");
-    edtDovizID = hidden("edtDovizID");
-    Bind(edtDovizAdi, QStringLiteral("DOVIZADI")).LoadOnly();
-    Bind(edtDovizID, QStringLiteral("DOVIZID"))
-        .Required(QStringLiteral("Döviz Tipi Boş Geçilemez.!"));
-    edtHesapTipi = lookup("edtHesapTipi", "Hesap Tipi");
-    edtHesapTipID = hidden("edtHesapTipID");
-    Bind(edtHesapTipi, QStringLiteral("HESAPTIPI")).LoadOnly();
-    Bind(edtHesapTipID, QStringLiteral("HESAPTIPID"))
-        .Required(QStringLiteral("Hesap Tipi Boş Geçilemez.!"));
+    // A new bank starts in TL with the first account type.
+    TLookupField &doviz = AddLookup(grid, QStringLiteral("edtDovizAdi"),
+                                    QStringLiteral("Döviz Tipi"), QStringLiteral("DOVIZADI"),
+                                    QStringLiteral("edtDovizID"), QStringLiteral("DOVIZID"))
+                              .List<TfrmlstDoviz>(QStringLiteral("DOVIZADI"))
+                              .Required(QStringLiteral("Döviz Tipi Boş Geçilemez.!"))
+                              .Default(TLookupDefault::FirstRow(
+                                  QStringLiteral("SP_DOVIZ_MAIN_LIST;1"),
+                                  {{QStringLiteral("@DOVIZKODU"), QStringLiteral("TL")}},
+                                  QStringLiteral("DOVIZADI")));
+    edtDovizAdi = doviz.NameEdit();
+    edtDovizID = doviz.IDEdit();
+    TLookupField &hesapTipi =
+        AddLookup(grid, QStringLiteral("edtHesapTipi"), QStringLiteral("Hesap Tipi"),
+                  QStringLiteral("HESAPTIPI"), QStringLiteral("edtHesapTipID"),
+                  QStringLiteral("HESAPTIPID"))
+            .List<TfrmlstBankaHesapTip>(QStringLiteral("TIPADI"))
+            .Required(QStringLiteral("Hesap Tipi Boş Geçilemez.!"))
+            .Default(TLookupDefault::FirstRow(QStringLiteral("SP_BANKA_HESAP_TIP_LIST;1"), {},
+                                              QStringLiteral("TIPADI")));
+    edtHesapTipi = hesapTipi.NameEdit();
+    edtHesapTipID = hesapTipi.IDEdit();
     edtHesapNo = text("edtHesapNo", "HESAPNO", "Hesap No")
                      .Required(QStringLiteral("Hesap Numarası Boş Geçilemez.!"));
     edtIBAN = text("edtIBAN", "IBAN", "IBAN");
@@ -371,12 +279,9 @@ TfrmBankaTanim::TfrmBankaTanim(QWidget *parent, TConnection *AConn) : TfrmKodTan
     grid.Row(QStringLiteral("Bakiye"), edtBakiye);
     Bind(edtBakiye, QStringLiteral("BAKIYE")).LoadOnly();
 
-    connect(edtBankaKodu, &QLineEdit::editingFinished, this, [this] { edtBankaKoduExit(); });
+    JumpOnTypedCode(edtBankaKodu, QStringLiteral("BANKAKODU"));
     connect(edtKomisyonOrani, &QLineEdit::editingFinished, this,
             [this] { edtKomisyonOraniExit(); });
-    connect(edtDovizAdi, &TLookupEdit::LookupRequested, this, [this] { edtDovizAdiButtonClick(); });
-    connect(edtHesapTipi, &TLookupEdit::LookupRequested, this,
-            [this] { edtHesapTipiButtonClick(); });
     connect(btnKomisyonOrani, &QPushButton::clicked, this, [this] { btnKomisyonOraniClick(); });
 
     // "Kredi Kartları" with its two inner pages.
@@ -415,14 +320,21 @@ TfrmBankaTanim::TfrmBankaTanim(QWidget *parent, TConnection *AConn) : TfrmKodTan
     (new QVBoxLayout(tbsHareket))->addWidget(pnlHareket);
     pgMain->addTab(tbsHareket, QStringLiteral("Banka Hareketleri"));
 
-    fSheets[piBanka].Sheet = tbsGenel;
-    fSheets[piKredi] = SheetOf(tbsKrediBilgi);
-    fSheets[piKredi].Sheet = tbsKredi;
-    fSheets[piIsyeri] = SheetOf(tbsIsyeri);
-    fSheets[piHareket].Sheet = tbsHareket;
-    fSheets[piHareket].Report = true;
-    connect(pgMain, &QTabWidget::currentChanged, this,
-            [this](int AIndex) { PageChanging(AIndex); });
+    Sheets().At(piBanka).Sheet = tbsGenel;
+    Sheets().Set(piKredi, SheetOf(tbsKrediBilgi));
+    Sheets().At(piKredi).Sheet = tbsKredi;
+    Sheets().Set(piIsyeri, SheetOf(tbsIsyeri));
+    Sheets().At(piHareket).Sheet = tbsHareket;
+    Sheets().At(piHareket).Report = true;
+    Sheets().Guard(
+        kBankaSeciniz, TTanimSheets::TGuardKind::SystemMessage,
+        [this](int AIndex) {
+            if (AIndex == piKredi)
+                pgKredi->setCurrentIndex(0);
+            if (AIndex == piHareket)
+                pnlHareket->SetHolder(ParentID());
+        },
+        [this](int) { pnlHareket->CloseReport(); });
     connect(pgKredi, &QTabWidget::currentChanged, this,
             [this](int AIndex) { KrediPageChanging(AIndex); });
 
@@ -438,54 +350,6 @@ TfrmBankaTanim::TfrmBankaTanim(QWidget *parent, TConnection *AConn) : TfrmKodTan
                          bakiye});
     btnSearch->setEnabled(false);
     FormCreate();
-}
-
-QString TfrmBankaTanim::ParentID() const {
-    return edtID->text().trimmed();
-}
-
-bool TfrmBankaTanim::IsActivePage(const QWidget *APage) const {
-    const QWidget *current = pgMain->currentWidget();
-    return APage && current && (current == APage || current->isAncestorOf(APage));
-}
-
-bool TfrmBankaTanim::SaveProlog() {
-    return TfrmTanim::btnSaveClick();
-}
-
-void TfrmBankaTanim::AfterPageSave() {
-    if (GetSetting(Connection(), QStringLiteral("KAYITSONRASIYENIKAYIT")) == QLatin1String("1") &&
-        btnNew->isEnabled())
-        btnNewClick();
-    else if (dmdPrj)
-        dmdPrj->AlertOk()->Show();
-}
-
-int TfrmBankaTanim::ActiveIndex() const {
-    const int index = pgMain->currentIndex();
-    return index >= 0 && index < piCount ? index : piBanka;
-}
-
-TTanimSheet &TfrmBankaTanim::Active() {
-    return fSheets[size_t(ActiveIndex())];
-}
-
-void TfrmBankaTanim::PageChanging(int AIndex) {
-    if (fReverting)
-        return;
-    pnlHareket->CloseReport();
-    if (ParentID().isEmpty() && AIndex != fPageIndex) {
-        fReverting = true;
-        pgMain->setCurrentIndex(fPageIndex);
-        fReverting = false;
-        Prompt().SystemMessage(kBankaSeciniz);
-        return;
-    }
-    fPageIndex = AIndex;
-    if (AIndex == piKredi)
-        pgKredi->setCurrentIndex(0);
-    if (AIndex == piHareket)
-        pnlHareket->SetHolder(ParentID());
 }
 
 void TfrmBankaTanim::KrediPageChanging(int AIndex) {
@@ -508,94 +372,16 @@ void TfrmBankaTanim::spBrowseBeforeOpen(TStoredProc &ABrowseSp) {
 }
 
 void TfrmBankaTanim::spBrowseAfterScroll() {
-    for (const TTanimSheet &sheet : fSheets)
-        if (sheet.Clear)
-            sheet.Clear();
-    TfrmKodTanim::spBrowseAfterScroll();
+    TPagedTanim::spBrowseAfterScroll();
     pnlHareket->SetHolder(ParentID());
-    for (const TTanimSheet &sheet : fSheets)
-        if (sheet.Load)
-            sheet.Load();
 }
 
-void TfrmBankaTanim::Clear() {
-    if (ActiveIndex() != piBanka) {
-        if (Active().Clear)
-            Active().Clear();
-        return;
-    }
+void TfrmBankaTanim::MainClear() {
     TfrmKodTanim::Clear();
     edtBakiye->SetValue(0);
-    PresetFirst(Connection(), QStringLiteral("SP_DOVIZ_MAIN_LIST;1"),
-                {{QStringLiteral("@DOVIZKODU"), QStringLiteral("TL")}}, edtDovizID, edtDovizAdi,
-                QStringLiteral("DOVIZADI"));
-    PresetFirst(Connection(), QStringLiteral("SP_BANKA_HESAP_TIP_LIST;1"), {}, edtHesapTipID,
-                edtHesapTipi, QStringLiteral("TIPADI"));
-    for (TTanimPage *page : std::initializer_list<TTanimPage *>{tbsKrediBilgi, tbsIsyeri})
-        if (page)
-            page->CloseList();
+    Sheets().CloseLists();
     if (pnlHareket)
         pnlHareket->SetHolder(QString());
-}
-
-void TfrmBankaTanim::btnNewClick() {
-    if (ActiveIndex() != piBanka) {
-        if (Active().New)
-            Active().New();
-        return;
-    }
-    TfrmKodTanim::btnNewClick();
-}
-
-bool TfrmBankaTanim::btnSaveClick() {
-    if (ActiveIndex() != piBanka) {
-        const TTanimSheet &sheet = Active();
-        if (sheet.Save)
-            return sheet.Save();
-        SaveProlog();
-        return false;
-    }
-    return TfrmKodTanim::btnSaveClick();
-}
-
-void TfrmBankaTanim::btnDeleteClick() {
-    if (ActiveIndex() != piBanka) {
-        if (Active().Delete)
-            Active().Delete();
-        return;
-    }
-    TfrmKodTanim::btnDeleteClick();
-}
-
-void TfrmBankaTanim::btnCancelClick() {
-    if (ActiveIndex() != piBanka) {
-        if (Active().Cancel)
-            Active().Cancel();
-        return;
-    }
-    TfrmKodTanim::btnCancelClick();
-}
-
-void TfrmBankaTanim::Navigate(TNavigationType AType) {
-    if (ActiveIndex() != piBanka) {
-        if (Active().Navigate)
-            Active().Navigate(AType);
-        return;
-    }
-    Navigation(AType);
-}
-
-void TfrmBankaTanim::btnFirstClick() {
-    Navigate(ntFirst);
-}
-void TfrmBankaTanim::btnPriorClick() {
-    Navigate(ntPrior);
-}
-void TfrmBankaTanim::btnNextClick() {
-    Navigate(ntNext);
-}
-void TfrmBankaTanim::btnLastClick() {
-    Navigate(ntLast);
 }
 
 QString TfrmBankaTanim::Validate() const {
@@ -608,41 +394,12 @@ QString TfrmBankaTanim::Validate() const {
     return QString();
 }
 
-void TfrmBankaTanim::edtBankaKoduExit() {
-    if (!edtBankaKodu->isModified())
-        return;
-    edtBankaKodu->setModified(false);
-    const QString code = edtBankaKodu->text();
-    if (code.isEmpty())
-        return;
-    try {
-        TQuery q(&Connection());
-        q.SetSQL(QStringLiteral("SELECT ID FROM TBL_BANKA_MAIN WHERE BANKAKODU = ?"));
-        q.AddValue(code);
-        q.Open();
-        if (!q.Eof())
-            FindID(q.FieldByName(QStringLiteral("ID")).AsString());
-    } catch (const EDatabaseError &e) {
-        Prompt().ErrorBox(e.Message);
-    }
-}
-
 void TfrmBankaTanim::edtKomisyonOraniExit() {
     const double rate = edtKomisyonOrani->Value();
     if (rate >= 0 && rate < 100)
         return;
     ShowMessageForm(QStringLiteral("Komisyon Oranı 0-99.99 arasında olmalıdır.!"), mtWarning);
     edtKomisyonOrani->SetValue(0);
-}
-
-void TfrmBankaTanim::edtDovizAdiButtonClick() {
-    TfrmlstDoviz list(this, &Connection());
-    RunList(list, edtDovizID, edtDovizAdi, QStringLiteral("DOVIZADI"));
-}
-
-void TfrmBankaTanim::edtHesapTipiButtonClick() {
-    TfrmlstBankaHesapTip list(this, &Connection());
-    RunList(list, edtHesapTipID, edtHesapTipi, QStringLiteral("TIPADI"));
 }
 
 void TfrmBankaTanim::MuhasebeKoduButtonClick(QLineEdit *AEdit) {

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/forms/TanimPage.h"
-#include "stock/codes/KodTanim.h"
+#include "core/forms/KodTanim.h"
+#include "core/forms/PagedTanim.h"
 
 #include <array>
 
@@ -16,7 +16,6 @@ class TBankaKrediKartPage : public TTanimPage {
     Q_OBJECT
 public:
     explicit TBankaKrediKartPage(ITanimPageHost &AHost, QWidget *AParent = nullptr);
-    void edtKrediTipiButtonClick();
 
     QLineEdit *edtKrediKartNo;
     QLineEdit *edtKrediKartSahibi;
@@ -30,10 +29,7 @@ public:
     QPlainTextEdit *edtKrediAciklama;
 
 protected:
-    void ClearPage() override;
-    void FillFromRow() override;
     bool CheckPage() override;
-    void SetParameters(TStoredProc &ASp) override;
     QWidget *FirstField() const override;
 };
 
@@ -48,44 +44,21 @@ public:
     QPushButton *btnBankaPos;
 
 protected:
-    void ClearPage() override;
-    void FillFromRow() override;
-    bool CheckPage() override;
-    void SetParameters(TStoredProc &ASp) override;
     QWidget *FirstField() const override;
 };
 
 // The bank accounts ("Banka Tanımları"): the account, its company cards, its
 // merchant numbers and its movements, the bottom buttons acting on the page
 // shown.
-class TfrmBankaTanim : public TfrmKodTanim, public ITanimPageHost {
+class TfrmBankaTanim : public TPagedTanim<TfrmKodTanim> {
     Q_OBJECT
 public:
     enum { piBanka, piKredi, piIsyeri, piHareket, piCount };
     explicit TfrmBankaTanim(QWidget *parent = nullptr, TConnection *AConn = nullptr);
 
-    // ITanimPageHost
-    TfrmTanim &CardForm() override { return *this; }
-    QString ParentID() const override;
-    bool IsActivePage(const QWidget *APage) const override;
-    bool SaveProlog() override;
-    void AfterPageSave() override;
-
-    void Clear() override;
-    void btnNewClick() override;
-    bool btnSaveClick() override;
-    void btnDeleteClick() override;
-    void btnCancelClick() override;
-    void btnFirstClick() override;
-    void btnPriorClick() override;
-    void btnNextClick() override;
-    void btnLastClick() override;
     void spBrowseAfterScroll() override;
 
-    void edtBankaKoduExit();
     void edtKomisyonOraniExit();
-    void edtDovizAdiButtonClick();
-    void edtHesapTipiButtonClick();
     void MuhasebeKoduButtonClick(QLineEdit *AEdit);
     // "Komisyon Oranları".
     void btnKomisyonOraniClick();
@@ -117,16 +90,11 @@ protected:
     QString Validate() const override;
     void spBrowseBeforeOpen(TStoredProc &ABrowseSp) override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    void MainClear() override;
 
 private:
-    int ActiveIndex() const;
-    TTanimSheet &Active();
-    void PageChanging(int AIndex);
     void KrediPageChanging(int AIndex);
-    void Navigate(TNavigationType AType);
 
-    std::array<TTanimSheet, piCount> fSheets;
-    int fPageIndex = piBanka;
     int fKrediIndex = 0;
     bool fReverting = false;
 };

@@ -19,47 +19,11 @@
 
 namespace {
 const QString kAmount = QStringLiteral("0,.00");
-
-// The digits of a decimal without its point, and how many of them are decimals.
-std::pair<__int128, int> Digits(const TDecimal &AValue) {
-    const QString text = AValue.ToString();
-    const qsizetype point = text.indexOf(QLatin1Char('.'));
-    const int scale = point < 0 ? 0 : int(text.size() - point - 1);
-    __int128 v = 0;
-    for (QChar c : text)
-        if (c.isDigit())
-            v = v * 10 + (c.unicode() - '0');
-    return {text.startsWith(QLatin1Char('-')) ? -v : v, scale};
-}
-
-TDecimal DecimalOf(const TNumberEdit *AEdit) {
-    return TDecimal::FromDouble(AEdit->Value()).value_or(TDecimal());
-}
 } // namespace
 
-TDecimal MultiplyExact(const TDecimal &A, const TDecimal &B) {
-    const auto [a, sa] = Digits(A);
-    const auto [b, sb] = Digits(B);
-    __int128 p = a * b;
-    const bool negative = p < 0;
-    if (negative)
-        p = -p;
-    QString digits;
-    do {
-        digits.prepend(QChar(char('0' + int(p % 10))));
-        p /= 10;
-    } while (p > 0);
-    const int scale = sa + sb;
-    while (digits.size() <= scale)
-        digits.prepend(QLatin1Char('0'));
-    if (scale > 0)
-        digits.insert(digits.size() - scale, QLatin1Char('.'));
-    return TDecimal::Parse((negative ? QStringLiteral("-") : QString()) + digits)
-        .value_or(TDecimal());
-}
-
-TfrmDovizSecim::TfrmDovizSecim(int ADovizID, int AAlisSatis, double AAraToplam, double ADovizKuru,
-                               double ADovizTutar, QWidget *parent, TConnection *AConn)
+TfrmDovizSecim::TfrmDovizSecim(int ADovizID, int AAlisSatis, const TDecimal &AAraToplam,
+                               const TDecimal &ADovizKuru, const TDecimal &ADovizTutar,
+                               QWidget *parent, TConnection *AConn)
     : QDialog(parent), fAlisSatis(AAlisSatis), fConn(AConn ? AConn : dmdPrj->connDB) {
     setObjectName(QStringLiteral("frmDovizSecim"));
     setWindowTitle(QStringLiteral("Döviz Seçimi"));
@@ -120,10 +84,10 @@ TfrmDovizSecim::TfrmDovizSecim(int ADovizID, int AAlisSatis, double AAraToplam, 
     } catch (const EDatabaseError &e) {
         Prompt().ErrorBox(e.Message);
     }
-    fAraToplam = TDecimal::FromDouble(AAraToplam).value_or(TDecimal());
-    edtAraToplam->SetValue(AAraToplam);
-    edtDovizKuru->SetValue(ADovizKuru);
-    edtDovizTutar->SetValue(ADovizTutar);
+    fAraToplam = AAraToplam;
+    edtAraToplam->SetDecimal(AAraToplam);
+    edtDovizKuru->SetDecimal(ADovizKuru);
+    edtDovizTutar->SetDecimal(ADovizTutar);
 }
 
 void TfrmDovizSecim::showEvent(QShowEvent *AEvent) {
@@ -177,7 +141,7 @@ void TfrmDovizSecim::edtDovizTipiButtonClick() {
         ShowMessageForm(QStringLiteral("Döviz Tanımları Yapılmamış.!"), mtWarning);
         return;
     }
-    edtDovizKuru->SetValue(kur.ToDouble());
+    edtDovizKuru->SetDecimal(kur);
     NormaliseRate();
     Recompute();
 }
@@ -192,11 +156,11 @@ void TfrmDovizSecim::edtDovizTutarExit() {
 }
 
 void TfrmDovizSecim::NormaliseRate() {
-    if (!(edtDovizKuru->Value() > 0))
-        edtDovizKuru->SetValue(1);
+    if (!(TDecimal() < edtDovizKuru->Decimal()))
+        edtDovizKuru->SetDecimal(TDecimal(1));
 }
 
 void TfrmDovizSecim::Recompute() {
-    fAraToplam = MultiplyExact(DecimalOf(edtDovizTutar), DecimalOf(edtDovizKuru));
-    edtAraToplam->SetValue(fAraToplam.ToDouble());
+    fAraToplam = edtDovizTutar->Decimal() * edtDovizKuru->Decimal();
+    edtAraToplam->SetDecimal(fAraToplam);
 }

@@ -17,8 +17,9 @@ class TNumberEdit;
 class TfrmDovizSecim : public QDialog {
     Q_OBJECT
 public:
-    TfrmDovizSecim(int ADovizID, int AAlisSatis, double AAraToplam, double ADovizKuru,
-                   double ADovizTutar, QWidget *parent = nullptr, TConnection *AConn = nullptr);
+    TfrmDovizSecim(int ADovizID, int AAlisSatis, const TDecimal &AAraToplam,
+                   const TDecimal &ADovizKuru, const TDecimal &ADovizTutar,
+                   QWidget *parent = nullptr, TConnection *AConn = nullptr);
 
     // The "Döviz Tipi" button (F10): the currency list, then its current rate.
     void edtDovizTipiButtonClick();
@@ -49,6 +50,3 @@ private:
     TConnection *fConn;
     TDecimal fAraToplam;
 };
-
-// The exact product of two decimals.
-TDecimal MultiplyExact(const TDecimal &A, const TDecimal &B);

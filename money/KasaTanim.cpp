@@ -2,8 +2,8 @@
 #include "accounts/branches/DepoLists.h"
 #include "accounts/branches/DepoTanim.h"
 #include "core/db/DbError.h"
-#include "core/db/Query.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/LookupField.h"
 #include "core/hooks/Hooks.h"
 #include "core/session/CompanySettings.h"
 #include "core/ui/Prompt.h"
@@ -24,27 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QLineEdit *Hidden(QWidget *AParent, const char *AName) {
-    auto *e = new QLineEdit(AParent);
-    e->setObjectName(QLatin1String(AName));
-    e->hide();
-    return e;
-}
-
-// The first row's ID and name of a list procedure run with one parameter.
-void Preset(TConnection &AConn, const char *AProc, const char *AParam, const QVariant &AValue,
-            QLineEdit *AID, QLineEdit *AName, const char *ANameField) {
-    TStoredProc sp(&AConn);
-    sp.SetProcedureName(QLatin1String(AProc));
-    sp.Parameters.Refresh();
-    sp.ParamByName(QLatin1String(AParam)) = AValue;
-    sp.Open();
-    if (sp.Data().IsEmpty())
-        return;
-    AID->setText(sp.FieldByName(QStringLiteral("ID")).AsString());
-    AName->setText(sp.FieldByName(QLatin1String(ANameField)).AsString());
-}
-
 // A folder as typed, with the separators of either kind.
 bool FolderExists(const QString &APath) {
     return QDir(QString(APath).replace(QLatin1Char('\\'), QLatin1Char('/'))).exists();
@@ -110,15 +89,42 @@ TfrmKasaTanim::TfrmKasaTanim(QWidget *parent, TConnection *AConn) : TfrmKodTanim
     edtKasaAdi = AddField<QLineEdit>(grid, QStringLiteral("edtKasaAdi"), QStringLiteral("KASAADI"),
                                      QStringLiteral("Kasa Adı"))
                      .Required(QStringLiteral("Kasa Adı Boş Geçilemez.!"));
-    edtDepoAdi = lookup("edtDepoAdi", "Depo Adı");
-    edtDepoID = Hidden(pnlFields, "edtDepoID");
-    edtDovizAdi = lookup("edtDovizAdi", "Döviz Tipi");
-    edtDovizID = Hidden(pnlFields, "edtDovizID");
-    edtKasaTipi = lookup("edtKasaTipi", "Kasa Tipi");
-    edtTipID = Hidden(pnlFields, "edtTipID");
+    // Bound in the order of the save's checks. The names beside the IDs are
+    // only shown; a new box starts in the head office's warehouse and in TL,
+    // and the type with its register kind stays for the next new box.
+    TLookupField &depo =
+        AddLookup(grid, QStringLiteral("edtDepoAdi"), QStringLiteral("Depo Adı"),
+                  QStringLiteral("DEPOADI"), QStringLiteral("edtDepoID"), QStringLiteral("DEPOID"))
+            .List<TfrmlstDepo>(QStringLiteral("DEPOADI"))
+            .Required(QStringLiteral("Depo Bilgisi Boş Geçilemez.!"))
+            .Default(TLookupDefault::FirstRow(QStringLiteral("SP_DEPO_MAIN_LIST;1"),
+                                              {{QStringLiteral("@ISMERKEZ"), true}},
+                                              QStringLiteral("DEPOADI")));
+    edtDepoAdi = depo.NameEdit();
+    edtDepoID = depo.IDEdit();
+    TLookupField &doviz = AddLookup(grid, QStringLiteral("edtDovizAdi"),
+                                    QStringLiteral("Döviz Tipi"), QStringLiteral("DOVIZADI"),
+                                    QStringLiteral("edtDovizID"), QStringLiteral("DOVIZID"))
+                              .List<TfrmlstDoviz>(QStringLiteral("DOVIZADI"))
+                              .Required(QStringLiteral("Döviz Tipi Boş Geçilemez.!"))
+                              .Default(TLookupDefault::FirstRow(
+                                  QStringLiteral("SP_DOVIZ_MAIN_LIST;1"),
+                                  {{QStringLiteral("@DOVIZKODU"), QStringLiteral("TL")}},
+                                  QStringLiteral("DOVIZADI")));
+    edtDovizAdi = doviz.NameEdit();
+    edtDovizID = doviz.IDEdit();
+    TLookupField &tip =
+        AddLookup(grid, QStringLiteral("edtKasaTipi"), QStringLiteral("Kasa Tipi"),
+                  QStringLiteral("TIPADI"), QStringLiteral("edtTipID"), QStringLiteral("TIPID"))
+            .List<TfrmlstKasaTip>(QStringLiteral("TIPADI"))
+            .Required(QStringLiteral("Kasa Tipi Boş Geçilemez.!"))
+            .KeepOnClear();
+    edtKasaTipi = tip.NameEdit();
+    edtTipID = tip.IDEdit();
     edtPosTipi = grid.Make<QLineEdit>(QStringLiteral("edtPosTipi"));
     edtPosTipi->setReadOnly(true);
     grid.Row(QStringLiteral("Pos Tipi"), edtPosTipi);
+    tip.Takes(QStringLiteral("POSTIPIACIKLAMA"), edtPosTipi);
     edtPathData = lookup("edtPathData", "Data Yolu");
     edtPathMesaj = lookup("edtPathMesaj", "Mesaj Yolu");
     edtPathHareket = lookup("edtPathHareket", "Hareket Yolu");
@@ -128,29 +134,17 @@ TfrmKasaTanim::TfrmKasaTanim(QWidget *parent, TConnection *AConn) : TfrmKodTanim
     edtBakiye->setReadOnly(true);
     grid.Row(QStringLiteral("Bakiye"), edtBakiye);
 
-    // Bound in the order of the save's checks. The names beside the IDs are
-    // only shown; the type, its register kind and the folders stay for the
-    // next new box.
-    Bind(edtDepoAdi, QStringLiteral("DEPOADI")).LoadOnly();
-    Bind(edtDepoID, QStringLiteral("DEPOID"))
-        .Required(QStringLiteral("Depo Bilgisi Boş Geçilemez.!"));
-    Bind(edtDovizAdi, QStringLiteral("DOVIZADI")).LoadOnly();
-    Bind(edtDovizID, QStringLiteral("DOVIZID"))
-        .Required(QStringLiteral("Döviz Tipi Boş Geçilemez.!"));
-    Bind(edtKasaTipi, QStringLiteral("TIPADI")).LoadOnly().KeepOnClear();
-    Bind(edtTipID, QStringLiteral("TIPID"))
-        .Required(QStringLiteral("Kasa Tipi Boş Geçilemez.!"))
-        .KeepOnClear();
+    // The folders stay for the next new box too.
     Bind(edtPosTipi, QStringLiteral("POSTIPIACIKLAMA")).LoadOnly().KeepOnClear();
     for (QLineEdit *folder : {edtPathData, edtPathMesaj, edtPathHareket})
         Bind(folder, folder->objectName().mid(3).toUpper()).KeepOnClear();
     Bind(edtMuhasebeKodu, QStringLiteral("MUHASEBEKODU")).UnsetWhenBlank();
     Bind(edtBakiye, QStringLiteral("BAKIYE")).LoadOnly();
 
-    connect(edtKasaKodu, &QLineEdit::editingFinished, this, [this] { edtKasaKoduExit(); });
-    connect(edtDepoAdi, &TLookupEdit::LookupRequested, this, [this] { edtDepoAdiButtonClick(); });
-    connect(edtDovizAdi, &TLookupEdit::LookupRequested, this, [this] { edtDovizAdiButtonClick(); });
-    connect(edtKasaTipi, &TLookupEdit::LookupRequested, this, [this] { edtKasaTipiButtonClick(); });
+    // A code no box has names the new box after it.
+    JumpOnTypedCode(edtKasaKodu, QStringLiteral("KASAKODU"), {[this](const QString &ACode) {
+                        edtKasaAdi->setText(ACode + QStringLiteral(" NOLU KASA"));
+                    }});
     connect(edtMuhasebeKodu, &TLookupEdit::LookupRequested, this,
             [this] { edtMuhasebeKoduButtonClick(); });
     for (TLookupEdit *folder : {edtPathData, edtPathMesaj, edtPathHareket})
@@ -199,46 +193,9 @@ void TfrmKasaTanim::spBrowseAfterScroll() {
 
 void TfrmKasaTanim::Clear() {
     TfrmKodTanim::Clear();
-    edtDepoID->clear();
-    edtDepoAdi->clear();
-    edtDovizID->clear();
-    edtDovizAdi->clear();
-    try {
-        Preset(Connection(), "SP_DEPO_MAIN_LIST;1", "@ISMERKEZ", true, edtDepoID, edtDepoAdi,
-               "DEPOADI");
-        Preset(Connection(), "SP_DOVIZ_MAIN_LIST;1", "@DOVIZKODU", QStringLiteral("TL"), edtDovizID,
-               edtDovizAdi, "DOVIZADI");
-    } catch (const EDatabaseError &e) {
-        Prompt().ErrorBox(e.Message);
-    }
     edtBakiye->SetValue(0);
     if (pnlHareket)
         pnlHareket->SetHolder(QString());
-}
-
-void TfrmKasaTanim::edtKasaKoduExit() {
-    if (!edtKasaKodu->isModified())
-        return;
-    edtKasaKodu->setModified(false);
-    const QString code = edtKasaKodu->text();
-    if (code.isEmpty())
-        return;
-    QString found;
-    try {
-        TQuery q(&Connection());
-        q.SetSQL(QStringLiteral("SELECT ID FROM TBL_KASA_MAIN WHERE KASAKODU = ?"));
-        q.AddValue(code);
-        q.Open();
-        if (!q.Eof())
-            found = q.FieldByName(QStringLiteral("ID")).AsString();
-    } catch (const EDatabaseError &e) {
-        Prompt().ErrorBox(e.Message);
-        return;
-    }
-    if (!found.isEmpty())
-        FindID(found);
-    else
-        edtKasaAdi->setText(code + QStringLiteral(" NOLU KASA"));
 }
 
 QString TfrmKasaTanim::Validate() const {
@@ -255,39 +212,8 @@ QString TfrmKasaTanim::Validate() const {
     return QString();
 }
 
-void TfrmKasaTanim::edtDepoAdiButtonClick() {
-    TfrmlstDepo list(this, &Connection());
-    list.SetParameters(TListTarget(edtDepoID), QStringLiteral("ID"), TListTarget(edtDepoAdi),
-                       QStringLiteral("DEPOADI"));
-    try {
-        RunModal(list);
-    } catch (const EDatabaseError &e) {
-        Prompt().ErrorBox(e.Message);
-    }
-}
-
-void TfrmKasaTanim::edtDovizAdiButtonClick() {
-    TfrmlstDoviz list(this, &Connection());
-    list.SetParameters(TListTarget(edtDovizID), QStringLiteral("ID"), TListTarget(edtDovizAdi),
-                       QStringLiteral("DOVIZADI"));
-    try {
-        RunModal(list);
-    } catch (const EDatabaseError &e) {
-        Prompt().ErrorBox(e.Message);
-    }
-}
-
 void TfrmKasaTanim::edtKasaTipiButtonClick() {
-    TfrmlstKasaTip list(this, &Connection());
-    list.SetParameters(TListTarget(edtTipID), QStringLiteral("ID"), TListTarget(edtKasaTipi),
-                       QStringLiteral("TIPADI"));
-    try {
-        if (RunModal(list) == QDialog::Accepted && !list.spList->Data().IsEmpty())
-            edtPosTipi->setText(
-                list.spList->FieldByName(QStringLiteral("POSTIPIACIKLAMA")).AsString());
-    } catch (const EDatabaseError &e) {
-        Prompt().ErrorBox(e.Message);
-    }
+    Bindings().FindLookup(edtKasaTipi)->Open();
 }
 
 void TfrmKasaTanim::edtMuhasebeKoduButtonClick() {

@@ -1,5 +1,5 @@
 #pragma once
-#include "stock/codes/KodTanim.h"
+#include "core/forms/KodTanim.h"
 
 class QCheckBox;
 class QComboBox;
@@ -32,10 +32,6 @@ public:
     void Clear() override;
     void spBrowseAfterScroll() override;
 
-    // Leaving "Kasa Kodu" after typing: the box of that code, or a name for a new one.
-    void edtKasaKoduExit();
-    void edtDepoAdiButtonClick();
-    void edtDovizAdiButtonClick();
     void edtKasaTipiButtonClick();
     void edtMuhasebeKoduButtonClick();
 

@@ -4,6 +4,7 @@
 #include "core/catalogue/FormRegistry.h"
 #include "core/catalogue/KemviraAction.h"
 #include "core/db/Registration.h"
+#include "core/hooks/Hooks.h"
 #include "core/ui/Prompt.h"
 #include "money/BankaKodTanim.h"
 #include "money/BankaTanim.h"
@@ -11,6 +12,7 @@
 #include "money/HediyeCekTanim.h"
 #include "money/KasaTanim.h"
 #include "money/MasrafLists.h"
+#include "money/db/TahsilatFisi.h"
 
 void RegisterMoneyForms() {
     if (!FirstRegistration(&RegisterMoneyForms))
@@ -28,6 +30,9 @@ void RegisterMoneyForms() {
 }
 
 void InstallMoneyHooks() {
+    // The quick account card's collection books its vouchers here.
+    Hooks().Finance.CollectionVoucher = WriteTahsilatFisi;
+    Hooks().Finance.CollectionVoucherLine = WriteTahsilatFisiDetay;
     // The account reports' cost-centre criterion: the chosen ID and name.
     CariRaporLookups().MasrafMerkezi = [](QWidget *AParent) -> std::optional<TLookupChoice> {
         TfrmlstMasraf list(AParent);

@@ -542,42 +542,6 @@ void TfrmMain::FormShow() {
     }
 }
 
-// ---------------------------------------------------------------- timer hooks
-
-void TfrmMain::StartTimers() {
-    // The timers unit starts what fTimerPlan says; the window runs the branch
-    // data timer itself.
-    if (fTimerPlan.BranchData && !tmrPosMesaj) {
-        tmrPosMesaj = new QTimer(this);
-        tmrPosMesaj->setObjectName(QStringLiteral("tmrPosMesaj"));
-        tmrPosMesaj->setInterval(10000);
-        connect(tmrPosMesaj, &QTimer::timeout, this, [this] { BranchDataTimer(); });
-        tmrPosMesaj->start();
-    }
-}
-
-void TfrmMain::BranchDataTimer() {
-    if (!CompanyConnectionOpen() || !tmrPosMesaj)
-        return;
-    // A slow tick (an import dialog left open) must not overlap the next.
-    tmrPosMesaj->stop();
-    try {
-        if (const auto &files = Hooks().Stock.BranchDataFiles)
-            files();
-    } catch (const EDatabaseError &e) {
-        Prompt().ErrorBox(e.Message);
-    }
-    tmrPosMesaj->start();
-}
-
-void TfrmMain::CheckMessages() {
-    // The message timer's work, run once at the first showing by the timers unit.
-}
-
-void TfrmMain::StartQuickSaleScreenTimer() {
-    // The timers unit opens the touch quick-sale screen shortly after the start.
-}
-
 void TfrmMain::UpdateExchangeRatesOnStart() {
     // The day's rates are fetched once: only when the company asks for it and
     // none are stored for today yet.

@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
+#include <QTime>
+#include <functional>
 #include <vector>
 
 class QAbstractButton;
@@ -87,6 +89,31 @@ public:
     void MenuSearch();
 
     const TMainTimerPlan &TimerPlan() const { return fTimerPlan; }
+
+    // The timers' ticks, as their timers call them. Each switches its timer
+    // off while it works, so that a slow tick never overlaps the next.
+    // Unread messages and the pending program update (also run once at the
+    // first showing).
+    void CheckMessages();
+    // The register data files of the branch.
+    void BranchDataTimer();
+    // The labels queued for this branch on the barcode printer, then one job
+    // of the print queue.
+    void LabelTimer();
+    void PrintQueue();
+    // Opens the touch quick-sale screen once, as soon as the company
+    // connection is open.
+    void StartupQuickSale();
+    // Starts the automatic-order run in the second OTOMATIKSIPARIS/SAAT names.
+    void AutoOrderTimer();
+    // The time the automatic-order timer compares (the system's clock unless
+    // a test sets its own).
+    void SetClock(std::function<QTime()> AClock) { fClock = std::move(AClock); }
+    // The notice of unread messages (hidden while there are none to tell).
+    QLabel *MessageAlert() const { return fMessageAlert; }
+    // The pause after each printed label; the window keeps handling its
+    // events meanwhile.
+    static void LabelPause(int AMilliseconds);
     // The picture behind the child windows; null when there is none.
     const QPixmap &BackgroundPicture() const { return fBackground; }
     // The text of status-bar panel AIndex (0 to 6).
@@ -115,12 +142,8 @@ protected:
     // Ends the program at once, without the exit question.
     virtual void TerminateProgram();
 
-    // Hooks of the timers, which fill them: the window only says which run.
+    // Makes the timers and starts those fTimerPlan names.
     void StartTimers();
-    // The branch data timer's tick: the register data files (the head-office
-    // messages wait for the branch exchange).
-    void BranchDataTimer();
-    void CheckMessages();
     void StartQuickSaleScreenTimer();
     // The day's exchange rates, when the company setting DOVIZUPDATE asks for
     // them and none are stored for today.
@@ -178,7 +201,19 @@ private:
     QList<QLabel *> fPanels;
     QAction *fPcPOSEntry = nullptr;
     TMainTimerPlan fTimerPlan;
+    QTimer *tmrMesaj = nullptr;
     QTimer *tmrPosMesaj = nullptr;
+    QTimer *tmrBarkod = nullptr;
+    QTimer *tmrShow = nullptr;
+    QTimer *tmrSiparis = nullptr;
+    QLabel *fMessageAlert = nullptr;
+    std::function<QTime()> fClock;
+    // A database that does not answer is told once, not at every tick; an
+    // answer lets the next failure be told again. AText: the failed step's
+    // own text, shown when the database still answers.
+    bool fDatabaseWarned = false;
+    void DatabaseFailed(const QString &AText);
+    void PlaceMessageAlert();
     int fActionDelayMs = kActionDelayMs;
     bool fShown = false;
     bool fRefreshQueued = false;

@@ -1,5 +1,6 @@
 #include "stock/StockForms.h"
 #include "core/catalogue/FormRegistry.h"
+#include "core/hooks/Hooks.h"
 #include "core/ui/Prompt.h"
 #include "stock/bulk/HizliGrup.h"
 #include "stock/bulk/StokVirman.h"
@@ -66,5 +67,12 @@ void InstallStockHooks() {
     list.StokHareket = [](QWidget *, qint64 AStokID, const QString &AStokAdi) {
         TfrmStokHareketRaporu form(QString::number(AStokID), AStokAdi);
         RunModal(form);
+    };
+    Hooks().Stock.RelatedStockList = [] {
+        TfrmlstStokiliski related;
+        QString id;
+        related.SetParameters(TListTarget([&id](const QString &t) { id = t; }),
+                              QStringLiteral("STOKID"), nullptr, QString());
+        return RunModal(related) == QDialog::Accepted ? id : QString();
     };
 }

@@ -111,7 +111,7 @@ void TfrmAsortiTanim::spBrowseAfterScroll() {
         SetCell(r, colBedenNo, spDo->FieldByName(QStringLiteral("NUMARASI")).AsString());
         SetCell(r, colMiktar,
                 FormatFloat(QStringLiteral("0.######"),
-                            spDo->FieldByName(QStringLiteral("MIKTAR")).AsFloat()));
+                            spDo->FieldByName(QStringLiteral("MIKTAR")).AsDecimal()));
         SetCell(r, colID, spDo->FieldByName(QStringLiteral("BEDENDETAYID")).AsString());
     }
     spDo->Close();
@@ -150,12 +150,12 @@ void TfrmAsortiTanim::LoadBedenDetay() {
     spDo->Close();
 }
 
-std::vector<std::pair<QString, double>> TfrmAsortiTanim::CountingRows() const {
-    std::vector<std::pair<QString, double>> rows;
+std::vector<std::pair<QString, TDecimal>> TfrmAsortiTanim::CountingRows() const {
+    std::vector<std::pair<QString, TDecimal>> rows;
     for (int r = 1; r <= RowCount(); ++r) {
         const QString id = Cell(r, colID).trimmed();
-        const double miktar = TextToFloatDef(Cell(r, colMiktar), 0);
-        if (!id.isEmpty() && miktar > 0)
+        const TDecimal miktar = TextToDecimalDef(Cell(r, colMiktar), TDecimal());
+        if (!id.isEmpty() && miktar > TDecimal())
             rows.emplace_back(id, miktar);
     }
     return rows;
@@ -193,8 +193,7 @@ bool TfrmAsortiTanim::btnSaveClick() {
             sp.Parameters.Refresh();
             sp.ParamByName(QStringLiteral("@ASORTIID")) = id;
             sp.ParamByName(QStringLiteral("@BEDENDETAYID")) = bedenDetayID.toLongLong();
-            sp.ParamByName(QStringLiteral("@MIKTAR")) =
-                QVariant::fromValue(TDecimal::FromDouble(miktar).value_or(TDecimal()));
+            sp.ParamByName(QStringLiteral("@MIKTAR")) = QVariant::fromValue(miktar);
             sp.ExecProc();
         }
     });

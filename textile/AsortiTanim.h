@@ -1,5 +1,6 @@
 #pragma once
 #include "core/forms/Tanim.h"
+#include "core/text/Decimal.h"
 
 class QLineEdit;
 class QTableWidget;
@@ -42,5 +43,5 @@ protected:
 private:
     void ResetGrid(int ARows);
     // The rows that count: a size row and a quantity above 0.
-    std::vector<std::pair<QString, double>> CountingRows() const;
+    std::vector<std::pair<QString, TDecimal>> CountingRows() const;
 };

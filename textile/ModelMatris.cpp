@@ -1,7 +1,7 @@
 #include "textile/ModelMatris.h"
 #include "core/db/StoredProc.h"
+#include "core/text/RenkText.h"
 #include "core/widgets/DocumentGrid.h"
-#include "textile/RenkText.h"
 
 #include <QTreeWidget>
 

@@ -598,13 +598,13 @@ void TfrmModelTanim::Clear() {
         return;
     struct TKept {
         QString Adi, KisaAdi, Cari, CariID, Detay, DetayID;
-        double Alis = 0, Satis = 0;
+        TDecimal Alis, Satis;
         int Calisma = 0;
     } kept;
     if (fKeepOnSaveAs)
-        kept = {edtModelAdi->text(), edtKisaAdi->text(),   edtCariAdi->text(),
-                edtCariID->text(),   edtDetayKod->text(),  edtDetayKodID->text(),
-                edtAlisIsk->Value(), edtSatisIsk->Value(), cbxCalismaSekli->currentIndex()};
+        kept = {edtModelAdi->text(),   edtKisaAdi->text(),     edtCariAdi->text(),
+                edtCariID->text(),     edtDetayKod->text(),    edtDetayKodID->text(),
+                edtAlisIsk->Decimal(), edtSatisIsk->Decimal(), cbxCalismaSekli->currentIndex()};
     TfrmTanim::Clear();
     iActiveRow = 1;
     edtBeden->setEnabled(true);
@@ -627,8 +627,8 @@ void TfrmModelTanim::Clear() {
         edtCariID->setText(kept.CariID);
         edtDetayKod->setText(kept.Detay);
         edtDetayKodID->setText(kept.DetayID);
-        edtAlisIsk->SetValue(kept.Alis);
-        edtSatisIsk->SetValue(kept.Satis);
+        edtAlisIsk->SetDecimal(kept.Alis);
+        edtSatisIsk->SetDecimal(kept.Satis);
         cbxCalismaSekli->setCurrentIndex(kept.Calisma);
     }
     LoadRenkBedenKavala();
@@ -694,7 +694,7 @@ void TfrmModelTanim::spBrowseAfterScroll() {
             carp->SetValue(0);
         }
     edtKisaAdi->setText(field("KISAADI").AsString());
-    edtMasrafYuzde->SetValue(double(qRound64(field("MASRAFYUZDE").AsFloat())));
+    edtMasrafYuzde->SetDecimal(field("MASRAFYUZDE").AsDecimal());
     edtBeden->setEnabled(false);
     edtKavala->setEnabled(false);
     // The page in view shows the model now shown.

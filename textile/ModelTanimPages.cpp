@@ -12,13 +12,13 @@
 #include "core/session/Module.h"
 #include "core/text/Decimal.h"
 #include "core/text/Regional.h"
+#include "core/text/RenkText.h"
 #include "core/text/TextRoutines.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/AlertWindow.h"
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/LookupEdit.h"
-#include "textile/RenkText.h"
 
 #include <QAction>
 #include <QHBoxLayout>

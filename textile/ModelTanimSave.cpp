@@ -97,13 +97,15 @@ void TfrmModelTanim::WriteModel() {
     spDo->ParamByName(QStringLiteral("@RENKIDS")) = renkIds.join(QLatin1Char(','));
     spDo->ParamByName(QStringLiteral("@FIYATLANDIRMANO")) = cbxFiyatlandirma->currentIndex();
     spDo->ParamByName(QStringLiteral("@CALISMASEKLI")) = cbxCalismaSekli->currentText().left(1);
-    spDo->ParamByName(QStringLiteral("@MASRAFYUZDE")) = double(qRound64(edtMasrafYuzde->Value()));
+    spDo->ParamByName(QStringLiteral("@MASRAFYUZDE")) =
+        QVariant::fromValue(edtMasrafYuzde->Decimal());
     for (auto [id, carp, n] :
          {std::tuple{edtBirimID2, edtBirimCarpan2, 2}, std::tuple{edtBirimID3, edtBirimCarpan3, 3}})
-        if (Set(id) && carp->Value() > 0) {
+        if (Set(id) && carp->Decimal() > TDecimal()) {
             spDo->ParamByName(QStringLiteral("@BIRIMID%1").arg(n)) =
                 id->text().trimmed().toLongLong();
-            spDo->ParamByName(QStringLiteral("@BIRIMCARPAN%1").arg(n)) = carp->Value();
+            spDo->ParamByName(QStringLiteral("@BIRIMCARPAN%1").arg(n)) =
+                QVariant::fromValue(carp->Decimal());
         }
     spDo->ExecProc();
     const qint64 modelId = spDo->ReturnValue().toLongLong();

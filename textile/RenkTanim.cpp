@@ -1,34 +1,11 @@
 #include "textile/RenkTanim.h"
 #include "core/db/StoredProc.h"
+#include "core/text/RenkText.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
-#include "textile/RenkText.h"
 
-#include <QColorDialog>
 #include <QLineEdit>
 #include <QPushButton>
-
-TRenkSecici::TRenkSecici(QWidget *parent) : QToolButton(parent), fColor(Qt::black) {
-    setAutoFillBackground(true);
-    setMinimumWidth(80);
-    SetColor(fColor);
-    connect(this, &QToolButton::clicked, this, &TRenkSecici::Choose);
-}
-
-void TRenkSecici::SetColor(const QColor &AColor) {
-    fColor = AColor.isValid() ? AColor : QColor(Qt::black);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Button, fColor);
-    palette.setColor(QPalette::Window, fColor);
-    setPalette(palette);
-    setText(RenkText::ColorToText(fColor));
-}
-
-void TRenkSecici::Choose() {
-    QColorDialog dialog(fColor, this);
-    if (RunModal(dialog) == QDialog::Accepted)
-        SetColor(dialog.currentColor());
-}
 
 void PaintRenkSwatches(TListGrid &AGrid, const QString &ASwatchField) {
     TListGridModel *model = AGrid.Model();

@@ -1,27 +1,9 @@
 #pragma once
 #include "core/forms/Tanim.h"
-
-#include <QColor>
-#include <QToolButton>
+#include "core/widgets/RenkSecici.h"
 
 class QLineEdit;
 class TListGrid;
-
-// A button that shows a colour and offers the colour dialog; the colour it
-// holds is what a save stores.
-class TRenkSecici : public QToolButton {
-    Q_OBJECT
-public:
-    explicit TRenkSecici(QWidget *parent = nullptr);
-
-    const QColor &Color() const { return fColor; }
-    void SetColor(const QColor &AColor);
-    // The colour dialog on the colour held; the chosen colour is kept.
-    void Choose();
-
-private:
-    QColor fColor;
-};
 
 // Paints the swatch column ASwatchField of a list whose rows carry their
 // colour text in RENK; rows without a colour that converts keep the grid's

@@ -2,12 +2,12 @@
 #include "core/catalogue/FormRegistry.h"
 #include "core/db/Registration.h"
 #include "core/hooks/Hooks.h"
+#include "core/text/RenkText.h"
 #include "core/ui/Prompt.h"
 #include "textile/AsortiTanim.h"
 #include "textile/ModelTanim.h"
 #include "textile/OlcuTanim.h"
 #include "textile/RenkTanim.h"
-#include "textile/RenkText.h"
 #include "textile/TextileLists.h"
 #include "textile/reports/TextileReports.h"
 

@@ -1,5 +1,5 @@
 #include "textile/TextileLists.h"
-#include "textile/RenkText.h"
+#include "core/text/RenkText.h"
 
 #include <QPalette>
 

@@ -4,6 +4,7 @@
 #include "core/db/Connection.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FieldGrid.h"
+#include "core/forms/LookupField.h"
 #include "core/session/CompanySettings.h"
 #include "core/session/Module.h"
 #include "core/ui/Message.h"
@@ -30,7 +31,7 @@ const QString kTelefonHint = QStringLiteral(
     "telefon numaraları - işareti ile ayrılmalıdır.");
 } // namespace
 
-TfrmSubeTanim::TfrmSubeTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(parent, AConn) {
+TfrmSubeTanim::TfrmSubeTanim(QWidget *parent, TConnection *AConn) : TPagedTanim(parent, AConn) {
     setObjectName(QStringLiteral("frmSubeTanim"));
     setWindowTitle(QStringLiteral("Şube Tanımları"));
     fTableName = QStringLiteral("SUBE_MAIN");
@@ -47,12 +48,10 @@ TfrmSubeTanim::TfrmSubeTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(pa
     tbsStok = new TSubeStokPage(*this, pgMain);
     tbsCari = new TSubeCariPage(*this, pgMain);
     tbsDetay = new TSubeDetayPage(*this, pgMain);
-    fSheets[pgGenel].Sheet = tbsGenel;
-    for (TTanimPage *page : std::initializer_list<TTanimPage *>{tbsStok, tbsCari, tbsDetay}) {
-        pgMain->insertTab(page->Def().Index, page, page->Def().Caption);
-        fSheets[size_t(page->Def().Index)] = SheetOf(page);
-    }
-    connect(pgMain, &QTabWidget::currentChanged, this, &TfrmSubeTanim::PageChanging);
+    Sheets().At(pgGenel).Sheet = tbsGenel;
+    for (TTanimPage *page : std::initializer_list<TTanimPage *>{tbsStok, tbsCari, tbsDetay})
+        Sheets().Add(page);
+    Sheets().Guard(kSubeSeciniz, TTanimSheets::TGuardKind::Warning);
     FormCreate();
 }
 
@@ -79,20 +78,20 @@ void TfrmSubeTanim::BuildGenel() {
     grid.Row(QString(), chkMerkez);
     Bind(chkMerkez, QStringLiteral("ISMERKEZ"));
 
-    // The price type is shown by its name and saved by its ID.
-    edtFiyatTipi = grid.Make<TLookupEdit>(QStringLiteral("edtFiyatTipi"));
-    grid.Row(QStringLiteral("Fiyat Tipi"), edtFiyatTipi);
-    Bind(edtFiyatTipi, QStringLiteral("FIYATTIPI")).LoadOnly();
-    edtFiyatTipID = grid.Make<QLineEdit>(QStringLiteral("edtFiyatTipID"));
-    edtFiyatTipID->hide();
-    Bind(edtFiyatTipID, QStringLiteral("FIYATTIPID"))
-        .Required(QStringLiteral("Fiyat Tipi Bilgisi Boş Geçilemez.!"));
-    connect(edtFiyatTipi, &TLookupEdit::LookupRequested, this, [this] {
-        TfrmlstFiyatTip list(this, &Connection());
-        list.SetParameters(edtFiyatTipID, QStringLiteral("ID"), edtFiyatTipi,
-                           QStringLiteral("ACIKLAMA"));
-        RunModal(list);
-    });
+    // The price type is shown by its name and saved by its ID; a new branch
+    // starts with the first valid sales price type.
+    AddLookup(grid, QStringLiteral("edtFiyatTipi"), QStringLiteral("Fiyat Tipi"),
+              QStringLiteral("FIYATTIPI"), QStringLiteral("edtFiyatTipID"),
+              QStringLiteral("FIYATTIPID"))
+        .List<TfrmlstFiyatTip>(QStringLiteral("ACIKLAMA"))
+        .Required(QStringLiteral("Fiyat Tipi Bilgisi Boş Geçilemez.!"))
+        .Default(TLookupDefault::FirstRow(QStringLiteral("SP_FIYAT_TIP_LIST;1"),
+                                          {{QStringLiteral("@ALISSATIS"), QStringLiteral("S")},
+                                           {QStringLiteral("@GECERLIFIYAT"), QStringLiteral("E")}},
+                                          QStringLiteral("ACIKLAMA")),
+                 true);
+    edtFiyatTipi = findChild<TLookupEdit *>(QStringLiteral("edtFiyatTipi"));
+    edtFiyatTipID = findChild<QLineEdit *>(QStringLiteral("edtFiyatTipID"));
 
     // The item index is what the branch's registers are told.
     cbxPosUrunIsimTipi = grid.Make<QComboBox>(QStringLiteral("cbxPosUrunIsimTipi"));
@@ -101,6 +100,7 @@ void TfrmSubeTanim::BuildGenel() {
     for (int i = 1; i <= 10; ++i)
         cbxPosUrunIsimTipi->addItem(QStringLiteral("ÖZEL KOD %1").arg(i), i + 1);
     grid.Row(QStringLiteral("Posa Gönd. Ürün İsmi"), cbxPosUrunIsimTipi);
+    Bind(cbxPosUrunIsimTipi, QStringLiteral("POSURUNISIMTIPI")).ItemIndex(0);
 
     // The connection string holds the branch database's password: the card
     // shows it without, and it is changed through the connection dialog,
@@ -144,196 +144,56 @@ bool TfrmSubeTanim::eventFilter(QObject *AWatched, QEvent *AEvent) {
 // ---------------------------------------------------------------------------
 // Pages
 
-QString TfrmSubeTanim::ParentID() const {
-    return edtID->text().trimmed();
-}
-
-bool TfrmSubeTanim::IsActivePage(const QWidget *APage) const {
-    const QWidget *current = pgMain->currentWidget();
-    return APage && current && (current == APage || current->isAncestorOf(APage));
-}
-
-int TfrmSubeTanim::ActiveIndex() const {
-    const int index = pgMain->currentIndex();
-    return index >= 0 && index < pgCount ? index : pgGenel;
-}
-
-TTanimSheet &TfrmSubeTanim::Active() {
-    return fSheets[size_t(ActiveIndex())];
-}
-
-void TfrmSubeTanim::PageChanging(int AIndex) {
-    if (fRevertingPage)
-        return;
-    if (AIndex != pgGenel && ParentID().isEmpty()) {
-        fRevertingPage = true;
-        pgMain->setCurrentIndex(pgGenel);
-        fRevertingPage = false;
-        fPageIndex = pgGenel;
-        ShowMessageForm(kSubeSeciniz, mtWarning);
-        return;
-    }
-    fPageIndex = AIndex;
-}
-
-bool TfrmSubeTanim::SaveProlog() {
-    return TfrmTanim::btnSaveClick();
-}
-
-void TfrmSubeTanim::AfterPageSave() {
-    if (GetSetting(Connection(), QStringLiteral("KAYITSONRASIYENIKAYIT")) == QLatin1String("1") &&
-        btnNew->isEnabled())
-        btnNewClick();
-    else if (dmdPrj)
-        dmdPrj->AlertOk()->Show();
-}
-
 // ---------------------------------------------------------------------------
 // Loading, clearing, new
 
 void TfrmSubeTanim::spBrowseAfterScroll() {
-    const bool hasRow = spBrowse->Active() && !spBrowse->Eof();
-    // The active page and the three sub-pages start empty for every branch.
-    for (const TTanimSheet &sheet : fSheets)
-        if (sheet.Clear)
-            sheet.Clear();
+    // The first page starts empty for every branch too.
     fBindings.Clear();
     SetConnStr(QString());
-    cbxPosUrunIsimTipi->setCurrentIndex(0);
-    TfrmTanim::spBrowseAfterScroll();
-    if (!hasRow) {
-        for (const TTanimSheet &sheet : fSheets)
-            if (sheet.Load)
-                sheet.Load();
-        return;
-    }
-    const int kind = spBrowse->FieldByName(QStringLiteral("POSURUNISIMTIPI")).AsInteger();
-    cbxPosUrunIsimTipi->setCurrentIndex(kind >= 0 && kind < cbxPosUrunIsimTipi->count() ? kind : 0);
+    TPagedTanim::spBrowseAfterScroll();
     // The list gives the string without its password; the card saves it back
     // whole, so it reads the stored one.
-    SetConnStr(BranchConnectionString(Connection(), ParentID().toLongLong()));
-    for (const TTanimSheet &sheet : fSheets)
-        if (sheet.Load)
-            sheet.Load();
+    if (!ParentID().isEmpty())
+        SetConnStr(BranchConnectionString(Connection(), ParentID().toLongLong()));
 }
 
-void TfrmSubeTanim::Clear() {
-    if (ActiveIndex() != pgGenel) {
-        if (Active().Clear)
-            Active().Clear();
-        return;
-    }
+void TfrmSubeTanim::MainClear() {
     TfrmTanim::Clear();
     SetConnStr(QString());
-    cbxPosUrunIsimTipi->setCurrentIndex(0);
     // Without a branch the sub-pages have no rows to show.
-    for (TTanimPage *page : std::initializer_list<TTanimPage *>{tbsStok, tbsCari, tbsDetay})
-        if (page)
-            page->CloseList();
+    Sheets().CloseLists();
 }
 
-void TfrmSubeTanim::PresetFiyatTipi() {
-    TStoredProc sp(&Connection());
-    sp.SetProcedureName(QStringLiteral("SP_FIYAT_TIP_LIST;1"));
-    sp.Parameters.Refresh();
-    sp.ParamByName(QStringLiteral("@ALISSATIS")) = QStringLiteral("S");
-    sp.ParamByName(QStringLiteral("@GECERLIFIYAT")) = QStringLiteral("E");
-    sp.Open();
-    if (sp.Eof())
-        return;
-    edtFiyatTipID->setText(sp.FieldByName(QStringLiteral("ID")).AsString());
-    edtFiyatTipi->setText(sp.FieldByName(QStringLiteral("ACIKLAMA")).AsString());
-}
-
-void TfrmSubeTanim::btnNewClick() {
-    if (ActiveIndex() != pgGenel) {
-        // The branch stays; the page starts a new row of it.
-        if (Active().New)
-            Active().New();
-        return;
-    }
+void TfrmSubeTanim::MainNew() {
     TfrmTanim::btnNewClick();
-    PresetFiyatTipi();
     edtSubeKodu->setFocus();
 }
 
 // ---------------------------------------------------------------------------
-// Saving, deleting, moving
+// Saving, searching
 
-bool TfrmSubeTanim::btnSaveClick() {
-    if (ActiveIndex() != pgGenel) {
-        // The pages run the prologue themselves.
-        const TTanimSheet &sheet = Active();
-        return sheet.Save ? sheet.Save() : false;
-    }
+bool TfrmSubeTanim::MainSave() {
     if (!SaveProlog())
         return false;
-    return SaveGenel();
-}
-
-bool TfrmSubeTanim::SaveGenel() {
     const QString refusal = BoundRequiredError();
     if (!refusal.isEmpty()) {
         Prompt().ErrorBox(refusal);
         return false;
     }
     const bool update = !edtID->text().trimmed().isEmpty();
-    const bool saved = SaveRecord(QStringLiteral("Şube Kaydedilemedi.!\r\nHata : "), [&] {
+    return SaveRecord(QStringLiteral("Şube Kaydedilemedi.!\r\nHata : "), [&] {
         spDo->SetProcedureName(update ? QStringLiteral("SP_SUBE_MAIN_UPDATE;1")
                                       : QStringLiteral("SP_SUBE_MAIN_INSERT;1"));
         spDo->Parameters.Refresh();
         SetRecordParameters(*spDo);
-        spDo->ParamByName(QStringLiteral("@POSURUNISIMTIPI")) = cbxPosUrunIsimTipi->currentIndex();
+        // The stored string, whole: the card shows it without its password.
         spDo->ParamByName(QStringLiteral("@CONNSTR")) = fConnStr;
         spDo->ExecProc();
     });
-    return saved;
-}
-
-void TfrmSubeTanim::btnDeleteClick() {
-    if (ActiveIndex() != pgGenel) {
-        if (Active().Delete)
-            Active().Delete();
-        return;
-    }
-    TfrmTanim::btnDeleteClick();
-}
-
-void TfrmSubeTanim::btnCancelClick() {
-    if (ActiveIndex() != pgGenel) {
-        if (Active().Cancel)
-            Active().Cancel();
-        return;
-    }
-    TfrmTanim::btnCancelClick();
 }
 
 void TfrmSubeTanim::btnSearchClick() {
-    if (ActiveIndex() == pgStok)
+    if (Sheets().ActiveIndex() == pgStok)
         tbsStok->Search();
-}
-
-void TfrmSubeTanim::Navigate(TNavigationType AType) {
-    if (ActiveIndex() != pgGenel) {
-        if (Active().Navigate)
-            Active().Navigate(AType);
-        return;
-    }
-    Navigation(AType);
-}
-
-void TfrmSubeTanim::btnFirstClick() {
-    Navigate(ntFirst);
-}
-
-void TfrmSubeTanim::btnPriorClick() {
-    Navigate(ntPrior);
-}
-
-void TfrmSubeTanim::btnNextClick() {
-    Navigate(ntNext);
-}
-
-void TfrmSubeTanim::btnLastClick() {
-    Navigate(ntLast);
 }

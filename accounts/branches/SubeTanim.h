@@ -1,7 +1,5 @@
 #pragma once
-#include "core/forms/TanimPage.h"
-
-#include <array>
+#include "core/forms/PagedTanim.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,7 +15,7 @@ class TSubeStokPage;
 // stocks, accounts and workplace details on three pages of their own. Every
 // button of the card acts on the page in view; the branch shown on the first
 // page is the parent of the three others.
-class TfrmSubeTanim : public TfrmTanim, public ITanimPageHost {
+class TfrmSubeTanim : public TPagedTanim<TfrmTanim> {
     Q_OBJECT
 public:
     explicit TfrmSubeTanim(QWidget *parent = nullptr, TConnection *AConn = nullptr);
@@ -25,23 +23,7 @@ public:
 
     enum TPage { pgGenel = 0, pgStok = 1, pgCari = 2, pgDetay = 3, pgCount = 4 };
 
-    // ITanimPageHost
-    TfrmTanim &CardForm() override { return *this; }
-    QString ParentID() const override;
-    bool IsActivePage(const QWidget *APage) const override;
-    bool SaveProlog() override;
-    void AfterPageSave() override;
-
-    void Clear() override;
-    void btnNewClick() override;
-    bool btnSaveClick() override;
-    void btnDeleteClick() override;
-    void btnCancelClick() override;
     void btnSearchClick() override;
-    void btnFirstClick() override;
-    void btnPriorClick() override;
-    void btnNextClick() override;
-    void btnLastClick() override;
     void spBrowseAfterScroll() override;
 
     // "Veri Bağlantısı": the connection dialog on the stored string.
@@ -70,19 +52,12 @@ public:
 
 protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    void MainClear() override;
+    void MainNew() override;
+    bool MainSave() override;
 
 private:
     void BuildGenel();
-    void PageChanging(int AIndex);
-    int ActiveIndex() const;
-    TTanimSheet &Active();
-    void Navigate(TNavigationType AType);
-    // The first valid sales price type, for a new branch.
-    void PresetFiyatTipi();
-    bool SaveGenel();
 
-    std::array<TTanimSheet, pgCount> fSheets;
     QString fConnStr;
-    int fPageIndex = 0;
-    bool fRevertingPage = false;
 };

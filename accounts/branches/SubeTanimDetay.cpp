@@ -256,9 +256,9 @@ void TSubeDetayPage::FillFromRow() {
     edtIGIAIsKolu->setText(text("IGIAISKOLU"));
     SetSicilNo(text("SSKSICILNO"));
     edtTehlikeSinifi->setValue(set.FieldByName(QStringLiteral("TEHLIKESINIFI")).AsInteger());
-    edtPrimOrani->SetValue(set.FieldByName(QStringLiteral("PRIMORANI")).AsFloat());
-    edtGunlukCalismaSaati->SetValue(
-        set.FieldByName(QStringLiteral("GUNLUKCALISMASAATI")).AsFloat());
+    edtPrimOrani->SetDecimal(set.FieldByName(QStringLiteral("PRIMORANI")).AsDecimal());
+    edtGunlukCalismaSaati->SetDecimal(
+        set.FieldByName(QStringLiteral("GUNLUKCALISMASAATI")).AsDecimal());
     edtBolumID->setText(text("BOLUMID"));
     edtBolumAdi->setText(text("BOLUMADI"));
 }
@@ -296,8 +296,8 @@ void TSubeDetayPage::SetParameters(TStoredProc &ASp) {
     put("@SSKSICILNO", SicilNo());
     put("@SSKSUBE", edtSSKSube->text());
     put("@TEHLIKESINIFI", edtTehlikeSinifi->value());
-    put("@PRIMORANI", edtPrimOrani->Value());
-    put("@GUNLUKCALISMASAATI", edtGunlukCalismaSaati->Value());
+    put("@PRIMORANI", QVariant::fromValue(edtPrimOrani->Decimal()));
+    put("@GUNLUKCALISMASAATI", QVariant::fromValue(edtGunlukCalismaSaati->Decimal()));
     put("@BOLUMID", edtBolumID->text().trimmed().toLongLong());
     put("@ISYERITURU", LetterOf(cbxIsyeriTuru));
     put("@ISYERITIPI", LetterOf(cbxIsyeriTipi));

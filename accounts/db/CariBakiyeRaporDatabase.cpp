@@ -4,6 +4,7 @@
 #include "accounts/db/CariRaporDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/DbDates.h"
+#include "core/db/IdList.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
@@ -30,16 +31,11 @@ QList<qint64> IdList(const TProcContext &ctx, const QString &AName) {
     QSet<qint64> seen;
     if (ctx.IsNull(AName))
         return ids;
-    for (const QString &part : ctx.Str(AName).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 id = part.trimmed().toLongLong(&ok);
-        if (!ok)
-            ctx.Raise(QStringLiteral("Geçersiz cari: %1").arg(part.trimmed()));
+    for (const qint64 id : SplitIdList(ctx.Str(AName), QStringLiteral("Geçersiz cari: %1")))
         if (!seen.contains(id)) {
             seen.insert(id);
             ids << id;
         }
-    }
     return ids;
 }
 
@@ -256,10 +252,8 @@ void BorcAlacakBody(TProcContext &ctx) {
         QueryToDataSet(ctx.Conn, sql + QStringLiteral(" ORDER BY C.CARIKODU, C.ID"), binds);
 
     const int tutarTip = IntOr(ctx, QStringLiteral("@TUTARTIP"), 0);
-    const auto low = TDecimal::FromDouble(ctx.Float(QStringLiteral("@ILKTUTAR")));
-    const auto high = TDecimal::FromDouble(ctx.Float(QStringLiteral("@SONTUTAR")));
-    if (tutarTip != 0 && (!low || !high))
-        ctx.Raise(QStringLiteral("Geçersiz tutar aralığı."));
+    const TDecimal low = ctx.Decimal(QStringLiteral("@ILKTUTAR"));
+    const TDecimal high = ctx.Decimal(QStringLiteral("@SONTUTAR"));
     TDataSet result(kBorcAlacakColumns);
     const TBorcAlacak none;
     for (int i = 0; i < accounts.RecordCount(); ++i) {
@@ -275,7 +269,7 @@ void BorcAlacakBody(TProcContext &ctx) {
                                      : tutarTip == 2 ? s.Alacak
                                      : tutarTip == 3 ? bakiye
                                                      : fark;
-            if (amount < *low || *high < amount)
+            if (amount < low || high < amount)
                 continue;
         }
         QString ortVade;
@@ -482,7 +476,7 @@ void RegisterCariBakiyeRaporDatabase() {
                  {P("@CARIID", TParamType::Integer), P("@GRUPOZELKODNO", TParamType::Integer, 0),
                   P("@GRUPOZELKODID", TParamType::Integer), P("@ILKTARIH", TParamType::DateTime),
                   P("@SONTARIH", TParamType::DateTime), P("@TUTARTIP", TParamType::Integer, 0),
-                  P("@ILKTUTAR", TParamType::Float, 0.0), P("@SONTUTAR", TParamType::Float, 0.0),
+                  P("@ILKTUTAR", TParamType::Decimal, 0), P("@SONTUTAR", TParamType::Decimal, 0),
                   P("@GRUPTIPI", TParamType::Integer, 0), P("@VADEORTTIP", TParamType::Integer, 0)},
                  BorcAlacakBody,
                  true});

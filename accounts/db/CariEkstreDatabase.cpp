@@ -2,16 +2,16 @@
 #include "accounts/db/CariRaporDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/DataSet.h"
+#include "core/db/OptionalJoin.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
-#include "stock/db/StokKartSql.h"
 
 #include <QDate>
 #include <QSqlQuery>
 #include <cmath>
 
 namespace {
-using namespace StokKartSql;
+using namespace OptionalJoin;
 using ProcParams::P;
 using ProcParams::Required;
 

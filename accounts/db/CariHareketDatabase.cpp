@@ -1,27 +1,27 @@
 #include "accounts/db/CariHareketDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/HareketTip.h"
+#include "core/db/OptionalJoin.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
-#include "stock/db/StokKartSql.h"
 
 #include <QDate>
 #include <QSqlQuery>
 #include <limits>
-#include <map>
 
 void RegisterCariMainCodes(); // CariMainCodes.cpp
 
 namespace {
 using C = TColumnDef;
 using T = TColumnType;
-using namespace StokKartSql;
+using namespace OptionalJoin;
 using ProcParams::P;
 using ProcParams::Required;
 
 const QString kTable = QStringLiteral("TBL_CARI_HAREKET");
-constexpr int kDekont = 54;
+constexpr int kDekont = HareketTip::CariHareketDekontu;
 
 const TTableDef &Table() {
     return *TSchema::Company().Table(kTable);
@@ -29,43 +29,6 @@ const TTableDef &Table() {
 
 QVariant Dec(const TDecimal &AValue) {
     return QVariant::fromValue(AValue);
-}
-
-// Moves the balances by the deltas (debit - credit), in the order of the
-// accounts' IDs, so that workstations posting to the same accounts at once
-// wait for each other instead of deadlocking. The balance is changed in the
-// statement itself: what a posting adds is never lost to another's.
-void MoveBalances(TConnection &AConn, const std::map<qint64, TDecimal> &ADeltas) {
-    for (const auto &[cariId, delta] : ADeltas) {
-        if (delta.IsZero())
-            continue;
-        AConn
-            .Exec(QStringLiteral("UPDATE TBL_CARI_MAIN SET BAKIYE = DECIMAL_SUB(BAKIYE, ?) "
-                                 "WHERE ID = ?"),
-                  {Dec(-delta), cariId})
-            .finish();
-    }
-}
-
-// Deletes the rows the condition names and gives back what they did to each
-// account: only what this statement removed counts, so two workstations
-// deleting the same document undo its effect once.
-std::map<qint64, TDecimal> DeleteWhere(TConnection &AConn, const QString &AWhere,
-                                       const std::vector<QVariant> &ABinds, int *ACount) {
-    QSqlQuery &q = AConn.Exec(QStringLiteral("DELETE FROM TBL_CARI_HAREKET WHERE ") + AWhere +
-                                  QStringLiteral(" RETURNING CARIID, BORC, ALACAK"),
-                              ABinds);
-    std::map<qint64, TDecimal> undo;
-    int n = 0;
-    while (q.next()) {
-        ++n;
-        undo[q.value(0).toLongLong()] +=
-            TField(q.value(2)).AsDecimal() - TField(q.value(1)).AsDecimal();
-    }
-    q.finish();
-    if (ACount)
-        *ACount = n;
-    return undo;
 }
 
 // ------------------------------------------------------------------ the report
@@ -298,9 +261,43 @@ TDecimal RateOf(const TDecimal &ATutar, const TDecimal &ADovizTutari) {
     return TDecimal::FromParts(qint64(q), 4);
 }
 
+constexpr int kBelgeKoduSize = 50;
+
+// Whether another note than AExceptID carries the code.
+bool NoteCodeTaken(TConnection &AConn, const QString &ACode, qint64 AExceptID) {
+    QSqlQuery &q = AConn.Exec(QStringLiteral("SELECT COUNT(*) FROM TBL_CARI_HAREKET WHERE "
+                                             "HAREKETTIPID = ? AND BELGEKODU = ? AND ID <> ?"),
+                              {kDekont, ACode, AExceptID});
+    const bool taken = q.next() && q.value(0).toLongLong() > 0;
+    q.finish();
+    return taken;
+}
+
+// The code a note is saved under: the one given, unless another note has it
+// already (the code is the date and the time to the second, and two
+// workstations write notes in the same second). Then the user's ID follows
+// it, as the collection vouchers carry theirs, and a running number after
+// that. The choice waits for every other save choosing a note code: SQLite
+// lets one writer in at a time anyway; on PostgreSQL a lock held to the end
+// of the transaction keeps two saves from taking the same free code.
+QString FreeNoteCode(TConnection &AConn, const QString &ACode, qint64 AExceptID) {
+    if (AConn.Provider() == TProvider::PostgreSQL)
+        // 5404: the note's movement type, a number no other lock of the program uses.
+        AConn.Exec(QStringLiteral("SELECT pg_advisory_xact_lock(5404)")).finish();
+    if (!NoteCodeTaken(AConn, ACode, AExceptID))
+        return ACode;
+    const QString user = QLatin1Char('_') + QString::number(AConn.Session().UserID);
+    for (int n = 1;; ++n) {
+        const QString suffix = n == 1 ? user : user + QLatin1Char('_') + QString::number(n);
+        const QString code = ACode.left(kBelgeKoduSize - suffix.size()) + suffix;
+        if (!NoteCodeTaken(AConn, code, AExceptID))
+            return code;
+    }
+}
+
 std::vector<TProcParamDef> DekontParams() {
     TProcParamDef kodu = Required("@BELGEKODU", TParamType::String);
-    kodu.Size = 50;
+    kodu.Size = kBelgeKoduSize;
     TProcParamDef aciklama = P("@ACIKLAMA", TParamType::String, QString());
     aciklama.Size = 100;
     return {P("@HAREKETID", TParamType::Integer),
@@ -330,8 +327,12 @@ void DekontBody(TProcContext &ctx) {
     const QDateTime tarih = TField(ctx.Param(QStringLiteral("@BELGETARIHI"))).AsDateTime();
     const TDecimal borc = tutar.IsNegative() ? TDecimal() : tutar;
     const TDecimal alacak = tutar.IsNegative() ? -tutar : TDecimal();
+    const bool isNew =
+        ctx.IsNull(QStringLiteral("@HAREKETID")) || ctx.Int64(QStringLiteral("@HAREKETID")) == 0;
+    const QString belgeKodu = FreeNoteCode(ctx.Conn, ctx.Str(QStringLiteral("@BELGEKODU")),
+                                           isNew ? 0 : ctx.Int64(QStringLiteral("@HAREKETID")));
     const std::vector<std::pair<QString, QVariant>> values{
-        {QStringLiteral("BELGEKODU"), ctx.Str(QStringLiteral("@BELGEKODU"))},
+        {QStringLiteral("BELGEKODU"), belgeKodu},
         {QStringLiteral("BELGETARIHI"), tarih},
         {QStringLiteral("VADETARIHI"), tarih},
         {QStringLiteral("BORC"), Dec(borc)},
@@ -341,11 +342,11 @@ void DekontBody(TProcContext &ctx) {
         {QStringLiteral("DOVIZTUTARI"), Dec(dovizTutari)},
         {QStringLiteral("ACIKLAMA"), ctx.Str(QStringLiteral("@ACIKLAMA"))}};
 
-    if (ctx.IsNull(QStringLiteral("@HAREKETID")) || ctx.Int64(QStringLiteral("@HAREKETID")) == 0) {
+    if (isNew) {
         TCariHareketRow row;
         row.CariID = cariId;
         row.HareketTipID = kDekont;
-        row.BelgeKodu = ctx.Str(QStringLiteral("@BELGEKODU"));
+        row.BelgeKodu = belgeKodu;
         row.BelgeTarihi = tarih;
         row.VadeTarihi = tarih;
         row.Borc = borc;
@@ -386,10 +387,10 @@ void DekontBody(TProcContext &ctx) {
     std::vector<std::pair<QString, QVariant>> changed = values;
     changed.emplace_back(QStringLiteral("CARIID"), cariId);
     TableWriter::Update(ctx.Conn, Table(), id, changed);
-    std::map<qint64, TDecimal> deltas;
-    deltas[oldCari] -= old;
-    deltas[cariId] += borc - alacak;
-    MoveBalances(ctx.Conn, deltas);
+    TBalanceMoves moves;
+    moves.Add(CariBalance(), oldCari, -old);
+    moves.Add(CariBalance(), cariId, borc - alacak);
+    moves.Apply(ctx.Conn);
     ctx.SetReturn(id);
 }
 
@@ -398,10 +399,9 @@ void DekontBody(TProcContext &ctx) {
 // that no longer moves the account it names.
 void DeleteBody(TProcContext &ctx) {
     const qint64 id = ctx.Int64(QStringLiteral("@ID"));
-    int n = 0;
-    const auto undo =
-        DeleteWhere(ctx.Conn, QStringLiteral("ID = ? AND HAREKETTIPID = ?"), {id, kDekont}, &n);
-    if (n == 0) {
+    TBalanceMoves moves;
+    if (moves.DeleteMovements(ctx.Conn, CariBalance(),
+                              QStringLiteral("ID = ? AND HAREKETTIPID = ?"), {id, kDekont}) == 0) {
         QSqlQuery &q = ctx.Conn.Exec(
             QStringLiteral("SELECT HAREKETTIPID FROM TBL_CARI_HAREKET WHERE ID = ?"), {id});
         const bool other = q.next();
@@ -412,7 +412,7 @@ void DeleteBody(TProcContext &ctx) {
                           .arg(id));
         TableWriter::RefuseMissingRecord(id);
     }
-    MoveBalances(ctx.Conn, undo);
+    moves.Apply(ctx.Conn);
 }
 } // namespace
 
@@ -436,7 +436,8 @@ void RegisterCariHareketDatabase() {
           C{QStringLiteral("DEPOID"), T::Integer}, C{QStringLiteral("MASRAFMERKEZIID"), T::Integer},
           C{QStringLiteral("ACIKLAMA"), T::Text, 100}},
          {TIndexDef{{QStringLiteral("CARIID"), QStringLiteral("BELGETARIHI")}, false},
-          TIndexDef{{QStringLiteral("HAREKETTIPID"), QStringLiteral("BELGEID")}, false}}});
+          TIndexDef{{QStringLiteral("HAREKETTIPID"), QStringLiteral("BELGEID")}, false},
+          TIndexDef{{QStringLiteral("HAREKETTIPID"), QStringLiteral("BELGEKODU")}, false}}});
     // A movement goes with its document, never with what it names: an account,
     // a warehouse, a currency or a cost centre with movements stays.
     for (const auto &[column, target] :
@@ -463,12 +464,17 @@ void RegisterCariHareketDatabase() {
     RegisterCariMainCodes();
 }
 
-std::vector<qint64> PostCariHareket(TConnection &AConn, const std::vector<TCariHareketRow> &ARows) {
+const TStoredBalance &CariBalance() {
+    static const TStoredBalance balance{kTable, QStringLiteral("CARIID"),
+                                        QStringLiteral("TBL_CARI_MAIN"), QStringLiteral("BAKIYE")};
+    return balance;
+}
+
+std::vector<qint64> WriteCariHareket(TConnection &AConn, const std::vector<TCariHareketRow> &ARows,
+                                     TBalanceMoves &AMoves) {
     const TTableDef &table = Table();
-    TTransactionScope scope(AConn);
     std::vector<qint64> ids;
     ids.reserve(ARows.size());
-    std::map<qint64, TDecimal> deltas;
     for (const TCariHareketRow &r : ARows) {
         if (r.CariID == 0)
             throw EDatabaseError(QStringLiteral("Cari hareketinin carisi yok."));
@@ -491,19 +497,27 @@ std::vector<qint64> PostCariHareket(TConnection &AConn, const std::vector<TCariH
              {QStringLiteral("DEPOID"), r.DepoID},
              {QStringLiteral("MASRAFMERKEZIID"), r.MasrafMerkeziID},
              {QStringLiteral("ACIKLAMA"), r.Aciklama}}));
-        deltas[r.CariID] += r.Borc - r.Alacak;
+        AMoves.Add(CariBalance(), r.CariID, r.Borc - r.Alacak);
     }
-    MoveBalances(AConn, deltas);
+    return ids;
+}
+
+std::vector<qint64> PostCariHareket(TConnection &AConn, const std::vector<TCariHareketRow> &ARows) {
+    TTransactionScope scope(AConn);
+    TBalanceMoves moves;
+    std::vector<qint64> ids = WriteCariHareket(AConn, ARows, moves);
+    moves.Apply(AConn);
     scope.Commit();
     return ids;
 }
 
 int DeleteCariHareketByBelge(TConnection &AConn, int AHareketTipID, qint64 ABelgeID) {
     TTransactionScope scope(AConn);
-    int n = 0;
-    const auto undo = DeleteWhere(AConn, QStringLiteral("HAREKETTIPID = ? AND BELGEID = ?"),
-                                  {AHareketTipID, ABelgeID}, &n);
-    MoveBalances(AConn, undo);
+    TBalanceMoves moves;
+    const int n = moves.DeleteMovements(AConn, CariBalance(),
+                                        QStringLiteral("HAREKETTIPID = ? AND BELGEID = ?"),
+                                        {AHareketTipID, ABelgeID});
+    moves.Apply(AConn);
     scope.Commit();
     return n;
 }
@@ -511,53 +525,18 @@ int DeleteCariHareketByBelge(TConnection &AConn, int AHareketTipID, qint64 ABelg
 void ReplaceCariHareket(TConnection &AConn, int AHareketTipID, qint64 ABelgeID,
                         const std::vector<TCariHareketRow> &ARows) {
     TTransactionScope scope(AConn);
-    DeleteCariHareketByBelge(AConn, AHareketTipID, ABelgeID);
-    PostCariHareket(AConn, ARows);
+    TBalanceMoves moves;
+    moves.DeleteMovements(AConn, CariBalance(), QStringLiteral("HAREKETTIPID = ? AND BELGEID = ?"),
+                          {AHareketTipID, ABelgeID});
+    WriteCariHareket(AConn, ARows, moves);
+    moves.Apply(AConn);
     scope.Commit();
 }
 
 TDecimal CariBakiyeOfMovements(TConnection &AConn, qint64 ACariID) {
-    QSqlQuery &q = AConn.Exec(QStringLiteral("SELECT SUM(DECIMAL_SUB(BORC, ALACAK)) FROM "
-                                             "TBL_CARI_HAREKET WHERE CARIID = ?"),
-                              {ACariID});
-    TDecimal sum;
-    if (q.next())
-        sum = TField(q.value(0)).AsDecimal();
-    q.finish();
-    return sum;
+    return BalanceOfMovements(AConn, CariBalance(), ACariID);
 }
 
 int RecomputeCariBakiye(TConnection &AConn, std::optional<qint64> ACariID) {
-    TTransactionScope scope(AConn);
-    const QString where = ACariID ? QStringLiteral(" WHERE ID = ?") : QString();
-    std::vector<QVariant> binds;
-    if (ACariID)
-        binds.push_back(*ACariID);
-    // The accounts are locked first and their movements summed in a statement
-    // of its own: a posting that committed while this waited for its lock is
-    // counted, one still running waits and then adds its movements to what is
-    // written here.
-    AConn.Exec(QStringLiteral("SELECT ID FROM TBL_CARI_MAIN") + where + AConn.ForUpdate(), binds)
-        .finish();
-    TDataSet rows = QueryToDataSet(
-        AConn,
-        QStringLiteral("SELECT C.ID, C.BAKIYE, (SELECT SUM(DECIMAL_SUB(H.BORC, H.ALACAK)) FROM "
-                       "TBL_CARI_HAREKET H WHERE H.CARIID = C.ID) AS HAREKET FROM TBL_CARI_MAIN "
-                       "C") +
-            (ACariID ? QStringLiteral(" WHERE C.ID = ?") : QString()),
-        binds);
-    int changed = 0;
-    for (int i = 0; i < rows.RecordCount(); ++i) {
-        const TDecimal stored = rows.Value(i, QStringLiteral("BAKIYE")).AsDecimal();
-        const TDecimal actual = rows.Value(i, QStringLiteral("HAREKET")).AsDecimal();
-        if (stored == actual)
-            continue;
-        AConn
-            .Exec(QStringLiteral("UPDATE TBL_CARI_MAIN SET BAKIYE = ? WHERE ID = ?"),
-                  {Dec(actual), rows.Value(i, QStringLiteral("ID")).AsLargeInt()})
-            .finish();
-        ++changed;
-    }
-    scope.Commit();
-    return changed;
+    return RecomputeStoredBalances(AConn, CariBalance(), ACariID);
 }

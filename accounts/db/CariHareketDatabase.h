@@ -1,4 +1,5 @@
 #pragma once
+#include "core/db/StoredBalance.h"
 #include "core/text/Decimal.h"
 
 #include <QDateTime>
@@ -31,6 +32,13 @@ struct TCariHareketRow {
     QString Aciklama;
 };
 
+// The accounts' stored balance: BAKIYE of TBL_CARI_MAIN, debit - credit of
+// their movements.
+const TStoredBalance &CariBalance();
+// Writes the rows in the caller's transaction and adds their effect on the
+// balances to AMoves; returns the new movement IDs in the order of the rows.
+std::vector<qint64> WriteCariHareket(TConnection &AConn, const std::vector<TCariHareketRow> &ARows,
+                                     TBalanceMoves &AMoves);
 // Writes the rows and moves each account's BAKIYE by debit - credit, in the
 // caller's transaction (one of its own when none is open). Returns the new
 // movement IDs in the order of the rows.

@@ -1,9 +1,11 @@
 #include "accounts/db/CariRaporDatabase.h"
 #include "core/db/Connection.h"
+#include "core/db/HareketTip.h"
+#include "core/db/IdList.h"
+#include "core/db/OptionalJoin.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
-#include "stock/db/StokKartSql.h"
 
 #include <QDate>
 #include <QHash>
@@ -14,7 +16,7 @@
 
 namespace {
 using ProcParams::P;
-using namespace StokKartSql;
+using namespace OptionalJoin;
 
 // The costing bases that are no price type of their own.
 constexpr int kOrtalamaAlis = -3;
@@ -28,28 +30,21 @@ TDecimal Dec(const QVariant &AValue) {
 QVariant V(const TDecimal &AValue) {
     return QVariant::fromValue(AValue);
 }
-TDecimal FromDouble(double AValue, int ADecimals) {
-    return TDecimal::FromDouble(AValue).value_or(TDecimal()).Rounded(ADecimals);
+// A / B (times 10^APower) to ADecimals, halves away from zero; 0 without B.
+TDecimal Ratio(const TDecimal &A, const TDecimal &B, int ADecimals, int APower = 0) {
+    return TDecimal::Divide(A, B, ADecimals, APower).value_or(TDecimal());
 }
-TDecimal Times(const TDecimal &A, const TDecimal &B, int ADecimals) {
-    return FromDouble(A.ToDouble() * B.ToDouble(), ADecimals);
-}
-TDecimal Ratio(const TDecimal &A, const TDecimal &B, int ADecimals) {
-    return B.IsZero() ? TDecimal() : FromDouble(A.ToDouble() / B.ToDouble(), ADecimals);
+// A price without VAT with ARate percent of VAT on it, to 6 decimals.
+TDecimal WithVat(const TDecimal &APrice, const TDecimal &ARate) {
+    return Ratio(APrice * (TDecimal(100) + ARate), TDecimal(100), 6);
 }
 
 QSet<qint64> IdSet(const TProcContext &ctx, const QString &AName) {
-    QSet<qint64> ids;
     if (ctx.IsNull(AName))
-        return ids;
-    for (const QString &part : ctx.Str(AName).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 id = part.trimmed().toLongLong(&ok);
-        if (!ok)
-            ctx.Raise(QStringLiteral("Geçersiz kayıt numarası: %1").arg(part.trimmed()));
-        ids.insert(id);
-    }
-    return ids;
+        return {};
+    const QList<qint64> ids =
+        SplitIdList(ctx.Str(AName), QStringLiteral("Geçersiz kayıt numarası: %1"));
+    return QSet<qint64>(ids.begin(), ids.end());
 }
 
 QDateTime DayOf(const TProcContext &ctx, const QString &AName, int AAddDays, const QDate &AOr) {
@@ -101,25 +96,30 @@ struct TStokKar {
     TDecimal SatisMiktar, SatisTutar;
     // Cost lines: what came in and what it cost, for the average and the last.
     TDecimal MaliyetMiktar, MaliyetTutar, SonFiyat;
-    // FIFO: the layers of what came in, and the cost of the period's sales.
-    std::deque<std::pair<TDecimal, double>> Katmanlar; // quantity, unit cost
+    // FIFO: the layers of what came in (quantity and what it cost), and the
+    // cost of the period's sales.
+    std::deque<std::pair<TDecimal, TDecimal>> Katmanlar;
     TDecimal FifoMaliyet;
-    double SatisOncesi = 0; // quantity sold before the period, taken first
 };
 
-// Takes AQuantity off the oldest layers; returns what it cost.
-double Consume(std::deque<std::pair<TDecimal, double>> &ALayers, double AQuantity) {
-    double cost = 0;
-    while (AQuantity > 0 && !ALayers.empty()) {
-        auto &front = ALayers.front();
-        const double have = front.first.ToDouble();
-        const double take = std::min(have, AQuantity);
-        cost += take * front.second;
-        AQuantity -= take;
-        if (take >= have)
+// Takes AQuantity off the oldest layers; returns what it cost. A layer taken
+// in part keeps the rest of its cost, so that the layers' costs always add
+// up to what came in.
+TDecimal Consume(std::deque<std::pair<TDecimal, TDecimal>> &ALayers, TDecimal AQuantity) {
+    TDecimal cost;
+    while (TDecimal() < AQuantity && !ALayers.empty()) {
+        auto &[have, amount] = ALayers.front();
+        if (!(AQuantity < have)) {
+            cost += amount;
+            AQuantity -= have;
             ALayers.pop_front();
-        else
-            front.first = FromDouble(have - take, 6);
+            continue;
+        }
+        const TDecimal part = Ratio(amount * AQuantity, have, 6);
+        cost += part;
+        amount -= part;
+        have -= AQuantity;
+        break;
     }
     return cost;
 }
@@ -149,19 +149,19 @@ void KarZararBody(TProcContext &ctx) {
             k.MaliyetTutar += net.IsNegative() ? -m.Tutar : m.Tutar;
             if (!m.Giren.IsZero()) {
                 k.SonFiyat = Ratio(m.Tutar, m.Giren, 6);
-                k.Katmanlar.emplace_back(m.Giren, m.Tutar.ToDouble() / m.Giren.ToDouble());
+                k.Katmanlar.emplace_back(m.Giren, m.Tutar);
             }
         }
         if (!satisTipleri.contains(m.Tip))
             continue;
-        const double out = (m.Cikan - m.Giren).ToDouble();
+        const TDecimal out = m.Cikan - m.Giren;
         if (m.Tarih < from) {
             Consume(k.Katmanlar, out);
             continue;
         }
         k.SatisMiktar += m.Cikan - m.Giren;
         k.SatisTutar += m.Cikan.IsZero() ? -m.Tutar : m.Tutar;
-        k.FifoMaliyet += FromDouble(Consume(k.Katmanlar, out), 6);
+        k.FifoMaliyet += Consume(k.Katmanlar, out);
     }
 
     QList<qint64> ids;
@@ -194,7 +194,7 @@ void KarZararBody(TProcContext &ctx) {
         const qint64 id = TField(n[0]).AsLargeInt();
         const TStokKar &k = kar[id];
         // The list prices are without VAT; the stock's wholesale VAT goes on them.
-        const double vat = kdv ? 1 + TField(n[9]).AsFloat() / 100 : 1;
+        const TDecimal vat = kdv ? Dec(n[9]) : TDecimal();
         TDecimal fiyat, tutar;
         switch (fiyatTipi) {
         case kOrtalamaAlis:
@@ -204,21 +204,19 @@ void KarZararBody(TProcContext &ctx) {
             fiyat = k.SonFiyat;
             break;
         case kSatinalmaFiyati:
-            fiyat = FromDouble(Dec(n[8]).ToDouble() * vat, 6);
+            fiyat = WithVat(Dec(n[8]), vat);
             break;
         case kFifo:
             tutar = k.FifoMaliyet.Rounded(2);
             fiyat = Ratio(tutar, k.SatisMiktar, 6);
             break;
         default:
-            fiyat = FromDouble(fiyatlar.value(id).ToDouble() * vat, 6);
+            fiyat = WithVat(fiyatlar.value(id), vat);
         }
         if (fiyatTipi != kFifo)
-            tutar = Times(fiyat, k.SatisMiktar, 2);
+            tutar = TDecimal::Multiply(fiyat, k.SatisMiktar, 2);
         const TDecimal karTutari = k.SatisTutar - tutar;
-        const TDecimal karYuzde =
-            tutar.IsZero() ? TDecimal(100)
-                           : FromDouble(karTutari.ToDouble() / tutar.ToDouble() * 100, 3);
+        const TDecimal karYuzde = tutar.IsZero() ? TDecimal(100) : Ratio(karTutari, tutar, 3, 2);
         std::vector<QVariant> r{id,
                                 n[1],
                                 n[2],
@@ -249,12 +247,14 @@ void CariKarBody(TProcContext &ctx) {
     const QDateTime from = DayOf(ctx, QStringLiteral("@ILKTARIH"), 0, QDate(1900, 1, 1));
     const QDateTime until = DayOf(ctx, QStringLiteral("@SONTARIH"), 1, QDate(9998, 12, 31));
     const bool kdv = KdvDahil(ctx);
-    const TDataSet sales =
-        QueryToDataSet(ctx.Conn,
-                       QStringLiteral("SELECT HAREKETTIPID, TUTAR, KDVTUTAR FROM TBL_STOK_HAREKET "
-                                      "WHERE CARIID = ? AND TARIH >= ? AND TARIH < ? "
-                                      "AND HAREKETTIPID IN (2, 4, 8, 10, 36, 37, 75)"),
-                       {cari, from, until});
+    const TDataSet sales = QueryToDataSet(
+        ctx.Conn,
+        QStringLiteral("SELECT HAREKETTIPID, TUTAR, KDVTUTAR FROM TBL_STOK_HAREKET "
+                       "WHERE CARIID = ? AND TARIH >= ? AND TARIH < ? "
+                       "AND HAREKETTIPID IN (?, ?, ?, ?, ?, ?, ?)"),
+        {cari, from, until, HareketTip::SatisFaturasi, HareketTip::SatisIadeFaturasi,
+         HareketTip::SatisIrsaliyesi, HareketTip::SatisIadeIrsaliyesi, HareketTip::PosSatisFaturasi,
+         HareketTip::PosIadeFaturasi, HareketTip::TaksitliSatisFaturasi});
     TDecimal satis, iade;
     for (int i = 0; i < sales.RecordCount(); ++i) {
         const std::vector<QVariant> &r = sales.Row(i);
@@ -314,7 +314,7 @@ void RegisterCariKarRaporDatabase() {
         QStringLiteral("SP_CARI_KAR_REPORT"),
         {ProcParams::Required("@CARIID", TParamType::Integer), P("@ILKTARIH", TParamType::DateTime),
          P("@SONTARIH", TParamType::DateTime), P("@ISKDVDAHIL", TParamType::Boolean, true),
-         P("@MALIYETTOPLAM", TParamType::Float, 0.0), P("@SATISKARYUZDE", TParamType::Float, 0.0)},
+         P("@MALIYETTOPLAM", TParamType::Decimal, 0), P("@SATISKARYUZDE", TParamType::Decimal, 0)},
         CariKarBody,
         true});
 }

@@ -1,9 +1,10 @@
 // "SP_CARI_MAIN_BROWSE;1": the account list's rows and its filters.
 #include "accounts/db/CariMainDatabase.h"
 #include "core/db/Connection.h"
+#include "core/db/IdList.h"
+#include "core/db/OptionalJoin.h"
 #include "core/db/Procedures.h"
 #include "core/db/Schema.h"
-#include "stock/db/StokKartSql.h"
 
 #include <QStringList>
 
@@ -40,12 +41,8 @@ bool Given(const TProcContext &ctx, const QString &AName) {
 // The account IDs of a comma list ("12,40,7"); an empty list restricts nothing.
 void AddIdList(TProcContext &ctx, TWhere &AWhere) {
     QStringList marks;
-    for (const QString &part :
-         ctx.Str(QStringLiteral("@CARIIDS")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 id = part.trimmed().toLongLong(&ok);
-        if (!ok)
-            ctx.Raise(QStringLiteral("Geçersiz cari: %1").arg(part.trimmed()));
+    for (const qint64 id :
+         SplitIdList(ctx.Str(QStringLiteral("@CARIIDS")), QStringLiteral("Geçersiz cari: %1"))) {
         marks << QStringLiteral("?");
         AWhere.Binds.emplace_back(id);
     }
@@ -74,7 +71,7 @@ void AddType(TProcContext &ctx, TWhere &AWhere) {
 void AddOrderDay(TProcContext &ctx, TWhere &AWhere) {
     const int day =
         ctx.IsNull(QStringLiteral("@SIPARISGUNU")) ? 0 : ctx.Int(QStringLiteral("@SIPARISGUNU"));
-    if (day < 1 || day > 7 || !StokKartSql::HasTable(QStringLiteral("TBL_CARI_SIPARIS_KRITER")))
+    if (day < 1 || day > 7 || !OptionalJoin::HasTable(QStringLiteral("TBL_CARI_SIPARIS_KRITER")))
         return;
     AWhere.Add(QStringLiteral("C.ID IN (SELECT SK.CARIID FROM TBL_CARI_SIPARIS_KRITER SK "
                               "WHERE SK.GUN = ?)"),

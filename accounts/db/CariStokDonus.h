@@ -11,8 +11,3 @@ struct TCariStokDonus {
 };
 TCariStokDonus CariStokDonus(const TDecimal &AOrtCikisFiyat, const TDecimal &AOran,
                              const TDecimal &AOrtGirisFiyat, const TDecimal &AGirenMiktar);
-
-// Exact quotient and product, rounded to ADecimals with halves to the even
-// digit; the quotient is 0 for a divisor of 0.
-TDecimal DivideHalfEven(const TDecimal &A, const TDecimal &B, int ADecimals);
-TDecimal MultiplyHalfEven(const TDecimal &A, const TDecimal &B, int ADecimals);

@@ -1,11 +1,13 @@
 #include "accounts/db/CariRaporDatabase.h"
 #include "accounts/db/CariStokDonus.h"
 #include "core/db/Connection.h"
+#include "core/db/HareketTip.h"
+#include "core/db/IdList.h"
+#include "core/db/OptionalJoin.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/RowReader.h"
 #include "core/db/Schema.h"
-#include "stock/db/StokKartSql.h"
 
 #include <QDate>
 #include <QHash>
@@ -15,7 +17,7 @@
 
 namespace {
 using ProcParams::P;
-using namespace StokKartSql;
+using namespace OptionalJoin;
 
 // Returns of purchases leave the warehouse, returns of sales come back to it;
 // every other movement with an account is an entry or an exit by its quantity.
@@ -38,17 +40,11 @@ TDecimal Ratio(const TDecimal &A, const TDecimal &B, int ADecimals, int APower =
 
 // A comma list of IDs; empty means all.
 QSet<qint64> IdSet(const TProcContext &ctx, const QString &AName) {
-    QSet<qint64> ids;
     if (ctx.IsNull(AName))
-        return ids;
-    for (const QString &part : ctx.Str(AName).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 id = part.trimmed().toLongLong(&ok);
-        if (!ok)
-            ctx.Raise(QStringLiteral("Geçersiz kayıt numarası: %1").arg(part.trimmed()));
-        ids.insert(id);
-    }
-    return ids;
+        return {};
+    const QList<qint64> ids =
+        SplitIdList(ctx.Str(AName), QStringLiteral("Geçersiz kayıt numarası: %1"));
+    return QSet<qint64>(ids.begin(), ids.end());
 }
 
 int IntOr(const TProcContext &ctx, const QString &AName, int ADefault) {
@@ -414,9 +410,9 @@ QHash<qint64, TPrices> Prices(TProcContext &ctx, const QHash<qint64, TStok> &ASt
     QHash<qint64, TPrices> prices;
     const TDataSet purchases = QueryToDataSet(
         ctx.Conn,
-        QStringLiteral("SELECT STOKID, FIYAT FROM TBL_STOK_HAREKET WHERE HAREKETTIPID IN (1, 7) "
+        QStringLiteral("SELECT STOKID, FIYAT FROM TBL_STOK_HAREKET WHERE HAREKETTIPID IN (?, ?) "
                        "AND TARIH < ? ORDER BY TARIH, ID"),
-        {AUntil});
+        {HareketTip::AlisFaturasi, HareketTip::AlisIrsaliyesi, AUntil});
     for (int i = 0; i < purchases.RecordCount(); ++i) {
         const qint64 id = TField(purchases.Row(i)[0]).AsLargeInt();
         if (AStocks.contains(id))
@@ -932,8 +928,10 @@ void StokDonusBody(TProcContext &ctx) {
             cikan -= m.CikanIade;
             cikisTutar -= kdv ? m.CikisIadeTutar : m.CikisIadeKdvHaric;
         }
-        const TDecimal ortGiris = DivideHalfEven(girisTutar, giren, 6);
-        const TDecimal ortCikis = DivideHalfEven(cikisTutar, cikan, 6);
+        const TDecimal ortGiris =
+            TDecimal::Divide(girisTutar, giren, 6, TRounding::HalfEven).value_or(TDecimal());
+        const TDecimal ortCikis =
+            TDecimal::Divide(cikisTutar, cikan, 6, TRounding::HalfEven).value_or(TDecimal());
         const TCariStokDonus donus = CariStokDonus(ortCikis, TDecimal(), ortGiris, giren);
         result.AddRow({id, s.Kodu, s.Adi, V(m.Kdv), V(giren), V(girisTutar), V(ortGiris), V(cikan),
                        V(cikisTutar), V(ortCikis), V(gecerli.value(id)), V(TDecimal()),

@@ -4,16 +4,16 @@
 #include "core/db/Connection.h"
 #include "core/db/ConnectionPassword.h"
 #include "core/db/DbError.h"
+#include "core/db/OptionalJoin.h"
 #include "core/db/Procedures.h"
 #include "core/db/Query.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
-#include "stock/db/StokKartSql.h"
 
 namespace {
 using C = TColumnDef;
 using T = TColumnType;
-using namespace StokKartSql;
+using namespace OptionalJoin;
 using ProcParams::P;
 
 const QString kMainTable = QStringLiteral("TBL_SUBE_MAIN");

@@ -1,9 +1,9 @@
 #include "accounts/db/CariRaporDatabase.h"
 #include "core/db/Connection.h"
+#include "core/db/OptionalJoin.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/RowReader.h"
-#include "stock/db/StokKartSql.h"
 
 #include <QDate>
 #include <QHash>
@@ -21,7 +21,7 @@
 
 namespace {
 using ProcParams::P;
-using namespace StokKartSql;
+using namespace OptionalJoin;
 
 const QSet<int> kAlis{1, 7, 30};
 const QSet<int> kAlisIade{3, 9};

@@ -189,8 +189,8 @@ bool TfrmCariBorcAlacakRapor::btnRaporClick() {
     sp.ParamByName(QStringLiteral("@ILKTARIH")) = edtIlkTarih->Date();
     sp.ParamByName(QStringLiteral("@SONTARIH")) = edtSonTarih->Date();
     sp.ParamByName(QStringLiteral("@TUTARTIP")) = rgpTutarButtons->checkedId();
-    sp.ParamByName(QStringLiteral("@ILKTUTAR")) = edtIlkTutar->Value();
-    sp.ParamByName(QStringLiteral("@SONTUTAR")) = edtSonTutar->Value();
+    sp.ParamByName(QStringLiteral("@ILKTUTAR")) = QVariant::fromValue(edtIlkTutar->Decimal());
+    sp.ParamByName(QStringLiteral("@SONTUTAR")) = QVariant::fromValue(edtSonTutar->Decimal());
     sp.ParamByName(QStringLiteral("@GRUPTIPI")) = cbxGrupTipi->currentIndex();
     sp.ParamByName(QStringLiteral("@VADEORTTIP")) = rgpVadeButtons->checkedId();
     fRaporAlindi = RunReport(sp, TCariRaporBaslik::Donem);

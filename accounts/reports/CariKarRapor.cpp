@@ -1,6 +1,7 @@
 #include "accounts/reports/CariKarRapor.h"
 #include "accounts/lookups/CariLists.h"
 #include "core/db/DbError.h"
+#include "core/db/HareketTip.h"
 #include "core/db/Procedures.h"
 #include "core/db/StoredProc.h"
 #include "core/reportgrid/ReportGrid.h"
@@ -30,7 +31,7 @@ const QString kTutar = QStringLiteral("0,.#0");
 const QString kCariOnce = QStringLiteral("Lütfen Cari Seçimi Yapınız.!");
 // A transfer between the chosen warehouses is neither a sale nor a cost when
 // all of them are in the report.
-constexpr int kDepoTransfer = 20;
+constexpr int kDepoTransfer = HareketTip::DepolarArasiTransfer;
 
 TReportColumn Column(const char *AField, const char *ACaption, const QString &AFormat = QString(),
                      bool ASum = false) {
@@ -75,8 +76,8 @@ std::vector<TReportColumn> CariColumns() {
     return {aciklama, Column("TOPLAMTUTAR", "Tutar", kTutar), tip};
 }
 
-double Sum(const TReportSummaryScope &AScope, const char *AField) {
-    return TField(AScope.Value(QLatin1String(AField))).AsFloat();
+TDecimal Sum(const TReportSummaryScope &AScope, const char *AField) {
+    return TField(AScope.Value(QLatin1String(AField))).AsDecimal();
 }
 } // namespace
 
@@ -85,23 +86,12 @@ TCariKarRaporHooks &CariKarRaporHooks() {
     return hooks;
 }
 
-TDecimal RoundHalfEven(const TDecimal &AValue, int ADecimals) {
-    const QString text = AValue.Normalised().ToString();
-    const qsizetype point = text.indexOf(QLatin1Char('.'));
-    if (point < 0 || text.size() - point - 1 <= ADecimals)
-        return AValue;
-    // Only an exact half rounds differently from the program's usual rounding.
-    if (text.mid(point + 1 + ADecimals) != QLatin1String("5"))
-        return AValue.Rounded(ADecimals);
-    const QString cut = text.left(point + 1 + ADecimals);
-    const QChar last = ADecimals > 0 ? cut.back() : text.at(point - 1);
-    if ((last.digitValue() % 2) == 0)
-        return TDecimal::Parse(cut).value_or(AValue);
-    return AValue.Rounded(ADecimals);
-}
-
-double KarYuzde(double AKar, double AMaliyet) {
-    return AMaliyet != 0 ? AKar / AMaliyet * 100 : 100.0;
+TDecimal KarYuzde(const TDecimal &AKar, const TDecimal &AMaliyet, int ADecimals,
+                  TRounding ARounding) {
+    if (AMaliyet.IsZero())
+        return TDecimal(100);
+    return TDecimal::Divide(AKar * TDecimal(100), AMaliyet, ADecimals, ARounding)
+        .value_or(TDecimal());
 }
 
 TfrmCariKarRapor::TfrmCariKarRapor(QWidget *parent, TConnection *AConn)
@@ -174,7 +164,8 @@ TfrmCariKarRapor::TfrmCariKarRapor(QWidget *parent, TConnection *AConn)
             return;
         AScope.SetText(
             QStringLiteral("KARYUZDE"),
-            FormatFloat(kOran, KarYuzde(Sum(AScope, "KARTUTARI"), Sum(AScope, "MALIYETTUTARI"))));
+            FormatFloat(kOran, KarYuzde(Sum(AScope, "KARTUTARI"), Sum(AScope, "MALIYETTUTARI"), 3,
+                                        TRounding::HalfAwayFromZero)));
     });
     grdCariKar = grdList->View(grdList->AddLevel(QStringLiteral("Cari Kar Durumu")));
     grdCariKar->setObjectName(QStringLiteral("grdCariKar"));
@@ -298,22 +289,21 @@ bool TfrmCariKarRapor::btnRaporClick() {
         chkKDV->isChecked(), 0};
 
     const TReportGridModel &stok = *grdListDBTableView1->Model();
-    const TDecimal maliyetToplam = RoundHalfEven(
-        TField(stok.FooterValue(stok.ColumnOfField(QStringLiteral("MALIYETTUTARI")))).AsDecimal(),
-        2);
-    const double kar =
-        TField(stok.FooterValue(stok.ColumnOfField(QStringLiteral("KARTUTARI")))).AsFloat();
-    const TDecimal yuzde = RoundHalfEven(
-        TDecimal::FromDouble(KarYuzde(kar, maliyetToplam.ToDouble())).value_or(TDecimal()), 3);
-    fMaliyetToplam = maliyetToplam.ToDouble();
-    fSatisKarYuzde = yuzde.ToDouble();
+    const TDecimal maliyetToplam =
+        TField(stok.FooterValue(stok.ColumnOfField(QStringLiteral("MALIYETTUTARI"))))
+            .AsDecimal()
+            .Rounded(2, TRounding::HalfEven);
+    const TDecimal kar =
+        TField(stok.FooterValue(stok.ColumnOfField(QStringLiteral("KARTUTARI")))).AsDecimal();
+    fMaliyetToplam = maliyetToplam;
+    fSatisKarYuzde = KarYuzde(kar, maliyetToplam, 3, TRounding::HalfEven);
     BeginRun(*spCariKar, QStringLiteral("SP_CARI_KAR_REPORT"));
     spCariKar->ParamByName(QStringLiteral("@CARIID")) = cari;
     spCariKar->ParamByName(QStringLiteral("@ILKTARIH")) = edtIlkTarih->Date();
     spCariKar->ParamByName(QStringLiteral("@SONTARIH")) = edtSonTarih->Date();
     spCariKar->ParamByName(QStringLiteral("@ISKDVDAHIL")) = chkKDV->isChecked();
-    spCariKar->ParamByName(QStringLiteral("@MALIYETTOPLAM")) = fMaliyetToplam;
-    spCariKar->ParamByName(QStringLiteral("@SATISKARYUZDE")) = fSatisKarYuzde;
+    spCariKar->ParamByName(QStringLiteral("@MALIYETTOPLAM")) = QVariant::fromValue(fMaliyetToplam);
+    spCariKar->ParamByName(QStringLiteral("@SATISKARYUZDE")) = QVariant::fromValue(fSatisKarYuzde);
     if (!OpenReport(*spCariKar, grdCariKar,
                     QStringLiteral("Cari Kar Durum Raporu Alınıyor. Lütfen Bekleyiniz...")))
         return false;
@@ -330,6 +320,6 @@ void TfrmCariKarRapor::mnuAnalizDetayiClick() {
     detay.MaliyetFiyati =
         TField(grdListDBTableView1->Model()->Value(grdListDBTableView1->FocusedRow(),
                                                    QStringLiteral("MALIYETFIYAT")))
-            .AsFloat();
+            .AsDecimal();
     CariKarRaporHooks().AnalizDetay(this, detay);
 }

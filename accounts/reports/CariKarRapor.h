@@ -4,7 +4,7 @@
 #include <QDate>
 #include <memory>
 
-class TDecimal;
+#include "core/text/Decimal.h"
 
 // What the profit and loss detail of one stock is asked for: the figures of
 // the run the focused row comes from.
@@ -13,7 +13,7 @@ struct TKarZararDetay {
     QString DepoIDs, SatisTipIDs, MaliyetTipIDs;
     QDate IlkTarih, SonTarih;
     bool KdvDahil = true;
-    double MaliyetFiyati = 0;
+    TDecimal MaliyetFiyati;
 };
 
 // The profit and loss detail window belongs to the stock reports; it shows
@@ -24,10 +24,10 @@ struct TCariKarRaporHooks {
 };
 TCariKarRaporHooks &CariKarRaporHooks();
 
-// Rounded to ADecimals with an exact half going to the even digit.
-TDecimal RoundHalfEven(const TDecimal &AValue, int ADecimals);
-// The profit percentage p / c × 100 of the sums, signs kept; 100 without cost.
-double KarYuzde(double AKar, double AMaliyet);
+// The profit percentage p / c × 100 of the sums to ADecimals, signs kept; 100
+// without cost.
+TDecimal KarYuzde(const TDecimal &AKar, const TDecimal &AMaliyet, int ADecimals,
+                  TRounding ARounding);
 
 // "Cari Karlılık Raporu": the account's stocks sold against their cost, and
 // the account's profit over the period.
@@ -44,8 +44,8 @@ public:
     // The ID of the chosen costing basis (-3 ... -4 or a purchase price type).
     QString FiyatTipID() const;
     // What the last run sent to the account profit.
-    double SentMaliyetToplam() const { return fMaliyetToplam; }
-    double SentSatisKarYuzde() const { return fSatisKarYuzde; }
+    const TDecimal &SentMaliyetToplam() const { return fMaliyetToplam; }
+    const TDecimal &SentSatisKarYuzde() const { return fSatisKarYuzde; }
 
     QListWidget *lstSatisTips;
     QListWidget *lstMaliyetTips;
@@ -57,5 +57,5 @@ public:
 
 private:
     TKarZararDetay fLastRun;
-    double fMaliyetToplam = 0, fSatisKarYuzde = 0;
+    TDecimal fMaliyetToplam, fSatisKarYuzde;
 };

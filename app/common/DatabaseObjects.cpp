@@ -2,6 +2,7 @@
 #include "accounts/db/AccountsDatabase.h"
 #include "chemical/db/ChemicalDatabase.h"
 #include "core/db/CoreDatabase.h"
+#include "core/document/Document.h"
 #include "devices/db/DevicesDatabase.h"
 #include "money/MoneyDatabase.h"
 #include "shell/db/ShellDatabase.h"
@@ -10,6 +11,7 @@
 
 void RegisterDatabaseObjects() {
     RegisterCoreDatabase();
+    RegisterDocumentDatabase();
     RegisterShellDatabase();
     RegisterStockDatabase();
     RegisterAccountsDatabase();

@@ -57,8 +57,8 @@ bool IsNoDepot(const QVariant &ADepoID) {
     return ok && value == 0;
 }
 
-double DepotBalance(TConnection &conn, const QVariant &AStokID, const QVariant &ADepoID,
-                    bool ASetDepot) {
+TDecimal DepotBalance(TConnection &conn, const QVariant &AStokID, const QVariant &ADepoID,
+                      bool ASetDepot) {
     TStoredProc sp(&conn);
     sp.SetProcedureName(QStringLiteral("SP_GET_DEPO_BAKIYE;1"));
     sp.Parameters.Refresh();
@@ -67,8 +67,8 @@ double DepotBalance(TConnection &conn, const QVariant &AStokID, const QVariant &
         sp.ParamByName(QStringLiteral("@DEPOID")) = ADepoID;
     sp.Open();
     if (!sp.IsEmpty())
-        return sp.FieldByName(QStringLiteral("BAKIYE")).AsFloat();
-    return sp.ReturnValue().toDouble();
+        return sp.FieldByName(QStringLiteral("BAKIYE")).AsDecimal();
+    return TDecimal::FromVariant(sp.ReturnValue()).value_or(TDecimal());
 }
 
 QString LedgerSlipID(TStoredProc &sp, const QString &ABelgeID, const QString &AHareketTipID) {
@@ -133,15 +133,15 @@ bool CheckBranchStockStatus(TConnection &conn, const QString &AStokIDs, const QS
     return false;
 }
 
-double GetDepotBalance(const QVariant &AStokID, const QVariant &ADepoID) {
+TDecimal GetDepotBalance(const QVariant &AStokID, const QVariant &ADepoID) {
     return GetDepotBalance(Company(), AStokID, ADepoID);
 }
 
-double GetDepotBalance(TConnection &conn, const QVariant &AStokID, const QVariant &ADepoID) {
+TDecimal GetDepotBalance(TConnection &conn, const QVariant &AStokID, const QVariant &ADepoID) {
     return DepotBalance(conn, AStokID, ADepoID, !IsNoDepot(ADepoID));
 }
 
-double GetCentralDepotBalance(const QVariant &AStokID) {
+TDecimal GetCentralDepotBalance(const QVariant &AStokID) {
     return GetCentralDepotBalance(Company(), AStokID);
 }
 
@@ -157,7 +157,7 @@ int CentralDepotID(TConnection &conn) {
     return depots.IsEmpty() ? 0 : depots.FieldByName(QStringLiteral("ID")).AsInteger();
 }
 
-double GetCentralDepotBalance(TConnection &conn, const QVariant &AStokID) {
+TDecimal GetCentralDepotBalance(TConnection &conn, const QVariant &AStokID) {
     return DepotBalance(conn, AStokID, CentralDepotID(conn), true);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/text/Decimal.h"
+
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -27,20 +29,21 @@ bool CheckBranchStockStatus(const QString &AStokIDs, const QString &ADepoID,
 bool CheckBranchStockStatus(TConnection &conn, const QString &AStokIDs, const QString &ADepoID,
                             const QString &AKontrolTip);
 
-// A stock's balance in a warehouse, with its decimals (weighed goods): the
-// column BAKIYE of the procedure's row, or its return value when it gives no
-// row. A warehouse of 0 (or none) leaves the procedure's warehouse parameter
-// unset, so that the procedure's own default applies.
-double GetDepotBalance(const QVariant &AStokID, const QVariant &ADepoID);
-double GetDepotBalance(TConnection &conn, const QVariant &AStokID, const QVariant &ADepoID);
+// A stock's balance in a warehouse, exactly and with its decimals (weighed
+// goods): the column BAKIYE of the procedure's row, or its return value when
+// it gives no row. A warehouse of 0 (or none) leaves the procedure's
+// warehouse parameter unset, so that the procedure's own default (every
+// warehouse) applies.
+TDecimal GetDepotBalance(const QVariant &AStokID, const QVariant &ADepoID);
+TDecimal GetDepotBalance(TConnection &conn, const QVariant &AStokID, const QVariant &ADepoID);
 // The head-office warehouse: the first row "SP_DEPO_MAIN_LIST;1" returns for
 // "@ISMERKEZ" true; 0 when there is none (or the program has no warehouses).
 // Every reader of the head office asks here, so all of them agree.
 int CentralDepotID(TConnection &conn);
 // The balance in the head-office warehouse (0 when there is none, which is
 // still passed as the warehouse).
-double GetCentralDepotBalance(const QVariant &AStokID);
-double GetCentralDepotBalance(TConnection &conn, const QVariant &AStokID);
+TDecimal GetCentralDepotBalance(const QVariant &AStokID);
+TDecimal GetCentralDepotBalance(TConnection &conn, const QVariant &AStokID);
 
 // The ID of the ledger voucher of a document of a movement type; empty when
 // either argument is empty or the document has no voucher.

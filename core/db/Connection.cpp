@@ -709,6 +709,21 @@ QSqlQuery &TConnection::Exec(const QString &sql, const std::vector<QVariant> &bi
     return Exec(sql, binds, data);
 }
 
+namespace {
+// PostgreSQL plans a prepared statement for the values of its first five
+// calls and may then keep one generic plan for any value. For a bound LIKE
+// pattern that plan cannot know what the pattern asks: "ELMA%" and "%ELMA%"
+// want the trigram index, a pattern without letters wants none, and the
+// generic plan the server settled on scanned the whole table, translating
+// every name, where the index answers at once. Such a statement is prepared
+// anew at every call, so the server plans it for the pattern it is given;
+// it keeps its place in the cache, and so its lifetime, as any other.
+bool PlannedPerCall(TProvider AProvider, const QString &sql) {
+    return AProvider == TProvider::PostgreSQL &&
+           sql.contains(QLatin1String(" LIKE ?"), Qt::CaseInsensitive);
+}
+} // namespace
+
 QSqlQuery &TConnection::Exec(const QString &sql, const std::vector<QVariant> &binds,
                              std::shared_ptr<void> *&AData) {
     if (!Connected())
@@ -723,6 +738,11 @@ QSqlQuery &TConnection::Exec(const QString &sql, const std::vector<QVariant> &bi
             throw ErrorOf(fresh->lastError(), fProvider);
         entry = new Statements::Entry{std::move(fresh), nullptr};
         fStatements->Cache.insert(sql, entry);
+    } else if (PlannedPerCall(fProvider, sql)) {
+        // Its old plan goes with the old preparation.
+        if (!entry->Query->prepare(sql))
+            throw ErrorOf(entry->Query->lastError(), fProvider);
+        entry->Data.reset();
     }
     QSqlQuery *q = entry->Query.get();
     for (size_t i = 0; i < binds.size(); ++i)

@@ -59,6 +59,10 @@ TSetupResult CreateOrUpgradeDatabase(const QString &cs, const TSchema &schema,
         return result;
     try {
         result.Created = schema.Apply(conn, onCreate);
+        // A new company starts with statistics, so that its first searches
+        // are not planned as scans of tables the planner knows nothing of.
+        if (result.Created && info.Provider == TProvider::PostgreSQL)
+            conn.ExecScript(QStringLiteral("ANALYZE"));
         result.Ok = true;
     } catch (const EDatabaseError &e) {
         result.Error = e.Message;

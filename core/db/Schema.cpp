@@ -1,4 +1,6 @@
 #include "core/db/Schema.h"
+#include "core/db/BulkWrite.h"
+#include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
 #include "core/db/RowReader.h"
@@ -774,9 +776,76 @@ QVariant TableWriter::CheckValue(const TTableDef &table, const TColumnDef &colum
     return value;
 }
 
+namespace {
+// The rows of a table whose inserts a transaction defers (DeferInserts), all
+// of one statement's text: a row of other columns writes those held first.
+struct TDeferredRows {
+    QString Sql;
+    std::vector<std::vector<QVariant>> Rows;
+};
+using TDeferredRowsPtr = std::shared_ptr<TDeferredRows>;
+constexpr size_t kDeferredBatch = 100;
+
+QString DeferredKey(const QString &ATable) {
+    return QStringLiteral("TALVO_DEFERRED_") + ATable.toUpper();
+}
+
+void WriteDeferred(TConnection &conn, TDeferredRows &d) {
+    if (d.Rows.empty())
+        return;
+    const qsizetype values = d.Sql.indexOf(QLatin1String(" VALUES ("));
+    const QString head = d.Sql.left(values + 8), tuple = d.Sql.mid(values + 8);
+    for (size_t at = 0; at < d.Rows.size(); at += kDeferredBatch) {
+        const size_t n = std::min(kDeferredBatch, d.Rows.size() - at);
+        QString sql = head;
+        std::vector<QVariant> binds;
+        binds.reserve(n * d.Rows[at].size());
+        for (size_t i = 0; i < n; ++i) {
+            sql += i ? QStringLiteral(", ") + tuple : tuple;
+            binds.insert(binds.end(), d.Rows[at + i].begin(), d.Rows[at + i].end());
+        }
+        conn.Write(sql, binds);
+    }
+    d.Rows.clear();
+}
+} // namespace
+
+Q_DECLARE_METATYPE(TDeferredRowsPtr)
+
+void DeferInserts(TConnection &conn, const QString &ATable) {
+    if (!conn.InTransaction())
+        return;
+    const TTableDef *table = TSchema::Company().Table(ATable);
+    if (!table)
+        throw EDatabaseError(QStringLiteral("%1 tablosu tanımlı değil.").arg(ATable));
+    const QString key = DeferredKey(table->Name);
+    if (conn.TransactionMemo().contains(key))
+        return;
+    auto rows = std::make_shared<TDeferredRows>();
+    conn.TransactionMemo().insert(key, QVariant::fromValue(rows));
+    conn.BeforeCommit(key, [&conn, rows, key] {
+        WriteDeferred(conn, *rows);
+        conn.TransactionMemo().remove(key);
+    });
+}
+
 qint64 TableWriter::Insert(TConnection &conn, const TTableDef &table,
                            const std::vector<std::pair<QString, QVariant>> &values) {
     const TInsertSql insert = InsertSql(conn, table, values, 'I');
+    if (!conn.TransactionMemo().isEmpty()) {
+        const auto deferred = conn.TransactionMemo().constFind(DeferredKey(table.Name));
+        if (deferred != conn.TransactionMemo().constEnd()) {
+            TDeferredRows &d = *deferred->value<TDeferredRowsPtr>();
+            if (d.Sql != insert.Sql) {
+                WriteDeferred(conn, d);
+                d.Sql = insert.Sql;
+            }
+            d.Rows.push_back(insert.Binds);
+            if (d.Rows.size() >= kDeferredBatch)
+                WriteDeferred(conn, d);
+            return 0;
+        }
+    }
     return ReturnedId(conn, insert.Sql, insert.Binds, table, values);
 }
 

@@ -166,7 +166,7 @@ QStringList CriterionOperatorTexts() {
 }
 
 int MarkLinesByCriterion(TDocumentGrid &AGrid, int ACol, TCriterionOperator AOperator,
-                         double AValue) {
+                         const TDecimal &AValue) {
     int marked = 0;
     AGrid.BeginUpdate();
     AGrid.SetFilterActive(false);
@@ -174,7 +174,7 @@ int MarkLinesByCriterion(TDocumentGrid &AGrid, int ACol, TCriterionOperator AOpe
         const QString text = AGrid.Cells(ACol, r);
         if (text.isEmpty())
             continue;
-        const double v = TextToFloatDef(text, 0);
+        const TDecimal v = TextToDecimalDef(text, TDecimal());
         bool hit = false;
         switch (AOperator) {
         case TCriterionOperator::Equal:
@@ -207,7 +207,7 @@ int MarkLinesByCriterion(TDocumentGrid &AGrid, int ACol, TCriterionOperator AOpe
     return marked;
 }
 
-bool CriterionDelete(TDocumentGrid &AGrid, TCriterionOperator AOperator, double AValue) {
+bool CriterionDelete(TDocumentGrid &AGrid, TCriterionOperator AOperator, const TDecimal &AValue) {
     if (!Prompt().Question(QStringLiteral("Uyarı"),
                            QStringLiteral("Vermiş Olduğunuz Kriterlere Ait Satırlar Silinecek.\r\n"
                                           "Devam Etmek İstiyor musunuz?")))
@@ -979,7 +979,7 @@ void TCriterionPanel::SetOperator(TCriterionOperator AOperator) {
 }
 
 void TCriterionPanel::Accept() {
-    if (!CriterionDelete(fGrid, Operator(), fValue->Value()))
+    if (!CriterionDelete(fGrid, Operator(), fValue->Decimal()))
         return;
     hide();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/text/Decimal.h"
 #include <QDialog>
 #include <QFrame>
 #include <QKeySequence>
@@ -72,9 +73,9 @@ QStringList CriterionOperatorTexts();
 // read as a number (0 when unreadable), meets the operator against AValue.
 // Returns how many lines it marked.
 int MarkLinesByCriterion(TDocumentGrid &AGrid, int ACol, TCriterionOperator AOperator,
-                         double AValue);
+                         const TDecimal &AValue);
 // Asks first ("Uyarı"); No changes nothing. Works on the grid's current column.
-bool CriterionDelete(TDocumentGrid &AGrid, TCriterionOperator AOperator, double AValue);
+bool CriterionDelete(TDocumentGrid &AGrid, TCriterionOperator AOperator, const TDecimal &AValue);
 
 // --- column layout in "Graphic.ini" (section: the form's name)
 // The column widths the user sees are stored as they stand (0: hidden).

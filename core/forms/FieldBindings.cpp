@@ -1,10 +1,18 @@
 #include "core/forms/FieldBindings.h"
 #include "core/db/DataSet.h"
+#include "core/db/DbError.h"
 #include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/LookupField.h"
+#include "core/record/Pictures.h"
+#include "core/text/Decimal.h"
+#include "core/text/RenkText.h"
+#include "core/ui/Prompt.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/ListGrid.h"
+#include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
+#include "core/widgets/RenkSecici.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +29,9 @@ bool HasItemData(const QComboBox *ABox) {
             return true;
     return false;
 }
+
+// The letter a list's combo keeps when it selects no item, for the next save.
+const char *const kStoredLetter = "storedLetter";
 } // namespace
 
 TFieldBinding::TFieldBinding(QWidget *AControl, const QString &AColumn)
@@ -63,7 +74,112 @@ TFieldBinding &TFieldBinding::ShowInGrid(int AWidth, const QString &AHeading) {
     return *this;
 }
 
+TFieldBinding &TFieldBinding::Initial(const QVariant &AValue) {
+    fInitial = [AValue] { return AValue; };
+    return *this;
+}
+
+TFieldBinding &TFieldBinding::InitialFrom(std::function<QVariant()> AValue) {
+    fInitial = std::move(AValue);
+    return *this;
+}
+
+TFieldBinding &TFieldBinding::Adapt(TValueAdapter AAdapter) {
+    fAdapter = std::make_shared<const TValueAdapter>(std::move(AAdapter));
+    return *this;
+}
+
+TFieldBinding &TFieldBinding::Letters(const QStringList &ALetters, TUnknownLetter AUnknown) {
+    TValueAdapter a;
+    a.Read = [ALetters](const QWidget *AControl) -> QVariant {
+        const auto *box = static_cast<const QComboBox *>(AControl);
+        const int index = box->currentIndex();
+        if (index < 0 || index >= ALetters.size())
+            return box->property(kStoredLetter);
+        return ALetters.at(index).left(1);
+    };
+    a.Write = [ALetters, AUnknown](QWidget *AControl, const TField &AValue) {
+        auto *box = static_cast<QComboBox *>(AControl);
+        const QString letter = AValue.AsString().trimmed().left(1);
+        const bool keep = AUnknown == TUnknownLetter::NoItem;
+        box->setProperty(kStoredLetter, keep ? AValue.Value() : QVariant());
+        if (!letter.isEmpty())
+            for (int i = 0; i < ALetters.size(); ++i)
+                if (ALetters.at(i).contains(letter)) {
+                    box->setCurrentIndex(i);
+                    return;
+                }
+        box->setCurrentIndex(keep ? -1 : 0);
+    };
+    a.Clear = [](QWidget *AControl) {
+        auto *box = static_cast<QComboBox *>(AControl);
+        box->setProperty(kStoredLetter, QVariant());
+        box->setCurrentIndex(box->count() > 0 ? 0 : -1);
+    };
+    return Adapt(std::move(a));
+}
+
+TFieldBinding &TFieldBinding::ItemIndex(int AUnknownIndex) {
+    TValueAdapter a;
+    a.Read = [](const QWidget *AControl) -> QVariant {
+        return static_cast<const QComboBox *>(AControl)->currentIndex();
+    };
+    a.Write = [AUnknownIndex](QWidget *AControl, const TField &AValue) {
+        auto *box = static_cast<QComboBox *>(AControl);
+        const int index = AValue.IsNull() ? -1 : AValue.AsInteger();
+        box->setCurrentIndex(index >= 0 && index < box->count() ? index : AUnknownIndex);
+    };
+    return Adapt(std::move(a));
+}
+
+TFieldBinding &TFieldBinding::Flag() {
+    TValueAdapter a;
+    a.Read = [](const QWidget *AControl) -> QVariant {
+        return static_cast<const QCheckBox *>(AControl)->isChecked() ? QStringLiteral("1")
+                                                                     : QStringLiteral("0");
+    };
+    a.Write = [](QWidget *AControl, const TField &AValue) {
+        static_cast<QCheckBox *>(AControl)->setChecked(AValue.AsString().trimmed() ==
+                                                       QLatin1String("1"));
+    };
+    return Adapt(std::move(a));
+}
+
+TFieldBinding &TFieldBinding::Rounded(int ADecimals) {
+    fRoundTo = ADecimals < 0 ? -1 : ADecimals;
+    return *this;
+}
+
+TFieldBinding &TFieldBinding::ColourText() {
+    TValueAdapter a;
+    a.Read = [](const QWidget *AControl) -> QVariant {
+        return RenkText::ColorToText(static_cast<const TRenkSecici *>(AControl)->Color());
+    };
+    a.Write = [](QWidget *AControl, const TField &AValue) {
+        static_cast<TRenkSecici *>(AControl)->SetColor(RenkText::TextToColor(AValue.AsString()));
+    };
+    a.Clear = [](QWidget *AControl) { static_cast<TRenkSecici *>(AControl)->SetColor(QColor()); };
+    return Adapt(std::move(a));
+}
+
+TFieldBinding &TFieldBinding::PictureFile() {
+    TValueAdapter a;
+    a.Read = [](const QWidget *AControl) -> QVariant {
+        return static_cast<const TPicturePanel *>(AControl)->Path();
+    };
+    a.Write = [](QWidget *AControl, const TField &AValue) {
+        static_cast<TPicturePanel *>(AControl)->ShowPath(AValue.AsString());
+    };
+    a.Blank = [](const QWidget *AControl) {
+        return static_cast<const TPicturePanel *>(AControl)->Path().isEmpty();
+    };
+    a.Clear = [](QWidget *AControl) { static_cast<TPicturePanel *>(AControl)->DeletePicture(); };
+    return Adapt(std::move(a));
+}
+
 bool TFieldBinding::IsBlank() const {
+    if (fAdapter && fAdapter->Blank)
+        return fAdapter->Blank(fControl);
     if (auto *number = qobject_cast<TNumberEdit *>(fControl))
         return number->IsEmpty();
     if (auto *date = qobject_cast<TDateEdit *>(fControl))
@@ -78,8 +194,16 @@ bool TFieldBinding::IsBlank() const {
 }
 
 QVariant TFieldBinding::Value() const {
-    if (auto *number = qobject_cast<TNumberEdit *>(fControl))
-        return number->IsEmpty() ? QVariant() : QVariant(number->Value());
+    if (fAdapter && fAdapter->Read)
+        return fAdapter->Read(fControl);
+    if (auto *number = qobject_cast<TNumberEdit *>(fControl)) {
+        if (number->IsEmpty())
+            return QVariant();
+        if (fRoundTo == -2)
+            return QVariant::fromValue(number->Decimal());
+        return QVariant::fromValue(
+            number->Decimal().Rounded(fRoundTo < 0 ? fColumnScale : fRoundTo));
+    }
     if (auto *date = qobject_cast<TDateEdit *>(fControl))
         return date->IsEmpty() ? QVariant() : QVariant(date->Date().startOfDay());
     if (auto *edit = qobject_cast<QLineEdit *>(fControl)) {
@@ -106,11 +230,15 @@ QVariant TFieldBinding::Value() const {
 
 void TFieldBinding::SetValue(const QVariant &AValue) {
     const TField field(AValue);
+    if (fAdapter && fAdapter->Write) {
+        fAdapter->Write(fControl, field);
+        return;
+    }
     if (auto *number = qobject_cast<TNumberEdit *>(fControl)) {
         if (field.IsNull())
             number->Clear();
         else
-            number->SetValue(field.AsFloat());
+            number->SetDecimal(field.AsDecimal());
     } else if (auto *date = qobject_cast<TDateEdit *>(fControl)) {
         if (field.IsNull())
             date->Clear();
@@ -136,6 +264,15 @@ void TFieldBinding::SetValue(const QVariant &AValue) {
 }
 
 void TFieldBinding::Clear() {
+    if (fAdapter && fAdapter->Clear)
+        fAdapter->Clear(fControl);
+    else
+        ClearControl();
+    if (fInitial)
+        SetValue(fInitial());
+}
+
+void TFieldBinding::ClearControl() {
     if (auto *number = qobject_cast<TNumberEdit *>(fControl))
         number->Clear();
     else if (auto *date = qobject_cast<TDateEdit *>(fControl))
@@ -177,6 +314,7 @@ void TFieldBindings::ApplyDeclaration(const TTableDef &ATable) {
         if (!column)
             continue; // a name looked up from another table
         b.SetColumnType(int(column->Type));
+        b.SetColumnScale(column->Scale);
         auto *edit = qobject_cast<QLineEdit *>(b.Control());
         if (edit && !qobject_cast<TNumberEdit *>(edit) && column->Type == TColumnType::Text &&
             column->Size > 0)
@@ -188,6 +326,35 @@ void TFieldBindings::Clear() {
     for (TFieldBinding &b : fItems)
         if (!b.KeepsOnClear())
             b.Clear();
+}
+
+TLookupField &TFieldBindings::AddLookup(TLookupEdit *AName, const QString &ANameColumn,
+                                        QLineEdit *AID, const QString &AIDColumn,
+                                        TConnection *AConn) {
+    TFieldBinding &name = Add(AName, ANameColumn).LoadOnly();
+    TFieldBinding &id = Add(AID, AIDColumn);
+    id.SetColumnType(int(TColumnType::Integer));
+    fLookups.push_back(std::make_shared<TLookupField>(name, id, AConn));
+    return *fLookups.back();
+}
+
+TLookupField *TFieldBindings::FindLookup(const QWidget *AControl) const {
+    for (const auto &l : fLookups)
+        if (l->NameEdit() == AControl || l->IDEdit() == AControl)
+            return l.get();
+    return nullptr;
+}
+
+bool TFieldBindings::ApplyDefaults(bool AOnNew) const {
+    try {
+        for (const auto &l : fLookups)
+            if (l->HasDefault() && l->DefaultOnNew() == AOnNew)
+                l->ApplyDefault();
+    } catch (const EDatabaseError &e) {
+        Prompt().ErrorBox(e.Message);
+        return false;
+    }
+    return true;
 }
 
 void TFieldBindings::Load(const TDataSet &ARow) {

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
 TFieldScrollArea::TFieldScrollArea(QWidget *AParent) : QScrollArea(AParent) {
@@ -38,6 +39,12 @@ TFieldGrid &TFieldGrid::Row(const QString &ACaption, QWidget *AControl,
     StretchAfter(column - 1);
     ++fRow;
     return *this;
+}
+
+QLineEdit *TFieldGrid::Hidden(const QString &AName) {
+    auto *edit = Make<QLineEdit>(AName);
+    edit->hide();
+    return edit;
 }
 
 TFieldGrid &TFieldGrid::Wide(QWidget *AControl) {

@@ -6,6 +6,7 @@
 
 class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 // The scrolling frame of a form's fields: it asks for all the room its fields
@@ -51,6 +52,8 @@ public:
         control->setObjectName(AName);
         return control;
     }
+    // A hidden edit of the panel, in no row: the ID behind a lookup edit.
+    QLineEdit *Hidden(const QString &AName);
 
 private:
     void StretchAfter(int AColumn);

@@ -222,19 +222,6 @@ void ShowDesignMissing(const TPrintDesignEntry &AEntry) {
     ShowMessageForm(AEntry.DosyaAdi + kDesignMissing, mtWarning);
 }
 
-TOtomatikKodChoice ChoiceOfDefinition(const TOtomatikKodDef &ADef, int AFormID, int AUserID) {
-    TOtomatikKodChoice choice;
-    choice.ID = ADef.ID;
-    choice.FormID = AFormID;
-    choice.UserID = AUserID;
-    choice.Seri = ADef.BelgeSeri;
-    choice.ProposedNo = ADef.BelgeNo;
-    choice.BelgeNo = ADef.BelgeNo;
-    choice.Uzunluk = ADef.Uzunluk;
-    choice.Kod = CalculateOtomatikKod(ADef.BelgeSeri, ADef.BelgeNo, ADef.Uzunluk);
-    return choice;
-}
-
 bool TakePendingCode(TConnection &AConn, QWidget *AKodComp,
                      std::unique_ptr<TOtomatikKodChoice> &APending) {
     if (!APending)

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/forms/Tanim.h"
+#include "core/record/OtomatikKod.h"
 
 #include <QString>
 #include <QtCore/qnamespace.h>
@@ -66,9 +67,8 @@ std::unique_ptr<TPrintItem> OpenPrintDesign(const TPrintDesignEntry &AEntry, boo
 // The warning that the entry's design cannot be read.
 void ShowDesignMissing(const TPrintDesignEntry &AEntry);
 
-// The next code of a series definition for a form and a user, as a choice the
-// save takes later. Raises EOtomatikKodError when the code cannot be made.
-TOtomatikKodChoice ChoiceOfDefinition(const TOtomatikKodDef &ADef, int AFormID, int AUserID);
+// The next code of a series definition (core/record/OtomatikKod.h).
+using ::ChoiceOfDefinition;
 // Takes APending for good inside the transaction open on AConn and writes the
 // code into AKodComp. True without a pending code or when the user typed his
 // own code over it (the pending code is then dropped). On a failure the

@@ -512,9 +512,9 @@ void TfrmGridTanim::Clear() {
     pgMain->setCurrentIndex(0);
     edtID->clear();
     fOncekiKod.clear();
-    fPendingKod.reset();
     fBindings.Clear();
-    fLoadedVersion = QVariant();
+    if (fDocument)
+        fDocument->Clear();
     DropFirstValue();
     ResetGridLines();
     iActiveRow = 1;

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/db/Procedures.h"
+#include "core/document/Document.h"
 #include "core/forms/FieldBindings.h"
 #include "core/forms/FieldGrid.h"
 #include "core/forms/Tanim.h"
@@ -30,7 +31,6 @@ class TDocumentGrid;
 class TPrintItem;
 class TQuery;
 class TStoredProc;
-struct TOtomatikKodChoice;
 
 // The document date as it was loaded. A derived form that loads a document
 // hands one to SetFirstValue; Clear drops it and copy as new drops it, so a
@@ -42,35 +42,39 @@ public:
     QString fBelgeTarihi;
 };
 
-// A column of a document's lines: the grid column that shows it and the
-// line table's column it is stored in. How its cell text is read and written
-// follows the column's declared type (numbers and dates in the regional
-// format, a check cell as "1"/"0").
-struct TLineBinding {
+enum class TGridEditor; // core/widgets/DocumentGrid.h
+
+// A grid column of a document's lines: the line field of the document kind
+// it shows and edits (its caption is the field's, its type and precision the
+// table's) and how the grid shows it. Without an editor the field's type
+// chooses one: a number in the regional format, a date, a check box for a
+// flag, a plain text otherwise.
+struct TLineColumn {
     int Col;
     QString Column;
+    int Width = -1; // the grid's own width
+    std::optional<TGridEditor> Editor;
+    bool ReadOnly = false;
+    QString DisplayFormat; // of a number: "0,.##", "#,##0.00"
 };
 
 // The base of the document forms whose lines are entered in a grid.
 //
-// How a document form is written. In its constructor it sets its objectName
-// (the FormName of its catalogue action), its caption, fTableName, fKodComp (a
-// lookup edit), fTarihComp (a date edit), fWhereCondition; gives spBrowse its
-// procedure (with "@ID") and grdMain its columns (ID stays column 2, IsDelete
-// column 3); declares its header fields on a TFieldGrid over pnlTop with
-// AddField/Bind, as a card does, and its lines with BindLines (their table,
-// the column holding the document's ID, grid column ↔ line column); then it
-// calls FormCreate() and sets fFormVersion. The base then loads a document
-// whose ID edtID gets (header, lines, the loaded code and date, the row
-// version, the lock and the state mark), and SaveBoundDocument writes the
-// header, the lines (inserted, updated or deleted by their ID and IsDelete
-// cells) and the change-log row in one transaction and loads the document
-// again. A form overrides only what is irregular: DocumentLoaded for what the
-// bindings cannot fill, SetHeaderParameters and SetLineParameters for what
-// they cannot send, LineIsEmpty, Clear (base first), CalculateTotal, and
-// btnSaveClick: the base's checks first, the bound required checks
-// (BoundRequiredError), its own validations, then SaveBoundDocument (or
-// SaveDocument with a write of its own).
+// How a document form is written. Its document kind is declared once, without
+// a widget (core/document/Document.h). In its constructor the form sets its
+// objectName (the FormName of its catalogue action), its caption, fKodComp (a
+// lookup edit), fTarihComp (a date edit) and fWhereCondition; declares its
+// header fields on a TFieldGrid over pnlTop with AddField/Bind, as a card does,
+// each naming a field of the kind; binds the kind with BindDocument, giving
+// the grid columns of its lines (ID stays column 2, IsDelete column 3); then
+// calls FormCreate() and sets fFormVersion. The form keeps a TDocument: the
+// base loads it when edtID gets an ID and shows it, and its save takes the
+// header fields and the grid into it and lets it save itself (the base's
+// checks, the required fields, the kind's checks, its arithmetic, the writes,
+// the postings and the change log in one transaction), then shows the saved
+// document again. A form overrides only what is irregular: DocumentLoaded for
+// what the bindings cannot show, ShowLines and TakeLines for lines that are no
+// plain grid, Clear (base first) and DocumentSaved.
 class TfrmGridTanim : public QWidget {
     Q_OBJECT
 public:
@@ -125,30 +129,22 @@ public:
         return TBoundField<TControl>(control, Bind(control, AColumn).SetCaption(ACaption));
     }
     const TFieldBindings &Bindings() const { return fBindings; }
-    // Declares the lines: "TBL_..." with its procedures "SP_" + stem + "_INSERT;1",
-    // "_UPDATE;1" and "_DELETE;1", the column that holds the document's ID, and
-    // the grid columns stored in it.
-    void BindLines(const QString &ALineTable, const QString &ADocumentColumn,
-                   std::vector<TLineBinding> AColumns);
-    // The text of the first required header field left blank; empty when all are.
-    QString BoundRequiredError() const;
-    // The header's parameters: "@ID" and the loaded row version for a saved
-    // document, and every bound field.
-    void SetRecordParameters(TStoredProc &AProc) const;
-    const QVariant &LoadedVersion() const { return fLoadedVersion; }
+    // Binds the form to its document kind (kept by the caller for the form's
+    // life) with the grid columns of the lines.
+    void BindDocument(const TDocumentKind &AKind, std::vector<TLineColumn> AColumns = {});
+    bool HasDocument() const { return fDocument != nullptr; }
+    // The document the form shows; the kind must be bound.
+    TDocument &Document() { return *fDocument; }
+    const TDocument &Document() const { return *fDocument; }
     // Loads the document AID as edtIDChange does for a new ID: Clear, the
-    // header from spBrowse with "@ID", the lines, the loaded code and date, the
-    // row version, DocumentLoaded, the lock and the state mark.
-    void LoadDocument(const QString &AID);
-    // The save of a declared document after the checks (see the class
-    // comment): the header through AInsertProcedure or AUpdateProcedure, AMore
-    // with the document's ID for the sub-records, the lines, the change-log
-    // row; then the document is loaded again. An error rolls everything back
-    // and shows AFailureMessage with the database's text. False when nothing
-    // was saved.
-    bool SaveBoundDocument(const QString &AFailureMessage, const QString &AInsertProcedure,
-                           const QString &AUpdateProcedure,
-                           const std::function<void(qint64 ADocumentID)> &AMore = {});
+    // document read, shown (header, lines, the loaded code and date, the
+    // lock), DocumentLoaded and the state mark. False when there is no such
+    // document: the form is then empty, without the ID.
+    bool LoadDocument(const QString &AID);
+    // The header fields and the lines into the document (a text that is no
+    // value of its column raises EConvertError), and back.
+    void TakeDocument();
+    void ShowDocument();
     // The base part of copy as new: the lines lose their IDs and the document
     // its loaded date. A derived form asks, empties edtID and its code, then
     // calls it.
@@ -175,17 +171,6 @@ public:
     // "PAGECOUNT" while a report is prepared.
     virtual std::optional<QVariant> frxReportGetValue(const QString &AName);
 
-    // For a derived save in its own transaction: takes the automatic code the
-    // checks chose (right after opening the transaction, before the insert).
-    // True without one. On a failure the transaction is rolled back, the
-    // error shown and false returned: the save must stop.
-    bool TakeAutomaticCode();
-    // The save of a derived form after its validations: one transaction in
-    // which the automatic code is taken, AWrite runs the header, line and
-    // sub-record procedures and the change-log row is written; then the
-    // commit. An error rolls back and shows AFailureMessage followed by the
-    // database's text in the error box. False when nothing was saved.
-    bool SaveDocument(const QString &AFailureMessage, const std::function<void()> &AWrite);
     // For the ledger jump of a derived form: the voucher of the saved document
     // of AHareketTipID opened through LedgerSlipOpener; nothing without one.
     void OpenLedgerSlip(const QString &AHareketTipID);
@@ -201,8 +186,8 @@ public:
     // an ID and not the one put back by the load itself ("Tag" 1), loads it.
     virtual void edtIDChange();
     virtual void btnNewClick();
-    // The checks every save runs first, in order; false (after the refusal
-    // has been shown) ends the save.
+    // The save of the document (see the class comment); false when nothing
+    // was saved (a refusal or a failure has been shown).
     virtual bool btnSaveClick();
     virtual void btnDeleteClick();
     virtual void btnCancelClick();
@@ -326,28 +311,25 @@ protected:
     void Guarded(const std::function<void()> &AWork);
     int UserID() const;
 
-    // The automatic code the save checks chose for a new document; it is
-    // taken for good inside the save's transaction.
-    std::unique_ptr<TOtomatikKodChoice> fPendingKod;
-
-    // The irregular parts of a declared document. After the load has filled
-    // the header and the lines: nothing in the base.
+    // The irregular parts of a document form. After the load has shown the
+    // header and the lines: nothing in the base.
     virtual void DocumentLoaded() {}
-    // The header's parameters beyond the bindings: nothing in the base.
-    virtual void SetHeaderParameters(TStoredProc &AProc) { Q_UNUSED(AProc); }
-    // Whether a line holds nothing to save: in the base, every bound cell empty.
+    // The document's lines into the grid, and the grid into them; in the base
+    // through the declared columns: a grid row holds a line (a saved one by
+    // its ID cell), IsDelete marks a saved line deleted, an empty new row is
+    // none.
+    virtual void ShowLines();
+    virtual void TakeLines();
+    // Whether a grid row holds nothing: in the base, every declared cell empty.
     virtual bool LineIsEmpty(int ARow) const;
-    // A line's parameters beyond its bound columns: nothing in the base.
-    virtual void SetLineParameters(TStoredProc &AProc, int ARow) {
-        Q_UNUSED(AProc);
-        Q_UNUSED(ARow);
-    }
+    // After a save: the saved document loaded again.
+    virtual void DocumentSaved();
+    // The rights of the save and deletion from the catalogue and the form.
+    TDocumentAccess Access();
 
     TFieldBindings fBindings;
-    QVariant fLoadedVersion;
-    QString fLineTable;
-    QString fLineDocumentColumn;
-    std::vector<TLineBinding> fLineColumns;
+    std::vector<TLineColumn> fLineColumns;
+    std::unique_ptr<TDocument> fDocument;
 
 private:
     void BuildComponents();
@@ -364,20 +346,16 @@ private:
     // Reads the document lock when the loaded document's lock is not read yet.
     void ReadDocumentLock();
     QString LockMessage() const;
-    // The date lock for ADate (a regional short date text): true when the
-    // form has a locked range there.
-    bool DateLocked(const QString &ADate);
-    TDateEdit *DateEdit() const;
-    QString CurrentDateText() const;
     bool CheckUpdateRight();
-    bool ChooseAutomaticCode();
+    // The document's lock on the main tab.
+    void ShowLock();
+    // The refusal's field (or line) gets the focus.
+    void FocusRefusal(const TRefusal &ARefusal);
     QString KodText() const;
     void FillPrintMenu(QMenu *AMenu, bool AMail);
     // The entry opened for the current document; null after a refusal (shown).
     std::unique_ptr<TPrintItem> OpenPrintItem(const TPrintDesignEntry &AEntry, bool AMail);
     TDocumentReportVariables ReportVariables();
-    void LoadLines(qint64 ADocumentID);
-    void SaveLines(qint64 ADocumentID);
     // Lays the report out once to learn its pages; false after a failure.
     bool CountPages(const TPrintItem &AItem);
     void CloseForm();

@@ -1,42 +1,25 @@
 #include "core/db/Connection.h"
-#include "core/db/DbError.h"
-#include "core/db/StoredProc.h"
 #include "core/forms/FormBaseShared.h"
 #include "core/forms/GridTanim.h"
 #include "core/hooks/Hooks.h"
-#include "core/record/OtomatikKod.h"
-#include "core/record/Pictures.h"
-#include "core/session/CompanySettings.h"
 #include "core/session/ProgramValues.h"
-#include "core/session/Records.h"
-#include "core/text/Regional.h"
+#include "core/text/TextRoutines.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/DateEdit.h"
-#include "core/widgets/LookupEdit.h"
+#include "core/widgets/DocumentGrid.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-// The checks before a document is saved or deleted, in the order the forms
-// rely on, the automatic code, the save transaction of derived forms and the
-// deletion with its pictures and change-log row.
+// The save and the deletion of the form's document: the rights the document's
+// checks ask for, the refusal's field focused, the saved document shown again.
 
 namespace {
-const QString kNoInsertRight = QStringLiteral("Yeni Kayıt Hakkınız Bulunmamaktadır.!");
 const QString kNoUpdateRight = QStringLiteral("Belge Düzenleme Yetkiniz Yok.!");
 const QString kNoTransferUpdateRight =
     QStringLiteral("Depo Transfer Fişi Başlık Düzenleme Yetkiniz Yok.!");
-const QString kSaveWords = QStringLiteral("KAYIT İŞLEMİ YAPILAMAZ.!!!");
-const QString kDeleteWords = QStringLiteral("SİLME İŞLEMİ YAPILAMAZ.!!!");
-const QString kDateLockSave =
-    QStringLiteral("BU BELGEYE EVRAK KİLİDİ TANIMLANMIŞ.\r\nKAYIT İŞLEMİ YAPILAMAZ.!!!");
-const QString kDateLockDelete =
-    QStringLiteral("BU BELGEYE EVRAK KİLİDİ TANIMLANMIŞ.\r\nSİLME İŞLEMİ YAPILAMAZ.!!!");
 const QString kDeleteNoRecord = QStringLiteral("Silmek İstediğiniz Kaydı Çağırınız.!");
-const QString kDeleteQuestion = QStringLiteral("Kaydı Silmek İstiyor musunuz?");
-const QString kDeleteFailed = QStringLiteral("Kayıt Silinemedi.!\r\nHata : ");
-const QString kPictureDeleteFailed = QStringLiteral("Resim Silinemedi.!\r\nHata : ");
 const QString kUpdateRight = QStringLiteral("UPDATEYETKI");
 const QString kTransferUpdateRight = QStringLiteral("UPDATEDEPOTRANSFERYETKI");
 const QString kTransferForm = QStringLiteral("frmDepoFisKayitTransfer");
@@ -50,73 +33,59 @@ bool SkipsInsertRight(const QString &AFormName) {
 }
 } // namespace
 
-TDateEdit *TfrmGridTanim::DateEdit() const {
-    return qobject_cast<TDateEdit *>(fTarihComp);
+TDocumentAccess TfrmGridTanim::Access() {
+    TDocumentAccess access;
+    access.FormID = fFormID;
+    access.MayInsert = btnNew->isEnabled() || SkipsInsertRight(objectName());
+    access.MayUpdate = [this] { return fCanUpdate || CheckUpdateRight(); };
+    // Nobody is there to confirm: the series' next code is taken as it is.
+    access.Unattended = objectName() == kQuickSaleForm || AutoOrderMode;
+    access.DateLocks = qobject_cast<TDateEdit *>(fTarihComp) != nullptr;
+    return access;
 }
 
-QString TfrmGridTanim::CurrentDateText() const {
-    const TDateEdit *edit = DateEdit();
-    if (!edit || !edit->Date().isValid())
-        return QString();
-    return edit->Date().toString(ShortDateFormat());
-}
-
-bool TfrmGridTanim::DateLocked(const QString &ADate) {
-    // A date edit left empty names no day that a locked range could hold.
-    if (ADate.trimmed().isEmpty())
-        return false;
-    spDo->Close();
-    spDo->SetProcedureName(QStringLiteral("SP_EVRAK_KILIT_KONTROL;1"));
-    spDo->Parameters.Refresh();
-    spDo->ParamByName(QStringLiteral("@FORMID")) = fFormID;
-    spDo->ParamByName(QStringLiteral("@TARIH")) = ADate;
-    spDo->Open();
-    const bool locked = !spDo->IsEmpty();
-    spDo->Close();
-    return locked;
-}
-
-QString TfrmGridTanim::KodText() const {
-    return FormBase::KodTextOf(fKodComp);
+void TfrmGridTanim::FocusRefusal(const TRefusal &ARefusal) {
+    if (ARefusal.Line >= 0) {
+        grdMain->setFocus();
+        int col = 1;
+        for (const TLineColumn &c : fLineColumns)
+            if (c.Column.compare(ARefusal.Column, Qt::CaseInsensitive) == 0)
+                col = c.Col;
+        grdMain->SelectCell(col, ARefusal.Line + 1);
+        return;
+    }
+    if (ARefusal.Column.isEmpty())
+        return;
+    for (const TFieldBinding &b : fBindings.Items())
+        if (b.Column().compare(ARefusal.Column, Qt::CaseInsensitive) == 0 && b.Control()) {
+            b.Control()->setFocus();
+            return;
+        }
 }
 
 bool TfrmGridTanim::btnSaveClick() {
-    if (JobRunning())
+    if (JobRunning() || !fDocument)
         return false;
     try {
-        // The lock of a document loaded a moment ago may not have been read yet.
-        ReadDocumentLock();
-        if (fIsLocked) {
-            ShowMessageForm(LockMessage(), mtWarning);
-            return false;
-        }
-        const bool isNew = edtID->text().isEmpty();
-        if (isNew && !btnNew->isEnabled() && !SkipsInsertRight(objectName())) {
-            ShowMessageForm(kNoInsertRight, mtWarning);
-            return false;
-        }
-        if (!LoginRowAllows(kSaveWords))
-            return false;
-        if (DateEdit()) {
-            if (fFirstValue && DateLocked(fFirstValue->fBelgeTarihi)) {
-                ShowMessageForm(kDateLockSave, mtWarning);
-                return false;
-            }
-            if (DateLocked(CurrentDateText())) {
-                ShowMessageForm(kDateLockSave, mtWarning);
-                return false;
-            }
-        }
-        if (!isNew && !fCanUpdate && !CheckUpdateRight())
-            return false;
-        if (!ChooseAutomaticCode())
-            return false;
-        IsModified = false;
-        return true;
-    } catch (const EDatabaseError &e) {
-        Prompt().ErrorBox(e.Message);
+        TakeDocument();
+    } catch (const EConvertError &e) {
+        Prompt().ErrorBox(QString::fromStdString(e.what()));
         return false;
     }
+    const TDocument::TSaveOutcome outcome = fDocument->Save(*fConn, Access(), Prompt());
+    // The code the save chose (or took) is shown.
+    if (auto *edit = qobject_cast<QLineEdit *>(fKodComp);
+        edit && !fDocument->Kind().CodeColumn().isEmpty())
+        edit->setText(fDocument->Text(fDocument->Kind().CodeColumn()));
+    if (!outcome.Saved) {
+        if (fDocument->ID() > 0)
+            ShowLock();
+        FocusRefusal(outcome.Refusal);
+        return false;
+    }
+    IsModified = false;
+    DocumentSaved();
+    return true;
 }
 
 bool TfrmGridTanim::CheckUpdateRight() {
@@ -128,62 +97,6 @@ bool TfrmGridTanim::CheckUpdateRight() {
     return allowed;
 }
 
-// Chooses the code of the form's series for a new document whose code edit is
-// empty (or still holds an earlier choice). The number is only read here; it
-// is taken for good inside the save's transaction.
-bool TfrmGridTanim::ChooseAutomaticCode() {
-    auto *edit = qobject_cast<TLookupEdit *>(fKodComp);
-    if (!edtID->text().isEmpty() || !edit) {
-        fPendingKod.reset();
-        return true;
-    }
-    const bool chosenBefore = fPendingKod && edit->text() == fPendingKod->Kod;
-    if (!chosenBefore && !edit->text().trimmed().isEmpty()) {
-        fPendingKod.reset();
-        return true;
-    }
-    if (GetSetting(*fConn, QStringLiteral("OTOMATIKKOD")) != QLatin1String("1")) {
-        fPendingKod.reset();
-        return true;
-    }
-    if (chosenBefore)
-        return true; // the save that chose it did not go through; it stands
-    const TOtomatikKodDef def = ReadOtomatikKod(*fConn, fFormID, UserID());
-    if (!def.Exists())
-        return true;
-    std::optional<TOtomatikKodChoice> choice;
-    try {
-        if (objectName() == kQuickSaleForm || AutoOrderMode) {
-            // Nobody is there to confirm: the series' next code is taken as it is.
-            choice = FormBase::ChoiceOfDefinition(def, fFormID, UserID());
-        } else {
-            choice = OtomatikKodPicker().Pick(fFormID);
-        }
-    } catch (const EOtomatikKodError &e) {
-        ShowMessageForm(e.Message, mtError);
-        return false;
-    }
-    if (!choice)
-        return true; // not confirmed: no code is taken and the derived checks decide
-    edit->setText(choice->Kod);
-    fPendingKod = std::make_unique<TOtomatikKodChoice>(*choice);
-    return true;
-}
-
-bool TfrmGridTanim::TakeAutomaticCode() {
-    return FormBase::TakePendingCode(*fConn, fKodComp, fPendingKod);
-}
-
-bool TfrmGridTanim::SaveDocument(const QString &AFailureMessage,
-                                 const std::function<void()> &AWrite) {
-    if (!FormBase::RunSaveTransaction(
-            *fConn, AFailureMessage, [this] { return TakeAutomaticCode(); }, AWrite,
-            [this] { return LogDB(QString()); }))
-        return false;
-    fPendingKod.reset();
-    return true;
-}
-
 bool TfrmGridTanim::LogDB(const QString &AIslemTipi) {
     return FormBase::WriteFormLog(*fConn, fKodComp, fFormID, AIslemTipi, edtID->text().isEmpty(),
                                   fOncekiKod);
@@ -192,43 +105,17 @@ bool TfrmGridTanim::LogDB(const QString &AIslemTipi) {
 void TfrmGridTanim::btnDeleteClick() {
     if (JobRunning())
         return;
-    ReadDocumentLock();
-    if (fIsLocked) {
-        ShowMessageForm(LockMessage(), mtWarning);
-        return;
-    }
     IsDeleteOk = false;
-    if (!LoginRowAllows(kDeleteWords))
-        return;
-    if (DateEdit() && DateLocked(fFirstValue ? fFirstValue->fBelgeTarihi : CurrentDateText())) {
-        ShowMessageForm(kDateLockDelete, mtWarning);
-        return;
-    }
-    if (edtID->text().isEmpty()) {
+    if (!fDocument) {
         ShowMessageForm(kDeleteNoRecord, mtError);
         return;
     }
-    if (!Prompt().Question(QStringLiteral("Uyarı"), kDeleteQuestion))
-        return;
-    const qint64 id = edtID->text().trimmed().toLongLong();
-    try {
-        fConn->BeginTrans();
-        FormBase::ExecDeleteProcedure(*spDo, fTableName, id);
-    } catch (const EDatabaseError &e) {
-        if (fConn->InTransaction())
-            fConn->RollbackTrans();
-        ShowMessageForm(kDeleteFailed + e.Message, mtError);
+    if (!fDocument->Delete(*fConn, Access(), Prompt())) {
+        // The lock the deletion read is shown.
+        if (fDocument->ID() > 0)
+            ShowLock();
         return;
     }
-    try {
-        DeleteBelgeResim(*fConn, fFormID, int(id));
-    } catch (const EDatabaseError &e) {
-        fConn->RollbackTrans();
-        ShowMessageForm(kPictureDeleteFailed + e.Message, mtError);
-        return;
-    }
-    if (!FormBase::FinishDeletion(*fConn, [this] { return LogDB(QStringLiteral("D")); }))
-        return;
     // The edits of a document that is gone are nothing to keep.
     IsModified = false;
     edtID->clear();

@@ -4,10 +4,12 @@
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
+#include "core/db/Query.h"
 #include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormBaseShared.h"
 #include "core/forms/FormHelpers.h"
+#include "core/forms/LookupField.h"
 #include "core/hooks/Hooks.h"
 #include "core/record/LogWindow.h"
 #include "core/record/OtomatikKod.h"
@@ -37,6 +39,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 const QString kDesignCaption = QStringLiteral("Tanım Ekranı");
@@ -356,6 +359,7 @@ void TfrmTanim::GotoBookmark(qint64 AID) {
 
 void TfrmTanim::spBrowseAfterScroll() {
     fPendingKod.reset();
+    ForgetTypedCodes();
     if (!spBrowse->Active() || spBrowse->Eof()) {
         edtID->clear();
         fLoadedVersion = QVariant();
@@ -384,11 +388,85 @@ void TfrmTanim::Clear() {
     fOncekiKod.clear();
     fPendingKod.reset();
     fBindings.Clear();
+    fBindings.ApplyDefaults();
+    ForgetTypedCodes();
     fLoadedVersion = QVariant();
 }
 
 TFieldBinding &TfrmTanim::Bind(QWidget *AControl, const QString &AColumn) {
     return fBindings.Add(AControl, AColumn);
+}
+
+TLookupField &TfrmTanim::AddLookup(TFieldGrid &AGrid, const QString &AName, const QString &ACaption,
+                                   const QString &ANameColumn, const QString &AIDName,
+                                   const QString &AIDColumn,
+                                   std::initializer_list<QWidget *> AExtras) {
+    auto *name = AGrid.Make<TLookupEdit>(AName);
+    AGrid.Row(ACaption, name, AExtras);
+    TLookupField &lookup =
+        fBindings.AddLookup(name, ANameColumn, AGrid.Hidden(AIDName), AIDColumn, fConn);
+    lookup.NameBinding().SetCaption(ACaption);
+    return lookup;
+}
+
+void TfrmTanim::JumpOnTypedCode(QLineEdit *ACode, const QString &AColumn, TCodeJump AJump) {
+    const TTableDef *table = TSchema::Company().Table(QStringLiteral("TBL_") + fTableName);
+    const TColumnDef *column = table ? table->Column(AColumn) : nullptr;
+    if (!column)
+        return;
+    // Only declared names reach the statement.
+    const bool sinceLoad = AJump.Since == TCodeJump::TSince::Load;
+    fCodeJumps.push_back(TCodeEdit{
+        ACode, QStringLiteral("SELECT ID FROM %1 WHERE %2 = ?").arg(table->Name, column->Name),
+        std::move(AJump)});
+    if (sinceLoad)
+        connect(ACode, &QLineEdit::textEdited, this, [this, ACode] {
+            for (TCodeEdit &c : fCodeJumps)
+                if (c.Edit == ACode)
+                    c.Typed = true;
+        });
+    connect(ACode, &QLineEdit::editingFinished, this, [this, ACode] { OpenTypedCode(ACode); });
+}
+
+void TfrmTanim::ForgetTypedCodes() {
+    for (TCodeEdit &c : fCodeJumps)
+        c.Typed = false;
+}
+
+void TfrmTanim::OpenTypedCode(QLineEdit *ACode) {
+    const auto found = std::find_if(fCodeJumps.begin(), fCodeJumps.end(),
+                                    [ACode](const TCodeEdit &c) { return c.Edit == ACode; });
+    if (found == fCodeJumps.end())
+        return;
+    TCodeEdit &code = *found;
+    if (code.Jump.Since == TCodeJump::TSince::Load) {
+        if (!code.Typed)
+            return;
+        code.Typed = false;
+    } else {
+        if (!ACode->isModified())
+            return;
+        ACode->setModified(false);
+    }
+    const QString text = ACode->text();
+    if (text.isEmpty())
+        return;
+    const QString sql = code.Sql;
+    const TCodeJump jump = code.Jump;
+    Guarded([&] {
+        TQuery q(fConn);
+        q.SetSQL(sql);
+        q.AddValue(text);
+        q.Open();
+        if (q.Eof()) {
+            if (jump.OnUnknown)
+                jump.OnUnknown(text);
+            return;
+        }
+        const QString id = q.FieldByName(QStringLiteral("ID")).AsString();
+        if (!jump.SkipShown || id != edtID->text().trimmed())
+            FindID(id);
+    });
 }
 
 QString TfrmTanim::BoundRequiredError() const {
@@ -407,6 +485,7 @@ void TfrmTanim::SaveAs() {}
 
 void TfrmTanim::btnNewClick() {
     Clear();
+    fBindings.ApplyDefaults(true);
 }
 
 void TfrmTanim::btnFirstClick() {

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,7 @@ class TConnection;
 class TListGrid;
 class TPrintItem;
 class TFieldScrollArea;
+class TLookupField;
 class TStoredProc;
 struct TOtomatikKodChoice;
 
@@ -34,6 +36,22 @@ struct TPrintDesignEntry {
     QString Procedures;
     bool IsPreview = false;
     bool IsPrinter = false;
+};
+
+// What a code edit's jump to the record of a typed code does beyond that
+// (TfrmTanim::JumpOnTypedCode).
+struct TCodeJump {
+    // Since when the code counts as typed by the user.
+    enum class TSince {
+        Set,  // since the program last set the text (the edit's modified flag)
+        Load, // since the record was loaded or cleared: the program's own
+              // changes to a typed code keep it typed
+    };
+    // Gets a code no record has.
+    std::function<void(const QString &ACode)> OnUnknown;
+    // The record shown is not read again for its own code.
+    bool SkipShown = false;
+    TSince Since = TSince::Set;
 };
 
 // The base of the definition (master-data) forms.
@@ -89,22 +107,40 @@ public:
     // then been rolled back and the error shown.
     bool LogDB(const QString &AIslemTipi);
 
-    // Page one, an empty edtID and previous code, every bound field empty;
-    // derived forms empty their other controls after calling it.
+    // Page one, an empty edtID and previous code, every bound field empty (or
+    // at its initial value) and the lookups' defaults read; derived forms
+    // empty their other controls after calling it.
     virtual void Clear();
 
     // Declares a field: its control and its column (see the class comment).
     TFieldBinding &Bind(QWidget *AControl, const QString &AColumn);
-    // Makes a control named AName, places it with its caption on the grid and
-    // binds it.
+    // Makes a control named AName, places it with its caption (and the
+    // controls AExtras after it in its row) on the grid and binds it.
     template <typename TControl>
     TBoundField<TControl> AddField(TFieldGrid &AGrid, const QString &AName, const QString &AColumn,
-                                   const QString &ACaption) {
+                                   const QString &ACaption,
+                                   std::initializer_list<QWidget *> AExtras = {}) {
         auto *control = AGrid.Make<TControl>(AName);
-        AGrid.Row(ACaption, control);
+        AGrid.Row(ACaption, control, AExtras);
         return TBoundField<TControl>(control, Bind(control, AColumn).SetCaption(ACaption));
     }
+    // Declares a lookup field (see TLookupField): the lookup edit AName placed
+    // with its caption, the hidden edit AIDName behind it, both bound.
+    TLookupField &AddLookup(TFieldGrid &AGrid, const QString &AName, const QString &ACaption,
+                            const QString &ANameColumn, const QString &AIDName,
+                            const QString &AIDColumn,
+                            std::initializer_list<QWidget *> AExtras = {});
     const TFieldBindings &Bindings() const { return fBindings; }
+    // The card's own code edit: leaving it after typing a code that a record
+    // of the form's table has (AColumn) opens that record, so that typing an
+    // existing code never starts a duplicate (see TCodeJump).
+    void JumpOnTypedCode(QLineEdit *ACode, const QString &AColumn, TCodeJump AJump = {});
+    // That step for a code edit declared so, as leaving it runs it: nothing
+    // unless the user typed the code (see TCodeJump::Since).
+    void OpenTypedCode(QLineEdit *ACode);
+    // The codes typed count as untyped again (Clear and the load of a record
+    // do it; a form with a clearing of its own calls it there).
+    void ForgetTypedCodes();
     // The text of the first required field left blank; empty when all are filled.
     QString BoundRequiredError() const;
     // The save's parameters from the bindings; for a saved record also "@ID"
@@ -122,6 +158,7 @@ public:
     virtual void FormClose();
     // The form's keys; true when the key was used.
     virtual bool FormKeyDown(QKeyEvent *AKey);
+    // Clear, then the lookups' defaults of a new record.
     virtual void btnNewClick();
     // The checks every save runs first, in order; false (after the refusal has
     // been shown) ends the save.
@@ -159,9 +196,11 @@ public:
     // and false returned: the save must stop.
     bool TakeAutomaticCode();
     // After the commit: the browse set again, back to SavedBookmark (emptied)
-    // or to the last record, then a new record when the company setting
-    // KAYITSONRASIYENIKAYIT is "1" and btnNew is enabled, or the success alert.
+    // or to the last record, then NewOrAlert.
     void AfterSave();
+    // A new record when the company setting KAYITSONRASIYENIKAYIT is "1" and
+    // btnNew is enabled, otherwise the success alert.
+    void NewOrAlert();
 
     // The entries of the print menu as last built (PopPrint and popMail).
     const std::vector<TPrintDesignEntry> &PrintEntries() const { return fPrintEntries; }
@@ -256,7 +295,15 @@ private:
     // Runs a button's work and shows a database error in the error box.
     void Guarded(const std::function<void()> &AWork);
 
+    struct TCodeEdit {
+        QLineEdit *Edit;
+        QString Sql;
+        TCodeJump Jump;
+        bool Typed = false; // TSince::Load
+    };
+
     TConnection *fConn;
+    std::vector<TCodeEdit> fCodeJumps;
     std::vector<TPrintDesignEntry> fPrintEntries;
     QWidget *fKeyReceiver = nullptr; // the control a key went to, while it is handled
     bool fShownOnce = false;

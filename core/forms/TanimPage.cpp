@@ -1,24 +1,32 @@
 #include "core/forms/TanimPage.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/ListMain.h"
+#include "core/forms/LookupField.h"
 #include "core/hooks/Session.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
+#include "core/widgets/LookupEdit.h"
 
 #include <QFormLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 const QString kDeleteQuestion = QStringLiteral("Kaydı Silmek İstiyor musunuz?");
 const QString kDeleteFailed = QStringLiteral("Kayıt Silinemedi.!\r\nHata : ");
 const QString kDeleteWords = QStringLiteral("SİLME İŞLEMİ YAPILAMAZ.!!!");
 } // namespace
+
+bool ITanimPageHost::DeleteProlog() {
+    return LoginRowAllows(kDeleteWords);
+}
 
 TTanimPage::TTanimPage(ITanimPageHost &AHost, TTanimPageDef ADef, QWidget *AParent)
     : QWidget(AParent), fHost(AHost), fDef(std::move(ADef)) {
@@ -68,6 +76,75 @@ void TTanimPage::AddField(const QString &ALabel, QWidget *AField) {
     auto *label = new QLabel(ALabel, fEntry);
     label->setBuddy(AField);
     form->addRow(label, AField);
+}
+
+TFieldBinding &TTanimPage::BindControl(QWidget *AControl, const QString &AName,
+                                       const QString &AColumn, const QString &ACaption) {
+    AControl->setObjectName(AName);
+    if (AControl->parent() != fEntry)
+        AControl->setParent(fEntry);
+    if (!ACaption.isEmpty())
+        AddField(ACaption, AControl);
+    return fBindings.Add(AControl, AColumn).SetCaption(ACaption);
+}
+
+TFieldBinding &TTanimPage::BindLine(QLineEdit *&AEdit, const char *AName, const char *AColumn,
+                                    const char *ACaption) {
+    AEdit = new QLineEdit;
+    return BindControl(AEdit, QLatin1String(AName), QLatin1String(AColumn),
+                       QString::fromUtf8(ACaption));
+}
+
+TLookupField &TTanimPage::AddLookup(const QString &AName, const QString &ACaption,
+                                    const QString &ANameColumn, const QString &AIDName,
+                                    const QString &AIDColumn) {
+    auto *name = new TLookupEdit(fEntry);
+    name->setObjectName(AName);
+    if (!ACaption.isEmpty())
+        AddField(ACaption, name);
+    TLookupField &lookup =
+        fBindings.AddLookup(name, ANameColumn, AddHiddenEdit(AIDName), AIDColumn, &Connection());
+    lookup.NameBinding().SetCaption(ACaption);
+    return lookup;
+}
+
+void TTanimPage::ApplyDeclaration() {
+    if (const TTableDef *table = TSchema::Company().Table(fDef.TableName))
+        fBindings.ApplyDeclaration(*table);
+    if (fGrid->Model()->Columns().empty() &&
+        std::any_of(fBindings.Items().begin(), fBindings.Items().end(),
+                    [](const TFieldBinding &b) { return b.InGrid(); }))
+        fGrid->SetColumns(fBindings.GridColumns());
+}
+
+void TTanimPage::ClearPage() {
+    fBindings.Clear();
+    fBindings.ApplyDefaults();
+}
+
+void TTanimPage::FillFromRow() {
+    fBindings.Load(fList->Data());
+}
+
+bool TTanimPage::CheckPage() {
+    const QString refusal = fBindings.RequiredError();
+    return refusal.isEmpty() || Refuse(refusal);
+}
+
+void TTanimPage::SetParameters(TStoredProc &ASp) {
+    fBindings.SetParameters(ASp);
+}
+
+void TTanimPage::WriteRows(TConnection &AConn) {
+    const bool update = HasRow();
+    TStoredProc sp(&AConn);
+    sp.SetProcedureName(update ? fDef.UpdateProc : fDef.InsertProc);
+    sp.Parameters.Refresh();
+    if (update)
+        sp.ParamByName(QStringLiteral("@ID")) = fRowID->text().trimmed().toLongLong();
+    SetParentParameter(sp);
+    SetParameters(sp);
+    sp.ExecProc();
 }
 
 QLineEdit *TTanimPage::AddHiddenEdit(const QString &AName) {
@@ -204,21 +281,13 @@ bool TTanimPage::Save() {
         return false;
     if (!CheckPage())
         return false;
-    const bool update = HasRow();
     TConnection &conn = Connection();
-    TStoredProc sp(&conn);
     try {
         TTransactionScope trans(conn);
-        sp.SetProcedureName(update ? fDef.UpdateProc : fDef.InsertProc);
-        sp.Parameters.Refresh();
-        if (update)
-            sp.ParamByName(QStringLiteral("@ID")) = fRowID->text().trimmed().toLongLong();
-        SetParentParameter(sp);
-        SetParameters(sp);
-        sp.ExecProc();
+        WriteRows(conn);
         trans.Commit();
     } catch (const EDatabaseError &e) {
-        // The scope has rolled back what it opened.
+        // The scope has rolled back everything this save wrote.
         return Refuse(fDef.SaveFailurePrefix + e.Message);
     }
     fList->Close();
@@ -239,22 +308,24 @@ bool TTanimPage::Delete() {
     }
     if (!HasRow())
         return Refuse(fDef.DeleteWithoutRowText);
-    if (!LoginRowAllows(kDeleteWords))
+    if (!fHost.DeleteProlog())
         return false;
     if (!Prompt().Question(QStringLiteral("Uyarı"), kDeleteQuestion))
         return false;
     TConnection &conn = Connection();
-    TStoredProc sp(&conn);
+    const QString id = fRowID->text().trimmed();
     try {
         TTransactionScope trans(conn);
+        TStoredProc sp(&conn);
         sp.SetProcedureName(fDef.DeleteProc);
         sp.Parameters.Refresh();
-        sp.ParamByName(QStringLiteral("@ID")) = fRowID->text().trimmed().toLongLong();
+        sp.ParamByName(QStringLiteral("@ID")) = id.toLongLong();
         sp.ExecProc();
         trans.Commit();
     } catch (const EDatabaseError &e) {
         return Refuse(kDeleteFailed + e.Message);
     }
+    AfterDelete(id);
     Load();
     fRowID->clear();
     Navigate(ntLast);

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/forms/FieldBindings.h"
 #include "core/forms/Tanim.h"
 #include "core/hooks/Hook.h"
 
@@ -9,6 +10,7 @@
 
 class QLineEdit;
 class TConnection;
+class TLookupField;
 class TListGrid;
 class TfrmlstMain;
 class TStoredProc;
@@ -34,6 +36,10 @@ public:
     virtual bool SaveProlog() = 0;
     // The after-save rule (KAYITSONRASIYENIKAYIT) once a page saved a row.
     virtual void AfterPageSave() = 0;
+    // The check before a page deletes a row, after the row check and before
+    // the confirmation; false stops the delete. By default the login row's
+    // check of deletes.
+    virtual bool DeleteProlog();
 };
 
 // What the mechanism needs to know of one sub-record page.
@@ -55,7 +61,11 @@ struct TTanimPageDef {
 
 // The shared mechanism of a card's pages: a grid over the page's list set
 // (opened with the parent's ID), entry fields for one row, and the card's
-// buttons acting on that row. The navigation moves over the page's table
+// buttons acting on that row. A page declares its fields once, as a card
+// does (BindControl, BindLine, AddLookup), and the mechanism derives from the
+// bindings the clearing, the load of a row, the required checks and the
+// save's parameters; a page overrides those only for what is irregular,
+// calling the base first. The navigation moves over the page's table
 // under the parent as a structured condition with its ID bound, cancel is the
 // move to the parent's last row, new keeps the parent, and every save and
 // every delete is one transaction of its own that never touches the parent.
@@ -74,8 +84,9 @@ public:
     void Load(); // clears the page, reopens the set for the card's parent
     void New();  // the clear routine, focus into FirstField()
     bool Save(); // prologue, page checks, one transaction; false: nothing written
-    // Refusal without a row, confirmation, one transaction; a page with a
-    // delete of its own (several rows at once) replaces it.
+    // Refusal without a row, the host's DeleteProlog, confirmation, one
+    // transaction; a page with a delete of its own (several rows at once)
+    // replaces it.
     virtual bool Delete();
     void Cancel(); // the same as Last
     void Navigate(TNavigationType AType);
@@ -93,17 +104,43 @@ public:
     TListGrid *Grid() const { return fGrid; }
     TStoredProc *DataSet() const { return fList; }
     ITanimPageHost &Host() const { return fHost; }
+    const TFieldBindings &Bindings() const { return fBindings; }
 
 protected:
-    // The page's clear routine (BarkodClear, FiyatClear ...).
-    virtual void ClearPage() {}
-    // Copies the row the set stands on into the entry fields.
-    virtual void FillFromRow() {}
+    // The page's clear routine (BarkodClear, FiyatClear ...): the bound
+    // fields emptied (or at their initial values) and the lookups' defaults.
+    virtual void ClearPage();
+    // Copies the row the set stands on into the entry fields: the bound ones.
+    virtual void FillFromRow();
     // The page's own checks, each showing its message; false stops the save.
-    virtual bool CheckPage() { return true; }
+    // The base refuses with the first required field left blank.
+    virtual bool CheckPage();
     // The page's parameters in the order of its table ("@ID" and the parent's
-    // parameter are set by the mechanism).
-    virtual void SetParameters(TStoredProc &) {}
+    // parameter are set by the mechanism): the bound fields'.
+    virtual void SetParameters(TStoredProc &ASp);
+    // The writes of one save inside its transaction: by default the update
+    // (row shown) or the insert with the page's parameters.
+    virtual void WriteRows(TConnection &AConn);
+    // After the delete of the row AID was committed, before the page reads
+    // its rows again.
+    virtual void AfterDelete(const QString &AID) { Q_UNUSED(AID); }
+
+    // Declares a field: the control named, placed under its caption (none
+    // for an empty one) and bound to its column.
+    TFieldBinding &BindControl(QWidget *AControl, const QString &AName, const QString &AColumn,
+                               const QString &ACaption);
+    // The same for a plain text edit made here.
+    TFieldBinding &BindLine(QLineEdit *&AEdit, const char *AName, const char *AColumn,
+                            const char *ACaption);
+    // A lookup field: the lookup edit AName under its caption, the hidden edit
+    // AIDName behind it.
+    TLookupField &AddLookup(const QString &AName, const QString &ACaption,
+                            const QString &ANameColumn, const QString &AIDName,
+                            const QString &AIDColumn);
+    // After the fields: the widths of the page's table, and, when the grid
+    // has no columns yet and some fields are shown in it, its columns.
+    void ApplyDeclaration();
+    TFieldBindings &Bindings() { return fBindings; }
     virtual QWidget *FirstField() const { return nullptr; }
     // What New clears: the row ID and the clear routine, unless the page keeps
     // its row (the next save then updates it).
@@ -140,6 +177,7 @@ private:
 
     ITanimPageHost &fHost;
     TTanimPageDef fDef;
+    TFieldBindings fBindings;
     QWidget *fEntry = nullptr;
     TListGrid *fGrid = nullptr;
     TStoredProc *fList = nullptr;

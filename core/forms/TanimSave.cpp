@@ -126,6 +126,10 @@ void TfrmTanim::AfterSave() {
             ReopenBrowse(0);
         Navigation(ntLast);
     }
+    NewOrAlert();
+}
+
+void TfrmTanim::NewOrAlert() {
     if (GetSetting(*fConn, QStringLiteral("KAYITSONRASIYENIKAYIT")) == QLatin1String("1") &&
         btnNew->isEnabled())
         btnNewClick();

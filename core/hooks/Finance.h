@@ -1,13 +1,32 @@
 #pragma once
 #include "core/hooks/Hook.h"
+#include "core/text/Decimal.h"
 
+#include <QDate>
 #include <QString>
 
 class QDialog;
 class QWidget;
 class TConnection;
 
-// The cheques, notes and instalments forms, reached from the account card.
+// A collection voucher of one account, as a lower folder asks the money
+// folder to book it: a cash voucher or, for a card payment, a bank voucher,
+// with one line that credits the account.
+struct TTahsilatFisi {
+    bool Banka = false;
+    qint64 HesapID = 0; // the cash box or the bank account
+    QString BelgeKodu;
+    int HareketTipID = 0;
+    QDate BelgeTarihi;
+    qint64 DovizID = 0; // 0: none
+    TDecimal Tutar;
+    QString TutarYazi;
+    qint64 CariID = 0;
+    qint64 MasrafMerkeziID = 0; // 0: none
+};
+
+// The money folder's vouchers and the cheques, notes and instalments forms,
+// reached from the account cards.
 struct TFinanceHooks {
     // "Taksit Raporu" of an account (its ID, and the name its page header
     // prints), its list already open: made for the caller, which shows it
@@ -15,4 +34,11 @@ struct TFinanceHooks {
     THook<QDialog *(QWidget *AParent, TConnection *AConn, const QString &ACariID,
                     const QString &ACariAdi)>
         InstalmentReport{"Finance.InstalmentReport"};
+    // Writes the head of a collection voucher in the caller's transaction and
+    // gives its ID; the database's refusal is thrown.
+    THook<qint64(TConnection &AConn, const TTahsilatFisi &AFis)> CollectionVoucher{
+        "Finance.CollectionVoucher"};
+    // Writes the voucher's line, in the same transaction.
+    THook<void(TConnection &AConn, qint64 ABelgeID, const TTahsilatFisi &AFis)>
+        CollectionVoucherLine{"Finance.CollectionVoucherLine"};
 };

@@ -1,5 +1,6 @@
 #include "core/outside/LabelPrinting.h"
 #include "core/config/Settings.h"
+#include "core/db/Connection.h"
 #include "core/db/StoredProc.h"
 #include "core/hooks/Hooks.h"
 #include "core/platform/Processes.h"
@@ -19,12 +20,14 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
 const QString kPriceFormat = QStringLiteral("0,.#0");
 
-QString Money(double AValue) {
+QString Money(const TDecimal &AValue) {
     return FormatFloat(kPriceFormat, AValue);
 }
 
@@ -68,24 +71,41 @@ int ColumnOf(const TLabelData &AData, const QString &AField) {
     return AData.Stock.ColumnIndex(AField);
 }
 
-bool WriteAll(const QString &APath, const QByteArray &ABytes) {
-    // O_NOCTTY: a serial port must not become this program's terminal.
+// O_NOCTTY: a serial port must not become this program's terminal.
+// O_NONBLOCK: neither the opening nor a write may wait on a device that takes
+// nothing; each wait for room is bounded by ATimeoutMs instead.
+bool WriteAll(const QString &APath, const QByteArray &ABytes, int ATimeoutMs) {
     const QByteArray path = QFile::encodeName(APath);
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY, 0644);
+    const int fd =
+        ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_NONBLOCK, 0644);
     if (fd < 0)
         return false;
     qsizetype done = 0;
     bool ok = true;
     while (done < ABytes.size()) {
         const ssize_t n = ::write(fd, ABytes.constData() + done, size_t(ABytes.size() - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+        if (n >= 0) {
+            done += n;
+            continue;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
             ok = false;
             break;
         }
-        done += n;
+        pollfd room{fd, POLLOUT, 0};
+        const int ready = ::poll(&room, 1, ATimeoutMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0 || (room.revents & (POLLERR | POLLHUP | POLLNVAL))) {
+            ok = false;
+            break;
+        }
     }
+    // A serial port would hold the closing until its queue drained.
+    if (!ok && ::isatty(fd))
+        ::tcflush(fd, TCOFLUSH);
     if (::close(fd) != 0)
         ok = false;
     return ok;
@@ -100,14 +120,18 @@ QString LabelFieldValue(const QString &AField, const TLabelData &AData) {
             return Money(AData.Fiyat);
         const TField field = AData.Stock.FieldByName(AField);
         if (name.contains(QLatin1String("IFYT")))
-            return Money(field.AsFloat());
+            return Money(field.AsDecimal());
         return field.AsString();
     }
     if (name.contains(QLatin1String("BIRIMFIYAT"))) {
         const int gramaj = ColumnOf(AData, QStringLiteral("GRAMAJ"));
-        const double g =
-            gramaj >= 0 ? AData.Stock.FieldByName(QStringLiteral("GRAMAJ")).AsFloat() : 0;
-        return g > 0 ? Money(AData.Fiyat * 1000 / g) : QString();
+        const TDecimal g = gramaj >= 0
+                               ? AData.Stock.FieldByName(QStringLiteral("GRAMAJ")).AsDecimal()
+                               : TDecimal();
+        if (!(TDecimal() < g))
+            return QString();
+        // The price per kilogram or litre, rounded once to what the label shows.
+        return Money(TDecimal::Divide(AData.Fiyat, g, 2, 3).value_or(TDecimal()));
     }
     if (name.contains(QLatin1String("INDIRIMLIFIYAT")))
         return Money(AData.IndirimliFiyat);
@@ -236,7 +260,8 @@ QString LabelFileRefusal(const QString &ABarkod, TLabelFileState AState) {
     return ABarkod + QStringLiteral(" Kodlu Barkoda Ait Barkod Dosyası Bulunamadı.!");
 }
 
-bool SendLabelFile(const QString &AFile, const QString &APort, const QString &APortSendType) {
+bool SendLabelFile(const QString &AFile, const QString &APort, const QString &APortSendType,
+                   int ATimeoutMs) {
     if (APortSendType == QLatin1String("1")) {
         // The print command's outcome is not checked: the spooler reports its own faults.
         StartProgram(QStringLiteral("lp"), {QStringLiteral("-d"), APort, QStringLiteral("-o"),
@@ -246,12 +271,13 @@ bool SendLabelFile(const QString &AFile, const QString &APort, const QString &AP
     QFile file(AFile);
     if (APort.isEmpty() || !file.open(QIODevice::ReadOnly))
         return false;
-    return WriteAll(APort, file.readAll());
+    return WriteAll(APort, file.readAll(), ATimeoutMs);
 }
 
 void PrintBarcodeLabels(const QString &ABarkod, int ABarkodTipID, int ABarkodEtiketID,
-                        double AMiktar, double AFiyat, double AOncekiFiyat, int APrinterIndex,
-                        const QString &AAciklama, QString &AError, TConnection *AConn) {
+                        const TDecimal &AMiktar, const TDecimal &AFiyat,
+                        const TDecimal &AOncekiFiyat, int APrinterIndex, const QString &AAciklama,
+                        QString &AError, TConnection *AConn) {
     AError.clear();
     TConnection *conn = AConn ? AConn : (dmdPrj ? dmdPrj->connDB : nullptr);
 
@@ -285,7 +311,7 @@ void PrintBarcodeLabels(const QString &ABarkod, int ABarkodTipID, int ABarkodEti
 
     const bool zeroAllowed =
         TextToFloatDef(GetSetting(*conn, QStringLiteral("ISSIFIRFIYATETIKET")).trimmed(), 0) != 0;
-    if (!zeroAllowed && !(AFiyat > 0)) {
+    if (!zeroAllowed && !(TDecimal() < AFiyat)) {
         AError = data.Stock.FieldByName(QStringLiteral("STOKADI")).AsString() +
                  QStringLiteral(" İSİMLİ STOĞA AİT FİYAT SIFIR OLDUĞUNDAN ETİKET BASILAMADI.!");
         return;
@@ -294,17 +320,17 @@ void PrintBarcodeLabels(const QString &ABarkod, int ABarkodTipID, int ABarkodEti
     // The promotions come with the POS part; until their check is there a
     // label carries no discount rather than failing.
     const QString promoCheck = QStringLiteral("SP_POS_PROMOSYON_URUN_KONTROL;1");
-    if (TProcCatalogue::Company().Contains(promoCheck)) {
+    if (conn->Catalogue().Contains(promoCheck)) {
         TStoredProc promo(conn);
         promo.SetProcedureName(promoCheck);
         promo.Parameters.Refresh();
         promo.ParamByName(QStringLiteral("@STOKID")) =
             data.Stock.FieldByName(QStringLiteral("ID")).Value();
-        promo.ParamByName(QStringLiteral("@FIYAT")) = AFiyat;
+        promo.ParamByName(QStringLiteral("@FIYAT")) = QVariant::fromValue(AFiyat);
         promo.Open();
         if (!promo.Eof()) {
-            data.IndirimliFiyat = promo.FieldByName(QStringLiteral("INDIRIMLIFIYAT")).AsFloat();
-            data.IndirimTutari = promo.FieldByName(QStringLiteral("INDIRIMTUTARI")).AsFloat();
+            data.IndirimliFiyat = promo.FieldByName(QStringLiteral("INDIRIMLIFIYAT")).AsDecimal();
+            data.IndirimTutari = promo.FieldByName(QStringLiteral("INDIRIMTUTARI")).AsDecimal();
         }
     }
     data.Fiyat = AFiyat;
@@ -321,8 +347,8 @@ void PrintBarcodeLabels(const QString &ABarkod, int ABarkodTipID, int ABarkodEti
         TLabelDesignJob job;
         job.DesignFile = designFile;
         job.Stock = &data.Stock;
-        const double fiyat =
-            AFiyat != 0 ? AFiyat : data.Stock.FieldByName(QStringLiteral("FIYAT")).AsFloat();
+        const TDecimal fiyat =
+            !AFiyat.IsZero() ? AFiyat : data.Stock.FieldByName(QStringLiteral("FIYAT")).AsDecimal();
         job.Variables.insert(QStringLiteral("INDIRIMLIFIYAT"), Money(data.IndirimliFiyat));
         job.Variables.insert(QStringLiteral("INDIRIMTUTARI"), Money(data.IndirimTutari));
         job.Variables.insert(QStringLiteral("FIYAT"), Money(fiyat));

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/db/DataSet.h"
+#include "core/text/Decimal.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,12 +21,12 @@ class TConnection;
 // barcode, its cursor on that row.
 struct TLabelData {
     TDataSet Stock;
-    double Fiyat = 0;
-    double OncekiFiyat = 0;
-    double Miktar = 0;
+    TDecimal Fiyat;
+    TDecimal OncekiFiyat;
+    TDecimal Miktar;
     QString Aciklama;
-    double IndirimliFiyat = 0;
-    double IndirimTutari = 0;
+    TDecimal IndirimliFiyat;
+    TDecimal IndirimTutari;
     QString BelgeKodu;
     QString BelgeTarihi;
     QString CariAdi;
@@ -66,8 +67,12 @@ QString LabelFileRefusal(const QString &ABarkod, TLabelFileState AState);
 // Sends the file to the label printer: with APortSendType "1" through CUPS
 // ("lp -d APort -o raw AFile", started without a shell, its outcome not
 // checked); otherwise the file's bytes are written over APort, a device
-// (serial or USB printer) or a file path. False when that write fails.
-bool SendLabelFile(const QString &AFile, const QString &APort, const QString &APortSendType);
+// (serial or USB printer) or a file path. False when that write fails or
+// when the port takes no byte for ATimeoutMs (a printer that is off or out
+// of paper holds its port), so that no caller waits for it for ever.
+inline constexpr int kLabelPortTimeoutMs = 5000;
+bool SendLabelFile(const QString &AFile, const QString &APort, const QString &APortSendType,
+                   int ATimeoutMs = kLabelPortTimeoutMs);
 
 // A label whose type names a report design goes to the report engine as a
 // TLabelDesignJob (Hooks().Print.LabelDesign); without the engine it prints
@@ -77,5 +82,6 @@ bool SendLabelFile(const QString &AFile, const QString &APort, const QString &AP
 // reason; nothing is shown (callers collect or show it). Database errors
 // propagate. AConn: the company connection unless given.
 void PrintBarcodeLabels(const QString &ABarkod, int ABarkodTipID, int ABarkodEtiketID,
-                        double AMiktar, double AFiyat, double AOncekiFiyat, int APrinterIndex,
-                        const QString &AAciklama, QString &AError, TConnection *AConn = nullptr);
+                        const TDecimal &AMiktar, const TDecimal &AFiyat,
+                        const TDecimal &AOncekiFiyat, int APrinterIndex, const QString &AAciklama,
+                        QString &AError, TConnection *AConn = nullptr);

@@ -354,3 +354,16 @@ std::optional<TOtomatikKodChoice> TOtomatikKodPickerScope::Pick(int AFormID) {
     fAsked.append(AFormID);
     return fAnswer ? fAnswer(AFormID) : std::nullopt;
 }
+
+TOtomatikKodChoice ChoiceOfDefinition(const TOtomatikKodDef &ADef, int AFormID, int AUserID) {
+    TOtomatikKodChoice choice;
+    choice.ID = ADef.ID;
+    choice.FormID = AFormID;
+    choice.UserID = AUserID;
+    choice.Seri = ADef.BelgeSeri;
+    choice.ProposedNo = ADef.BelgeNo;
+    choice.BelgeNo = ADef.BelgeNo;
+    choice.Uzunluk = ADef.Uzunluk;
+    choice.Kod = CalculateOtomatikKod(ADef.BelgeSeri, ADef.BelgeNo, ADef.Uzunluk);
+    return choice;
+}

@@ -69,6 +69,10 @@ struct TOtomatikKodChoice {
     bool FreeCode = false; // the user typed a code of his own: the series is left alone
 };
 
+// The next code of a series definition for a form and a user, as a choice the
+// save takes later.
+TOtomatikKodChoice ChoiceOfDefinition(const TOtomatikKodDef &ADef, int AFormID, int AUserID);
+
 // Takes the code of a choice inside the transaction open on AConn (or one of its
 // own when none is open) and returns it. A free code is returned as it is and
 // records nothing. Otherwise the definition row is locked; when the user kept the

@@ -11,6 +11,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QShowEvent>
@@ -112,6 +113,69 @@ QImage ReadPictureFile(const QString &AFileName, QString *AError) {
 QString PictureFileFilter() {
     return QStringLiteral("Resim Dosyaları (*.png *.gif *.jpg *.jpeg *.bmp *.tif *.tiff *.ico "
                           "*.emf *.wmf *.cur *.pcx *.ani);;Tüm Dosyalar (*)");
+}
+
+// ---------------------------------------------------------------------------
+// TPicturePanel
+
+TPicturePanel::TPicturePanel(QWidget *AParent, QWidget *AMenuOwner, bool AMenuOnFrame)
+    : QLabel(AParent) {
+    setObjectName(QStringLiteral("pnlImage"));
+    setFrameShape(QFrame::StyledPanel);
+    setAlignment(Qt::AlignCenter);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setFixedHeight(8 * fontMetrics().height());
+    ImgResim = new QLabel(this);
+    ImgResim->setObjectName(QStringLiteral("ImgResim"));
+    ImgResim->setScaledContents(true);
+    ImgResim->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    auto *picture = new QVBoxLayout(this);
+    picture->setContentsMargins(1, 1, 1, 1);
+    picture->addWidget(ImgResim);
+    PopImage = new QMenu(AMenuOwner);
+    PopImage->setObjectName(QStringLiteral("PopImage"));
+    connect(PopImage->addAction(QStringLiteral("Resim &Yükle")), &QAction::triggered, this,
+            [this] { LoadPicture(); });
+    connect(PopImage->addAction(QStringLiteral("Resim &Sil")), &QAction::triggered, this,
+            [this] { DeletePicture(); });
+    std::vector<QWidget *> owners{ImgResim};
+    if (AMenuOnFrame)
+        owners.push_back(this);
+    for (QWidget *w : owners) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this,
+                [this, w](const QPoint &APos) { PopImage->popup(w->mapToGlobal(APos)); });
+    }
+}
+
+void TPicturePanel::ShowPath(const QString &APath) {
+    ImgResim->clear();
+    setText(APath);
+    const QImage image = ReadPictureFile(APath);
+    if (!image.isNull())
+        ImgResim->setPixmap(QPixmap::fromImage(image));
+}
+
+void TPicturePanel::LoadPicture() {
+    const QString file = Prompt().OpenFileName(
+        QString(), QStringLiteral("ResimDosyaları (*.bmp *.jpg *.jpeg);;Tüm Dosyalar (*)"),
+        QString());
+    if (file.isEmpty())
+        return;
+    setText(file);
+    ImgResim->clear();
+    QString reason;
+    const QImage image = ReadPictureFile(file, &reason);
+    if (image.isNull()) {
+        Prompt().ErrorBox(QStringLiteral("Resim Yüklenemedi.!\r\nHata : ") + reason);
+        return;
+    }
+    ImgResim->setPixmap(QPixmap::fromImage(image));
+}
+
+void TPicturePanel::DeletePicture() {
+    clear();
+    ImgResim->clear();
 }
 
 // ---------------------------------------------------------------------------

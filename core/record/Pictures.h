@@ -1,9 +1,11 @@
 #pragma once
 #include <QDialog>
+#include <QLabel>
 #include <QString>
 #include <functional>
 
 class QImage;
+class QMenu;
 class QPixmap;
 class QLabel;
 class QLineEdit;
@@ -35,6 +37,30 @@ inline constexpr qint64 kPictureFileLimit = 20 * 1024 * 1024;
 // memory limit. A null image, with AError set to the reason, when it does not
 // load.
 QImage ReadPictureFile(const QString &AFileName, QString *AError = nullptr);
+
+// The picture panel of a card (pnlImage): a frame as wide as the card's
+// edits, the picture (ImgResim) filling it, the picture's path as the frame's
+// text where no picture covers it, and the menu PopImage with "Resim &Yükle"
+// (a file chosen by the user; one that does not load is named in the error
+// box) and "Resim &Sil". The path is what the card stores.
+class TPicturePanel : public QLabel {
+    Q_OBJECT
+public:
+    // The menu opens on the picture and, with AMenuOnFrame, on the frame too.
+    explicit TPicturePanel(QWidget *AParent, QWidget *AMenuOwner, bool AMenuOnFrame = true);
+
+    QString Path() const { return text(); }
+    // A stored path: a file that does not load shows nothing and says
+    // nothing, the path staying for the user to see.
+    void ShowPath(const QString &APath);
+    // "Resim &Yükle".
+    void LoadPicture();
+    // "Resim &Sil": no path, no picture.
+    void DeletePicture();
+
+    QLabel *ImgResim;
+    QMenu *PopImage;
+};
 
 // "Belge Resmi": the linked picture of one document, another file to link, or
 // the link to remove. Database errors are shown as errors and leave it open.

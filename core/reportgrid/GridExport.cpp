@@ -132,24 +132,33 @@ bool WriteGridXlsx(const TGridSheet &ASheet, const QString &AFileName, QString *
     };
     // A number in its column's format, a date as a date: the sheet computes
     // with them. False for anything else, which goes as its text.
-    std::map<int, lxw_format *> numberFormats;
+    std::map<std::pair<QString, bool>, lxw_format *> numberFormats;
     lxw_format *dateFormat = workbook_add_format(book);
     format_set_num_format(dateFormat, "dd.mm.yyyy");
     lxw_format *dateTimeFormat = workbook_add_format(book);
     format_set_num_format(dateTimeFormat, "dd.mm.yyyy hh:mm:ss");
-    auto numberFormat = [&](int c) {
-        auto it = numberFormats.find(c);
+    // A footer's own format where it has one, else the column's; footers bold.
+    auto numberFormat = [&](const TGridSheetRow &row, int c) {
+        QString program = c < row.Formats.size() ? row.Formats.at(c) : QString();
+        if (program.isEmpty() && c < ASheet.Formats.size())
+            program = ASheet.Formats.at(c);
+        const bool bold = row.Kind == TGridRowKind::Footer || row.Kind == TGridRowKind::GroupFooter;
+        const std::pair<QString, bool> key{SpreadsheetNumberFormat(program), bold};
+        auto it = numberFormats.find(key);
         if (it != numberFormats.end())
             return it->second;
         lxw_format *f = workbook_add_format(book);
         format_set_align(f, LXW_ALIGN_RIGHT);
-        const QString code =
-            SpreadsheetNumberFormat(c < ASheet.Formats.size() ? ASheet.Formats.at(c) : QString());
-        if (!code.isEmpty())
-            format_set_num_format(f, code.toUtf8().constData());
-        return numberFormats.emplace(c, f).first->second;
+        if (bold)
+            format_set_bold(f);
+        if (!key.first.isEmpty())
+            format_set_num_format(f, key.first.toUtf8().constData());
+        return numberFormats.emplace(key, f).first->second;
     };
-    auto writeTyped = [&](lxw_row_t r, int c, const QVariant &value) {
+    auto writeTyped = [&](lxw_row_t r, const TGridSheetRow &row, int c) {
+        if (c >= row.Values.size())
+            return false;
+        const QVariant &value = row.Values.at(c);
         // A spreadsheet's numbers are doubles: a decimal they hold exactly (up
         // to 15 digits, as the spreadsheet shows them) is a number, a longer one
         // its exact text, so no digit is lost.
@@ -157,7 +166,7 @@ bool WriteGridXlsx(const TGridSheet &ASheet, const QString &AFileName, QString *
             const TDecimal d = value.value<TDecimal>().Normalised();
             if (d.MantissaDigits().size() > 15)
                 return false;
-            worksheet_write_number(sheet, r, lxw_col_t(c), d.ToDouble(), numberFormat(c));
+            worksheet_write_number(sheet, r, lxw_col_t(c), d.ToDouble(), numberFormat(row, c));
             return true;
         }
         switch (value.typeId()) {
@@ -167,7 +176,7 @@ bool WriteGridXlsx(const TGridSheet &ASheet, const QString &AFileName, QString *
         case QMetaType::ULongLong:
         case QMetaType::Double:
         case QMetaType::Float:
-            worksheet_write_number(sheet, r, lxw_col_t(c), value.toDouble(), numberFormat(c));
+            worksheet_write_number(sheet, r, lxw_col_t(c), value.toDouble(), numberFormat(row, c));
             return true;
         case QMetaType::QDate:
         case QMetaType::QDateTime: {
@@ -222,7 +231,7 @@ bool WriteGridXlsx(const TGridSheet &ASheet, const QString &AFileName, QString *
         case TGridRowKind::Footer:
         case TGridRowKind::DetailHeader:
             for (int c = 0; c < row.Cells.size(); ++c)
-                if (!row.Cells.at(c).isEmpty())
+                if (!row.Cells.at(c).isEmpty() && !writeTyped(r, row, c))
                     write(r, c, row.Cells.at(c),
                           row.Kind != TGridRowKind::DetailHeader && IsRight(ASheet, c)
                               ? summaryRight
@@ -233,8 +242,7 @@ bool WriteGridXlsx(const TGridSheet &ASheet, const QString &AFileName, QString *
             for (int c = 0; c < row.Cells.size(); ++c) {
                 if (row.Cells.at(c).isEmpty())
                     continue;
-                if (row.Kind == TGridRowKind::Data && c < row.Values.size() &&
-                    writeTyped(r, c, row.Values.at(c)))
+                if (writeTyped(r, row, c))
                     continue;
                 write(r, c, row.Cells.at(c),
                       row.Kind == TGridRowKind::Data && IsRight(ASheet, c) ? right : plain);

@@ -23,9 +23,12 @@ struct TGridSheetRow {
     TGridRowKind Kind = TGridRowKind::Data;
     int Level = 0; // nesting depth: 0 for rows outside any group
     QStringList Cells;
-    // The values behind the cells of a data row, where the grid knows them:
-    // a spreadsheet gets numbers and dates as typed cells.
+    // The values behind the cells of a data row or a footer, where the grid
+    // knows them: a spreadsheet gets numbers and dates as typed cells.
     QVariantList Values;
+    // A footer's number formats where they are not its column's (a count
+    // under an amount); empty texts keep the column's.
+    QStringList Formats;
 };
 
 // A header band over the columns [FirstColumn, FirstColumn + ColumnCount).
@@ -55,8 +58,8 @@ enum class TGridExportFormat { Html = 0, Xlsx = 1, Text = 2, Xml = 3 };
 
 // Writes the sheet as a file of the format; false (with the reason) when the
 // file cannot be written. Every cell is written as the text the grid shows,
-// except in a spreadsheet, which takes a data row's numbers and dates as
-// numbers and dates in the column's format.
+// except in a spreadsheet, which takes the numbers and dates of the data rows
+// and the footers as numbers and dates in their format.
 bool ExportGridSheet(const TGridSheet &ASheet, TGridExportFormat AFormat, const QString &AFileName,
                      QString *AError = nullptr);
 

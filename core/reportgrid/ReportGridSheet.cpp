@@ -1,12 +1,76 @@
 #include "core/reportgrid/GridExport.h"
 #include "core/reportgrid/ReportGridModel.h"
 #include "core/reportgrid/ReportGridValues.h"
+#include "core/text/Regional.h"
 
 #include <QLocale>
 #include <algorithm>
 #include <functional>
 
 using namespace ReportGridValues;
+
+namespace {
+// Digits with at most one decimal separator, a leading minus and, where one
+// is given, thousand separators before the decimal one: no exponent and no
+// other text.
+bool IsPlainNumber(const QString &AText, QChar ADecimal, QChar AThousand) {
+    const QString text = AText.trimmed();
+    int digits = 0;
+    bool point = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            ++digits;
+        else if (c == QLatin1Char('-') && i == 0)
+            continue;
+        else if (c == ADecimal && !point)
+            point = true;
+        else if (!AThousand.isNull() && c == AThousand && !point)
+            continue;
+        else
+            return false;
+    }
+    return digits > 0;
+}
+
+// What a spreadsheet cell of a column holds. A column declared as a date
+// takes a date text (SQLite gives its date columns so, PostgreSQL as dates)
+// as the date; a column with a number format takes a number text (a
+// decimal as a database writes it) as the number: one sheet from both.
+QVariant SheetValue(const QVariant &AValue, const TReportColumn &AColumn) {
+    if (AValue.typeId() != QMetaType::QString)
+        return AValue;
+    if (AColumn.Kind != TReportValueKind::Auto) {
+        const QDateTime when = AsDateTime(AValue, AColumn.Kind);
+        return when.isValid() ? QVariant(when) : AValue;
+    }
+    if (!AColumn.DisplayFormat.isEmpty() &&
+        IsPlainNumber(AValue.toString(), QLatin1Char('.'), QChar()))
+        if (const std::optional<TDecimal> number = TDecimal::Parse(AValue.toString()))
+            return QVariant::fromValue(*number);
+    return AValue;
+}
+
+// A footer as it is shown ("39.542.009,25", or a report rule's own figure)
+// as the number it shows; nothing for a text that is no number.
+QVariant ShownNumber(const QString &AText) {
+    if (!IsPlainNumber(AText, DecimalSeparator(), ThousandSeparator()))
+        return QVariant();
+    QString text = AText.trimmed();
+    text.remove(ThousandSeparator());
+    text.replace(DecimalSeparator(), QLatin1Char('.'));
+    const std::optional<TDecimal> number = TDecimal::Parse(text);
+    return number ? QVariant::fromValue(*number) : QVariant();
+}
+
+// The number format of a footer cell: a count is a whole number whatever the
+// column shows.
+QString FooterFormat(const TReportColumn &AColumn, TReportSummaryKind AKind) {
+    if (AKind == TReportSummaryKind::Count)
+        return QStringLiteral("0");
+    return AColumn.SummaryFormat.isEmpty() ? AColumn.DisplayFormat : AColumn.SummaryFormat;
+}
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Searching and laying flat
@@ -66,7 +130,7 @@ TGridSheet TReportGridModel::Sheet(const std::vector<int> &AColumns,
         for (int c : columns) {
             const QVariant value = RawValue(ARow, c);
             line.Cells << RowValueText(ARow, value, c);
-            line.Values << value;
+            line.Values << SheetValue(value, fColumns[size_t(c)]);
         }
         sheet.Rows.push_back(std::move(line));
         const std::vector<int> &details = DetailRows(ARow);
@@ -115,8 +179,12 @@ TGridSheet TReportGridModel::Sheet(const std::vector<int> &AColumns,
             TGridSheetRow footer;
             footer.Kind = TGridRowKind::GroupFooter;
             footer.Level = node.Level + 1;
-            for (int c : columns)
+            for (int c : columns) {
                 footer.Cells << GroupFooterText(AGroup, c);
+                footer.Values << ShownNumber(footer.Cells.last());
+                footer.Formats << FooterFormat(fColumns[size_t(c)],
+                                               fColumns[size_t(c)].GroupFooter);
+            }
             sheet.Rows.push_back(std::move(footer));
         }
     };
@@ -133,8 +201,11 @@ TGridSheet TReportGridModel::Sheet(const std::vector<int> &AColumns,
     if (footer) {
         TGridSheetRow line;
         line.Kind = TGridRowKind::Footer;
-        for (int c : columns)
+        for (int c : columns) {
             line.Cells << FooterText(c);
+            line.Values << ShownNumber(line.Cells.last());
+            line.Formats << FooterFormat(fColumns[size_t(c)], fColumns[size_t(c)].Footer);
+        }
         sheet.Rows.push_back(std::move(line));
     }
     return sheet;

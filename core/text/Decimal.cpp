@@ -30,7 +30,7 @@ constexpr Int128 kLimit = Pow10(TDecimal::kMaxDigits);
 static_assert(sizeof(TDecimal) <= 3 * sizeof(void *) && alignof(TDecimal) <= alignof(double),
               "a decimal is meant to fit inside a QVariant");
 
-Int128 Abs(Int128 v) {
+Int128 Magnitude(Int128 v) {
     return v < 0 ? -v : v;
 }
 
@@ -41,24 +41,142 @@ bool ScaleUp(Int128 a, int n, Int128 &out) {
     if (n > TDecimal::kMaxDigits)
         return a == 0 ? (out = 0, true) : false;
     const Int128 p = Pow10(n);
-    if (a != 0 && Abs(a) >= kLimit / p)
+    if (a != 0 && Magnitude(a) >= kLimit / p)
         return false;
     out = a * p;
     return true;
 }
 
-// a / 10^n rounded half away from zero.
-Int128 DivideRounded(Int128 a, int n) {
+using UInt128 = unsigned __int128;
+
+// Whether a quotient q with the remainder r of the divisor d (both taken
+// without their signs) is to move one away from zero.
+bool RoundsUp(UInt128 q, UInt128 r, UInt128 d, TRounding ARounding) {
+    const UInt128 rest = d - r; // no overflow: r < d
+    if (r != rest)
+        return r > rest;
+    return ARounding == TRounding::HalfAwayFromZero || (q & 1) != 0;
+}
+
+// a / 10^n rounded as ARounding says.
+Int128 DivideRounded(Int128 a, int n, TRounding ARounding = TRounding::HalfAwayFromZero) {
     if (n <= 0)
         return a;
     if (n > TDecimal::kMaxDigits)
-        return 0;
-    const Int128 p = Pow10(n);
-    Int128 q = a / p;
-    const Int128 r = Abs(a % p);
-    if (r * 2 >= p)
-        q += a < 0 ? -1 : 1;
-    return q;
+        return 0; // below half of the last place: every |a| < 10^38 rounds to 0
+    const UInt128 p = UInt128(Pow10(n));
+    const UInt128 m = UInt128(Magnitude(a));
+    UInt128 q = m / p;
+    if (RoundsUp(q, m % p, p, ARounding))
+        ++q;
+    return a < 0 ? -Int128(q) : Int128(q);
+}
+
+// A magnitude of up to 256 bits, for the products and quotients whose
+// intermediate values leave the 128 bits before they are rounded back into
+// 38 digits. Four 64-bit words, the lowest first.
+struct TWide {
+    quint64 W[4] = {0, 0, 0, 0};
+
+    static TWide Of(UInt128 AValue) {
+        TWide w;
+        w.W[0] = quint64(AValue);
+        w.W[1] = quint64(AValue >> 64);
+        return w;
+    }
+    bool Fits128() const { return W[2] == 0 && W[3] == 0; }
+    UInt128 Low() const { return UInt128(W[1]) << 64 | W[0]; }
+    bool IsZero() const { return (W[0] | W[1] | W[2] | W[3]) == 0; }
+    // Times a 64-bit factor; false when the product leaves 256 bits.
+    bool MultiplyBy(quint64 AFactor) {
+        UInt128 carry = 0;
+        for (quint64 &w : W) {
+            const UInt128 v = UInt128(w) * AFactor + carry;
+            w = quint64(v);
+            carry = v >> 64;
+        }
+        return carry == 0;
+    }
+    // Divided by a 64-bit divisor; returns the remainder.
+    quint64 DivideBy(quint64 ADivisor) {
+        UInt128 r = 0;
+        for (int i = 3; i >= 0; --i) {
+            const UInt128 v = r << 64 | W[i];
+            W[i] = quint64(v / ADivisor);
+            r = v % ADivisor;
+        }
+        return quint64(r);
+    }
+    void Increment() {
+        for (quint64 &w : W)
+            if (++w != 0)
+                break;
+    }
+};
+
+// The full product of two 128-bit magnitudes.
+TWide Product(UInt128 a, UInt128 b) {
+    const quint64 a0 = quint64(a), a1 = quint64(a >> 64);
+    const quint64 b0 = quint64(b), b1 = quint64(b >> 64);
+    const UInt128 p00 = UInt128(a0) * b0, p01 = UInt128(a0) * b1;
+    const UInt128 p10 = UInt128(a1) * b0, p11 = UInt128(a1) * b1;
+    const UInt128 mid = (p00 >> 64) + quint64(p01) + quint64(p10);
+    const UInt128 high = (mid >> 64) + (p01 >> 64) + (p10 >> 64) + p11;
+    TWide w;
+    w.W[0] = quint64(p00);
+    w.W[1] = quint64(mid);
+    w.W[2] = quint64(high);
+    w.W[3] = quint64(high >> 64);
+    return w;
+}
+
+constexpr quint64 kTen19 = 10000000000000000000ULL;
+
+// A magnitude times 10^n; false when it leaves 256 bits.
+bool ScaleWide(TWide &AValue, int n) {
+    for (; n > 0; n -= 19)
+        if (!AValue.MultiplyBy(n >= 19 ? kTen19 : quint64(Pow10(n))))
+            return false;
+    return true;
+}
+
+// A magnitude divided by 10^n, rounded as ARounding says (n >= 1).
+TWide DropDigits(TWide AValue, int n, TRounding ARounding) {
+    // Every digit but the last dropped one only tells whether the rest is zero.
+    bool sticky = false;
+    while (n > 1) {
+        const int step = qMin(n - 1, 19);
+        sticky |= AValue.DivideBy(step == 19 ? kTen19 : quint64(Pow10(step))) != 0;
+        n -= step;
+    }
+    const quint64 last = AValue.DivideBy(10);
+    const bool up = last > 5 || (last == 5 && (sticky || ARounding == TRounding::HalfAwayFromZero ||
+                                               (AValue.W[0] & 1) != 0));
+    if (up)
+        AValue.Increment();
+    return AValue;
+}
+
+// AValue / ADivisor rounded as ARounding says, by shift and subtract: the
+// divisor of a decimal is below 2^127, so the running remainder fits in 128
+// bits.
+UInt128 DivideWide(const TWide &AValue, UInt128 ADivisor, TRounding ARounding, bool &AFits) {
+    TWide q;
+    UInt128 r = 0;
+    for (int bit = 255; bit >= 0; --bit) {
+        r = r << 1 | ((AValue.W[bit / 64] >> (bit % 64)) & 1);
+        if (r >= ADivisor) {
+            r -= ADivisor;
+            q.W[bit / 64] |= quint64(1) << (bit % 64);
+        }
+    }
+    AFits = q.Fits128();
+    UInt128 low = q.Low();
+    if (RoundsUp(low, r, ADivisor, ARounding)) {
+        if (++low == 0)
+            AFits = false;
+    }
+    return low;
 }
 
 QString DigitsOf(Int128 v) {
@@ -67,7 +185,7 @@ QString DigitsOf(Int128 v) {
     char buf[48];
     int i = 47;
     buf[i] = 0;
-    Int128 m = Abs(v);
+    Int128 m = Magnitude(v);
     while (m > 0) {
         buf[--i] = char('0' + int(m % 10));
         m /= 10;
@@ -318,12 +436,13 @@ qint64 TDecimal::ToInt64() const {
     return qint64(whole);
 }
 
-TDecimal TDecimal::Rounded(int ADecimals) const {
+TDecimal TDecimal::Rounded(int ADecimals, TRounding ARounding) const {
+    ADecimals = qMax(0, ADecimals);
     if (ADecimals >= fScale)
         return *this;
     TDecimal d;
-    d.fMantissa = DivideRounded(fMantissa, fScale - ADecimals);
-    d.fScale = qMax(0, ADecimals);
+    d.fMantissa = DivideRounded(fMantissa, fScale - ADecimals, ARounding);
+    d.fScale = ADecimals;
     return d;
 }
 
@@ -333,7 +452,7 @@ bool TDecimal::FitsIn(int APrecision, int AScale) const {
     Int128 limit = 0;
     if (!ScaleUp(1, whole + r.fScale, limit))
         return true; // 38 digits hold it, so the column does
-    return Abs(r.fMantissa) < limit;
+    return Magnitude(r.fMantissa) < limit;
 }
 
 TDecimal TDecimal::Normalised() const {
@@ -349,31 +468,109 @@ TDecimal TDecimal::Normalised() const {
 
 std::optional<TDecimal> TDecimal::Divide(const TDecimal &A, const TDecimal &B, int ADecimals,
                                          int APower) {
+    return Quotient(A, B, ADecimals, APower, TRounding::HalfAwayFromZero);
+}
+
+std::optional<TDecimal> TDecimal::Divide(const TDecimal &A, const TDecimal &B, int ADecimals,
+                                         TRounding ARounding) {
+    return Quotient(A, B, ADecimals, 0, ARounding);
+}
+
+std::optional<TDecimal> TDecimal::Quotient(const TDecimal &A, const TDecimal &B, int ADecimals,
+                                           int APower, TRounding ARounding) {
     if (B.IsZero())
         return std::nullopt;
     ADecimals = qMax(0, ADecimals);
-    // The quotient's mantissa: mA * 10^(APower + ADecimals + sB - sA) / mB.
+    // The quotient's mantissa: mA * 10^(APower + ADecimals + sB - sA) / mB,
+    // worked out on every digit (the numerator in up to 256 bits), so that
+    // the rounding sees the true remainder.
     const int k = APower + ADecimals + B.fScale - A.fScale;
-    Int128 num = A.fMantissa, den = B.fMantissa;
-    if (k >= 0 ? !ScaleUp(num, k, num) : !ScaleUp(den, -k, den))
-        return std::nullopt;
-    Int128 q = num / den;
-    const Int128 r = Abs(num % den);
-    // A remainder of at least half the divisor rounds away from zero.
-    if (r >= Abs(den) - r)
-        q += (num < 0) != (den < 0) ? -1 : 1;
-    if (Abs(q) >= kLimit)
+    const bool negative = (Int128(A.fMantissa) < 0) != (Int128(B.fMantissa) < 0);
+    UInt128 den = UInt128(Magnitude(B.fMantissa));
+    TWide num = TWide::Of(UInt128(Magnitude(A.fMantissa)));
+    if (k >= 0) {
+        if (!ScaleWide(num, k))
+            return std::nullopt;
+    } else {
+        TWide scaled = TWide::Of(den);
+        // A divisor beyond 128 bits is more than twice any mantissa: the
+        // quotient rounds to 0.
+        if (!ScaleWide(scaled, -k) || !scaled.Fits128())
+            return FromParts(0, ADecimals);
+        den = scaled.Low();
+    }
+    UInt128 q = 0;
+    if (num.Fits128()) {
+        const UInt128 n = num.Low();
+        q = n / den;
+        if (RoundsUp(q, n % den, den, ARounding))
+            ++q;
+    } else {
+        bool fits = false;
+        q = DivideWide(num, den, ARounding, fits);
+        if (!fits)
+            return std::nullopt;
+    }
+    if (q >= UInt128(kLimit))
         return std::nullopt;
     TDecimal d;
-    d.fMantissa = q;
+    d.fMantissa = negative ? -Int128(q) : Int128(q);
     d.fScale = ADecimals;
+    return d;
+}
+
+TDecimal TDecimal::Multiply(const TDecimal &A, const TDecimal &B, int ADecimals,
+                            TRounding ARounding) {
+    ADecimals = qMax(0, ADecimals);
+    const bool negative = (Int128(A.fMantissa) < 0) != (Int128(B.fMantissa) < 0);
+    TWide p = Product(UInt128(Magnitude(A.fMantissa)), UInt128(Magnitude(B.fMantissa)));
+    int scale = A.fScale + B.fScale;
+    if (scale > ADecimals) {
+        p = DropDigits(p, scale - ADecimals, ARounding);
+        scale = ADecimals;
+    }
+    if (!p.Fits128() || p.Low() >= UInt128(kLimit))
+        TooLong();
+    Int128 m = Int128(p.Low());
+    // As many decimals as asked where the digits allow.
+    Int128 padded = 0;
+    if (scale < ADecimals && ScaleUp(m, ADecimals - scale, padded)) {
+        m = padded;
+        scale = ADecimals;
+    }
+    TDecimal d;
+    d.fMantissa = negative ? -m : m;
+    d.fScale = scale;
+    return d;
+}
+
+TDecimal operator*(const TDecimal &a, const TDecimal &b) {
+    const bool negative = (Int128(a.fMantissa) < 0) != (Int128(b.fMantissa) < 0);
+    TWide p = Product(UInt128(Magnitude(a.fMantissa)), UInt128(Magnitude(b.fMantissa)));
+    int scale = a.fScale + b.fScale;
+    // Trailing zeros of the decimals carry nothing: they go before the digits
+    // are found too many.
+    while (scale > 0 &&
+           (!p.Fits128() || p.Low() >= UInt128(kLimit) || scale > TDecimal::kMaxDigits)) {
+        TWide rest = p;
+        if (rest.DivideBy(10) != 0)
+            break;
+        p = rest;
+        --scale;
+    }
+    if (!p.Fits128() || p.Low() >= UInt128(kLimit) || scale > TDecimal::kMaxDigits)
+        TooLong();
+    TDecimal d;
+    const Int128 m = Int128(p.Low());
+    d.fMantissa = negative ? -m : m;
+    d.fScale = scale;
     return d;
 }
 
 int TDecimal::IntegerDigits() const {
     if (fScale > kMaxDigits)
         return 0;
-    const Int128 whole = Abs(fScale > 0 ? fMantissa / Pow10(fScale) : Int128(fMantissa));
+    const Int128 whole = Magnitude(fScale > 0 ? fMantissa / Pow10(fScale) : Int128(fMantissa));
     return whole == 0 ? 0 : int(DigitsOf(whole).size());
 }
 
@@ -389,7 +586,7 @@ TDecimal operator+(const TDecimal &a, const TDecimal &b) {
     if (!ScaleUp(a.fMantissa, scale - a.fScale, x) || !ScaleUp(b.fMantissa, scale - b.fScale, y))
         TooLong();
     const Int128 sum = x + y;
-    if (Abs(sum) >= kLimit)
+    if (Magnitude(sum) >= kLimit)
         TooLong();
     TDecimal d;
     d.fMantissa = sum;

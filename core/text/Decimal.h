@@ -7,6 +7,12 @@
 
 class Currency;
 
+// How a value is rounded to fewer decimals: an exact half goes away from zero
+// (2.5 -> 3, -2.5 -> -3), as the program rounds money and line amounts, or to
+// the even neighbour (2.5 -> 2, 3.5 -> 4), as document totals and the
+// reports' averages are rounded.
+enum class TRounding { HalfAwayFromZero, HalfEven };
+
 // An exact decimal number: a whole mantissa and the count of its decimals
 // (12.50 is 1250 with 2), up to 38 digits in all, which holds every column
 // the company database declares (prices and quantities of 21 digits with 6
@@ -22,6 +28,9 @@ public:
     constexpr TDecimal() = default;
     TDecimal(int AValue) : fMantissa(AValue) {}
     TDecimal(qint64 AValue) : fMantissa(AValue) {}
+    // A double is never taken silently (it would lose its fraction or its
+    // digits): FromDouble says what it does.
+    TDecimal(double) = delete;
     // The mantissa and its decimals: FromParts(1250, 2) is 12.50.
     static TDecimal FromParts(qint64 AMantissa, int AScale);
 
@@ -53,18 +62,30 @@ public:
     // The whole part, cut towards zero; clamped to the 64-bit range.
     qint64 ToInt64() const;
 
-    // Rounded half away from zero to ADecimals decimals, as the program
-    // rounds money (2.5 -> 3, -2.5 -> -3).
-    TDecimal Rounded(int ADecimals) const;
+    // Rounded to ADecimals decimals; a value with fewer decimals is returned
+    // as it is.
+    TDecimal Rounded(int ADecimals, TRounding ARounding = TRounding::HalfAwayFromZero) const;
     // Whether the value, rounded to AScale decimals, has at most APrecision
     // digits in all (so at most APrecision - AScale before the point).
     bool FitsIn(int APrecision, int AScale) const;
     // Trailing zeros of the decimals dropped (12.50 -> 12.5).
     TDecimal Normalised() const;
     // A * 10^APower / B, exactly, rounded half away from zero to ADecimals
-    // decimals; nothing when B is 0 or the quotient leaves 38 digits.
+    // decimals; nothing when B is 0 or the quotient leaves 38 digits. The
+    // quotient has exactly ADecimals decimals.
     static std::optional<TDecimal> Divide(const TDecimal &A, const TDecimal &B, int ADecimals,
                                           int APower = 0);
+    // A / B to ADecimals decimals, rounded as ARounding says.
+    static std::optional<TDecimal> Divide(const TDecimal &A, const TDecimal &B, int ADecimals,
+                                          TRounding ARounding);
+    // A * B, exactly and then rounded to ADecimals decimals as ARounding says;
+    // the operands may have any decimals, the product is worked out on all of
+    // them. The result has ADecimals decimals unless that many would leave 38
+    // digits (a large whole product keeps fewer). EConvertError when the
+    // rounded product has more than 38 digits.
+    static TDecimal Multiply(const TDecimal &A, const TDecimal &B, int ADecimals,
+                             TRounding ARounding = TRounding::HalfAwayFromZero);
+    TDecimal Abs() const { return IsNegative() ? -*this : *this; }
 
     int Scale() const { return fScale; }
     bool IsZero() const { return fMantissa.Lo == 0 && fMantissa.Hi == 0; }
@@ -76,8 +97,13 @@ public:
     // EConvertError when the result has more than 38 digits.
     friend TDecimal operator+(const TDecimal &a, const TDecimal &b);
     friend TDecimal operator-(const TDecimal &a, const TDecimal &b);
+    // The exact product, with the decimals of both operands (trailing zeros
+    // dropped where the digits would not fit otherwise); EConvertError when
+    // it has more than 38 digits.
+    friend TDecimal operator*(const TDecimal &a, const TDecimal &b);
     TDecimal &operator+=(const TDecimal &b) { return *this = *this + b; }
     TDecimal &operator-=(const TDecimal &b) { return *this = *this - b; }
+    TDecimal &operator*=(const TDecimal &b) { return *this = *this * b; }
     // By value: 12.5 equals 12.50.
     friend bool operator==(const TDecimal &a, const TDecimal &b) { return Compare(a, b) == 0; }
     friend std::strong_ordering operator<=>(const TDecimal &a, const TDecimal &b) {
@@ -102,6 +128,8 @@ private:
         }
     };
     static int Compare(const TDecimal &a, const TDecimal &b);
+    static std::optional<TDecimal> Quotient(const TDecimal &A, const TDecimal &B, int ADecimals,
+                                            int APower, TRounding ARounding);
     TWords fMantissa;
     int fScale = 0;
 };

@@ -470,6 +470,21 @@ Currency TextToCurrDef(const QString &AText, Currency ADefault) {
     return ParseCurrency(AText).value_or(ADefault);
 }
 
+std::optional<TDecimal> TextToDecimal(const QString &AText) {
+    const auto d = ParseNumber(AText);
+    if (!d)
+        return std::nullopt;
+    if (d->IsZero())
+        return TDecimal();
+    // 0.Digits x 10^Exponent, in the form the decimal reads.
+    return TDecimal::Parse((d->Negative ? QStringLiteral("-0.") : QStringLiteral("0.")) +
+                           d->Digits + QLatin1Char('e') + QString::number(d->Exponent));
+}
+
+TDecimal TextToDecimalDef(const QString &AText, const TDecimal &ADefault) {
+    return TextToDecimal(AText).value_or(ADefault);
+}
+
 namespace {
 QString FormatDigits(const QString &AFormat, const TDigits &AValue) {
     const QStringList sections = FormatSections(AFormat);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <compare>
+#include <optional>
 #include <stdexcept>
 
 // Small routines for numbers typed by users or kept as text, fixed-width fields
@@ -44,6 +45,11 @@ double TextToFloat(const QString &AText); // EConvertError on a bad text
 double TextToFloatDef(const QString &AText, double ADefault);
 Currency TextToCurr(const QString &AText); // EConvertError on a bad text
 Currency TextToCurrDef(const QString &AText, Currency ADefault);
+// The same reading, exactly: "12,5", "1.234,56" and "-0,000001" as the Turkish
+// settings write them are every digit they show (up to 38). Nothing for a
+// text that is no number.
+std::optional<TDecimal> TextToDecimal(const QString &AText);
+TDecimal TextToDecimalDef(const QString &AText, const TDecimal &ADefault);
 
 // Number formatting with the format texts of the grids and edits ("0,.#0",
 // "0,.###0", "### ### ##0.000;-### ### ##0.000;0" ...): '0' and '#' are digit

@@ -266,18 +266,11 @@ public:
             const QString &y = key(b);
             if (x.isEmpty() || y.isEmpty())
                 return !x.isEmpty() && y.isEmpty();
-            bool okX = false, okY = false;
-            double nx = 0, ny = 0;
-            try {
-                nx = TextToFloat(x);
-                okX = true;
-                ny = TextToFloat(y);
-                okY = true;
-            } catch (const EConvertError &) {
-            }
+            const std::optional<TDecimal> nx = TextToDecimal(x);
+            const std::optional<TDecimal> ny = nx ? TextToDecimal(y) : std::nullopt;
             int cmp;
-            if (okX && okY)
-                cmp = nx < ny ? -1 : (nx > ny ? 1 : 0);
+            if (nx && ny)
+                cmp = *nx < *ny ? -1 : (*ny < *nx ? 1 : 0);
             else
                 cmp = QString::localeAwareCompare(x, y);
             return AAscending ? cmp < 0 : cmp > 0;
@@ -360,7 +353,7 @@ public:
             if (text.trimmed().isEmpty())
                 n->Clear();
             else
-                n->SetValue(TextToFloatDef(text, 0));
+                n->SetDecimal(TextToDecimalDef(text, TDecimal()));
             n->setText(n->EditText());
         } else if (auto *d = qobject_cast<TDateEdit *>(editor)) {
             d->SetDate(QDate::fromString(text, ShortDateFormat()));
@@ -396,7 +389,7 @@ public:
     QString NumberText(int ACol, const QString &ATyped) const {
         if (ATyped.trimmed().isEmpty())
             return QString();
-        const double v = TextToFloatDef(ATyped, 0);
+        const TDecimal v = TextToDecimalDef(ATyped, TDecimal());
         const QString &fmt = fGrid->fModel->fColumns[size_t(ACol)].Format;
         return fmt.isEmpty() ? FloatToStr(v) : FormatFloat(fmt, v);
     }

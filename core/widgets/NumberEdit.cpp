@@ -87,20 +87,23 @@ void TNumberEdit::SetAllowNegative(bool AAllow) {
     fAllowNegative = AAllow;
 }
 
-void TNumberEdit::SetValue(double AValue) {
-    if (fDecimalPlaces >= 0)
-        AValue = RoundHalfAwayFromZero(AValue, fDecimalPlaces);
-    const bool changed = fEmpty || AValue != fValue;
-    fValue = AValue;
+void TNumberEdit::SetDecimal(const TDecimal &AValue) {
+    const TDecimal value = fDecimalPlaces >= 0 ? AValue.Rounded(fDecimalPlaces) : AValue;
+    const bool changed = fEmpty || value != fValue;
+    fValue = value;
     fEmpty = false;
     ShowValue();
     if (changed)
         emit ValueChanged(fValue);
 }
 
+void TNumberEdit::SetValue(double AValue) {
+    SetDecimal(TDecimal::FromDouble(AValue).value_or(TDecimal()));
+}
+
 void TNumberEdit::Clear() {
-    const bool changed = !fEmpty || fValue != 0;
-    fValue = 0;
+    const bool changed = !fEmpty || !fValue.IsZero();
+    fValue = TDecimal();
     fEmpty = true;
     ShowValue();
     if (changed)
@@ -118,14 +121,14 @@ QString TNumberEdit::EditText() const {
         return QString();
     if (fDecimalPlaces == 0)
         return FormatFloat(QStringLiteral("0"), fValue);
-    return FloatToStr(fValue);
+    return FloatToStr(fValue.Normalised());
 }
 
 void TNumberEdit::UserEdited(const QString &AText) {
     const bool wasEmpty = fEmpty;
-    const double old = fValue;
+    const TDecimal old = fValue;
     fEmpty = AText.trimmed().isEmpty();
-    fValue = fEmpty ? 0 : TextToFloatDef(AText, 0);
+    fValue = fEmpty ? TDecimal() : TextToDecimalDef(AText, TDecimal());
     if (wasEmpty != fEmpty || old != fValue)
         emit ValueChanged(fValue);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/text/Decimal.h"
+
 #include <QLineEdit>
 #include <QString>
 
@@ -6,7 +8,8 @@
 // the user types a plain number with the regional decimal separator (thousand
 // separators are allowed and ignored); without the focus it shows the value in
 // its display format ("0,.#0", "#" ...; see FormatFloat). An empty edit has the
-// value 0 and shows nothing.
+// value 0 and shows nothing. The value is an exact decimal, every digit the
+// user typed or the record held (rounded to DecimalPlaces when they are set).
 class TNumberEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -21,7 +24,11 @@ public:
     bool AllowNegative() const { return fAllowNegative; }
     void SetAllowNegative(bool AAllow);
 
-    double Value() const { return fValue; }
+    const TDecimal &Decimal() const { return fValue; }
+    void SetDecimal(const TDecimal &AValue);
+    // The value as a double, for what is no amount (a count, a width); and a
+    // double read to its 15 significant digits.
+    double Value() const { return fValue.ToDouble(); }
     void SetValue(double AValue);
     bool IsEmpty() const { return fEmpty; }
     void Clear();
@@ -31,7 +38,7 @@ public:
     QString EditText() const;
 
 signals:
-    void ValueChanged(double AValue);
+    void ValueChanged(const TDecimal &AValue);
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
@@ -44,6 +51,6 @@ private:
     QString fDisplayFormat;
     int fDecimalPlaces = -1;
     bool fAllowNegative = true;
-    double fValue = 0;
+    TDecimal fValue;
     bool fEmpty = true;
 };

@@ -3,6 +3,7 @@
 #include "core/db/Registration.h"
 #include "devices/db/BarkodBasimDatabase.h"
 #include "devices/db/BarkodEtiketDatabase.h"
+#include "devices/db/BarkodSubeDatabase.h"
 #include "devices/db/ImportDatabase.h"
 #include "devices/db/TeraziDatabase.h"
 #include "stock/db/StockDatabase.h"
@@ -16,4 +17,5 @@ void RegisterDevicesDatabase() {
     RegisterTeraziDatabase();
     RegisterImportDatabase();
     RegisterBarkodBasimDatabase();
+    RegisterBarkodSubeDatabase();
 }

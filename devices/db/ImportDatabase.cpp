@@ -1,4 +1,5 @@
 #include "devices/db/ImportDatabase.h"
+#include "core/db/BulkWrite.h"
 #include "core/db/Connection.h"
 #include "core/db/DataSet.h"
 #include "core/db/Procedures.h"
@@ -87,16 +88,21 @@ void StokImport(TProcContext &ctx) {
     if (barkod.isEmpty())
         ctx.Raise(QStringLiteral("Barkod Boş Geçilemez.!"));
     // A whole file goes through one transaction of the caller's: the names'
-    // search index is caught up once at its end.
-    if (!ctx.OwnTransaction)
+    // search index is caught up once at its end, the price history is
+    // written a hundred rows at a time, and the planner learns the tables
+    // anew.
+    if (!ctx.OwnTransaction) {
         DeferTextSearches(conn, QStringLiteral("TBL_STOK_MAIN"));
-    const double fiyat = ctx.Float(QStringLiteral("@FIYAT"));
+        DeferInserts(conn, QStringLiteral("TBL_STOK_FIYAT_LOG"));
+        AnalyzeAtCommit(conn, QStringLiteral("TBL_STOK_MAIN"));
+        AnalyzeAtCommit(conn, QStringLiteral("TBL_STOK_BARKOD"));
+    }
+    const TDecimal fiyat = ctx.Decimal(QStringLiteral("@FIYAT")).Rounded(6);
     std::vector<std::pair<QString, QVariant>> values{
         {QStringLiteral("STOKADI"), ctx.Str(QStringLiteral("@STOKADI")).trimmed()},
         {QStringLiteral("PLUNO"), ctx.Param(QStringLiteral("@PLUNO"))},
         {QStringLiteral("DEPTNO"), ctx.Param(QStringLiteral("@DEPTNO"))},
-        {QStringLiteral("FIYAT"),
-         QVariant::fromValue(TDecimal::FromDouble(fiyat).value_or(TDecimal()).Rounded(6))}};
+        {QStringLiteral("FIYAT"), QVariant::fromValue(fiyat)}};
     // 0 is also what a file without the VAT field brings (the default
     // layout): it leaves the stock's VAT as it is, instead of setting every
     // stock to a 0% rate the company may have defined.
@@ -184,8 +190,10 @@ void CariImport(TProcContext &ctx) {
     const QString kod = ctx.Str(QStringLiteral("@CARIKODU")).trimmed();
     if (kod.isEmpty())
         ctx.Raise(QStringLiteral("Cari Kodu Boş Geçilemez.!"));
-    if (!ctx.OwnTransaction)
+    if (!ctx.OwnTransaction) {
         DeferTextSearches(conn, QStringLiteral("TBL_CARI_MAIN"));
+        AnalyzeAtCommit(conn, QStringLiteral("TBL_CARI_MAIN"));
+    }
     const QVariant id = FirstId(
         conn, QStringLiteral("SELECT ID FROM TBL_CARI_MAIN WHERE CARIKODU = ?") + conn.ForUpdate(),
         {kod});
@@ -196,7 +204,7 @@ void CariImport(TProcContext &ctx) {
     for (const char *name : {"@CARIADI", "@ADRES", "@IL", "@ILCE", "@VERGIDAIRESI", "@VERGINO"})
         sp.ParamByName(QLatin1String(name)) = ctx.Str(QLatin1String(name)).trimmed();
     for (const char *name : {"@RISKLIMITI", "@KREDILIMITI", "@INDIRIM"})
-        sp.ParamByName(QLatin1String(name)) = ctx.Float(QLatin1String(name));
+        sp.ParamByName(QLatin1String(name)) = QVariant::fromValue(ctx.Decimal(QLatin1String(name)));
     if (id.isNull()) {
         sp.ParamByName(QStringLiteral("@CARIKODU")) = kod;
         sp.ParamByName(QStringLiteral("@GRUPID")) =
@@ -227,7 +235,7 @@ void RegisterImportDatabase() {
                  {ProcParams::P("@PLUNO", P::Integer), ProcParams::P("@BARKOD", P::String),
                   ProcParams::P("@STOKADI", P::String), ProcParams::P("@KDV", P::Integer, 0),
                   ProcParams::P("@DEPTNO", P::Integer, 0), ProcParams::P("@BIRIM", P::String),
-                  ProcParams::P("@FIYAT", P::Float, 0.0)},
+                  ProcParams::P("@FIYAT", P::Decimal, 0)},
                  StokImport});
     // A stock is not made nameless from a line, whichever database it is on.
     RequireValues(cat, QStringLiteral("SP_STOK_MAIN_IMPORT"),
@@ -237,7 +245,7 @@ void RegisterImportDatabase() {
         {ProcParams::P("@CARIKODU", P::String), ProcParams::P("@CARIADI", P::String),
          ProcParams::P("@ADRES", P::String), ProcParams::P("@IL", P::String),
          ProcParams::P("@ILCE", P::String), ProcParams::P("@VERGIDAIRESI", P::String),
-         ProcParams::P("@VERGINO", P::String), ProcParams::P("@RISKLIMITI", P::Float, 0.0),
-         ProcParams::P("@KREDILIMITI", P::Float, 0.0), ProcParams::P("@INDIRIM", P::Float, 0.0)},
+         ProcParams::P("@VERGINO", P::String), ProcParams::P("@RISKLIMITI", P::Decimal, 0),
+         ProcParams::P("@KREDILIMITI", P::Decimal, 0), ProcParams::P("@INDIRIM", P::Decimal, 0)},
         CariImport});
 }

@@ -1,4 +1,5 @@
 #include "devices/db/TeraziDatabase.h"
+#include "core/db/IdList.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
@@ -25,14 +26,7 @@ void CheckProcedureName(const TProcContext &ctx) {
 }
 
 std::vector<QVariant> SplitIds(const QString &AText) {
-    std::vector<QVariant> ids;
-    for (const QString &part : AText.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 id = part.trimmed().toLongLong(&ok);
-        if (ok)
-            ids.push_back(id);
-    }
-    return ids;
+    return IdValues(SplitIdList(AText, QString()));
 }
 
 void PluFile(TProcContext &ctx) {

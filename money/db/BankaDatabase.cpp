@@ -2,6 +2,7 @@
 #include "core/db/Connection.h"
 #include "core/db/CoreDatabase.h"
 #include "core/db/DbError.h"
+#include "core/db/IdList.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/RowReader.h"

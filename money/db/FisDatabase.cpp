@@ -1,6 +1,7 @@
 #include "money/db/FisDatabase.h"
 #include "accounts/db/CariHareketDatabase.h"
 #include "core/db/Connection.h"
+#include "core/db/HareketTip.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
@@ -129,7 +130,7 @@ void RegisterInserts(const TFisKind &AKind, TProcCatalogue &ACat) {
         }});
 
     // A line posts its account's movement in the voucher's save transaction:
-    // a payment (11, 13) is a debit of the account, a collection (12, 14) a
+    // a payment (cash or bank) is a debit of the account, a collection a
     // credit, under the voucher's code and date.
     ACat.Register(TProcDef{
         QStringLiteral("SP_%1_DETAY_INSERT").arg(AKind.Stem),
@@ -191,16 +192,16 @@ const std::vector<TFisKind> &Kinds() {
         {QStringLiteral("KASA_FIS"),
          QStringLiteral("KASAID"),
          QStringLiteral("TBL_KASA_MAIN"),
-         11,
-         12,
+         HareketTip::KasaOdeme,
+         HareketTip::KasaTahsilat,
          QStringLiteral("Kasa Fişi"),
          {},
          {QStringLiteral("KASAHAREKETID")}},
         {QStringLiteral("BANKA_FIS"),
          QStringLiteral("BANKAID"),
          QStringLiteral("TBL_BANKA_MAIN"),
-         13,
-         14,
+         HareketTip::BankaOdeme,
+         HareketTip::BankaTahsilat,
          QStringLiteral("Banka Fişi"),
          {C{QStringLiteral("TAKSITSAYISI"), T::Integer, 0, false, 0},
           DecimalColumn(QStringLiteral("KOMISYONORANI"), 21, 6, false, 0),

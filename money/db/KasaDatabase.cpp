@@ -1,12 +1,12 @@
 #include "money/db/KasaDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/CoreDatabase.h"
+#include "core/db/OptionalJoin.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/RowReader.h"
 #include "core/db/Schema.h"
 #include "money/db/ParaHareketDatabase.h"
-#include "stock/db/StokKartSql.h"
 
 namespace {
 using C = TColumnDef;
@@ -39,7 +39,7 @@ void TipListBody(TProcContext &ctx) {
 }
 
 QString KasaSelect() {
-    using namespace StokKartSql;
+    using namespace OptionalJoin;
     const QString sube = QStringLiteral("TBL_SUBE_MAIN");
     return QStringLiteral("SELECT X.*, D.DEPOKODU, D.DEPOADI, D.SUBEID, ") +
            ColumnOf(sube, QStringLiteral("SB"), QStringLiteral("SUBEKODU"),

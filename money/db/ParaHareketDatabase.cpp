@@ -1,6 +1,7 @@
 #include "money/db/ParaHareketDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/IdList.h"
 #include "core/db/Procedures.h"
 #include "core/db/RowReader.h"
 #include "core/db/Schema.h"
@@ -17,66 +18,32 @@ QVariant Dec(const TDecimal &AValue) {
     return QVariant::fromValue(AValue);
 }
 
-TDecimal EffectOf(const TParaHesapTables &AT, const TDecimal &ABorc, const TDecimal &AAlacak) {
-    return AT.CreditIncreases ? AAlacak - ABorc : ABorc - AAlacak;
-}
-
-// The balance is moved in the statement itself, holder by holder in the
-// order of their IDs: two workstations posting to the same holders wait for
-// each other instead of deadlocking, and neither loses what the other added.
-void MoveBalances(TConnection &AConn, const TParaHesapTables &AT,
-                  const std::map<qint64, TDecimal> &ADeltas) {
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 = DECIMAL_SUB(%2, ?) WHERE ID = ?")
-                            .arg(AT.Holder, AT.BalanceColumn);
-    for (const auto &[id, delta] : ADeltas) {
-        if (delta.IsZero())
-            continue;
-        AConn.Exec(sql, {Dec(-delta), id}).finish();
-    }
-}
-
 // Only what this statement removed is undone, so two workstations deleting
 // the same document undo its effect once.
 int DeleteWhere(TConnection &AConn, TParaHesap AKind, const QString &AWhere,
                 const std::vector<QVariant> &ABinds) {
-    const TParaHesapTables &t = ParaHesapTables(AKind);
     TTransactionScope scope(AConn);
-    QSqlQuery &q = AConn.Exec(QStringLiteral("DELETE FROM %1 WHERE %2 RETURNING %3, BORC, ALACAK")
-                                  .arg(t.Movements, AWhere, t.HolderColumn),
-                              ABinds);
-    std::map<qint64, TDecimal> undo;
-    int n = 0;
-    while (q.next()) {
-        ++n;
-        undo[q.value(0).toLongLong()] -=
-            EffectOf(t, TField(q.value(1)).AsDecimal(), TField(q.value(2)).AsDecimal());
-    }
-    q.finish();
-    MoveBalances(AConn, t, undo);
+    TBalanceMoves moves;
+    const int n = moves.DeleteMovements(AConn, ParaHesapTables(AKind), AWhere, ABinds);
+    moves.Apply(AConn);
     scope.Commit();
     return n;
 }
 } // namespace
 
 const TParaHesapTables &ParaHesapTables(TParaHesap AKind) {
-    static const TParaHesapTables kasa{QStringLiteral("TBL_KASA_HAREKET"),
-                                       QStringLiteral("KASAID"),
-                                       QStringLiteral("TBL_KASA_MAIN"),
-                                       QStringLiteral("BAKIYE"),
-                                       false,
+    static const TParaHesapTables kasa{{QStringLiteral("TBL_KASA_HAREKET"),
+                                        QStringLiteral("KASAID"), QStringLiteral("TBL_KASA_MAIN"),
+                                        QStringLiteral("BAKIYE"), false},
                                        QStringLiteral("Kasa Hareketi")};
-    static const TParaHesapTables banka{QStringLiteral("TBL_BANKA_HAREKET"),
-                                        QStringLiteral("BANKAID"),
-                                        QStringLiteral("TBL_BANKA_MAIN"),
-                                        QStringLiteral("BAKIYE"),
-                                        false,
-                                        QStringLiteral("Banka Hareketi")};
-    static const TParaHesapTables kart{QStringLiteral("TBL_BANKA_KREDI_KART_HAREKET"),
-                                       QStringLiteral("KREDIKARTID"),
-                                       QStringLiteral("TBL_BANKA_KREDI_KART"),
-                                       QStringLiteral("KULLANILANLIMIT"),
-                                       true,
-                                       QStringLiteral("Kredi Kartı Hareketi")};
+    static const TParaHesapTables banka{
+        {QStringLiteral("TBL_BANKA_HAREKET"), QStringLiteral("BANKAID"),
+         QStringLiteral("TBL_BANKA_MAIN"), QStringLiteral("BAKIYE"), false},
+        QStringLiteral("Banka Hareketi")};
+    static const TParaHesapTables kart{
+        {QStringLiteral("TBL_BANKA_KREDI_KART_HAREKET"), QStringLiteral("KREDIKARTID"),
+         QStringLiteral("TBL_BANKA_KREDI_KART"), QStringLiteral("KULLANILANLIMIT"), true},
+        QStringLiteral("Kredi Kartı Hareketi")};
     switch (AKind) {
     case TParaHesap::Kasa:
         return kasa;
@@ -120,14 +87,13 @@ void DeclareParaHareket(TParaHesap AKind) {
             {t.Movements, QLatin1String(column), QLatin1String(target), false, t.UsedBy});
 }
 
-std::vector<qint64> PostParaHareket(TConnection &AConn, TParaHesap AKind,
-                                    const std::vector<TParaHareketRow> &ARows) {
+std::vector<qint64> WriteParaHareket(TConnection &AConn, TParaHesap AKind,
+                                     const std::vector<TParaHareketRow> &ARows,
+                                     TBalanceMoves &AMoves) {
     const TParaHesapTables &t = ParaHesapTables(AKind);
     const TTableDef &table = *TSchema::Company().Table(t.Movements);
-    TTransactionScope scope(AConn);
     std::vector<qint64> ids;
     ids.reserve(ARows.size());
-    std::map<qint64, TDecimal> deltas;
     for (const TParaHareketRow &r : ARows) {
         if (r.HesapID == 0)
             throw EDatabaseError(QStringLiteral("%1 için hesap verilmedi.").arg(t.UsedBy));
@@ -149,9 +115,17 @@ std::vector<qint64> PostParaHareket(TConnection &AConn, TParaHesap AKind,
              {QStringLiteral("CARIID"), r.CariID},
              {QStringLiteral("MASRAFMERKEZIID"), r.MasrafMerkeziID},
              {QStringLiteral("ACIKLAMA"), r.Aciklama}}));
-        deltas[r.HesapID] += EffectOf(t, r.Borc, r.Alacak);
+        AMoves.Add(t, r.HesapID, t.EffectOf(r.Borc, r.Alacak));
     }
-    MoveBalances(AConn, t, deltas);
+    return ids;
+}
+
+std::vector<qint64> PostParaHareket(TConnection &AConn, TParaHesap AKind,
+                                    const std::vector<TParaHareketRow> &ARows) {
+    TTransactionScope scope(AConn);
+    TBalanceMoves moves;
+    std::vector<qint64> ids = WriteParaHareket(AConn, AKind, ARows, moves);
+    moves.Apply(AConn);
     scope.Commit();
     return ids;
 }
@@ -171,77 +145,21 @@ int DeleteParaHareketByDetay(TConnection &AConn, TParaHesap AKind, int AHareketT
 void ReplaceParaHareket(TConnection &AConn, TParaHesap AKind, int AHareketTipID, qint64 ABelgeID,
                         const std::vector<TParaHareketRow> &ARows) {
     TTransactionScope scope(AConn);
-    DeleteParaHareketByBelge(AConn, AKind, AHareketTipID, ABelgeID);
-    PostParaHareket(AConn, AKind, ARows);
+    TBalanceMoves moves;
+    moves.DeleteMovements(AConn, ParaHesapTables(AKind),
+                          QStringLiteral("HAREKETTIPID = ? AND BELGEID = ?"),
+                          {AHareketTipID, ABelgeID});
+    WriteParaHareket(AConn, AKind, ARows, moves);
+    moves.Apply(AConn);
     scope.Commit();
 }
 
 TDecimal ParaBakiyeOfMovements(TConnection &AConn, TParaHesap AKind, qint64 AHesapID) {
-    const TParaHesapTables &t = ParaHesapTables(AKind);
-    const QString sum = t.CreditIncreases ? QStringLiteral("DECIMAL_SUB(ALACAK, BORC)")
-                                          : QStringLiteral("DECIMAL_SUB(BORC, ALACAK)");
-    QSqlQuery &q = AConn.Exec(
-        QStringLiteral("SELECT SUM(%1) FROM %2 WHERE %3 = ?").arg(sum, t.Movements, t.HolderColumn),
-        {AHesapID});
-    TDecimal total;
-    if (q.next())
-        total = TField(q.value(0)).AsDecimal();
-    q.finish();
-    return total;
+    return BalanceOfMovements(AConn, ParaHesapTables(AKind), AHesapID);
 }
 
 int RecomputeParaBakiye(TConnection &AConn, TParaHesap AKind, std::optional<qint64> AHesapID) {
-    const TParaHesapTables &t = ParaHesapTables(AKind);
-    TTransactionScope scope(AConn);
-    const QString where = AHesapID ? QStringLiteral(" WHERE ID = ?") : QString();
-    std::vector<QVariant> binds;
-    if (AHesapID)
-        binds.push_back(*AHesapID);
-    // The holders are locked first, in ID order, and their movements summed
-    // after that: a posting that committed while this waited is counted, one
-    // still running waits and then adds its movements to what is written here.
-    AConn
-        .Exec(QStringLiteral("SELECT ID FROM %1%2 ORDER BY ID").arg(t.Holder, where) +
-                  AConn.ForUpdate(),
-              binds)
-        .finish();
-    const QString sum = t.CreditIncreases ? QStringLiteral("DECIMAL_SUB(H.ALACAK, H.BORC)")
-                                          : QStringLiteral("DECIMAL_SUB(H.BORC, H.ALACAK)");
-    TDataSet rows = QueryToDataSet(
-        AConn,
-        QStringLiteral("SELECT X.ID, X.%1 AS STORED, (SELECT SUM(%2) FROM %3 H WHERE H.%4 = X.ID) "
-                       "AS MOVED FROM %5 X%6 ORDER BY X.ID")
-            .arg(t.BalanceColumn, sum, t.Movements, t.HolderColumn, t.Holder,
-                 AHesapID ? QStringLiteral(" WHERE X.ID = ?") : QString()),
-        binds);
-    int changed = 0;
-    for (int i = 0; i < rows.RecordCount(); ++i) {
-        const TDecimal stored = rows.Value(i, QStringLiteral("STORED")).AsDecimal();
-        const TDecimal moved = rows.Value(i, QStringLiteral("MOVED")).AsDecimal();
-        if (stored == moved)
-            continue;
-        AConn
-            .Exec(
-                QStringLiteral("UPDATE %1 SET %2 = ? WHERE ID = ?").arg(t.Holder, t.BalanceColumn),
-                {Dec(moved), rows.Value(i, QStringLiteral("ID")).AsLargeInt()})
-            .finish();
-        ++changed;
-    }
-    scope.Commit();
-    return changed;
-}
-
-std::vector<QVariant> IdListValues(const QString &AList, const QString &AParamName) {
-    std::vector<QVariant> values;
-    for (const QString &part : AList.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 id = part.trimmed().toLongLong(&ok);
-        if (!ok)
-            throw EDatabaseError(QStringLiteral("%1 yalnızca virgülle ayrılmış sayılar alır: %2")
-                                     .arg(AParamName, part));
-        values.push_back(id);
-    }
-    return values;
+    return RecomputeStoredBalances(AConn, ParaHesapTables(AKind), AHesapID);
 }
 
 void ParaHareketReport(TProcContext &ACtx, TParaHesap AKind, const QString &ACodeColumn,
@@ -325,7 +243,7 @@ void ParaHareketReport(TProcContext &ACtx, TParaHesap AKind, const QString &ACod
         while (q.Next()) {
             const TDecimal borc = q.Decimal(5);
             const TDecimal alacak = q.Decimal(6);
-            balance += EffectOf(t, borc, alacak);
+            balance += t.EffectOf(borc, alacak);
             const QDateTime when = q.DateTime(3);
             const QVariant cariId = q.Value(9), masrafId = q.Value(10);
             if (!cariId.isNull())

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/db/StoredBalance.h"
 #include "core/text/Decimal.h"
 
 #include <QDateTime>
@@ -19,15 +20,10 @@ enum class TParaHesap {
     KrediKart // TBL_BANKA_KREDI_KART_HAREKET, KULLANILANLIMIT of TBL_BANKA_KREDI_KART
 };
 
-// The tables of one holder kind, as the posting routines and reports name them.
-struct TParaHesapTables {
-    QString Movements;     // "TBL_KASA_HAREKET"
-    QString HolderColumn;  // "KASAID"
-    QString Holder;        // "TBL_KASA_MAIN"
-    QString BalanceColumn; // "BAKIYE"
-    // A cash box or a bank account holds debit - credit; a company card has
-    // used credit - debit of its limit (a payment with the card is a credit).
-    bool CreditIncreases = false;
+// The tables of one holder kind, as the posting routines and reports name
+// them: a cash box or a bank account holds debit - credit, a company card has
+// used credit - debit of its limit (a payment with the card is a credit).
+struct TParaHesapTables : TStoredBalance {
     QString UsedBy; // what a refused delete calls the rows
 };
 const TParaHesapTables &ParaHesapTables(TParaHesap AKind);
@@ -51,6 +47,11 @@ struct TParaHareketRow {
     QString Aciklama;
 };
 
+// Writes the rows in the caller's transaction and adds their effect on the
+// holders' balances to AMoves; returns the new movement IDs in row order.
+std::vector<qint64> WriteParaHareket(TConnection &AConn, TParaHesap AKind,
+                                     const std::vector<TParaHareketRow> &ARows,
+                                     TBalanceMoves &AMoves);
 // Writes the rows and moves each holder's stored balance with them, in the
 // caller's transaction (one of its own when none is open). Returns the new
 // movement IDs in the order of the rows.
@@ -70,10 +71,6 @@ TDecimal ParaBakiyeOfMovements(TConnection &AConn, TParaHesap AKind, qint64 AHes
 // Sets the stored balance of the holder (of every holder without one) to what
 // its movements make it; returns how many holders had another value.
 int RecomputeParaBakiye(TConnection &AConn, TParaHesap AKind, std::optional<qint64> AHesapID = {});
-
-// A comma-separated list of IDs as bound values; anything but whole numbers
-// is refused with the parameter's name.
-std::vector<QVariant> IdListValues(const QString &AList, const QString &AParamName);
 
 class TProcContext;
 // Columns a holder's report adds after the shared ones, with their values

@@ -3,7 +3,9 @@
 #include "shell/db/AdminServiceDatabase.h"
 #include "shell/db/AdminToolsDatabase.h"
 #include "shell/db/LoginDatabase.h"
+#include "shell/db/MessageDatabase.h"
 #include "shell/db/OtomatikKodDatabase.h"
+#include "shell/db/PrintQueueDatabase.h"
 #include "shell/db/UserAdminDatabase.h"
 
 void RegisterShellDatabase() {
@@ -15,4 +17,6 @@ void RegisterShellDatabase() {
     RegisterAdminServiceDatabase();
     RegisterUserAdminDatabase();
     RegisterAdminToolsDatabase();
+    RegisterMessageDatabase();
+    RegisterPrintQueueDatabase();
 }

@@ -298,7 +298,7 @@ void TfrmHizliGrup::btnSaveClick() {
                     edtOzelKodID[n - 1]->text().toLongLong();
         sendId("@URETICIID", chkUretici, edtUreticiID);
         if (chkGramaj->isChecked())
-            spDo.ParamByName(QStringLiteral("@GRAMAJ")) = edtGramaj->Value();
+            spDo.ParamByName(QStringLiteral("@GRAMAJ")) = QVariant::fromValue(edtGramaj->Decimal());
         sendId("@CARIID", chkSatici, edtSaticiID);
         if (chkDetayKod->isChecked()) {
             if (cbxKDV->currentIndex() >= 0)

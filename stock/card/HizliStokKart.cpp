@@ -419,9 +419,9 @@ void TfrmHizliStokTanim::LoadStok(const QString &AID) {
     if (sp.Eof())
         edtFiyat->Clear();
     else
-        edtFiyat->SetValue(sp.FieldByName(QStringLiteral("FIYAT")).AsFloat());
+        edtFiyat->SetDecimal(sp.FieldByName(QStringLiteral("FIYAT")).AsDecimal());
     fLoadedKod = edtStokKodu->text();
-    fLoadedPrice = edtFiyat->Value();
+    fLoadedPrice = edtFiyat->Decimal();
     const QString tartili = StokFieldText(sp, "TARTILI").trimmed().toUpper();
     if (tartili.size() == 1 && kTartiliLetters.contains(tartili))
         cbxTartili->setCurrentIndex(int(kTartiliLetters.indexOf(tartili)));
@@ -433,19 +433,18 @@ void TfrmHizliStokTanim::LoadStok(const QString &AID) {
     fiyat.ParamByName(QStringLiteral("@STOKID")) = AID.trimmed().toLongLong();
     fiyat.ParamByName(QStringLiteral("@ALISSATIS")) = QStringLiteral("A");
     fiyat.Open();
-    const double alis = fiyat.Eof() ? 0 : fiyat.FieldByName(QStringLiteral("FIYAT")).AsFloat();
-    edtAlisFiyat->SetValue(alis);
+    const TDecimal alis =
+        fiyat.Eof() ? TDecimal() : fiyat.FieldByName(QStringLiteral("FIYAT")).AsDecimal();
+    edtAlisFiyat->SetDecimal(alis);
     lblKarYuzde->setText(QStringLiteral("%0"));
-    if (alis != 0)
-        lblKarYuzde->setText(
-            QStringLiteral("%") +
-            FloatToStr(RoundHalfAwayFromZero((edtFiyat->Value() - alis) / alis * 100, 2)));
+    if (const auto kar = TDecimal::Divide((edtFiyat->Decimal() - alis) * 100, alis, 2))
+        lblKarYuzde->setText(QStringLiteral("%") + FloatToStr(kar->Normalised()));
 }
 
 void TfrmHizliStokTanim::btnNewClick() {
     ImgOtoBarkod->setVisible(false);
     lblKarYuzde->clear();
-    fLoadedPrice = 0;
+    fLoadedPrice = TDecimal();
     fLoadedKod.clear();
     fPendingKod.reset();
     edtID->clear();

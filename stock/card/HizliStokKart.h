@@ -41,7 +41,7 @@ public:
     bool IsFiyat() const { return fIsFiyat; }
     // The code and the sales price as the last load left them.
     const QString &LoadedKod() const { return fLoadedKod; }
-    double LoadedPrice() const { return fLoadedPrice; }
+    const TDecimal &LoadedPrice() const { return fLoadedPrice; }
     // The ID of the stock saved last in this showing; 0 before a save.
     qint64 SavedID() const { return fSavedID; }
 
@@ -132,7 +132,7 @@ private:
     QString fStartID;
     bool fIsFiyat = false;
     QString fLoadedKod;
-    double fLoadedPrice = 0;
+    TDecimal fLoadedPrice;
     bool fKoduEdited = false;
     qint64 fSavedID = 0;
     std::unique_ptr<TOtomatikKodChoice> fPendingKod;

@@ -58,7 +58,7 @@ bool TfrmHizliStokTanim::btnSaveClick() {
     qint64 alisTipi = 0;
     try {
         alisTipi = FiyatTipID(QStringLiteral("A"));
-        if (!isNew && edtFiyat->Value() != fLoadedPrice) {
+        if (!isNew && edtFiyat->Decimal() != fLoadedPrice) {
             const QString uyari = PriceWarning();
             if (!uyari.isEmpty()) {
                 Prompt().ErrorBox(uyari);
@@ -124,7 +124,7 @@ TStokMainRecord TfrmHizliStokTanim::CardRecord(bool AIsNew) const {
     record.Set(QStringLiteral("KISAADI"),
                record.Value(QStringLiteral("STOKADI")).toString().left(20));
     record.Set(QStringLiteral("TARTILI"), cbxTartili->currentText().left(1));
-    record.Set(QStringLiteral("FIYAT"), edtFiyat->Value());
+    record.Set(QStringLiteral("FIYAT"), QVariant::fromValue(edtFiyat->Decimal()));
     record.Set(QStringLiteral("TAKSITSAYISI"), 0);
     return record;
 }
@@ -162,7 +162,7 @@ bool TfrmHizliStokTanim::SaveTransaction(bool AIsNew, qint64 AAlisFiyatTipID) {
             TStokFiyatChange change;
             change.StokID = AID;
             change.FiyatTipID = AAlisFiyatTipID;
-            change.Fiyat = edtAlisFiyat->Value();
+            change.Fiyat = edtAlisFiyat->Decimal();
             SetStokFiyat(conn, change);
         },
         [&] {

@@ -154,7 +154,7 @@ void TStokFiyatPage::FillFromRow() {
     TStoredProc &set = *DataSet();
     edtStokFiyatTipID->setText(set.FieldByName(QStringLiteral("FIYATTIPID")).AsString());
     edtStokFiyatTipi->setText(set.FieldByName(QStringLiteral("ACIKLAMA")).AsString());
-    edtStokFiyat->SetValue(set.FieldByName(QStringLiteral("FIYAT")).AsFloat());
+    edtStokFiyat->SetDecimal(set.FieldByName(QStringLiteral("FIYAT")).AsDecimal());
     edtDovizID->setText(set.FieldByName(QStringLiteral("DOVIZID")).AsString());
     edtDovizAdi->setText(set.FieldByName(QStringLiteral("DOVIZADI")).AsString());
 }
@@ -200,7 +200,7 @@ void TStokFiyatPage::SetParameters(TStoredProc &AProc) {
     const QString doviz = edtDovizID->text().trimmed();
     AProc.ParamByName(QStringLiteral("@DOVIZID")) =
         doviz.isEmpty() ? QVariant() : QVariant(doviz.toLongLong());
-    AProc.ParamByName(QStringLiteral("@FIYAT")) = edtStokFiyat->Value();
+    AProc.ParamByName(QStringLiteral("@FIYAT")) = QVariant::fromValue(edtStokFiyat->Decimal());
 }
 
 void TStokFiyatPage::edtStokFiyatTipiLookup() {

@@ -15,10 +15,9 @@
 #include <QLineEdit>
 
 namespace StokKartIliski {
-bool SumWithinMainPrice(double AOthersSum, double APrice, double AMainPrice) {
-    const double total = RoundHalfAwayFromZero(AOthersSum + APrice, 4);
-    const double main = RoundHalfAwayFromZero(AMainPrice, 4);
-    return !(total > main);
+bool SumWithinMainPrice(const TDecimal &AOthersSum, const TDecimal &APrice,
+                        const TDecimal &AMainPrice) {
+    return !((AOthersSum + APrice).Rounded(4) > AMainPrice.Rounded(4));
 }
 } // namespace StokKartIliski
 
@@ -139,9 +138,9 @@ void TStokIliskiPage::FillFromRow() {
     edtIliskiStokID->setText(set.FieldByName(QStringLiteral("ILISKILISTOKID")).AsString());
     edtIliskiStokKodu->setText(set.FieldByName(QStringLiteral("ILISKILISTOKKODU")).AsString());
     edtIliskiStokAdi->setText(set.FieldByName(QStringLiteral("ILISKILISTOKADI")).AsString());
-    edtIliskiMiktar->SetValue(set.FieldByName(QStringLiteral("MIKTAR")).AsFloat());
-    edtIliskiAnaFiyat->SetValue(set.FieldByName(QStringLiteral("ANAMALFIYATI")).AsFloat());
-    edtIliskiFiyat->SetValue(set.FieldByName(QStringLiteral("FIYAT")).AsFloat());
+    edtIliskiMiktar->SetDecimal(set.FieldByName(QStringLiteral("MIKTAR")).AsDecimal());
+    edtIliskiAnaFiyat->SetDecimal(set.FieldByName(QStringLiteral("ANAMALFIYATI")).AsDecimal());
+    edtIliskiFiyat->SetDecimal(set.FieldByName(QStringLiteral("FIYAT")).AsDecimal());
 }
 
 bool TStokIliskiPage::CheckPage() {
@@ -154,7 +153,7 @@ bool TStokIliskiPage::CheckPage() {
         return Refuse(QStringLiteral("Stok Fiyatı Sıfırdan Farklı Olmalıdır.!"));
     if (!(edtIliskiMiktar->Value() > 0))
         return Refuse(QStringLiteral("Miktar Sıfırdan Farklı Olmalıdır.!"));
-    double others = 0;
+    TDecimal others;
     try {
         TQuery q(&Connection());
         q.SetSQL(QStringLiteral("SELECT COALESCE(SUM(FIYAT), 0) AS TOPLAM FROM TBL_STOK_ILISKI "
@@ -162,12 +161,12 @@ bool TStokIliskiPage::CheckPage() {
         q.AddValue(Card().StokID().toLongLong());
         q.AddValue(related.toLongLong());
         q.Open();
-        others = q.Eof() ? 0 : q.FieldByName(QStringLiteral("TOPLAM")).AsFloat();
+        others = q.Eof() ? TDecimal() : q.FieldByName(QStringLiteral("TOPLAM")).AsDecimal();
     } catch (const EDatabaseError &e) {
         return Refuse(e.Message);
     }
-    if (!StokKartIliski::SumWithinMainPrice(others, edtIliskiFiyat->Value(),
-                                            edtIliskiAnaFiyat->Value()))
+    if (!StokKartIliski::SumWithinMainPrice(others, edtIliskiFiyat->Decimal(),
+                                            edtIliskiAnaFiyat->Decimal()))
         return Refuse(
             QStringLiteral("İlişkili Stok Fiyat Toplamı Ana Stok Fiyatının Üstünde Olamaz.!"));
     return true;
@@ -176,9 +175,10 @@ bool TStokIliskiPage::CheckPage() {
 void TStokIliskiPage::SetParameters(TStoredProc &AProc) {
     AProc.ParamByName(QStringLiteral("@ILISKILISTOKID")) =
         edtIliskiStokID->text().trimmed().toLongLong();
-    AProc.ParamByName(QStringLiteral("@MIKTAR")) = edtIliskiMiktar->Value();
-    AProc.ParamByName(QStringLiteral("@ANAMALFIYATI")) = edtIliskiAnaFiyat->Value();
-    AProc.ParamByName(QStringLiteral("@FIYAT")) = edtIliskiFiyat->Value();
+    AProc.ParamByName(QStringLiteral("@MIKTAR")) = QVariant::fromValue(edtIliskiMiktar->Decimal());
+    AProc.ParamByName(QStringLiteral("@ANAMALFIYATI")) =
+        QVariant::fromValue(edtIliskiAnaFiyat->Decimal());
+    AProc.ParamByName(QStringLiteral("@FIYAT")) = QVariant::fromValue(edtIliskiFiyat->Decimal());
 }
 
 void TStokIliskiPage::edtIliskiStokKoduLookup() {

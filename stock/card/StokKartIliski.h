@@ -9,7 +9,8 @@ namespace StokKartIliski {
 // The sum rule of a related stock's price: the other related rows' prices
 // plus this one, rounded to four decimals, may reach the main price but not
 // exceed it (also rounded to four decimals).
-bool SumWithinMainPrice(double AOthersSum, double APrice, double AMainPrice);
+bool SumWithinMainPrice(const TDecimal &AOthersSum, const TDecimal &APrice,
+                        const TDecimal &AMainPrice);
 } // namespace StokKartIliski
 
 // "İlişkili Stoklar": the stocks the loaded main stock is made of, each with a

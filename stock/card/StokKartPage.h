@@ -11,7 +11,7 @@ class TConnection;
 struct TStokKartUnit {
     QString ID;
     QString Name;
-    double Multiplier = 1; // of unit 1
+    TDecimal Multiplier = 1; // of unit 1
 };
 
 // A row chosen in a list that a page opens: its ID, the text shown in the
@@ -29,7 +29,7 @@ public:
     virtual QString StokKodu() const = 0;
     virtual QString StokAdi() const = 0;
     // "Stok Fiyatı" as the general page holds it now.
-    virtual double MainPrice() const = 0;
+    virtual TDecimal MainPrice() const = 0;
     // Units 1 to 3 of the general page, the ones that are set, in order.
     virtual std::vector<TStokKartUnit> Units() const = 0;
     // The pages' rows belong to the stock; SaveProlog is the ISSAVESTOK

@@ -137,7 +137,7 @@ void TStokBarkodPage::FillFromRow() {
     edtBarkodTipi->setText(set.FieldByName(QStringLiteral("TIPADI")).AsString());
     edtBarkodBirimID->setText(set.FieldByName(QStringLiteral("BIRIMID")).AsString());
     edtBarkodBirim->setText(set.FieldByName(QStringLiteral("BIRIM")).AsString());
-    edtBarkodMiktar->SetValue(set.FieldByName(QStringLiteral("BARKODMIKTAR")).AsFloat());
+    edtBarkodMiktar->SetDecimal(set.FieldByName(QStringLiteral("BARKODMIKTAR")).AsDecimal());
 }
 
 bool TStokBarkodPage::CheckPage() {
@@ -156,7 +156,8 @@ void TStokBarkodPage::SetParameters(TStoredProc &ASp) {
     ASp.ParamByName(QStringLiteral("@BARKOD")) = edtBarkod->text();
     ASp.ParamByName(QStringLiteral("@BARKODTIPID")) = edtBarkodTipID->text().trimmed().toLongLong();
     ASp.ParamByName(QStringLiteral("@BIRIMID")) = edtBarkodBirimID->text().trimmed().toLongLong();
-    ASp.ParamByName(QStringLiteral("@BARKODMIKTAR")) = edtBarkodMiktar->Value();
+    ASp.ParamByName(QStringLiteral("@BARKODMIKTAR")) =
+        QVariant::fromValue(edtBarkodMiktar->Decimal());
 }
 
 QWidget *TStokBarkodPage::FirstField() const {

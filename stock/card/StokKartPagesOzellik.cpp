@@ -87,7 +87,7 @@ void TStokOzellikPage::ClearPage() {
 void TStokOzellikPage::FillFromRow() {
     TStoredProc &set = *DataSet();
     edtOzellikAciklama->setText(set.FieldByName(QStringLiteral("ACIKLAMA")).AsString());
-    edtOzellikFiyat->SetValue(set.FieldByName(QStringLiteral("FIYAT")).AsFloat());
+    edtOzellikFiyat->SetDecimal(set.FieldByName(QStringLiteral("FIYAT")).AsDecimal());
 }
 
 bool TStokOzellikPage::CheckPage() {
@@ -100,7 +100,7 @@ bool TStokOzellikPage::CheckPage() {
 
 void TStokOzellikPage::SetParameters(TStoredProc &ASp) {
     ASp.ParamByName(QStringLiteral("@ACIKLAMA")) = edtOzellikAciklama->text();
-    ASp.ParamByName(QStringLiteral("@FIYAT")) = edtOzellikFiyat->Value();
+    ASp.ParamByName(QStringLiteral("@FIYAT")) = QVariant::fromValue(edtOzellikFiyat->Decimal());
 }
 
 QWidget *TStokOzellikPage::FirstField() const {

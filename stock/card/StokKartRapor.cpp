@@ -1,6 +1,7 @@
 #include "stock/card/StokKartRapor.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/HareketTip.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormRouter.h"
 #include "core/hooks/Hooks.h"
@@ -180,7 +181,8 @@ void ShowTotalsIn(const TStokDonemToplam &AToplam, QLineEdit *AGiren, QLineEdit 
 void ShowInvoiceCostItem(QAction *AItem, TReportGridView *AView) {
     const int row = AView->FocusedRow();
     AItem->setVisible(row >= 0 &&
-                      AView->Model()->Value(row, QStringLiteral("HAREKETTIPID")).toInt() == 1);
+                      AView->Model()->Value(row, QStringLiteral("HAREKETTIPID")).toInt() ==
+                          HareketTip::AlisFaturasi);
 }
 
 // A report row's document through the router.

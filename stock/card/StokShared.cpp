@@ -1,12 +1,12 @@
 #include "stock/card/StokShared.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/OptionalJoin.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 #include "stock/card/StokTanimWeb.h"
-#include "stock/db/StokKartSql.h"
 
 #include <QStringList>
 
@@ -37,7 +37,7 @@ std::optional<qint64> StokIDByKodOrBarkod(TConnection &AConn, const QString &AKo
 }
 
 QString DetayKodID(TConnection &AConn, const QString &ADetayNo) {
-    if (!StokKartSql::HasTable(QStringLiteral("TBL_MUHASEBE_DETAY_KOD")))
+    if (!OptionalJoin::HasTable(QStringLiteral("TBL_MUHASEBE_DETAY_KOD")))
         return QString();
     TQuery q(&AConn);
     q.SetSQL(QStringLiteral("SELECT ID FROM TBL_MUHASEBE_DETAY_KOD WHERE DETAYNO = :NO"));

@@ -66,11 +66,11 @@ QString ReyonText(const QString &AID, const QString &AName) {
 
 // The number a column holds, 0 when empty. Read as a number, not as text: a
 // value's text carries "." as its decimal point whatever the regional format.
-double FieldFloat(TStoredProc &ASp, const char *AName) {
+TDecimal FieldDecimal(TStoredProc &ASp, const char *AName) {
     const QString name = QLatin1String(AName);
     if (!ASp.Data().HasField(name) || ASp.FieldByName(name).IsNull())
-        return 0;
-    return ASp.FieldByName(name).AsFloat();
+        return TDecimal();
+    return ASp.FieldByName(name).AsDecimal();
 }
 } // namespace
 
@@ -435,8 +435,8 @@ QString TfrmStokTanim::StokAdi() const {
     return edtStokAdi->text();
 }
 
-double TfrmStokTanim::MainPrice() const {
-    return edtFiyat->Value();
+TDecimal TfrmStokTanim::MainPrice() const {
+    return edtFiyat->Decimal();
 }
 
 std::vector<TStokKartUnit> TfrmStokTanim::Units() const {
@@ -445,10 +445,10 @@ std::vector<TStokKartUnit> TfrmStokTanim::Units() const {
         units.push_back({edtBirimID->text().trimmed(), edtBirim->text(), 1});
     if (!edtBirimID2->text().trimmed().isEmpty())
         units.push_back(
-            {edtBirimID2->text().trimmed(), edtBirim2->text(), edtBirimCarpan2->Value()});
+            {edtBirimID2->text().trimmed(), edtBirim2->text(), edtBirimCarpan2->Decimal()});
     if (!edtBirimID3->text().trimmed().isEmpty())
         units.push_back(
-            {edtBirimID3->text().trimmed(), edtBirim3->text(), edtBirimCarpan3->Value()});
+            {edtBirimID3->text().trimmed(), edtBirim3->text(), edtBirimCarpan3->Decimal()});
     return units;
 }
 
@@ -597,7 +597,7 @@ void TfrmStokTanim::Clear() {
 }
 
 void TfrmStokTanim::ClearGenel() {
-    fLoadedPrice = 0;
+    fLoadedPrice = TDecimal();
     edtID->clear();
     fOncekiKod.clear();
     fPendingKod.reset();
@@ -686,7 +686,7 @@ void TfrmStokTanim::FillGenel() {
         if (!StokFieldText(sp, AName).isEmpty()) {
             AEdit->setText(StokFieldText(sp, AName));
             AIDEdit->setText(StokFieldText(sp, AID));
-            ACarpanEdit->SetValue(FieldFloat(sp, ACarpan));
+            ACarpanEdit->SetDecimal(FieldDecimal(sp, ACarpan));
         } else {
             AEdit->clear();
             AIDEdit->clear();
@@ -698,10 +698,10 @@ void TfrmStokTanim::FillGenel() {
     edtReyonAdi->setText(ReyonText(StokFieldText(sp, "REYONID"), StokFieldText(sp, "REYONADI")));
     const int gramajTipi = StokFieldText(sp, "GRAMAJTIPI").toInt();
     cbxGramajTipi->setCurrentIndex(gramajTipi == 1 ? 1 : 0);
-    edtMasrafYuzde->SetValue(double(qRound64(FieldFloat(sp, "MASRAFYUZDE"))));
+    edtMasrafYuzde->SetDecimal(FieldDecimal(sp, "MASRAFYUZDE").Rounded(0));
     edtPluNo->setValue(StokFieldText(sp, "PLUNO").toInt());
     fPluBefore = edtPluNo->value();
-    fLoadedPrice = edtFiyat->Value();
+    fLoadedPrice = edtFiyat->Decimal();
     const QString resim = StokFieldText(sp, "RESIM");
     // A file that does not load shows nothing and says nothing: the path
     // stays in the caption.
@@ -712,7 +712,7 @@ void TfrmStokTanim::FillGenel() {
                                      : calisma == QLatin1String("D") ? 2
                                                                      : 0);
     PaintRenk(StokFieldText(sp, "RENK"));
-    edtBakiye->setText(FormatFloat(kQuantityFormat, FieldFloat(sp, "BAKIYE")));
+    edtBakiye->setText(FormatFloat(kQuantityFormat, FieldDecimal(sp, "BAKIYE")));
     lblInfo->setText(QStringLiteral("     STOK KODU : ") + edtStokKodu->text() +
                      QStringLiteral("      STOK ADI : ") + edtStokAdi->text());
 }
@@ -723,7 +723,7 @@ void TfrmStokTanim::LoadBilgi(const QString &AID) {
     spDo->ParamByName(QStringLiteral("@STOKID")) = AID.toLongLong();
     spDo->Open();
     auto quantity = [this](const char *AName) {
-        return FormatFloat(kQuantityFormat, spDo->Eof() ? 0 : FieldFloat(*spDo, AName));
+        return FormatFloat(kQuantityFormat, spDo->Eof() ? TDecimal() : FieldDecimal(*spDo, AName));
     };
     edtSonAlisTarihi->setText(spDo->Eof() ? QString() : StokFieldText(*spDo, "SONALISTARIHI"));
     edtSonSatisTarihi->setText(spDo->Eof() ? QString() : StokFieldText(*spDo, "SONSATISTARIHI"));
@@ -737,7 +737,7 @@ void TfrmStokTanim::LoadBilgi(const QString &AID) {
     spDo->ParamByName(QStringLiteral("@STOKID")) = AID.toLongLong();
     spDo->ParamByName(QStringLiteral("@ISKDVDAHIL")) = true;
     spDo->Open();
-    const double maliyet = spDo->Eof() ? 0 : FieldFloat(*spDo, "MALIYETFIYATI");
+    const TDecimal maliyet = spDo->Eof() ? TDecimal() : FieldDecimal(*spDo, "MALIYETFIYATI");
     spDo->Close();
     edtSonAlisMaliyeti->setText(FormatFloat(kCostFormat, maliyet));
 }

@@ -33,7 +33,7 @@ public:
     QString StokID() const override;
     QString StokKodu() const override;
     QString StokAdi() const override;
-    double MainPrice() const override;
+    TDecimal MainPrice() const override;
     std::vector<TStokKartUnit> Units() const override;
     bool IsActivePage(const QWidget *APage) const override;
     bool SaveProlog() override;
@@ -76,7 +76,7 @@ public:
     // The save of the general page after the prologue; false: nothing written.
     bool SaveGenel();
     // The main price as the last load left it.
-    double LoadedPrice() const { return fLoadedPrice; }
+    const TDecimal &LoadedPrice() const { return fLoadedPrice; }
     bool CopyAsNew() const { return fCopyAsNew; }
     const TStokKartSheets &Sheets() const { return fSheets; }
 
@@ -210,7 +210,7 @@ private:
     QString PriceWarning();
 
     TStokKartSheets fSheets;
-    double fLoadedPrice = 0;
+    TDecimal fLoadedPrice;
     bool fCopyAsNew = false;
     bool fKoduEdited = false;
     int fPageIndex = 0;

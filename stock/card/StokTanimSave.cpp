@@ -93,13 +93,13 @@ TStokMainRecord TfrmStokTanim::GenelRecord() const {
                     const TNumberEdit *ACarpanEdit) {
         if (Chosen(AIDEdit) && Positive(ACarpanEdit)) {
             record.Set(QLatin1String(AID), AIDEdit->text().trimmed().toLongLong());
-            record.Set(QLatin1String(ACarpan), ACarpanEdit->Value());
+            record.Set(QLatin1String(ACarpan), QVariant::fromValue(ACarpanEdit->Decimal()));
         }
     };
     unit("BIRIMID2", "BIRIMCARPAN2", edtBirimID2, edtBirimCarpan2);
     unit("BIRIMID3", "BIRIMCARPAN3", edtBirimID3, edtBirimCarpan3);
     record.Set(QStringLiteral("GRAMAJTIPI"), cbxGramajTipi->currentIndex());
-    record.Set(QStringLiteral("MASRAFYUZDE"), edtMasrafYuzde->Value());
+    record.Set(QStringLiteral("MASRAFYUZDE"), QVariant::fromValue(edtMasrafYuzde->Decimal()));
     if (edtPluNo->value() > 0)
         record.Set(QStringLiteral("PLUNO"), edtPluNo->value());
     record.Set(QStringLiteral("RESIM"), pnlImage->text());
@@ -180,7 +180,7 @@ bool TfrmStokTanim::SaveGenel() {
             return false;
         }
         const bool isNew = edtID->text().isEmpty();
-        const bool priceChanged = !isNew && edtFiyat->Value() != fLoadedPrice;
+        const bool priceChanged = !isNew && edtFiyat->Decimal() != fLoadedPrice;
         if (priceChanged) {
             const QString uyari = PriceWarning();
             if (!uyari.isEmpty()) {

@@ -74,9 +74,9 @@ void TSubeStokFields::Fill(TStoredProc &ASet) {
     chkAktif->setChecked(field("AKTIF").AsBoolean());
     chkSiparisAktif->setChecked(field("SIPARISAKTIF").AsBoolean());
     chkFiyatAktif->setChecked(field("FIYATAKTIF").AsBoolean());
-    edtAsgari->SetValue(field("ASGARILIMIT").AsFloat());
-    edtAzami->SetValue(field("AZAMILIMIT").AsFloat());
-    edtOptimum->SetValue(field("OPTIMUMLIMIT").AsFloat());
+    edtAsgari->SetDecimal(field("ASGARILIMIT").AsDecimal());
+    edtAzami->SetDecimal(field("AZAMILIMIT").AsDecimal());
+    edtOptimum->SetDecimal(field("OPTIMUMLIMIT").AsDecimal());
     edtHolID->setText(field("HOLID").AsString());
     edtHol->setText(field("HOL").AsString());
     edtUniteID->setText(field("UNITEID").AsString());
@@ -97,9 +97,9 @@ void TSubeStokFields::SetParameters(TStoredProc &ASp) const {
     ASp.ParamByName(QStringLiteral("@AKTIF")) = chkAktif->isChecked();
     ASp.ParamByName(QStringLiteral("@SIPARISAKTIF")) = chkSiparisAktif->isChecked();
     ASp.ParamByName(QStringLiteral("@FIYATAKTIF")) = chkFiyatAktif->isChecked();
-    ASp.ParamByName(QStringLiteral("@ASGARILIMIT")) = edtAsgari->Value();
-    ASp.ParamByName(QStringLiteral("@AZAMILIMIT")) = edtAzami->Value();
-    ASp.ParamByName(QStringLiteral("@OPTIMUMLIMIT")) = edtOptimum->Value();
+    ASp.ParamByName(QStringLiteral("@ASGARILIMIT")) = QVariant::fromValue(edtAsgari->Decimal());
+    ASp.ParamByName(QStringLiteral("@AZAMILIMIT")) = QVariant::fromValue(edtAzami->Decimal());
+    ASp.ParamByName(QStringLiteral("@OPTIMUMLIMIT")) = QVariant::fromValue(edtOptimum->Decimal());
     if (!edtHolID->text().trimmed().isEmpty())
         ASp.ParamByName(QStringLiteral("@HOLID")) = edtHolID->text().trimmed().toLongLong();
     if (!edtUniteID->text().trimmed().isEmpty())

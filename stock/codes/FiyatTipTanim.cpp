@@ -37,9 +37,9 @@ TNumberEdit *NewPercent(QWidget *AParent, const QString &AName) {
     edit->SetDisplayFormat(kPercentFormat);
     edit->SetAllowNegative(false);
     // A percentage above 100 is held at 100, as a bounded spin would.
-    QObject::connect(edit, &TNumberEdit::ValueChanged, edit, [edit](double AValue) {
-        if (AValue > 100)
-            edit->SetValue(100);
+    QObject::connect(edit, &TNumberEdit::ValueChanged, edit, [edit](const TDecimal &AValue) {
+        if (TDecimal(100) < AValue)
+            edit->SetDecimal(TDecimal(100));
     });
     return edit;
 }
@@ -50,8 +50,8 @@ QString FirstLetter(const QComboBox *ABox) {
 }
 
 // Rounded to four decimals as a fixed-point amount.
-double Rounded(double AValue) {
-    return Currency::FromDouble(AValue).ToDouble();
+QVariant Rounded(const TDecimal &AValue) {
+    return QVariant::fromValue(AValue.Rounded(4));
 }
 } // namespace
 
@@ -138,8 +138,8 @@ void TfrmFiyatTipTanim::spBrowseAfterScroll() {
     cbxAlisSatis->setCurrentIndex(field("ALISSATIS").AsString() == QLatin1String("S") ? 1 : 0);
     cbxGecerliFiyat->setCurrentIndex(field("GECERLIFIYAT").AsString() == QLatin1String("H") ? 1
                                                                                             : 0);
-    edtKarYuzde->SetValue(field("KARYUZDE").AsFloat());
-    edtMasrafYuzde->SetValue(field("MASRAFYUZDE").AsFloat());
+    edtKarYuzde->SetDecimal(field("KARYUZDE").AsDecimal());
+    edtMasrafYuzde->SetDecimal(field("MASRAFYUZDE").AsDecimal());
     const TField birim = field("BIRIMINDEX");
     const int index = birim.IsNull() ? -1 : birim.AsInteger();
     cbxBirim->setCurrentIndex(index >= 0 && index < cbxBirim->count() ? index : -1);
@@ -169,7 +169,7 @@ void TfrmFiyatTipTanim::SetParameters(TStoredProc &AProc) {
     AProc.ParamByName(QStringLiteral("@KDVDURUMU")) = FirstLetter(cbxKDVDurumu);
     AProc.ParamByName(QStringLiteral("@ALISSATIS")) = FirstLetter(cbxAlisSatis);
     AProc.ParamByName(QStringLiteral("@GECERLIFIYAT")) = FirstLetter(cbxGecerliFiyat);
-    AProc.ParamByName(QStringLiteral("@KARYUZDE")) = Rounded(edtKarYuzde->Value());
-    AProc.ParamByName(QStringLiteral("@MASRAFYUZDE")) = Rounded(edtMasrafYuzde->Value());
+    AProc.ParamByName(QStringLiteral("@KARYUZDE")) = Rounded(edtKarYuzde->Decimal());
+    AProc.ParamByName(QStringLiteral("@MASRAFYUZDE")) = Rounded(edtMasrafYuzde->Decimal());
     AProc.ParamByName(QStringLiteral("@BIRIMINDEX")) = cbxBirim->currentIndex();
 }

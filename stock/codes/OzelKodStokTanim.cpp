@@ -100,7 +100,7 @@ void TfrmOzelKodStokTanim::spBrowseAfterScroll() {
         return;
     edtOzelKodNo->setValue(spBrowse->FieldByName(QStringLiteral("OZELKODNO")).AsInteger());
     edtOzelKod->setText(spBrowse->FieldByName(QStringLiteral("OZELKOD")).AsString());
-    edtKarYuzde->SetValue(spBrowse->FieldByName(QStringLiteral("KARYUZDE")).AsFloat());
+    edtKarYuzde->SetDecimal(spBrowse->FieldByName(QStringLiteral("KARYUZDE")).AsDecimal());
     edtKacGSip->SetValue(spBrowse->FieldByName(QStringLiteral("KACGUNLUKSIPARIS")).AsInteger());
     edtSDG->SetValue(spBrowse->FieldByName(QStringLiteral("STOKDEVIRGUNU")).AsInteger());
     edtAciklama->setText(spBrowse->FieldByName(QStringLiteral("ACIKLAMA")).AsString());
@@ -150,7 +150,7 @@ QString TfrmOzelKodStokTanim::Validate() const {
 void TfrmOzelKodStokTanim::SetParameters(TStoredProc &AProc) {
     AProc.ParamByName(QStringLiteral("@OZELKODNO")) = edtOzelKodNo->value();
     AProc.ParamByName(QStringLiteral("@OZELKOD")) = edtOzelKod->text();
-    AProc.ParamByName(QStringLiteral("@KARYUZDE")) = edtKarYuzde->Value();
+    AProc.ParamByName(QStringLiteral("@KARYUZDE")) = QVariant::fromValue(edtKarYuzde->Decimal());
     AProc.ParamByName(QStringLiteral("@KACGUNLUKSIPARIS")) = qRound(edtKacGSip->Value());
     AProc.ParamByName(QStringLiteral("@STOKDEVIRGUNU")) = qRound(edtSDG->Value());
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "stock/codes/KodTanim.h"
+#include "core/forms/KodTanim.h"
 
 // The price groups ("Fiyat Grup Tanımları"): one name per group.
 class TfrmStokFiyatGrupTanim : public TfrmKodAdTanim {

@@ -69,8 +69,8 @@ void CheckPercent(TNumberEdit *AEdit, const QString &AMessage) {
 }
 
 // Two decimals, as the column keeps them.
-double Percent(const TNumberEdit *AEdit) {
-    return RoundHalfAwayFromZero(AEdit->Value(), 2);
+QVariant Percent(const TNumberEdit *AEdit) {
+    return QVariant::fromValue(AEdit->Decimal().Rounded(2));
 }
 } // namespace
 
@@ -187,11 +187,11 @@ void TfrmStokGrupTanim::spBrowseAfterScroll() {
     auto field = [this](const char *AName) { return spBrowse->FieldByName(QLatin1String(AName)); };
     edtGrupNo->setText(field("GRUPNO").AsString());
     edtGrupAdi->setText(field("GRUPADI").AsString());
-    edtKarYuzde->SetValue(field("KARYUZDE").AsFloat());
-    edtMaliyetYuzde->SetValue(field("MALIYETYUZDE").AsFloat());
+    edtKarYuzde->SetDecimal(field("KARYUZDE").AsDecimal());
+    edtMaliyetYuzde->SetDecimal(field("MALIYETYUZDE").AsDecimal());
     edtKacGSip->setValue(field("KACGUNLUKSIPARIS").AsInteger());
     edtSDG->setValue(field("STOKDEVIRGUNU").AsInteger());
-    edtHedefCiro->SetValue(field("HEDEFCIRO").AsFloat());
+    edtHedefCiro->SetDecimal(field("HEDEFCIRO").AsDecimal());
     // A printer named by the row wins over its number; one that is no longer
     // installed here falls back to sending nothing.
     const QString printer = field("PRINTERADI").AsString();
@@ -273,7 +273,7 @@ void TfrmStokGrupTanim::SetParameters(TStoredProc &AProc) {
     AProc.ParamByName(QStringLiteral("@KACGUNLUKSIPARIS")) = edtKacGSip->value();
     AProc.ParamByName(QStringLiteral("@STOKDEVIRGUNU")) = edtSDG->value();
     AProc.ParamByName(QStringLiteral("@HEDEFCIRO")) =
-        RoundHalfAwayFromZero(edtHedefCiro->Value(), 6);
+        QVariant::fromValue(edtHedefCiro->Decimal().Rounded(6));
     const int index = std::max(0, cbxPrinter->currentIndex());
     AProc.ParamByName(QStringLiteral("@PRINTINDEX")) = index;
     AProc.ParamByName(QStringLiteral("@PRINTERADI")) = cbxPrinter->itemText(index);

@@ -1,5 +1,5 @@
 #pragma once
-#include "stock/codes/KodTanim.h"
+#include "core/forms/KodTanim.h"
 
 // The shelves ("Reyon Tanımları"): the shelf's name; its code is computed by
 // the list and only shown.

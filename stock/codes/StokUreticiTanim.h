@@ -1,5 +1,5 @@
 #pragma once
-#include "stock/codes/KodTanim.h"
+#include "core/forms/KodTanim.h"
 
 // The manufacturers ("Üretici Tanımları"): one name per manufacturer.
 class TfrmStokUreticiTanim : public TfrmKodAdTanim {

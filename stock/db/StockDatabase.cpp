@@ -2,6 +2,7 @@
 #include "core/db/Registration.h"
 #include "stock/db/BirimProcedures.h"
 #include "stock/db/DepartmanProcedures.h"
+#include "stock/db/DepoBakiyeProcedures.h"
 #include "stock/db/FiyatTipProcedures.h"
 #include "stock/db/KDVProcedures.h"
 #include "stock/db/StokFiyatGrupProcedures.h"
@@ -32,4 +33,5 @@ void RegisterStockDatabase() {
     RegisterStokPopupDatabase();
     RegisterTopluAtamaDatabase();
     RegisterStokVirmanDatabase();
+    RegisterDepoBakiyeDatabase();
 }

@@ -93,7 +93,7 @@ void RegisterDetayTable(TProcCatalogue &cat) {
             const int ay = ctx.Int(QStringLiteral("@AY"));
             if (ay < 1 || ay > 12)
                 ctx.Raise(QStringLiteral("Geçersiz Ay : %1").arg(ay));
-            const QVariant tutar = ctx.Float(QStringLiteral("@HEDEFCIRO"));
+            const QVariant tutar = QVariant::fromValue(ctx.Decimal(QStringLiteral("@HEDEFCIRO")));
             ctx.SetReturn(TableWriter::Upsert(ctx.Conn, detay,
                                               {QStringLiteral("GRUPID"), QStringLiteral("AY")},
                                               {{QStringLiteral("GRUPID"), grupId},

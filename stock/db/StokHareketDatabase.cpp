@@ -1,10 +1,11 @@
 #include "stock/db/StokHareketDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/HareketTip.h"
+#include "core/db/OptionalJoin.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
-#include "stock/db/StokKartSql.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -15,15 +16,20 @@
 namespace {
 using C = TColumnDef;
 using T = TColumnType;
-using namespace StokKartSql;
+using namespace OptionalJoin;
 
 const QString kTable = QStringLiteral("TBL_STOK_HAREKET");
 
 // Movement types whose effect the card's information fields name.
-const std::set<int> kPurchaseTypes{1, 7};
-const std::set<int> kSalesTypes{2, 8, 36};
+const std::set<int> kPurchaseTypes{HareketTip::AlisFaturasi, HareketTip::AlisIrsaliyesi};
+const std::set<int> kSalesTypes{HareketTip::SatisFaturasi, HareketTip::SatisIrsaliyesi,
+                                HareketTip::PosSatisFaturasi};
 
 using ProcParams::P;
+
+QVariant Dec(const TDecimal &AValue) {
+    return QVariant::fromValue(AValue);
+}
 
 // The stock itself and, for the "sub-product" reports, the stocks it is made of
 // with their names.
@@ -136,31 +142,32 @@ void MovementReport(TProcContext &ctx, bool withRelated) {
     TDataSet all = Movements(ctx, stocks, OptionalDepo(ctx), until);
 
     TDataSet rows(kMovementColumns);
-    double balance = 0, amountBalance = 0;
-    double openIn = 0, openOut = 0, openInAmount = 0, openOutAmount = 0;
+    TDecimal balance, amountBalance;
+    TDecimal openIn, openOut, openInAmount, openOutAmount;
     struct TMonth {
-        double In = 0, Out = 0, InAmount = 0, OutAmount = 0;
+        TDecimal In, Out, InAmount, OutAmount;
     };
     std::map<std::pair<int, int>, TMonth> months; // (year, month)
     std::vector<int> periodRows;
     for (int i = 0; i < all.RecordCount(); ++i) {
         const QDateTime when = all.Value(i, QStringLiteral("TARIH")).AsDateTime();
-        const double in = all.Value(i, QStringLiteral("GIRENMIKTAR")).AsFloat();
-        const double out = all.Value(i, QStringLiteral("CIKANMIKTAR")).AsFloat();
-        const double amount = all.Value(i, QStringLiteral("TUTAR")).AsFloat();
+        const TDecimal in = all.Value(i, QStringLiteral("GIRENMIKTAR")).AsDecimal();
+        const TDecimal out = all.Value(i, QStringLiteral("CIKANMIKTAR")).AsDecimal();
+        const TDecimal amount = all.Value(i, QStringLiteral("TUTAR")).AsDecimal();
         if (when < from) {
             openIn += in;
             openOut += out;
-            (in != 0 ? openInAmount : openOutAmount) += amount;
+            (!in.IsZero() ? openInAmount : openOutAmount) += amount;
             continue;
         }
         periodRows.push_back(i);
         TMonth &m = months[{when.date().year(), when.date().month()}];
         m.In += in;
         m.Out += out;
-        (in != 0 ? m.InAmount : m.OutAmount) += amount;
+        (!in.IsZero() ? m.InAmount : m.OutAmount) += amount;
     }
-    if (openIn != 0 || openOut != 0 || openInAmount != 0 || openOutAmount != 0) {
+    if (!openIn.IsZero() || !openOut.IsZero() || !openInAmount.IsZero() ||
+        !openOutAmount.IsZero()) {
         balance = openIn - openOut;
         amountBalance = openInAmount - openOutAmount;
         std::vector<QVariant> &r = rows.AppendRow();
@@ -169,14 +176,14 @@ void MovementReport(TProcContext &ctx, bool withRelated) {
         r[size_t(rows.ColumnIndex(QStringLiteral("HAREKETTIPID")))] = 0;
         r[size_t(rows.ColumnIndex(QStringLiteral("BELGETARIHI")))] = from;
         r[size_t(rows.ColumnIndex(QStringLiteral("HAREKETACIKLAMA")))] = QStringLiteral("DEVİR");
-        r[size_t(rows.ColumnIndex(QStringLiteral("GIREN")))] = openIn;
-        r[size_t(rows.ColumnIndex(QStringLiteral("CIKAN")))] = openOut;
-        r[size_t(rows.ColumnIndex(QStringLiteral("BAKIYE")))] = balance;
-        r[size_t(rows.ColumnIndex(QStringLiteral("TUTAR")))] = amountBalance;
+        r[size_t(rows.ColumnIndex(QStringLiteral("GIREN")))] = Dec(openIn);
+        r[size_t(rows.ColumnIndex(QStringLiteral("CIKAN")))] = Dec(openOut);
+        r[size_t(rows.ColumnIndex(QStringLiteral("BAKIYE")))] = Dec(balance);
+        r[size_t(rows.ColumnIndex(QStringLiteral("TUTAR")))] = Dec(amountBalance);
     }
     for (int i : periodRows) {
-        balance += all.Value(i, QStringLiteral("GIRENMIKTAR")).AsFloat() -
-                   all.Value(i, QStringLiteral("CIKANMIKTAR")).AsFloat();
+        balance += all.Value(i, QStringLiteral("GIRENMIKTAR")).AsDecimal() -
+                   all.Value(i, QStringLiteral("CIKANMIKTAR")).AsDecimal();
         const qint64 rowStock = all.Value(i, QStringLiteral("STOKID")).AsLargeInt();
         rows.AddRow({all.Value(i, QStringLiteral("ID")).AsLargeInt(),
                      from,
@@ -190,30 +197,30 @@ void MovementReport(TProcContext &ctx, bool withRelated) {
                      all.Value(i, QStringLiteral("BELGEKODU")).AsString(),
                      all.Row(i)[size_t(all.ColumnIndex(QStringLiteral("HAREKETACIKLAMA")))],
                      all.Row(i)[size_t(all.ColumnIndex(QStringLiteral("BIRIM")))],
-                     all.Value(i, QStringLiteral("GIRENMIKTAR")).AsFloat(),
-                     all.Value(i, QStringLiteral("CIKANMIKTAR")).AsFloat(),
-                     balance,
-                     all.Value(i, QStringLiteral("FIYAT")).AsFloat(),
-                     all.Value(i, QStringLiteral("TUTAR")).AsFloat(),
+                     Dec(all.Value(i, QStringLiteral("GIRENMIKTAR")).AsDecimal()),
+                     Dec(all.Value(i, QStringLiteral("CIKANMIKTAR")).AsDecimal()),
+                     Dec(balance),
+                     Dec(all.Value(i, QStringLiteral("FIYAT")).AsDecimal()),
+                     Dec(all.Value(i, QStringLiteral("TUTAR")).AsDecimal()),
                      all.Row(i)[size_t(all.ColumnIndex(QStringLiteral("DEPOKODU")))],
                      all.Value(i, QStringLiteral("ACIKLAMA")).AsString(),
                      all.Row(i)[size_t(all.ColumnIndex(QStringLiteral("DOVIZADI")))],
-                     all.Value(i, QStringLiteral("DOVIZTUTARI")).AsFloat(),
+                     Dec(all.Value(i, QStringLiteral("DOVIZTUTARI")).AsDecimal()),
                      rowStock == stokId ? QVariant() : QVariant(relatedName[rowStock]),
-                     all.Value(i, QStringLiteral("FIYAT")).AsFloat()});
+                     Dec(all.Value(i, QStringLiteral("FIYAT")).AsDecimal())});
     }
     ctx.AddResult(std::move(rows));
 
-    auto monthSet = [&](bool byAmount, double opening) {
+    auto monthSet = [&](bool byAmount, const TDecimal &opening) {
         TDataSet set(kMonthColumns);
-        double running = opening;
+        TDecimal running = opening;
         for (const auto &[key, m] : months) {
-            const double in = byAmount ? m.InAmount : m.In;
-            const double out = byAmount ? m.OutAmount : m.Out;
+            const TDecimal &in = byAmount ? m.InAmount : m.In;
+            const TDecimal &out = byAmount ? m.OutAmount : m.Out;
             running += in - out;
             set.AddRow(
                 {QStringLiteral("%1 - %2").arg(key.second, 2, 10, QLatin1Char('0')).arg(key.first),
-                 in, out, in - out, running, key.second, key.first});
+                 Dec(in), Dec(out), Dec(in - out), Dec(running), key.second, key.first});
         }
         return set;
     };
@@ -228,7 +235,7 @@ void DepotReport(TProcContext &ctx, bool withRelated) {
         Movements(ctx, ReportStocks(ctx.Conn, stokId, withRelated), OptionalDepo(ctx), QVariant());
     struct TDepot {
         QVariant Name;
-        double In = 0, Out = 0, Amount = 0;
+        TDecimal In, Out, Amount;
         QDate FirstPurchase, LastSale;
         std::set<QDate> SaleDays;
     };
@@ -238,10 +245,11 @@ void DepotReport(TProcContext &ctx, bool withRelated) {
         const qint64 depo = all.Value(i, QStringLiteral("DEPOID")).AsLargeInt();
         TDepot &d = depots[depo];
         d.Name = all.Row(i)[size_t(all.ColumnIndex(QStringLiteral("DEPOKODU")))];
-        const double in = all.Value(i, QStringLiteral("GIRENMIKTAR")).AsFloat();
+        const TDecimal in = all.Value(i, QStringLiteral("GIRENMIKTAR")).AsDecimal();
         d.In += in;
-        d.Out += all.Value(i, QStringLiteral("CIKANMIKTAR")).AsFloat();
-        d.Amount += (in != 0 ? 1 : -1) * all.Value(i, QStringLiteral("TUTAR")).AsFloat();
+        d.Out += all.Value(i, QStringLiteral("CIKANMIKTAR")).AsDecimal();
+        const TDecimal amount = all.Value(i, QStringLiteral("TUTAR")).AsDecimal();
+        d.Amount += in.IsZero() ? -amount : amount;
         const int type = all.Value(i, QStringLiteral("HAREKETTIPID")).AsInteger();
         const QDate day = all.Value(i, QStringLiteral("TARIH")).AsDateTime().date();
         if (kPurchaseTypes.count(type) && (!d.FirstPurchase.isValid() || day < d.FirstPurchase))
@@ -276,7 +284,8 @@ void DepotReport(TProcContext &ctx, bool withRelated) {
             sapma = double(d.LastSale.daysTo(today)) - avg;
         }
         set.AddRow(
-            {id == 0 ? QVariant() : QVariant(id), d.Name, d.In, d.Out, d.In - d.Out, d.Amount,
+            {id == 0 ? QVariant() : QVariant(id), d.Name, Dec(d.In), Dec(d.Out), Dec(d.In - d.Out),
+             Dec(d.Amount),
              d.FirstPurchase.isValid() ? QVariant(QDateTime(d.FirstPurchase, QTime(0, 0)))
                                        : QVariant(),
              d.LastSale.isValid() ? QVariant(QDateTime(d.LastSale, QTime(0, 0))) : QVariant(),
@@ -297,10 +306,10 @@ void BilgiBody(TProcContext &ctx) {
     TDataSet all =
         Movements(ctx, {{ctx.Int64(QStringLiteral("@STOKID")), QString()}}, QVariant(), QVariant());
     QDateTime lastPurchase, lastSale;
-    double in = 0, out = 0;
+    TDecimal in, out;
     for (int i = 0; i < all.RecordCount(); ++i) {
-        in += all.Value(i, QStringLiteral("GIRENMIKTAR")).AsFloat();
-        out += all.Value(i, QStringLiteral("CIKANMIKTAR")).AsFloat();
+        in += all.Value(i, QStringLiteral("GIRENMIKTAR")).AsDecimal();
+        out += all.Value(i, QStringLiteral("CIKANMIKTAR")).AsDecimal();
         const int type = all.Value(i, QStringLiteral("HAREKETTIPID")).AsInteger();
         const QDateTime when = all.Value(i, QStringLiteral("TARIH")).AsDateTime();
         if (kPurchaseTypes.count(type))
@@ -312,7 +321,8 @@ void BilgiBody(TProcContext &ctx) {
                   QStringLiteral("GIRENMIKTAR"), QStringLiteral("CIKANMIKTAR"),
                   QStringLiteral("SIPBLOKEMIKTARI")});
     set.AddRow({lastPurchase.isValid() ? QVariant(lastPurchase) : QVariant(),
-                lastSale.isValid() ? QVariant(lastSale) : QVariant(), in, out, 0.0});
+                lastSale.isValid() ? QVariant(lastSale) : QVariant(), Dec(in), Dec(out),
+                Dec(TDecimal())});
     ctx.AddResult(std::move(set));
 }
 
@@ -321,10 +331,11 @@ void SonMaliyetBody(TProcContext &ctx) {
     const qint64 stokId = ctx.Int64(QStringLiteral("@STOKID"));
     TDataSet last = QueryToDataSet(
         ctx.Conn,
-        QStringLiteral("SELECT FIYAT FROM TBL_STOK_HAREKET WHERE STOKID = ? AND HAREKETTIPID = 1 "
+        QStringLiteral("SELECT FIYAT FROM TBL_STOK_HAREKET WHERE STOKID = ? AND HAREKETTIPID = ? "
                        "ORDER BY TARIH DESC, ID DESC LIMIT 1"),
-        {stokId});
-    double price = last.IsEmpty() ? 0 : last.Value(0, QStringLiteral("FIYAT")).AsFloat();
+        {stokId, HareketTip::AlisFaturasi});
+    TDecimal price =
+        last.IsEmpty() ? TDecimal() : last.Value(0, QStringLiteral("FIYAT")).AsDecimal();
     if (ctx.Bool(QStringLiteral("@ISKDVDAHIL")) && HasTable(QStringLiteral("TBL_KDV_MAIN"))) {
         TDataSet vat =
             QueryToDataSet(ctx.Conn,
@@ -332,10 +343,11 @@ void SonMaliyetBody(TProcContext &ctx) {
                                           "ON K.ID = S.TOPTANKDVID WHERE S.ID = ?"),
                            {stokId});
         if (!vat.IsEmpty())
-            price *= 1 + vat.Value(0, QStringLiteral("KDV")).AsFloat() / 100;
+            price +=
+                price * vat.Value(0, QStringLiteral("KDV")).AsDecimal() * TDecimal::FromParts(1, 2);
     }
     TDataSet set({QStringLiteral("MALIYETFIYATI")});
-    set.AddRow({price});
+    set.AddRow({Dec(price)});
     ctx.AddResult(std::move(set));
 }
 } // namespace
@@ -427,16 +439,16 @@ void PostStokHareket(TConnection &conn, const std::vector<TStokHareketRow> &rows
                              {QStringLiteral("DETAYID"), r.DetayID},
                              {QStringLiteral("BELGEKODU"), r.BelgeKodu},
                              {QStringLiteral("TARIH"), r.Tarih},
-                             {QStringLiteral("GIRENMIKTAR"), r.GirenMiktar},
-                             {QStringLiteral("CIKANMIKTAR"), r.CikanMiktar},
-                             {QStringLiteral("FIYAT"), r.Fiyat},
-                             {QStringLiteral("TUTAR"), r.Tutar},
+                             {QStringLiteral("GIRENMIKTAR"), QVariant::fromValue(r.GirenMiktar)},
+                             {QStringLiteral("CIKANMIKTAR"), QVariant::fromValue(r.CikanMiktar)},
+                             {QStringLiteral("FIYAT"), QVariant::fromValue(r.Fiyat)},
+                             {QStringLiteral("TUTAR"), QVariant::fromValue(r.Tutar)},
                              {QStringLiteral("DOVIZID"), r.DovizID},
-                             {QStringLiteral("DOVIZTUTARI"), r.DovizTutari},
+                             {QStringLiteral("DOVIZTUTARI"), QVariant::fromValue(r.DovizTutari)},
                              {QStringLiteral("ACIKLAMA"), r.Aciklama},
                              {QStringLiteral("CARIID"), r.CariID},
-                             {QStringLiteral("KDV"), r.Kdv},
-                             {QStringLiteral("KDVTUTAR"), r.KdvTutar}});
+                             {QStringLiteral("KDV"), QVariant::fromValue(r.Kdv)},
+                             {QStringLiteral("KDVTUTAR"), QVariant::fromValue(r.KdvTutar)}});
     }
     scope.Commit();
 }

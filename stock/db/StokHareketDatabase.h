@@ -1,4 +1,6 @@
 #pragma once
+#include "core/text/Decimal.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -15,16 +17,16 @@ struct TStokHareketRow {
     QVariant DetayID;     // the document line
     QString BelgeKodu;    // the document's code, as the reports show it
     QDateTime Tarih;
-    double GirenMiktar = 0;
-    double CikanMiktar = 0;
-    double Fiyat = 0; // unit price without VAT
-    double Tutar = 0;
+    TDecimal GirenMiktar;
+    TDecimal CikanMiktar;
+    TDecimal Fiyat; // unit price without VAT
+    TDecimal Tutar;
     QVariant DovizID;
-    double DovizTutari = 0;
+    TDecimal DovizTutari;
     QString Aciklama;
-    QVariant CariID;     // the account the document is with; NULL: none
-    double Kdv = 0;      // the line's VAT rate
-    double KdvTutar = 0; // the line's VAT amount
+    QVariant CariID;   // the account the document is with; NULL: none
+    TDecimal Kdv;      // the line's VAT rate
+    TDecimal KdvTutar; // the line's VAT amount
 };
 
 void RegisterStokHareketDatabase();

@@ -1,18 +1,18 @@
 #include "stock/db/StokKartBarkodDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/OptionalJoin.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
 #include "core/text/TextRoutines.h"
-#include "stock/db/StokKartSql.h"
 
 #include <cmath>
 
 namespace {
 using C = TColumnDef;
 using T = TColumnType;
-using namespace StokKartSql;
+using namespace OptionalJoin;
 
 const QString kTable = QStringLiteral("TBL_STOK_BARKOD");
 const QString kTipTable = QStringLiteral("TBL_STOK_BARKOD_TIP");

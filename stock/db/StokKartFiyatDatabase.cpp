@@ -1,29 +1,34 @@
 #include "stock/db/StokKartFiyatDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/OptionalJoin.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
-#include "stock/db/StokKartSql.h"
 
-#include <cmath>
+#include <optional>
 
 namespace {
 using C = TColumnDef;
 using T = TColumnType;
-using namespace StokKartSql;
+using namespace OptionalJoin;
 
 const QString kTable = QStringLiteral("TBL_STOK_FIYAT");
 const QString kLogTable = QStringLiteral("TBL_STOK_FIYAT_LOG");
 
-bool SamePrice(double a, double b) {
-    return std::fabs(a - b) < 5e-7;
+QVariant Dec(const TDecimal &AValue) {
+    return QVariant::fromValue(AValue);
+}
+
+// Prices are kept to six decimals: what differs beyond them is no change.
+bool SamePrice(const TDecimal &a, const TDecimal &b) {
+    return a.Rounded(6) == b.Rounded(6);
 }
 
 // One history row for every change of a price: the stock, the price type, the
 // price before (NULL for a new row) and after, and the document behind it.
 void WriteLog(TConnection &conn, const QVariant &stokId, const QVariant &fiyatTipId,
-              const QVariant &dovizId, const QVariant &oldPrice, double newPrice,
+              const QVariant &dovizId, const QVariant &oldPrice, const TDecimal &newPrice,
               const QVariant &belgeId, const QString &belgeKodu, const QVariant &hareketTipId,
               bool isInsert) {
     TableWriter::Insert(
@@ -32,7 +37,7 @@ void WriteLog(TConnection &conn, const QVariant &stokId, const QVariant &fiyatTi
          {QStringLiteral("FIYATTIPID"), fiyatTipId},
          {QStringLiteral("DOVIZID"), dovizId},
          {QStringLiteral("ESKIFIYAT"), oldPrice},
-         {QStringLiteral("YENIFIYAT"), newPrice},
+         {QStringLiteral("YENIFIYAT"), Dec(newPrice)},
          {QStringLiteral("BELGEID"), belgeId},
          {QStringLiteral("BELGEKODU"), belgeKodu.isEmpty() ? QVariant() : belgeKodu},
          {QStringLiteral("HAREKETTIPID"), hareketTipId},
@@ -84,36 +89,36 @@ TDataSet LockedRow(TConnection &conn, const QString &where, const std::vector<QV
 // A price set by hand on the card's row: it no longer comes from the
 // document that set it before; the history gets the change.
 void SetByHand(TProcContext &ctx, qint64 id, const TDataSet &old) {
-    const double price = ctx.Float(QStringLiteral("@FIYAT"));
+    const TDecimal price = ctx.Decimal(QStringLiteral("@FIYAT"));
     TableWriter::Update(ctx.Conn, *TSchema::Company().Table(kTable), id,
                         {{QStringLiteral("STOKID"), ctx.Param(QStringLiteral("@STOKID"))},
                          {QStringLiteral("FIYATTIPID"), ctx.Param(QStringLiteral("@FIYATTIPID"))},
                          {QStringLiteral("DOVIZID"), ctx.Param(QStringLiteral("@DOVIZID"))},
-                         {QStringLiteral("FIYAT"), price},
+                         {QStringLiteral("FIYAT"), Dec(price)},
                          {QStringLiteral("BELGEID"), QVariant()},
                          {QStringLiteral("BELGEKODU"), QVariant()},
                          {QStringLiteral("HAREKETTIPID"), QVariant()},
                          {QStringLiteral("ISINSERT"), false}});
     const bool sameType = old.Value(0, QStringLiteral("FIYATTIPID")).AsLargeInt() ==
                           ctx.Int64(QStringLiteral("@FIYATTIPID"));
-    const double oldPrice = old.Value(0, QStringLiteral("FIYAT")).AsFloat();
+    const TDecimal oldPrice = old.Value(0, QStringLiteral("FIYAT")).AsDecimal();
     if (!sameType || !SamePrice(oldPrice, price))
         WriteLog(ctx.Conn, ctx.Param(QStringLiteral("@STOKID")),
                  ctx.Param(QStringLiteral("@FIYATTIPID")), ctx.Param(QStringLiteral("@DOVIZID")),
-                 sameType ? QVariant(oldPrice) : QVariant(), price, QVariant(), QString(),
-                 QVariant(), false);
+                 sameType ? Dec(oldPrice) : QVariant(), price, QVariant(), QString(), QVariant(),
+                 false);
 }
 
 // A stock has one price of a type: a second one typed on the card sets that
 // row, which every reader takes, instead of adding one nobody would read.
 void InsertBody(TProcContext &ctx) {
-    const double price = ctx.Float(QStringLiteral("@FIYAT"));
+    const TDecimal price = ctx.Decimal(QStringLiteral("@FIYAT"));
     const qint64 id = TableWriter::InsertIfMissing(
         ctx.Conn, *TSchema::Company().Table(kTable), kKey,
         {{QStringLiteral("STOKID"), ctx.Param(QStringLiteral("@STOKID"))},
          {QStringLiteral("FIYATTIPID"), ctx.Param(QStringLiteral("@FIYATTIPID"))},
          {QStringLiteral("DOVIZID"), ctx.Param(QStringLiteral("@DOVIZID"))},
-         {QStringLiteral("FIYAT"), price},
+         {QStringLiteral("FIYAT"), Dec(price)},
          {QStringLiteral("ISINSERT"), false}});
     if (id != 0) {
         WriteLog(ctx.Conn, ctx.Param(QStringLiteral("@STOKID")),
@@ -156,7 +161,7 @@ qint64 SetStokFiyat(TConnection &conn, const TStokFiyatChange &c) {
     // written again they would have the database check the stock's
     // reference for nothing.
     std::vector<std::pair<QString, QVariant>> values{
-        {QStringLiteral("FIYAT"), c.Fiyat},
+        {QStringLiteral("FIYAT"), Dec(c.Fiyat)},
         {QStringLiteral("BELGEID"), c.BelgeID},
         {QStringLiteral("BELGEKODU"), c.BelgeKodu.isEmpty() ? QVariant() : QVariant(c.BelgeKodu)},
         {QStringLiteral("HAREKETTIPID"), c.HareketTipID},
@@ -176,22 +181,22 @@ qint64 SetStokFiyat(TConnection &conn, const TStokFiyatChange &c) {
         if (id == 0)
             row = LockedRow(conn, where, {c.StokID, c.FiyatTipID});
     }
-    QVariant oldPrice;
+    std::optional<TDecimal> oldPrice;
     QVariant dovizId = c.DovizID;
     if (id == 0) {
         if (row.IsEmpty())
             throw EDatabaseError(QStringLiteral("Fiyat kaydı bulunamadı."));
         id = row.Value(0, QStringLiteral("ID")).AsLargeInt();
-        oldPrice = row.Value(0, QStringLiteral("FIYAT")).AsFloat();
+        oldPrice = row.Value(0, QStringLiteral("FIYAT")).AsDecimal();
         if (!c.DovizID.isNull())
             values.emplace_back(QStringLiteral("DOVIZID"), c.DovizID);
         else
             dovizId = row.Row(0)[size_t(row.ColumnIndex(QStringLiteral("DOVIZID")))];
         TableWriter::Update(conn, table, id, values);
     }
-    if (oldPrice.isNull() || !SamePrice(oldPrice.toDouble(), c.Fiyat))
-        WriteLog(conn, c.StokID, c.FiyatTipID, dovizId, oldPrice, c.Fiyat, c.BelgeID, c.BelgeKodu,
-                 c.HareketTipID, c.IsInsert);
+    if (!oldPrice || !SamePrice(*oldPrice, c.Fiyat))
+        WriteLog(conn, c.StokID, c.FiyatTipID, dovizId, oldPrice ? Dec(*oldPrice) : QVariant(),
+                 c.Fiyat, c.BelgeID, c.BelgeKodu, c.HareketTipID, c.IsInsert);
     scope.Commit();
     return id;
 }
@@ -298,7 +303,7 @@ void RegisterStokKartFiyatDatabase() {
                               TStokFiyatChange change;
                               change.StokID = ctx.Int64(QStringLiteral("@STOKID"));
                               change.FiyatTipID = ctx.Int64(QStringLiteral("@FIYATTIPID"));
-                              change.Fiyat = ctx.Param(QStringLiteral("@FIYAT")).toDouble();
+                              change.Fiyat = ctx.Decimal(QStringLiteral("@FIYAT"));
                               ctx.SetReturn(SetStokFiyat(ctx.Conn, change));
                           }});
     // Insert price lists and supplier agreements that can forbid a price change

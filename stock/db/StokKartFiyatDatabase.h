@@ -1,4 +1,6 @@
 #pragma once
+#include "core/text/Decimal.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -13,7 +15,7 @@ struct TStokFiyatChange {
     qint64 StokID = 0;
     qint64 FiyatTipID = 0;
     QVariant DovizID; // NULL keeps the row's currency
-    double Fiyat = 0;
+    TDecimal Fiyat;
     QVariant BelgeID;  // the document that sets the price
     QString BelgeKodu; // its code, as the history shows it
     QVariant HareketTipID;

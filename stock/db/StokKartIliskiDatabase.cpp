@@ -1,26 +1,21 @@
 #include "stock/db/StokKartIliskiDatabase.h"
+#include "core/db/IdList.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
-#include "stock/db/StokKartSql.h"
+#include "stock/db/StokRowProcedures.h"
 
 namespace {
 using C = TColumnDef;
 using T = TColumnType;
-using namespace StokKartSql;
+using namespace OptionalJoin;
+using namespace StokRowProcedures;
 
 const QString kTable = QStringLiteral("TBL_STOK_ILISKI");
 
 // "@STOKIDS" is a comma list of stock IDs; what is not a number names no stock.
 std::vector<QVariant> IdList(const QString &text) {
-    std::vector<QVariant> ids;
-    for (const QString &part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 id = part.trimmed().toLongLong(&ok);
-        if (ok)
-            ids.emplace_back(id);
-    }
-    return ids;
+    return IdValues(SplitIdList(text, QString()));
 }
 } // namespace
 

@@ -3,7 +3,7 @@
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
-#include "stock/db/StokKartSql.h"
+#include "stock/db/StokRowProcedures.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -11,7 +11,8 @@
 namespace {
 using C = TColumnDef;
 using T = TColumnType;
-using namespace StokKartSql;
+using namespace OptionalJoin;
+using namespace StokRowProcedures;
 
 const QString kOzelKodTable = QStringLiteral("TBL_STOK_OZEL_KOD");
 const QString kFirmaTable = QStringLiteral("TBL_STOK_FIRMA_KODU");

@@ -1,14 +1,14 @@
 #include "stock/db/StokListProcedures.h"
 #include "core/db/Connection.h"
+#include "core/db/OptionalJoin.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
-#include "stock/db/StokKartSql.h"
 
 #include <QStringList>
 
 namespace {
-using namespace StokKartSql;
+using namespace OptionalJoin;
 using ProcParams::P;
 
 // The ten slot columns of a stock's special-code row; the SQL takes its

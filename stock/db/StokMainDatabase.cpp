@@ -1,5 +1,6 @@
 #include "stock/db/StokMainDatabase.h"
 #include "core/db/Connection.h"
+#include "core/db/OptionalJoin.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
@@ -7,7 +8,6 @@
 #include "stock/db/StokKartBarkodDatabase.h"
 #include "stock/db/StokKartFiyatDatabase.h"
 #include "stock/db/StokKartIliskiDatabase.h"
-#include "stock/db/StokKartSql.h"
 #include "stock/db/StokKartSubDatabase.h"
 
 #include <QSqlQuery>
@@ -15,7 +15,7 @@
 namespace {
 using C = TColumnDef;
 using T = TColumnType;
-using namespace StokKartSql;
+using namespace OptionalJoin;
 
 const QString kTable = QStringLiteral("TBL_STOK_MAIN");
 

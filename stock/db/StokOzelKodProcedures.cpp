@@ -159,9 +159,10 @@ void RegisterDetayTable(TProcCatalogue &cat) {
             const int ay = ctx.Int(QStringLiteral("@AY"));
             if (ay < 1 || ay > 12)
                 ctx.Raise(QStringLiteral("Geçersiz Ay : %1").arg(ay));
-            const QVariant tutar = ctx.IsNull(QStringLiteral("@HEDEFCIRO"))
-                                       ? QVariant(0.0)
-                                       : QVariant(ctx.Float(QStringLiteral("@HEDEFCIRO")));
+            const QVariant tutar =
+                ctx.IsNull(QStringLiteral("@HEDEFCIRO"))
+                    ? QVariant(0.0)
+                    : QVariant::fromValue(ctx.Decimal(QStringLiteral("@HEDEFCIRO")));
             ctx.SetReturn(TableWriter::Upsert(
                 ctx.Conn, detay,
                 {QStringLiteral("OZELKODID"), QStringLiteral("DEPOID"), QStringLiteral("AY")},

@@ -1,12 +1,13 @@
 #include "stock/db/StokPopupProcedures.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/HareketTip.h"
+#include "core/db/OptionalJoin.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
 #include "core/text/Regional.h"
 #include "stock/db/StokHareketDatabase.h"
-#include "stock/db/StokKartSql.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -18,7 +19,7 @@
 namespace {
 using C = TColumnDef;
 using T = TColumnType;
-using namespace StokKartSql;
+using namespace OptionalJoin;
 using ProcParams::P;
 using ProcParams::Required;
 
@@ -136,9 +137,9 @@ double VatRateOf(TConnection &conn, qint64 stokId, bool retail) {
 double LastPurchasePrice(TConnection &conn, qint64 stokId) {
     const TDataSet last = QueryToDataSet(
         conn,
-        QStringLiteral("SELECT FIYAT FROM TBL_STOK_HAREKET WHERE STOKID = ? AND HAREKETTIPID = 1 "
+        QStringLiteral("SELECT FIYAT FROM TBL_STOK_HAREKET WHERE STOKID = ? AND HAREKETTIPID = ? "
                        "ORDER BY TARIH DESC, ID DESC LIMIT 1"),
-        {stokId});
+        {stokId, HareketTip::AlisFaturasi});
     return last.IsEmpty() ? 0 : last.Value(0, QStringLiteral("FIYAT")).AsFloat();
 }
 
@@ -315,7 +316,8 @@ void UnitUpdate(TProcContext &ctx) {
     auto unit = [&](const char *id, const char *factor) -> std::pair<QVariant, QVariant> {
         if (ctx.IsNull(QLatin1String(id)) || ctx.Int64(QLatin1String(id)) <= 0)
             return {QVariant(), QVariant(0.0)};
-        return {ctx.Int64(QLatin1String(id)), ctx.Float(QLatin1String(factor))};
+        return {ctx.Int64(QLatin1String(id)),
+                QVariant::fromValue(ctx.Decimal(QLatin1String(factor)))};
     };
     const auto [id2, factor2] = unit("@BIRIMID2", "@BIRIMCARPAN2");
     const auto [id3, factor3] = unit("@BIRIMID3", "@BIRIMCARPAN3");

@@ -1,6 +1,7 @@
 #include "stock/db/StokVirmanProcedures.h"
 #include "core/db/Connection.h"
 #include "core/db/DataSet.h"
+#include "core/db/IdList.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
@@ -100,12 +101,8 @@ void AssignmentListBody(TProcContext &ctx) {
     Table(ctx, QStringLiteral("TBL_USER_GRUP"));
     std::vector<QVariant> binds{ctx.Int64(QStringLiteral("@STOKCARIID"))};
     QStringList marks;
-    for (const QString &part :
-         ctx.Str(QStringLiteral("@GRUPIDS")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 id = part.trimmed().toLongLong(&ok);
-        if (!ok)
-            ctx.Raise(QStringLiteral("Geçersiz grup: %1").arg(part));
+    for (const qint64 id :
+         SplitIdList(ctx.Str(QStringLiteral("@GRUPIDS")), QStringLiteral("Geçersiz grup: %1"))) {
         binds.emplace_back(id);
         marks << QStringLiteral("?");
     }

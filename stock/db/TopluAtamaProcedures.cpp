@@ -1,15 +1,16 @@
 #include "stock/db/TopluAtamaProcedures.h"
 #include "core/db/Connection.h"
+#include "core/db/IdList.h"
+#include "core/db/OptionalJoin.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/RowReader.h"
 #include "core/db/Schema.h"
-#include "stock/db/StokKartSql.h"
 
 #include <QStringList>
 
 namespace {
-using namespace StokKartSql;
+using namespace OptionalJoin;
 using ProcParams::P;
 using ProcParams::Required;
 
@@ -44,16 +45,9 @@ TGrupTipi GrupTipiOf(int tip) {
 
 // "@STOKIDS": IDs joined with ","; an empty text is an empty list.
 std::vector<qint64> SplitIds(const TProcContext &ctx, const QString &param) {
-    std::vector<qint64> ids;
-    const QStringList parts = ctx.Str(param).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
-        bool ok = false;
-        const qint64 id = part.trimmed().toLongLong(&ok);
-        if (!ok)
-            ctx.Raise(QStringLiteral("Geçersiz Stok Numarası: %1").arg(part.trimmed()));
-        ids.push_back(id);
-    }
-    return ids;
+    const QList<qint64> ids =
+        SplitIdList(ctx.Str(param), QStringLiteral("Geçersiz Stok Numarası: %1"));
+    return std::vector<qint64>(ids.begin(), ids.end());
 }
 
 bool Exists(TConnection &conn, const QString &sql, const std::vector<QVariant> &binds) {
@@ -229,7 +223,8 @@ void HizliGrupBody(TProcContext &ctx) {
         main.emplace_back(QStringLiteral("PERAKENDEKDVID"), kdv);
     }
     if (!ctx.IsNull(QStringLiteral("@GRAMAJ")))
-        main.emplace_back(QStringLiteral("GRAMAJ"), ctx.Float(QStringLiteral("@GRAMAJ")));
+        main.emplace_back(QStringLiteral("GRAMAJ"),
+                          QVariant::fromValue(ctx.Decimal(QStringLiteral("@GRAMAJ"))));
     if (!ctx.IsNull(QStringLiteral("@CALISMASEKLI"))) {
         const QString sekli = ctx.Str(QStringLiteral("@CALISMASEKLI"));
         if (sekli != QLatin1String("T") && sekli != QLatin1String("F") &&

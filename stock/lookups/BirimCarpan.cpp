@@ -95,10 +95,10 @@ void TfrmBirimCarpan::ShowBirim(int StokID) {
     edtBirimID->setText(sp.FieldByName(QStringLiteral("BIRIMID")).AsString());
     edtBirim2->setText(sp.FieldByName(QStringLiteral("BIRIM2")).AsString());
     edtBirimID2->setText(sp.FieldByName(QStringLiteral("BIRIMID2")).AsString());
-    edtBirimCarpan2->SetValue(sp.FieldByName(QStringLiteral("BIRIMCARPAN2")).AsFloat());
+    edtBirimCarpan2->SetDecimal(sp.FieldByName(QStringLiteral("BIRIMCARPAN2")).AsDecimal());
     edtBirim3->setText(sp.FieldByName(QStringLiteral("BIRIM3")).AsString());
     edtBirimID3->setText(sp.FieldByName(QStringLiteral("BIRIMID3")).AsString());
-    edtBirimCarpan3->SetValue(sp.FieldByName(QStringLiteral("BIRIMCARPAN3")).AsFloat());
+    edtBirimCarpan3->SetDecimal(sp.FieldByName(QStringLiteral("BIRIMCARPAN3")).AsDecimal());
 }
 
 void TfrmBirimCarpan::btnOkClick() {
@@ -116,11 +116,13 @@ void TfrmBirimCarpan::btnOkClick() {
         spDo->ParamByName(QStringLiteral("@BIRIMID")) = edtBirimID->text();
         if (!edtBirimID2->text().isEmpty() && edtBirimCarpan2->Value() > 0) {
             spDo->ParamByName(QStringLiteral("@BIRIMID2")) = edtBirimID2->text();
-            spDo->ParamByName(QStringLiteral("@BIRIMCARPAN2")) = edtBirimCarpan2->Value();
+            spDo->ParamByName(QStringLiteral("@BIRIMCARPAN2")) =
+                QVariant::fromValue(edtBirimCarpan2->Decimal());
         }
         if (!edtBirimID3->text().isEmpty() && edtBirimCarpan3->Value() > 0) {
             spDo->ParamByName(QStringLiteral("@BIRIMID3")) = edtBirimID3->text();
-            spDo->ParamByName(QStringLiteral("@BIRIMCARPAN3")) = edtBirimCarpan3->Value();
+            spDo->ParamByName(QStringLiteral("@BIRIMCARPAN3")) =
+                QVariant::fromValue(edtBirimCarpan3->Decimal());
         }
         spDo->ExecProc();
     } catch (const EDatabaseError &e) {

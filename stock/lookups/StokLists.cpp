@@ -648,7 +648,7 @@ void TfrmlstStok::PrintLabels(int ARow, int APauseMilliseconds) {
     TStokLabelRequest req;
     req.Barkod = rows.Value(ARow, QStringLiteral("BARKOD")).AsString();
     req.BarkodTipID = rows.Value(ARow, QStringLiteral("BARKODTIPID")).AsInteger();
-    req.Fiyat = rows.Value(ARow, QStringLiteral("FIYAT")).AsFloat();
+    req.Fiyat = rows.Value(ARow, QStringLiteral("FIYAT")).AsDecimal();
     req.EtiketID = cbxEtiketTipi->currentData().toInt();
     req.Adet = edtAdet->value();
     req.PrinterIndex = cbxPrinter->currentIndex();
@@ -808,6 +808,27 @@ void TfrmlstFiyatLog::spListBeforeOpen(TStoredProc &DataSet) {
     TfrmlstMain::spListBeforeOpen(DataSet);
     DataSet.ParamByName(QStringLiteral("@STOKID")) = LookupStokID;
     DataSet.ParamByName(QStringLiteral("@FIYATTIPID")) = LookupFiyatTipID;
+}
+
+TfrmlstStokiliski::TfrmlstStokiliski(QWidget *parent, TConnection *AConn)
+    : TfrmlstMain(false, QString(), QString(), QString(), parent) {
+    SetupList(*this, AConn, QStringLiteral("frmlstStokiliski"),
+              QStringLiteral("İlişkili Stok Listesi"),
+              QStringLiteral("SP_STOK_MAIN_ILISKI_BROWSE;1"));
+    const QString amount = QStringLiteral("0,.###0");
+    AddHidden(*this, {"STOKID"});
+    AddColumn(TListColumn{QStringLiteral("STOKKODU"), QStringLiteral("Stok Kodu")});
+    AddColumn(TListColumn{QStringLiteral("STOKADI"), QStringLiteral("Stok Adı")});
+    AddColumn(
+        TListColumn{QStringLiteral("STOKFIYATI"), QStringLiteral("Fiyat"), 0, true, 0, amount});
+    AddHidden(*this, {"ILISKILISTOKID"});
+    AddColumn(
+        TListColumn{QStringLiteral("ILISKILISTOKKODU"), QStringLiteral("İlişkili Stok Kodu")});
+    AddColumn(TListColumn{QStringLiteral("ILISKILISTOKADI"), QStringLiteral("İlişkili Stok Adı")});
+    AddColumn(TListColumn{QStringLiteral("ILISKILISTOKFIYATI"),
+                          QStringLiteral("İlişkili Stok Fiyatı"), 0, true, 0, amount});
+    AddColumn(TListColumn{QStringLiteral("ILISKILISTOKBAKIYE"),
+                          QStringLiteral("İlişkili Stok Bakiyesi"), 0, true, 0, amount});
 }
 
 TfrmlstStokBirim::TfrmlstStokBirim(QWidget *parent, TConnection *AConn)

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/forms/ListMain.h"
 #include "core/hooks/Hook.h"
+#include "core/text/Decimal.h"
 #include "stock/lookups/StokLookupValues.h"
 
 #include <functional>
@@ -23,7 +24,7 @@ class TLookupEdit;
 struct TStokLabelRequest {
     QString Barkod;
     int BarkodTipID = 0;
-    double Fiyat = 0;
+    TDecimal Fiyat;
     int EtiketID = 0;
     int Adet = 1;
     int PrinterIndex = 0;
@@ -211,6 +212,14 @@ public:
 
 protected:
     void spListBeforeOpen(TStoredProc &DataSet) override;
+};
+
+// The related stocks, one row per relation between a main stock and a
+// stock related to it; callers take STOKID (the main stock).
+class TfrmlstStokiliski : public TfrmlstMain {
+    Q_OBJECT
+public:
+    explicit TfrmlstStokiliski(QWidget *parent = nullptr, TConnection *AConn = nullptr);
 };
 
 // Units of the stock in LookupStokID.

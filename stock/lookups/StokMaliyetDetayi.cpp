@@ -1,6 +1,7 @@
 #include "stock/lookups/StokMaliyetDetayi.h"
 #include "core/db/DataSet.h"
 #include "core/db/DbError.h"
+#include "core/db/HareketTip.h"
 #include "core/db/StoredProc.h"
 #include "core/session/Module.h"
 #include "core/text/Regional.h"
@@ -31,8 +32,12 @@ std::map<int, TStokMaliyetHedefInstance> &Targets() {
 }
 
 bool IsPurchaseTarget(int AHareketTipID) {
-    return AHareketTipID == 1 || AHareketTipID == 3 || AHareketTipID == 5 || AHareketTipID == 7 ||
-           AHareketTipID == 9;
+    using namespace HareketTip;
+    for (int type :
+         {AlisFaturasi, AlisIadeFaturasi, AlisSiparisi, AlisIrsaliyesi, AlisIadeIrsaliyesi})
+        if (AHareketTipID == type)
+            return true;
+    return false;
 }
 
 // A number from a cell text; empty or invalid is 0.

@@ -130,8 +130,10 @@ TEST(CariDekontArithmetic, MultiplyAndDivideRoundHalvesAwayFromZero) {
              {"123456789012345.123456", "32.5", 2, "4012345642901216.51", "3798670431149.08"},
              {"7", "0", 2, "0.00", "0.00"},
          }) {
-        EXPECT_EQ(Multiply(D(c.A), D(c.B), c.Decimals), D(c.Product)) << c.A << " * " << c.B;
-        EXPECT_EQ(Divide(D(c.A), D(c.B), c.Decimals), D(c.Quotient)) << c.A << " / " << c.B;
+        EXPECT_EQ(TDecimal::Multiply(D(c.A), D(c.B), c.Decimals), D(c.Product))
+            << c.A << " * " << c.B;
+        EXPECT_EQ(TDecimal::Divide(D(c.A), D(c.B), c.Decimals).value_or(TDecimal()), D(c.Quotient))
+            << c.A << " / " << c.B;
     }
 }
 

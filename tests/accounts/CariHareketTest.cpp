@@ -303,6 +303,81 @@ TEST_P(CariHareket, ANoteMovedToAnotherAccountLeavesTheFirst) {
     ExpectBalance(diger, "30");
 }
 
+// Notes are coded with the date and the time to the second, so two notes can
+// be given one code. The later keeps it with the user's ID after it, then a
+// running number; a note saved again keeps its own.
+TEST_P(CariHareket, ANoteGivenATakenCodeCarriesTheUsersIDAfterIt) {
+    PostCariHareket(*conn, {Row(cari, 2, 7, QDate(2026, 1, 1), "1", "0")}); // coded "B7"
+    const QString full(50, QLatin1Char('K'));
+    struct TStep {
+        int User;
+        QString Code;
+        int Change; // the step whose note is saved again, -1 for a new note
+        QString Saved;
+    };
+    const std::vector<TStep> steps{
+        {1, QStringLiteral("CD_1"), -1, QStringLiteral("CD_1")},
+        {1, QStringLiteral("CD_1"), -1, QStringLiteral("CD_1_1")},
+        {1, QStringLiteral("CD_1"), -1, QStringLiteral("CD_1_1_2")},
+        {7, QStringLiteral("CD_1"), -1, QStringLiteral("CD_1_7")},
+        {1, QStringLiteral("CD_1"), 0, QStringLiteral("CD_1")},
+        {1, QStringLiteral("CD_1_7"), 1, QStringLiteral("CD_1_7_1")},
+        {1, QStringLiteral("B7"), -1, QStringLiteral("B7")}, // an invoice's code is no note's
+        {1, full, -1, full},
+        {1, full, -1, full.left(48) + QStringLiteral("_1")},
+    };
+    std::vector<qint64> notes;
+    for (const TStep &step : steps) {
+        SCOPED_TRACE(step.Saved.toStdString());
+        conn->Session().UserID = step.User;
+        TCariValues v{{QStringLiteral("@BELGEKODU"), step.Code}, {QStringLiteral("@TUTAR"), "1"}};
+        if (step.Change >= 0)
+            v.push_back({QStringLiteral("@HAREKETID"), notes.at(size_t(step.Change))});
+        const qint64 id = Dekont(v);
+        notes.push_back(id);
+        EXPECT_EQ(Column("SELECT BELGEKODU FROM TBL_CARI_HAREKET WHERE ID = ?", {id}).value(0),
+                  step.Saved);
+    }
+    ExpectBalance(cari, "8"); // seven new notes and the invoice
+}
+
+// Workstations saving notes with one code at once all get codes of their own.
+TEST_P(CariHareket, NotesSavedAtOnceWithOneCodeGetDistinctCodes) {
+    constexpr int kStations = 8;
+    constexpr int kEach = 5;
+    std::latch start(kStations);
+    std::mutex mutex;
+    QStringList errors;
+    auto station = [&](int n) {
+        auto c = db->Connect();
+        c->Session().UserID = 1 + n % 3; // one user works at several stations
+        start.arrive_and_wait();
+        for (int i = 0; i < kEach; ++i) {
+            try {
+                CallProc(*c, "SP_CARI_HAREKET_DEKONT_INSERT;1",
+                         {{"@CARIID", cari},
+                          {"@BELGEKODU", "CD_2"},
+                          {"@BELGETARIHI", QDateTime(QDate(2026, 3, 5), QTime(0, 0))},
+                          {"@TUTAR", "2.5"}});
+            } catch (const EDatabaseError &e) {
+                const std::lock_guard<std::mutex> lock(mutex);
+                errors << e.Message;
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int n = 0; n < kStations; ++n)
+        threads.emplace_back(station, n);
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Column("SELECT COUNT(DISTINCT BELGEKODU) FROM TBL_CARI_HAREKET").value(0),
+              QString::number(kStations * kEach));
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM TBL_CARI_HAREKET WHERE BELGEKODU = 'CD_2'").value(0),
+              QStringLiteral("1"));
+    ExpectBalance(cari, "100");
+}
+
 TEST_P(CariHareket, AnAccountWithMovementsIsNotDeleted) {
     PostCariHareket(*conn, {Row(cari, 2, 1, QDate(2026, 1, 1), "1", "0")});
     const QString refusal = RefusalOf([&] {

@@ -12,6 +12,7 @@
 #include "stock/db/StokHareketDatabase.h"
 #include "tests/accounts/CariMainFixture.h"
 #include "tests/accounts/DepoTestSupport.h"
+#include "tests/support/Decimals.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
 
@@ -38,7 +39,7 @@ TEST(CariKarRaporRounding, HalvesGoToTheEvenDigit) {
         {"2.5", 0, "2"},          {"3.5", 0, "4"},        {"7.12", 2, "7.12"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(RoundHalfEven(D(c.Value), c.Decimals).Normalised().ToString(),
+        EXPECT_EQ(D(c.Value).Rounded(c.Decimals, TRounding::HalfEven).Normalised().ToString(),
                   QLatin1String(c.Want))
             << c.Value;
 }
@@ -78,9 +79,9 @@ protected:
         r.HareketTipID = ATip;
         r.BelgeID = ++belge;
         r.Tarih = QDateTime(QDate(2026, 2, 10), QTime(9, 0).addSecs(int(belge)));
-        r.GirenMiktar = AGiren;
-        r.CikanMiktar = ACikan;
-        r.Tutar = ATutar;
+        r.GirenMiktar = DecimalOf(AGiren);
+        r.CikanMiktar = DecimalOf(ACikan);
+        r.Tutar = DecimalOf(ATutar);
         PostStokHareket(*conn, {r});
     }
 
@@ -174,8 +175,8 @@ TEST_P(CariKarRapor, TransfersAreLeftOutWhenEveryWarehouseIsIn) {
         EXPECT_EQ(TField(m.Value(0, "MALIYETTUTARI")).AsDecimal().Normalised().ToString(),
                   k.Maliyet);
         EXPECT_EQ(Footer(*form, "KARYUZDE"), FormatFloat("0,.##0", D(k.Yuzde).ToDouble()));
-        EXPECT_DOUBLE_EQ(form->SentSatisKarYuzde(), D(k.Yuzde).ToDouble());
-        EXPECT_DOUBLE_EQ(form->SentMaliyetToplam(), D(k.Maliyet).ToDouble());
+        EXPECT_EQ(form->SentSatisKarYuzde(), D(k.Yuzde));
+        EXPECT_EQ(form->SentMaliyetToplam(), D(k.Maliyet));
         EXPECT_GT(form->grdCariKar->RowCount(), 0);
     }
 }
@@ -188,14 +189,14 @@ TEST_P(CariKarRapor, TheProfitFooterWithoutCostAndAtALoss) {
     Choose(*form);
     ASSERT_TRUE(form->btnRaporClick()) << prompt.Scripted().LastMessage().toStdString();
     EXPECT_EQ(Footer(*form, "KARYUZDE"), FormatFloat("0,.##0", -20.0));
-    EXPECT_DOUBLE_EQ(form->SentSatisKarYuzde(), -20);
+    EXPECT_EQ(form->SentSatisKarYuzde(), TDecimal(-20));
 
     for (int i = 0; i < form->lstMaliyetTips->count(); ++i)
         form->lstMaliyetTips->item(i)->setCheckState(Qt::Unchecked);
     ASSERT_TRUE(form->btnRaporClick()) << prompt.Scripted().LastMessage().toStdString();
     EXPECT_EQ(Footer(*form, "KARYUZDE"), FormatFloat("0,.##0", 100.0));
-    EXPECT_DOUBLE_EQ(form->SentSatisKarYuzde(), 100);
-    EXPECT_DOUBLE_EQ(form->SentMaliyetToplam(), 0);
+    EXPECT_EQ(form->SentSatisKarYuzde(), TDecimal(100));
+    EXPECT_EQ(form->SentMaliyetToplam(), TDecimal());
 }
 
 // The detail of a row is of the run it comes from, not of dates changed since.
@@ -224,7 +225,7 @@ TEST_P(CariKarRapor, TheDetailOfARowIsOfItsRun) {
     EXPECT_EQ(depolar.join(','), QStringLiteral("%1,%2").arg(depo1).arg(depo2));
     EXPECT_FALSE(d.SatisTipIDs.split(',').contains("20"));
     EXPECT_EQ(d.SatisTipIDs, form->spBrowse->ParamByName("@SATISTIPIDS").Value.toString());
-    EXPECT_DOUBLE_EQ(d.MaliyetFiyati, 10);
+    EXPECT_EQ(d.MaliyetFiyati, TDecimal(10));
 }
 } // namespace
 

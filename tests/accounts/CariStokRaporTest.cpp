@@ -14,6 +14,7 @@
 #include "stock/db/StokHareketDatabase.h"
 #include "tests/accounts/CariMainFixture.h"
 #include "tests/accounts/DepoTestSupport.h"
+#include "tests/support/Decimals.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
 
@@ -74,12 +75,12 @@ protected:
         r.BelgeID = ++belge;
         r.BelgeKodu = QStringLiteral("B%1").arg(belge);
         r.Tarih = QDateTime(ADay, QTime(10, 0));
-        r.GirenMiktar = AGiren;
-        r.CikanMiktar = ACikan;
-        r.Tutar = ATutar;
-        r.Fiyat = (AGiren + ACikan) != 0 ? ATutar / (AGiren + ACikan) : 0;
-        r.Kdv = ATutar != 0 ? AKdvTutar / ATutar * 100 : 0;
-        r.KdvTutar = AKdvTutar;
+        r.GirenMiktar = DecimalOf(AGiren);
+        r.CikanMiktar = DecimalOf(ACikan);
+        r.Tutar = DecimalOf(ATutar);
+        r.Fiyat = DecimalOf((AGiren + ACikan) != 0 ? ATutar / (AGiren + ACikan) : 0);
+        r.Kdv = DecimalOf(ATutar != 0 ? AKdvTutar / ATutar * 100 : 0);
+        r.KdvTutar = DecimalOf(AKdvTutar);
         PostStokHareket(*conn, {r});
     }
 

@@ -104,9 +104,10 @@ protected:
             .value(0)
             .toInt();
     }
-    qint64 InsertNote(const char *ATutar, const QVariant &ADovizID, const QVariant &ADovizTutari) {
+    qint64 InsertNote(const char *ATutar, const QVariant &ADovizID, const QVariant &ADovizTutari,
+                      const char *AKod = "CD_TEST") {
         TCariValues values{{"@CARIID", cari},
-                           {"@BELGEKODU", "CD_TEST"},
+                           {"@BELGEKODU", AKod},
                            {"@BELGETARIHI", QDateTime(QDate(2026, 2, 5), QTime(0, 0))},
                            {"@ACIKLAMA", "elle"},
                            {"@TUTAR", QVariant::fromValue(D(ATutar))}};
@@ -242,17 +243,18 @@ TEST_P(CariTanimHareketPanel, ADoubleClickOpensTheRowsDocumentButNeverAMonths) {
 
 TEST_P(CariTanimHareketPanel, ANoteRowOpensThePanelWithItsRateWorkedBack) {
     const qint64 inUsd = InsertNote("-1625", usdId, QVariant::fromValue(D("-50")));
-    const qint64 inLira = InsertNote("100", dovizId, QVariant());
+    const qint64 inLira = InsertNote("100", dovizId, QVariant(), "CD_TEST2");
     ASSERT_GT(inUsd, 0);
     Range({2026, 2, 1}, {2026, 2, 28});
     Report();
     struct TCase {
         qint64 ID;
         double Borc, Alacak, Kur, DovizTutari;
-        QString Doviz;
+        QString Doviz, Kod;
     };
-    for (const TCase &c : {TCase{inUsd, 0, 1625, 32.5, -50, QStringLiteral("AMERİKAN DOLARI")},
-                           TCase{inLira, 100, 0, 1, 0, QStringLiteral("TÜRK LİRASI")}}) {
+    for (const TCase &c :
+         {TCase{inUsd, 0, 1625, 32.5, -50, QStringLiteral("AMERİKAN DOLARI"), "CD_TEST"},
+          TCase{inLira, 100, 0, 1, 0, QStringLiteral("TÜRK LİRASI"), "CD_TEST2"}}) {
         int row = -1;
         for (int i = 0; i < Movements()->RowCount(); ++i)
             if (Movements()->Value(i, "CARIHAREKETID").toLongLong() == c.ID)
@@ -264,7 +266,7 @@ TEST_P(CariTanimHareketPanel, ANoteRowOpensThePanelWithItsRateWorkedBack) {
         TCariDekontPanel *p = panel->pnlDekont;
         EXPECT_FALSE(p->isHidden());
         EXPECT_EQ(p->edtDekontID->text(), QString::number(c.ID));
-        EXPECT_EQ(p->edtDekontKod->text(), QStringLiteral("CD_TEST"));
+        EXPECT_EQ(p->edtDekontKod->text(), c.Kod);
         EXPECT_EQ(p->edtDekontTarih->text(), QStringLiteral("05.02.2026"));
         EXPECT_EQ(p->edtDekontAciklama->toPlainText(), QStringLiteral("elle"));
         EXPECT_DOUBLE_EQ(p->edtDekontBorc->Value(), c.Borc);

@@ -10,6 +10,7 @@
 #include "core/hooks/Hooks.h"
 #include "core/session/Module.h"
 #include "shell/Startup.h"
+#include "stock/db/StokHareketDatabase.h"
 #include "tests/accounts/DepoTestSupport.h"
 #include "tests/stock/ListChoose.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -92,23 +93,23 @@ TEST_P(DepoDatabase, TheFirstHeadOfficeRowIsTheHeadOfficeForEveryReader) {
     const qint64 sube = AddSube(*conn, "S1");
     AddDepo(*conn, {"SUBE", sube});
     const qint64 first = AddDepo(*conn, {"MERKEZ1", sube, true});
-    AddDepo(*conn, {"MERKEZ2", sube, true});
+    const qint64 second = AddDepo(*conn, {"MERKEZ2", sube, true});
     EXPECT_EQ(CentralDepotID(*conn), first);
 
-    TProcCatalogue catalogue = TProcCatalogue::Company();
-    QVariant asked;
-    catalogue.Register(TProcDef{"SP_GET_DEPO_BAKIYE",
-                                {ProcParams::P("@STOKID", TParamType::Integer),
-                                 ProcParams::P("@DEPOID", TParamType::Integer)},
-                                [&asked](TProcContext &ctx) {
-                                    asked = ctx.Param("@DEPOID");
-                                    ctx.SetReturn(3);
-                                },
-                                true});
-    conn->SetCatalogue(&catalogue);
-    EXPECT_DOUBLE_EQ(GetCentralDepotBalance(*conn, 1), 3);
-    EXPECT_EQ(asked.toLongLong(), first);
-    conn->SetCatalogue(nullptr);
+    // The balance counts the first head-office warehouse's movements only.
+    const qint64 stok =
+        CallProc(*conn, "SP_STOK_MAIN_INSERT;1", {{"@STOKKODU", "S1"}, {"@STOKADI", "S1"}});
+    for (const auto &[depo, miktar] : {std::pair{first, 3.0}, std::pair{second, 40.0}}) {
+        TStokHareketRow r;
+        r.StokID = stok;
+        r.DepoID = depo;
+        r.HareketTipID = 18;
+        r.BelgeID = depo;
+        r.Tarih = QDateTime(QDate(2026, 1, 2), QTime(9, 0));
+        r.GirenMiktar = *TDecimal::FromDouble(miktar);
+        PostStokHareket(*conn, {r});
+    }
+    EXPECT_EQ(GetCentralDepotBalance(*conn, stok).Normalised().ToString(), "3");
 
     TPromptScope prompt;
     TdmdPrj module;

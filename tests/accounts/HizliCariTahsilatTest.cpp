@@ -5,6 +5,7 @@
 #include "accounts/db/CariHareketDatabase.h"
 #include "core/hooks/Hooks.h"
 #include "core/text/TextRoutines.h"
+#include "money/MoneyForms.h"
 #include "tests/accounts/DepoTestSupport.h"
 #include "tests/accounts/HizliCariFixture.h"
 #include "tests/money/MoneyHolders.h"
@@ -68,6 +69,8 @@ protected:
         conn->Exec("INSERT INTO TBL_USER_DEFAULTS (USERID, DEPOID, DOVIZID) VALUES (?, ?, ?)",
                    {kUser, depo, doviz})
             .finish();
+        // The vouchers are the money folder's.
+        InstallMoneyHooks();
         saved = Hooks().Pos.PaymentScreen.Function();
         Hooks().Pos.PaymentScreen = [this](QWidget *, const TTahsilatEkraniArgs &AArgs) {
             ++script.Made;

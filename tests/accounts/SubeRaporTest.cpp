@@ -15,6 +15,7 @@
 #include "stock/db/StokHareketDatabase.h"
 #include "tests/accounts/CariMainFixture.h"
 #include "tests/accounts/DepoTestSupport.h"
+#include "tests/support/Decimals.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
 
@@ -81,10 +82,10 @@ protected:
         r.BelgeID = ++belge;
         r.BelgeKodu = QStringLiteral("B%1").arg(belge);
         r.Tarih = ATarih;
-        r.GirenMiktar = AGiren;
-        r.CikanMiktar = ACikan;
-        r.Tutar = ATutar;
-        r.Fiyat = (AGiren + ACikan) != 0 ? ATutar / (AGiren + ACikan) : 0;
+        r.GirenMiktar = DecimalOf(AGiren);
+        r.CikanMiktar = DecimalOf(ACikan);
+        r.Tutar = DecimalOf(ATutar);
+        r.Fiyat = DecimalOf((AGiren + ACikan) != 0 ? ATutar / (AGiren + ACikan) : 0);
         PostStokHareket(*conn, {r});
     }
 

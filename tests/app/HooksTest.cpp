@@ -35,11 +35,12 @@ const std::map<QString, QString> kWaiting{
     {"Documents.PurchaseActivityList", "purchasing: the purchase activity types"},
     {"Stock.BranchStockControlReport", "stock reports"},
     {"Stock.RelatedStockCheckReport", "stock reports"},
-    {"Stock.RelatedStockList", "stock reports"},
     {"Stock.BranchBalanceReport", "stock reports: the online branch balance"},
     {"Pos.TouchStockList", "pos: the touch stock list"},
     {"Pos.TouchAccountList", "pos: the touch account list"},
     {"Pos.PaymentScreen", "pos: the payment screen"},
+    {"Pos.QuickSaleScreen", "pos: the touch quick-sale screen"},
+    {"Documents.AutoOrderRun", "documents: the automatic-order report"},
     {"Accounts.KarZararAnalizDetay", "stock reports: the profit and loss detail"},
     {"Accounts.SiparisTalepDepo", "requests: the warehouse order-request form"},
 };

@@ -1,6 +1,18 @@
 // The dependency levels written in the root CMakeLists.txt, checked against
 // every #include of the tree: a folder includes only its own level or lower
-// ones, and no folders include each other in a circle.
+// ones, and no folders include each other in a circle. The same levels hold
+// for the procedures a folder calls by name: each is registered by the
+// calling folder or a lower one, as the include check cannot see a name.
+#include "accounts/db/AccountsDatabase.h"
+#include "chemical/db/ChemicalDatabase.h"
+#include "core/db/CoreDatabase.h"
+#include "core/db/Procedures.h"
+#include "devices/db/DevicesDatabase.h"
+#include "money/MoneyDatabase.h"
+#include "shell/db/ShellDatabase.h"
+#include "stock/db/StockDatabase.h"
+#include "textile/db/TextileDatabase.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -211,6 +223,127 @@ TEST(IncludeLevels, TheCheckFindsUpwardIncludesStrayFilesAndCircles) {
                                           "core/db/Schema.cpp:2 includes core/forms/Tanim.h upward "
                                           "(core/forms is above core/db)"}));
     EXPECT_EQ(FindCircle(faulty.Edges), QStringLiteral("core/db -> core/forms -> core/db"));
+}
+
+// ---------------------------------------------------------------------------
+// Procedures called by name
+
+// The folder that registers each procedure of the company catalogue, from
+// each folder's registration run in level order: what a run adds is its.
+QHash<QString, QString> RegisteredByFolder() {
+    const std::pair<const char *, void (*)()> folders[] = {
+        {"core/db", RegisterCoreDatabase},      {"stock", RegisterStockDatabase},
+        {"accounts", RegisterAccountsDatabase}, {"textile", RegisterTextileDatabase},
+        {"devices", RegisterDevicesDatabase},   {"chemical", RegisterChemicalDatabase},
+        {"money", RegisterMoneyDatabase},       {"shell", RegisterShellDatabase},
+    };
+    QHash<QString, QString> owner;
+    for (const auto &[folder, registration] : folders) {
+        registration();
+        for (const QString &name : TProcCatalogue::Company().Names())
+            if (!owner.contains(name))
+                owner.insert(name, QLatin1String(folder));
+    }
+    return owner;
+}
+
+// Every procedure name a file of the tree writes ("SP_X;1" or "SP_X") that
+// a folder above the file's own registers, outside comments.
+QStringList CheckProcedureCalls(const TLevels &ALevels, const QString &ARoot,
+                                const QHash<QString, QString> &ARegisteredBy) {
+    static const QRegularExpression name(QStringLiteral(R"re("(SP_[A-Z0-9_]+)(;1)?")re"));
+    QStringList faults;
+    for (const QString &file : SourceFiles(ARoot)) {
+        const std::optional<QString> from = ALevels.FolderOf(file);
+        QFile source(QDir(ARoot).filePath(file));
+        if (!from || !source.open(QIODevice::ReadOnly))
+            continue;
+        QTextStream in(&source);
+        for (int line = 1; !in.atEnd(); ++line) {
+            const QString text = in.readLine();
+            for (auto it = name.globalMatch(text); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                // A name in a comment is no call.
+                if (text.left(m.capturedStart()).contains(QLatin1String("//")))
+                    continue;
+                const QString procedure = TProcCatalogue::NormalName(m.captured(1));
+                const QString owner = ARegisteredBy.value(procedure);
+                if (!owner.isEmpty() && ALevels.LevelOf.value(owner) > ALevels.LevelOf.value(*from))
+                    faults << QStringLiteral("%1:%2 calls %3, which %4 registers above %5")
+                                  .arg(file)
+                                  .arg(line)
+                                  .arg(procedure, owner, *from);
+            }
+        }
+    }
+    return faults;
+}
+
+// The calls upward that were there before the check, each to move behind a
+// hook of its own: "file procedure", and why it still reaches up.
+const std::pair<const char *, const char *> kKnownUpwardCalls[] = {
+    {"core/business/ServiceRoutines.cpp SP_DEPO_MAIN_LIST",
+     "the start-up's warehouse check reads the branches' warehouse list"},
+    {"core/business/ServiceRoutines.cpp SP_GET_DEPO_BAKIYE",
+     "the balance routines read a warehouse's balance over the stock folder's movements"},
+    {"core/forms/FormHelpers.cpp SP_OZEL_KOD_DESCRIPTION_LIST",
+     "the special-code captions of the stock folder, read by every form base"},
+    {"core/outside/LabelPrinting.cpp SP_STOK_BARKOD_DOSYA_LIST",
+     "the label request reads the label rows the devices folder keeps"},
+    {"core/outside/LabelPrinting.cpp SP_STOK_MAIN_BARKOD_LIST",
+     "the label request reads the label rows the devices folder keeps"},
+    {"stock/bulk/UserStokAtama.cpp SP_USER_GRUP_LIST",
+     "the user groups of the shell offered by the stock assignment"},
+    {"stock/lookups/StokFiyatMiktarRaporu.cpp SP_DEPO_MAIN_LIST",
+     "the warehouses of the branches folder in a stock report's criteria"},
+    {"stock/lookups/StokLists.cpp SP_STOK_BARKOD_ETIKET_LIST",
+     "the label list of the devices folder opened from the stock lists"},
+};
+
+// A fault of CheckProcedureCalls that kKnownUpwardCalls names.
+bool KnownUpwardCall(const QString &AFault) {
+    const QString file = AFault.section(QLatin1Char(':'), 0, 0);
+    const QString procedure = AFault.section(QLatin1Char(' '), 2, 2).remove(QLatin1Char(','));
+    for (const auto &known : kKnownUpwardCalls)
+        if (QLatin1String(known.first) == file + QLatin1Char(' ') + procedure)
+            return true;
+    return false;
+}
+
+TEST(IncludeLevels, NoFolderCallsAProcedureThatAHigherFolderRegisters) {
+    const TLevels levels = ParseLevels(ReadRootCMake());
+    ASSERT_FALSE(levels.Folders.isEmpty());
+    const QHash<QString, QString> owners = RegisteredByFolder();
+    ASSERT_GT(owners.size(), 100) << "the folders registered no procedures";
+    for (auto it = owners.begin(); it != owners.end(); ++it)
+        EXPECT_TRUE(levels.LevelOf.contains(it.value())) << it.value().toStdString();
+    QStringList faults = CheckProcedureCalls(levels, kRoot, owners);
+    faults.removeIf(KnownUpwardCall);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The check on a small made-up tree: a lower folder naming a higher folder's
+// procedure is caught, with or without its ";1"; a name in a comment, a name
+// no folder registers (another package's) and the folder's own pass.
+TEST(IncludeLevels, TheProcedureCheckFindsCallsUpward) {
+    const TLevels levels = ParseLevels(
+        QStringLiteral("set(TALVO_LEVELS\n  \"core/db\"\n  \"accounts\"\n  \"money\")\n"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = dir.path();
+    WriteFile(root, "accounts/Kart.cpp",
+              "sp.SetProcedureName(\"SP_CARI_MAIN_LIST;1\");\n"
+              "sp.SetProcedureName(\"SP_MUHFIS_INSERT;1\");\n"
+              "x = \"SP_FORMS_LIST;1\"; y = QStringLiteral(\"SP_KASA_FIS_MAIN_INSERT\");\n"
+              "z = 1; // as \"SP_KASA_FIS_MAIN_INSERT;1\" does\n");
+    WriteFile(root, "money/Fis.cpp", "sp.SetProcedureName(\"SP_CARI_MAIN_LIST;1\");\n");
+    WriteFile(root, "tests/Anything.cpp", "\"SP_KASA_FIS_MAIN_INSERT;1\"\n");
+    const QHash<QString, QString> owners{{"SP_CARI_MAIN_LIST", "accounts"},
+                                         {"SP_FORMS_LIST", "core/db"},
+                                         {"SP_KASA_FIS_MAIN_INSERT", "money"}};
+    EXPECT_EQ(CheckProcedureCalls(levels, root, owners),
+              (QStringList{"accounts/Kart.cpp:3 calls SP_KASA_FIS_MAIN_INSERT, which money "
+                           "registers above accounts"}));
 }
 
 } // namespace

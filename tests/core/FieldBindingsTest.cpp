@@ -12,13 +12,16 @@
 #include "core/forms/FieldGrid.h"
 #include "core/forms/Tanim.h"
 #include "core/hooks/Hooks.h"
+#include "core/record/Pictures.h"
 #include "core/session/Module.h"
 #include "core/session/Records.h"
+#include "core/text/Decimal.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
+#include "core/widgets/RenkSecici.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestDatabase.h"
 
@@ -31,6 +34,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -242,7 +246,7 @@ TEST_P(FieldBindings, EachKindLoadsClearsAndSendsItsColumn) {
         {"AD", "ELMA", true},
         {"KOD", "E1", true},
         {"ACIKLAMA", QStringLiteral("Kırmızı"), true},
-        {"ADET", 2.5, true},
+        {"ADET", QVariant::fromValue(TDecimal::FromParts(25, 1)), true}, // exact
         {"TARIH", QDate(2026, 12, 1).startOfDay(), true},
         {"AKTIF", true, false},
         {"SIRA", 7, false},
@@ -317,6 +321,117 @@ TEST_P(FieldBindings, RequiredFieldsRefuseInDeclarationOrder) {
         EXPECT_EQ(prompt.Scripted().LastMessage(), QString::fromUtf8(c.Refusal));
     }
     EXPECT_EQ(CountRows(*conn, kTable), 0);
+}
+
+// What a control shows, as the adapter cases compare it.
+QString Shown(const QWidget *AControl) {
+    if (auto *box = qobject_cast<const QComboBox *>(AControl))
+        return QStringLiteral("item %1").arg(box->currentIndex());
+    if (auto *check = qobject_cast<const QCheckBox *>(AControl))
+        return check->isChecked() ? QStringLiteral("ticked") : QStringLiteral("clear");
+    if (auto *colour = qobject_cast<const TRenkSecici *>(AControl))
+        return colour->Color().isValid() ? colour->Color().name() : QStringLiteral("none");
+    if (auto *picture = qobject_cast<const TPicturePanel *>(AControl))
+        return picture->Path();
+    if (auto *number = qobject_cast<const TNumberEdit *>(AControl))
+        return number->IsEmpty() ? QStringLiteral("empty") : QString::number(number->Value());
+    if (auto *edit = qobject_cast<const QLineEdit *>(AControl))
+        return edit->text();
+    return QString();
+}
+
+// A value as the save sends it, as text ("<null>" for NULL, a decimal exactly).
+QString Sent(const QVariant &AValue) {
+    if (!AValue.isValid() || AValue.isNull())
+        return QStringLiteral("<null>");
+    if (AValue.metaType() == QMetaType::fromType<TDecimal>())
+        return QStringLiteral("decimal ") + AValue.value<TDecimal>().ToString();
+    return AValue.toString();
+}
+
+QComboBox *Combo(int AItems) {
+    auto *box = new QComboBox;
+    for (int i = 0; i < AItems; ++i)
+        box->addItem(QStringLiteral("Seçenek %1").arg(i + 1));
+    return box;
+}
+
+// Each value adapter: what a stored value shows, what the control then sends,
+// what Clear leaves and sends.
+TEST(FieldValueAdapters, EachAdapterShowsSendsAndClearsItsColumn) {
+    QWidget menuOwner;
+    using TDeclare = std::function<void(TFieldBinding &)>;
+    const TDeclare letters = [](TFieldBinding &b) { b.Letters({"E", "KB"}); };
+    const TDeclare lettersKept = [](TFieldBinding &b) {
+        b.Letters({"E", "KB"}, TUnknownLetter::NoItem);
+    };
+    const TDeclare index = [](TFieldBinding &b) { b.ItemIndex(); };
+    const TDeclare indexOr1 = [](TFieldBinding &b) { b.ItemIndex(1); };
+    const TDeclare flag = [](TFieldBinding &b) { b.Flag(); };
+    const TDeclare rounded = [](TFieldBinding &b) { b.Rounded(2); };
+    const TDeclare colour = [](TFieldBinding &b) { b.ColourText(); };
+    const TDeclare picture = [](TFieldBinding &b) { b.PictureFile(); };
+    const TDeclare initial = [](TFieldBinding &b) { b.Initial(QStringLiteral("1")); };
+    const TDeclare zeroForNull = [](TFieldBinding &b) {
+        b.Adapt(TValueAdapter{{},
+                              [](QWidget *AControl, const TField &AValue) {
+                                  static_cast<TNumberEdit *>(AControl)->SetValue(
+                                      AValue.IsNull() ? 0 : AValue.AsFloat());
+                              },
+                              {},
+                              {}});
+    };
+    const std::function<QWidget *()> threeItems = [] { return Combo(3); };
+    const std::function<QWidget *()> twoItems = [] { return Combo(2); };
+    const std::function<QWidget *()> check = [] { return new QCheckBox; };
+    const std::function<QWidget *()> number = [] { return new TNumberEdit; };
+    const std::function<QWidget *()> line = [] { return new QLineEdit; };
+    const std::function<QWidget *()> colourButton = [] { return new TRenkSecici; };
+    const std::function<QWidget *()> panel = [&menuOwner] {
+        return new TPicturePanel(nullptr, &menuOwner);
+    };
+    const struct {
+        const char *Name;
+        const std::function<QWidget *()> &Make;
+        const TDeclare &Declare;
+        QVariant Stored;
+        const char *Shown, *Sent, *ShownAfterClear, *SentAfterClear;
+    } cases[] = {
+        {"letter", twoItems, letters, "K", "item 1", "K", "item 0", "E"},
+        {"older letter", twoItems, letters, "B", "item 1", "K", "item 0", "E"},
+        {"unknown letter", twoItems, letters, "X", "item 0", "E", "item 0", "E"},
+        {"null letter", twoItems, letters, QVariant(), "item 0", "E", "item 0", "E"},
+        {"unknown letter kept", twoItems, lettersKept, "X", "item -1", "X", "item 0", "E"},
+        {"known letter, kept kind", twoItems, lettersKept, "E", "item 0", "E", "item 0", "E"},
+        {"index", threeItems, index, 2, "item 2", "2", "item 0", "0"},
+        {"index out of range", threeItems, index, 7, "item -1", "-1", "item 0", "0"},
+        {"null index", threeItems, index, QVariant(), "item -1", "-1", "item 0", "0"},
+        {"index out of range, own item", threeItems, indexOr1, -3, "item 1", "1", "item 0", "0"},
+        {"flag set", check, flag, "1", "ticked", "1", "clear", "0"},
+        {"flag clear", check, flag, "0", "clear", "0", "clear", "0"},
+        {"flag null", check, flag, QVariant(), "clear", "0", "clear", "0"},
+        {"rounded up", number, rounded, 12.345, "12.345", "decimal 12.35", "empty", "<null>"},
+        {"rounded away from zero", number, rounded, -0.125, "-0.125", "decimal -0.13", "empty",
+         "<null>"},
+        {"rounded down", number, rounded, 7.1049, "7.1049", "decimal 7.1", "empty", "<null>"},
+        {"colour", colourButton, colour, "clRed", "#ff0000", "clRed", "#000000", "clBlack"},
+        {"colour in the dollar form", colourButton, colour, "$0000FF", "#ff0000", "clRed",
+         "#000000", "clBlack"},
+        {"picture", panel, picture, "/yok/resim.jpg", "/yok/resim.jpg", "/yok/resim.jpg", "", ""},
+        {"initial value", line, initial, "7", "7", "7", "1", "1"},
+        {"own conversion", number, zeroForNull, QVariant(), "0", "decimal 0", "empty", "<null>"},
+    };
+    for (const auto &c : cases) {
+        std::unique_ptr<QWidget> control(c.Make());
+        TFieldBinding binding(control.get(), QStringLiteral("X"));
+        c.Declare(binding);
+        binding.SetValue(c.Stored);
+        EXPECT_EQ(Shown(control.get()), QString::fromUtf8(c.Shown)) << c.Name;
+        EXPECT_EQ(Sent(binding.Value()), QString::fromUtf8(c.Sent)) << c.Name;
+        binding.Clear();
+        EXPECT_EQ(Shown(control.get()), QString::fromUtf8(c.ShownAfterClear)) << c.Name;
+        EXPECT_EQ(Sent(binding.Value()), QString::fromUtf8(c.SentAfterClear)) << c.Name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FieldBindings, ::testing::ValuesIn(TestBackends()),

@@ -2,6 +2,7 @@
 #include "core/config/Settings.h"
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
+#include "core/db/StoredProc.h"
 #include "core/hooks/Hooks.h"
 #include "tests/support/RecordingStarter.h"
 #include "tests/support/TempHome.h"
@@ -42,12 +43,12 @@ class LabelLine : public ::testing::TestWithParam<TLineCase> {};
 TEST_P(LabelLine, FillsAsTheTemplateSays) {
     const TLineCase &c = GetParam();
     TLabelData d = Stock(kName, c.Gramaj);
-    d.Fiyat = c.Fiyat;
-    d.OncekiFiyat = 15.75;
+    d.Fiyat = TDecimal::FromDouble(c.Fiyat).value();
+    d.OncekiFiyat = TDecimal::FromParts(1575, 2);
     d.Miktar = 3;
     d.Aciklama = QStringLiteral("İndirim");
-    d.IndirimliFiyat = 9.5;
-    d.IndirimTutari = 0.5;
+    d.IndirimliFiyat = TDecimal::FromParts(95, 1);
+    d.IndirimTutari = TDecimal::FromParts(5, 1);
     d.BelgeKodu = QStringLiteral("IRS-1");
     d.CariAdi = QStringLiteral("Öz Gıda");
     EXPECT_EQ(FillLabelLine(QString::fromUtf8(c.Line), d), QString::fromUtf8(c.Expected));
@@ -233,129 +234,151 @@ TEST(LabelSend, PrintCommandIsAnArgumentListWithoutAShell) {
               QStringList({"-d", port, "-o", "raw", "--", "/tmp/x/Barkod.Txt"}));
 }
 
+TEST(LabelSend, APortThatTakesNothingTimesOutInsteadOfHolding) {
+    // A terminal whose other end nobody reads: its queue fills and stays full.
+    int master = -1, slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    TTempHome home;
+    const QString file = home.FilePath("Barkod.Txt");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1 << 20, 'A'));
+    }
+    EXPECT_FALSE(SendLabelFile(file, QString::fromLocal8Bit(name), QString(), 50));
+    close(slave);
+    close(master);
+}
+
 // ---------------------------------------------------------------------------
-// The whole request, over stand-in stock procedures
+// The whole request, on the company database's own stock and label tables
 
-struct TStandIn {
-    QString DesignPath;
-    bool HasStock = true;
-    double PromoPrice = 9.5;
-};
-TStandIn &StandIn() {
-    static TStandIn s;
-    return s;
-}
-
-TProcParamDef P(const char *name, TParamType type) {
-    return TProcParamDef{QLatin1String(name), type, QVariant(), true, false};
-}
-
-// The stock tables belong to the stock part; these stand-ins return fixed rows.
-bool RegisterStandIns() {
-    auto &cat = TProcCatalogue::Company();
-    if (cat.Contains("SP_STOK_MAIN_BARKOD_LIST") && !cat.Contains("SP_TEST_LABEL_MARK"))
-        return false; // the real procedures are there: these tests do not apply
-    cat.Register({"SP_TEST_LABEL_MARK", {}, [](TProcContext &) {}, true});
-    cat.Register(
-        {"SP_STOK_BARKOD_DOSYA_LIST",
-         {P("@BARKODTIPID", TParamType::Integer), P("@BARKODETIKETID", TParamType::Integer)},
-         [](TProcContext &ctx) {
-             TDataSet set({"DOSYADI"});
-             if (ctx.Int("@BARKODTIPID") == 1 && ctx.Int("@BARKODETIKETID") == 2)
-                 set.AddRow({StandIn().DesignPath});
-             ctx.AddResult(std::move(set));
-         },
-         true});
-    cat.Register({"SP_STOK_MAIN_BARKOD_LIST",
-                  {P("@BARKOD", TParamType::String)},
-                  [](TProcContext &ctx) {
-                      TDataSet set({"ID", "STOKADI", "FIYAT", "GRAMAJ", "BARKOD"});
-                      if (StandIn().HasStock && ctx.Param("@BARKOD").toString() == "869")
-                          set.AddRow({7, QStringLiteral("Şeker"), 20.0, 0.0, "869"});
-                      ctx.AddResult(std::move(set));
-                  },
-                  true});
-    cat.Register({"SP_POS_PROMOSYON_URUN_KONTROL",
-                  {P("@STOKID", TParamType::Integer), P("@FIYAT", TParamType::Float)},
-                  [](TProcContext &ctx) {
-                      TDataSet set({"INDIRIMLIFIYAT", "INDIRIMTUTARI"});
-                      if (ctx.Int("@STOKID") == 7)
-                          set.AddRow({StandIn().PromoPrice, 20.0 - StandIn().PromoPrice});
-                      ctx.AddResult(std::move(set));
-                  },
-                  true});
-    return true;
-}
-
-class LabelRequest : public ::testing::Test {
+class LabelRequest : public ::testing::TestWithParam<TTestBackend> {
 protected:
     void SetUp() override {
-        if (!RegisterStandIns())
-            GTEST_SKIP() << "the stock procedures are the real ones";
-        StandIn() = TStandIn{};
-        conn = db.Connect();
+        db = std::make_unique<TTestDatabase>(GetParam());
+        conn = db->Connect();
+        conn->Session().UserID = 1;
+        // The stock, its price and its barcode of the barcode type EAN13.
+        const qint64 stok = CallProc(*conn, "SP_STOK_MAIN_INSERT;1",
+                                     {{"@STOKKODU", "S1"},
+                                      {"@STOKADI", QStringLiteral("Şeker")},
+                                      {"@FIYAT", QVariant::fromValue(TDecimal(20))}});
+        TStoredProc types(conn.get());
+        types.SetProcedureName("SP_STOK_BARKOD_TIP_LIST;1");
+        types.Parameters.Refresh();
+        types.ParamByName("@TIPADI") = QStringLiteral("EAN13");
+        types.Open();
+        tip = types.FieldByName("ID").AsInteger();
+        ASSERT_GT(tip, 0);
+        CallProc(*conn, "SP_STOK_BARKOD_INSERT;1",
+                 {{"@STOKID", stok}, {"@BARKOD", "869"}, {"@BARKODTIPID", tip}});
+        // The shelf label of that barcode type is a template file.
+        raf = int(CallProc(*conn, "SP_STOK_BARKOD_ETIKET_INSERT;1", {{"@ETIKETADI", "RAF"}}));
         QDir().mkpath(home.FilePath("Etiket"));
-        StandIn().DesignPath = home.FilePath("Etiket/raf.prn");
+        design = home.FilePath("Etiket/raf.prn");
+        dosya = CallProc(*conn, "SP_STOK_BARKOD_DOSYA_INSERT;1",
+                         {{"@BARKODTIPID", tip}, {"@BARKODETIKETID", raf}, {"@DOSYADI", design}});
         WriteTemplate("N\r\nA1,[STOKADI]{SR,1,8}\r\nA2,[FIYAT]{ZL,1,6}\r\nA3,[INDIRIMLIFIYAT]\r\n");
         WriteIni("DB", "BARKODPORT", home.FilePath("port.out"));
         WriteIni("DB", "PORTSENDTYPE", "0");
     }
     void WriteTemplate(const QByteArray &bytes) {
-        QFile f(StandIn().DesignPath);
+        QFile f(design);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
     }
-    QString Print(double fiyat, int tip = 1) {
+    // The label file of the pair becomes another file.
+    void MoveDesign(const QString &APath) {
+        ASSERT_TRUE(QFile::rename(design, APath));
+        design = APath;
+        CallProc(*conn, "SP_STOK_BARKOD_DOSYA_UPDATE;1",
+                 {{"@ID", dosya},
+                  {"@BARKODTIPID", tip},
+                  {"@BARKODETIKETID", raf},
+                  {"@DOSYADI", design}});
+    }
+    // The promotions come with the POS part; until then this connection alone
+    // gets a promotion check that sells the stock at 9,50, 10,50 off.
+    void WithPromotion() {
+        catalogue = TProcCatalogue::Company();
+        catalogue.Register(
+            {"SP_POS_PROMOSYON_URUN_KONTROL",
+             {ProcParams::P("@STOKID", TParamType::Integer), ProcParams::Decimal("@FIYAT", 21, 6)},
+             [](TProcContext &ctx) {
+                 TDataSet set({"INDIRIMLIFIYAT", "INDIRIMTUTARI"});
+                 set.AddRow({QVariant::fromValue(TDecimal::FromParts(95, 1)),
+                             QVariant::fromValue(TDecimal::FromParts(105, 1))});
+                 ctx.AddResult(std::move(set));
+             },
+             true});
+        conn->SetCatalogue(&catalogue);
+    }
+    QString Print(const char *ABarkod, const TDecimal &AFiyat, int AEtiket = -1) {
         QString error = "unset";
-        PrintBarcodeLabels("869", tip, 2, 1, fiyat, 0, -1, QString(), error, conn.get());
+        PrintBarcodeLabels(ABarkod, tip, AEtiket < 0 ? raf : AEtiket, 1, AFiyat, 0, -1, QString(),
+                           error, conn.get());
         return error;
     }
     QByteArray Port() {
         QFile f(home.FilePath("port.out"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    void AllowZeroPrices() {
+        conn->Exec("INSERT INTO TBL_SETTINGS (NAME, VALUE) VALUES ('ISSIFIRFIYATETIKET', '1')")
+            .finish();
+    }
     TTempHome home;
-    TTestDatabase db{TTestBackend::SQLite};
+    std::unique_ptr<TTestDatabase> db;
     std::unique_ptr<TConnection> conn;
+    TProcCatalogue catalogue;
+    int tip = 0, raf = 0;
+    qint64 dosya = 0;
+    QString design;
 };
 
-TEST_F(LabelRequest, TemplateGoesToThePortAsBarkodTxt) {
-    EXPECT_EQ(Print(12.5), QString());
-    const QByteArray expected("N\r\nA1,Seker   \r\nA2,012,50\r\nA3,9,50\r\n");
-    EXPECT_EQ(Port(), expected);
+const TDecimal k1250 = TDecimal::FromParts(1250, 2);
+
+TEST_P(LabelRequest, TemplateGoesToThePortAsBarkodTxt) {
+    EXPECT_EQ(Print("869", k1250), QString());
+    const QByteArray plain("N\r\nA1,Seker   \r\nA2,012,50\r\nA3,0,00\r\n");
+    EXPECT_EQ(Port(), plain) << "no promotions: no discounted price";
     QFile txt(home.FilePath("Barkod.Txt"));
     ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
-    EXPECT_EQ(txt.readAll(), expected);
+    EXPECT_EQ(txt.readAll(), plain);
+
+    WithPromotion();
+    EXPECT_EQ(Print("869", k1250), QString());
+    EXPECT_EQ(Port(), QByteArray("N\r\nA1,Seker   \r\nA2,012,50\r\nA3,9,50\r\n"));
 }
 
-TEST_F(LabelRequest, RefusalsComeBackInTheErrorText) {
-    EXPECT_EQ(Print(12.5, 9), QStringLiteral("869 Kodlu Barkoda Ait Barkod Dosyası Bulunamadı.!"));
-    QFile::remove(StandIn().DesignPath);
-    EXPECT_EQ(Print(12.5), QStringLiteral("869 Kodlu Barkoda Ait Barkod Dosyası Bulunamadı.!"));
-    WriteTemplate("[STOKADI]\r\n");
-    StandIn().HasStock = false;
-    EXPECT_EQ(Print(12.5), QStringLiteral("869 Barkodlu Ürün Bulunamadı.!"));
-    StandIn().HasStock = true;
-    EXPECT_EQ(Print(0),
+TEST_P(LabelRequest, RefusalsComeBackInTheErrorText) {
+    EXPECT_EQ(Print("869", k1250, 9999),
+              QStringLiteral("869 Kodlu Barkoda Ait Barkod Dosyası Bulunamadı.!"));
+    EXPECT_EQ(Print("870", k1250), QStringLiteral("870 Barkodlu Ürün Bulunamadı.!"));
+    EXPECT_EQ(Print("869", TDecimal()),
               QStringLiteral("Şeker İSİMLİ STOĞA AİT FİYAT SIFIR OLDUĞUNDAN ETİKET BASILAMADI.!"));
+    QFile::remove(design);
+    EXPECT_EQ(Print("869", k1250),
+              QStringLiteral("869 Kodlu Barkoda Ait Barkod Dosyası Bulunamadı.!"));
     EXPECT_TRUE(Port().isEmpty());
 
+    WriteTemplate("[STOKADI]\r\n");
     WriteIni("DB", "BARKODPORT", home.FilePath("no/such/port"));
-    EXPECT_EQ(Print(12.5), QStringLiteral("Barkod Dosyası Barkod Portuna Gönderilemedi.!"));
+    EXPECT_EQ(Print("869", k1250), QStringLiteral("Barkod Dosyası Barkod Portuna Gönderilemedi.!"));
 }
 
-TEST_F(LabelRequest, ZeroPriceAllowedBySetting) {
-    conn->Exec("INSERT INTO TBL_SETTINGS (NAME, VALUE) VALUES ('ISSIFIRFIYATETIKET', '1')")
-        .finish();
+TEST_P(LabelRequest, ZeroPriceAllowedBySetting) {
+    AllowZeroPrices();
     WriteTemplate("[FIYAT]{SR,1,6}\r\n");
-    EXPECT_EQ(Print(0), QString());
+    EXPECT_EQ(Print("869", TDecimal()), QString());
     EXPECT_EQ(Port(), QByteArray("0,00  \r\n"));
 }
 
-TEST_F(LabelRequest, ReportDesignGoesToTheDesignPrinter) {
-    const QString fr3 = home.FilePath("Etiket/raf.FR3");
-    QFile::rename(StandIn().DesignPath, fr3);
-    StandIn().DesignPath = fr3;
+TEST_P(LabelRequest, ReportDesignGoesToTheDesignPrinter) {
+    MoveDesign(home.FilePath("Etiket/raf.FR3"));
+    WithPromotion();
     std::vector<TLabelDesignJob> jobs;
     QString stockName;
     Hooks().Print.LabelDesign = [&](const TLabelDesignJob &job) {
@@ -363,14 +386,14 @@ TEST_F(LabelRequest, ReportDesignGoesToTheDesignPrinter) {
         stockName = job.Stock->FieldByName("STOKADI").AsString();
     };
     QString error = "unset";
-    PrintBarcodeLabels("869", 1, 2, 1, 0, 0, 3, "Raf", error, conn.get());
-    conn->Exec("INSERT INTO TBL_SETTINGS (NAME, VALUE) VALUES ('ISSIFIRFIYATETIKET', '1')")
-        .finish();
-    PrintBarcodeLabels("869", 1, 2, 1, 0, 0, 3, "Raf", error, conn.get());
+    PrintBarcodeLabels("869", tip, raf, 1, TDecimal(), 0, 3, "Raf", error, conn.get());
+    EXPECT_FALSE(error.isEmpty()) << "a zero price is refused first";
+    AllowZeroPrices();
+    PrintBarcodeLabels("869", tip, raf, 1, TDecimal(), 0, 3, "Raf", error, conn.get());
     Hooks().Print.LabelDesign = nullptr;
     EXPECT_EQ(error, QString());
-    ASSERT_EQ(jobs.size(), 1u); // the first one was refused for its zero price
-    EXPECT_EQ(jobs[0].DesignFile, fr3);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].DesignFile, design);
     EXPECT_EQ(jobs[0].PrinterIndex, 3);
     EXPECT_EQ(stockName, QStringLiteral("Şeker"));
     EXPECT_EQ(jobs[0].Variables.value("FIYAT").toString(), QStringLiteral("20,00")); // stock's
@@ -379,5 +402,8 @@ TEST_F(LabelRequest, ReportDesignGoesToTheDesignPrinter) {
     EXPECT_EQ(jobs[0].Variables.value("ACIKLAMA").toString(), QStringLiteral("Raf"));
     EXPECT_TRUE(Port().isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, LabelRequest, ::testing::ValuesIn(TestBackends()),
+                         [](const auto &info) { return std::string(BackendName(info.param)); });
 
 } // namespace

@@ -1,6 +1,7 @@
 // What a number edit makes of what is typed and pasted, with the Turkish
 // separators ("," decimal, "." thousands).
 #include "core/widgets/NumberEdit.h"
+#include "core/text/TextRoutines.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -70,6 +71,26 @@ TEST_F(NumberEdit, APastedGroupedNumberKeepsItsGrouping) {
         else
             EXPECT_DOUBLE_EQ(edit.Value(), c.Value) << c.Pasted;
     }
+}
+
+// Every digit typed, pasted or set stays: the edit holds the decimal itself,
+// not a double of it.
+TEST_F(NumberEdit, KeepsEveryDigitOfItsValue) {
+    for (const char *pasted :
+         {"123.456.789.012.345,123456", "1.234.567.890,123456", "99999999999999,999999"}) {
+        TNumberEdit edit;
+        edit.insert(QString::fromLatin1(pasted));
+        emit edit.textEdited(edit.text());
+        EXPECT_EQ(edit.Decimal(), TextToDecimal(QString::fromLatin1(pasted)).value()) << pasted;
+    }
+    TNumberEdit edit;
+    edit.SetDisplayFormat(QStringLiteral("0,.######"));
+    edit.SetDecimal(*TDecimal::Parse(QStringLiteral("123456789012345.123456")));
+    EXPECT_EQ(edit.EditText(), QStringLiteral("123456789012345,123456"));
+    EXPECT_EQ(edit.DisplayText(), QStringLiteral("123.456.789.012.345,123456"));
+    edit.SetDecimalPlaces(2);
+    edit.SetDecimal(*TDecimal::Parse(QStringLiteral("0.125")));
+    EXPECT_EQ(edit.Decimal().ToString(), QStringLiteral("0.13")) << "rounded half away";
 }
 
 } // namespace

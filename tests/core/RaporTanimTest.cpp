@@ -308,8 +308,6 @@ TEST_F(RaporTanimTest, AFailedProcedureShowsItsTextAndEmptiesTheGrid) {
 }
 
 TEST_F(RaporTanimTest, OnlyTheCancelButtonWorksWhileAStatementRunsAndItStopsIt) {
-    if (fDb.Backend() != TTestBackend::SQLite)
-        GTEST_SKIP();
     QPointer<TfrmTestRapor> form = NewForm();
     form->resize(1000, 600);
     form->show();

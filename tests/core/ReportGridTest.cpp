@@ -4,6 +4,7 @@
 #include "core/reportgrid/ReportGridModel.h"
 #include "core/reportgrid/ReportGridPrint.h"
 #include "core/reportgrid/ReportGridView.h"
+#include "tests/support/XlsxReader.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -15,7 +16,6 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <map>
-#include <zip.h>
 
 namespace {
 QDateTime Day(int ADay) {
@@ -307,100 +307,6 @@ TEST(ReportGridModel, StoppingTheWorkEmptiesANewFillAndKeepsTheOldGroups) {
 // Exports
 
 namespace {
-QByteArray ZipEntry(const QString &AArchive, const char *AEntry) {
-    int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(AArchive).constData(), ZIP_RDONLY, &error);
-    if (!archive)
-        return {};
-    QByteArray content;
-    zip_stat_t stat;
-    if (zip_stat(archive, AEntry, 0, &stat) == 0) {
-        zip_file_t *file = zip_fopen(archive, AEntry, 0);
-        if (file) {
-            content.resize(qsizetype(stat.size));
-            if (zip_fread(file, content.data(), stat.size) != zip_int64_t(stat.size))
-                content.clear();
-            zip_fclose(file);
-        }
-    }
-    zip_close(archive);
-    return content;
-}
-
-// The cells of the first sheet by reference ("B3"), texts resolved, the
-// number format of each typed cell, and the merged ranges.
-struct TXlsx {
-    std::map<QString, QString> Cells;
-    std::map<QString, QString> Types;   // "s" a shared text, "" a number
-    std::map<QString, QString> Formats; // the number format code of a cell's style
-    QStringList Merged;
-};
-
-// The number format code of each cell style of the workbook.
-std::map<int, QString> StyleFormats(const QString &AFile) {
-    std::map<int, QString> codes{{0, "General"}, {14, "m/d/yyyy"}};
-    std::map<int, QString> styles;
-    QXmlStreamReader x(ZipEntry(AFile, "xl/styles.xml"));
-    bool inXfs = false;
-    int xf = 0;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement() && x.name() == QLatin1String("numFmt"))
-            codes[x.attributes().value("numFmtId").toInt()] =
-                x.attributes().value("formatCode").toString();
-        else if (x.isStartElement() && x.name() == QLatin1String("cellXfs"))
-            inXfs = true;
-        else if (x.isEndElement() && x.name() == QLatin1String("cellXfs"))
-            inXfs = false;
-        else if (inXfs && x.isStartElement() && x.name() == QLatin1String("xf"))
-            styles[xf++] = codes[x.attributes().value("numFmtId").toInt()];
-    }
-    return styles;
-}
-
-TXlsx ReadXlsx(const QString &AFile) {
-    TXlsx result;
-    QStringList strings;
-    QXmlStreamReader shared(ZipEntry(AFile, "xl/sharedStrings.xml"));
-    QString current;
-    bool inString = false;
-    while (!shared.atEnd()) {
-        shared.readNext();
-        if (shared.isStartElement() && shared.name() == QLatin1String("si")) {
-            inString = true;
-            current.clear();
-        } else if (shared.isStartElement() && shared.name() == QLatin1String("t") && inString) {
-            current += shared.readElementText();
-        } else if (shared.isEndElement() && shared.name() == QLatin1String("si")) {
-            strings << current;
-            inString = false;
-        }
-    }
-    const std::map<int, QString> styles = StyleFormats(AFile);
-    QXmlStreamReader sheet(ZipEntry(AFile, "xl/worksheets/sheet1.xml"));
-    QString ref, type;
-    int style = 0;
-    while (!sheet.atEnd()) {
-        sheet.readNext();
-        if (!sheet.isStartElement())
-            continue;
-        if (sheet.name() == QLatin1String("c")) {
-            ref = sheet.attributes().value("r").toString();
-            type = sheet.attributes().value("t").toString();
-            style = sheet.attributes().value("s").toInt();
-        } else if (sheet.name() == QLatin1String("v")) {
-            const QString v = sheet.readElementText();
-            result.Cells[ref] = type == QLatin1String("s") ? strings.value(v.toInt()) : v;
-            result.Types[ref] = type;
-            if (type.isEmpty())
-                result.Formats[ref] = styles.count(style) ? styles.at(style) : QString();
-        } else if (sheet.name() == QLatin1String("mergeCell")) {
-            result.Merged << sheet.attributes().value("ref").toString();
-        }
-    }
-    return result;
-}
-
 TGridSheet GroupedSheet() {
     std::vector<TReportColumn> columns = StockColumns();
     columns[4].Footer = columns[4].GroupFooter = TReportSummaryKind::Sum;
@@ -434,12 +340,74 @@ TEST(GridExport, SpreadsheetHoldsCaptionsGroupsTextsAndFooters) {
     EXPECT_EQ(x.Formats.at("B3"), "#,##0.00");
     EXPECT_EQ(x.Cells.at("C3"), QString::number(QDate(1899, 12, 30).daysTo(QDate(2024, 1, 3))));
     EXPECT_EQ(x.Formats.at("C3"), "dd.mm.yyyy");
-    EXPECT_EQ(x.Cells.at("B6"), "33,00"); // footer of A after its three rows, as shown
+    // The footers are numbers too, in the column's format: the footer of A
+    // after its three rows, of C, and the grid's.
+    for (const auto &[ref, value] :
+         {std::pair{"B6", "33"}, std::pair{"B14", "1239.5"}, std::pair{"B15", "1393"}}) {
+        EXPECT_EQ(x.Cells.at(ref), value) << ref;
+        EXPECT_EQ(x.Types.at(ref), "") << ref;
+        EXPECT_EQ(x.Formats.at(ref), "#,##0.00") << ref;
+    }
     EXPECT_EQ(x.Cells.at("A11"), "Depo : C");
     EXPECT_EQ(x.Cells.at("B13"), "1234.5");
-    EXPECT_EQ(x.Cells.at("B14"), "1.239,50");
-    EXPECT_EQ(x.Cells.at("B15"), "1.393,00"); // grid footer
     EXPECT_EQ(x.Cells.count("A16"), 0u);
+}
+
+// Whatever a database gave for a column declared as a date or as a number
+// (SQLite its dates as texts), the sheet holds a date or a number; a count
+// is a whole number and a footer rule's own figure a number as well.
+TEST(GridExport, DeclaredDatesAndNumbersAreTypedCellsWhateverTheDatabaseGave) {
+    TReportColumn kod{"KOD", "Belge Kodu"};
+    kod.Footer = TReportSummaryKind::Count;
+    TReportColumn vade{"VADE", "Vade Tarihi"};
+    vade.Kind = TReportValueKind::DateTime;
+    TReportColumn gun{"GUN", "Gün"};
+    gun.Kind = TReportValueKind::Date;
+    TReportColumn tutar{"TUTAR", "Tutar"};
+    tutar.DisplayFormat = QStringLiteral("0,.#0");
+    tutar.Footer = TReportSummaryKind::Sum;
+    TReportColumn aciklama{"ACIKLAMA", "Açıklama"};
+    TReportGridModel m;
+    m.SetColumns({kod, vade, gun, tutar, aciklama});
+    m.AddFooterRule([](TReportSummaryScope &AScope) {
+        if (AScope.Level() < 0)
+            AScope.SetText("TUTAR", QStringLiteral("-39.542.009,25"));
+    });
+    TDataSet d({"KOD", "VADE", "GUN", "TUTAR", "ACIKLAMA"});
+    d.AddRow({"B1", "2024-03-05T14:30:00", QDate(2024, 3, 6),
+              QVariant::fromValue(*TDecimal::Parse("12.5")), "2024-01-01"});
+    d.AddRow({"B2", QDateTime(QDate(2024, 3, 7), QTime(0, 0)), "2024-03-08", "7.25", "12.5"});
+    m.SetData(d);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("tipler.xlsx");
+    ASSERT_TRUE(WriteGridXlsx(m.Sheet({0, 1, 2, 3, 4}), file));
+    const TXlsx x = ReadXlsx(file);
+    const qint64 day0 = QDate(1899, 12, 30).daysTo(QDate(2024, 3, 5));
+    const struct {
+        const char *Ref, *Value, *Type, *Format;
+    } cells[] = {
+        {"B2", nullptr, "", "dd.mm.yyyy hh:mm:ss"}, // a text from SQLite
+        {"B3", nullptr, "", "dd.mm.yyyy hh:mm:ss"}, // a date from PostgreSQL
+        {"C2", nullptr, "", "dd.mm.yyyy"},
+        {"C3", nullptr, "", "dd.mm.yyyy"},
+        {"D2", "12.5", "", "#,##0.00"},
+        {"D3", "7.25", "", "#,##0.00"},
+        // a column with no type of its own keeps the texts as texts
+        {"E2", "2024-01-01", "s", nullptr},
+        {"E3", "12.5", "s", nullptr},
+        {"A4", "2", "", "0"},
+        {"D4", "-39542009.25", "", "#,##0.00"},
+    };
+    for (const auto &c : cells) {
+        ASSERT_TRUE(x.Cells.count(c.Ref)) << c.Ref;
+        if (c.Value)
+            EXPECT_EQ(x.Cells.at(c.Ref), QLatin1String(c.Value)) << c.Ref;
+        EXPECT_EQ(x.Types.at(c.Ref), QLatin1String(c.Type)) << c.Ref;
+        if (c.Format)
+            EXPECT_EQ(x.Formats.at(c.Ref), QLatin1String(c.Format)) << c.Ref;
+    }
+    EXPECT_DOUBLE_EQ(x.Cells.at("B2").toDouble(), day0 + (14.5 / 24));
+    EXPECT_DOUBLE_EQ(x.Cells.at("C3").toDouble(), day0 + 3);
 }
 
 TEST(GridExport, ProgramNumberFormatsBecomeSpreadsheetFormats) {

@@ -6,6 +6,7 @@
 #include "core/db/StoredProc.h"
 #include "core/hooks/Hooks.h"
 #include "core/ui/Message.h"
+#include "stock/db/StokHareketDatabase.h"
 #include "tests/accounts/DepoTestSupport.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestDatabase.h"
@@ -71,21 +72,6 @@ protected:
                 ctx.AddResult(std::move(set));
             },
             true});
-        // Stock 1 has a weighed balance; stock 2 answers only with its return value.
-        catalogue.Register(TProcDef{
-            "SP_GET_DEPO_BAKIYE",
-            {Param("@STOKID", TParamType::Integer), Param("@DEPOID", TParamType::Integer, -1)},
-            [record](TProcContext &ctx) {
-                record(ctx);
-                if (ctx.Int("@STOKID") == 2) {
-                    ctx.SetReturn(7);
-                    return;
-                }
-                TDataSet set({"BAKIYE"});
-                set.AddRow({12.375 + ctx.Int("@DEPOID")});
-                ctx.AddResult(std::move(set));
-            },
-            true});
         catalogue.Register(TProcDef{"SP_MUHASEBE_FIS_MAIN_ID",
                                     {Param("@BELGEID", TParamType::Integer, {}, false),
                                      Param("@HAREKETTIPID", TParamType::Integer, {}, false)},
@@ -101,6 +87,20 @@ protected:
                                     },
                                     true});
         conn->SetCatalogue(&catalogue);
+    }
+    // One receipt or issue of a stock in a warehouse (NULL: none).
+    static TStokHareketRow Movement(qint64 AStokID, const QVariant &ADepoID, double AIn,
+                                    double AOut) {
+        static qint64 belge = 0;
+        TStokHareketRow r;
+        r.StokID = AStokID;
+        r.DepoID = ADepoID;
+        r.HareketTipID = AIn > 0 ? 18 : 19;
+        r.BelgeID = ++belge;
+        r.Tarih = QDateTime(QDate(2026, 3, 2), QTime(9, 0));
+        r.GirenMiktar = *TDecimal::FromDouble(AIn);
+        r.CikanMiktar = *TDecimal::FromDouble(AOut);
+        return r;
     }
     int Rows(TConnection &c) {
         TQuery q(&c);
@@ -215,42 +215,62 @@ TEST_P(ServiceRoutines, BranchStockStatusWarnsWithTheControlKindAndOpensTheRepor
     EXPECT_FALSE(CheckBranchStockStatus(*conn, "7", "5", "1"));
 }
 
-TEST_P(ServiceRoutines, DepotBalanceKeepsItsDecimalsAndLeavesWarehouseZeroUnset) {
+// The balances come from the stock movements themselves: in and out of one
+// warehouse, of every warehouse while none is named, always exact.
+TEST_P(ServiceRoutines, DepotBalanceIsTheExactSumOfTheMovements) {
+    const qint64 stok = CallProc(*conn, "SP_STOK_MAIN_INSERT;1",
+                                 {{"@STOKKODU", "S1"}, {"@STOKADI", QString::fromUtf8("Şeker")}});
+    const qint64 bos =
+        CallProc(*conn, "SP_STOK_MAIN_INSERT;1", {{"@STOKKODU", "S2"}, {"@STOKADI", "Tuz"}});
+    const qint64 sube = AddSube(*conn, "S1");
+    const qint64 d1 = AddDepo(*conn, {"D1", sube});
+    const qint64 d2 = AddDepo(*conn, {"D2", sube});
+    PostStokHareket(*conn, {Movement(stok, d1, 0.1, 0), Movement(stok, d1, 0.2, 0),
+                            Movement(stok, d1, 0, 0.125), Movement(stok, d2, 5, 0),
+                            Movement(stok, QVariant(), 1, 0)});
     struct Case {
+        qint64 Stok;
         QVariant Depo;
-        bool Unset;
-        double Expected;
+        const char *Expected;
     } cases[] = {
-        {0, true, 12.375 - 1},
-        {QString("0"), true, 12.375 - 1},
-        {QVariant(), true, 12.375 - 1},
-        {QString(""), true, 12.375 - 1},
-        {5, false, 17.375},
-        {QString("3"), false, 15.375},
+        // no warehouse: the parameter stays unset, and every warehouse counts
+        {stok, 0, "6.175"},
+        {stok, QString("0"), "6.175"},
+        {stok, QVariant(), "6.175"},
+        {stok, QString(""), "6.175"},
+        {stok, d1, "0.175"},
+        {stok, QString::number(d2), "5"},
+        {stok, 999, "0"},
+        {bos, d1, "0"},
     };
-    for (const Case &c : cases) {
-        seen = TSeen();
-        EXPECT_DOUBLE_EQ(GetDepotBalance(*conn, 1, c.Depo), c.Expected)
-            << c.Depo.toString().toStdString();
-        EXPECT_EQ(seen.Unset.contains("@DEPOID"), c.Unset) << c.Depo.toString().toStdString();
-        EXPECT_EQ(seen.Values["@STOKID"].toInt(), 1);
-    }
-    // Without a row the return value is the balance.
-    EXPECT_DOUBLE_EQ(GetDepotBalance(*conn, 2, 5), 7);
+    for (const Case &c : cases)
+        EXPECT_EQ(GetDepotBalance(*conn, c.Stok, c.Depo).Normalised().ToString(),
+                  QString(c.Expected))
+            << c.Stok << " / " << c.Depo.toString().toStdString();
+
+    // What a caller reading only the return value gets: the whole part.
+    TStoredProc sp(conn.get());
+    sp.SetProcedureName("SP_GET_DEPO_BAKIYE;1");
+    sp.Parameters.Refresh();
+    sp.ParamByName("@STOKID") = stok;
+    sp.ParamByName("@DEPOID") = d2;
+    sp.Open();
+    EXPECT_EQ(sp.ReturnValue().toLongLong(), 5);
 }
 
-TEST_P(ServiceRoutines, CentralBalanceAsksForTheFirstHeadOfficeWarehouse) {
-    EXPECT_DOUBLE_EQ(GetCentralDepotBalance(*conn, 1), 12.375);
-    EXPECT_FALSE(seen.Unset.contains("@DEPOID")) << "warehouse 0 is still passed";
-    EXPECT_EQ(seen.Values["@DEPOID"].toInt(), 0);
-
+TEST_P(ServiceRoutines, CentralBalanceIsTheBalanceInTheFirstHeadOfficeWarehouse) {
+    const qint64 stok = CallProc(*conn, "SP_STOK_MAIN_INSERT;1",
+                                 {{"@STOKKODU", "S1"}, {"@STOKADI", QString::fromUtf8("Şeker")}});
     const qint64 sube = AddSube(*conn, "S1");
-    AddDepo(*conn, {"SUBE", sube});
+    const qint64 depo = AddDepo(*conn, {"SUBE", sube});
+    PostStokHareket(*conn, {Movement(stok, depo, 7, 0)});
+    // Without a head office the warehouse 0 is still asked for: nothing is there.
+    EXPECT_TRUE(GetCentralDepotBalance(*conn, stok).IsZero());
+
     const qint64 merkez = AddDepo(*conn, {"MERKEZ", sube, true});
-    AddDepo(*conn, {"MERKEZ-2", sube, true});
-    seen = TSeen();
-    EXPECT_DOUBLE_EQ(GetCentralDepotBalance(*conn, 1), 12.375 + double(merkez));
-    EXPECT_EQ(seen.Values["@DEPOID"].toLongLong(), merkez);
+    const qint64 ikinci = AddDepo(*conn, {"MERKEZ-2", sube, true});
+    PostStokHareket(*conn, {Movement(stok, merkez, 12.375, 0), Movement(stok, ikinci, 3, 0)});
+    EXPECT_EQ(GetCentralDepotBalance(*conn, stok).Normalised().ToString(), "12.375");
 }
 
 TEST_P(ServiceRoutines, LedgerSlipOfADocument) {

@@ -54,16 +54,38 @@ inline void RegisterTestDocumentDatabase() {
         }});
 }
 
+// The test document's kind, declared as every family declares its own. The
+// form's own part is the kind's check: it runs only after the base's checks
+// let the save through.
+class TBelgeDenemeKind : public TDocumentKind {
+public:
+    TBelgeDenemeKind() : TDocumentKind(kTestDocTable) {
+        Code(QStringLiteral("KOD"), QStringLiteral("Belge Kodu"));
+        Date(QStringLiteral("TARIH"), QStringLiteral("Tarih"));
+        Lines(kTestDocLines, QStringLiteral("BELGEID"))
+            .Field(QStringLiteral("STOKKODU"), QStringLiteral("Stok Kodu"));
+        ReadBy(QStringLiteral("SP_BELGE_DENEME_BROWSE;1"));
+        SetSaveFailure(QStringLiteral("Belge Kaydedilemedi.!\r\nHata : "));
+    }
+    int *Checked = nullptr;
+
+protected:
+    TRefusal Validate(const TDocument &) const override {
+        if (Checked)
+            ++*Checked;
+        return {};
+    }
+};
+
 // A document form made the way every derived document form is made: its
-// header fields and lines declared, the load and the line save the base's,
-// its save after the base's checks.
+// header fields and lines declared on its kind, load, save and delete the
+// base's.
 class TfrmBelgeDeneme : public TfrmGridTanim {
 public:
     TfrmBelgeDeneme(TConnection *AConn, const QString &AName, bool AWithDate = true)
         : TfrmGridTanim(nullptr, AConn) {
         setObjectName(AName);
         setWindowTitle(QStringLiteral("Deneme Belgesi"));
-        fTableName = QStringLiteral("BELGE_DENEME");
         TFieldGrid grid(pnlTop);
         edtBelgeKodu = AddField<TLookupEdit>(grid, QStringLiteral("edtBelgeKodu"),
                                              QStringLiteral("KOD"), QStringLiteral("Belge Kodu"));
@@ -72,7 +94,8 @@ public:
         fKodComp = edtBelgeKodu;
         if (AWithDate)
             fTarihComp = edtBelgeTarihi;
-        BindLines(kTestDocLines, QStringLiteral("BELGEID"), {{1, QStringLiteral("STOKKODU")}});
+        fKind.Checked = &OwnPartRan;
+        BindDocument(fKind, {{1, QStringLiteral("STOKKODU")}});
         spBrowse->SetProcedureName(QStringLiteral("SP_BELGE_DENEME_BROWSE;1"));
         FormCreate();
     }
@@ -80,15 +103,6 @@ public:
     void Clear() override {
         TfrmGridTanim::Clear();
         edtBelgeTarihi->SetDate(QDate::currentDate());
-    }
-
-    bool btnSaveClick() override {
-        if (!TfrmGridTanim::btnSaveClick())
-            return false;
-        ++OwnPartRan;
-        return SaveBoundDocument(QStringLiteral("Belge Kaydedilemedi.!\r\nHata : "),
-                                 QStringLiteral("SP_BELGE_DENEME_INSERT;1"),
-                                 QStringLiteral("SP_BELGE_DENEME_UPDATE;1"));
     }
 
     void SaveAs() override {
@@ -122,4 +136,8 @@ public:
 
 protected:
     void DocumentLoaded() override { ++Loads; }
+
+private:
+    // One kind per form, so that each form counts its own checks.
+    TBelgeDenemeKind fKind;
 };

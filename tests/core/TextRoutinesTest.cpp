@@ -138,6 +138,33 @@ TEST_F(TextRoutines, TextToCurrReadsFourDecimalsExactly) {
     EXPECT_EQ(TextToCurrDef(QStringLiteral("2,5"), Currency::FromRaw(7)).Raw(), 25000);
 }
 
+TEST_F(TextRoutines, TextToDecimalReadsEveryDigitOfARegionalText) {
+    struct Case {
+        const char *Text;
+        const char *Value; // "" for no number
+    } cases[] = {
+        {"12,5", "12.5"},
+        {"1.234,56", "1234.56"},
+        {"-0,000001", "-0.000001"},
+        {"123.456.789.012.345,123456", "123456789012345.123456"},
+        {"99999999999999,999999", "99999999999999.999999"},
+        {" 7 ", "7"},
+        {"1,5E3", "1500"},
+        {"0", "0"},
+        {"", ""},
+        {"abc", ""},
+        {"1,2,3", ""},
+        {"123456789012345678901234567890123456789", ""}, // 39 digits
+    };
+    for (const Case &c : cases) {
+        const std::optional<TDecimal> value = TextToDecimal(U(c.Text));
+        EXPECT_EQ(value.has_value(), *c.Value != 0) << c.Text;
+        if (value)
+            EXPECT_EQ(value->ToString(), QLatin1String(c.Value)) << c.Text;
+    }
+    EXPECT_EQ(TextToDecimalDef(U("x"), TDecimal(7)), TDecimal(7));
+}
+
 TEST_F(TextRoutines, CurrencyFromDoubleRoundsAtTheFourthDecimal) {
     EXPECT_EQ(Currency::FromDouble(3.1416).Raw(), 31416);
     EXPECT_EQ(Currency::FromDouble(0.00005).Raw(), 1);

@@ -488,4 +488,36 @@ TEST(ProductFile, BytesThatAreNotUtf8AreReadInTheCodePage) {
 }
 
 DEVICES_BACKENDS(RegisterImport);
+
+class ServerRegisterImport : public RegisterImport {};
+
+// The planner knows the tables as the import left them: the searches that
+// follow it are planned for the stocks and accounts it made.
+TEST_P(ServerRegisterImport, AnImportLeavesThePlannerTheRowsItWrote) {
+    auto known = [&](const char *ATable) {
+        return Rows("SELECT CAST(reltuples AS INTEGER) AS N FROM pg_class WHERE relname = ?", {"N"},
+                    {QString::fromLatin1(ATable).toLower()});
+    };
+    QStringList lines;
+    for (int i = 1; i <= 120; ++i)
+        lines << Urun(QString::number(i), QString::number(869000 + i), "URUN", "100");
+    WriteData("URUN.DAT", lines);
+    THeld<TfrmUrunImport> urun(new TfrmUrunImport(nullptr, conn.get()));
+    ASSERT_TRUE(urun->btnImportClick()) << prompt.Scripted().LastMessage().toStdString();
+    EXPECT_EQ(known("TBL_STOK_MAIN"), QStringList{"120"});
+    EXPECT_EQ(known("TBL_STOK_BARKOD"), QStringList{"120"});
+
+    const qint64 before = CountRows(*conn, "TBL_CARI_MAIN");
+    QStringList accounts;
+    for (int i = 1; i <= 80; ++i)
+        accounts << QString(7, ' ') + QStringLiteral("C%1").arg(i).leftJustified(20) + "HESAP";
+    WriteData("CARI.DAT", accounts);
+    THeld<TfrmCariImport> cari(new TfrmCariImport(nullptr, conn.get()));
+    ASSERT_TRUE(cari->btnImportClick()) << prompt.Scripted().LastMessage().toStdString();
+    EXPECT_EQ(known("TBL_CARI_MAIN"), QStringList{QString::number(before + 80)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ServerRegisterImport, ::testing::ValuesIn(ServerBackends()),
+                         [](const auto &i) { return std::string(BackendName(i.param)); });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ServerRegisterImport);
 } // namespace

@@ -102,7 +102,7 @@ TEST_P(DovizTanim, TheCurrentRateIsTheLatestDatedUpToTodayOfTheSideAsked) {
 
 TEST_P(DovizTanim, ThePickerTakesTheCurrentRateAndMultipliesWithoutRounding) {
     Rate(usd, 0, 36.5, 37.25);
-    TfrmDovizSecim picker(int(tl), 1, 10.0, 1.0, 10.0, nullptr, conn.get());
+    TfrmDovizSecim picker(int(tl), 1, TDecimal(10), TDecimal(1), TDecimal(10), nullptr, conn.get());
     EXPECT_EQ(picker.edtDovizTipi->text(), "LİRA");
     EXPECT_EQ(picker.edtDovizID->text().toLongLong(), tl);
     picker.edtDovizTutar->SetValue(100);

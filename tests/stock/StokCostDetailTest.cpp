@@ -12,6 +12,7 @@
 #include "stock/db/StokHareketDatabase.h"
 #include "stock/lookups/StokMaliyetDetayi.h"
 #include "tests/stock/StokKartTestSupport.h"
+#include "tests/support/Decimals.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
 
@@ -74,9 +75,9 @@ protected:
         r.BelgeID = ++belge;
         r.BelgeKodu = QStringLiteral("A%1").arg(belge);
         r.Tarih = QDateTime(QDate::currentDate().addDays(-daysAgo), QTime(11, 0));
-        (type == 1 ? r.GirenMiktar : r.CikanMiktar) = qty;
-        r.Fiyat = price;
-        r.Tutar = qty * price;
+        (type == 1 ? r.GirenMiktar : r.CikanMiktar) = DecimalOf(qty);
+        r.Fiyat = DecimalOf(price);
+        r.Tutar = DecimalOf(qty * price);
         PostStokHareket(*conn, {r});
     }
     // One earlier line as the cost report gives it.

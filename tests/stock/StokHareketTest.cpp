@@ -1,5 +1,6 @@
 #include "stock/db/StokHareketDatabase.h"
 #include "tests/stock/StokKartTestSupport.h"
+#include "tests/support/Decimals.h"
 
 namespace {
 class StokHareket : public StokKartDb {
@@ -18,10 +19,10 @@ protected:
         r.DetayID = belge * 10;
         r.BelgeKodu = QStringLiteral("B%1").arg(belge);
         r.Tarih = QDateTime(day, QTime(10, 30));
-        r.GirenMiktar = in;
-        r.CikanMiktar = out;
-        r.Fiyat = price;
-        r.Tutar = (in + out) * price;
+        r.GirenMiktar = DecimalOf(in);
+        r.CikanMiktar = DecimalOf(out);
+        r.Fiyat = DecimalOf(price);
+        r.Tutar = DecimalOf((in + out) * price);
         return r;
     }
     std::unique_ptr<TStoredProc> Report(qint64 stok, const QDate &from, const QDate &to,

@@ -32,7 +32,8 @@ public:
     void ActivatePage(QWidget *APage) { pgMain->setCurrentWidget(APage); }
 
     // Loads a stock as the card would: the values the pages read.
-    void SetStok(qint64 AID, const QString &AKod, const QString &AAdi, double AMainPrice = 0) {
+    void SetStok(qint64 AID, const QString &AKod, const QString &AAdi,
+                 const TDecimal &AMainPrice = TDecimal()) {
         fStokID = AID > 0 ? QString::number(AID) : QString();
         fStokKodu = AKod;
         fStokAdi = AAdi;
@@ -43,7 +44,7 @@ public:
     QString StokID() const override { return fStokID; }
     QString StokKodu() const override { return fStokKodu; }
     QString StokAdi() const override { return fStokAdi; }
-    double MainPrice() const override { return fMainPrice; }
+    TDecimal MainPrice() const override { return fMainPrice; }
     std::vector<TStokKartUnit> Units() const override { return fUnits; }
     bool IsActivePage(const QWidget *APage) const override {
         return pgMain->currentWidget() == APage;
@@ -58,7 +59,7 @@ public:
     QString fStokID;
     QString fStokKodu;
     QString fStokAdi;
-    double fMainPrice = 0;
+    TDecimal fMainPrice;
     std::vector<TStokKartUnit> fUnits;
     bool fPrologResult = true;
     int fPrologCalls = 0;

@@ -9,6 +9,7 @@
 #include "stock/db/StokKartFiyatDatabase.h"
 #include "tests/stock/StokKartCardStub.h"
 #include "tests/stock/StokKartTestSupport.h"
+#include "tests/support/Decimals.h"
 #include "tests/support/ScriptedPrompt.h"
 
 #include <QLineEdit>
@@ -192,7 +193,7 @@ TEST_P(StokFiyatPage, AHistoryRowOpensTheDocumentThatSetThePrice) {
         TStokFiyatChange change;
         change.StokID = stok;
         change.FiyatTipID = satis;
-        change.Fiyat = APrice;
+        change.Fiyat = DecimalOf(APrice);
         change.BelgeID = ABelgeID ? QVariant(ABelgeID) : QVariant();
         change.BelgeKodu = ABelgeKodu;
         change.IsInsert = AIsInsert;

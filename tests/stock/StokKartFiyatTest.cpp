@@ -1,6 +1,7 @@
 #include "core/db/DbError.h"
 #include "stock/db/StokKartFiyatDatabase.h"
 #include "tests/stock/StokKartTestSupport.h"
+#include "tests/support/Decimals.h"
 
 #include <latch>
 #include <mutex>
@@ -52,7 +53,7 @@ TEST_P(StokKartFiyat, ADocumentSettingAPriceIsNamedInTheHistoryAndOnTheRow) {
     TStokFiyatChange change;
     change.StokID = stok;
     change.FiyatTipID = satis;
-    change.Fiyat = 4.75;
+    change.Fiyat = DecimalOf("4.75");
     change.BelgeID = 77;
     change.BelgeKodu = "FDF-0001";
     change.IsInsert = false;
@@ -61,7 +62,7 @@ TEST_P(StokKartFiyat, ADocumentSettingAPriceIsNamedInTheHistoryAndOnTheRow) {
     conn->CommitTrans();
     // A price type the stock has no row for gets one.
     change.FiyatTipID = alis;
-    change.Fiyat = 3.0;
+    change.Fiyat = 3;
     change.BelgeID = 78;
     change.BelgeKodu = "INS-0002";
     change.IsInsert = true;
@@ -143,7 +144,7 @@ TEST_P(StokKartFiyat, APriceChangeThatFailsLeavesNoHistory) {
     TStokFiyatChange change;
     change.StokID = stok;
     change.FiyatTipID = satis;
-    change.Fiyat = 8.0;
+    change.Fiyat = 8;
     conn->BeginTrans();
     SetStokFiyat(*conn, change);
     conn->RollbackTrans();

@@ -14,16 +14,18 @@ namespace {
 // The rule alone: rounding both sides to four decimals before comparing.
 TEST(StokIliskiSumRule, TheTotalMayReachTheMainPriceButNotPassIt) {
     struct TCase {
-        double Others, Price, Main;
+        const char *Others, *Price, *Main;
         bool Accepted;
     };
-    for (const TCase &c : {TCase{6, 4, 10, true}, TCase{6, 4.0001, 10, false},
-                           TCase{6, 4.00004, 10, true},    // rounds down to the main price
-                           TCase{6, 4.00005, 10, false},   // rounds up past it
-                           TCase{0, 10, 9.99995, true},    // the main price rounds up too
-                           TCase{0, 0.1 + 0.2, 0.3, true}, // no binary noise
-                           TCase{0, 3, 2, false}})
-        EXPECT_EQ(StokKartIliski::SumWithinMainPrice(c.Others, c.Price, c.Main), c.Accepted)
+    const auto d = [](const char *AText) { return *TDecimal::Parse(QLatin1String(AText)); };
+    for (const TCase &c : {TCase{"6", "4", "10", true}, TCase{"6", "4.0001", "10", false},
+                           TCase{"6", "4.00004", "10", true},  // rounds down to the main price
+                           TCase{"6", "4.00005", "10", false}, // rounds up past it
+                           TCase{"0", "10", "9.99995", true},  // the main price rounds up too
+                           TCase{"0.1", "0.2", "0.3", true},   // no binary noise
+                           TCase{"0", "3", "2", false}})
+        EXPECT_EQ(StokKartIliski::SumWithinMainPrice(d(c.Others), d(c.Price), d(c.Main)),
+                  c.Accepted)
             << c.Others << " + " << c.Price << " vs " << c.Main;
 }
 

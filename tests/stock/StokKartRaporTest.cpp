@@ -9,6 +9,7 @@
 #include "stock/db/StokHareketDatabase.h"
 #include "tests/stock/StokKartCardStub.h"
 #include "tests/stock/StokKartTestSupport.h"
+#include "tests/support/Decimals.h"
 #include "tests/support/ScriptedPrompt.h"
 
 #include <QFileInfo>
@@ -89,10 +90,10 @@ protected:
         r.BelgeID = ABelge;
         r.BelgeKodu = QStringLiteral("B%1").arg(ABelge);
         r.Tarih = QDateTime(ADay, QTime(9, 0));
-        r.GirenMiktar = AIn;
-        r.CikanMiktar = AOut;
-        r.Fiyat = APrice;
-        r.Tutar = (AIn + AOut) * APrice;
+        r.GirenMiktar = DecimalOf(AIn);
+        r.CikanMiktar = DecimalOf(AOut);
+        r.Fiyat = DecimalOf(APrice);
+        r.Tutar = DecimalOf((AIn + AOut) * APrice);
         return r;
     }
     void Range(const QDate &AFrom, const QDate &ATo) {

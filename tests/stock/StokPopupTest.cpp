@@ -13,6 +13,7 @@
 #include "stock/lookups/StokHareketRaporu.h"
 #include "stock/lookups/SubeBakiye.h"
 #include "tests/stock/StokKartTestSupport.h"
+#include "tests/support/Decimals.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
 
@@ -52,10 +53,10 @@ protected:
         r.DetayID = fBelge * 10;
         r.BelgeKodu = QStringLiteral("B%1").arg(fBelge);
         r.Tarih = QDateTime(QDate::currentDate().addDays(-daysAgo), QTime(9, 0));
-        r.GirenMiktar = in;
-        r.CikanMiktar = out;
-        r.Fiyat = price;
-        r.Tutar = (in + out) * price;
+        r.GirenMiktar = DecimalOf(in);
+        r.CikanMiktar = DecimalOf(out);
+        r.Fiyat = DecimalOf(price);
+        r.Tutar = DecimalOf((in + out) * price);
         return r;
     }
     static double Sum(const TDataSet &rows, const char *field, bool absolute = false) {
@@ -90,11 +91,11 @@ TEST_P(StokPopup, MovementStatementTotalsLeaveOutTheOpeningRow) {
     const double openIn = shown.Value(0, "GIREN").AsFloat();
     const double openOut = shown.Value(0, "CIKAN").AsFloat();
     const double openAmount = shown.Value(0, "TUTAR").AsFloat();
-    EXPECT_DOUBLE_EQ(openIn, rows[0].GirenMiktar);
-    EXPECT_DOUBLE_EQ(openOut, rows[1].CikanMiktar);
+    EXPECT_DOUBLE_EQ(openIn, rows[0].GirenMiktar.ToDouble());
+    EXPECT_DOUBLE_EQ(openOut, rows[1].CikanMiktar.ToDouble());
 
-    const double periodIn = rows[2].GirenMiktar + rows[4].GirenMiktar;
-    const double periodOut = rows[3].CikanMiktar;
+    const double periodIn = rows[2].GirenMiktar.ToDouble() + rows[4].GirenMiktar.ToDouble();
+    const double periodOut = rows[3].CikanMiktar.ToDouble();
     EXPECT_DOUBLE_EQ(form->edtGiren->Value(), periodIn);
     EXPECT_DOUBLE_EQ(form->edtCikan->Value(), periodOut);
     EXPECT_DOUBLE_EQ(form->edtBakiye->Value(), periodIn - periodOut);
@@ -111,9 +112,10 @@ TEST_P(StokPopup, MovementStatementTotalsLeaveOutTheOpeningRow) {
     form->edtDepoID->setText("1");
     form->btnRaporClick();
     EXPECT_EQ(form->grdHareket->RowCount(), 3);
-    EXPECT_DOUBLE_EQ(form->edtGiren->Value(), rows[2].GirenMiktar);
-    EXPECT_DOUBLE_EQ(Sum(form->grdAyMiktar->Model()->Data(), "GIREN"), rows[2].GirenMiktar);
-    EXPECT_DOUBLE_EQ(Sum(form->grdAyTutar->Model()->Data(), "GIREN"), rows[2].Tutar);
+    EXPECT_DOUBLE_EQ(form->edtGiren->Value(), rows[2].GirenMiktar.ToDouble());
+    EXPECT_DOUBLE_EQ(Sum(form->grdAyMiktar->Model()->Data(), "GIREN"),
+                     rows[2].GirenMiktar.ToDouble());
+    EXPECT_DOUBLE_EQ(Sum(form->grdAyTutar->Model()->Data(), "GIREN"), rows[2].Tutar.ToDouble());
 }
 
 TEST_P(StokPopup, APeriodWithoutOpeningRowShowsThePlainFooter) {

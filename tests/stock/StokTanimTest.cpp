@@ -53,6 +53,7 @@ protected:
     }
     void TearDown() override {
         Hooks().Stock.RelatedStockCheckReport = nullptr;
+        Hooks().Stock.RelatedStockList = nullptr;
         StokCardFixture::TearDown();
     }
     void SetAdmin(bool AAdmin) {
@@ -385,7 +386,7 @@ TEST_P(StokTanim, ANewStockIsSavedWithItsSpecialCodesAndReloadedWhole) {
     EXPECT_EQ(card->cbxCalismaSekli->currentText(), QStringLiteral("DEPO"));
     EXPECT_EQ(card->cbxGramajTipi->currentIndex(), 1);
     EXPECT_EQ(card->edtFiyat->Value(), 19.75);
-    EXPECT_EQ(card->LoadedPrice(), 19.75);
+    EXPECT_EQ(card->LoadedPrice(), *TDecimal::Parse(QStringLiteral("19.75")));
     EXPECT_EQ(card->edtGramaj->Value(), 250);
     EXPECT_EQ(card->edtVade->value(), 14);
     EXPECT_EQ(card->edtPluNo->value(), 42);
@@ -449,7 +450,7 @@ TEST_P(StokTanim, NewKeepsTheSharedFields) {
     EXPECT_TRUE(card->edtStokAdi->text().isEmpty());
     EXPECT_TRUE(card->edtBirim2->text().isEmpty());
     EXPECT_TRUE(card->edtBirimCarpan2->IsEmpty());
-    EXPECT_EQ(card->LoadedPrice(), 0);
+    EXPECT_TRUE(card->LoadedPrice().IsZero());
     EXPECT_EQ(card->edtGrupID->text(), QString::number(grup));
     EXPECT_EQ(card->edtBirimID->text(), QString::number(adet));
     EXPECT_EQ(card->edtPerakendeKDVID->text(), QString::number(kdv18));
@@ -923,6 +924,48 @@ TEST_P(StokTanim, KeysOpenTheirFormsOnlyWhereTheyMayBeUsed) {
     EXPECT_EQ(LastMessage(), QStringLiteral("Lütfen Sipariş Detayını Görmek İstediğiniz Stoğu "
                                             "Seçerek Rapor Alınız.!"));
     prompt.Scripted().AnswerEveryModal({});
+}
+
+// Ctrl+F11 lists the relations between stocks and loads the main stock of the
+// one chosen; closed without a choice on an empty card, it asks for a stock.
+TEST_P(StokTanim, TheRelatedStockListLoadsTheChosenMainStock) {
+    InstallStockHooks();
+    // The list reads the company database, which is the test's here.
+    TConnection *own = module.connDB;
+    module.connDB = conn.get();
+    const qint64 ana = NewStok("ANA", {{"@FIYAT", 10.0}});
+    const qint64 bagli = NewStok("BAGLI", {{"@FIYAT", 4.0}});
+    CallProc(*conn, "SP_STOK_ILISKI_INSERT;1",
+             {{"@STOKID", ana}, {"@ILISKILISTOKID", bagli}, {"@MIKTAR", 2.0}, {"@FIYAT", 3.0}});
+    QString title;
+    QStringList captions;
+    prompt.Scripted().AnswerEveryModal([&](QDialog &AModal) {
+        title = AModal.windowTitle();
+        if (auto *list = qobject_cast<TfrmlstMain *>(&AModal)) {
+            list->EnsureCreated();
+            for (const TListColumn &c : list->grdList->Model()->Columns())
+                if (c.Visible)
+                    captions << c.Caption;
+        }
+        return Choose(AModal, QStringLiteral("ILISKILISTOKKODU"), QStringLiteral("BAGLI"));
+    });
+    THolder<TfrmStokTanim> card(NewCard());
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_F11, Qt::ControlModifier);
+    EXPECT_TRUE(card->FormKeyDown(&key));
+    EXPECT_EQ(title, QStringLiteral("İlişkili Stok Listesi"));
+    EXPECT_EQ(captions,
+              QStringList({"Stok Kodu", "Stok Adı", "Fiyat", "İlişkili Stok Kodu",
+                           "İlişkili Stok Adı", "İlişkili Stok Fiyatı", "İlişkili Stok Bakiyesi"}));
+    EXPECT_EQ(card->edtID->text(), QString::number(ana));
+
+    prompt.Scripted().AnswerEveryModal([](QDialog &) { return int(QDialog::Rejected); });
+    card->btnNewClick();
+    prompt.Scripted().ClearCalls();
+    EXPECT_TRUE(card->FormKeyDown(&key));
+    EXPECT_EQ(LastMessage(), QStringLiteral("Lütfen Stok Seçiniz.!"));
+    EXPECT_TRUE(card->edtID->text().isEmpty());
+    prompt.Scripted().AnswerEveryModal({});
+    module.connDB = own;
 }
 
 // ---------------------------------------------------------------------------

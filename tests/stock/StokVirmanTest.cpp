@@ -80,8 +80,10 @@ protected:
                         {{"@STOKKODU", kod}, {"@STOKADI", "Ad " + kod}, {"@KISAADI", kod}});
     }
     qint64 Movement(qint64 stok, const QDateTime &when, double in, double out) {
-        PostStokHareket(*conn, {TStokHareketRow{stok, QVariant(), 1, QVariant(), QVariant(),
-                                                QStringLiteral("B1"), when, in, out}});
+        PostStokHareket(
+            *conn,
+            {TStokHareketRow{stok, QVariant(), 1, QVariant(), QVariant(), QStringLiteral("B1"),
+                             when, *TDecimal::FromDouble(in), *TDecimal::FromDouble(out)}});
         return Scalar("SELECT MAX(ID) AS N FROM TBL_STOK_HAREKET");
     }
     qint64 StokOf(const char *table, qint64 id) {

@@ -9,6 +9,7 @@
 #include "core/widgets/DocumentGrid.h"
 #include "stock/db/StokHareketDatabase.h"
 #include "tests/accounts/DepoTestSupport.h"
+#include "tests/support/Decimals.h"
 #include "tests/textile/TextileFixture.h"
 #include "textile/ModelTanim.h"
 #include "textile/ModelTanimPages.h"
@@ -335,10 +336,10 @@ protected:
         r.BelgeID = ABelge;
         r.BelgeKodu = QStringLiteral("B%1").arg(ABelge);
         r.Tarih = QDateTime(ADay, QTime(9, 0));
-        r.GirenMiktar = AIn;
-        r.CikanMiktar = AOut;
-        r.Fiyat = 2;
-        r.Tutar = 2 * (AIn + AOut);
+        r.GirenMiktar = DecimalOf(AIn);
+        r.CikanMiktar = DecimalOf(AOut);
+        r.Fiyat = DecimalOf(2);
+        r.Tutar = DecimalOf(2 * (AIn + AOut));
         return r;
     }
     static QString Footer(const TReportGridModel &AModel, const char *AField) {

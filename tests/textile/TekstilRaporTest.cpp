@@ -10,12 +10,13 @@
 #include "core/reportgrid/ReportGridModel.h"
 #include "core/reportgrid/ReportGridView.h"
 #include "core/text/Decimal.h"
+#include "core/text/RenkText.h"
 #include "core/widgets/DateEdit.h"
 #include "stock/db/StokHareketDatabase.h"
 #include "tests/accounts/DepoTestSupport.h"
+#include "tests/support/Decimals.h"
 #include "tests/textile/TextileFixture.h"
 #include "textile/ModelTanim.h"
-#include "textile/RenkText.h"
 #include "textile/TextileForms.h"
 #include "textile/reports/TekstilMatris.h"
 #include "textile/reports/TekstilRaporDatabase.h"
@@ -308,10 +309,10 @@ protected:
         r.HareketTipID = ATip;
         r.BelgeID = ++belge;
         r.Tarih = QDateTime(ADay, QTime(10, 0));
-        r.GirenMiktar = AIn;
-        r.CikanMiktar = AOut;
-        r.Fiyat = APrice;
-        r.Tutar = (AIn + AOut) * APrice;
+        r.GirenMiktar = DecimalOf(AIn);
+        r.CikanMiktar = DecimalOf(AOut);
+        r.Fiyat = DecimalOf(APrice);
+        r.Tutar = DecimalOf((AIn + AOut) * APrice);
         PostStokHareket(*conn, {r});
     }
     // A red 36: 5 in, 1 out; A red 38: 2 in and 2 out (a zero balance);

@@ -1,17 +1,17 @@
 #include "textile/db/ModelDatabase.h"
 #include "core/db/Connection.h"
+#include "core/db/OptionalJoin.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
-#include "stock/db/StokKartSql.h"
 #include "textile/db/TextileCodesDatabase.h"
 
 namespace {
 using C = TColumnDef;
 using T = TColumnType;
 using namespace ProcParams;
-using namespace StokKartSql;
+using namespace OptionalJoin;
 
 const QString kModelTable = QStringLiteral("TBL_MODEL_MAIN");
 const QString kDetayTable = QStringLiteral("TBL_MODEL_DETAY");

@@ -1,19 +1,19 @@
 #include "textile/db/ModelStokDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/DataSet.h"
+#include "core/db/OptionalJoin.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/StoredProc.h"
 #include "core/text/Decimal.h"
 #include "stock/db/StokKartFiyatDatabase.h"
-#include "stock/db/StokKartSql.h"
 
 #include <QSqlQuery>
 #include <map>
 
 namespace {
 using namespace ProcParams;
-using namespace StokKartSql;
+using namespace OptionalJoin;
 
 QVariant Dec(const TDecimal &AValue) {
     return QVariant::fromValue(AValue);
@@ -182,7 +182,7 @@ void FiyatInsertUpdateBody(TProcContext &ctx) {
     QString modelKodu;
     FiyatlandirmaNo(ctx, modelId, nullptr, &modelKodu);
     const qint64 grupId = ctx.Int64(QStringLiteral("@FIYATLANDIRMAID"));
-    const double fiyat = ctx.Decimal(QStringLiteral("@FIYAT")).ToDouble();
+    const TDecimal fiyat = ctx.Decimal(QStringLiteral("@FIYAT"));
     for (const TFiyatGrup &g : FiyatGruplari(ctx, modelId)) {
         if (g.ID.toLongLong() != grupId)
             continue;

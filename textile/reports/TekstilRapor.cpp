@@ -5,10 +5,10 @@
 #include "core/forms/FormRouter.h"
 #include "core/reportgrid/ReportGrid.h"
 #include "core/reportgrid/ReportGridView.h"
+#include "core/text/RenkText.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/DateEdit.h"
-#include "textile/RenkText.h"
 #include "textile/TextileLists.h"
 #include "textile/reports/TekstilRaporDatabase.h"
 

@@ -1,9 +1,10 @@
 #include "textile/reports/TekstilRaporDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/HareketTip.h"
+#include "core/db/IdList.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
-#include "core/text/DecimalWide.h"
 #include "stock/db/StokHareketDatabase.h"
 #include "textile/db/ModelDatabase.h"
 
@@ -17,22 +18,12 @@ using ProcParams::Required;
 
 // What a purchase invoice books: its prices are the purchase prices of the
 // price choices "average" and "last cost".
-constexpr int kAlisFaturasi = 1;
+constexpr int kAlisFaturasi = HareketTip::AlisFaturasi;
 constexpr int kFiyatOrtalamaAlis = -1;
 constexpr int kFiyatSonMaliyet = -2;
 
-// A list of IDs joined by "," as bound values; a part that is no whole number
-// is refused, so nothing of the text reaches the query.
 std::vector<QVariant> IdList(const QString &AText) {
-    std::vector<QVariant> ids;
-    for (const QString &part : AText.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 id = part.trimmed().toLongLong(&ok);
-        if (!ok)
-            throw EDatabaseError(QStringLiteral("Geçersiz kayıt numarası: %1").arg(part.trimmed()));
-        ids.emplace_back(id);
-    }
-    return ids;
+    return IdValues(SplitIdList(AText, QStringLiteral("Geçersiz kayıt numarası: %1")));
 }
 
 // " AND column IN (?, ...)" with the IDs bound; nothing for an empty list (all).
@@ -114,60 +105,6 @@ TDecimal DecimalOf(const QVariant &AValue) {
 // of money.
 constexpr int kFiyatBasamak = 6;
 constexpr int kTutarBasamak = 2;
-
-using DecimalWide::MantissaOf;
-
-// AValue / 10^AScale rounded half away from zero to ADecimals decimals.
-TDecimal FromScaled(__int128 AValue, int AScale, int ADecimals) {
-    if (AScale > ADecimals) {
-        __int128 divisor = 1;
-        for (int i = ADecimals; i < AScale; ++i)
-            divisor *= 10;
-        const __int128 rest = AValue % divisor;
-        AValue /= divisor;
-        if (2 * (rest < 0 ? -rest : rest) >= divisor)
-            AValue += rest < 0 ? -1 : 1;
-        AScale = ADecimals;
-    }
-    return DecimalWide::FromMantissa(AValue, AScale);
-}
-
-// 10^AExponent when it fits the 38 digits, 0 otherwise.
-__int128 PowerOfTen(int AExponent) {
-    __int128 p = 1;
-    for (int i = 0; i < AExponent; ++i)
-        if (__builtin_mul_overflow(p, __int128(10), &p))
-            return 0;
-    return p;
-}
-
-// A x B exactly, rounded to ADecimals decimals. Figures too large for 38
-// digits, which no price or quantity column holds, go through a double.
-TDecimal Product(const TDecimal &A, const TDecimal &B, int ADecimals) {
-    const TDecimal a = A.Normalised(), b = B.Normalised();
-    __int128 p = 0;
-    if (__builtin_mul_overflow(MantissaOf(a), MantissaOf(b), &p))
-        return TDecimal::FromDouble(a.ToDouble() * b.ToDouble())
-            .value_or(TDecimal())
-            .Rounded(ADecimals);
-    return FromScaled(p, a.Scale() + b.Scale(), ADecimals);
-}
-
-// A / B rounded to ADecimals decimals; B is not zero.
-TDecimal Quotient(const TDecimal &A, const TDecimal &B, int ADecimals) {
-    const TDecimal a = A.Normalised(), b = B.Normalised();
-    // A / B = (a.m / b.m) * 10^(b.scale - a.scale): the numerator takes one
-    // decimal more than asked, for the rounding.
-    const int shift = ADecimals + 1 + b.Scale() - a.Scale();
-    __int128 numerator = MantissaOf(a), denominator = MantissaOf(b);
-    const __int128 scale = PowerOfTen(shift < 0 ? -shift : shift);
-    if (scale == 0 || __builtin_mul_overflow(shift >= 0 ? numerator : denominator, scale,
-                                             shift >= 0 ? &numerator : &denominator))
-        return TDecimal::FromDouble(a.ToDouble() / b.ToDouble())
-            .value_or(TDecimal())
-            .Rounded(ADecimals);
-    return FromScaled(numerator / denominator, ADecimals + 1, ADecimals);
-}
 
 // The movements of the warehouses (and the models' variants) before AUntil,
 // grouped by stock; AColumns are the sums after "H.STOKID".
@@ -334,9 +271,11 @@ QHash<qint64, TDecimal> Fiyatlar(TProcContext &ctx, qint64 AFiyatTipID, const QD
         for (int i = 0; i < rows.RecordCount(); ++i) {
             const TDecimal quantity = DecimalOf(rows.Value(i, QStringLiteral("MIKTAR")).Value());
             if (!quantity.IsZero())
-                prices.insert(rows.Value(i, QStringLiteral("STOKID")).AsLargeInt(),
-                              Quotient(DecimalOf(rows.Value(i, QStringLiteral("TUTAR")).Value()),
-                                       quantity, kFiyatBasamak));
+                prices.insert(
+                    rows.Value(i, QStringLiteral("STOKID")).AsLargeInt(),
+                    TDecimal::Divide(DecimalOf(rows.Value(i, QStringLiteral("TUTAR")).Value()),
+                                     quantity, kFiyatBasamak)
+                        .value_or(TDecimal()));
         }
     } else if (AFiyatTipID == kFiyatSonMaliyet) {
         // Ordered oldest first: the last row of a stock is its last purchase.
@@ -365,7 +304,7 @@ QHash<qint64, TDecimal> Fiyatlar(TProcContext &ctx, qint64 AFiyatTipID, const QD
 }
 
 TDecimal Tutar(const TDecimal &AMiktar, const TDecimal &AFiyat) {
-    return Product(AMiktar, AFiyat, kTutarBasamak);
+    return TDecimal::Multiply(AMiktar, AFiyat, kTutarBasamak);
 }
 
 void GirisCikisBody(TProcContext &ctx) {

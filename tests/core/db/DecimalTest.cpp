@@ -97,6 +97,87 @@ TEST(Decimal, DividesExactlyAndRoundsTheHalfAwayFromZero) {
         TDecimal::Divide(D("12345678901234567890123456789012345678"), D("0.1"), 0).has_value());
 }
 
+// A product is worked out on every digit of both operands, also where the
+// intermediate value leaves 38 digits, and rounded once; an exact half goes
+// away from zero or to the even neighbour as asked.
+TEST(Decimal, MultipliesExactlyAndRoundsEitherWay) {
+    struct Case {
+        const char *A, *B;
+        int Decimals;
+        const char *Away, *Even;
+    } cases[] = {
+        {"1.005", "1", 2, "1.01", "1.00"},
+        {"2.675", "1", 2, "2.68", "2.68"},
+        {"0.125", "-1", 2, "-0.13", "-0.12"},
+        {"12.5", "0.1", 0, "1", "1"},
+        {"2.5", "1", 0, "3", "2"},
+        {"3.5", "1", 0, "4", "4"},
+        {"1234567890.123456", "1234567890.123456", 6, "1524157875323881726.870921",
+         "1524157875323881726.870921"}, // 31 digits before the rounding
+        {"999999999999999.999999", "999999999999999.999999", 0, "999999999999999999998000000000",
+         "999999999999999999998000000000"}, // 42 digits before the rounding
+        {"0.000001", "0.000001", 6, "0.000000", "0.000000"},
+        {"0.0000005", "1", 6, "0.000001", "0.000000"},
+        {"123456789012345.123456", "100", 6, "12345678901234512.345600",
+         "12345678901234512.345600"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(TDecimal::Multiply(D(c.A), D(c.B), c.Decimals).ToString(c.Decimals),
+                  QLatin1String(c.Away))
+            << c.A << " x " << c.B;
+        EXPECT_EQ(TDecimal::Multiply(D(c.A), D(c.B), c.Decimals, TRounding::HalfEven)
+                      .ToString(c.Decimals),
+                  QLatin1String(c.Even))
+            << c.A << " x " << c.B;
+    }
+    // Exact: the decimals of both operands, trailing zeros dropped only when
+    // the digits would not fit otherwise.
+    EXPECT_EQ((D("1.25") * D("-0.4")).ToString(), QStringLiteral("-0.5"));
+    EXPECT_EQ((D("1.25") * D("-0.4")).Scale(), 3);
+    EXPECT_EQ((D("123456789012345.123456") * D("1000000")).ToString(),
+              QStringLiteral("123456789012345123456"));
+    EXPECT_EQ((D("0.10000000000000000000") * D("0.10000000000000000000")).ToString(),
+              QStringLiteral("0.01"));
+    EXPECT_THROW(D("12345678901234567890") * D("12345678901234567890"), EConvertError);
+    EXPECT_THROW(TDecimal::Multiply(D("12345678901234567890"), D("12345678901234567890"), 0),
+                 EConvertError);
+}
+
+TEST(Decimal, RoundsAndDividesAHalfToTheEvenNeighbour) {
+    struct Case {
+        const char *Value;
+        int Decimals;
+        const char *Even;
+    } rounded[] = {
+        {"10.125", 2, "10.12"},   {"10.135", 2, "10.14"}, {"10.1251", 2, "10.13"},
+        {"-10.125", 2, "-10.12"}, {"2.5", 0, "2"},        {"-3.5", 0, "-4"},
+        {"0.5", 0, "0"},          {"7.12", 2, "7.12"},
+    };
+    for (const Case &c : rounded)
+        EXPECT_EQ(D(c.Value).Rounded(c.Decimals, TRounding::HalfEven).ToString(),
+                  D(c.Even).ToString())
+            << c.Value;
+    struct Quotient {
+        const char *A, *B;
+        int Decimals;
+        const char *Even;
+    } quotients[] = {
+        {"1", "8", 2, "0.12"}, // 0.125
+        {"3", "8", 2, "0.38"}, // 0.375
+        {"-1", "8", 2, "-0.12"},
+        {"1", "3", 4, "0.3333"},
+        {"2", "3", 4, "0.6667"},
+        {"0.250001", "2", 2, "0.13"}, // past the half
+        {"123456789012345.123456", "0.000007", 6, "17636684144620731922.285714"},
+    };
+    for (const Quotient &q : quotients) {
+        const auto value = TDecimal::Divide(D(q.A), D(q.B), q.Decimals, TRounding::HalfEven);
+        ASSERT_TRUE(value.has_value()) << q.A << " / " << q.B;
+        EXPECT_EQ(value->ToString(q.Decimals), QLatin1String(q.Even)) << q.A << " / " << q.B;
+    }
+    EXPECT_FALSE(TDecimal::Divide(D("1"), D("0"), 2, TRounding::HalfEven).has_value());
+}
+
 // A double is the one nearest to the decimal, whichever way it is worked
 // out; a double becomes the decimal of its 15 significant digits.
 TEST(Decimal, ConvertsToTheNearestDoubleAndBack) {

@@ -316,8 +316,37 @@ TEST_P(TextSearch, SearchesAreAnsweredByTheirIndexes) {
     EXPECT_FALSE(Plan("ACIKLAMA", "%ELMA%").contains(QStringLiteral("IX_METIN_ARAMA")));
 }
 
+class ServerTextSearch : public TextSearch {};
+
+// The server keeps one generic plan for a statement after a few calls; a
+// piece search must go on being planned for the pattern it is given, or the
+// plan chosen for one pattern scans the table for every other.
+TEST_P(ServerTextSearch, ARepeatedSearchIsPlannedForItsPatternAtEveryCall) {
+    for (const char *name : {"Kırmızı Elma", "Yeşil Elma", "Armut", "Elmas Kolye"})
+        Add(QString::fromUtf8(name));
+    const std::pair<const char *, QStringList> cases[] = {
+        {"%ELMA%", {"Elmas Kolye", "Kırmızı Elma", "Yeşil Elma"}},
+        {"%ARMUT%", {"Armut"}},
+        {"YEŞİL%", {"Yeşil Elma"}},
+        {"%", {"Armut", "Elmas Kolye", "Kırmızı Elma", "Yeşil Elma"}}};
+    for (int round = 0; round < 4; ++round)
+        for (const auto &[pattern, names] : cases)
+            EXPECT_EQ(Find("AD", QString::fromUtf8(pattern)), names) << pattern;
+    QSqlQuery q(conn->Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(generic_plans), 0), "
+                                      "COALESCE(SUM(custom_plans), 0) FROM pg_prepared_statements "
+                                      "WHERE statement LIKE '%TBL_METIN_ARAMA%LIKE%'")));
+    ASSERT_TRUE(q.next());
+    EXPECT_GE(q.value(0).toInt(), 1);
+    EXPECT_EQ(q.value(1).toInt(), 0);
+    EXPECT_GE(q.value(2).toInt(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, TextSearch, ::testing::ValuesIn(TestBackends()),
                          [](const auto &info) { return std::string(BackendName(info.param)); });
 INSTANTIATE_TEST_SUITE_P(Backends, SqliteTextSearch, ::testing::Values(TTestBackend::SQLite),
                          [](const auto &info) { return std::string(BackendName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Backends, ServerTextSearch, ::testing::ValuesIn(ServerBackends()),
+                         [](const auto &info) { return std::string(BackendName(info.param)); });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ServerTextSearch);
 } // namespace

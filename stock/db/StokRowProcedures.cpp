@@ -1,28 +1,10 @@
-#include "stock/db/StokKartSql.h"
+#include "stock/db/StokRowProcedures.h"
 #include "core/db/Schema.h"
-
-namespace StokKartSql {
-bool HasTable(const QString &table) {
-    return TSchema::Company().Table(table) != nullptr;
-}
-
-QString JoinById(const QString &table, const QString &alias, const QString &onColumn) {
-    if (!HasTable(table))
-        return QString();
-    return QStringLiteral(" LEFT JOIN %1 %2 ON %2.ID = %3").arg(table, alias, onColumn);
-}
-
-QString ColumnOf(const QString &table, const QString &alias, const QString &column,
-                 const QString &as, const QString &nullType) {
-    if (HasTable(table))
-        return QStringLiteral("%1.%2 AS %3").arg(alias, column, as);
-    return QStringLiteral("CAST(NULL AS %1) AS %2").arg(nullType, as);
-}
-} // namespace StokKartSql
 
 #include "core/db/Procedures.h"
 
-namespace StokKartSql {
+namespace StokRowProcedures {
+using namespace OptionalJoin;
 namespace {
 std::vector<std::pair<QString, QVariant>> FieldValues(const TProcContext &ctx,
                                                       const std::vector<TRowField> &fields) {
@@ -79,4 +61,4 @@ void RegisterStokRowProcedures(const QString &stem, const QString &table,
                                                         id);
                           }});
 }
-} // namespace StokKartSql
+} // namespace StokRowProcedures

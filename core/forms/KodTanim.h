@@ -6,14 +6,14 @@
 class QLineEdit;
 class TStoredProc;
 
-// The base of the stock code-table cards (units, price groups, shelves,
+// The base of the code-table cards (units, price groups, shelves, cash boxes,
 // manufacturers, ...). It owns the save they all share: the definition base's
 // checks, the bound fields' required checks, the card's own validations (the
 // first refusal goes to the error box and nothing is written), then one
 // transaction running the insert procedure for a new row or the update
 // procedure with "@ID" and the loaded row version for a saved one, with the
-// bound fields' parameters and the card's own. The code tables set no code
-// control, so no change-log row and no automatic code.
+// bound fields' parameters and the card's own. A card that sets no code
+// control writes no change-log row and takes no automatic code.
 class TfrmKodTanim : public TfrmTanim {
     Q_OBJECT
 public:

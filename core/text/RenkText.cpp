@@ -1,4 +1,4 @@
-#include "textile/RenkText.h"
+#include "core/text/RenkText.h"
 
 #include <QPalette>
 

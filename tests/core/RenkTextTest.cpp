@@ -1,5 +1,5 @@
 // The colour texts: what a colour is stored as and what a stored text paints.
-#include "textile/RenkText.h"
+#include "core/text/RenkText.h"
 
 #include <gtest/gtest.h>
 

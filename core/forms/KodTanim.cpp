@@ -1,4 +1,4 @@
-#include "stock/codes/KodTanim.h"
+#include "core/forms/KodTanim.h"
 #include "core/db/StoredProc.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"

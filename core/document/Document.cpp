@@ -1,0 +1,372 @@
+// The declaration of a document kind and the rows of a document in memory.
+#include "core/document/Document.h"
+#include "core/db/DataSet.h"
+#include "core/db/DbError.h"
+#include "core/db/Schema.h"
+#include "core/record/OtomatikKod.h"
+#include "core/text/Regional.h"
+#include "core/text/TextRoutines.h"
+
+namespace {
+QString StemOf(const QString &ATable) {
+    return (ATable.startsWith(QLatin1String("TBL_"), Qt::CaseInsensitive) ? ATable.mid(4) : ATable)
+        .toUpper();
+}
+
+EConvertError NoValue(const QString &AColumn, const QVariant &AValue) {
+    return EConvertError(
+        QStringLiteral("'%1' %2 için geçerli bir değer değil.").arg(AValue.toString(), AColumn));
+}
+
+// AValue as a value of the column's declared type; null for an empty text.
+QVariant Typed(const TColumnDef *AColumn, const QString &AName, const QVariant &AValue) {
+    if (!AValue.isValid() || AValue.isNull())
+        return QVariant();
+    if (!AColumn)
+        return AValue;
+    const bool text = AValue.metaType().id() == QMetaType::QString;
+    if (text && AColumn->Type != TColumnType::Text && AColumn->Type != TColumnType::Memo &&
+        AValue.toString().trimmed().isEmpty())
+        return QVariant();
+    switch (AColumn->Type) {
+    case TColumnType::Decimal:
+    case TColumnType::Float: {
+        if (IsDecimal(AValue))
+            return AValue;
+        if (!text)
+            return QVariant::fromValue(TField(AValue).AsDecimal());
+        // A text is read as the regional settings write it ("12,5", "1.234,56").
+        const std::optional<TDecimal> exact = TextToDecimal(AValue.toString());
+        if (!exact)
+            throw NoValue(AName, AValue);
+        return QVariant::fromValue(*exact);
+    }
+    case TColumnType::Integer:
+    case TColumnType::BigInt: {
+        bool ok = false;
+        const qint64 number = text ? AValue.toString().trimmed().toLongLong(&ok)
+                                   : (IsDecimal(AValue) ? AValue.value<TDecimal>().ToInt64()
+                                                        : AValue.toLongLong(&ok));
+        if (IsDecimal(AValue))
+            ok = AValue.value<TDecimal>() == TDecimal(number);
+        if (!ok)
+            throw NoValue(AName, AValue);
+        return QVariant(number);
+    }
+    case TColumnType::DateTime: {
+        if (AValue.metaType().id() == QMetaType::QDate)
+            return QVariant(AValue.toDate().startOfDay());
+        if (text) {
+            const QDate day = QDate::fromString(AValue.toString().trimmed(), ShortDateFormat());
+            if (!day.isValid())
+                throw NoValue(AName, AValue);
+            return QVariant(day.startOfDay());
+        }
+        const QDateTime when = TField(AValue).AsDateTime();
+        if (!when.isValid())
+            throw NoValue(AName, AValue);
+        return QVariant(when);
+    }
+    case TColumnType::Boolean:
+        if (text) {
+            const QString flag = AValue.toString().trimmed();
+            return QVariant(flag == QLatin1String("1") ||
+                            flag.compare(QLatin1String("E"), Qt::CaseInsensitive) == 0 ||
+                            flag.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
+        }
+        return QVariant(TField(AValue).AsBoolean());
+    case TColumnType::Text:
+    case TColumnType::Memo:
+        return QVariant(AValue.toString());
+    default:
+        return AValue;
+    }
+}
+
+const TColumnDef *DeclaredColumn(const QString &ATable, const QString &AColumn) {
+    const TTableDef *table = TSchema::Company().Table(ATable);
+    return table ? table->Column(AColumn) : nullptr;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The declaration
+
+TDocumentField::TDocumentField(QString ATable, QString AColumn, QString ACaption)
+    : fTable(std::move(ATable)), fColumn(AColumn.toUpper()), fCaption(std::move(ACaption)) {}
+
+const TColumnDef *TDocumentField::Declared() const {
+    if (!fLooked) {
+        fDeclared = DeclaredColumn(fTable, fColumn);
+        fLooked = true;
+    }
+    return fDeclared;
+}
+
+TDocumentField &TDocumentField::Required(const QString &AText) {
+    fRequired = AText;
+    return *this;
+}
+
+TDocumentField &TDocumentField::LoadOnly() {
+    fLoadOnly = true;
+    return *this;
+}
+
+TDocumentField &TDocumentField::UnsetWhenNull() {
+    fUnsetWhenNull = true;
+    return *this;
+}
+
+TDocumentSet::TDocumentSet(QString ATable, QString AParentColumn)
+    : fTable(ATable.toUpper()), fParentColumn(AParentColumn.toUpper()) {}
+
+TDocumentSet::~TDocumentSet() = default;
+
+QString TDocumentSet::Procedure(const char *AKind) const {
+    return QStringLiteral("SP_%1_%2;1").arg(StemOf(fTable), QLatin1String(AKind));
+}
+
+const TDocumentField *TDocumentSet::FindField(const QString &AColumn) const {
+    for (const auto &f : fFields)
+        if (f->Column().compare(AColumn, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+TDocumentField &TDocumentSet::Field(const QString &AColumn, const QString &ACaption) {
+    fFields.push_back(std::make_unique<TDocumentField>(fTable, AColumn, ACaption));
+    return *fFields.back();
+}
+
+TDocumentSet &TDocumentSet::Children(const QString &ATable, const QString &AParentColumn) {
+    fChildren.push_back(std::make_unique<TDocumentSet>(ATable, AParentColumn));
+    return *fChildren.back();
+}
+
+TDocumentSet &TDocumentSet::ReplacedWhole() {
+    fReplacedWhole = true;
+    return *this;
+}
+
+TDocumentSet &TDocumentSet::ReadBy(const QString &AProcedure) {
+    fReadBy = AProcedure;
+    return *this;
+}
+
+TDocumentSet &TDocumentSet::WriteFailure(std::function<QString(const TDocumentRow &, int)> AText) {
+    fWriteFailure = std::move(AText);
+    return *this;
+}
+
+TDocumentSet &TDocumentSet::DeleteFailure(const QString &AText) {
+    fDeleteFailure = AText;
+    return *this;
+}
+
+TDocumentSet &TDocumentSet::Skip(std::function<bool(const TDocumentRow &)> ASkip) {
+    fSkip = std::move(ASkip);
+    return *this;
+}
+
+TDocumentSet &TDocumentSet::Check(std::function<QString(const TDocumentRow &)> ACheck) {
+    fCheck = std::move(ACheck);
+    return *this;
+}
+
+TDocumentKind::TDocumentKind(const QString &AHeaderTable) : fHeader(AHeaderTable, QString()) {}
+
+TDocumentKind::~TDocumentKind() = default;
+
+const TDocumentSet &TDocumentKind::LineSet() const {
+    if (fLines < 0)
+        throw EDatabaseError(QStringLiteral("%1 belgesinin satırları yok.").arg(Stem()));
+    return *fHeader.ChildSets()[size_t(fLines)];
+}
+
+QString TDocumentKind::Stem() const {
+    return StemOf(fHeader.Table());
+}
+
+TDocumentField &TDocumentKind::Field(const QString &AColumn, const QString &ACaption) {
+    return fHeader.Field(AColumn, ACaption);
+}
+
+TDocumentField &TDocumentKind::Code(const QString &AColumn, const QString &ACaption) {
+    fCode = AColumn.toUpper();
+    return Field(AColumn, ACaption);
+}
+
+TDocumentField &TDocumentKind::Date(const QString &AColumn, const QString &ACaption) {
+    fDate = AColumn.toUpper();
+    return Field(AColumn, ACaption);
+}
+
+TDocumentSet &TDocumentKind::Lines(const QString &ATable, const QString &ADocumentColumn) {
+    fLines = int(fHeader.ChildSets().size());
+    return fHeader.Children(ATable, ADocumentColumn);
+}
+
+TDocumentSet &TDocumentKind::Children(const QString &ATable, const QString &ADocumentColumn) {
+    return fHeader.Children(ATable, ADocumentColumn);
+}
+
+void TDocumentKind::Movement(int AHareketTipID) {
+    fMovements.push_back(AHareketTipID);
+}
+
+void TDocumentKind::ConvertsFrom(const QStringList &AKinds) {
+    fConversions = AKinds;
+}
+
+void TDocumentKind::ReadBy(const QString &AProcedure) {
+    fHeader.ReadBy(AProcedure);
+}
+
+void TDocumentKind::SetSaveFailure(const QString &AText) {
+    fSaveFailure = AText;
+}
+
+void TDocumentKind::SetHeaderFailure(const QString &AText) {
+    fHeaderFailure = AText;
+}
+
+TRefusal TDocumentKind::Validate(const TDocument &) const {
+    return {};
+}
+
+void TDocumentKind::Calculate(TDocument &) const {}
+
+void TDocumentKind::WritePostings(TConnection &, const TDocument &) const {}
+
+void TDocumentKind::RemovePostings(TConnection &, const TDocument &) const {}
+
+// ---------------------------------------------------------------------------
+// Rows
+
+TDocumentRow::TDocumentRow(const TDocumentSet &ASet)
+    : fSet(&ASet), fChildren(ASet.ChildSets().size()) {}
+
+void TDocumentRow::MarkDeleted() {
+    fState = TState::Deleted;
+}
+
+QVariant TDocumentRow::Value(const QString &AColumn) const {
+    return fValues.value(AColumn.toUpper());
+}
+
+bool TDocumentRow::IsNull(const QString &AColumn) const {
+    const QVariant v = Value(AColumn);
+    return !v.isValid() || v.isNull();
+}
+
+TDecimal TDocumentRow::Decimal(const QString &AColumn) const {
+    return TField(Value(AColumn)).AsDecimal();
+}
+
+qint64 TDocumentRow::Id(const QString &AColumn) const {
+    return IsNull(AColumn) ? 0 : TField(Value(AColumn)).AsLargeInt();
+}
+
+QString TDocumentRow::Text(const QString &AColumn) const {
+    return TField(Value(AColumn)).AsString();
+}
+
+QDate TDocumentRow::Date(const QString &AColumn) const {
+    return IsNull(AColumn) ? QDate() : TField(Value(AColumn)).AsDateTime().date();
+}
+
+bool TDocumentRow::Bool(const QString &AColumn) const {
+    return !IsNull(AColumn) && TField(Value(AColumn)).AsBoolean();
+}
+
+void TDocumentRow::Set(const QString &AColumn, const QVariant &AValue) {
+    const QString column = AColumn.toUpper();
+    const TDocumentField *field = fSet->FindField(column);
+    const QVariant typed =
+        Typed(field ? field->Declared() : DeclaredColumn(fSet->Table(), column), column, AValue);
+    const auto old = fValues.constFind(column);
+    const bool same = old == fValues.constEnd() ? typed.isNull() : *old == typed;
+    if (same)
+        return;
+    fValues.insert(column, typed);
+    if (fState == TState::Unchanged)
+        fState = TState::Changed;
+}
+
+std::vector<TDocumentRow> &TDocumentRow::Children(int AIndex) {
+    return fChildren.at(size_t(AIndex));
+}
+
+const std::vector<TDocumentRow> &TDocumentRow::Children(int AIndex) const {
+    return fChildren.at(size_t(AIndex));
+}
+
+TDocumentRow &TDocumentRow::AddChild(int AIndex) {
+    std::vector<TDocumentRow> &rows = Children(AIndex);
+    rows.emplace_back(*fSet->ChildSets().at(size_t(AIndex)));
+    return rows.back();
+}
+
+void TDocumentRow::Forget() {
+    fID = 0;
+    fState = TState::New;
+    for (auto &rows : fChildren) {
+        std::erase_if(rows, [](const TDocumentRow &r) { return r.IsDeleted(); });
+        for (TDocumentRow &r : rows)
+            r.Forget();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The document in memory
+
+TDocument::TDocument(const TDocumentKind &AKind) : TDocumentRow(AKind.Header()), fKind(&AKind) {}
+
+std::vector<TDocumentRow> &TDocument::Lines() {
+    (void)Kind().LineSet(); // raises for a kind without lines
+    return Children(Kind().LineIndex());
+}
+
+const std::vector<TDocumentRow> &TDocument::Lines() const {
+    return const_cast<TDocument *>(this)->Lines();
+}
+
+TDocumentRow &TDocument::AddLine() {
+    std::vector<TDocumentRow> &lines = Lines();
+    lines.emplace_back(Kind().LineSet());
+    return lines.back();
+}
+
+TDonusumRec TDocument::DonusumRec() const {
+    TDonusumRec rec;
+    QStringList ids;
+    for (qint64 id : fConversion.Sources)
+        ids << QString::number(id);
+    FillDonusumRec(rec, fConversion.Kind, ids.join(QLatin1Char(',')));
+    return rec;
+}
+
+void TDocument::SetConversion(const TDonusumRec &ARec) {
+    TDonusumRec rec = ARec;
+    fConversion.Kind = rec.fDonusumTipi;
+    fConversion.Sources.clear();
+    for (const QString &id : GetDonusumList(rec))
+        fConversion.Sources.push_back(id.trimmed().toLongLong());
+}
+
+void TDocument::Clear() {
+    *this = TDocument(*fKind);
+}
+
+void TDocument::CopyAsNew() {
+    Forget();
+    fRowVersion = QVariant();
+    fLocked = false;
+    fLockedUser.clear();
+    fLockedDate = QDateTime();
+    fMark = TStateMark::New;
+    fLoadedCode.clear();
+    fLoadedDate = QDate();
+    fPendingCode.reset();
+}

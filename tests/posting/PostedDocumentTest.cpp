@@ -1,0 +1,419 @@
+// The document model and the posting ledger together, without a window: a
+// small invoice kind with lines, a child set under the lines, and stock and
+// account postings.
+#include "posting/PostedDocument.h"
+#include "core/db/Connection.h"
+#include "core/db/DbError.h"
+#include "core/db/HareketTip.h"
+#include "core/db/Procedures.h"
+#include "core/db/Registration.h"
+#include "core/db/Schema.h"
+#include "core/hooks/Hooks.h"
+#include "tests/support/Decimals.h"
+#include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TestAccounts.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+#include <latch>
+#include <mutex>
+#include <thread>
+
+namespace {
+const QString kHeader = QStringLiteral("TBL_DENEME_FATURA_MAIN");
+const QString kLines = QStringLiteral("TBL_DENEME_FATURA_DETAY");
+const QString kSerials = QStringLiteral("TBL_DENEME_FATURA_SERINO");
+
+void RegisterInvoiceTables() {
+    if (!FirstRegistration(&RegisterInvoiceTables))
+        return;
+    using C = TColumnDef;
+    using T = TColumnType;
+    TSchema &schema = TSchema::Company();
+    schema.AddTable(
+        {kHeader,
+         {C{QStringLiteral("BELGEKODU"), T::Text, 20},
+          C{QStringLiteral("BELGETARIHI"), T::DateTime}, C{QStringLiteral("CARIID"), T::Integer},
+          DecimalColumn(QStringLiteral("TOPLAMTUTAR"), 21, 6, false, 0)},
+         {}});
+    schema.AddTable({kLines,
+                     {C{QStringLiteral("BELGEID"), T::Integer, 0, true},
+                      C{QStringLiteral("STOKID"), T::Integer},
+                      DecimalColumn(QStringLiteral("MIKTAR"), 21, 6, false, 0),
+                      DecimalColumn(QStringLiteral("FIYAT"), 21, 6, false, 0),
+                      DecimalColumn(QStringLiteral("TUTAR"), 21, 6, false, 0)},
+                     {TIndexDef{{QStringLiteral("BELGEID")}, false}}});
+    schema.AddTable({kSerials,
+                     {C{QStringLiteral("DETAYID"), T::Integer, 0, true},
+                      C{QStringLiteral("SERINO"), T::Text, 30}},
+                     {TIndexDef{{QStringLiteral("DETAYID")}, false}}});
+    TProcCatalogue &cat = TProcCatalogue::Company();
+    for (const QString &table : {kHeader, kLines, kSerials})
+        RegisterCrudProcedures(*schema.Table(table), cat);
+}
+
+// How the invoice family will write its kind.
+class TDenemeFaturaKind : public TPostedDocumentKind {
+public:
+    TDenemeFaturaKind() : TPostedDocumentKind(kHeader) {
+        Code(QStringLiteral("BELGEKODU"), QStringLiteral("Belge Kodu"))
+            .Required(QStringLiteral("Belge Kodu Girilmemiş.!"));
+        Date(QStringLiteral("BELGETARIHI"), QStringLiteral("Belge Tarihi"));
+        Field(QStringLiteral("CARIID"), QStringLiteral("Cari"))
+            .Required(QStringLiteral("Cari Seçimi Yapılmamış.!"));
+        Field(QStringLiteral("TOPLAMTUTAR"), QStringLiteral("Toplam"));
+        TDocumentSet &lines = Lines(kLines, QStringLiteral("BELGEID"));
+        lines.Field(QStringLiteral("STOKID"), QStringLiteral("Stok"));
+        lines.Field(QStringLiteral("MIKTAR"), QStringLiteral("Miktar"));
+        lines.Field(QStringLiteral("FIYAT"), QStringLiteral("Fiyat"));
+        lines.Field(QStringLiteral("TUTAR"), QStringLiteral("Tutar"));
+        // A line's quantity of 13 is refused by the line's write, as a
+        // database refusal in the middle of a save would be.
+        lines.Check([](const TDocumentRow &ALine) {
+            return ALine.Decimal(QStringLiteral("MIKTAR")) == TDecimal(13)
+                       ? QStringLiteral("Satır reddedildi")
+                       : QString();
+        });
+        lines.WriteFailure([](const TDocumentRow &, int ANumber) {
+            return QStringLiteral("%1. Satır Kaydedilemedi : ").arg(ANumber);
+        });
+        lines.Children(kSerials, QStringLiteral("DETAYID"))
+            .Field(QStringLiteral("SERINO"), QStringLiteral("Seri No"));
+        Movement(HareketTip::SatisFaturasi);
+    }
+
+protected:
+    TRefusal Validate(const TDocument &D) const override {
+        if (D.Lines().empty())
+            return TRefusal::Because(QStringLiteral("Ürün Bilgisi Girilmemiş"));
+        return {};
+    }
+    void Calculate(TDocument &D) const override {
+        TDecimal total;
+        for (TDocumentRow &line : D.Lines()) {
+            if (line.IsDeleted())
+                continue;
+            line.Set(QStringLiteral("TUTAR"), QVariant::fromValue(TDecimal::Multiply(
+                                                  line.Decimal(QStringLiteral("MIKTAR")),
+                                                  line.Decimal(QStringLiteral("FIYAT")), 2)));
+            total += line.Decimal(QStringLiteral("TUTAR"));
+        }
+        D.Set(QStringLiteral("TOPLAMTUTAR"), QVariant::fromValue(total));
+    }
+    void Post(const TDocument &D, TPostings &APostings) const override {
+        for (const TDocumentRow &line : D.Lines()) {
+            TStokHareketRow r = StockMovement(D, line);
+            r.CikanMiktar = line.Decimal(QStringLiteral("MIKTAR"));
+            r.Fiyat = line.Decimal(QStringLiteral("FIYAT"));
+            r.Tutar = line.Decimal(QStringLiteral("TUTAR"));
+            APostings.Stock.push_back(r);
+        }
+        TCariHareketRow account = AccountMovement(D);
+        account.Borc = D.Decimal(QStringLiteral("TOPLAMTUTAR"));
+        APostings.Account.push_back(account);
+    }
+};
+
+const TDenemeFaturaKind &Fatura() {
+    static const TDenemeFaturaKind kind;
+    return kind;
+}
+
+QVariant Dec(const char *AText) {
+    return QVariant::fromValue(DecimalOf(AText));
+}
+
+class PostedDocument : public ::testing::TestWithParam<TTestBackend> {
+protected:
+    void SetUp() override {
+        RegisterInvoiceTables();
+        db = std::make_unique<TTestDatabase>(GetParam());
+        conn = db->Connect();
+        conn->Session().UserID = 1;
+        EnsureUser(*conn, 1);
+        Hooks().Session.LoginRowCheck = [](const QString &) { return true; };
+        cari = NewTestCari(*conn, QStringLiteral("C1"));
+        for (const char *kod : {"S1", "S2", "S3"})
+            stok.push_back(CallProc(*conn, QStringLiteral("SP_STOK_MAIN_INSERT;1"),
+                                    {{"@STOKKODU", kod}, {"@STOKADI", kod}, {"@KISAADI", kod}}));
+    }
+
+    // A two-line document, the first line with two serial numbers.
+    TDocument TwoLines(const QString &AKod) const {
+        TDocument d(Fatura());
+        d.Set(QStringLiteral("BELGEKODU"), AKod);
+        d.Set(QStringLiteral("BELGETARIHI"), QDate(2026, 3, 10));
+        d.Set(QStringLiteral("CARIID"), cari);
+        TDocumentRow &first = d.AddLine();
+        first.Set(QStringLiteral("STOKID"), stok[0]);
+        first.Set(QStringLiteral("MIKTAR"), Dec("2"));
+        first.Set(QStringLiteral("FIYAT"), Dec("123456789012345.123456"));
+        first.AddChild().Set(QStringLiteral("SERINO"), QStringLiteral("A-1"));
+        first.AddChild().Set(QStringLiteral("SERINO"), QStringLiteral("A-2"));
+        TDocumentRow &second = d.AddLine();
+        second.Set(QStringLiteral("STOKID"), stok[1]);
+        second.Set(QStringLiteral("MIKTAR"), QStringLiteral("1,5")); // as the user types it
+        second.Set(QStringLiteral("FIYAT"), Dec("1234567890.123456"));
+        return d;
+    }
+
+    bool Save(TDocument &ADocument, TConnection *AConn = nullptr) {
+        return ADocument.Save(AConn ? *AConn : *conn, TDocumentAccess(), prompt.Scripted()).Saved;
+    }
+
+    int Count(const QString &ASql, std::vector<QVariant> ABinds = {}) const {
+        return QueryToDataSet(*conn, ASql, ABinds).Value(0, QStringLiteral("N")).AsInteger();
+    }
+    QStringList StockMovements(qint64 ABelgeID) const {
+        const TDataSet rows =
+            QueryToDataSet(*conn,
+                           QStringLiteral("SELECT STOKID, CIKANMIKTAR, TUTAR FROM TBL_STOK_HAREKET "
+                                          "WHERE BELGEID = ? AND HAREKETTIPID = ? ORDER BY ID"),
+                           {ABelgeID, int(HareketTip::SatisFaturasi)});
+        QStringList out;
+        for (int r = 0; r < rows.RecordCount(); ++r)
+            out << QStringLiteral("%1:%2:%3")
+                       .arg(rows.Value(r, QStringLiteral("STOKID")).AsLargeInt())
+                       .arg(rows.Value(r, QStringLiteral("CIKANMIKTAR")).AsDecimal().ToString(),
+                            rows.Value(r, QStringLiteral("TUTAR")).AsDecimal().ToString());
+        return out;
+    }
+    TDecimal CariBakiye() const {
+        return QueryToDataSet(
+                   *conn, QStringLiteral("SELECT BAKIYE FROM TBL_CARI_MAIN WHERE ID = ?"), {cari})
+            .Value(0, QStringLiteral("BAKIYE"))
+            .AsDecimal();
+    }
+    QString Stok(int AIndex) const { return QString::number(stok[size_t(AIndex)]); }
+
+    TPromptScope prompt;
+    std::unique_ptr<TTestDatabase> db;
+    std::unique_ptr<TConnection> conn;
+    qint64 cari = 0;
+    std::vector<qint64> stok;
+};
+
+TEST_P(PostedDocument, ASaveFromCodeStoresEveryDigitPostsAndLoadsBackAsSaved) {
+    TDocument d = TwoLines(QStringLiteral("F-1"));
+    ASSERT_TRUE(Save(d)) << prompt.Scripted().LastMessage().toStdString();
+    ASSERT_GT(d.ID(), 0);
+    ASSERT_EQ(d.Lines().size(), 2u);
+    EXPECT_GT(d.Lines()[0].ID(), 0);
+    EXPECT_EQ(d.Lines()[0].Children().size(), 2u);
+    EXPECT_GT(d.Lines()[0].Children()[1].ID(), 0) << "the child got its ID and its line's";
+    EXPECT_EQ(d.Lines()[0].Decimal(QStringLiteral("TUTAR")), DecimalOf("246913578024690.25"));
+
+    TDocument again(Fatura());
+    ASSERT_TRUE(again.Load(*conn, d.ID()));
+    EXPECT_EQ(again.Text(QStringLiteral("BELGEKODU")), QStringLiteral("F-1"));
+    EXPECT_EQ(again.Date(QStringLiteral("BELGETARIHI")), QDate(2026, 3, 10));
+    ASSERT_EQ(again.Lines().size(), 2u);
+    EXPECT_EQ(again.Lines()[0].Decimal(QStringLiteral("FIYAT")).ToString(),
+              QStringLiteral("123456789012345.123456"));
+    EXPECT_EQ(again.Lines()[1].Decimal(QStringLiteral("FIYAT")).ToString(),
+              QStringLiteral("1234567890.123456"));
+    EXPECT_EQ(again.Lines()[1].Decimal(QStringLiteral("MIKTAR")).ToString(), QStringLiteral("1.5"));
+    ASSERT_EQ(again.Lines()[0].Children().size(), 2u);
+    EXPECT_EQ(again.Lines()[0].Children()[1].Text(QStringLiteral("SERINO")), QStringLiteral("A-2"));
+    EXPECT_EQ(again.Decimal(QStringLiteral("TOPLAMTUTAR")),
+              d.Decimal(QStringLiteral("TOPLAMTUTAR")));
+    EXPECT_TRUE(again.RowVersion().isValid());
+    EXPECT_EQ(again.StateMark(), TStateMark::Created);
+
+    EXPECT_EQ(StockMovements(d.ID()),
+              (QStringList{Stok(0) + ":2:246913578024690.25", Stok(1) + ":1.5:1851851835.19"}));
+    EXPECT_EQ(CariBakiye(), d.Decimal(QStringLiteral("TOPLAMTUTAR")));
+    EXPECT_TRUE(BalanceDifferences(*conn).isEmpty())
+        << BalanceDifferences(*conn).join(", ").toStdString();
+}
+
+TEST_P(PostedDocument, LineStatesAreWrittenAndThePostingsReplaced) {
+    TDocument d = TwoLines(QStringLiteral("F-2"));
+    ASSERT_TRUE(Save(d));
+    const qint64 removedLine = d.Lines()[0].ID();
+    TDocument edit(Fatura());
+    ASSERT_TRUE(edit.Load(*conn, d.ID()));
+    edit.Lines()[0].MarkDeleted(); // with its two serial numbers
+    edit.Lines()[1].Set(QStringLiteral("MIKTAR"), Dec("4"));
+    EXPECT_EQ(edit.Lines()[1].State(), TDocumentRow::TState::Changed);
+    TDocumentRow &added = edit.AddLine();
+    added.Set(QStringLiteral("STOKID"), stok[2]);
+    added.Set(QStringLiteral("MIKTAR"), Dec("1"));
+    added.Set(QStringLiteral("FIYAT"), Dec("10.005"));
+    added.AddChild().Set(QStringLiteral("SERINO"), QStringLiteral("C-1"));
+    ASSERT_TRUE(Save(edit)) << prompt.Scripted().LastMessage().toStdString();
+
+    EXPECT_EQ(edit.Lines().size(), 2u) << "the deleted line is gone from the document";
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_DENEME_FATURA_DETAY WHERE ID = ?"),
+              {removedLine}),
+        0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_DENEME_FATURA_SERINO")), 1)
+        << "the deleted line's children went with it";
+    EXPECT_EQ(StockMovements(d.ID()),
+              (QStringList{Stok(1) + ":4:4938271560.49", Stok(2) + ":1:10.01"}));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_CARI_HAREKET")), 1);
+    EXPECT_EQ(CariBakiye(), DecimalOf("4938271570.5"));
+    EXPECT_TRUE(BalanceDifferences(*conn).isEmpty());
+    EXPECT_EQ(edit.StateMark(), TStateMark::Changed);
+}
+
+TEST_P(PostedDocument, AFailureAnywhereLeavesTheDatabaseAndTheDocumentAsTheyWere) {
+    // A new document refused on its third of five lines.
+    TDocument d = TwoLines(QStringLiteral("F-3"));
+    for (const char *miktar : {"13", "1", "1"}) {
+        TDocumentRow &line = d.AddLine();
+        line.Set(QStringLiteral("STOKID"), stok[2]);
+        line.Set(QStringLiteral("MIKTAR"), Dec(miktar));
+        line.Set(QStringLiteral("FIYAT"), Dec("1"));
+    }
+    EXPECT_FALSE(Save(d));
+    EXPECT_EQ(prompt.Scripted().LastMessage(),
+              QStringLiteral("3. Satır Kaydedilemedi : Satır reddedildi"));
+    EXPECT_EQ(d.ID(), 0);
+    EXPECT_EQ(d.Lines().size(), 5u);
+    EXPECT_TRUE(d.Lines()[0].ID() == 0 && d.Lines()[0].Children()[0].ID() == 0);
+    EXPECT_TRUE(d.IsNull(QStringLiteral("TOPLAMTUTAR"))) << "not even the arithmetic stays";
+    for (const QString &table : {kHeader, kLines, kSerials, QStringLiteral("TBL_STOK_HAREKET"),
+                                 QStringLiteral("TBL_CARI_HAREKET")})
+        EXPECT_EQ(CountRows(*conn, table), 0) << table.toStdString();
+    EXPECT_EQ(CariBakiye(), TDecimal());
+
+    // Mended, it saves; a stored document refused again keeps what was stored.
+    d.Lines()[2].Set(QStringLiteral("MIKTAR"), Dec("3"));
+    ASSERT_TRUE(Save(d)) << prompt.Scripted().LastMessage().toStdString();
+    const QStringList stored = StockMovements(d.ID());
+    const TDecimal balance = CariBakiye();
+    d.Lines()[1].MarkDeleted();
+    d.Lines()[3].Set(QStringLiteral("MIKTAR"), Dec("13"));
+    EXPECT_FALSE(Save(d));
+    EXPECT_EQ(d.Lines()[1].State(), TDocumentRow::TState::Deleted);
+    EXPECT_EQ(StockMovements(d.ID()), stored);
+    EXPECT_EQ(CountRows(*conn, kLines), 5);
+    EXPECT_EQ(CariBakiye(), balance);
+}
+
+TEST_P(PostedDocument, AStaleDocumentIsNeitherSavedNorDeleted) {
+    TDocument d = TwoLines(QStringLiteral("F-4"));
+    ASSERT_TRUE(Save(d));
+    TDocument here(Fatura()), there(Fatura());
+    ASSERT_TRUE(here.Load(*conn, d.ID()));
+    ASSERT_TRUE(there.Load(*conn, d.ID()));
+    here.Lines()[1].Set(QStringLiteral("MIKTAR"), Dec("7"));
+    ASSERT_TRUE(Save(here));
+    const QStringList stored = StockMovements(d.ID());
+
+    there.Lines()[1].Set(QStringLiteral("MIKTAR"), Dec("9"));
+    EXPECT_FALSE(Save(there)) << "the other workstation's change would be lost";
+    EXPECT_EQ(StockMovements(d.ID()), stored);
+    prompt.Scripted().AnswerQuestion(true);
+    EXPECT_FALSE(there.Delete(*conn, TDocumentAccess(), prompt.Scripted()));
+    EXPECT_EQ(CountRows(*conn, kHeader), 1);
+
+    // The fresh copy goes with everything it wrote.
+    prompt.Scripted().AnswerQuestion(true);
+    ASSERT_TRUE(here.Delete(*conn, TDocumentAccess(), prompt.Scripted()))
+        << prompt.Scripted().LastMessage().toStdString();
+    EXPECT_EQ(here.ID(), 0);
+    for (const QString &table : {kHeader, kLines, kSerials, QStringLiteral("TBL_STOK_HAREKET"),
+                                 QStringLiteral("TBL_CARI_HAREKET")})
+        EXPECT_EQ(CountRows(*conn, table), 0) << table.toStdString();
+    EXPECT_EQ(CariBakiye(), TDecimal());
+    EXPECT_TRUE(BalanceDifferences(*conn).isEmpty());
+}
+
+TEST_P(PostedDocument, TheChecksRefuseInOrderAndALoadThatFindsNothingKeepsNoID) {
+    struct {
+        const char *Name;
+        std::function<void(TDocument &)> Spoil;
+        const char *Refusal;
+    } cases[] = {
+        {"the code first",
+         [](TDocument &d) {
+             d.Set(QStringLiteral("BELGEKODU"), QString());
+             d.Set(QStringLiteral("CARIID"), QVariant());
+         },
+         "Belge Kodu Girilmemiş.!"},
+        {"then the account", [](TDocument &d) { d.Set(QStringLiteral("CARIID"), QVariant()); },
+         "Cari Seçimi Yapılmamış.!"},
+        {"then the family's own", [](TDocument &d) { d.Lines().clear(); },
+         "Ürün Bilgisi Girilmemiş"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDocument d = TwoLines(QStringLiteral("F-5"));
+        c.Spoil(d);
+        prompt.Scripted().ClearCalls();
+        const TDocument::TSaveOutcome outcome = d.Save(*conn, TDocumentAccess(), prompt.Scripted());
+        EXPECT_FALSE(outcome.Saved);
+        EXPECT_EQ(outcome.Refusal.Text, QString::fromUtf8(c.Refusal));
+        EXPECT_EQ(prompt.Scripted().Messages(), QStringList{QString::fromUtf8(c.Refusal)});
+    }
+    EXPECT_EQ(CountRows(*conn, kHeader), 0);
+
+    TDocument d = TwoLines(QStringLiteral("F-6"));
+    ASSERT_TRUE(Save(d));
+    TDocument gone(Fatura());
+    ASSERT_TRUE(gone.Load(*conn, d.ID()));
+    EXPECT_FALSE(gone.Load(*conn, d.ID() + 1000));
+    EXPECT_EQ(gone.ID(), 0);
+    EXPECT_TRUE(gone.Lines().empty());
+    EXPECT_TRUE(gone.Values().isEmpty());
+}
+
+// Workstations saving documents of one kind on one account at once.
+class PostedDocumentServer : public PostedDocument {};
+
+TEST_P(PostedDocumentServer, EightWorkstationsSavingAtOnceKeepEveryBalance) {
+    constexpr int kStations = 8;
+    constexpr int kEach = 6;
+    std::latch start(kStations);
+    std::mutex mutex;
+    QStringList errors;
+    auto station = [&](int n) {
+        auto c = db->Connect();
+        c->Session().UserID = 1;
+        TScriptedPrompt quiet;
+        start.arrive_and_wait();
+        for (int i = 0; i < kEach; ++i) {
+            TDocument d = TwoLines(QStringLiteral("P-%1-%2").arg(n).arg(i));
+            // Amounts that 48 documents still add up within the balance's digits.
+            d.Lines()[0].Set(QStringLiteral("FIYAT"), Dec("12.345678"));
+            const bool saved = d.Save(*c, TDocumentAccess(), quiet).Saved;
+            // Every other one is saved again with a line less.
+            bool again = true;
+            if (saved && i % 2 == 1) {
+                d.Lines()[1].MarkDeleted();
+                again = d.Save(*c, TDocumentAccess(), quiet).Saved;
+            }
+            if (!saved || !again) {
+                const std::lock_guard<std::mutex> lock(mutex);
+                errors << quiet.LastMessage();
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int n = 0; n < kStations; ++n)
+        threads.emplace_back(station, n);
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(CountRows(*conn, kHeader), kStations * kEach);
+    EXPECT_EQ(CountRows(*conn, kLines), kStations * kEach * 2 - kStations * kEach / 2);
+    EXPECT_EQ(CountRows(*conn, QStringLiteral("TBL_STOK_HAREKET")), CountRows(*conn, kLines));
+    EXPECT_EQ(CountRows(*conn, QStringLiteral("TBL_CARI_HAREKET")), kStations * kEach);
+    EXPECT_TRUE(BalanceDifferences(*conn).isEmpty())
+        << BalanceDifferences(*conn).join(", ").toStdString();
+    const TDecimal sum =
+        QueryToDataSet(
+            *conn, QStringLiteral("SELECT SUM(TOPLAMTUTAR) AS S FROM TBL_DENEME_FATURA_MAIN"), {})
+            .Value(0, QStringLiteral("S"))
+            .AsDecimal();
+    EXPECT_EQ(CariBakiye(), sum);
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Backends, PostedDocument, ::testing::ValuesIn(TestBackends()),
+                         [](const auto &i) { return std::string(BackendName(i.param)); });
+INSTANTIATE_TEST_SUITE_P(Backends, PostedDocumentServer, ::testing::ValuesIn(ServerBackends()),
+                         [](const auto &i) { return std::string(BackendName(i.param)); });

@@ -1,0 +1,14 @@
+#pragma once
+#include "core/text/Decimal.h"
+
+#include <QString>
+
+// A figure a test writes as a double (a small one, exact in its digits), as a
+// movement column of six decimals keeps it.
+inline TDecimal DecimalOf(double AValue) {
+    return TDecimal::FromDouble(AValue).value_or(TDecimal()).Rounded(6);
+}
+// A figure written out in its digits.
+inline TDecimal DecimalOf(const char *AText) {
+    return TDecimal::Parse(QLatin1String(AText)).value_or(TDecimal());
+}
