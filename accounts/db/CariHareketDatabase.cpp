@@ -296,7 +296,8 @@ QString FreeNoteCode(TConnection &AConn, const QString &ACode, qint64 AExceptID)
 }
 
 std::vector<TProcParamDef> DekontParams() {
-    TProcParamDef kodu = Required("@BELGEKODU", TParamType::String);
+    TProcParamDef kodu =
+        Required("@BELGEKODU", TParamType::String, QStringLiteral("Belge Kodu Boş Geçilemez.!"));
     kodu.Size = kBelgeKoduSize;
     TProcParamDef aciklama = P("@ACIKLAMA", TParamType::String, QString());
     aciklama.Size = 100;

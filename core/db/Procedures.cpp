@@ -553,7 +553,6 @@ bool IsBlank(const QVariant &AValue) {
 bool MustNotBeBlank(const TParameter &AParam) {
     switch (AParam.Def.Blank) {
     case TBlankRule::ByDefault:
-        return !AParam.Def.HasDefault;
     case TBlankRule::Allowed:
         return false;
     case TBlankRule::RefusedWhenGiven:
@@ -562,6 +561,16 @@ bool MustNotBeBlank(const TParameter &AParam) {
         return true;
     }
     return false;
+}
+
+// A required value declared with its own text is refused before the body,
+// where the procedure's callers always met it.
+bool DeclaredRequired(const TParameter &AParam) {
+    return MustNotBeBlank(AParam) && !AParam.Def.BlankText.isEmpty();
+}
+
+const QVariant &ValueSeen(const TParameter &AParam) {
+    return AParam.Assigned ? AParam.Value : AParam.Def.Default;
 }
 
 QString BlankRefusal(const TProcParamDef &ADef) {
@@ -680,7 +689,7 @@ void CallProcedure(TConnection &conn, const TProcDef &def, std::vector<TParamete
                     .arg(def.Name, p.Def.Name));
         if (p.Assigned)
             p.Value = Coerce(p, def.Name);
-        if (MustNotBeBlank(p) && IsBlank(p.Assigned ? p.Value : p.Def.Default))
+        if (DeclaredRequired(p) && IsBlank(ValueSeen(p)))
             throw EDatabaseError(BlankRefusal(p.Def));
     }
     if (!conn.Connected())
@@ -696,6 +705,12 @@ void CallProcedure(TConnection &conn, const TProcDef &def, std::vector<TParamete
         TProcContext ctx(conn, def, params);
         ctx.OwnTransaction = own;
         def.Body(ctx);
+        // The columns' own rule answers last, so that a procedure's own check
+        // of the same value keeps its words; a procedure that writes nothing
+        // stores no blank.
+        for (const TParameter &p : params)
+            if (!def.ReadOnly && MustNotBeBlank(p) && !DeclaredRequired(p) && IsBlank(ValueSeen(p)))
+                throw EDatabaseError(BlankRefusal(p.Def));
         if (own)
             conn.CommitTrans();
         results = std::move(ctx.Results);

@@ -13,8 +13,9 @@ class TConnection;
 // Decimal: an exact number (TDecimal) checked against Precision and Scale.
 enum class TParamType { Integer, Float, String, DateTime, Boolean, Blob, Filter, Decimal };
 
-// Whether a parameter takes NULL or a blank text (blanks only). By default a
-// parameter the caller must set refuses them and any other takes them;
+// Whether a parameter takes NULL or a blank text (blanks only). By default it
+// takes them: a procedure that must not be called with one declares it
+// (RequireValues, a Required with its refusal, a column's declaration);
 // RefusedWhenGiven refuses them only when the caller sets the parameter
 // (the update of a record that keeps what it is not given), Refused also
 // when the parameter's default would be written (an insert).
@@ -196,10 +197,12 @@ inline TProcParamDef Decimal(const char *name, int APrecision, int AScale,
     p.Scale = AScale;
     return p;
 }
-// A parameter the caller must set, to a value that is neither NULL nor blank;
-// ABlankText refuses one that is.
+// A parameter the caller must set; with ABlankText also to a value that is
+// neither NULL nor blank, refused in those words.
 inline TProcParamDef Required(QString name, TParamType type, QString ABlankText = QString()) {
     TProcParamDef p = P(std::move(name), type, QVariant(), false);
+    if (!ABlankText.isEmpty())
+        p.Blank = TBlankRule::Refused;
     p.BlankText = std::move(ABlankText);
     return p;
 }

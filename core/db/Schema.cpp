@@ -1079,9 +1079,10 @@ std::vector<TProcParamDef> RecordParams(const TTableDef &ATable, bool AForUpdate
         if (AExcept.contains(c.Name, Qt::CaseInsensitive))
             continue;
         const QString name = QLatin1Char('@') + c.Name.toUpper();
-        if (ARequired.contains(c.Name, Qt::CaseInsensitive))
+        if (ARequired.contains(c.Name, Qt::CaseInsensitive)) {
             params.push_back(ProcParams::Required(name, ParamTypeOf(c.Type)));
-        else
+            params.back().Blank = TBlankRule::Refused;
+        } else
             params.push_back(ProcParams::P(name, ParamTypeOf(c.Type), c.Default));
         if (c.Type == TColumnType::Text)
             params.back().Size = c.Size;

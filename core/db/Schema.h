@@ -241,7 +241,9 @@ void RegisterCrudProcedures(const TTableDef &table, TProcCatalogue &catalogue);
 
 // A procedure's parameters as the table declares them: "@" + column for each
 // declared column in declaration order, of the column's type, defaulting to
-// the column's declared default; optional unless named in ARequired; AExcept
+// the column's declared default; optional unless named in ARequired (a value
+// then that is neither NULL nor blank, checked after the procedure's own
+// checks, as is a column that takes no NULL and has no default); AExcept
 // leaves columns out. With AForUpdate first a required "@ID" and, at the end,
 // the optional "@ROWVERSION" a form sends with the version it loaded.
 std::vector<TProcParamDef> RecordParams(const TTableDef &ATable, bool AForUpdate,

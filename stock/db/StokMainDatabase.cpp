@@ -341,17 +341,14 @@ void RegisterStokMainDatabase() {
     RequireOnSave(
         cat, QStringLiteral("STOK_MAIN"),
         {{"@STOKKODU", "Stok Kodu Boş Geçilemez.!"}, {"@STOKADI", "Stok Adı Boş Geçilemez.!"}});
-    // The same refusals before a card's own checks and questions, so that they
-    // come first, as they always did, and no transaction stays open while the
-    // card asks.
+    // The check a card asks before its own checks and questions: the same
+    // refusals as a row, so that they come first, as they always did, and no
+    // transaction stays open while the card asks.
     std::vector<TProcParamDef> checked{optionalId};
     for (TProcParamDef &p : RecordParams(table, false, {}, kNotSaved))
         checked.push_back(std::move(p));
     cat.Register(
         TProcDef{QStringLiteral("SP_STOK_MAIN_KONTROL"), std::move(checked), CheckBody, true});
-    RequireValues(
-        cat, QStringLiteral("SP_STOK_MAIN_KONTROL"),
-        {{"@STOKKODU", "Stok Kodu Boş Geçilemez.!"}, {"@STOKADI", "Stok Adı Boş Geçilemez.!"}});
     cat.Register(TProcDef{QStringLiteral("SP_STOK_WEB_INFO"),
                           {ProcParams::P("@STOKADI", TParamType::String, QString()),
                            ProcParams::P("@BIRIMADI", TParamType::String, QString()),
