@@ -49,28 +49,36 @@ TEST_P(RequiredValues, BlankOrNullCodesAreRefusedAndNothingIsWritten) {
         std::function<void()> Call;
         const char *Refusal;
     } cases[] = {
-        {"SP_HEDIYE_CEK_INSERT;1",
-         "TBL_HEDIYE_CEK",
-         [&] { CallProc(*conn, "SP_HEDIYE_CEK_INSERT;1", {{"@CEKNO", "  "}, {"@SUBEID", sube}}); },
+        {"SP_HEDIYE_CEK_INSERT;1", "TBL_HEDIYE_CEK",
+         [&] {
+             CallProc(*conn, "SP_HEDIYE_CEK_INSERT;1", {{"@CEKNO", "  "}, {"@SUBEID", sube}});
+         },
          "CEKNO Bilgisi Boş Geçilemez.!"},
-        {"SP_HEDIYE_CEK_INSERT;1",
-         "TBL_HEDIYE_CEK",
-         [&] { CallProc(*conn, "SP_HEDIYE_CEK_INSERT;1", {{"@CEKNO", null}, {"@SUBEID", sube}}); },
+        {"SP_HEDIYE_CEK_INSERT;1", "TBL_HEDIYE_CEK",
+         [&] {
+             CallProc(*conn, "SP_HEDIYE_CEK_INSERT;1", {{"@CEKNO", null}, {"@SUBEID", sube}});
+         },
          "CEKNO Bilgisi Boş Geçilemez.!"},
-        {"SP_DEPO_MAIN_INSERT;1",
-         "TBL_DEPO_MAIN",
-         [&] { CallProc(*conn, "SP_DEPO_MAIN_INSERT;1", {{"@SUBEID", sube}, {"@DEPOKODU", ""}, {"@DEPOADI", "ANA DEPO"}}); },
+        {"SP_DEPO_MAIN_INSERT;1", "TBL_DEPO_MAIN",
+         [&] {
+             CallProc(*conn, "SP_DEPO_MAIN_INSERT;1",
+                      {{"@SUBEID", sube}, {"@DEPOKODU", ""}, {"@DEPOADI", "ANA DEPO"}});
+         },
          "DEPOKODU Bilgisi Boş Geçilemez.!"},
-        {"SP_CARI_HAREKET_DEKONT_INSERT;1",
-         "TBL_CARI_HAREKET",
-         [&] { CallProc(*conn, "SP_CARI_HAREKET_DEKONT_INSERT;1", {{"@CARIID", cari},
-          {"@BELGEKODU", null},
-          {"@BELGETARIHI", QDateTime(QDate(2026, 2, 5), QTime(0, 0))},
-          {"@TUTAR", 10}}); },
+        {"SP_CARI_HAREKET_DEKONT_INSERT;1", "TBL_CARI_HAREKET",
+         [&] {
+             CallProc(*conn, "SP_CARI_HAREKET_DEKONT_INSERT;1",
+                      {{"@CARIID", cari},
+                       {"@BELGEKODU", null},
+                       {"@BELGETARIHI", QDateTime(QDate(2026, 2, 5), QTime(0, 0))},
+                       {"@TUTAR", 10}});
+         },
          "Belge Kodu Boş Geçilemez.!"},
-        {"SP_STOK_MAIN_INSERT;1",
-         "TBL_STOK_MAIN",
-         [&] { CallProc(*conn, "SP_STOK_MAIN_INSERT;1", {{"@STOKKODU", "S1"}, {"@STOKADI", " "}, {"@KISAADI", "S1"}}); },
+        {"SP_STOK_MAIN_INSERT;1", "TBL_STOK_MAIN",
+         [&] {
+             CallProc(*conn, "SP_STOK_MAIN_INSERT;1",
+                      {{"@STOKKODU", "S1"}, {"@STOKADI", " "}, {"@KISAADI", "S1"}});
+         },
          "Stok Adı Boş Geçilemez.!"},
     };
     for (const auto &c : cases) {
@@ -93,8 +101,9 @@ TEST_P(RequiredValues, ADeleteOfAMissingRecordSaysSo) {
     for (const char *proc : {"SP_HEDIYE_CEK_DELETE;1", "SP_DEPO_MAIN_DELETE;1",
                              "SP_SUBE_MAIN_DELETE;1", "SP_KASA_MAIN_DELETE;1"}) {
         SCOPED_TRACE(proc);
-        const QString failure =
-            Failure([&] { CallProc(*conn, QLatin1String(proc), {{"@ID", 987654}}); });
+        const QString failure = Failure([&] {
+            CallProc(*conn, QLatin1String(proc), {{"@ID", 987654}});
+        });
         EXPECT_TRUE(failure.startsWith(QStringLiteral("Silinmek"))) << failure.toStdString();
     }
 }
