@@ -7,18 +7,22 @@
 
 namespace {
 std::vector<TImportFieldDef> Fields() {
-    const auto f = ImportField;
+    using K = TImportFieldKind;
+    const auto f = [](const char *ACaption, const char *AStem, const char *AStart,
+                      const char *ALength, K AKind = K::Plain) {
+        return ImportField(ACaption, AStem, AStart, ALength, AKind);
+    };
     // "İl" and "Vergi D." share their default columns, as the register writes them.
-    return {f("Cari Kodu", "CARIKOD", "8", "20"),
-            f("Cari Adı", "CARIAD", "28", "20"),
-            f("Adres", "ADRES", "48", "60"),
-            f("İl", "IL", "108", "13"),
-            f("İlçe", "ILCE", "", ""),
-            f("Vergi D.", "VD", "108", "13"),
-            f("Vergi No", "VN", "123", "15"),
-            f("Risk Limiti", "RISK", "", ""),
-            f("Kredi Limiti", "KREDI", "", ""),
-            f("İndirim", "INDIRIM", "138", "2")};
+    return {f("Cari Kodu", "CARIKOD", "8", "20", K::Text),
+            f("Cari Adı", "CARIAD", "28", "20", K::Text),
+            f("Adres", "ADRES", "48", "60", K::Text),
+            f("İl", "IL", "108", "13", K::Text),
+            f("İlçe", "ILCE", "", "", K::Text),
+            f("Vergi D.", "VD", "108", "13", K::Text),
+            f("Vergi No", "VN", "123", "15", K::Text),
+            f("Risk Limiti", "RISK", "", "", K::Amount),
+            f("Kredi Limiti", "KREDI", "", "", K::Amount),
+            f("İndirim", "INDIRIM", "138", "2", K::Amount)};
 }
 
 QVariant Number(const QString &AField) {

@@ -84,18 +84,22 @@ QString RegisterDataFile(const QString &AName) {
 }
 
 TImportFieldDef ImportField(const char *ACaption, const char *AStem, const char *AStart,
-                            const char *ALength) {
+                            const char *ALength, TImportFieldKind AKind) {
     const QString stem = QLatin1String(AStem);
     return TImportFieldDef{QString::fromUtf8(ACaption), stem + QStringLiteral("BAS"),
-                           QLatin1String(AStart), stem + QStringLiteral("UZ"),
-                           QLatin1String(ALength)};
+                           QLatin1String(AStart),       stem + QStringLiteral("UZ"),
+                           QLatin1String(ALength),      AKind};
 }
 
-QString CutImportField(const QString &ALine, int AStart, int ALength) {
+QString RawImportField(const QString &ALine, int AStart, int ALength) {
     if (ALength <= 0)
         return QString();
     const int start = AStart < 1 ? 1 : AStart;
-    QString field = ALine.mid(start - 1, ALength);
+    return ALine.mid(start - 1, ALength);
+}
+
+QString CutImportField(const QString &ALine, int AStart, int ALength) {
+    const QString field = RawImportField(ALine, AStart, ALength);
     qsizetype from = 0, to = field.size();
     while (from < to && IsTrimmed(field.at(from)))
         ++from;
@@ -118,21 +122,40 @@ QStringList SystemCodePageLines(const QByteArray &ABytes) {
 }
 
 QStringList ProductFileLines(const QByteArray &ABytes, bool AEncoding) {
-    QStringList lines;
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8.decode(ABytes);
-    if (!utf8.hasError())
-        lines = SplitImportLines(text);
-    if (lines.isEmpty()) {
-        QString ascii;
-        ascii.reserve(ABytes.size());
-        for (const char c : ABytes)
-            ascii += QChar(uchar(c) & 0x7F);
-        lines = SplitImportLines(ascii);
+    if (AEncoding) {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString text = utf8.decode(ABytes);
+        if (!utf8.hasError())
+            return SplitImportLines(text);
     }
-    if (!AEncoding)
-        lines = SystemCodePageLines(ABytes);
-    return lines;
+    // Bytes that are not UTF-8 are letters of the code page, never cut to
+    // seven bits: that made control characters of them.
+    return SystemCodePageLines(ABytes);
+}
+
+QString ImportFieldRefusal(int ALineNo, const QString &ACaption) {
+    return QStringLiteral("%1 Nolu Satırdaki %2 Bilgisi Geçersiz.!").arg(ALineNo).arg(ACaption);
+}
+
+bool IsFaithfulImportField(TImportFieldKind AKind, const QString &ARaw, const QString &AField) {
+    if (ARaw.contains(QChar(0)))
+        return false;
+    switch (AKind) {
+    case TImportFieldKind::Plain:
+        return true;
+    case TImportFieldKind::Text:
+        for (const QChar c : AField)
+            if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter)
+                return false;
+        return true;
+    case TImportFieldKind::Count:
+    case TImportFieldKind::Amount: {
+        // What the line's own reading makes a number of; a minus anywhere
+        // is a negative value or no number.
+        return !AField.contains(QLatin1Char('-'));
+    }
+    }
+    return true;
 }
 
 TDecimal ImportPrice(const QString &AField, int ADivisor) {
@@ -414,8 +437,21 @@ bool TfrmRegisterImport::btnImportClick() {
             continue;
         const QString line = PrepareLine(lines[i]);
         QStringList fields;
-        for (int r = 0; r < int(fFields.size()); ++r)
+        QString refusal;
+        for (int r = 0; r < int(fFields.size()); ++r) {
+            const QString raw = RawImportField(line, StartOf(r), LengthOf(r));
             fields << CutImportField(line, StartOf(r), LengthOf(r));
+            if (refusal.isEmpty() &&
+                !IsFaithfulImportField(fFields[size_t(r)].Kind, raw, fields.last()))
+                refusal = ImportFieldRefusal(i + 1, fFields[size_t(r)].Caption);
+        }
+        // A NUL between the fields is as little part of the format.
+        if (refusal.isEmpty() && line.contains(QChar(0)))
+            refusal = QStringLiteral("%1 Nolu Satırda Geçersiz Karakter Var.!").arg(i + 1);
+        if (!refusal.isEmpty()) {
+            conn.RollbackTrans();
+            return Stop(refusal, mtWarning);
+        }
         try {
             ImportLine(i + 1, fields);
         } catch (const TImportRefusal &refusal) {

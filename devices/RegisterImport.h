@@ -22,6 +22,13 @@ class TConnection;
 // 1-based start columns over a length, both set by the user in the settings
 // file. Shared by the product and the account import.
 
+// What a field carries, so that reading a line refuses what could not be
+// stored as the file means it. Every field refuses a NUL; Text (codes,
+// barcodes, names) also control characters and the replacement character
+// inside it; Count (a PLU) and Amount (a price, a limit, a discount) a
+// negative number; Plain nothing more.
+enum class TImportFieldKind { Plain, Text, Count, Amount };
+
 // One row of the layout: its caption, its settings keys and the values shown
 // while a key is missing (an empty default shows the key's text as stored).
 struct TImportFieldDef {
@@ -30,6 +37,7 @@ struct TImportFieldDef {
     QString StartDefault;
     QString LengthKey;
     QString LengthDefault;
+    TImportFieldKind Kind = TImportFieldKind::Plain;
 };
 
 // A file of the register data folder (PATHDATA of section DB, trimmed),
@@ -38,19 +46,27 @@ QString RegisterDataFile(const QString &AName);
 
 // A layout row whose keys are AStem + "BAS" and AStem + "UZ".
 TImportFieldDef ImportField(const char *ACaption, const char *AStem, const char *AStart,
-                            const char *ALength);
+                            const char *ALength, TImportFieldKind AKind = TImportFieldKind::Plain);
 
 // The field of ALine from the 1-based AStart over ALength characters, cut at
 // the line's end, blanks and control characters trimmed at both ends. A start
 // below 1 counts as 1; a length of 0 or less gives an empty field.
 QString CutImportField(const QString &ALine, int AStart, int ALength);
+// The same before the trimming.
+QString RawImportField(const QString &ALine, int AStart, int ALength);
+// The refusal of a field of line ALineNo (1-based): "n Nolu Satırdaki " +
+// caption + " Bilgisi Geçersiz.!".
+QString ImportFieldRefusal(int ALineNo, const QString &ACaption);
+// Whether the field, as cut (ARaw) and trimmed (AField), may be stored as its
+// kind says.
+bool IsFaithfulImportField(TImportFieldKind AKind, const QString &ARaw, const QString &AField);
 // The text split at CR LF, LF or CR; a last line break ends the last line.
 QStringList SplitImportLines(const QString &AText);
 // The file in the system's code page (Windows 1254), a byte-order mark
 // choosing another encoding.
 QStringList SystemCodePageLines(const QByteArray &ABytes);
-// The product file: UTF-8, else 7-bit ASCII; without AEncoding the file in
-// the system's code page instead.
+// The product file: UTF-8, else (and without AEncoding) the file in the
+// system's code page.
 QStringList ProductFileLines(const QByteArray &ABytes, bool AEncoding);
 // The price of a product line: the field as a number (0 when it is none)
 // divided by ADivisor, rounded to 2 decimals with halves to the even digit.

@@ -18,11 +18,18 @@ namespace {
 const QString kSection = QStringLiteral("IMPORT");
 
 std::vector<TImportFieldDef> Fields() {
-    const auto f = ImportField;
-    return {f("Plu No", "PLUNO", "2", "6"),         f("Barkod", "BARKOD", "8", "20"),
-            f("Ürün Adı", "URUNADI", "28", "20"),   f("KDV Miktarı", "KDV", "0", "0"),
-            f("Departman No", "DEPTNO", "57", "2"), f("Birim Adı", "BIRIM", "59", "4"),
-            f("Satış Fiyatı", "FIYAT", "48", "9")};
+    using K = TImportFieldKind;
+    const auto f = [](const char *ACaption, const char *AStem, const char *AStart,
+                      const char *ALength, K AKind = K::Plain) {
+        return ImportField(ACaption, AStem, AStart, ALength, AKind);
+    };
+    return {f("Plu No", "PLUNO", "2", "6", K::Count),
+            f("Barkod", "BARKOD", "8", "20", K::Text),
+            f("Ürün Adı", "URUNADI", "28", "20", K::Text),
+            f("KDV Miktarı", "KDV", "0", "0"),
+            f("Departman No", "DEPTNO", "57", "2"),
+            f("Birim Adı", "BIRIM", "59", "4", K::Text),
+            f("Satış Fiyatı", "FIYAT", "48", "9", K::Amount)};
 }
 
 int IntOr(const QString &AText, int ADefault) {
@@ -122,6 +129,9 @@ void TfrmUrunImport::ImportLine(int ALineNo, const QStringList &AFields) {
             QStringLiteral("%1 Nolu Satırdaki Plu No Bilgisi Geçersiz.!").arg(ALineNo)};
     if (plu == 0 || AFields[1].isEmpty())
         return;
+    // A stock without a name is none, whichever database would take it.
+    if (AFields[2].isEmpty())
+        throw TImportRefusal{ImportFieldRefusal(ALineNo, QStringLiteral("Ürün Adı"))};
     TStoredProc sp(&Connection());
     sp.SetProcedureName(QStringLiteral("SP_STOK_MAIN_IMPORT;1"));
     sp.Parameters.Refresh();

@@ -1,4 +1,6 @@
 #include "shell/SettingsEditor.h"
+#include "core/config/Secrets.h"
+#include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
 #include "core/text/TextRoutines.h"
 #include "core/ui/Message.h"
@@ -29,6 +31,16 @@ bool IsSecretSetting(const QString &AName) {
         if (name.contains(QLatin1String(word)))
             return true;
     return false;
+}
+
+QString StoredSettingValue(const QString &AName, const QString &AValue) {
+    if (!IsSecretSetting(AName))
+        return AValue;
+    try {
+        return SealSecret(AValue);
+    } catch (const ESecretError &e) {
+        throw EDatabaseError(e.Message);
+    }
 }
 
 QString DisplayedSettingValue(const QString &AName, const QString &AValue) {
@@ -153,7 +165,8 @@ bool TfrmAyarTanim::btnSaveClick() {
         spDo->SetProcedureName(QStringLiteral("SP_SETTINGS_UPDATE;1"));
         spDo->Parameters.Refresh();
         spDo->ParamByName(QStringLiteral("@ID")) = edtID->text().trimmed().toLongLong();
-        spDo->ParamByName(QStringLiteral("@VALUE")) = edtValue->text();
+        spDo->ParamByName(QStringLiteral("@VALUE")) =
+            StoredSettingValue(edtName->text(), edtValue->text());
         spDo->ExecProc();
     });
 }

@@ -13,6 +13,9 @@ class TListGrid;
 bool IsSecretSetting(const QString &AName);
 // What a grid shows for a setting's value.
 QString DisplayedSettingValue(const QString &AName, const QString &AValue);
+// The value as the settings table keeps it: a secret's sealed (see
+// core/config/Secrets.h), anything else as it is.
+QString StoredSettingValue(const QString &AName, const QString &AValue);
 // Keeps the VALUE cells of the secret rows of a grid over settings rows
 // masked, whenever its rows are replaced.
 void MaskSecretSettings(TListGrid *AGrid);

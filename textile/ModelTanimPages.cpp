@@ -129,6 +129,18 @@ void AfterPageSave(TConnection &AConn) {
 
 // ---------------------------------------------------------------- generation
 
+QString TakeModelBarkod(TConnection &AConn, const QString &APrefix, int ALength) {
+    // Each code takes the counter under its row lock: workstations generating
+    // at the same moment never count on from the same number.
+    TStoredProc sp(&AConn);
+    sp.SetProcedureName(QStringLiteral("SP_GET_BARKOD;1"));
+    sp.Parameters.Refresh();
+    sp.ParamByName(QStringLiteral("@BARKOD")) = APrefix;
+    sp.ParamByName(QStringLiteral("@UZUNLUK")) = ALength;
+    sp.Open();
+    return sp.FieldByName(QStringLiteral("BARKOD")).AsString();
+}
+
 bool GenerateModelBarkod(TConnection &AConn, const std::vector<int> &ARows,
                          const std::function<void(int ARow, const QString &ACode)> &APut) {
     const std::optional<QString> answer = Prompt().InputBox(
@@ -152,24 +164,8 @@ bool GenerateModelBarkod(TConnection &AConn, const std::vector<int> &ARows,
                             mtWarning);
             return false;
         }
-        auto next = [&](const QString &AStart) {
-            TStoredProc sp(&AConn);
-            sp.SetProcedureName(QStringLiteral("SP_GET_BARKOD;1"));
-            sp.Parameters.Refresh();
-            sp.ParamByName(QStringLiteral("@BARKOD")) = AStart;
-            sp.ParamByName(QStringLiteral("@UZUNLUK")) = uzunluk;
-            sp.Open();
-            return sp.FieldByName(QStringLiteral("BARKOD")).AsString();
-        };
-        const int digits = uzunluk - int(prefix.size()) - 1;
-        // The stored counter's next code: its digits after the prefix, without
-        // the check digit.
-        qint64 counter = next(prefix).mid(prefix.size(), digits).toLongLong();
-        for (int row : ARows) {
-            APut(row,
-                 next(prefix + QStringLiteral("%1").arg(counter, digits, 10, QLatin1Char('0'))));
-            ++counter;
-        }
+        for (int row : ARows)
+            APut(row, TakeModelBarkod(AConn, prefix, uzunluk));
     } catch (const EDatabaseError &e) {
         Prompt().ErrorBox(e.Message);
         return false;

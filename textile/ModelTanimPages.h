@@ -13,11 +13,14 @@ class TDocumentGrid;
 class TLookupEdit;
 class TReportGrid;
 
-// Consecutive EAN codes for variants: the length is asked, the prefix is the
-// company's start code for that length, the counter continues the stored
-// one and advances only for the rows that receive a code. APut writes one
-// row's code. False when nothing was generated for a refusal or an error
-// (each shown); codes put before an error stay.
+// The next EAN code of the prefix and length from the shared counter, in use
+// nowhere; distinct across workstations taking codes at the same moment.
+QString TakeModelBarkod(TConnection &AConn, const QString &APrefix, int ALength);
+
+// EAN codes for variants: the length is asked, the prefix is the company's
+// start code for that length, each row gets the next code of
+// TakeModelBarkod. APut writes one row's code. False when nothing was generated for
+// a refusal or an error (each shown); codes put before an error stay.
 bool GenerateModelBarkod(TConnection &AConn, const std::vector<int> &ARows,
                          const std::function<void(int ARow, const QString &ACode)> &APut);
 

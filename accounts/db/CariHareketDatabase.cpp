@@ -296,7 +296,8 @@ QString FreeNoteCode(TConnection &AConn, const QString &ACode, qint64 AExceptID)
 }
 
 std::vector<TProcParamDef> DekontParams() {
-    TProcParamDef kodu = Required("@BELGEKODU", TParamType::String);
+    TProcParamDef kodu =
+        Required("@BELGEKODU", TParamType::String, QStringLiteral("Belge Kodu Boş Geçilemez.!"));
     kodu.Size = kBelgeKoduSize;
     TProcParamDef aciklama = P("@ACIKLAMA", TParamType::String, QString());
     aciklama.Size = 100;
@@ -410,7 +411,7 @@ void DeleteBody(TProcContext &ctx) {
             ctx.Raise(QStringLiteral("%1 numaralı cari hareketi bir dekont değildir; ait olduğu "
                                      "belge ile silinir.")
                           .arg(id));
-        ctx.Raise(QStringLiteral("Cari hareketi bulunamadı: %1").arg(id));
+        TableWriter::RefuseMissingRecord(id);
     }
     moves.Apply(ctx.Conn);
 }

@@ -166,8 +166,8 @@ void RegisterWrites(TProcCatalogue &cat, const QString &ATable, const QStringLis
     cat.Register(TProcDef{QStringLiteral("SP_%1_DELETE").arg(stem),
                           {ProcParams::Required("@ID", TParamType::Integer)},
                           [ATable](TProcContext &ctx) {
-                              TableWriter::Delete(ctx.Conn, Declared(ATable),
-                                                  ctx.Int64(QStringLiteral("@ID")));
+                              TableWriter::DeleteRecord(ctx.Conn, Declared(ATable),
+                                                        ctx.Int64(QStringLiteral("@ID")));
                           }});
 }
 

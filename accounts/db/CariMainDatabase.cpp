@@ -290,8 +290,7 @@ void DeleteBody(TProcContext &ctx) {
     const qint64 id = ctx.Int64(QStringLiteral("@ID"));
     // Its addresses, contacts and special codes go with it; whatever else
     // names it refuses the delete with what it is.
-    if (TableWriter::Delete(ctx.Conn, Declared(kMain), id) == 0)
-        ctx.Raise(QStringLiteral("Cari bulunamadı: %1").arg(id));
+    TableWriter::DeleteRecord(ctx.Conn, Declared(kMain), id);
 }
 
 void RegisterMainProcedures(TProcCatalogue &cat) {

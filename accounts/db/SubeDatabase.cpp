@@ -1,6 +1,9 @@
 #include "accounts/db/SubeDatabase.h"
 #include "accounts/db/SubeDetayDatabase.h"
+#include "core/config/Secrets.h"
 #include "core/db/Connection.h"
+#include "core/db/ConnectionPassword.h"
+#include "core/db/DbError.h"
 #include "core/db/OptionalJoin.h"
 #include "core/db/Procedures.h"
 #include "core/db/Query.h"
@@ -51,6 +54,42 @@ void SubeMainListBody(TProcContext &ctx) {
     ctx.AddResult(std::move(shown));
 }
 
+// The branch database's password is kept sealed (core/config/Secrets.h); the
+// rest of the connection string stays as written, so that the lists still
+// show it without the password.
+QString SealedConnStr(const QString &AConnStr) {
+    try {
+        return MapConnectionPassword(
+            AConnStr, [](const QString &APassword) { return SealSecret(APassword); });
+    } catch (const ESecretError &e) {
+        throw EDatabaseError(e.Message);
+    }
+}
+
+std::vector<std::pair<QString, QVariant>> SubeValues(const TTableDef &ATable,
+                                                     const TProcContext &ACtx) {
+    std::vector<std::pair<QString, QVariant>> values = RecordValues(ATable, ACtx, false);
+    for (auto &[column, value] : values)
+        if (column == QLatin1String("CONNSTR") && !value.isNull())
+            value = SealedConnStr(value.toString());
+    return values;
+}
+
+void SealBranchPasswords(TConnection &AConn) {
+    const TDataSet rows = QueryToDataSet(
+        AConn, QStringLiteral("SELECT ID, CONNSTR FROM TBL_SUBE_MAIN WHERE CONNSTR IS NOT NULL"),
+        {});
+    for (int r = 0; r < rows.RecordCount(); ++r) {
+        const QString stored = rows.Value(r, QStringLiteral("CONNSTR")).AsString();
+        const QString sealed = SealedConnStr(stored);
+        if (sealed != stored)
+            AConn
+                .Exec(QStringLiteral("UPDATE TBL_SUBE_MAIN SET CONNSTR = ? WHERE ID = ?"),
+                      {sealed, rows.Value(r, QStringLiteral("ID")).AsLargeInt()})
+                .finish();
+    }
+}
+
 void RegisterMain() {
     TSchema::Company().AddTable(
         {kMainTable,
@@ -80,13 +119,15 @@ void RegisterMain() {
     cat.Register(TProcDef{QStringLiteral("SP_SUBE_MAIN_INSERT"),
                           RecordParams(table, false, required), [](TProcContext &ctx) {
                               const TTableDef &t = *TSchema::Company().Table(kMainTable);
-                              InsertRecord(ctx, t, RecordValues(t, ctx, false));
+                              InsertRecord(ctx, t, SubeValues(t, ctx));
                           }});
     cat.Register(TProcDef{QStringLiteral("SP_SUBE_MAIN_UPDATE"),
                           RecordParams(table, true, required), [](TProcContext &ctx) {
                               const TTableDef &t = *TSchema::Company().Table(kMainTable);
-                              UpdateRecord(ctx, t, RecordValues(t, ctx, false));
+                              UpdateRecord(ctx, t, SubeValues(t, ctx));
                           }});
+    TSchema::Company().AddUpgrade(
+        {3, QStringLiteral("Şube bağlantı şifreleri"), SealBranchPasswords});
 }
 
 // The accounts attached to a branch; they go with their branch.
@@ -148,5 +189,13 @@ QString BranchConnectionString(TConnection &AConn, qint64 ASubeID) {
     q.SetSQL(QStringLiteral("SELECT CONNSTR FROM TBL_SUBE_MAIN WHERE ID = :ID"));
     q.Bind(QStringLiteral("ID"), ASubeID);
     q.Open();
-    return q.Eof() ? QString() : q.FieldByName(QStringLiteral("CONNSTR")).AsString();
+    if (q.Eof())
+        return QString();
+    try {
+        return MapConnectionPassword(
+            q.FieldByName(QStringLiteral("CONNSTR")).AsString(),
+            [](const QString &APassword) { return OpenSecret(APassword); });
+    } catch (const ESecretError &e) {
+        throw EDatabaseError(e.Message);
+    }
 }

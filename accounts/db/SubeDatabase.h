@@ -9,6 +9,8 @@ void RegisterSubeDatabase();
 // The branch's database connection string as it was typed on the branch card,
 // password included, for the routines that open a branch's database (branch
 // sending, register reports, cash tracking); "" for a branch without one or
-// an unknown branch. The list procedures never return it whole; nothing may
-// show it, log it or put it into an error text.
+// an unknown branch. The password is stored sealed and opened here, with the
+// system's message when this workstation lacks the key. The list procedures
+// never return it whole; nothing may show it, log it or put it into an error
+// text.
 QString BranchConnectionString(TConnection &AConn, qint64 ASubeID);

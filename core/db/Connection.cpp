@@ -1,5 +1,7 @@
 #include "core/db/Connection.h"
+#include "core/db/ConnectionPassword.h"
 #include "core/db/DbError.h"
+#include "core/db/DbRefusal.h"
 #include "core/db/PgLibrary.h"
 #include "core/db/Procedures.h"
 #include "core/db/RowReader.h"
@@ -284,8 +286,9 @@ QString TConnectionInfo::WithoutApplicationName(const QString &connectionString)
     return kept.join(QLatin1Char(';'));
 }
 
-QString ConnectionStringWithoutPassword(const QString &connectionString) {
-    // The pieces between the semicolons that are not inside a quoted value.
+namespace {
+// The pieces between the semicolons that are not inside a quoted value.
+QStringList ConnectionPieces(const QString &connectionString) {
     QStringList pieces;
     QString piece;
     QChar quote;
@@ -322,6 +325,58 @@ QString ConnectionStringWithoutPassword(const QString &connectionString) {
         piece += c;
     }
     pieces << piece;
+    return pieces;
+}
+
+bool IsPasswordKey(const QString &AKey) {
+    return AKey.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0 ||
+           AKey.compare(QLatin1String("Pwd"), Qt::CaseInsensitive) == 0;
+}
+
+QString Unquoted(const QString &AValue) {
+    const QString v = AValue.trimmed();
+    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) &&
+        v.back() == v.front()) {
+        QString inner = v.mid(1, v.size() - 2);
+        inner.replace(QString(2, v.front()), QString(v.front()));
+        return inner;
+    }
+    return v;
+}
+
+QString Quoted(const QString &AValue) {
+    if (!AValue.contains(QLatin1Char(';')) && !AValue.contains(QLatin1Char('"')) &&
+        !AValue.contains(QLatin1Char('\'')) && AValue.trimmed() == AValue)
+        return AValue;
+    QString v = AValue;
+    v.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + v + QLatin1Char('"');
+}
+} // namespace
+
+QString MapConnectionPassword(const QString &connectionString,
+                              const std::function<QString(const QString &)> &map) {
+    const QStringList pieces = ConnectionPieces(connectionString);
+    QStringList out;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QString &p = pieces[i];
+        const qsizetype eq = p.indexOf(QLatin1Char('='));
+        if (eq < 0 || !IsPasswordKey(p.left(eq).trimmed())) {
+            out << p;
+            continue;
+        }
+        // Pieces without "=" after it are the rest of a password that held a ";".
+        QString value = p.mid(eq + 1);
+        while (i + 1 < pieces.size() && !pieces[i + 1].contains(QLatin1Char('=')) &&
+               !pieces[i + 1].trimmed().isEmpty())
+            value += QLatin1Char(';') + pieces[++i];
+        out << p.left(eq + 1) + Quoted(map(Unquoted(value)));
+    }
+    return out.join(QLatin1Char(';'));
+}
+
+QString ConnectionStringWithoutPassword(const QString &connectionString) {
+    const QStringList pieces = ConnectionPieces(connectionString);
 
     QStringList kept;
     bool inPassword = false;
@@ -333,9 +388,7 @@ QString ConnectionStringWithoutPassword(const QString &connectionString) {
                 kept << p;
             continue;
         }
-        const QString key = p.left(eq).trimmed();
-        inPassword = key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0 ||
-                     key.compare(QLatin1String("Pwd"), Qt::CaseInsensitive) == 0;
+        inPassword = IsPasswordKey(p.left(eq).trimmed());
         if (!inPassword)
             kept << p;
     }
@@ -528,15 +581,17 @@ bool IsReadOnlyError(const QString &text) {
            text.contains(QLatin1String("read-only transaction"));
 }
 
-EDatabaseError ErrorOf(const QSqlError &e) {
+EDatabaseError ErrorOf(const QSqlError &e, TProvider AProvider) {
     QString text = e.databaseText().trimmed();
     if (text.isEmpty())
         text = e.text().trimmed();
     if (IsReadOnlyError(text))
-        text = QString::fromUtf8(kReadOnlyDatabaseText);
+        return EDatabaseError(QString::fromUtf8(kReadOnlyDatabaseText));
     bool ok = false;
     const int number = e.nativeErrorCode().toInt(&ok);
-    return EDatabaseError(text, ok ? number : 50000);
+    // The PostgreSQL driver gives the SQLSTATE as the error's code.
+    return DatabaseFailure(AProvider, text, ok ? number : 50000,
+                           AProvider == TProvider::PostgreSQL ? e.nativeErrorCode() : QString());
 }
 
 // libpq's ExecStatusType and PG_DIAG_SQLSTATE.
@@ -592,7 +647,7 @@ void TConnection::BeginTrans() {
     const QString sql = fProvider == TProvider::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
                                                        : QStringLiteral("BEGIN");
     if (!q.exec(sql))
-        throw ErrorOf(q.lastError());
+        throw ErrorOf(q.lastError(), fProvider);
     fInTransaction = true;
     fTransactionMemo.clear();
 }
@@ -628,7 +683,7 @@ void TConnection::CommitTrans() {
     fStatements->FinishAll();
     QSqlQuery q(fDb);
     if (!q.exec(QStringLiteral("COMMIT"))) {
-        const EDatabaseError err = ErrorOf(q.lastError());
+        const EDatabaseError err = ErrorOf(q.lastError(), fProvider);
         RollbackTrans();
         throw err;
     }
@@ -680,20 +735,20 @@ QSqlQuery &TConnection::Exec(const QString &sql, const std::vector<QVariant> &bi
         auto fresh = std::make_unique<QSqlQuery>(fDb);
         fresh->setForwardOnly(true);
         if (!fresh->prepare(sql))
-            throw ErrorOf(fresh->lastError());
+            throw ErrorOf(fresh->lastError(), fProvider);
         entry = new Statements::Entry{std::move(fresh), nullptr};
         fStatements->Cache.insert(sql, entry);
     } else if (PlannedPerCall(fProvider, sql)) {
         // Its old plan goes with the old preparation.
         if (!entry->Query->prepare(sql))
-            throw ErrorOf(entry->Query->lastError());
+            throw ErrorOf(entry->Query->lastError(), fProvider);
         entry->Data.reset();
     }
     QSqlQuery *q = entry->Query.get();
     for (size_t i = 0; i < binds.size(); ++i)
         q->bindValue(int(i), Bindable(binds[i]));
     if (!q->exec()) {
-        const EDatabaseError err = ErrorOf(q->lastError());
+        const EDatabaseError err = ErrorOf(q->lastError(), fProvider);
         q->finish();
         throw err;
     }
@@ -763,11 +818,11 @@ TRowReader TConnection::Read(const QString &sql, const std::vector<QVariant> &bi
         auto q = std::make_unique<QSqlQuery>(fDb);
         q->setForwardOnly(true);
         if (!q->prepare(sql))
-            throw ErrorOf(q->lastError());
+            throw ErrorOf(q->lastError(), fProvider);
         for (size_t i = 0; i < binds.size(); ++i)
             q->bindValue(int(i), Bindable(binds[i]));
         if (!q->exec())
-            throw ErrorOf(q->lastError());
+            throw ErrorOf(q->lastError(), fProvider);
         // Nothing is kept with a statement that is not kept.
         fStatements->Unkept.reset();
         AData = &fStatements->Unkept;
@@ -794,10 +849,12 @@ void TConnection::ExecScript(const QString &sql) {
         bool mayWrap = sqlite3_get_autocommit(h) != 0;
         bool own = false;
         auto failure = [&](const QString &message) {
+            const int code = sqlite3_extended_errcode(h);
             if (own)
                 sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-            return EDatabaseError(
-                IsReadOnlyError(message) ? QString::fromUtf8(kReadOnlyDatabaseText) : message);
+            if (IsReadOnlyError(message))
+                return EDatabaseError(QString::fromUtf8(kReadOnlyDatabaseText));
+            return DatabaseFailure(TProvider::SQLite, message, code);
         };
         int run = 0; // statements run so far
         while (*next) {
@@ -855,7 +912,7 @@ void TConnection::ExecScript(const QString &sql) {
     if (!pq.Ok() || !pg) {
         QSqlQuery q(fDb);
         if (!q.exec(sql))
-            throw ErrorOf(q.lastError());
+            throw ErrorOf(q.lastError(), fProvider);
         return;
     }
     void *result = pq.Exec(pg, sql.toUtf8().constData());
@@ -872,8 +929,9 @@ void TConnection::ExecScript(const QString &sql) {
     if (result)
         pq.Clear(result);
     if (IsReadOnlyError(message))
-        message = QString::fromUtf8(kReadOnlyDatabaseText);
-    throw EDatabaseError(message, ok ? number : 50000);
+        throw EDatabaseError(QString::fromUtf8(kReadOnlyDatabaseText));
+    throw DatabaseFailure(TProvider::PostgreSQL, message, ok ? number : 50000,
+                          state ? QString::fromLatin1(state) : QString());
 }
 
 QString TConnection::ForUpdate() const {

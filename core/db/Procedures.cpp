@@ -1,6 +1,7 @@
 #include "core/db/Procedures.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/DbRefusal.h"
 #include "core/db/RowReader.h"
 #include "core/db/Schema.h"
 #include "core/text/Decimal.h"
@@ -13,6 +14,7 @@
 #include <QSqlResult>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 
 // ---------------------------------------------------------------- catalogue
@@ -47,8 +49,37 @@ void TProcCatalogue::Register(TProcDef def) {
                 p.Default = QVariant::fromValue(*d);
     }
     const QString key = def.Name;
+    const auto required = fRequirements.constFind(key);
+    if (required != fRequirements.constEnd())
+        Apply(def, *required);
     fProcs.insert(key, std::make_shared<TProcDef>(std::move(def)));
     ++fGeneration;
+}
+
+void TProcCatalogue::Apply(TProcDef &ADef, const std::vector<TRequirement> &ARequirements) {
+    for (const TRequirement &r : ARequirements) {
+        auto p = std::find_if(ADef.Params.begin(), ADef.Params.end(),
+                              [&](const TProcParamDef &d) { return d.Name == r.Param; });
+        if (p == ADef.Params.end())
+            throw std::logic_error(QStringLiteral("%1 yordamında %2 parametresi yok.")
+                                       .arg(ADef.Name, r.Param)
+                                       .toStdString());
+        p->Blank = r.Rule;
+        if (!r.BlankText.isEmpty())
+            p->BlankText = r.BlankText;
+    }
+}
+
+void TProcCatalogue::Require(const QString &AProcedure, std::vector<TRequirement> ARequirements) {
+    const QString key = NormalName(AProcedure);
+    for (TRequirement &r : ARequirements)
+        r.Param = r.Param.toUpper();
+    std::vector<TRequirement> &all = fRequirements[key];
+    all.insert(all.end(), ARequirements.begin(), ARequirements.end());
+    if (const auto known = fProcs.constFind(key); known != fProcs.constEnd()) {
+        Apply(*known.value(), ARequirements);
+        ++fGeneration;
+    }
 }
 
 const TProcDef *TProcCatalogue::Find(const QString &name) const {
@@ -65,6 +96,22 @@ QStringList TProcCatalogue::Names() const {
     QStringList names = fProcs.keys();
     names.sort();
     return names;
+}
+
+void RequireValues(TProcCatalogue &ACatalogue, const QString &AProcedure,
+                   std::initializer_list<TRequiredValue> AValues, TBlankRule ARule) {
+    std::vector<TProcCatalogue::TRequirement> requirements;
+    for (const TRequiredValue &v : AValues)
+        requirements.push_back({QString::fromUtf8(v.Param), QString::fromUtf8(v.BlankText), ARule});
+    ACatalogue.Require(AProcedure, std::move(requirements));
+}
+
+void RequireOnSave(TProcCatalogue &ACatalogue, const QString &AStem,
+                   std::initializer_list<TRequiredValue> AValues) {
+    RequireValues(ACatalogue, QStringLiteral("SP_%1_INSERT").arg(AStem), AValues,
+                  TBlankRule::Refused);
+    RequireValues(ACatalogue, QStringLiteral("SP_%1_UPDATE").arg(AStem), AValues,
+                  TBlankRule::RefusedWhenGiven);
 }
 
 // ---------------------------------------------------------------- context
@@ -496,6 +543,128 @@ QVariant Coerce(const TParameter &p, const QString &proc) {
     return v;
 }
 
+bool IsBlank(const QVariant &AValue) {
+    if (AValue.isNull() || !AValue.isValid())
+        return true;
+    return AValue.typeId() == QMetaType::QString && AValue.toString().trimmed().isEmpty();
+}
+
+// Whether the parameter's value, as the body will see it, may not be blank.
+bool MustNotBeBlank(const TParameter &AParam) {
+    switch (AParam.Def.Blank) {
+    case TBlankRule::ByDefault:
+    case TBlankRule::Allowed:
+        return false;
+    case TBlankRule::RefusedWhenGiven:
+        return AParam.Assigned;
+    case TBlankRule::Refused:
+        return true;
+    }
+    return false;
+}
+
+// A required value declared with its own text is refused before the body,
+// where the procedure's callers always met it.
+bool DeclaredRequired(const TParameter &AParam) {
+    return MustNotBeBlank(AParam) && !AParam.Def.BlankText.isEmpty();
+}
+
+const QVariant &ValueSeen(const TParameter &AParam) {
+    return AParam.Assigned ? AParam.Value : AParam.Def.Default;
+}
+
+QString BlankRefusal(const TProcParamDef &ADef) {
+    return ADef.BlankText.isEmpty() ? NotNullText(ADef.Name.mid(1) + QStringLiteral(" Bilgisi"))
+                                    : ADef.BlankText;
+}
+
+const TParameter *ParamOfColumn(const std::vector<TParameter> &AParams, const QString &AColumn) {
+    const QString name = QLatin1Char('@') + AColumn.toUpper();
+    for (const TParameter &p : AParams)
+        if (p.Def.Name == name)
+            return &p;
+    return nullptr;
+}
+
+// The name a column goes by in a refusal: the caption of its parameter's
+// required value, else the column's own name.
+QString CaptionOfColumn(const std::vector<TParameter> &AParams, const QString &AColumn) {
+    if (const TParameter *p = ParamOfColumn(AParams, AColumn)) {
+        const QString caption = CaptionOfBlankText(p->Def.BlankText);
+        if (!caption.isEmpty())
+            return caption;
+    }
+    return AColumn + QStringLiteral(" Bilgisi");
+}
+
+// The ID of the row that holds the key's values. After a failed statement a
+// PostgreSQL transaction takes no more statements: a connection of its own
+// asks then.
+qint64 HolderOf(TConnection &AConn, const QString &ATable, const QStringList &AColumns,
+                const QStringList &AValues) {
+    const TTableDef *table = TSchema::Company().Table(ATable);
+    if (!table || AColumns.isEmpty() || AColumns.size() != AValues.size())
+        return 0;
+    QStringList where;
+    std::vector<QVariant> binds;
+    for (qsizetype i = 0; i < AColumns.size(); ++i) {
+        if (!table->Column(AColumns[i]) || !IsPlainIdentifier(AColumns[i]))
+            return 0;
+        where << AColumns[i] + QStringLiteral(" = ?");
+        binds.emplace_back(AValues[i]);
+    }
+    const QString sql = QStringLiteral("SELECT MIN(ID) AS ID FROM %1 WHERE %2")
+                            .arg(table->Name, where.join(QStringLiteral(" AND ")));
+    auto ask = [&](TConnection &AOn) {
+        const TDataSet row = QueryToDataSet(AOn, sql, binds);
+        return row.IsEmpty() ? qint64(0) : row.FieldByName(QStringLiteral("ID")).AsLargeInt();
+    };
+    try {
+        if (AConn.Provider() != TProvider::PostgreSQL || !AConn.InTransaction())
+            return ask(AConn);
+        TConnection other;
+        other.ConnectionString = AConn.ConnectionString;
+        other.ConnectionTimeout = 5;
+        return other.Open() ? ask(other) : 0;
+    } catch (const EDatabaseError &) {
+        return 0;
+    }
+}
+
+// A refusal of the database said with what the procedure knows: the caption
+// of the column's parameter, the value it was given and which row holds it.
+QString RefusalText(TConnection &AConn, const EDatabaseError &AError,
+                    const std::vector<TParameter> &AParams) {
+    switch (AError.Refusal) {
+    case TDbRefusal::NotNull: {
+        if (AError.Columns.size() == 1)
+            if (const TParameter *p = ParamOfColumn(AParams, AError.Columns.first()))
+                return BlankRefusal(p->Def);
+        return AError.Message;
+    }
+    case TDbRefusal::Unique: {
+        QStringList captions, values = AError.Values;
+        const bool known = values.size() == AError.Columns.size();
+        if (!known)
+            values.clear();
+        for (const QString &column : AError.Columns) {
+            captions << CaptionOfColumn(AParams, column);
+            if (known)
+                continue;
+            const TParameter *p = ParamOfColumn(AParams, column);
+            values << (p ? TField(p->Assigned ? p->Value : p->Def.Default).AsString().trimmed()
+                         : QString());
+        }
+        const qint64 holder = HolderOf(AConn, AError.Table, AError.Columns, values);
+        values.removeAll(QString());
+        return UniqueText(captions.join(QStringLiteral(" / ")), values.join(QStringLiteral(" / ")),
+                          holder);
+    }
+    default:
+        return AError.Message;
+    }
+}
+
 // A refusal of the table writer named by the parameter that carried the
 // value, when the procedure has one of the column's name.
 EDatabaseError NamedByParameter(const TProcDef &def, const EValueError &e) {
@@ -520,6 +689,8 @@ void CallProcedure(TConnection &conn, const TProcDef &def, std::vector<TParamete
                     .arg(def.Name, p.Def.Name));
         if (p.Assigned)
             p.Value = Coerce(p, def.Name);
+        if (DeclaredRequired(p) && IsBlank(ValueSeen(p)))
+            throw EDatabaseError(BlankRefusal(p.Def));
     }
     if (!conn.Connected())
         throw EDatabaseError(QStringLiteral("Veri tabanı bağlantısı açık değil."));
@@ -529,10 +700,17 @@ void CallProcedure(TConnection &conn, const TProcDef &def, std::vector<TParamete
         conn.BeginTrans();
     QString failure;
     int number = 50000;
+    std::optional<EDatabaseError> refusal; // of the database, said once the transaction is over
     try {
         TProcContext ctx(conn, def, params);
         ctx.OwnTransaction = own;
         def.Body(ctx);
+        // The columns' own rule answers last, so that a procedure's own check
+        // of the same value keeps its words; a procedure that writes nothing
+        // stores no blank.
+        for (const TParameter &p : params)
+            if (!def.ReadOnly && MustNotBeBlank(p) && !DeclaredRequired(p) && IsBlank(ValueSeen(p)))
+                throw EDatabaseError(BlankRefusal(p.Def));
         if (own)
             conn.CommitTrans();
         results = std::move(ctx.Results);
@@ -549,12 +727,17 @@ void CallProcedure(TConnection &conn, const TProcDef &def, std::vector<TParamete
     } catch (const EDatabaseError &e) {
         failure = e.Message;
         number = e.ErrorNumber;
+        if (e.Refusal != TDbRefusal::None)
+            refusal = e;
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
     }
-    TPendingErrorRow row{number, failure, def.Name};
+    // The log keeps the database's own text; the caller gets the system's words.
+    TPendingErrorRow row{number, refusal ? refusal->DatabaseText : failure, def.Name};
     if (own)
         conn.RollbackTrans();
+    if (refusal)
+        failure = RefusalText(conn, *refusal, params);
     if (conn.InTransaction())
         conn.QueueErrorRow(row); // the caller's transaction will be rolled back
     else

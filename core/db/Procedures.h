@@ -13,6 +13,14 @@ class TConnection;
 // Decimal: an exact number (TDecimal) checked against Precision and Scale.
 enum class TParamType { Integer, Float, String, DateTime, Boolean, Blob, Filter, Decimal };
 
+// Whether a parameter takes NULL or a blank text (blanks only). By default it
+// takes them: a procedure that must not be called with one declares it
+// (RequireValues, a Required with its refusal, a column's declaration);
+// RefusedWhenGiven refuses them only when the caller sets the parameter
+// (the update of a record that keeps what it is not given), Refused also
+// when the parameter's default would be written (an insert).
+enum class TBlankRule : char { ByDefault, Allowed, RefusedWhenGiven, Refused };
+
 // A parameter as the procedure declares it. A parameter without a default must
 // be set by the caller; one with a default takes it while it is left unset,
 // which is not the same as setting it to NULL.
@@ -30,6 +38,10 @@ struct TProcParamDef {
     // with more decimals rounded half away from zero (0: no limit).
     int Precision = 0;
     int Scale = 0;
+    // BlankText is the refusal of a blank in the system's words ("Kasa Kodu
+    // Boş Geçilemez.!"); without one the parameter's name is said.
+    TBlankRule Blank = TBlankRule::ByDefault;
+    QString BlankText;
 };
 
 // One condition of a structured filter: (column, operator, bound value).
@@ -85,8 +97,20 @@ public:
     // may have been replaced.
     quint64 Generation() const { return fGeneration; }
 
+    // Required values declared for a procedure (see RequireValues): they hold
+    // for it whether it is registered before or after, and again when a
+    // folder registers it anew.
+    struct TRequirement {
+        QString Param;
+        QString BlankText;
+        TBlankRule Rule = TBlankRule::Refused;
+    };
+    void Require(const QString &AProcedure, std::vector<TRequirement> ARequirements);
+    static void Apply(TProcDef &ADef, const std::vector<TRequirement> &ARequirements);
+
 private:
     QHash<QString, std::shared_ptr<TProcDef>> fProcs;
+    QHash<QString, std::vector<TRequirement>> fRequirements;
     quint64 fGeneration = 0;
 };
 
@@ -173,14 +197,46 @@ inline TProcParamDef Decimal(const char *name, int APrecision, int AScale,
     p.Scale = AScale;
     return p;
 }
-// A parameter the caller must set.
-inline TProcParamDef Required(QString name, TParamType type) {
-    return P(std::move(name), type, QVariant(), false);
+// A parameter the caller must set; with ABlankText also to a value that is
+// neither NULL nor blank, refused in those words.
+inline TProcParamDef Required(QString name, TParamType type, QString ABlankText = QString()) {
+    TProcParamDef p = P(std::move(name), type, QVariant(), false);
+    if (!ABlankText.isEmpty())
+        p.Blank = TBlankRule::Refused;
+    p.BlankText = std::move(ABlankText);
+    return p;
 }
-inline TProcParamDef Required(const char *name, TParamType type) {
-    return P(name, type, QVariant(), false);
+inline TProcParamDef Required(const char *name, TParamType type, QString ABlankText = QString()) {
+    return Required(QString(QLatin1String(name)), type, std::move(ABlankText));
+}
+// A parameter the caller must set, NULL and blank included (a text that may
+// be empty, a value that may be none).
+inline TProcParamDef Given(const char *name, TParamType type) {
+    TProcParamDef p = P(name, type, QVariant(), false);
+    p.Blank = TBlankRule::Allowed;
+    return p;
 }
 } // namespace ProcParams
+
+// A value a procedure is not called without (see TBlankRule): the parameter
+// and the refusal in the system's words.
+struct TRequiredValue {
+    const char *Param;
+    const char *BlankText;
+};
+// Marks the procedure's parameters as required with their refusals, with the
+// rule ARule (Refused for an insert, RefusedWhenGiven for an update that
+// keeps what it is not given). It holds whether the procedure is registered
+// before or after. A parameter the procedure does not declare is a
+// programming error and raises when both are known.
+void RequireValues(TProcCatalogue &ACatalogue, const QString &AProcedure,
+                   std::initializer_list<TRequiredValue> AValues,
+                   TBlankRule ARule = TBlankRule::Refused);
+// The same for the insert and the update of a record: "SP_" + AStem +
+// "_INSERT" refuses blanks also where a parameter is left unset (its default
+// would be written), "SP_" + AStem + "_UPDATE" where it is given.
+void RequireOnSave(TProcCatalogue &ACatalogue, const QString &AStem,
+                   std::initializer_list<TRequiredValue> AValues);
 
 // Whether the value is a whole number within 64 bits: integer types as they
 // are, a double or a text only when it is finite and whole ("12", "12.0");

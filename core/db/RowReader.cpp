@@ -2,6 +2,7 @@
 #include "core/db/Connection.h"
 #include "core/db/DataSet.h"
 #include "core/db/DbError.h"
+#include "core/db/DbRefusal.h"
 #include "core/db/PgLibrary.h"
 #include "core/db/Schema.h"
 
@@ -22,11 +23,11 @@ struct TRowReader::TRaw {
 
 namespace {
 [[noreturn]] void Fail(sqlite3 *ADb, int ACode) {
-    QString text = QString::fromUtf8(sqlite3_errmsg(ADb)).trimmed();
+    const QString text = QString::fromUtf8(sqlite3_errmsg(ADb)).trimmed();
     if (text.contains(QLatin1String("readonly database")))
-        text = QString::fromUtf8(kReadOnlyDatabaseText);
+        throw EDatabaseError(QString::fromUtf8(kReadOnlyDatabaseText));
     const int code = sqlite3_extended_errcode(ADb);
-    throw EDatabaseError(text, code != SQLITE_OK ? code : ACode);
+    throw DatabaseFailure(TProvider::SQLite, text, code != SQLITE_OK ? code : ACode);
 }
 
 // Bound as Qt's SQLite driver binds them, so that a text compares the same

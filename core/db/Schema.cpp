@@ -555,14 +555,12 @@ const TColumnDef &CheckedColumn(const TTableDef &table, const QString &name) {
 }
 
 bool IsForeignKeyError(const EDatabaseError &e) {
-    return e.ErrorNumber == 23503 ||
-           e.Message.contains(QLatin1String("FOREIGN KEY constraint failed")) ||
-           e.Message.contains(QLatin1String("foreign key constraint"));
+    return e.Refusal == TDbRefusal::ForeignKey;
 }
 
 // The declared reference whose constraint PostgreSQL names in its error.
 const TReferenceDef *ReferenceInError(const EDatabaseError &e) {
-    const QString text = e.Message.toUpper();
+    const QString text = e.DatabaseText.toUpper();
     for (const TReferenceDef &r : TSchema::Company().References())
         if (text.contains(QLatin1Char('"') + ReferenceName(r) + QLatin1Char('"')))
             return &r;
@@ -594,6 +592,23 @@ const TReferenceDef *MissingReference(const EDatabaseError &e, TConnection &conn
 [[noreturn]] void RethrowWriteError(const EDatabaseError &e, TConnection &conn,
                                     const TTableDef &table,
                                     const std::vector<std::pair<QString, QVariant>> &values) {
+    if (e.Refusal == TDbRefusal::Unique && e.Values.isEmpty()) {
+        // SQLite names the key, not its values: they are the row's.
+        EDatabaseError named = e;
+        if (named.Table.isEmpty())
+            named.Table = table.Name;
+        for (const QString &column : named.Columns) {
+            const auto v = std::find_if(values.begin(), values.end(), [&](const auto &AValue) {
+                return AValue.first.compare(column, Qt::CaseInsensitive) == 0;
+            });
+            if (v == values.end()) {
+                named.Values.clear();
+                break;
+            }
+            named.Values << TField(v->second).AsString().trimmed();
+        }
+        throw named;
+    }
     if (!IsForeignKeyError(e))
         throw e;
     const TReferenceDef *r = MissingReference(e, conn, table, values);
@@ -979,6 +994,18 @@ int TableWriter::Delete(TConnection &conn, const TTableDef &table, qint64 id) {
     }
 }
 
+void TableWriter::RefuseMissingRecord(qint64 id) {
+    throw EDatabaseError(
+        QStringLiteral("Silinmek İstenen Kayıt Bulunamadı.! (ID : %1)\r\nKayıt Başka Bir "
+                       "Kullanıcı Tarafından Silinmiş Olabilir.")
+            .arg(id));
+}
+
+void TableWriter::DeleteRecord(TConnection &conn, const TTableDef &table, qint64 id) {
+    if (Delete(conn, table, id) == 0)
+        RefuseMissingRecord(id);
+}
+
 // ---------------------------------------------------------------- filters
 
 namespace {
@@ -1052,14 +1079,21 @@ std::vector<TProcParamDef> RecordParams(const TTableDef &ATable, bool AForUpdate
         if (AExcept.contains(c.Name, Qt::CaseInsensitive))
             continue;
         const QString name = QLatin1Char('@') + c.Name.toUpper();
-        if (ARequired.contains(c.Name, Qt::CaseInsensitive))
+        if (ARequired.contains(c.Name, Qt::CaseInsensitive)) {
             params.push_back(ProcParams::Required(name, ParamTypeOf(c.Type)));
-        else
+            params.back().Blank = TBlankRule::Refused;
+        } else
             params.push_back(ProcParams::P(name, ParamTypeOf(c.Type), c.Default));
         if (c.Type == TColumnType::Text)
             params.back().Size = c.Size;
         params.back().Precision = c.Precision;
         params.back().Scale = c.Scale;
+        // A column that takes no NULL and has no default of its own holds a
+        // value the record is not made without: a blank is refused before the
+        // database sees it, the same on both (SQLite would take an empty
+        // text). The update refuses one only where it is given.
+        if (c.NotNull && c.Default.isNull() && params.back().HasDefault)
+            params.back().Blank = AForUpdate ? TBlankRule::RefusedWhenGiven : TBlankRule::Refused;
     }
     if (AForUpdate)
         params.push_back(ProcParams::P("@ROWVERSION", TParamType::Integer));
@@ -1123,6 +1157,6 @@ void RegisterCrudProcedures(const TTableDef &table, TProcCatalogue &catalogue) {
                  [t](TProcContext &ctx) { UpdateRecord(ctx, t, RecordValues(t, ctx, true)); }});
     catalogue.Register(
         TProcDef{QStringLiteral("SP_%1_DELETE").arg(stem), {requiredId}, [t](TProcContext &ctx) {
-                     TableWriter::Delete(ctx.Conn, t, ctx.Int64(QStringLiteral("@ID")));
+                     TableWriter::DeleteRecord(ctx.Conn, t, ctx.Int64(QStringLiteral("@ID")));
                  }});
 }

@@ -187,6 +187,11 @@ void UpdateRecord(TConnection &conn, const TTableDef &table, qint64 id,
 // ("Kayıt Kullanımda Olduğu İçin Silinemez.!" and what uses it); the rows of
 // cascading references go with it.
 int Delete(TConnection &conn, const TTableDef &table, qint64 id);
+// The same for the record a user deletes: a row that is not there (deleted
+// by someone else meanwhile, or never) is refused as an update of it would be.
+void DeleteRecord(TConnection &conn, const TTableDef &table, qint64 id);
+// That refusal, for a delete written by hand that found no row of the ID.
+[[noreturn]] void RefuseMissingRecord(qint64 id);
 // Inserts the row unless one with the same values of AKey (the columns of a
 // unique index of the table) exists: the new ID, or 0 when the row was there.
 // Of workstations inserting the same key at once exactly one inserts; the
@@ -236,7 +241,9 @@ void RegisterCrudProcedures(const TTableDef &table, TProcCatalogue &catalogue);
 
 // A procedure's parameters as the table declares them: "@" + column for each
 // declared column in declaration order, of the column's type, defaulting to
-// the column's declared default; optional unless named in ARequired; AExcept
+// the column's declared default; optional unless named in ARequired (a value
+// then that is neither NULL nor blank, checked after the procedure's own
+// checks, as is a column that takes no NULL and has no default); AExcept
 // leaves columns out. With AForUpdate first a required "@ID" and, at the end,
 // the optional "@ROWVERSION" a form sends with the version it loaded.
 std::vector<TProcParamDef> RecordParams(const TTableDef &ATable, bool AForUpdate,

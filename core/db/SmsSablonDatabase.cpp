@@ -48,6 +48,6 @@ void RegisterSmsSablonDatabase() {
     TProcParamDef tip = Required("@TIP", TParamType::String);
     tip.Size = 1;
     cat.Register(TProcDef{QStringLiteral("SP_SMS_SABLON_INSERT_UPDATE"),
-                          {tip, Required("@SABLON", TParamType::String)},
+                          {tip, ProcParams::Given("@SABLON", TParamType::String)},
                           InsertUpdateBody});
 }

@@ -159,7 +159,9 @@ QString LabelFieldValue(const QString &AField, const TLabelData &AData) {
     return {};
 }
 
-QString FillLabelLine(const QString &ALine, const TLabelData &AData) {
+QString FillLabelLine(const QString &ALine, const TLabelData &AData, bool *AFits) {
+    if (AFits)
+        *AFits = true;
     const TDirective directive = ReadDirective(ALine);
     QString line = directive.Rest;
     const qsizetype open = line.indexOf(QLatin1Char('['));
@@ -175,6 +177,13 @@ QString FillLabelLine(const QString &ALine, const TLabelData &AData) {
     int length = directive.Length.toInt(&ok);
     if (!ok || length < 0)
         length = int(line.length());
+    // A number too large for an int reads as none above and takes the line's
+    // length; one that fits but is beyond a label would pad without bound.
+    if (start > kLabelFieldLimit || length > kLabelFieldLimit) {
+        if (AFits)
+            *AFits = false;
+        return QString();
+    }
     QString value = LabelFieldValue(field, AData).mid(start - 1, length);
     if (directive.Mode == QLatin1String("SR"))
         value = PadRightBlanks(value, length);
@@ -232,9 +241,23 @@ QByteArray EncodeLabelTemplate(const TLabelTemplate &ATemplate) {
     return EncodeText(text, TCodePage::Windows1254);
 }
 
-bool IsUsableLabelFile(const QString &APath) {
+TLabelFileState LabelFileState(const QString &APath) {
     const QFileInfo info(APath);
-    return !APath.isEmpty() && info.isFile() && info.size() <= kLabelFileLimit;
+    if (APath.isEmpty() || !info.isFile())
+        return TLabelFileState::Missing;
+    return info.size() <= kLabelFileLimit ? TLabelFileState::Usable : TLabelFileState::TooLarge;
+}
+
+bool IsUsableLabelFile(const QString &APath) {
+    return LabelFileState(APath) == TLabelFileState::Usable;
+}
+
+QString LabelFileRefusal(const QString &ABarkod, TLabelFileState AState) {
+    if (AState == TLabelFileState::TooLarge)
+        return ABarkod + QStringLiteral(" Kodlu Barkoda Ait Barkod Dosyası %1 MB'tan Büyük "
+                                        "Olduğu İçin Okunmadı.!")
+                             .arg(kLabelFileLimit / (1024 * 1024));
+    return ABarkod + QStringLiteral(" Kodlu Barkoda Ait Barkod Dosyası Bulunamadı.!");
 }
 
 bool SendLabelFile(const QString &AFile, const QString &APort, const QString &APortSendType,
@@ -267,8 +290,9 @@ void PrintBarcodeLabels(const QString &ABarkod, int ABarkodTipID, int ABarkodEti
     const QString designFile =
         sp.Eof() ? QString() : sp.FieldByName(QStringLiteral("DOSYADI")).AsString();
     sp.Close();
-    if (!IsUsableLabelFile(designFile)) {
-        AError = ABarkod + QStringLiteral(" Kodlu Barkoda Ait Barkod Dosyası Bulunamadı.!");
+    if (const TLabelFileState state = LabelFileState(designFile);
+        state != TLabelFileState::Usable) {
+        AError = LabelFileRefusal(ABarkod, state);
         return;
     }
 
@@ -341,8 +365,18 @@ void PrintBarcodeLabels(const QString &ABarkod, int ABarkodTipID, int ABarkodEti
         return;
     }
     TLabelTemplate labels = DecodeLabelTemplate(templateFile.read(kLabelFileLimit));
-    for (QString &line : labels.Lines)
-        line = FillLabelLine(line, data);
+    for (qsizetype i = 0; i < labels.Lines.size(); ++i) {
+        bool fits = true;
+        labels.Lines[i] = FillLabelLine(labels.Lines[i], data, &fits);
+        if (!fits) {
+            AError = ABarkod + QStringLiteral(" Kodlu Barkoda Ait Barkod Dosyasının %1 Nolu "
+                                              "Satırındaki Alan Uzunluğu Geçersiz.! (En Fazla "
+                                              "%2 Karakter)")
+                                   .arg(i + 1)
+                                   .arg(kLabelFieldLimit);
+            return;
+        }
+    }
     const QString out = ProgramFolder() + QStringLiteral("Barkod.Txt");
     QFile outFile(out);
     if (!outFile.open(QIODevice::WriteOnly | QIODevice::Truncate) ||

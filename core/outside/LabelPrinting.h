@@ -34,10 +34,14 @@ struct TLabelData {
 
 // The value of one field name as the templates know it.
 QString LabelFieldValue(const QString &AField, const TLabelData &AData);
+// The widest field a template may ask for, start and length alike: no label
+// printer prints a line of more characters.
+inline constexpr int kLabelFieldLimit = 1000;
 // One template line filled: its width directive taken out, the first field in
 // brackets replaced everywhere on the line and the line made plain ASCII. A
-// line without a field comes back as it is.
-QString FillLabelLine(const QString &ALine, const TLabelData &AData);
+// line without a field comes back as it is. A directive beyond
+// kLabelFieldLimit fills nothing: AFits, when given, is false then.
+QString FillLabelLine(const QString &ALine, const TLabelData &AData, bool *AFits = nullptr);
 
 // A template file's text and how it was written, so that the filled lines go
 // out in the same encoding.
@@ -54,7 +58,11 @@ QByteArray EncodeLabelTemplate(const TLabelTemplate &ATemplate);
 // folder, device or pipe) of at most kLabelFileLimit bytes is ever read, and
 // only through the design and template parsers.
 inline constexpr qint64 kLabelFileLimit = 4 * 1024 * 1024;
+enum class TLabelFileState { Usable, Missing, TooLarge };
+TLabelFileState LabelFileState(const QString &APath);
 bool IsUsableLabelFile(const QString &APath);
+// What a label request says of a file that is not usable.
+QString LabelFileRefusal(const QString &ABarkod, TLabelFileState AState);
 
 // Sends the file to the label printer: with APortSendType "1" through CUPS
 // ("lp -d APort -o raw AFile", started without a shell, its outcome not

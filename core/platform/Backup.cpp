@@ -13,13 +13,27 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTimer>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
 QString &PgDumpOverride() {
     static QString program;
     return program;
+}
+
+// The copy holds everything the company database does, so it is readable by
+// its owner alone from its first byte on, as the database is; both the
+// SQLite copy and pg_dump write into the file as it is.
+bool CreatePrivateFile(const QString &APath) {
+    const QByteArray path = QFile::encodeName(APath);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
 
 QString FolderWarning() {
@@ -209,6 +223,10 @@ TBackupResult BackupDatabase(TConnection &conn, const QString &folder,
     // looks like a backup.
     const QString partial = result.File + QStringLiteral(".part");
     QFile::remove(partial);
+    if (!CreatePrivateFile(partial)) {
+        result.Error = QStringLiteral("%1 dosyası oluşturulamadı.").arg(result.File);
+        return result;
+    }
     bool cancelled = false;
     QString error;
     switch (conn.Provider()) {
@@ -234,7 +252,8 @@ TBackupResult BackupDatabase(TConnection &conn, const QString &folder,
         return result;
     }
     // QFile::rename never replaces an existing file.
-    if (!QFile::rename(partial, result.File)) {
+    if (!QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner) ||
+        !QFile::rename(partial, result.File)) {
         QFile::remove(partial);
         result.Error = QStringLiteral("%1 dosyası oluşturulamadı.").arg(result.File);
         return result;

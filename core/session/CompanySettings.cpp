@@ -1,4 +1,5 @@
 #include "core/session/CompanySettings.h"
+#include "core/config/Secrets.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
@@ -29,7 +30,15 @@ QString GetSetting(TConnection &conn, const QString &AName) {
     sp.Open();
     if (sp.IsEmpty())
         return QString();
-    return sp.FieldByName(QStringLiteral("VALUE")).AsString();
+    const QString value = sp.FieldByName(QStringLiteral("VALUE")).AsString();
+    if (!IsSealedSecret(value))
+        return value;
+    // A password kept for a service is opened only here, where it is used.
+    try {
+        return OpenSecret(value);
+    } catch (const ESecretError &e) {
+        throw EDatabaseError(e.Message);
+    }
 }
 
 bool SaveTempValue(const QString &ATip, int AValue) {

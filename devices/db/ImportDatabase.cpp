@@ -237,6 +237,9 @@ void RegisterImportDatabase() {
                   ProcParams::P("@DEPTNO", P::Integer, 0), ProcParams::P("@BIRIM", P::String),
                   ProcParams::P("@FIYAT", P::Decimal, 0)},
                  StokImport});
+    // A stock is not made nameless from a line, whichever database it is on.
+    RequireValues(cat, QStringLiteral("SP_STOK_MAIN_IMPORT"),
+                  {{"@STOKADI", "Stok Adı Boş Geçilemez.!"}});
     cat.Register(TProcDef{
         QStringLiteral("SP_CARI_MAIN_IMPORT"),
         {ProcParams::P("@CARIKODU", P::String), ProcParams::P("@CARIADI", P::String),

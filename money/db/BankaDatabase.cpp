@@ -243,22 +243,23 @@ void RegisterBankaTables() {
                           },
                           true});
     // One rate by its ID, or every rate of a bank by the bank alone.
-    cat.Register(TProcDef{
-        QStringLiteral("SP_BANKA_KOMISYON_DELETE"),
-        {P("@ID", TParamType::Integer), P("@BANKAID", TParamType::Integer)},
-        [](TProcContext &ctx) {
-            if (!ctx.IsNull(QStringLiteral("@ID"))) {
-                TableWriter::Delete(ctx.Conn, Table(kKomisyon), ctx.Int64(QStringLiteral("@ID")));
-                return;
-            }
-            if (ctx.IsNull(QStringLiteral("@BANKAID")))
-                ctx.Raise(
-                    QStringLiteral("Silinecek komisyon için @ID ya da @BANKAID verilmelidir."));
-            ctx.Conn
-                .Exec(QStringLiteral("DELETE FROM TBL_BANKA_KOMISYON WHERE BANKAID = ?"),
-                      {ctx.Int64(QStringLiteral("@BANKAID"))})
-                .finish();
-        }});
+    cat.Register(
+        TProcDef{QStringLiteral("SP_BANKA_KOMISYON_DELETE"),
+                 {P("@ID", TParamType::Integer), P("@BANKAID", TParamType::Integer)},
+                 [](TProcContext &ctx) {
+                     if (!ctx.IsNull(QStringLiteral("@ID"))) {
+                         TableWriter::DeleteRecord(ctx.Conn, Table(kKomisyon),
+                                                   ctx.Int64(QStringLiteral("@ID")));
+                         return;
+                     }
+                     if (ctx.IsNull(QStringLiteral("@BANKAID")))
+                         ctx.Raise(QStringLiteral(
+                             "Silinecek komisyon için @ID ya da @BANKAID verilmelidir."));
+                     ctx.Conn
+                         .Exec(QStringLiteral("DELETE FROM TBL_BANKA_KOMISYON WHERE BANKAID = ?"),
+                               {ctx.Int64(QStringLiteral("@BANKAID"))})
+                         .finish();
+                 }});
 
     const TTableDef pos{kPos,
                         {C{QStringLiteral("ISYERIID"), T::Integer, 0, true},

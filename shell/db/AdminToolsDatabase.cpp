@@ -1,9 +1,13 @@
 #include "shell/db/AdminToolsDatabase.h"
+#include "core/config/Secrets.h"
 #include "core/db/Connection.h"
+#include "core/db/DbError.h"
 #include "core/db/OtomatikKodProcedures.h"
 #include "core/db/Procedures.h"
+#include "core/db/Query.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
+#include "shell/SettingsEditor.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -118,14 +122,37 @@ void RegisterOtomatikKod(TProcCatalogue &cat) {
                           {Required("@ID", TParamType::Integer)},
                           [](TProcContext &ctx) {
                               const TTableDef &t = DeclaredTable(ctx, kOtomatikKodTable);
-                              TableWriter::Delete(ctx.Conn, t, ctx.Int64(QStringLiteral("@ID")));
+                              TableWriter::DeleteRecord(ctx.Conn, t,
+                                                        ctx.Int64(QStringLiteral("@ID")));
                           }});
+}
+// A company made before the services' passwords were kept sealed has them
+// sealed by its upgrade.
+void SealSettingSecrets(TConnection &AConn) {
+    const TDataSet rows =
+        QueryToDataSet(AConn, QStringLiteral("SELECT ID, NAME, VALUE FROM TBL_SETTINGS"), {});
+    for (int r = 0; r < rows.RecordCount(); ++r) {
+        const QString value = rows.Value(r, QStringLiteral("VALUE")).AsString();
+        if (value.isEmpty() || IsSealedSecret(value) ||
+            !IsSecretSetting(rows.Value(r, QStringLiteral("NAME")).AsString()))
+            continue;
+        try {
+            AConn
+                .Exec(QStringLiteral("UPDATE TBL_SETTINGS SET VALUE = ? WHERE ID = ?"),
+                      {SealSecret(value), rows.Value(r, QStringLiteral("ID")).AsLargeInt()})
+                .finish();
+        } catch (const ESecretError &e) {
+            throw EDatabaseError(e.Message);
+        }
+    }
 }
 } // namespace
 
 void RegisterAdminToolsDatabase() {
     if (!FirstRegistration(&RegisterAdminToolsDatabase))
         return;
+    TSchema::Company().AddUpgrade({3, QStringLiteral("Ayarlardaki şifreler"),
+                                   [](TConnection &AConn) { SealSettingSecrets(AConn); }});
     // The definitions' table comes with the picker's procedures.
     RegisterOtomatikKodProcedures();
     TProcCatalogue &cat = TProcCatalogue::Company();

@@ -227,8 +227,8 @@ void RegisterStokKartBarkodDatabase() {
     cat.Register(TProcDef{QStringLiteral("SP_STOK_BARKOD_DELETE"),
                           {ProcParams::Required("@ID", TParamType::Integer)},
                           [](TProcContext &ctx) {
-                              TableWriter::Delete(ctx.Conn, *TSchema::Company().Table(kTable),
-                                                  ctx.Int64(QStringLiteral("@ID")));
+                              TableWriter::DeleteRecord(ctx.Conn, *TSchema::Company().Table(kTable),
+                                                        ctx.Int64(QStringLiteral("@ID")));
                           }});
     cat.Register(TProcDef{QStringLiteral("SP_GET_BARKOD"),
                           {ProcParams::P("@BARKOD", TParamType::String, QString()),

@@ -272,8 +272,8 @@ void RegisterStokKartFiyatDatabase() {
     cat.Register(TProcDef{QStringLiteral("SP_STOK_FIYAT_DELETE"),
                           {ProcParams::Required("@ID", TParamType::Integer)},
                           [](TProcContext &ctx) {
-                              TableWriter::Delete(ctx.Conn, *TSchema::Company().Table(kTable),
-                                                  ctx.Int64(QStringLiteral("@ID")));
+                              TableWriter::DeleteRecord(ctx.Conn, *TSchema::Company().Table(kTable),
+                                                        ctx.Int64(QStringLiteral("@ID")));
                           }});
     cat.Register(TProcDef{
         QStringLiteral("SP_STOK_FIYAT_LOG_LIST"),

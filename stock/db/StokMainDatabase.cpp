@@ -184,8 +184,7 @@ void DeleteBody(TProcContext &ctx) {
         ctx.Raise(QStringLiteral("Hareket Görmüş Stok Silinemez.!"));
     // The card's pages (barcodes, prices and the rest) go with it by their
     // references.
-    if (TableWriter::Delete(ctx.Conn, Table(), id) == 0)
-        ctx.Raise(QStringLiteral("Stok bulunamadı: %1").arg(id));
+    TableWriter::DeleteRecord(ctx.Conn, Table(), id);
 }
 // A rate as the product service writes it ("18", "18,00" or "18.0").
 QVariant Rate(const QString &text) {
@@ -338,9 +337,13 @@ void RegisterStokMainDatabase() {
                           RecordParams(table, false, kRequired, kNotSaved), InsertBody});
     cat.Register(TProcDef{QStringLiteral("SP_STOK_MAIN_UPDATE"),
                           RecordParams(table, true, kRequired, kNotSaved), UpdateBody});
-    // The same refusals before a card's own checks and questions, so that they
-    // come first, as they always did, and no transaction stays open while the
-    // card asks.
+    // The layer refuses a blank code or name before the body, in the cards' words.
+    RequireOnSave(
+        cat, QStringLiteral("STOK_MAIN"),
+        {{"@STOKKODU", "Stok Kodu Boş Geçilemez.!"}, {"@STOKADI", "Stok Adı Boş Geçilemez.!"}});
+    // The check a card asks before its own checks and questions: the same
+    // refusals as a row, so that they come first, as they always did, and no
+    // transaction stays open while the card asks.
     std::vector<TProcParamDef> checked{optionalId};
     for (TProcParamDef &p : RecordParams(table, false, {}, kNotSaved))
         checked.push_back(std::move(p));

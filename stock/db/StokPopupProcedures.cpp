@@ -408,8 +408,11 @@ void RegisterLinks(TProcCatalogue &cat) {
                 byId ? QStringLiteral("DELETE FROM TBL_CARI_STOK WHERE ID = ?")
                      : QStringLiteral("DELETE FROM TBL_CARI_STOK WHERE STOKID = ?"),
                 {byId ? ctx.Int64(QStringLiteral("@ID")) : ctx.Int64(QStringLiteral("@STOKID"))});
-            ctx.SetReturn(q.numRowsAffected());
+            const int n = q.numRowsAffected();
             q.finish();
+            if (byId && n == 0)
+                TableWriter::RefuseMissingRecord(ctx.Int64(QStringLiteral("@ID")));
+            ctx.SetReturn(n);
         }});
 }
 } // namespace

@@ -53,13 +53,12 @@ void RegisterStokRowProcedures(const QString &stem, const QString &table,
                           }});
     if (!withDelete)
         return;
-    cat.Register(
-        TProcDef{QStringLiteral("SP_%1_DELETE").arg(stem),
-                 {ProcParams::Required("@ID", TParamType::Integer)},
-                 [table](TProcContext &ctx) {
-                     const qint64 id = ctx.Int64(QStringLiteral("@ID"));
-                     if (TableWriter::Delete(ctx.Conn, *TSchema::Company().Table(table), id) == 0)
-                         ctx.Raise(QStringLiteral("Kayıt bulunamadı: %1").arg(id));
-                 }});
+    cat.Register(TProcDef{QStringLiteral("SP_%1_DELETE").arg(stem),
+                          {ProcParams::Required("@ID", TParamType::Integer)},
+                          [table](TProcContext &ctx) {
+                              const qint64 id = ctx.Int64(QStringLiteral("@ID"));
+                              TableWriter::DeleteRecord(ctx.Conn, *TSchema::Company().Table(table),
+                                                        id);
+                          }});
 }
 } // namespace StokRowProcedures

@@ -5,10 +5,16 @@
 #include "accounts/db/SubeDatabase.h"
 #include "accounts/branches/SubeForms.h"
 #include "accounts/branches/SubeLists.h"
+#include "core/config/Secrets.h"
+#include "core/db/Query.h"
+#include "core/db/Schema.h"
 #include "core/hooks/Hooks.h"
 #include "tests/accounts/CariMainFixture.h"
 #include "tests/stock/ListChoose.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TempHome.h"
+
+#include <QFile>
 
 namespace {
 
@@ -29,6 +35,15 @@ protected:
             values << sp->FieldByName(QLatin1String(AColumn)).AsString();
         return values;
     }
+    QString Stored(qint64 AId) {
+        TQuery q(conn.get());
+        q.SetSQL("SELECT CONNSTR FROM TBL_SUBE_MAIN WHERE ID = ?");
+        q.AddValue(AId);
+        q.Open();
+        return q.FieldByName("CONNSTR").AsString();
+    }
+    // The sealing key is made in this program folder of the test's own.
+    TTempHome home;
 };
 
 TEST_P(SubeDatabase, TheListsNeverReturnThePasswordWhichOnlyTheBranchReadGives) {
@@ -55,6 +70,49 @@ TEST_P(SubeDatabase, TheListsNeverReturnThePasswordWhichOnlyTheBranchReadGives) 
         EXPECT_EQ(BranchConnectionString(*conn, ids[i]), QString::fromUtf8(cases[i].Stored));
     EXPECT_EQ(BranchConnectionString(*conn, empty), QString());
     EXPECT_EQ(BranchConnectionString(*conn, 999999), QString());
+}
+
+// The password is sealed in the database under the workstation's key, the
+// rest of the string as typed; a lost or another key says so and gives no
+// password at all.
+TEST_P(SubeDatabase, TheBranchPasswordIsStoredSealedAndALostKeySaysSo) {
+    const QString typed = "Provider=PostgreSQL;Host=h;Database=D;User ID=u;Password=\"Gi;zli1\"";
+    const qint64 id = NewSube("S1", {{"@CONNSTR", typed}});
+    const QString stored = Stored(id);
+    EXPECT_FALSE(stored.contains("zli1")) << stored.toStdString();
+    EXPECT_TRUE(stored.startsWith("Provider=PostgreSQL;Host=h;Database=D;User ID=u;Password=ENC1:"))
+        << stored.toStdString();
+    EXPECT_EQ(BranchConnectionString(*conn, id), typed);
+    EXPECT_EQ(QFile::permissions(SecretKeyFile()) &
+                  ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+
+    ASSERT_TRUE(QFile::remove(SecretKeyFile()));
+    const auto failure = [&] {
+        try {
+            return BranchConnectionString(*conn, id);
+        } catch (const EDatabaseError &e) {
+            return e.Message;
+        }
+    };
+    EXPECT_TRUE(failure().startsWith("Şifreli Bilgilerin Anahtar Dosyası Bulunamadı.!"))
+        << failure().toStdString();
+    // Another key, made by the next save, opens nothing sealed before it.
+    NewSube("S2", {{"@CONNSTR", "Provider=SQLite;Data Source=/x.db;Password=p"}});
+    EXPECT_TRUE(failure().startsWith("Şifreli Bilgi Bu Bilgisayarın Anahtar Dosyasıyla "
+                                     "Açılamıyor.!"))
+        << failure().toStdString();
+}
+
+// A company upgraded from before the sealing has its clear passwords sealed.
+TEST_P(SubeDatabase, TheUpgradeSealsTheClearPasswords) {
+    const qint64 id = NewSube("S1");
+    const QString clear = "Provider=PostgreSQL;Host=h;Database=D;Password=Acik1";
+    conn->Exec("UPDATE TBL_SUBE_MAIN SET CONNSTR = ? WHERE ID = ?", {clear, id}).finish();
+    conn->Exec("UPDATE TBL_DB_VERSION SET VERSION = 2").finish();
+    TSchema::Company().Apply(*conn);
+    EXPECT_FALSE(Stored(id).contains("Acik1")) << Stored(id).toStdString();
+    EXPECT_EQ(BranchConnectionString(*conn, id), clear);
 }
 
 TEST_P(SubeDatabase, TheHeadOfficeRowsAndThePriceTypeName) {

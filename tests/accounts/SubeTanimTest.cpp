@@ -2,6 +2,7 @@
 // page, the page refusal without a branch, the accounts attached at once, the
 // branch stocks removed at once, the registry boxes, the one-letter lists and
 // the connection string kept whole behind a display without its password.
+#include "accounts/db/SubeDatabase.h"
 #include "core/db/Connection.h"
 #include "core/forms/ListMain.h"
 #include "core/widgets/ConnectionDialog.h"
@@ -80,7 +81,9 @@ TEST_P(SubeTanim, ANewBranchTakesTheFirstValidSalesPriceTypeAndSavesReloadsAndDe
     EXPECT_EQ(Column("SELECT SUBEKODU || '|' || SUBEADI || '|' || ADRES || '|' || "
                      "POSURUNISIMTIPI || '|' || FIYATTIPID FROM TBL_SUBE_MAIN"),
               QStringList{QStringLiteral("S1|Merkez Şube|Çarşı|11|%1").arg(gecerli)});
-    EXPECT_EQ(Column("SELECT CONNSTR FROM TBL_SUBE_MAIN"), QStringList{full}) << "stored as typed";
+    EXPECT_FALSE(Column("SELECT CONNSTR FROM TBL_SUBE_MAIN").join("").contains("gizli"))
+        << "stored sealed";
+    EXPECT_EQ(BranchConnectionString(*conn, ids.front().toLongLong()), full);
 
     delete card.data();
     TfrmSubeTanim &again = Open(ids.front().toLongLong());
@@ -117,7 +120,8 @@ TEST_P(SubeTanim, TheConnectionDialogEditsTheWholeStringWithItsPasswordMasked) {
     EXPECT_FALSE(form.edtConnStr->toPlainText().contains("yeni"));
     ASSERT_TRUE(form.btnSaveClick());
     EXPECT_FALSE(Scripted().Contains("yeni")) << "never in a message";
-    EXPECT_EQ(Column("SELECT CONNSTR FROM TBL_SUBE_MAIN"), QStringList{form.ConnStr()});
+    EXPECT_FALSE(Column("SELECT CONNSTR FROM TBL_SUBE_MAIN").join("").contains("yeni"));
+    EXPECT_EQ(BranchConnectionString(*conn, sube), form.ConnStr());
 }
 
 TEST_P(SubeTanim, ASubPageWithoutABranchIsRefusedAndTheFirstPageStays) {

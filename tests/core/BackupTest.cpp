@@ -109,6 +109,10 @@ TEST_P(BackupTest, TheBackupRestoresIntoADatabaseWithTheSameRows) {
     EXPECT_EQ(r.FileName, conn->DatabaseName() + "_05032024_090807.BAK");
     EXPECT_EQ(r.File, QDir(folder.path()).filePath(r.FileName));
     EXPECT_EQ(FilesInFolder(), QStringList{r.FileName}); // no partial file left
+    // The "user" flags repeat the owner's for the owner: only the rest counts.
+    EXPECT_EQ(QFile::permissions(r.File) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::ReadOwner | QFile::WriteOwner)
+        << "the copy is as private as the database";
 
     // Rows written after the backup are not in it.
     CallProc(*conn, "SP_DOVIZ_MAIN_INSERT;1", {{"@DOVIZKODU", "JPY"}, {"@DOVIZADI", "Yen"}});

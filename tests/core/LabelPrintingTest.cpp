@@ -117,6 +117,52 @@ TEST(LabelTemplate, KeepsTheTemplatesEncoding) {
                                                  8));
 }
 
+TEST(LabelTemplate, AFieldWiderThanALabelIsRefusedNotPadded) {
+    const TLabelData d = Stock(kName);
+    const struct {
+        const char *Line;
+        bool Fits;
+        qsizetype Size;
+    } cases[] = {{"{SR,1,2147483647}[STOKADI]", false, 0},
+                 {"{ZL,1,1001}[STOKADI]", false, 0},
+                 {"{SL,1001,5}[STOKADI]", false, 0},
+                 {"{SR,1,1000}[STOKADI]", true, 1000},
+                 // beyond an int it is no number: the line's length
+                 {"{ZR,1,99999999999}[STOKADI]", true, 9}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Line);
+        bool fits = !c.Fits;
+        const QString line = FillLabelLine(QString::fromLatin1(c.Line), d, &fits);
+        EXPECT_EQ(fits, c.Fits);
+        EXPECT_EQ(line.size(), c.Size);
+    }
+}
+
+TEST(LabelTemplate, AnOversizedFileIsRefusedAsSuchNotAsMissing) {
+    TTempHome home;
+    const QString big = home.FilePath("buyuk.prn");
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kLabelFileLimit + 1));
+    }
+    const QString fits = home.FilePath("sinir.prn");
+    {
+        QFile f(fits);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kLabelFileLimit));
+    }
+    EXPECT_EQ(LabelFileState(fits), TLabelFileState::Usable);
+    EXPECT_EQ(LabelFileState(big), TLabelFileState::TooLarge);
+    EXPECT_EQ(LabelFileState(home.FilePath("yok.prn")), TLabelFileState::Missing);
+    EXPECT_EQ(LabelFileState(home.FilePath(".")), TLabelFileState::Missing) << "a folder";
+    EXPECT_EQ(LabelFileRefusal("869", TLabelFileState::TooLarge),
+              QStringLiteral("869 Kodlu Barkoda Ait Barkod Dosyası 4 MB'tan Büyük Olduğu İçin "
+                             "Okunmadı.!"));
+    EXPECT_EQ(LabelFileRefusal("869", TLabelFileState::Missing),
+              QStringLiteral("869 Kodlu Barkoda Ait Barkod Dosyası Bulunamadı.!"));
+}
+
 // ---------------------------------------------------------------------------
 // Sending
 

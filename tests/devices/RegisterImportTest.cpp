@@ -409,6 +409,84 @@ TEST_P(RegisterImport, AnOversizedFileAndALetteredRegisterNumberChangeNothing) {
     EXPECT_TRUE(form->btnImport->isEnabled());
 }
 
+// What a line cannot carry into the database as the file means it stops the
+// run naming the line and the field, and nothing of the file is written.
+TEST_P(RegisterImport, FieldsThatCannotBeStoredFaithfullyRefuseTheFile) {
+    const QString good = Urun("1", "869001", "ELMA", "995");
+    QString nulBetween = Urun("2", "869002", "ARMUT", "100");
+    nulBetween[0] = QChar(0);
+    const struct {
+        const char *Name;
+        QString Line;
+        const char *Message;
+    } urun[] = {
+        {"tab in the barcode", Urun("2", "869\t002", "ARMUT", "100"),
+         "2 Nolu Satırdaki Barkod Bilgisi Geçersiz.!"},
+        {"control character in the name", Urun("2", "869002", "AR\x01MUT", "100"),
+         "2 Nolu Satırdaki Ürün Adı Bilgisi Geçersiz.!"},
+        {"replacement character in the name",
+         Urun("2", "869002", QStringLiteral("AR\uFFFDMUT"), "100"),
+         "2 Nolu Satırdaki Ürün Adı Bilgisi Geçersiz.!"},
+        {"control character in the unit", Urun("2", "869002", "ARMUT", "100", "01", "K\x7fG"),
+         "2 Nolu Satırdaki Birim Adı Bilgisi Geçersiz.!"},
+        {"negative plu", Urun("-5", "869002", "ARMUT", "100"),
+         "2 Nolu Satırdaki Plu No Bilgisi Geçersiz.!"},
+        {"negative price", Urun("2", "869002", "ARMUT", "-100"),
+         "2 Nolu Satırdaki Satış Fiyatı Bilgisi Geçersiz.!"},
+        {"NUL inside the plu", Urun(QStringLiteral("12") + QChar(0) + "3", "869002", "ARMUT", "1"),
+         "2 Nolu Satırdaki Plu No Bilgisi Geçersiz.!"},
+        {"NUL outside the fields", nulBetween, "2 Nolu Satırda Geçersiz Karakter Var.!"},
+        {"empty name", Urun("2", "869002", "", "100"),
+         "2 Nolu Satırdaki Ürün Adı Bilgisi Geçersiz.!"},
+    };
+    for (const auto &c : urun) {
+        SCOPED_TRACE(c.Name);
+        WriteIni("IMPORT", "URUNIMPORTSTATUS", "1");
+        WriteData("URUN.DAT", {good, c.Line});
+        THeld<TfrmUrunImport> form(new TfrmUrunImport(nullptr, conn.get()));
+        EXPECT_FALSE(form->btnImportClick());
+        EXPECT_EQ(prompt.Scripted().LastMessage(), QString::fromUtf8(c.Message));
+        EXPECT_TRUE(Stocks().isEmpty()) << "the first line is rolled back with it";
+        EXPECT_FALSE(conn->InTransaction());
+        EXPECT_EQ(ReadIni("IMPORT", "URUNIMPORTSTATUS"), "1");
+    }
+
+    auto cari = [](const QString &AKod, const QString &AAd, const QString &AIndirim) {
+        return QString(7, ' ') + AKod.leftJustified(20) + AAd.leftJustified(20) +
+               QString("SOKAK 1").leftJustified(60) + QString("ANKARA").leftJustified(15) +
+               QString("111").leftJustified(15) + AIndirim;
+    };
+    const struct {
+        const char *Name;
+        QString Line;
+        const char *Message;
+    } accounts[] = {
+        {"negative discount", cari("C2", "IKINCI", "-5"),
+         "2 Nolu Satırdaki İndirim Bilgisi Geçersiz.!"},
+        {"tab in the code", cari("C\t2", "IKINCI", "5"),
+         "2 Nolu Satırdaki Cari Kodu Bilgisi Geçersiz.!"},
+    };
+    for (const auto &c : accounts) {
+        SCOPED_TRACE(c.Name);
+        WriteData("CARI.DAT", {cari("C1", "BIRINCI", "5"), c.Line});
+        THeld<TfrmCariImport> form(new TfrmCariImport(nullptr, conn.get()));
+        EXPECT_FALSE(form->btnImportClick());
+        EXPECT_EQ(prompt.Scripted().LastMessage(), QString::fromUtf8(c.Message));
+        EXPECT_EQ(CountRows(*conn, "TBL_CARI_MAIN"), 0);
+    }
+}
+
+// Bytes that are not UTF-8 are letters of the Windows Turkish code page,
+// never seven-bit masks of them.
+TEST(ProductFile, BytesThatAreNotUtf8AreReadInTheCodePage) {
+    const QByteArray bytes("\xDE"
+                           "EKER\r\n\xC7"
+                           "AY\r\n");
+    for (bool encoding : {true, false})
+        EXPECT_EQ(ProductFileLines(bytes, encoding),
+                  (QStringList{QStringLiteral("ŞEKER"), QStringLiteral("ÇAY")}));
+}
+
 DEVICES_BACKENDS(RegisterImport);
 
 class ServerRegisterImport : public RegisterImport {};

@@ -1,9 +1,11 @@
 #include "core/catalogue/ActionCatalogue.h"
 #include "core/catalogue/KemviraAction.h"
+#include "core/config/Secrets.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Password.h"
 #include "core/db/Query.h"
+#include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
 #include "core/hooks/Hooks.h"
 #include "core/record/OtomatikKod.h"
@@ -409,7 +411,10 @@ TEST_P(AdminTools, ASecretSettingIsMaskedAndNeverLogged) {
     EXPECT_EQ(form->edtValue->echoMode(), QLineEdit::Password);
     form->edtValue->setText("Yeni-4455");
     ASSERT_TRUE(form->btnSaveClick()) << LastMessage().toStdString();
-    EXPECT_EQ(StoredSetting(secret), "Yeni-4455");
+    // Stored sealed under the workstation's key; opened where it is read.
+    EXPECT_TRUE(IsSealedSecret(StoredSetting(secret))) << StoredSetting(secret).toStdString();
+    EXPECT_FALSE(StoredSetting(secret).contains("4455"));
+    EXPECT_EQ(OpenSecret(StoredSetting(secret)), "Yeni-4455");
     EXPECT_EQ(GetSetting(*conn, "SMSSIFRE"), "Yeni-4455");
     EXPECT_EQ(form->edtID->text(), QString::number(secret)); // back on the saved row
     EXPECT_EQ(module.AlertOk()->ShownCount(), 1);
@@ -433,6 +438,23 @@ TEST_P(AdminTools, ASecretSettingIsMaskedAndNeverLogged) {
     list.EnsureCreated();
     EXPECT_FALSE(ShownColumn(list.grdList, "VALUE").join('|').contains("Yeni-4455"));
     EXPECT_EQ(ShownColumn(list.grdList, "VALUE").at(RowOf(list.grdList, "ID", plain)), "TALVO");
+}
+
+// A company from before the sealing keeps its service passwords in clear
+// until its upgrade seals them; the other settings stay as they were.
+TEST_P(AdminTools, TheUpgradeSealsTheClearServicePasswords) {
+    const qint64 secret = SetSetting("SMSSIFRE", "x");
+    const qint64 plain = SetSetting("SMSBASLIK", "TALVO");
+    conn->Exec("UPDATE TBL_SETTINGS SET VALUE = ? WHERE ID = ?", {kSecret, secret}).finish();
+    conn->Exec("UPDATE TBL_DB_VERSION SET VERSION = 2").finish();
+    TSchema::Company().Apply(*conn);
+    EXPECT_TRUE(IsSealedSecret(StoredSetting(secret))) << StoredSetting(secret).toStdString();
+    EXPECT_EQ(GetSetting(*conn, "SMSSIFRE"), kSecret);
+    EXPECT_EQ(StoredSetting(plain), "TALVO");
+    // Upgraded once: a second run leaves the sealed value as it is.
+    const QString sealed = StoredSetting(secret);
+    TSchema::Company().Apply(*conn);
+    EXPECT_EQ(StoredSetting(secret), sealed);
 }
 
 TEST_P(AdminTools, SettingsAreOnlyChangedNeverAddedOrRemoved) {

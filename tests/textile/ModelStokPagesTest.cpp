@@ -17,7 +17,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
+#include <latch>
+#include <mutex>
+#include <thread>
 
 namespace {
 bool ValidEan(const QString &ACode) {
@@ -207,6 +211,54 @@ TEST_P(ModelStokPages, TheLengthAndThePrefixAreCheckedBeforeAnyCode) {
             EXPECT_EQ(card->tbsBarkod->grdBarkod->Cells(TModelBarkodPage::ccBarkod, r), "");
     }
     EXPECT_EQ(CountRows(*conn, "TBL_STOK_BARKOD_SAYAC"), 0);
+}
+
+// Workstations generating their models' codes at the same moment and saving
+// them as the page saves: every save succeeds and no code is given twice.
+TEST_P(ModelStokPages, WorkstationsGeneratingModelCodesAtOnceAllSave) {
+    constexpr int kStations = 8;
+    std::vector<std::vector<qint64>> variants;
+    for (int n = 0; n < kStations; ++n)
+        variants.push_back(Stocks(AddModel(qPrintable(QStringLiteral("MP%1").arg(n)), 0,
+                                           {{0, 0}, {0, 1}, {1, 0}, {1, 1}})));
+    std::latch start(kStations);
+    std::mutex mutex;
+    QStringList errors;
+    auto station = [&](int AStation) {
+        auto c = db->Connect();
+        c->Session().UserID = kUser;
+        start.arrive_and_wait();
+        try {
+            QStringList codes;
+            for (size_t i = 0; i < variants[size_t(AStation)].size(); ++i)
+                codes << TakeModelBarkod(*c, "869", 13);
+            c->BeginTrans();
+            for (size_t i = 0; i < variants[size_t(AStation)].size(); ++i)
+                CallProc(
+                    *c, "SP_STOK_BARKOD_INSERT_UPDATE;1",
+                    {{"@STOKID", variants[size_t(AStation)][i]}, {"@BARKOD", codes[qsizetype(i)]}});
+            c->CommitTrans();
+        } catch (const EDatabaseError &e) {
+            if (c->InTransaction())
+                c->RollbackTrans();
+            const std::lock_guard<std::mutex> lock(mutex);
+            errors << e.Message;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int n = 0; n < kStations; ++n)
+        threads.emplace_back(station, n);
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    QSet<QString> codes;
+    for (const std::vector<qint64> &model : variants)
+        for (qint64 stok : model) {
+            const QString code = Barcodes(stok);
+            EXPECT_TRUE(code.startsWith("869") && ValidEan(code)) << code.toStdString();
+            codes.insert(code);
+        }
+    EXPECT_EQ(codes.size(), kStations * 4);
 }
 
 TEST_P(ModelStokPages, AFailingBarcodeRowRollsBackEveryRowAndIsNamed) {

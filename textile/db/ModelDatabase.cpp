@@ -216,8 +216,11 @@ void DetayInsertBody(TProcContext &ctx) {
 void DeleteVariant(TConnection &AConn, qint64 AID) {
     const TDataSet row = QueryToDataSet(
         AConn, QStringLiteral("SELECT STOKID FROM TBL_MODEL_DETAY WHERE ID = ?"), {AID});
-    if (row.IsEmpty())
+    if (row.IsEmpty()) {
+        // Said as the base delete says it.
+        TableWriter::DeleteRecord(AConn, DetayTable(), AID);
         return;
+    }
     const QVariant stokId = row.Value(0, QStringLiteral("STOKID")).Value();
     TableWriter::Delete(AConn, DetayTable(), AID);
     if (stokId.isNull())
@@ -236,7 +239,7 @@ void ModelDeleteBody(TProcContext &ctx) {
         {id});
     for (int r = 0; r < variants.RecordCount(); ++r)
         DeleteVariant(ctx.Conn, variants.Value(r, QStringLiteral("ID")).AsLargeInt());
-    TableWriter::Delete(ctx.Conn, ModelTable(), id);
+    TableWriter::DeleteRecord(ctx.Conn, ModelTable(), id);
 }
 
 void RegisterTables() {

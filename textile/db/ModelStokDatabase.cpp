@@ -357,10 +357,11 @@ void RegisterModelStokDatabase() {
     const TProcParamDef model = Required("@MODELID", TParamType::Integer);
     cat.Register(
         TProcDef{QStringLiteral("SP_MODEL_STOK_BARKOD_LIST"), {model}, BarkodListBody, true});
-    cat.Register(TProcDef{QStringLiteral("SP_STOK_BARKOD_INSERT_UPDATE"),
-                          {P("@ID", TParamType::Integer), Required("@STOKID", TParamType::Integer),
-                           Required("@BARKOD", TParamType::String)},
-                          BarkodInsertUpdateBody});
+    cat.Register(TProcDef{
+        QStringLiteral("SP_STOK_BARKOD_INSERT_UPDATE"),
+        {P("@ID", TParamType::Integer), Required("@STOKID", TParamType::Integer),
+         Required("@BARKOD", TParamType::String, QStringLiteral("Barkod Boş Geçilemez.!"))},
+        BarkodInsertUpdateBody});
     cat.Register(
         TProcDef{QStringLiteral("SP_MODEL_STOK_FIYAT_LIST"), {model}, FiyatListBody, true});
     cat.Register(TProcDef{QStringLiteral("SP_MODEL_STOK_FIYAT_INSERT_UPDATE"),
