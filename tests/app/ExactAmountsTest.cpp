@@ -95,6 +95,35 @@ TEST_P(ExactAmounts, EveryAmountProcedureStoresAndReadsBackEveryDigit) {
         CallProc(*conn, QStringLiteral("SP_FIYAT_TIP_INSERT;1"),
                  {{"@ACIKLAMA", "SATIŞ"}, {"@ALISSATIS", "S"}, {"@GECERLIFIYAT", "E"}});
     int n = 0;
+    // A model stored with AValue in AParam: its column on the model and on
+    // the variant's stock card.
+    auto modelColumn = [&](const char *AParam, const char *AColumn) {
+        return [&, AParam, AColumn](const TDecimal &AValue) {
+            const qint64 model =
+                NewModel(QStringLiteral("M%1").arg(++n), {{AParam, QVariant::fromValue(AValue)}});
+            const QString read = QStringLiteral("SELECT %1 AS V FROM %2 WHERE ID = ?");
+            EXPECT_EQ(
+                Read(read.arg(QLatin1String(AColumn), QStringLiteral("TBL_MODEL_MAIN")), {model}),
+                AValue);
+            return Read(read.arg(QLatin1String(AColumn), QStringLiteral("TBL_STOK_MAIN")),
+                        {VariantOf(model)});
+        };
+    };
+    // A company card stored with AValue in AParam, its column read back.
+    auto cardColumn = [&](const char *AParam, const char *AColumn) {
+        return [&, AParam, AColumn](const TDecimal &AValue) {
+            const qint64 banka = NewBanka(QStringLiteral("B%1").arg(++n));
+            const qint64 kart = CallProc(*conn, QStringLiteral("SP_BANKA_KREDI_KART_INSERT;1"),
+                                         {{"@BANKAID", banka},
+                                          {"@KARTNO", QString::number(4500 + n)},
+                                          {"@KARTSAHIBI", "FİRMA"},
+                                          {"@KREDITIPID", krediTip},
+                                          {AParam, QVariant::fromValue(AValue)}});
+            return Read(QStringLiteral("SELECT %1 AS V FROM TBL_BANKA_KREDI_KART WHERE ID = ?")
+                            .arg(QLatin1String(AColumn)),
+                        {kart});
+        };
+    };
     // Each case stores AValue its way and reads back what was stored.
     const struct {
         const char *Name;
@@ -195,28 +224,9 @@ TEST_P(ExactAmounts, EveryAmountProcedureStoresAndReadsBackEveryDigit) {
                          {VariantOf(model)});
          }},
         {"the model's unit multiplier, on the model and its variant",
-         [&](const TDecimal &AValue) {
-             const qint64 model = NewModel(QStringLiteral("MC%1").arg(++n),
-                                           {{"@BIRIMCARPAN2", QVariant::fromValue(AValue)}});
-             EXPECT_EQ(
-                 Read(QStringLiteral("SELECT BIRIMCARPAN2 AS V FROM TBL_MODEL_MAIN WHERE ID = ?"),
-                      {model}),
-                 AValue);
-             return Read(QStringLiteral("SELECT BIRIMCARPAN2 AS V FROM TBL_STOK_MAIN WHERE ID = ?"),
-                         {VariantOf(model)});
-         }},
+         modelColumn("@BIRIMCARPAN2", "BIRIMCARPAN2")},
         {"the model's expense percentage, on the model and its variant",
-         [&](const TDecimal &AValue) {
-             const qint64 model = NewModel(QStringLiteral("MM%1").arg(++n),
-                                           {{"@MASRAFYUZDE", QVariant::fromValue(AValue)}});
-             EXPECT_EQ(
-                 Read(QStringLiteral("SELECT MASRAFYUZDE AS V FROM TBL_MODEL_MAIN WHERE ID = ?"),
-                      {model}),
-                 AValue);
-             return Read(QStringLiteral("SELECT MASRAFYUZDE AS V FROM TBL_STOK_MAIN WHERE ID = ?"),
-                         {VariantOf(model)});
-         },
-         kPercentages},
+         modelColumn("@MASRAFYUZDE", "MASRAFYUZDE"), kPercentages},
         {"an account note, a debit and a credit",
          [&](const TDecimal &AValue) {
              const qint64 cari = NewTestCari(*conn, QStringLiteral("D%1").arg(++n));
@@ -258,33 +268,8 @@ TEST_P(ExactAmounts, EveryAmountProcedureStoresAndReadsBackEveryDigit) {
              return reopened.edtDekontBorc->Decimal();
          },
          kTwoDecimals},
-        {"a company card's limit",
-         [&](const TDecimal &AValue) {
-             const qint64 banka = NewBanka(QStringLiteral("B%1").arg(++n));
-             const qint64 kart = CallProc(*conn, QStringLiteral("SP_BANKA_KREDI_KART_INSERT;1"),
-                                          {{"@BANKAID", banka},
-                                           {"@KARTNO", "4543"},
-                                           {"@KARTSAHIBI", "FİRMA"},
-                                           {"@KREDITIPID", krediTip},
-                                           {"@KARTLIMITI", QVariant::fromValue(AValue)}});
-             return Read(
-                 QStringLiteral("SELECT KARTLIMITI AS V FROM TBL_BANKA_KREDI_KART WHERE ID = ?"),
-                 {kart});
-         }},
-        {"a company card's interest rate",
-         [&](const TDecimal &AValue) {
-             const qint64 banka = NewBanka(QStringLiteral("B%1").arg(++n));
-             const qint64 kart = CallProc(*conn, QStringLiteral("SP_BANKA_KREDI_KART_INSERT;1"),
-                                          {{"@BANKAID", banka},
-                                           {"@KARTNO", "4544"},
-                                           {"@KARTSAHIBI", "FİRMA"},
-                                           {"@KREDITIPID", krediTip},
-                                           {"@FAIZORANI", QVariant::fromValue(AValue)}});
-             return Read(
-                 QStringLiteral("SELECT FAIZORANI AS V FROM TBL_BANKA_KREDI_KART WHERE ID = ?"),
-                 {kart});
-         },
-         kRates},
+        {"a company card's limit", cardColumn("@KARTLIMITI", "KARTLIMITI")},
+        {"a company card's interest rate", cardColumn("@FAIZORANI", "FAIZORANI"), kRates},
     };
     for (const auto &c : cases)
         for (const char *amount : c.Values) {
