@@ -395,8 +395,8 @@ QString TfrmBankaTanim::Validate() const {
 }
 
 void TfrmBankaTanim::edtKomisyonOraniExit() {
-    const double rate = edtKomisyonOrani->Value();
-    if (rate >= 0 && rate < 100)
+    const TDecimal &rate = edtKomisyonOrani->Decimal();
+    if (!rate.IsNegative() && rate < TDecimal(100))
         return;
     ShowMessageForm(QStringLiteral("Komisyon Oranı 0-99.99 arasında olmalıdır.!"), mtWarning);
     edtKomisyonOrani->SetValue(0);

@@ -340,6 +340,7 @@ TModelFiyatPage::TModelFiyatPage(TConnection &AConn, QWidget *AParent)
 void TModelFiyatPage::Load(const QString &AModelID, int APricingMode) {
     fModelID = AModelID;
     fPricingMode = APricingMode;
+    fLoaded.clear();
     grdFiyat->SetCells(ccGrup, 0,
                        APricingMode == 1   ? QStringLiteral("Beden No")
                        : APricingMode == 2 ? QStringLiteral("Renk Adı")
@@ -365,9 +366,11 @@ void TModelFiyatPage::Load(const QString &AModelID, int APricingMode) {
                            sp.FieldByName(QStringLiteral("FIYATTIPID")).AsString());
         grdFiyat->SetCells(ccFiyatTipi, row,
                            sp.FieldByName(QStringLiteral("FIYATTIPI")).AsString());
-        grdFiyat->SetCells(ccFiyat, row,
-                           FormatFloat(QStringLiteral("0,.####"),
-                                       sp.FieldByName(QStringLiteral("FIYAT")).AsDecimal()));
+        const TDecimal fiyat = sp.FieldByName(QStringLiteral("FIYAT")).AsDecimal();
+        const QString shown = FormatFloat(QStringLiteral("0,.####"), fiyat);
+        grdFiyat->SetCells(ccFiyat, row, shown);
+        fLoaded.resize(size_t(row + 1));
+        fLoaded[size_t(row)] = {shown, fiyat};
         grdFiyat->SetCells(ccGrupID, row,
                            sp.FieldByName(QStringLiteral("FIYATLANDIRMATIPID")).AsString());
     }
@@ -377,7 +380,12 @@ void TModelFiyatPage::Load(const QString &AModelID, int APricingMode) {
 
 bool TModelFiyatPage::Save() {
     auto cell = [this](int ACol, int ARow) { return grdFiyat->Cells(ACol, ARow).trimmed(); };
-    auto price = [&](int ARow) { return PriceOf(cell(ccFiyat, ARow)); };
+    auto price = [&](int ARow) {
+        const QString text = cell(ccFiyat, ARow);
+        if (size_t(ARow) < fLoaded.size() && text == fLoaded[size_t(ARow)].first)
+            return fLoaded[size_t(ARow)].second;
+        return PriceOf(text);
+    };
     const bool saved = SaveRows(
         fConn, QStringLiteral("Fiyatları Kaydetmek İstiyor musunuz?"), grdFiyat->RowCount(),
         [&](int ARow) { return !cell(ccFiyatTipID, ARow).isEmpty() && TDecimal() < price(ARow); },

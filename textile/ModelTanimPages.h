@@ -1,4 +1,5 @@
 #pragma once
+#include "core/text/Decimal.h"
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -80,6 +81,9 @@ private:
     TConnection &fConn;
     QString fModelID;
     int fPricingMode = 0;
+    // Each row's price as read and as shown: a cell still showing it saves
+    // the stored price with all its decimals, not the shown digits.
+    std::vector<std::pair<QString, TDecimal>> fLoaded;
 };
 
 // "Hareketler": the movements of all the model's variants in a range.

@@ -294,6 +294,11 @@ void TDocumentRow::Set(const QString &AColumn, const QVariant &AValue) {
         fState = TState::Changed;
 }
 
+void TDocumentRow::SetRead(const QString &AColumn, const TDocumentField *AField,
+                           const QVariant &AValue) {
+    fValues.insert(AColumn, AField ? Typed(AField->Declared(), AColumn, AValue) : AValue);
+}
+
 std::vector<TDocumentRow> &TDocumentRow::Children(int AIndex) {
     return fChildren.at(size_t(AIndex));
 }

@@ -309,6 +309,8 @@ public:
 private:
     friend class TDocument;
     void Forget(); // the row becomes new: no ID, its children new too
+    // A value as read: typed as AField declares it, the state left alone.
+    void SetRead(const QString &AColumn, const TDocumentField *AField, const QVariant &AValue);
     const TDocumentSet *fSet;
     qint64 fID = 0;
     TState fState = TState::New;
@@ -393,7 +395,12 @@ public:
 private:
     static void LoadRows(TConnection &AConn, const TDocumentSet &ASet, qint64 AParentID,
                          std::vector<TDocumentRow> &ARows);
-    static void FillRow(TDocumentRow &ARow, const TDataSet &ARows, int AIndex);
+    // The columns of a read set as a row keeps them (upper case), each with
+    // its declared field (null for a column the set does not declare).
+    using TReadColumns = std::vector<std::pair<QString, const TDocumentField *>>;
+    static TReadColumns ReadColumns(const TDocumentSet &ASet, const TDataSet &ARows);
+    static void FillRow(TDocumentRow &ARow, const TDataSet &ARows, int AIndex,
+                        const TReadColumns &AColumns);
     static void WriteRows(TConnection &AConn, const TDocumentSet &ASet,
                           std::vector<TDocumentRow> &ARows, qint64 AParentID, bool AParentStored);
     static void Settle(TDocumentRow &ARow);

@@ -143,7 +143,8 @@ void TDocument::LoadHeader(const TDataSet &AHeader) {
     if (AHeader.IsEmpty())
         return;
     fState = TState::New;
-    FillRow(*this, AHeader, AHeader.RecNo() < AHeader.RecordCount() ? AHeader.RecNo() : 0);
+    FillRow(*this, AHeader, AHeader.RecNo() < AHeader.RecordCount() ? AHeader.RecNo() : 0,
+            ReadColumns(RowSet(), AHeader));
     fRowVersion = Value(QStringLiteral("ROWVERSION"));
     fLoadedCode = Kind().CodeColumn().isEmpty() ? QString() : Text(Kind().CodeColumn());
     fLoadedDate = Kind().DateColumn().isEmpty() ? QDate() : Date(Kind().DateColumn());
@@ -200,13 +201,23 @@ bool TDocument::Load(TConnection &AConn, qint64 AID) {
     return true;
 }
 
-void TDocument::FillRow(TDocumentRow &ARow, const TDataSet &ARows, int AIndex) {
-    for (int c = 0; c < ARows.Columns().size(); ++c)
-        ARow.fValues.insert(ARows.Columns()[c].toUpper(), ARows.Row(AIndex)[size_t(c)]);
-    // Typed as declared, the row still new: no change of state.
-    for (const auto &field : ARow.RowSet().Fields())
-        if (ARow.fValues.contains(field->Column()))
-            ARow.Set(field->Column(), QVariant(ARow.fValues.value(field->Column())));
+TDocument::TReadColumns TDocument::ReadColumns(const TDocumentSet &ASet, const TDataSet &ARows) {
+    TReadColumns columns;
+    columns.reserve(size_t(ARows.Columns().size()));
+    for (const QString &name : ARows.Columns()) {
+        const QString upper = name.toUpper();
+        columns.emplace_back(upper, ASet.FindField(upper));
+    }
+    return columns;
+}
+
+// Typed as declared, the row still new: no change of state.
+void TDocument::FillRow(TDocumentRow &ARow, const TDataSet &ARows, int AIndex,
+                        const TReadColumns &AColumns) {
+    const auto &values = ARows.Row(AIndex);
+    ARow.fValues.reserve(qsizetype(AColumns.size()));
+    for (size_t c = 0; c < AColumns.size(); ++c)
+        ARow.SetRead(AColumns[c].first, AColumns[c].second, values[c]);
     ARow.fID = ARow.Id(QStringLiteral("ID"));
     ARow.fState = TState::Unchanged;
 }
@@ -216,9 +227,10 @@ void TDocument::LoadRows(TConnection &AConn, const TDocumentSet &ASet, qint64 AP
     const TDataSet rows = ReadRows(AConn, ASet, AParentID, ASet.fReadBy);
     ARows.clear();
     ARows.reserve(size_t(rows.RecordCount()));
+    const TReadColumns columns = ReadColumns(ASet, rows);
     for (int i = 0; i < rows.RecordCount(); ++i) {
         TDocumentRow &row = ARows.emplace_back(ASet);
-        FillRow(row, rows, i);
+        FillRow(row, rows, i, columns);
         for (size_t s = 0; s < ASet.ChildSets().size(); ++s)
             LoadRows(AConn, *ASet.ChildSets()[s], row.fID, row.fChildren[s]);
     }

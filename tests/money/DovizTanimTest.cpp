@@ -8,6 +8,7 @@
 #include "money/DovizSecim.h"
 #include "tests/stock/CardFixture.h"
 #include "tests/stock/ListChoose.h"
+#include "tests/support/Decimals.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -109,24 +110,25 @@ TEST_P(DovizTanim, ThePickerTakesTheCurrentRateAndMultipliesWithoutRounding) {
     prompt.Scripted().AnswerModal([](QDialog &d) { return Choose(d, "DOVIZKODU", "USD"); });
     picker.edtDovizTipiButtonClick();
     EXPECT_EQ(picker.edtDovizID->text().toLongLong(), usd);
-    EXPECT_EQ(picker.edtDovizKuru->Value(), 37.25) << "the selling side";
+    EXPECT_EQ(picker.edtDovizKuru->Decimal(), DecimalOf("37.25")) << "the selling side";
     EXPECT_EQ(picker.AraToplam().ToString(), "3725");
 
+    // The rate and the amounts are exact: no digit a double would lose goes.
     const struct {
-        double Kur, Tutar;
-        const char *AraToplam;
-        double KurAfter;
-    } cases[] = {{36.5, 100, "3650", 36.5},
-                 {0, 12.5, "12.5", 1},
-                 {-3, 7, "7", 1},
-                 {1.3333, 12.345, "16.4595885", 1.3333}};
+        const char *Kur, *Tutar, *AraToplam, *KurAfter;
+    } cases[] = {{"36.5", "100", "3650", "36.5"},
+                 {"0", "12.5", "12.5", "1"},
+                 {"-3", "7", "7", "1"},
+                 {"37.123456", "123456789012.123456", "4583142674792.848585383936", "37.123456"},
+                 {"1.3333", "12.345", "16.4595885", "1.3333"}};
     for (const auto &c : cases) {
-        picker.edtDovizKuru->SetValue(c.Kur);
-        picker.edtDovizTutar->SetValue(c.Tutar);
+        SCOPED_TRACE(c.Tutar);
+        picker.edtDovizKuru->SetDecimal(DecimalOf(c.Kur));
+        picker.edtDovizTutar->SetDecimal(DecimalOf(c.Tutar));
         picker.edtDovizKuruExit();
-        EXPECT_EQ(picker.edtDovizKuru->Value(), c.KurAfter);
+        EXPECT_EQ(picker.edtDovizKuru->Decimal().ToString(), c.KurAfter);
         EXPECT_EQ(picker.AraToplam().ToString(), c.AraToplam);
-        EXPECT_EQ(picker.edtAraToplam->Value(), picker.AraToplam().ToDouble());
+        EXPECT_EQ(picker.edtAraToplam->Decimal().ToString(), c.AraToplam);
     }
     EXPECT_EQ(picker.edtAraToplam->DisplayText(), "16,46");
 
@@ -137,7 +139,7 @@ TEST_P(DovizTanim, ThePickerTakesTheCurrentRateAndMultipliesWithoutRounding) {
     EXPECT_EQ(LastMessage(), "Döviz Tanımları Yapılmamış.!");
     EXPECT_EQ(picker.edtDovizTipi->text(), "EURO");
     EXPECT_EQ(picker.edtDovizID->text().toLongLong(), eur);
-    EXPECT_EQ(picker.edtDovizKuru->Value(), 1.3333);
+    EXPECT_EQ(picker.edtDovizKuru->Decimal().ToString(), "1.3333");
     EXPECT_EQ(picker.AraToplam().ToString(), "16.4595885");
 }
 

@@ -14,15 +14,25 @@
 #include "tests/support/TestAccounts.h"
 #include "tests/support/TestDatabase.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <latch>
 #include <mutex>
+#include <random>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 const QString kHeader = QStringLiteral("TBL_DENEME_FATURA_MAIN");
 const QString kLines = QStringLiteral("TBL_DENEME_FATURA_DETAY");
 const QString kSerials = QStringLiteral("TBL_DENEME_FATURA_SERINO");
+
+// Where a save can be stopped dead: before each line is written and before
+// the postings are collected. Set only in the child processes that are
+// killed there.
+std::function<void(const TDocumentRow &)> gBeforeLine;
+std::function<void()> gBeforePostings;
 
 void RegisterInvoiceTables() {
     if (!FirstRegistration(&RegisterInvoiceTables))
@@ -70,6 +80,8 @@ public:
         // A line's quantity of 13 is refused by the line's write, as a
         // database refusal in the middle of a save would be.
         lines.Check([](const TDocumentRow &ALine) {
+            if (gBeforeLine)
+                gBeforeLine(ALine);
             return ALine.Decimal(QStringLiteral("MIKTAR")) == TDecimal(13)
                        ? QStringLiteral("Satır reddedildi")
                        : QString();
@@ -101,6 +113,8 @@ protected:
         D.Set(QStringLiteral("TOPLAMTUTAR"), QVariant::fromValue(total));
     }
     void Post(const TDocument &D, TPostings &APostings) const override {
+        if (gBeforePostings)
+            gBeforePostings();
         for (const TDocumentRow &line : D.Lines()) {
             TStokHareketRow r = StockMovement(D, line);
             r.CikanMiktar = line.Decimal(QStringLiteral("MIKTAR"));
@@ -361,6 +375,229 @@ TEST_P(PostedDocument, TheChecksRefuseInOrderAndALoadThatFindsNothingKeepsNoID) 
     EXPECT_TRUE(gone.Values().isEmpty());
 }
 
+// A save killed by SIGKILL in a child process of its own: the database keeps
+// the document whole or not at all.
+class PostedDocumentKilled : public PostedDocument {
+protected:
+    // Five lines with amounts that many documents still add up within the
+    // balance's digits; the first line with a serial number.
+    TDocument FiveLines(const QString &AKod) const {
+        TDocument d(Fatura());
+        d.Set(QStringLiteral("BELGEKODU"), AKod);
+        d.Set(QStringLiteral("BELGETARIHI"), QDate(2026, 3, 11));
+        d.Set(QStringLiteral("CARIID"), cari);
+        for (int i = 0; i < 5; ++i) {
+            TDocumentRow &line = d.AddLine();
+            line.Set(QStringLiteral("STOKID"), stok[size_t(i % 3)]);
+            line.Set(QStringLiteral("MIKTAR"), QVariant::fromValue(TDecimal(i + 1)));
+            line.Set(QStringLiteral("FIYAT"), Dec("12.345678"));
+        }
+        d.Lines()[0].AddChild().Set(QStringLiteral("SERINO"), QStringLiteral("K-1"));
+        return d;
+    }
+    // A stored document changed as a user would: its first line (with its
+    // serial number) deleted, its second changed, a line added.
+    void Edit(TDocument &ADocument) const {
+        ADocument.Lines()[0].MarkDeleted();
+        ADocument.Lines()[1].Set(QStringLiteral("MIKTAR"), Dec("9"));
+        TDocumentRow &added = ADocument.AddLine();
+        added.Set(QStringLiteral("STOKID"), stok[0]);
+        added.Set(QStringLiteral("MIKTAR"), Dec("1"));
+        added.Set(QStringLiteral("FIYAT"), Dec("0.5"));
+    }
+
+    // AWork runs in a child process on a connection of its own; none of this
+    // process's connections is open meanwhile. AWhileRunning gets the child's
+    // ID and the pipe its reports come through. True when the child was killed
+    // by SIGKILL.
+    bool RunChild(const std::function<void(TConnection &, int AReportFd)> &AWork,
+                  const std::function<void(pid_t, int AReportFd)> &AWhileRunning = {}) {
+        conn.reset();
+        int report[2];
+        if (pipe(report) != 0)
+            return false;
+        const pid_t child = fork();
+        if (child == 0) {
+            close(report[0]);
+            auto c = db->Connect();
+            c->Session().UserID = 1;
+            AWork(*c, report[1]);
+            _exit(3); // the work ran to its end: nothing killed it
+        }
+        close(report[1]);
+        if (child > 0 && AWhileRunning)
+            AWhileRunning(child, report[0]);
+        close(report[0]);
+        int status = 0;
+        const bool ended = child > 0 && waitpid(child, &status, 0) == child;
+        conn = db->Connect();
+        conn->Session().UserID = 1;
+        return ended && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+
+    // Every row of the document tables and of the movements, and the balance,
+    // a line each.
+    std::string Snapshot() const {
+        QStringList out;
+        const std::pair<QString, const char *> tables[] = {
+            {kHeader, "ID, BELGEKODU, TOPLAMTUTAR"},
+            {kLines, "ID, BELGEID, STOKID, MIKTAR, FIYAT, TUTAR"},
+            {kSerials, "ID, DETAYID, SERINO"},
+            {QStringLiteral("TBL_STOK_HAREKET"),
+             "ID, BELGEID, DETAYID, STOKID, CIKANMIKTAR, TUTAR"},
+            {QStringLiteral("TBL_CARI_HAREKET"), "ID, BELGEID, CARIID, BORC"},
+            {QStringLiteral("TBL_CARI_MAIN"), "ID, BAKIYE"}};
+        for (const auto &[table, columns] : tables) {
+            const TDataSet rows = QueryToDataSet(
+                *conn,
+                QStringLiteral("SELECT %1 FROM %2 ORDER BY ID").arg(QLatin1String(columns), table),
+                {});
+            for (int r = 0; r < rows.RecordCount(); ++r) {
+                QStringList values;
+                for (const QString &column : rows.Columns())
+                    values << TField(rows.Value(r, column)).AsString();
+                out << table + QLatin1Char(' ') + values.join(QLatin1Char('|'));
+            }
+        }
+        return out.join(QLatin1Char('\n')).toStdString();
+    }
+
+    // Each stored document has its lines, their stock movements and one
+    // account movement, its total is its lines' sum; no row belongs to a
+    // document that is not stored; every balance is the sum of its movements.
+    void ExpectEveryDocumentWhole() const {
+        const TDataSet headers = QueryToDataSet(
+            *conn, QStringLiteral("SELECT ID, TOPLAMTUTAR FROM TBL_DENEME_FATURA_MAIN"), {});
+        TDecimal all;
+        for (int h = 0; h < headers.RecordCount(); ++h) {
+            const qint64 id = headers.Value(h, QStringLiteral("ID")).AsLargeInt();
+            SCOPED_TRACE("document " + std::to_string(id));
+            const TDataSet lines = QueryToDataSet(
+                *conn,
+                QStringLiteral("SELECT TUTAR FROM TBL_DENEME_FATURA_DETAY WHERE BELGEID = ?"),
+                {id});
+            TDecimal sum;
+            for (int l = 0; l < lines.RecordCount(); ++l)
+                sum += lines.Value(l, QStringLiteral("TUTAR")).AsDecimal();
+            EXPECT_EQ(lines.RecordCount(), 5) << "an edit deletes one line and adds one";
+            EXPECT_EQ(headers.Value(h, QStringLiteral("TOPLAMTUTAR")).AsDecimal(), sum);
+            EXPECT_EQ(int(StockMovements(id).size()), lines.RecordCount());
+            EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_CARI_HAREKET WHERE "
+                                           "BELGEID = ?"),
+                            {id}),
+                      1);
+            all += sum;
+        }
+        for (const char *orphans :
+             {"SELECT COUNT(*) AS N FROM TBL_DENEME_FATURA_DETAY WHERE BELGEID NOT IN "
+              "(SELECT ID FROM TBL_DENEME_FATURA_MAIN)",
+              "SELECT COUNT(*) AS N FROM TBL_DENEME_FATURA_SERINO WHERE DETAYID NOT IN "
+              "(SELECT ID FROM TBL_DENEME_FATURA_DETAY)",
+              "SELECT COUNT(*) AS N FROM TBL_STOK_HAREKET WHERE DETAYID NOT IN "
+              "(SELECT ID FROM TBL_DENEME_FATURA_DETAY)",
+              "SELECT COUNT(*) AS N FROM TBL_CARI_HAREKET WHERE BELGEID NOT IN "
+              "(SELECT ID FROM TBL_DENEME_FATURA_MAIN)"})
+            EXPECT_EQ(Count(QLatin1String(orphans)), 0) << orphans;
+        EXPECT_EQ(CariBakiye(), all);
+        EXPECT_TRUE(BalanceDifferences(*conn).isEmpty())
+            << BalanceDifferences(*conn).join(", ").toStdString();
+    }
+};
+
+TEST_P(PostedDocumentKilled, ASaveKilledMidwayLeavesTheDocumentWholeOrNotAtAll) {
+    const struct {
+        const char *Name;
+        bool Stored;             // a stored document edited, or a new one
+        int KillAtLine;          // killed before the write of this line (from 1)
+        bool KillBeforePostings; // or with every line written, before the postings
+    } cases[] = {
+        {"a new document, its header written", false, 1, false},
+        {"a new document on its third of five lines", false, 3, false},
+        {"a new document with every line written", false, 0, true},
+        {"a stored document edited, on its second line", true, 2, false},
+        {"a stored document edited, before its postings are replaced", true, 0, true},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString kod = QStringLiteral("K-%1").arg(++n);
+        TDocument stored = FiveLines(kod);
+        if (c.Stored)
+            ASSERT_TRUE(Save(stored)) << prompt.Scripted().LastMessage().toStdString();
+        const std::string before = Snapshot();
+        const qint64 id = stored.ID();
+        const bool killed = RunChild([&](TConnection &AConn, int) {
+            TDocument d = FiveLines(kod);
+            if (c.Stored) {
+                if (!d.Load(AConn, id))
+                    _exit(4);
+                Edit(d);
+            }
+            int written = 0;
+            gBeforeLine = [&](const TDocumentRow &) {
+                if (++written == c.KillAtLine)
+                    raise(SIGKILL);
+            };
+            if (c.KillBeforePostings)
+                gBeforePostings = [] { raise(SIGKILL); };
+            TScriptedPrompt quiet;
+            d.Save(AConn, TDocumentAccess(), quiet);
+        });
+        ASSERT_TRUE(killed) << "the save was to be killed";
+        EXPECT_EQ(Snapshot(), before);
+        ExpectEveryDocumentWhole();
+
+        // Nothing of the killed save is in the way of the same save now.
+        TDocument again = FiveLines(kod);
+        if (c.Stored) {
+            ASSERT_TRUE(again.Load(*conn, id));
+            Edit(again);
+        }
+        ASSERT_TRUE(Save(again)) << prompt.Scripted().LastMessage().toStdString();
+        ExpectEveryDocumentWhole();
+    }
+}
+
+TEST_P(PostedDocumentKilled, SavesKilledAtAnyMomentLeaveEveryDocumentWhole) {
+    // The child saves documents and saves each again changed, telling after
+    // every save; it is killed a little after a few saves, each round a
+    // different while into a save.
+    std::mt19937 random(42);
+    int reported = 0;
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int afterSaves = 1 + round % 3;
+        reported += afterSaves;
+        const int microseconds = std::uniform_int_distribution<int>(0, 4000)(random);
+        const bool killed = RunChild(
+            [&](TConnection &AConn, int AReport) {
+                TScriptedPrompt quiet;
+                for (int i = 0;; ++i) {
+                    TDocument d = FiveLines(QStringLiteral("R-%1-%2").arg(round).arg(i));
+                    bool saved = d.Save(AConn, TDocumentAccess(), quiet).Saved;
+                    if (saved) {
+                        Edit(d);
+                        saved = d.Save(AConn, TDocumentAccess(), quiet).Saved;
+                    }
+                    const char mark = saved ? 'S' : 'F';
+                    if (write(AReport, &mark, 1) != 1 || !saved)
+                        _exit(5);
+                }
+            },
+            [&](pid_t AChild, int AReport) {
+                char mark = 0;
+                for (int i = 0; i < afterSaves; ++i)
+                    if (read(AReport, &mark, 1) != 1 || mark != 'S')
+                        break;
+                usleep(useconds_t(microseconds));
+                kill(AChild, SIGKILL);
+            });
+        ASSERT_TRUE(killed);
+        ExpectEveryDocumentWhole();
+    }
+    EXPECT_GE(CountRows(*conn, kHeader), reported) << "every save told of stays";
+}
+
 // Workstations saving documents of one kind on one account at once.
 class PostedDocumentServer : public PostedDocument {};
 
@@ -414,6 +651,8 @@ TEST_P(PostedDocumentServer, EightWorkstationsSavingAtOnceKeepEveryBalance) {
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Backends, PostedDocument, ::testing::ValuesIn(TestBackends()),
+                         [](const auto &i) { return std::string(BackendName(i.param)); });
+INSTANTIATE_TEST_SUITE_P(Backends, PostedDocumentKilled, ::testing::ValuesIn(TestBackends()),
                          [](const auto &i) { return std::string(BackendName(i.param)); });
 INSTANTIATE_TEST_SUITE_P(Backends, PostedDocumentServer, ::testing::ValuesIn(ServerBackends()),
                          [](const auto &i) { return std::string(BackendName(i.param)); });

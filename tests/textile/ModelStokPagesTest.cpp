@@ -317,6 +317,33 @@ TEST_P(ModelStokPages, AGroupsPriceGoesToItsVariantsThroughThePriceLog) {
     EXPECT_EQ(CountRows(*conn, "TBL_STOK_FIYAT_LOG"), 3) << "one log row per variant changed";
     EXPECT_EQ(grid.Cells(TModelFiyatPage::ccFiyat, 1), FormatFloat("0,.####", 12.5))
         << "the page was read again";
+
+    // A stored price with more decimals than the page shows keeps them when
+    // the page is saved with its cell untouched; a changed cell sends what it
+    // shows.
+    auto exact = [this](qint64 AStok, qint64 AType) {
+        TQuery q(conn.get());
+        q.SetSQL("SELECT FIYAT FROM TBL_STOK_FIYAT WHERE STOKID = ? AND FIYATTIPID = ?");
+        q.AddValue(AStok);
+        q.AddValue(AType);
+        q.Open();
+        return q.FieldByName("FIYAT").AsDecimal().ToString();
+    };
+    CallProc(*conn, "SP_MODEL_STOK_FIYAT_INSERT_UPDATE;1",
+             {{"@MODELID", model},
+              {"@FIYATTIPID", perakende},
+              {"@FIYATLANDIRMAID", renk[0]},
+              {"@FIYAT", QVariant::fromValue(DecimalOf("1234567890.123456"))}});
+    card->tbsFiyat->Load(QString::number(model), 2);
+    EXPECT_EQ(grid.Cells(TModelFiyatPage::ccFiyat, 1), "1.234.567.890,1235");
+    const int logs = CountRows(*conn, "TBL_STOK_FIYAT_LOG");
+    grid.SetCells(TModelFiyatPage::ccFiyat, 3, "98.765.432.109,877");
+    prompt.Scripted().AnswerQuestion(true);
+    ASSERT_TRUE(card->btnSaveClick()) << LastMessage().toStdString();
+    EXPECT_EQ(exact(stocks[0], perakende), "1234567890.123456");
+    EXPECT_EQ(exact(stocks[1], perakende), "1234567890.123456");
+    EXPECT_EQ(exact(stocks[2], perakende), "98765432109.877");
+    EXPECT_EQ(CountRows(*conn, "TBL_STOK_FIYAT_LOG"), logs + 1) << "only the typed price changed";
 }
 
 class ModelHareket : public ModelStokPages {
