@@ -3,12 +3,14 @@
 // PostgreSQL. Each search kind (exact barcode, code prefix, name fragment
 // "*ELMA*") runs through the list itself, as the user's Enter in its search
 // edit runs it (parameters, the browse procedure, the grid filled), against a
-// bare prepared query on the same indexes that only reads the matching rows.
-// The name fragment is also read by a bare query through the search index
-// (the condition the browse uses) and by the browse procedure alone, against
-// the bare LIKE that reads the whole table. Prints each time and the ratio.
-// Goals: barcode and code prefix under 20 ms each, the name fragment under
-// 300 ms through the list and under 10 ms through the index.
+// bare prepared query on the same indexes that only reads the matching rows;
+// the list reads every page of the result for it. The name fragment's first
+// page, which the user waits for, is measured against the bare query of the
+// same rows in the list's order. The name fragment is also read by a bare query through the search
+// index (the condition the browse uses) and by the browse procedure alone, against the bare LIKE
+// that reads the whole table. Prints each time and the ratio. Goals: barcode and code prefix under
+// 20 ms each, the name fragment under 300 ms through the list, under 10 ms through the index and
+// for the first page.
 #include "app/common/DatabaseObjects.h"
 #include "bench/BenchRatio.h"
 #include "core/db/Connection.h"
@@ -29,7 +31,12 @@
 #include <memory>
 
 namespace {
-constexpr int kStocks = 200000;
+// TALVO_BENCH_STOCKS sets another count for a scale run (600000: the searches
+// over three times the stocks); the searched stock, codes and names are
+// there at any count from 200,000 on.
+const int kStocks = qEnvironmentVariableIntValue("TALVO_BENCH_STOCKS") >= 200000
+                        ? qEnvironmentVariableIntValue("TALVO_BENCH_STOCKS")
+                        : 200000;
 constexpr int kBarcodesPerStock = 2;
 
 QString gConnectionString;
@@ -47,16 +54,18 @@ void Fill(TConnection &c) {
     if (c.Provider() == TProvider::PostgreSQL) {
         // The same rows, written by the server itself: one round trip per row
         // would take minutes.
-        c.ExecScript(QStringLiteral(
-            "INSERT INTO TBL_STOK_MAIN (ID, STOKKODU, STOKADI, FIYAT, CALISMASEKLI, TARTILI, "
-            "CREATEDATE, CREATEUSERID) SELECT i, 'STK' || lpad(i::text, 7, '0'), "
-            "CASE WHEN i % 100 = 7 THEN 'KIRMIZI ELMA ' || i ELSE 'ÜRÜN ' || i || ' PAKET' END, "
-            "(i % 997) / 4.0, 'T', 'H', now(), 1 FROM generate_series(1, 200000) AS i;"
-            "INSERT INTO TBL_STOK_BARKOD (STOKID, BARKOD, BARKODMIKTAR, CREATEDATE, "
-            "CREATEUSERID) SELECT i, '86' || lpad((i::bigint * 2 + b)::text, 11, '0'), 1, now(), 1 "
-            "FROM generate_series(1, 200000) AS i, generate_series(0, 1) AS b;"
-            "SELECT setval(pg_get_serial_sequence('tbl_stok_main', 'id'), 200000);"
-            "ANALYZE"));
+        c.ExecScript(
+            QStringLiteral(
+                "INSERT INTO TBL_STOK_MAIN (ID, STOKKODU, STOKADI, FIYAT, CALISMASEKLI, TARTILI, "
+                "CREATEDATE, CREATEUSERID) SELECT i, 'STK' || lpad(i::text, 7, '0'), "
+                "CASE WHEN i % 100 = 7 THEN 'KIRMIZI ELMA ' || i ELSE 'ÜRÜN ' || i || ' PAKET' "
+                "END, (i % 997) / 4.0, 'T', 'H', now(), 1 FROM generate_series(1, %1) AS i;"
+                "INSERT INTO TBL_STOK_BARKOD (STOKID, BARKOD, BARKODMIKTAR, CREATEDATE, "
+                "CREATEUSERID) SELECT i, '86' || lpad((i::bigint * 2 + b)::text, 11, '0'), 1, "
+                "now(), 1 FROM generate_series(1, %1) AS i, generate_series(0, 1) AS b;"
+                "SELECT setval(pg_get_serial_sequence('tbl_stok_main', 'id'), %1);"
+                "ANALYZE")
+                .arg(kStocks));
         return;
     }
     c.BeginTrans();
@@ -93,17 +102,22 @@ const char *const kBarcode = "8600000246913"; // stock 123456, its second barcod
 const char *const kPrefix = "STK00012";       // 100 stocks, 200 rows
 const char *const kFragment = "*ELMA*";       // 2,000 stocks, 4,000 rows
 
-int gRows[3] = {};
+int gRows[4] = {};
 
-void ListSearch(benchmark::State &state, const char *field, const char *text, int slot) {
+void ListSearch(benchmark::State &state, const char *field, const char *text, int slot,
+                bool AWhole = true) {
     QLineEdit *edit = gList->SearchEdit(QLatin1String(field));
     if (!edit)
         std::abort();
     for (QLineEdit *e : gList->SearchEdits())
         e->clear();
     edit->setText(QLatin1String(text));
+    // Every page of the result, so that the list reads the rows the bare
+    // query reads.
     for (auto _ : state) {
         gList->edtDefaultKeyDown(edit, Qt::Key_Return);
+        if (AWhole)
+            gList->FetchAll();
         benchmark::DoNotOptimize(gList->grdList->RowCount());
     }
     gRows[slot] = gList->grdList->RowCount();
@@ -138,6 +152,15 @@ void BM_ListFragment(benchmark::State &s) {
 }
 void BM_BareFragment(benchmark::State &s) {
     BareQuery(s, kBareSelect + "WHERE S.STOKADI LIKE ?", {QStringLiteral("%ELMA%")}, 2);
+}
+// What the user waits for: the first page of the search, against a bare
+// query reading the same rows in the list's order.
+void BM_ListFragmentPage(benchmark::State &s) {
+    ListSearch(s, "STOKADI", kFragment, 3, false);
+}
+void BM_BareFragmentPage(benchmark::State &s) {
+    BareQuery(s, kBareSelect + "WHERE S.STOKADI LIKE ? ORDER BY S.ID, SB.ID LIMIT ?",
+              {QStringLiteral("%ELMA%"), gRows[3]}, 3);
 }
 // The condition the browse builds for "*ELMA*", on the trigram index, run
 // through the connection as the browse runs it.
@@ -197,6 +220,7 @@ bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
     } pairs[] = {{"exact barcode", "ListBarcode", "BareBarcode", 20},
                  {"code prefix", "ListPrefix", "BarePrefix", 20},
                  {"name fragment", "ListFragment", "BareFragment", 300},
+                 {"fragment, page", "ListFragmentPage", "BareFragmentPage", 10},
                  {"fragment, index", "IndexFragment", "BareFragment", 10},
                  {"fragment, browse", "BrowseFragment", "BareFragment", 0}};
     benchmark::ClearRegisteredBenchmarks();
@@ -210,6 +234,11 @@ bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(30);
     benchmark::RegisterBenchmark("BareFragment", BM_BareFragment)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ListFragmentPage", BM_ListFragmentPage)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(30);
+    benchmark::RegisterBenchmark("BareFragmentPage", BM_BareFragmentPage)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("IndexFragment", BM_IndexFragment)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(30);

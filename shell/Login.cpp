@@ -37,10 +37,14 @@ namespace {
 const QString kDb = QStringLiteral("DB");
 constexpr int kDbListSize = 100;
 
-// A hash of a password nobody knows: an unknown code is verified against it,
-// so it costs as long as a known code with a wrong password.
+// A hash of a password nobody knows (random bytes, thrown away once hashed),
+// with the parameters of every stored hash: an unknown code is verified
+// against it, so it costs as long as a known code with a wrong password. Made
+// beforehand, not on the first unknown code, which would then cost two hashes.
 const QString &UnknownUserHash() {
-    static const QString hash = HashPassword(NewSessionToken());
+    static const QString hash =
+        QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$QXODrwyeN/YRG7SMbzFRKg$"
+                       "OCh9jyEXg8pXs4ZdXOO6E4NqqhMw6jHRpbw2V9MPj4k");
     return hash;
 }
 

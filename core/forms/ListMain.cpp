@@ -191,9 +191,15 @@ void TfrmlstMain::BuildForm() {
     popSubGrid = new QMenu(this);
     popSubGrid->setObjectName(QStringLiteral("popSubGrid"));
     auto header = [this] { return TurkishToAscii(windowTitle()).toUpper(); };
-    popGrid->addAction(QStringLiteral("Listeyi Yazdır"), this,
-                       [this, header] { grdList->PrintPreview(header()); });
-    popGrid->addAction(QStringLiteral("Excel Export"), this, [this] { ExportGrid(grdList); });
+    // Printing and the export take every row of the search, not the pages read.
+    popGrid->addAction(QStringLiteral("Listeyi Yazdır"), this, [this, header] {
+        if (FetchAllOrSay())
+            grdList->PrintPreview(header());
+    });
+    popGrid->addAction(QStringLiteral("Excel Export"), this, [this] {
+        if (FetchAllOrSay())
+            ExportGrid(grdList);
+    });
     popGrid->addAction(QStringLiteral("Sütun Göster / Gizle"), this,
                        &TfrmlstMain::ShowColumnChooser);
     popSubGrid->addAction(QStringLiteral("Listeyi Yazdır"), this,
@@ -437,16 +443,97 @@ void TfrmlstMain::spListBeforeOpen(TStoredProc &DataSet) {
     IsFirstRun = false;
 }
 
+void TfrmlstMain::SetPaging(int APageSize, std::vector<std::pair<QString, QString>> AKeys) {
+    fPageSize = APageSize;
+    fPageKeys = std::move(AKeys);
+    grdList->Model()->SetMoreRows([this] { return fMorePages; },
+                                  [this] {
+                                      try {
+                                          FetchMore();
+                                      } catch (const std::exception &e) {
+                                          fMorePages = false;
+                                          Prompt().ErrorBox(ErrorText(e));
+                                      }
+                                  });
+}
+
 void TfrmlstMain::OpenList() {
     spList->Close();
+    fMorePages = false;
+    fPageParams.clear();
     spListBeforeOpen(*spList);
-    spList->Open();
+    TParameter *limit =
+        fPageSize > 0 ? spList->Parameters.FindParam(QStringLiteral("@RECORDCOUNT")) : nullptr;
+    const bool paged = limit && !(limit->Assigned && limit->AsField().AsInteger() > 0);
+    if (paged) {
+        limit->SetValue(fPageSize);
+        for (const auto &key : fPageKeys)
+            spList->Parameters.ParamByName(key.second).Clear();
+        fPageParams = spList->Parameters.Items();
+    }
+    // The parameters stay as the list set them, so that opening again
+    // without a search reads the first page again.
+    auto restore = [&] {
+        if (paged)
+            limit->Clear();
+    };
+    try {
+        spList->Open();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    fMorePages = paged && spList->Data().RecordCount() >= fPageSize;
     grdList->SetData(spList->Data());
     if (csSubList().IsEmpty())
         BuildSelectionColumns();
     if (grdList->RowCount() > 0)
         grdList->FocusRow(0, !grdList->MultiSelect());
     UpdateCount();
+}
+
+void TfrmlstMain::FetchMore() {
+    const TDataSet &held = grdList->Model()->Data();
+    if (!fMorePages || held.IsEmpty())
+        return;
+    fMorePages = false;
+    TStoredProc page(spList->Connection());
+    page.SetProcedureName(spList->ProcedureName());
+    page.Parameters.Refresh();
+    for (const TParameter &p : fPageParams)
+        if (p.Assigned)
+            page.ParamByName(p.Def.Name).SetValue(p.Value);
+    const int last = held.RecordCount() - 1;
+    for (const auto &[field, param] : fPageKeys) {
+        const TField value = held.Value(last, field);
+        page.ParamByName(param) = value.IsNull() ? QVariant(0) : value.Value();
+    }
+    page.Open();
+    const int read = page.Data().RecordCount();
+    grdList->Model()->AppendRows(page.Data());
+    fMorePages = read >= fPageSize;
+    UpdateCount();
+}
+
+void TfrmlstMain::FetchAll() {
+    if (!fMorePages)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TScopeExit cursor([] { QApplication::restoreOverrideCursor(); });
+    while (fMorePages)
+        FetchMore();
+}
+
+bool TfrmlstMain::FetchAllOrSay() {
+    try {
+        FetchAll();
+        return true;
+    } catch (const std::exception &e) {
+        fMorePages = false;
+        Prompt().ErrorBox(ErrorText(e));
+        return false;
+    }
 }
 
 QString TfrmlstMain::StatusText(int panel) const {

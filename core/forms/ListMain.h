@@ -1,4 +1,5 @@
 #pragma once
+#include "core/db/Procedures.h"
 #include "core/widgets/ListGrid.h"
 
 #include <QColor>
@@ -6,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -87,6 +89,21 @@ public:
     // The declared columns of the list (the selection takes the same).
     void AddColumn(TListColumn column);
 
+    // Paging, for a list whose procedure gives its rows in the order of a key,
+    // takes at most "@RECORDCOUNT" of them and goes on after the key its
+    // parameters are given: a search reads the first APageSize rows, the
+    // grid the next page when it is scrolled to its last row. AKeys pairs each
+    // key field of the rows with the parameter that takes its value from the
+    // last row held (NULL as 0). A limit that spListBeforeOpen sets itself
+    // (the first run's) is kept and reads no further pages.
+    void SetPaging(int APageSize, std::vector<std::pair<QString, QString>> AKeys);
+    // Whether rows of the last search are not read yet.
+    bool CanFetchMore() const { return fMorePages; }
+    // The next page after the rows held; nothing when there is none.
+    void FetchMore();
+    // Every page left, for what needs the whole result (printing, the export).
+    void FetchAll();
+
     // The search edit of a field, nullptr when there is none.
     QLineEdit *SearchEdit(const QString &fieldName) const;
     // The search edits left to right.
@@ -159,6 +176,8 @@ private:
     bool RowIsChosen(int row) const;
     bool IsSearchEdit(QObject *object) const;
     void UpdateCount();
+    // FetchAll, a failure told to the user: false when not every row is read.
+    bool FetchAllOrSay();
     void ShowSelection(bool show);
     void ShowColumnChooser();
     void ApplyColumnChooser();
@@ -169,6 +188,11 @@ private:
     QString CriterionSection() const;
 
     std::vector<TListColumn> fDeclared;
+    int fPageSize = 0;
+    std::vector<std::pair<QString, QString>> fPageKeys;
+    // The parameters of the last search, to read its further pages with.
+    std::vector<TParameter> fPageParams;
+    bool fMorePages = false;
     QLabel *fPanels[6] = {};
     QSet<QString> fChosenKeys; // IndexFieldName values in the selection
     bool fCreated = false;

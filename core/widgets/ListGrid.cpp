@@ -153,6 +153,40 @@ void TListGridModel::AppendRow(std::vector<QVariant> values) {
     endInsertRows();
 }
 
+void TListGridModel::AppendRows(const TDataSet &page) {
+    if (page.IsEmpty())
+        return;
+    std::vector<int> from;
+    for (const QString &field : fData.Columns())
+        from.push_back(page.ColumnIndex(field));
+    const int first = fData.RecordCount();
+    beginInsertRows(QModelIndex(), first, first + page.RecordCount() - 1);
+    const int pos = fData.RecNo();
+    for (int r = 0; r < page.RecordCount(); ++r) {
+        const std::vector<QVariant> &in = page.Row(r);
+        std::vector<QVariant> &out = fData.AppendRow();
+        for (size_t c = 0; c < from.size(); ++c)
+            if (from[c] >= 0)
+                out[c] = in[size_t(from[c])];
+    }
+    fData.SetRecNo(pos);
+    endInsertRows();
+}
+
+void TListGridModel::SetMoreRows(TMoreRows more, TFetchRows fetch) {
+    fMore = std::move(more);
+    fFetch = std::move(fetch);
+}
+
+bool TListGridModel::canFetchMore(const QModelIndex &parent) const {
+    return !parent.isValid() && fMore && fFetch && fMore();
+}
+
+void TListGridModel::fetchMore(const QModelIndex &parent) {
+    if (canFetchMore(parent))
+        fFetch();
+}
+
 void TListGridModel::RemoveRow(int row) {
     if (row < 0 || row >= fData.RecordCount())
         return;

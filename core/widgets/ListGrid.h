@@ -57,6 +57,9 @@ public:
     void ClearRows();                             // keeps the fields
     void SetFields(const QStringList &fields);    // drops the rows
     void AppendRow(std::vector<QVariant> values); // in the order of Data().Columns()
+    // The rows of a further page of the same result, after those held (its
+    // fields taken by name).
+    void AppendRows(const TDataSet &page);
     void RemoveRow(int row);
     int RowCount() const { return fData.RecordCount(); }
     QVariant Value(int row, const QString &fieldName) const; // invalid when missing
@@ -94,6 +97,15 @@ public:
     // The drag format of rows of a list grid (their row numbers).
     static QString RowsMimeType();
 
+    // Rows that are not read yet: whether there are more, and the reading of
+    // the next of them, which the grid asks for when it is scrolled to its
+    // last row. Without a source every row is held.
+    using TMoreRows = std::function<bool()>;
+    using TFetchRows = std::function<void()>;
+    void SetMoreRows(TMoreRows more, TFetchRows fetch);
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
 private:
     const QString &FieldOf(int column) const;
     std::vector<TListColumn> fColumns;
@@ -101,6 +113,8 @@ private:
     TDataSet fData;
     TRowPredicate fChosen;
     TCellColorHook fColorHook;
+    TMoreRows fMore;
+    TFetchRows fFetch;
 };
 
 // The read-only list grid of lists, reports and pop-ups: whole-row selection,

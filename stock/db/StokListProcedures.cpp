@@ -199,6 +199,17 @@ void BrowseBody(TProcContext &ctx) {
                                  "AND MD.MODELID = ?)"),
                   {ctx.Int64(QStringLiteral("@MODELID"))});
     const bool useSlots = AddSlotFilters(ctx, where, true) || group.NeedsSlots;
+    // The next page: the rows after the last one read, in the list's order
+    // (a stock without barcodes has one row, its barcode ID taken as 0). The
+    // range on the stock's ID lets the database start at that stock.
+    if (!ctx.IsNull(QStringLiteral("@SONSTOKID"))) {
+        const qint64 stokId = ctx.Int64(QStringLiteral("@SONSTOKID"));
+        where.Add(QStringLiteral("S.ID >= ? AND (S.ID > ? OR COALESCE(SB.ID, 0) > ?)"),
+                  {stokId, stokId,
+                   ctx.IsNull(QStringLiteral("@SONBARKODID"))
+                       ? qint64(0)
+                       : ctx.Int64(QStringLiteral("@SONBARKODID"))});
+    }
 
     QString sql = QStringLiteral("SELECT S.ID, S.STOKADI, S.STOKKODU, SB.BARKOD, ") + group.Column +
                   QStringLiteral(", ") + fiyat + QStringLiteral(", ") + bakiye +
@@ -225,7 +236,7 @@ void BrowseBody(TProcContext &ctx) {
                   QStringLiteral(", S.CALISMASEKLI, S.ISHALKUNYE, S.DEPTNO, ") +
                   ColumnOf(QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("PK"),
                            QStringLiteral("KDV"), QStringLiteral("KDV"), QStringLiteral("FLOAT")) +
-                  QStringLiteral(", S.TARTILI FROM TBL_STOK_MAIN S "
+                  QStringLiteral(", S.TARTILI, SB.ID AS BARKODID FROM TBL_STOK_MAIN S "
                                  "LEFT JOIN TBL_STOK_BARKOD SB ON SB.STOKID = S.ID");
     if (useSlots)
         sql += kSlotJoin;
@@ -264,6 +275,9 @@ void F11BrowseBody(TProcContext &ctx) {
     AddSearch(ctx, where, false);
     AddIdFilter(ctx, where, QStringLiteral("@URETICIID"), QStringLiteral("S.URETICIID"), false);
     const bool useSlots = AddSlotFilters(ctx, where, false) || group.NeedsSlots;
+    // The next page: the stocks after the last one read.
+    if (!ctx.IsNull(QStringLiteral("@SONSTOKID")))
+        where.Add(QStringLiteral("S.ID > ?"), {ctx.Int64(QStringLiteral("@SONSTOKID"))});
     QString sql =
         QStringLiteral("SELECT S.STOKADI, S.STOKKODU, S.ID, S.PLUNO, ") +
         ColumnOf(QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("TK"), QStringLiteral("KDV"),
@@ -343,9 +357,12 @@ std::vector<TProcParamDef> SearchParams(bool withBarcode) {
     std::vector<TProcParamDef> params{
         P("@ID", TParamType::Integer),          P("@RECORDCOUNT", TParamType::Integer),
         P("@STOKADI", TParamType::String),      P("@STOKKODU", TParamType::String),
-        P("@GRUPTIPI", TParamType::Integer, 0), P("@URETICIID", TParamType::Integer)};
-    if (withBarcode)
+        P("@GRUPTIPI", TParamType::Integer, 0), P("@URETICIID", TParamType::Integer),
+        P("@SONSTOKID", TParamType::Integer)};
+    if (withBarcode) {
         params.push_back(P("@BARKOD", TParamType::String));
+        params.push_back(P("@SONBARKODID", TParamType::Integer));
+    }
     for (int i = 1; i <= 10; ++i)
         params.push_back(P(SlotParam(i, false), TParamType::Integer));
     return params;

@@ -33,6 +33,9 @@
 #include <QTimer>
 
 namespace {
+// The rows a stock list reads at a time: a few screens of the grid.
+constexpr int kStokListPage = 300;
+
 const QString kNoLabelType = QStringLiteral("Etiket Tipi Belirtilmemiş.!");
 
 // The list a filter edit opens, by form name: the manufacturer and shelf
@@ -342,6 +345,10 @@ TfrmlstStok::TfrmlstStok(bool AMultiSelect, const QString &AIndexFieldName,
     AddColumn(TListColumn{QStringLiteral("BEDEN"), QStringLiteral("Beden"), 0, false, 1});
     AddColumn(TListColumn{QStringLiteral("KAVALA"), QStringLiteral("Boyut"), 0, false, 1});
     AddHidden(*this, {"CALISMASEKLI", "ISHALKUNYE", "DEPTNO", "KDV", "TARTILI"});
+    // A search over every stock shows its first rows at once and reads the
+    // rest as the user scrolls down.
+    SetPaging(kStokListPage, {{QStringLiteral("ID"), QStringLiteral("@SONSTOKID")},
+                              {QStringLiteral("BARKODID"), QStringLiteral("@SONBARKODID")}});
 
     AddOzelKodFilters(pnlOzelKod, 1, false);
     AddFilter(pnlOzelKod, 21, QStringLiteral("Üretici Adı"), QStringLiteral("@URETICIID"),
@@ -467,10 +474,16 @@ void TfrmlstStok::HizliStokDuzenle() {
     // Back to the same stock and barcode; the same row number when it is gone.
     const TDataSet &rows = grdList->Model()->Data();
     int found = -1;
-    for (int r = 0; r < rows.RecordCount() && found < 0; ++r)
+    for (int r = 0; found < 0; ++r) {
+        // The row may lie on a page not read yet.
+        if (r == rows.RecordCount() && CanFetchMore())
+            FetchMore();
+        if (r >= rows.RecordCount())
+            break;
         if (rows.Value(r, QStringLiteral("ID")).AsLargeInt() == id &&
             rows.Value(r, QStringLiteral("BARKOD")).AsString() == barkod)
             found = r;
+    }
     if (found < 0 && row < rows.RecordCount())
         found = row;
     if (found >= 0)
@@ -755,6 +768,7 @@ TfrmlstStokF11::TfrmlstStokF11(QWidget *parent, TConnection *AConn)
     AddFilter(pnlOzelKod, 12, QStringLiteral("Satıcı Adı"), QString(), QStringLiteral("frmlstCari"),
               QStringLiteral("CARIADI"), false);
     FinishPanel(pnlOzelKod);
+    SetPaging(kStokListPage, {{QStringLiteral("ID"), QStringLiteral("@SONSTOKID")}});
 }
 
 void TfrmlstStokF11::spListBeforeOpen(TStoredProc &DataSet) {
