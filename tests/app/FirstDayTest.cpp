@@ -3,6 +3,10 @@
 // with no code table filled in by hand first.
 #include "accounts/CariTanim.h"
 #include "app/common/DatabaseObjects.h"
+#include "app/common/Forms.h"
+#include "core/catalogue/ActionCatalogue.h"
+#include "core/catalogue/FormRegistry.h"
+#include "core/catalogue/KemviraAction.h"
 #include "core/db/Connection.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Query.h"
@@ -262,6 +266,41 @@ TEST_P(FirstDay, AnUpgradeAddsNoDefaultRows) {
     for (size_t k = 0; k < std::size(tables); ++k)
         EXPECT_EQ(Count(tables[k]), before[k]) << tables[k];
     EXPECT_EQ(Value("SELECT GRUPADI FROM TBL_CARI_GRUP"), "PERAKENDE MÜŞTERİ");
+}
+
+// The menu offers every form the program has to a user with the right: the
+// actions that open a form of their own once it is registered, and the special
+// ones (the imports, the bulk labels) once their folder gave them a handler,
+// although the folders install their hooks before the login makes the actions.
+TEST_P(FirstDay, EveryFormThereIsCanBeOpenedFromTheMenu) {
+    RegisterAllForms();
+    QObject owner;
+    const QList<TKemviraAction *> actions = CreateActionList(&owner, conn.get());
+    ActionList().Assign(actions);
+    RegisterFormsInCatalogue(*conn, actions, conn->Session().UserID, true, nullptr);
+    QStringList offered, withheld;
+    for (const TKemviraAction *a : actions)
+        (a->isEnabled() ? offered : withheld) << a->objectName();
+    for (const char *name : {"actUrunImport", "actCariImport", "actTopluEtiketBasimi",
+                             "actDovizKurTanim", "actBankaPosTanim", "actStokTanim"})
+        EXPECT_TRUE(offered.contains(name)) << name;
+    for (const TActionDef &def : ActionDefs()) {
+        const bool hasForm = def.Opening != TOpening::Special &&
+                             def.Opening != TOpening::NoHandler &&
+                             FormRegistry().HasFactory(def.OpenedFormName());
+        if (hasForm)
+            EXPECT_TRUE(offered.contains(def.ActionName())) << def.Name;
+    }
+    // Forms that are not part of the program yet stay out of the menu.
+    EXPECT_TRUE(withheld.contains("actFaturaKayitTaksitSatis"));
+
+    // The right decides: a user without it is not offered the import.
+    const qint64 form = ID("TBL_FORMS", "FORMADI", ActionList().FindByName("actUrunImport")->FormName());
+    conn->Exec("UPDATE TBL_USER_PERMISSION SET ISBROWSE = ? WHERE FORMID = ?", {false, form}).finish();
+    TKemviraAction *urun = ActionList().FindByName("actUrunImport");
+    urun->Check();
+    EXPECT_FALSE(urun->isEnabled());
+    ActionList().Assign({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FirstDay, ::testing::ValuesIn(TestBackends()),
