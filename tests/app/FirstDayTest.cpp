@@ -11,6 +11,7 @@
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/Tanim.h"
 #include "core/hooks/Hooks.h"
 #include "core/outside/LabelPrinting.h"
 #include "core/print/PrintService.h"
@@ -30,13 +31,19 @@
 #include "tests/support/TempHome.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 // The sheets the program sent to the printer.
@@ -69,7 +76,8 @@ protected:
         conn = std::make_unique<TConnection>();
         conn->ConnectionString = cs;
         ASSERT_TRUE(conn->Open());
-        const qint64 admin = Value("SELECT ID FROM TBL_USER_MAIN WHERE USERCODE = 'ADMIN'").toLongLong();
+        const qint64 admin =
+            Value("SELECT ID FROM TBL_USER_MAIN WHERE USERCODE = 'ADMIN'").toLongLong();
         ASSERT_GT(admin, 0);
         conn->Session().UserID = int(admin);
         CurrentUser = std::make_unique<TUser>(int(admin), "ADMIN", "", "Yönetici", true);
@@ -159,7 +167,8 @@ TEST_P(FirstDay, TheFirstCustomerStockCashBoxAndBankSaveThroughTheirCardsAlone) 
         ASSERT_TRUE(barkod);
         card->btnNewClick();
         barkod->edtBarkod->setText("8690000000019");
-        barkod->edtBarkodTipID->setText(QString::number(ID("TBL_STOK_BARKOD_TIP", "TIPADI", "EAN13")));
+        barkod->edtBarkodTipID->setText(
+            QString::number(ID("TBL_STOK_BARKOD_TIP", "TIPADI", "EAN13")));
         barkod->edtBarkodTipi->setText("EAN13");
         EXPECT_EQ(barkod->edtBarkodBirim->text(), "ADET"); // the stock's own unit
         ASSERT_TRUE(card->btnSaveClick()) << Failure();
@@ -220,10 +229,10 @@ TEST_P(FirstDay, TheFirstCustomerStockCashBoxAndBankSaveThroughTheirCardsAlone) 
     for (const char *etiket : {"ETİKET", "RAF ETİKET"}) {
         output.Printed.clear();
         QString error;
-        PrintBarcodeLabels("8690000000019", int(ID("TBL_STOK_BARKOD_TIP", "TIPADI", "EAN13")),
-                           int(ID("TBL_STOK_BARKOD_ETIKET", "ETIKETADI", QString::fromUtf8(etiket))),
-                           TDecimal(1), *TDecimal::Parse("12.5"), TDecimal(0), -1, {}, error,
-                           conn.get());
+        PrintBarcodeLabels(
+            "8690000000019", int(ID("TBL_STOK_BARKOD_TIP", "TIPADI", "EAN13")),
+            int(ID("TBL_STOK_BARKOD_ETIKET", "ETIKETADI", QString::fromUtf8(etiket))), TDecimal(1),
+            *TDecimal::Parse("12.5"), TDecimal(0), -1, {}, error, conn.get());
         EXPECT_TRUE(error.isEmpty()) << error.toStdString();
         ASSERT_EQ(output.Printed.size(), 1u) << etiket;
         QStringList texts;
@@ -239,12 +248,11 @@ TEST_P(FirstDay, TheFirstCustomerStockCashBoxAndBankSaveThroughTheirCardsAlone) 
 // through either routine, adds none and keeps what the user changed.
 TEST_P(FirstDay, AnUpgradeAddsNoDefaultRows) {
     conn->Exec("UPDATE TBL_CARI_GRUP SET GRUPADI = 'PERAKENDE MÜŞTERİ'").finish();
-    const char *tables[] = {"TBL_KDV_MAIN",         "TBL_BIRIM",         "TBL_FIYAT_TIP",
-                            "TBL_CARI_TIP",         "TBL_CARI_GRUP",     "TBL_BOLGE",
-                            "TBL_STOK_GRUP",        "TBL_KDV_DEPARTMAN", "TBL_DOVIZ_MAIN",
-                            "TBL_SUBE_MAIN",        "TBL_DEPO_MAIN",     "TBL_KASA_TIP",
-                            "TBL_KASA_MAIN",        "TBL_BANKA_HESAP_TIP",
-                            "TBL_STOK_BARKOD_ETIKET", "TBL_STOK_BARKOD_DOSYA"};
+    const char *tables[] = {
+        "TBL_KDV_MAIN",   "TBL_BIRIM",           "TBL_FIYAT_TIP",          "TBL_CARI_TIP",
+        "TBL_CARI_GRUP",  "TBL_BOLGE",           "TBL_STOK_GRUP",          "TBL_KDV_DEPARTMAN",
+        "TBL_DOVIZ_MAIN", "TBL_SUBE_MAIN",       "TBL_DEPO_MAIN",          "TBL_KASA_TIP",
+        "TBL_KASA_MAIN",  "TBL_BANKA_HESAP_TIP", "TBL_STOK_BARKOD_ETIKET", "TBL_STOK_BARKOD_DOSYA"};
     std::vector<int> before;
     for (const char *t : tables) {
         before.push_back(Count(t));
@@ -295,12 +303,100 @@ TEST_P(FirstDay, EveryFormThereIsCanBeOpenedFromTheMenu) {
     EXPECT_TRUE(withheld.contains("actFaturaKayitTaksitSatis"));
 
     // The right decides: a user without it is not offered the import.
-    const qint64 form = ID("TBL_FORMS", "FORMADI", ActionList().FindByName("actUrunImport")->FormName());
-    conn->Exec("UPDATE TBL_USER_PERMISSION SET ISBROWSE = ? WHERE FORMID = ?", {false, form}).finish();
+    const qint64 form =
+        ID("TBL_FORMS", "FORMADI", ActionList().FindByName("actUrunImport")->FormName());
+    conn->Exec("UPDATE TBL_USER_PERMISSION SET ISBROWSE = ? WHERE FORMID = ?", {false, form})
+        .finish();
     TKemviraAction *urun = ActionList().FindByName("actUrunImport");
     urun->Check();
     EXPECT_FALSE(urun->isEnabled());
     ActionList().Assign({});
+}
+
+// A card with changes the user has not saved asks before its tab closes or
+// Esc closes it; "Hayır" keeps it open with the changes.
+TEST_P(FirstDay, ACardWithUnsavedChangesAsksBeforeItCloses) {
+    auto type = [](QWidget *AEdit, const QString &AText) {
+        AEdit->setFocus();
+        for (const QChar c : AText) {
+            QKeyEvent press(QEvent::KeyPress, int(c.toUpper().unicode()), Qt::NoModifier,
+                            QString(c));
+            QApplication::sendEvent(AEdit, &press);
+        }
+    };
+    enum class TClose { Esc, Tab };
+    struct TCase {
+        const char *Name;
+        std::function<void(TfrmTanim &)> Act;
+        TClose Close;
+        std::optional<bool> Answer; // the question asked, with this answer; none: not asked
+    };
+    const qint64 grup = ID("TBL_STOK_GRUP", "GRUPNO", "001");
+    const std::vector<TCase> cases{
+        {"untouched, Esc", [](TfrmTanim &) {}, TClose::Esc, std::nullopt},
+        {"typed a name, Esc, Hayır",
+         [&](TfrmTanim &f) { type(static_cast<TfrmStokTanim &>(f).edtStokAdi, "Deterjan"); },
+         TClose::Esc, false},
+        {"typed a name, tab closed, Evet",
+         [&](TfrmTanim &f) { type(static_cast<TfrmStokTanim &>(f).edtStokAdi, "Sabun"); },
+         TClose::Tab, true},
+        {"a group picked from its list, tab closed, Hayır",
+         [&](TfrmTanim &f) {
+             AnswerList(grup);
+             emit static_cast<TfrmStokTanim &>(f).edtGrupAdi->LookupRequested();
+         },
+         TClose::Tab, false},
+        {"a weighed item chosen, Esc, Hayır",
+         [](TfrmTanim &f) {
+             auto &card = static_cast<TfrmStokTanim &>(f);
+             card.cbxTartili->setCurrentIndex(1);
+             emit card.cbxTartili->activated(1);
+         },
+         TClose::Esc, false},
+        {"typed and saved, Esc",
+         [&](TfrmTanim &f) {
+             auto &card = static_cast<TfrmCariTanim &>(f);
+             card.btnNewClick();
+             type(card.edtCariKodu, "M002");
+             type(card.edtCariAdi, "Mehmet");
+             ASSERT_TRUE(card.btnSaveClick()) << Failure();
+         },
+         TClose::Esc, std::nullopt},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QMdiArea area;
+        const bool account = QString::fromLatin1(c.Name).contains("saved");
+        QPointer<TfrmTanim> card =
+            account ? static_cast<TfrmTanim *>(new TfrmCariTanim(nullptr, conn.get()))
+                    : new TfrmStokTanim(nullptr, conn.get());
+        QPointer<QMdiSubWindow> tab = area.addSubWindow(card);
+        tab->setAttribute(Qt::WA_DeleteOnClose);
+        tab->show();
+        c.Act(*card);
+        if (c.Answer)
+            prompt.Scripted().AnswerQuestion(*c.Answer);
+        const size_t asked = prompt.Scripted().CallsOf(TPromptCall::TKind::Question).size();
+        if (c.Close == TClose::Esc) {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            card->FormKeyDown(&esc);
+        } else {
+            tab->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const auto questions = prompt.Scripted().CallsOf(TPromptCall::TKind::Question);
+        ASSERT_EQ(questions.size(), asked + (c.Answer ? 1 : 0));
+        if (c.Answer)
+            EXPECT_EQ(questions.back().text, "Yapmış Olduğunuz Değişiklikler İptal "
+                                             "Edilecek\r\nDevam Etmek İstiyor musunuz?");
+        const bool staysOpen = c.Answer && !*c.Answer;
+        EXPECT_EQ(!tab.isNull(), staysOpen);
+        EXPECT_EQ(!card.isNull(), staysOpen);
+        if (staysOpen) {
+            EXPECT_FALSE(tab->isHidden());
+            delete tab.data(); // a test's own end: no question
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FirstDay, ::testing::ValuesIn(TestBackends()),
