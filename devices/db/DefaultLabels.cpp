@@ -93,13 +93,13 @@ void WriteDefaultLabels(TConnection &AConn) {
     const QString folder = ProgramFolder() + QStringLiteral("Print/");
     if (!QDir().mkpath(folder))
         throw EDatabaseError(QStringLiteral("Print Klasörü Oluşturulamadı : ") + folder);
-    const TDataSet types = QueryToDataSet(
-        AConn, QStringLiteral("SELECT ID FROM TBL_STOK_BARKOD_TIP ORDER BY ID"), {});
+    const TDataSet types =
+        QueryToDataSet(AConn, QStringLiteral("SELECT ID FROM TBL_STOK_BARKOD_TIP ORDER BY ID"), {});
     for (const bool shelf : {false, true}) {
-        const qint64 etiket = InsertDefaultRow(
-            AConn, QStringLiteral("SP_STOK_BARKOD_ETIKET_INSERT;1"),
-            {{QStringLiteral("@ETIKETADI"),
-              shelf ? QStringLiteral("RAF ETİKET") : QStringLiteral("ETİKET")}});
+        const qint64 etiket =
+            InsertDefaultRow(AConn, QStringLiteral("SP_STOK_BARKOD_ETIKET_INSERT;1"),
+                             {{QStringLiteral("@ETIKETADI"),
+                               shelf ? QStringLiteral("RAF ETİKET") : QStringLiteral("ETİKET")}});
         const QString file = QFileInfo(folder + DefaultLabelFileName(shelf)).absoluteFilePath();
         if (!QFileInfo::exists(file)) {
             QFile out(file);
@@ -107,10 +107,10 @@ void WriteDefaultLabels(TConnection &AConn) {
                 throw EDatabaseError(QStringLiteral("Etiket Dizaynı Yazılamadı : ") + file);
         }
         for (int row = 0; row < types.RecordCount(); ++row)
-            InsertDefaultRow(
-                AConn, QStringLiteral("SP_STOK_BARKOD_DOSYA_INSERT;1"),
-                {{QStringLiteral("@BARKODTIPID"), types.Value(row, QStringLiteral("ID")).AsLargeInt()},
-                 {QStringLiteral("@BARKODETIKETID"), etiket},
-                 {QStringLiteral("@DOSYADI"), file}});
+            InsertDefaultRow(AConn, QStringLiteral("SP_STOK_BARKOD_DOSYA_INSERT;1"),
+                             {{QStringLiteral("@BARKODTIPID"),
+                               types.Value(row, QStringLiteral("ID")).AsLargeInt()},
+                              {QStringLiteral("@BARKODETIKETID"), etiket},
+                              {QStringLiteral("@DOSYADI"), file}});
     }
 }
