@@ -33,6 +33,6 @@ QString AskExportFile(const QString &ATitle, const QString &AFilter, const QStri
 }
 
 void ShowExportSaved(const QString &AFile) {
-    ShowMessageForm(QDir::toNativeSeparators(AFile) + QStringLiteral("\r\nİsimli Dosyaya Kaydedildi."),
-                    mtOk);
+    ShowMessageForm(
+        QDir::toNativeSeparators(AFile) + QStringLiteral("\r\nİsimli Dosyaya Kaydedildi."), mtOk);
 }
