@@ -2,6 +2,7 @@
 #include "core/catalogue/ActionCatalogue.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/catalogue/KemviraAction.h"
+#include "core/catalogue/SpecialActions.h"
 #include "core/db/Registration.h"
 #include "core/hooks/Hooks.h"
 #include "core/session/Module.h"
@@ -60,14 +61,14 @@ void InstallDevicesHooks() {
         });
         return urun || cari;
     };
-    if (TKemviraAction *a = ActionList().FindByName(QStringLiteral("actTopluEtiketBasimi")))
-        a->SetHandler([](TKemviraAction &) { ShowTopluEtiketBasimi(true); });
+    SetSpecialActionHandler(QStringLiteral("actTopluEtiketBasimi"),
+                            [](TKemviraAction &) { ShowTopluEtiketBasimi(true); });
     for (const auto &[action, file] :
-         {std::pair{"actUrunImport", "URUN.DAT"}, std::pair{"actCariImport", "CARI.DAT"}})
-        if (TKemviraAction *a = ActionList().FindByName(QLatin1String(action))) {
-            const QString name = QLatin1String(file);
-            a->SetHandler([name](TKemviraAction &) { OpenRegisterImport(name); });
-        }
+         {std::pair{"actUrunImport", "URUN.DAT"}, std::pair{"actCariImport", "CARI.DAT"}}) {
+        const QString name = QLatin1String(file);
+        SetSpecialActionHandler(QLatin1String(action),
+                                [name](TKemviraAction &) { OpenRegisterImport(name); });
+    }
     Hooks().Stock.PickBarcodeType = [](QWidget *AParent, TConnection *AConn) {
         TfrmlstBarkodTip list(AParent, AConn);
         TLookupChoice choice;

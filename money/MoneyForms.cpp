@@ -3,6 +3,7 @@
 #include "core/catalogue/ActionCatalogue.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/catalogue/KemviraAction.h"
+#include "core/catalogue/SpecialActions.h"
 #include "core/db/Registration.h"
 #include "core/hooks/Hooks.h"
 #include "core/ui/Prompt.h"
@@ -46,15 +47,13 @@ void InstallMoneyHooks() {
         return choice;
     };
     // The rates belong to the currency the currency form shows.
-    if (TKemviraAction *action = ActionList().FindByName(QStringLiteral("actDovizKurTanim")))
-        action->SetHandler([](TKemviraAction &) {
-            OpenDovizKurTanim(qobject_cast<TfrmDovizTanim *>(
-                FormRegistry().Instance(QStringLiteral("frmDovizTanim"))));
-        });
+    SetSpecialActionHandler(QStringLiteral("actDovizKurTanim"), [](TKemviraAction &) {
+        OpenDovizKurTanim(qobject_cast<TfrmDovizTanim *>(
+            FormRegistry().Instance(QStringLiteral("frmDovizTanim"))));
+    });
     // The terminals belong to the merchant number the bank form shows.
-    if (TKemviraAction *action = ActionList().FindByName(QStringLiteral("actBankaPosTanim")))
-        action->SetHandler([](TKemviraAction &) {
-            OpenBankaPosTanim(qobject_cast<TfrmBankaTanim *>(
-                FormRegistry().Instance(QStringLiteral("frmBankaTanim"))));
-        });
+    SetSpecialActionHandler(QStringLiteral("actBankaPosTanim"), [](TKemviraAction &) {
+        OpenBankaPosTanim(qobject_cast<TfrmBankaTanim *>(
+            FormRegistry().Instance(QStringLiteral("frmBankaTanim"))));
+    });
 }

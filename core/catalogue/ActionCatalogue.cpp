@@ -2,6 +2,7 @@
 #include "core/catalogue/FormRegistry.h"
 #include "core/catalogue/KemviraAction.h"
 #include "core/catalogue/Rights.h"
+#include "core/catalogue/SpecialActions.h"
 #include "core/config/Settings.h"
 #include "core/db/StoredProc.h"
 
@@ -12,6 +13,11 @@ const QString kRightsProcedure = QStringLiteral("SP_USER_PERMISSION_KONTROL_LIST
 
 // The quick-sale screen is the one action with a picture in the data module's list.
 constexpr int kQuickSaleImage = 33;
+
+QHash<QString, std::function<void(TKemviraAction &)>> &SpecialHandlers() {
+    static QHash<QString, std::function<void(TKemviraAction &)>> handlers;
+    return handlers;
+}
 
 void InstallHandler(TKemviraAction &AAction, const TActionDef &ADef) {
     switch (ADef.Opening) {
@@ -26,6 +32,9 @@ void InstallHandler(TKemviraAction &AAction, const TActionDef &ADef) {
         break;
     }
     case TOpening::Special: {
+        if (const auto handler = SpecialHandlers().constFind(ADef.ActionName());
+            handler != SpecialHandlers().constEnd())
+            AAction.SetHandler(*handler);
         QPointer<TKemviraAction> self(&AAction);
         AAction.SetAvailability([self] { return self && self->HasHandler(); });
         break;
@@ -60,6 +69,13 @@ QList<TKemviraAction *> CreateActionList(QObject *AOwner, TConnection *AConnDB) 
         list << action;
     }
     return list;
+}
+
+void SetSpecialActionHandler(const QString &AActionName,
+                             std::function<void(TKemviraAction &)> AHandler) {
+    SpecialHandlers().insert(AActionName, AHandler);
+    if (TKemviraAction *action = ActionList().FindByName(AActionName))
+        action->SetHandler(std::move(AHandler));
 }
 
 // ---------------------------------------------------------------- action list

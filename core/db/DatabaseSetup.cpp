@@ -4,6 +4,7 @@
 #include "core/db/Password.h"
 #include "core/db/Procedures.h"
 #include "core/db/Schema.h"
+#include "core/db/StoredProc.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -40,7 +41,43 @@ bool EnsurePostgresDatabase(const TConnectionInfo &info, const QString &cs, QStr
     }
     return true;
 }
+
+std::vector<std::function<void(TConnection &)>> &CompanyDefaultRows() {
+    static std::vector<std::function<void(TConnection &)>> rows;
+    return rows;
+}
 } // namespace
+
+void AddCompanyDefaultRows(std::function<void(TConnection &)> rows) {
+    CompanyDefaultRows().push_back(std::move(rows));
+}
+
+qint64 InsertDefaultRow(TConnection &AConn, const QString &AProc, const TDefaultValues &AValues) {
+    TStoredProc sp(&AConn);
+    sp.SetProcedureName(AProc);
+    sp.Parameters.Refresh();
+    for (const auto &[name, value] : AValues)
+        sp.ParamByName(name) = value;
+    sp.ExecProc();
+    return TField(sp.ParamByName(QStringLiteral("@RETURN_VALUE")).Value).AsLargeInt();
+}
+
+qint64 DefaultRowID(TConnection &AConn, const QString &ATable, const QString &AColumn,
+                    const QVariant &AValue) {
+    const TTableDef *table = TSchema::Company().Table(ATable);
+    if (!table || !table->Column(AColumn))
+        throw EDatabaseError(
+            QStringLiteral("Tanımsız varsayılan kayıt: %1.%2").arg(ATable, AColumn));
+    // Names checked against the declaration above; the value is bound.
+    const TDataSet found = QueryToDataSet(
+        AConn,
+        QStringLiteral("SELECT ID FROM %1 WHERE %2 = ? ORDER BY ID").arg(table->Name, AColumn),
+        {AValue});
+    if (found.IsEmpty())
+        throw EDatabaseError(
+            QStringLiteral("Varsayılan kayıt bulunamadı: %1 %2").arg(ATable, AValue.toString()));
+    return found.Value(0, QStringLiteral("ID")).AsLargeInt();
+}
 
 TSetupResult CreateOrUpgradeDatabase(const QString &connectionString) {
     return CreateOrUpgradeDatabase(connectionString, TSchema::Company());
@@ -93,6 +130,8 @@ TSetupResult CreateCompanyDatabase(const QString &cs, const QString &adminPasswo
                              {QStringLiteral("AKTIF"), 1},
                              {QStringLiteral("ADMIN"), 1},
                              {QStringLiteral("ISPROGRAMUPDATE"), 1}});
+        for (const auto &rows : CompanyDefaultRows())
+            rows(conn);
     });
     if (result.Ok && result.Created && adminPassword.isEmpty())
         result.AdminPassword = password;

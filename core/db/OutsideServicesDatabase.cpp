@@ -1,6 +1,7 @@
 #include "core/db/OutsideServicesDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/CoreDatabase.h"
+#include "core/db/DatabaseSetup.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
@@ -27,6 +28,12 @@ void RegisterCurrencies(TProcCatalogue &cat) {
                           {TIndexDef{{QStringLiteral("DOVIZKODU")}, true}}};
     TSchema::Company().AddTable(doviz);
     RegisterCrudProcedures(doviz, cat);
+    // The local currency: every card that takes a currency starts in it.
+    AddCompanyDefaultRows([](TConnection &AConn) {
+        InsertDefaultRow(AConn, QStringLiteral("SP_DOVIZ_MAIN_INSERT;1"),
+                         {{QStringLiteral("@DOVIZKODU"), QStringLiteral("TL")},
+                          {QStringLiteral("@DOVIZADI"), QStringLiteral("TÜRK LİRASI")}});
+    });
     // Every currency, one by its ID, or one by its code (the stock card's
     // default currency "TL").
     cat.Register(TProcDef{QStringLiteral("SP_DOVIZ_MAIN_LIST"),

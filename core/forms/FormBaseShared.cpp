@@ -15,15 +15,20 @@
 #include "core/ui/Prompt.h"
 #include "core/widgets/LookupEdit.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 
 #include <cstring>
 
@@ -422,6 +427,69 @@ void RunOnFirstShow(QWidget *AForm, bool &AShownOnce, const std::function<void()
     AShownOnce = true;
     MinimizeChildOnFirstShow(AForm);
     RunGuarded(AWork);
+}
+
+namespace {
+const char *const kUserChanged = "talvoUserChanged";
+const char *const kWatched = "talvoWatched";
+
+// Controls inside a view are its editors and filters, not the record's fields.
+bool InsideView(const QWidget *AControl, const QWidget *AForm) {
+    for (const QWidget *w = AControl->parentWidget(); w && w != AForm; w = w->parentWidget())
+        if (qobject_cast<const QAbstractItemView *>(w))
+            return true;
+    return false;
+}
+} // namespace
+
+void MarkUserChange(QWidget *AControl) {
+    if (AControl)
+        AControl->setProperty(kUserChanged, true);
+}
+
+void MarkUnchanged(QWidget *AForm) {
+    for (QWidget *w : AForm->findChildren<QWidget *>()) {
+        w->setProperty(kUserChanged, false);
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
+            plain->document()->setModified(false);
+        else if (auto *rich = qobject_cast<QTextEdit *>(w))
+            rich->document()->setModified(false);
+        if (w->property(kWatched).toBool())
+            continue;
+        // Only the user's own acts: typing (an edit's clear() or setText()
+        // is the program's), a list box's activation, a click on a box.
+        if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+            w->setProperty(kWatched, true);
+            QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] { MarkUserChange(edit); });
+        } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            w->setProperty(kWatched, true);
+            QObject::connect(combo, &QComboBox::activated, combo,
+                             [combo] { MarkUserChange(combo); });
+        } else if (auto *button = qobject_cast<QAbstractButton *>(w);
+                   button && button->isCheckable()) {
+            w->setProperty(kWatched, true);
+            QObject::connect(button, &QAbstractButton::clicked, button,
+                             [button] { MarkUserChange(button); });
+        }
+    }
+}
+
+bool HasUserChanges(const QWidget *AForm) {
+    for (const QWidget *w : AForm->findChildren<QWidget *>()) {
+        bool changed = w->property(kUserChanged).toBool();
+        if (auto *plain = qobject_cast<const QPlainTextEdit *>(w))
+            changed = changed || (plain->document()->isModified() && !plain->isReadOnly());
+        else if (auto *rich = qobject_cast<const QTextEdit *>(w))
+            changed = changed || (rich->document()->isModified() && !rich->isReadOnly());
+        if (changed && !InsideView(w, AForm))
+            return true;
+    }
+    return false;
+}
+
+QString DiscardQuestion() {
+    return QStringLiteral(
+        "Yapmış Olduğunuz Değişiklikler İptal Edilecek\r\nDevam Etmek İstiyor musunuz?");
 }
 
 } // namespace FormBase

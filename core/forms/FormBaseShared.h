@@ -148,4 +148,17 @@ bool PressButton(QPushButton *AButton);
 // (guarded) runs once.
 void RunOnFirstShow(QWidget *AForm, bool &AShownOnce, const std::function<void()> &AWork);
 
+// What the user changed on a form since its record was shown: a text typed
+// into an edit (its textEdited, never the program's setText or clear), a
+// choice from a lookup list, an item chosen in a list box, a box ticked. Views (the browse grid
+// and the lists) do not count. MarkUnchanged starts the watch over every
+// control the form has at that moment and clears what was seen; the bases call
+// it when a record is shown, cleared or saved.
+void MarkUnchanged(QWidget *AForm);
+// The question before unsaved changes are thrown away.
+QString DiscardQuestion();
+bool HasUserChanges(const QWidget *AForm);
+// Marks the control as changed by the user (a lookup list's choice).
+void MarkUserChange(QWidget *AControl);
+
 } // namespace FormBase

@@ -51,8 +51,6 @@ namespace {
 const QString kDesignCaption = QStringLiteral("Grid Tanım Ekranı");
 const QString kRecordCountOpen = QStringLiteral(" [ Kayıt Sayısı : ");
 const QString kRecordCountClose = QStringLiteral(" ]");
-const QString kDiscardQuestion =
-    QStringLiteral("Yapmış Olduğunuz Değişiklikler İptal Edilecek\r\nDevam Etmek İstiyor musunuz?");
 const QString kNoSavedDocument =
     QStringLiteral("Lütfen Kayıtlı Bir Belge Çağırınız Yada Belgeyi Kaydediniz.!");
 const QString kNoLedgerRight = QStringLiteral("Belgeyi Görme Yetkiniz Yok.!");
@@ -414,6 +412,11 @@ void TfrmGridTanim::FormClose() {
 }
 
 void TfrmGridTanim::closeEvent(QCloseEvent *AEvent) {
+    // A document with unsaved changes asks as navigation does; "Hayır" keeps it.
+    if (!ConfirmDiscard()) {
+        AEvent->ignore();
+        return;
+    }
     Guarded([this] { FormClose(); });
     AEvent->accept();
 }
@@ -434,7 +437,7 @@ std::pair<qint64, qint64> TfrmGridTanim::FindRecord(TNavigationType ANavigationT
 bool TfrmGridTanim::ConfirmDiscard() {
     if (!IsModified)
         return true;
-    return Prompt().Question(QStringLiteral("Uyarı"), kDiscardQuestion);
+    return Prompt().Question(QStringLiteral("Uyarı"), FormBase::DiscardQuestion());
 }
 
 void TfrmGridTanim::Navigation(TNavigationType ANavigationType) {

@@ -3,8 +3,10 @@
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/FormBaseShared.h"
 #include "core/session/Module.h"
 #include "core/text/TextRoutines.h"
+#include "core/ui/ExportFile.h"
 #include "core/ui/Prompt.h"
 
 #include <QApplication>
@@ -66,9 +68,13 @@ TListTarget::TListTarget(QLineEdit *edit) {
     if (!edit)
         return;
     // The caller's edit may be gone by the time the list writes back.
+    // A list writes back only what the user chose: the form counts it as his
+    // change, as if typed.
     fSetter = [p = QPointer<QLineEdit>(edit)](const QString &text) {
-        if (p)
-            p->setText(text);
+        if (!p)
+            return;
+        p->setText(text);
+        FormBase::MarkUserChange(p);
     };
 }
 
@@ -837,16 +843,17 @@ void TfrmlstMain::ApplyColumnChooser() {
 }
 
 void TfrmlstMain::ExportGrid(TListGrid *grid) {
-    const QString chosen = Prompt().SaveFileName(
-        QString(), QStringLiteral("Excel Dosyaları (*.xls);;Tüm Dosyalar (*.*)"), QString());
-    if (chosen.isEmpty())
-        return;
     // The sheet always gets the extension "xls", whatever the name ended in.
-    const QFileInfo info(chosen);
-    const QString fileName = info.dir().filePath(info.completeBaseName() + QStringLiteral(".xls"));
+    const QString fileName =
+        AskExportFile(QString(), QStringLiteral("Excel Dosyaları (*.xls);;Tüm Dosyalar (*.*)"),
+                      windowTitle(), QStringLiteral(".xls"));
+    if (fileName.isEmpty())
+        return;
     QString error;
     if (!grid->ExportToExcel(fileName, &error))
         Prompt().ErrorBox(fileName + QStringLiteral("\n") + error);
+    else
+        ShowExportSaved(fileName);
 }
 
 // ---------------------------------------------------------------- keys and mouse

@@ -3,6 +3,7 @@
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FieldBindings.h"
+#include "core/forms/FormBaseShared.h"
 #include "core/forms/ListMain.h"
 #include "core/session/CompanySettings.h"
 #include "core/ui/Message.h"
@@ -285,6 +286,8 @@ bool TLookupField::Open() {
     }
     if (fAfter)
         fAfter();
+    if (taken)
+        FormBase::MarkUserChange(NameEdit());
     if (taken && fOnChosen)
         fOnChosen();
     return taken;
@@ -314,6 +317,7 @@ bool TLookupField::TakeTypedCode() {
                       sp.Data().HasField(fTextField) ? sp.FieldByName(fTextField).AsString() : text,
                       QString()},
         &row);
+    FormBase::MarkUserChange(name);
     if (fOnChosen)
         fOnChosen();
     return true;

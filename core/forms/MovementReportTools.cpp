@@ -5,6 +5,7 @@
 #include "core/reportgrid/ReportGridView.h"
 #include "core/text/Regional.h"
 #include "core/text/TextRoutines.h"
+#include "core/ui/ExportFile.h"
 #include "core/ui/Prompt.h"
 
 #include <QAction>
@@ -189,16 +190,17 @@ void Preview(TReportGrid *AGrid, const QString &ATitle, const QString &AName, co
 }
 
 void ExportGrid(TReportGrid *AGrid, const QString &AExtension) {
-    QString file =
-        Prompt().SaveFileName(QStringLiteral("Excel'e Gönder"),
-                              QStringLiteral("Excel Dosyası|*.xls|Tüm Dosyalar|*.*"), QString());
+    const QString file =
+        AskExportFile(QStringLiteral("Excel'e Gönder"),
+                      QStringLiteral("Excel Dosyası (*%1);;Tüm Dosyalar (*)").arg(AExtension),
+                      AGrid->window()->windowTitle(), AExtension);
     if (file.isEmpty())
         return;
-    const QFileInfo info(file);
-    file = info.path() + QLatin1Char('/') + info.completeBaseName() + AExtension;
     QString error;
     if (!AGrid->Export(TGridExportFormat::Xlsx, file, &error))
         Prompt().ErrorBox(error);
+    else
+        ShowExportSaved(file);
 }
 
 QWidget *ColumnChooser(QWidget *AParent, QListWidget *&AList, const QString &AListName,

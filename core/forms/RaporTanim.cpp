@@ -18,6 +18,7 @@
 #include "core/session/Records.h"
 #include "core/text/Regional.h"
 #include "core/text/TextRoutines.h"
+#include "core/ui/ExportFile.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/DateEdit.h"
@@ -520,15 +521,16 @@ void TfrmRaporTanim::btnPrintClick() {
 }
 
 void TfrmRaporTanim::btnExcelClick() {
-    QString file = Prompt().SaveFileName(
-        QString(), QStringLiteral("Excel Dosyası (*.xlsx);;Tüm Dosyalar (*)"), QString());
+    const QString file = AskExportFile(QStringLiteral("Excel'e Gönder"),
+                                       QStringLiteral("Excel Dosyası (*.xlsx);;Tüm Dosyalar (*)"),
+                                       windowTitle(), QStringLiteral(".xlsx"));
     if (file.isEmpty())
         return;
-    if (QFileInfo(file).suffix().isEmpty())
-        file += QStringLiteral(".xlsx");
     QString error;
     if (!grdList->Export(TGridExportFormat::Xlsx, file, &error))
         Prompt().ErrorBox(error);
+    else
+        ShowExportSaved(file);
 }
 
 void TfrmRaporTanim::RefreshColumnList() {

@@ -46,6 +46,26 @@ const QString kDesignCaption = QStringLiteral("Tanım Ekranı");
 const QString kRecordCountOpen = QStringLiteral(" [ Kayıt Sayısı : ");
 const QString kRecordCountClose = QStringLiteral(" ]");
 const QString kNotReadProcedure = QStringLiteral(" isimli Rutinde Hata : Okuma rutini değil.");
+// An empty print menu would open and close unseen: the user is told instead.
+const QString kNoPrintDesign =
+    QStringLiteral("Bu Forma Ait Yazdırma Tanımı Yapılmamış.!\r\nYazdırma Tanımları Formundan "
+                   "Tanımlayabilirsiniz.");
+// A list that declares no columns shows every field of the browse set; each
+// takes its caption on the card as heading (the stamps and the shared codes
+// their readable ones), never the bare column name where a word exists.
+void NameGridColumns(TListGrid &AGrid, const TDataSet &AData, const TFieldBindings &ABindings) {
+    if (!AGrid.Model()->Columns().empty() || AData.Columns().isEmpty())
+        return;
+    std::vector<TListColumn> columns;
+    for (const QString &field : AData.Columns()) {
+        QString caption;
+        for (const TFieldBinding &b : ABindings.Items())
+            if (b.Column().compare(field, Qt::CaseInsensitive) == 0)
+                caption = b.GridCaption();
+        columns.push_back(TListColumn{field, caption});
+    }
+    AGrid.SetColumns(std::move(columns));
+}
 } // namespace
 
 using FormBase::IdOfText;
@@ -218,6 +238,8 @@ void TfrmTanim::FormCreate() {
         }
     });
     ApplyCatalogueRights();
+    // Every control is there now: the watch for the user's changes begins.
+    FormBase::MarkUnchanged(this);
 }
 
 void TfrmTanim::ApplyCatalogueRights() {
@@ -245,6 +267,13 @@ void TfrmTanim::FormClose() {
 }
 
 void TfrmTanim::closeEvent(QCloseEvent *AEvent) {
+    // What the user typed and did not save is not thrown away unasked; the
+    // answer "Hayır" keeps the card open as it is.
+    if (FormBase::HasUserChanges(this) &&
+        !Prompt().Question(QStringLiteral("Uyarı"), FormBase::DiscardQuestion())) {
+        AEvent->ignore();
+        return;
+    }
     FormClose();
     AEvent->accept();
 }
@@ -340,6 +369,7 @@ void TfrmTanim::ReopenBrowse(qint64 AID) {
 
 void TfrmTanim::ShowBrowseInGrid() {
     fSyncingGrid = true;
+    NameGridColumns(*grdList, spBrowse->Data(), fBindings);
     grdList->SetData(spBrowse->Data());
     fSyncingGrid = false;
 }
@@ -363,6 +393,7 @@ void TfrmTanim::spBrowseAfterScroll() {
     if (!spBrowse->Active() || spBrowse->Eof()) {
         edtID->clear();
         fLoadedVersion = QVariant();
+        FormBase::MarkUnchanged(this);
         return;
     }
     edtID->setText(spBrowse->FieldByName(QStringLiteral("ID")).AsString());
@@ -370,6 +401,7 @@ void TfrmTanim::spBrowseAfterScroll() {
     fLoadedVersion = spBrowse->Data().HasField(kRowVersion)
                          ? spBrowse->FieldByName(kRowVersion).Value()
                          : QVariant();
+    FormBase::MarkUnchanged(this);
     fSyncingGrid = true;
     grdList->FocusRow(spBrowse->Data().RecNo(), true);
     fSyncingGrid = false;
@@ -391,6 +423,7 @@ void TfrmTanim::Clear() {
     fBindings.ApplyDefaults();
     ForgetTypedCodes();
     fLoadedVersion = QVariant();
+    FormBase::MarkUnchanged(this);
 }
 
 TFieldBinding &TfrmTanim::Bind(QWidget *AControl, const QString &AColumn) {
@@ -446,7 +479,9 @@ void TfrmTanim::OpenTypedCode(QLineEdit *ACode) {
     } else {
         if (!ACode->isModified())
             return;
+        // The typed code is the user's change still, should it open no record.
         ACode->setModified(false);
+        FormBase::MarkUserChange(ACode);
     }
     const QString text = ACode->text();
     if (text.isEmpty())
@@ -486,6 +521,7 @@ void TfrmTanim::SaveAs() {}
 void TfrmTanim::btnNewClick() {
     Clear();
     fBindings.ApplyDefaults(true);
+    FormBase::MarkUnchanged(this);
 }
 
 void TfrmTanim::btnFirstClick() {
@@ -618,13 +654,17 @@ void TfrmTanim::FillPrintMenu(QMenu *AMenu, bool AMail) {
 
 void TfrmTanim::btnPrintClick() {
     FillPrintMenu(PopPrint, false);
-    if (!PopPrint->isEmpty())
+    if (PopPrint->isEmpty())
+        ShowMessageForm(kNoPrintDesign, mtWarning);
+    else
         PopPrint->popup(QCursor::pos());
 }
 
 void TfrmTanim::btnMailClick() {
     FillPrintMenu(popMail, true);
-    if (!popMail->isEmpty())
+    if (popMail->isEmpty())
+        ShowMessageForm(kNoPrintDesign, mtWarning);
+    else
         popMail->popup(QCursor::pos());
 }
 

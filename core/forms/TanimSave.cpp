@@ -126,6 +126,7 @@ void TfrmTanim::AfterSave() {
             ReopenBrowse(0);
         Navigation(ntLast);
     }
+    FormBase::MarkUnchanged(this);
     NewOrAlert();
 }
 

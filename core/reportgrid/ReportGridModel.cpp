@@ -1,5 +1,6 @@
 #include "core/reportgrid/ReportGridModel.h"
 #include "core/reportgrid/ReportGridValues.h"
+#include "core/text/ColumnCaptions.h"
 
 #include <QApplication>
 #include <QCollator>
@@ -231,7 +232,7 @@ QString TReportGridModel::ColumnCaption(int AColumn) const {
     if (AColumn < 0 || AColumn >= int(fColumns.size()))
         return QString();
     const TReportColumn &c = fColumns[size_t(AColumn)];
-    return c.Caption.isEmpty() ? c.FieldName : c.Caption;
+    return c.Caption.isEmpty() ? DefaultColumnCaption(c.FieldName) : c.Caption;
 }
 
 void TReportGridModel::SetBands(std::vector<TReportBand> ABands) {

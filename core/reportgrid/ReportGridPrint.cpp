@@ -3,6 +3,7 @@
 #include "core/text/Regional.h"
 
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -23,7 +24,52 @@ double MmToDevice(double AMm, const QPrinter &APrinter) {
 bool IsFooter(TGridRowKind AKind) {
     return AKind == TGridRowKind::Footer || AKind == TGridRowKind::GroupFooter;
 }
+
+QFont GridFont(bool ABold) {
+    QFont font;
+    font.setPixelSize(kFontPixels);
+    font.setBold(ABold);
+    return font;
+}
 } // namespace
+
+std::vector<int> GridPrintWidths(const TGridSheet &ASheet, const TGridPrintSettings &ASettings) {
+    std::vector<int> widths = ASheet.Widths;
+    widths.resize(size_t(ASheet.Captions.size()), 100);
+    // A value is never cut on paper (a date column with its time, a long
+    // name): a column narrower than its widest text is widened to it, and the
+    // scale to the page then takes the wider grid.
+    const QFontMetrics plain(GridFont(false));
+    const QFontMetrics bold(GridFont(true));
+    constexpr int kPadding = 8;
+    auto fit = [&](const QStringList &ACells, int AFrom, const QFontMetrics &AMetrics) {
+        for (int c = AFrom; c < int(widths.size()) && c < ACells.size(); ++c)
+            widths[size_t(c)] =
+                std::max(widths[size_t(c)], AMetrics.horizontalAdvance(ACells.at(c)) + kPadding);
+    };
+    fit(ASheet.Captions, 0, bold);
+    for (const TGridSheetRow &row : ASheet.Rows) {
+        switch (row.Kind) {
+        case TGridRowKind::Data:
+            fit(row.Cells, 0, plain);
+            break;
+        case TGridRowKind::Footer:
+        case TGridRowKind::GroupFooter:
+            if (ASettings.Footers)
+                fit(row.Cells, 0, bold);
+            break;
+        case TGridRowKind::Detail:
+            fit(row.Cells, 1, plain);
+            break;
+        case TGridRowKind::DetailHeader:
+            fit(row.Cells, 1, bold);
+            break;
+        case TGridRowKind::Group:
+            break; // a group row spans the whole grid
+        }
+    }
+    return widths;
+}
 
 QString GridPrintPreviewCaption() {
     return QStringLiteral("Yazdırma Önizleme");
@@ -45,8 +91,7 @@ int PrintGridSheet(QPrinter &APrinter, const TGridSheet &ASheet,
         if (ASettings.Footers || !IsFooter(row.Kind))
             rows.push_back(&row);
 
-    std::vector<int> widths = ASheet.Widths;
-    widths.resize(size_t(ASheet.Captions.size()), 100);
+    const std::vector<int> widths = GridPrintWidths(ASheet, ASettings);
     std::vector<int> left(widths.size() + 1, 0);
     std::partial_sum(widths.begin(), widths.end(), left.begin() + 1);
     const int gridWidth = std::max(1, left.back());
@@ -78,10 +123,8 @@ int PrintGridSheet(QPrinter &APrinter, const TGridSheet &ASheet,
     const QString printed =
         QDateTime::currentDateTime().toString(ShortDateFormat() + QStringLiteral(" HH:mm:ss"));
 
-    QFont gridFont = painter.font();
-    gridFont.setPixelSize(kFontPixels);
-    QFont boldFont = gridFont;
-    boldFont.setBold(true);
+    const QFont gridFont = GridFont(false);
+    const QFont boldFont = GridFont(true);
     const QColor line(160, 160, 160);
     const QColor shade(222, 226, 232);
     const QColor light(240, 240, 240);

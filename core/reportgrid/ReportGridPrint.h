@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <vector>
 
 class QPrinter;
 struct TGridSheet;
@@ -25,6 +26,11 @@ struct TGridPrintSettings {
 // column header. The printer is set to A4 in the settings' orientation.
 int PrintGridSheet(QPrinter &APrinter, const TGridSheet &ASheet,
                    const TGridPrintSettings &ASettings);
+
+// The columns' widths on paper (in the grid's screen pixels, before the scale
+// to the page): the grid's own, widened where a caption or a value printed
+// would not fit whole.
+std::vector<int> GridPrintWidths(const TGridSheet &ASheet, const TGridPrintSettings &ASettings);
 
 // The caption of the preview window.
 QString GridPrintPreviewCaption();

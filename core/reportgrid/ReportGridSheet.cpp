@@ -1,6 +1,7 @@
 #include "core/reportgrid/GridExport.h"
 #include "core/reportgrid/ReportGridModel.h"
 #include "core/reportgrid/ReportGridValues.h"
+#include "core/text/ColumnCaptions.h"
 #include "core/text/Regional.h"
 
 #include <QLocale>
@@ -144,7 +145,8 @@ TGridSheet TReportGridModel::Sheet(const std::vector<int> &AColumns,
         for (const TReportColumn &column : fDetail.Columns)
             if (column.Visible) {
                 detailColumns.emplace_back(fDetail.Data.ColumnIndex(column.FieldName), &column);
-                header.Cells << (column.Caption.isEmpty() ? column.FieldName : column.Caption);
+                header.Cells << (column.Caption.isEmpty() ? DefaultColumnCaption(column.FieldName)
+                                                          : column.Caption);
             }
         sheet.Rows.push_back(std::move(header));
         for (int d : details) {

@@ -1,4 +1,5 @@
 #include "core/widgets/ListGrid.h"
+#include "core/text/ColumnCaptions.h"
 #include "core/text/Regional.h"
 #include "core/text/TextRoutines.h"
 
@@ -325,9 +326,9 @@ QVariant TListGridModel::headerData(int section, Qt::Orientation orientation, in
     if (section < 0 || section >= columnCount())
         return QVariant();
     if (fColumns.empty())
-        return fAutoFields.at(section);
+        return DefaultColumnCaption(fAutoFields.at(section));
     const TListColumn &c = fColumns[size_t(section)];
-    return c.Caption.isEmpty() ? c.FieldName : c.Caption;
+    return c.Caption.isEmpty() ? DefaultColumnCaption(c.FieldName) : c.Caption;
 }
 
 Qt::ItemFlags TListGridModel::flags(const QModelIndex &index) const {

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,6 +36,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -523,12 +525,27 @@ TEST_F(RaporTanimTest, ExcelButtonWritesTheSpreadsheetUnderTheChosenName) {
     ASSERT_TRUE(form->btnRaporClick());
     const QString chosen = fHome.FilePath("liste");
     fPrompt.Scripted().AnswerFile(chosen);
+    form->setWindowTitle("Cari Hesap Ekstresi: Ocak/Şubat");
     form->btnExcel->click();
     QFile file(chosen + ".xlsx");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("PK"));
+    // The dialog proposed a name from the caption in the user's documents
+    // folder, never the program folder; the user is told where it went.
+    const auto asked = fPrompt.Scripted().CallsOf(TPromptCall::TKind::SaveFileName);
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_EQ(asked[0].lines.size(), 2);
+    const QFileInfo proposed(asked[0].lines.at(1));
+    EXPECT_EQ(proposed.fileName(), "Cari Hesap Ekstresi OcakŞubat.xlsx");
+    EXPECT_EQ(
+        proposed.absolutePath(),
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath());
+    EXPECT_NE(proposed.absolutePath() + "/", fHome.Path());
+    EXPECT_EQ(fPrompt.Scripted().LastMessage(), chosen + ".xlsx\r\nİsimli Dosyaya Kaydedildi.");
+    const int messages = fPrompt.Scripted().Messages().size();
     fPrompt.Scripted().AnswerFile(QString());
     form->btnExcel->click(); // cancelled: nothing
+    EXPECT_EQ(fPrompt.Scripted().Messages().size(), messages);
     EXPECT_TRUE(fPrompt.Scripted().UnexpectedCalls().isEmpty());
     delete form;
 }

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QMimeData>
 #include <QPrinter>
 #include <QSettings>
@@ -549,6 +550,40 @@ TEST(GridPrint, MoreRowsThanAPageHoldsGoOnFurtherPages) {
     EXPECT_EQ(pages(perPage, true), 2); // the footer needs the next page
     EXPECT_EQ(pages(3 * perPage + 1, false), 4);
     EXPECT_EQ(GridPageText(2, 4), "2 / 4");
+}
+
+// On paper every value stays whole: a date with its time, a caption or a
+// footer wider than its column on the screen widens its column, the others
+// keep theirs; a group row, which spans the grid, widens none.
+TEST(GridPrint, NoValueIsCutOnPaper) {
+    TGridSheet sheet;
+    sheet.Captions = {"Tarih", "Cari Adı", "Tutar"};
+    sheet.Widths = {40, 300, 60};
+    sheet.Rows = {{TGridRowKind::Group, 0, {"ÇOK UZUN BİR GRUP ADI ÇOK UZUN BİR GRUP ADI"}},
+                  {TGridRowKind::Data, 1, {"17.12.2026 00:00:00", "Ayşe Yılmaz", "1,00"}},
+                  {TGridRowKind::Footer, 0, {"", "", "1.234.567,89"}}};
+    const QFontMetrics plain([] {
+        QFont f;
+        f.setPixelSize(11);
+        return f;
+    }());
+    for (const bool footers : {true, false}) {
+        SCOPED_TRACE(footers);
+        TGridPrintSettings settings;
+        settings.Footers = footers;
+        const std::vector<int> widths = GridPrintWidths(sheet, settings);
+        ASSERT_EQ(widths.size(), 3u);
+        EXPECT_GT(widths[0], plain.horizontalAdvance("17.12.2026 00:00:00"));
+        EXPECT_EQ(widths[1], 300); // wide enough already, the group row aside
+        EXPECT_EQ(widths[2] > plain.horizontalAdvance("1.234.567,89"), footers);
+        EXPECT_GE(widths[2], 60);
+    }
+    // The whole sheet still prints, on one page.
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("p.pdf"));
+    EXPECT_EQ(PrintGridSheet(printer, sheet, TGridPrintSettings()), 1);
 }
 
 // ---------------------------------------------------------------------------

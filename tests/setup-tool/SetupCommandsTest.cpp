@@ -4,6 +4,7 @@
 #include "core/db/DbError.h"
 #include "core/db/Password.h"
 #include "core/db/Query.h"
+#include "tests/support/TempHome.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -75,6 +76,8 @@ protected:
         if (server.Open())
             server.ExecScript("DROP DATABASE IF EXISTS \"" + pgName + "\" WITH (FORCE)");
     }
+    // A new company writes its label designs into the program's folder.
+    TTempHome home;
     QTemporaryDir dir;
     QString cs, pgName;
 };
