@@ -27,6 +27,9 @@
 #include <QSqlQuery>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <latch>
+#include <mutex>
+#include <thread>
 
 #include <fcntl.h>
 #include <pty.h>
@@ -360,6 +363,61 @@ TEST_F(MainTimers, TheQuickSaleScreenOpensForTheUsersOfItsAutomaticCode) {
     }
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM TBL_OTOMATIK_KOD WHERE FORMID = 9001"), 1);
 }
+
+// Workstations whose users start the quick-sale screen at the same moment
+// make the form's missing code row once between them.
+class QuickSaleCodeRow : public ::testing::TestWithParam<TTestBackend> {
+protected:
+    TTestDatabase db{GetParam()};
+};
+
+TEST_P(QuickSaleCodeRow, WorkstationsStartingAtOnceMakeOneRow) {
+    constexpr int kStations = 8;
+    constexpr int kFormID = 9001;
+    std::latch start(kStations);
+    std::mutex mutex;
+    QStringList errors;
+    auto station = [&](int AUser) {
+        auto c = db.Connect();
+        c->Session().UserID = AUser;
+        start.arrive_and_wait();
+        try {
+            TfrmMain::EnsureQuickSaleCode(*c, kFormID, AUser);
+        } catch (const EDatabaseError &e) {
+            const std::lock_guard<std::mutex> lock(mutex);
+            errors << e.Message;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int n = 0; n < kStations; ++n)
+        threads.emplace_back(station, n + 1);
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+
+    auto conn = db.Connect();
+    QSqlQuery &q =
+        conn->Exec("SELECT USERIDS, SERI FROM TBL_OTOMATIK_KOD WHERE FORMID = ?", {kFormID});
+    QStringList rows;
+    while (q.next())
+        rows << q.value(0).toString() + "|" + q.value(1).toString();
+    q.finish();
+    ASSERT_EQ(rows.size(), 1) << rows.join(' ').toStdString();
+    const int user = rows[0].section('|', 0, 0).toInt();
+    EXPECT_TRUE(user >= 1 && user <= kStations) << rows[0].toStdString();
+    EXPECT_EQ(rows[0].section('|', 1), "HF");
+
+    // A later start finds the row and adds none.
+    TfrmMain::EnsureQuickSaleCode(*conn, kFormID, kStations + 1);
+    QSqlQuery &after =
+        conn->Exec("SELECT COUNT(*) FROM TBL_OTOMATIK_KOD WHERE FORMID = ?", {kFormID});
+    EXPECT_TRUE(after.next());
+    EXPECT_EQ(after.value(0).toLongLong(), 1);
+    after.finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, QuickSaleCodeRow, ::testing::ValuesIn(TestBackends()),
+                         [](const auto &i) { return std::string(BackendName(i.param)); });
 
 // The automatic-order run starts in the second SAAT names, in the long time
 // format with its seconds; a time written without them never matches.
