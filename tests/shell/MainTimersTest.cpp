@@ -18,6 +18,7 @@
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/Workstations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,9 +28,6 @@
 #include <QSqlQuery>
 #include <QTimer>
 #include <gtest/gtest.h>
-#include <latch>
-#include <mutex>
-#include <thread>
 
 #include <fcntl.h>
 #include <pty.h>
@@ -374,25 +372,10 @@ protected:
 TEST_P(QuickSaleCodeRow, WorkstationsStartingAtOnceMakeOneRow) {
     constexpr int kStations = 8;
     constexpr int kFormID = 9001;
-    std::latch start(kStations);
-    std::mutex mutex;
-    QStringList errors;
-    auto station = [&](int AUser) {
-        auto c = db.Connect();
-        c->Session().UserID = AUser;
-        start.arrive_and_wait();
-        try {
-            TfrmMain::EnsureQuickSaleCode(*c, kFormID, AUser);
-        } catch (const EDatabaseError &e) {
-            const std::lock_guard<std::mutex> lock(mutex);
-            errors << e.Message;
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int n = 0; n < kStations; ++n)
-        threads.emplace_back(station, n + 1);
-    for (std::thread &t : threads)
-        t.join();
+    const QStringList errors = AtOnce(db, kStations, [](TConnection &AConn, int AStation) {
+        AConn.Session().UserID = AStation + 1;
+        TfrmMain::EnsureQuickSaleCode(AConn, kFormID, AStation + 1);
+    });
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 
     auto conn = db.Connect();
