@@ -496,11 +496,10 @@ void TfrmTopluEtiketBasimi::ShowGridValues() {
             sp.ParamByName(QStringLiteral("@BARKOD")) = value.Barkod();
             sp.Open();
             FillRow(fCurrentRow, value.Barkod(),
-                    sp.FieldByName(QStringLiteral("STOKADI")).AsString(),
-                    TDecimal::FromDouble(value.OncekiFiyat()).value_or(TDecimal()),
-                    TDecimal::FromDouble(value.Fiyat()).value_or(TDecimal()),
-                    FloatToStr(value.Miktar()), true, sp.FieldByName(QStringLiteral("ID")).Value(),
-                    QVariant(), sp.FieldByName(QStringLiteral("BARKODTIPID")).Value());
+                    sp.FieldByName(QStringLiteral("STOKADI")).AsString(), value.OncekiFiyat(),
+                    value.Fiyat(), FloatToStr(value.Miktar()), true,
+                    sp.FieldByName(QStringLiteral("ID")).Value(), QVariant(),
+                    sp.FieldByName(QStringLiteral("BARKODTIPID")).Value());
             ++fCurrentRow;
         }
     } catch (const EDatabaseError &e) {

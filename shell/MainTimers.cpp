@@ -109,15 +109,29 @@ QString PosProgram() {
     return QString();
 }
 
-// The quick-sale screen's automatic code row for the first user who starts
-// it, when the form has none: one row even when several workstations start
-// at once (the table is locked on PostgreSQL for that moment; SQLite lets
-// one writer in at a time anyway).
-void EnsureQuickSaleCode(TConnection &AConn, int AFormID, int AUserID) {
+// Whether a row of the form lists the user among its comma-separated
+// USERIDS, as a whole number ("12,3" lets 3 and 12 in, not 1).
+bool UserHasCode(TConnection &AConn, int AFormID, int AUserID) {
+    QSqlQuery &q = AConn.Exec(
+        QStringLiteral("SELECT USERIDS FROM TBL_OTOMATIK_KOD WHERE FORMID = ?"), {AFormID});
+    bool found = false;
+    while (!found && q.next())
+        for (const QString &id : q.value(0).toString().split(QLatin1Char(',')))
+            if (id.trimmed() == QString::number(AUserID))
+                found = true;
+    q.finish();
+    return found;
+}
+} // namespace
+
+// The table is locked on PostgreSQL for that moment, so that a second
+// workstation reads the count only after the first one's row is committed;
+// SQLite lets one writer in at a time anyway. The lock is no statement the
+// server prepares, so it goes as a script.
+void TfrmMain::EnsureQuickSaleCode(TConnection &AConn, int AFormID, int AUserID) {
     TTransactionScope scope(AConn);
     if (AConn.Provider() == TProvider::PostgreSQL)
-        AConn.Exec(QStringLiteral("LOCK TABLE TBL_OTOMATIK_KOD IN SHARE ROW EXCLUSIVE MODE"))
-            .finish();
+        AConn.ExecScript(QStringLiteral("LOCK TABLE TBL_OTOMATIK_KOD IN SHARE ROW EXCLUSIVE MODE"));
     QSqlQuery &q = AConn.Exec(
         QStringLiteral("SELECT COUNT(*) FROM TBL_OTOMATIK_KOD WHERE FORMID = ?"), {AFormID});
     const bool has = q.next() && q.value(0).toLongLong() > 0;
@@ -135,21 +149,6 @@ void EnsureQuickSaleCode(TConnection &AConn, int AFormID, int AUserID) {
     }
     scope.Commit();
 }
-
-// Whether a row of the form lists the user among its comma-separated
-// USERIDS, as a whole number ("12,3" lets 3 and 12 in, not 1).
-bool UserHasCode(TConnection &AConn, int AFormID, int AUserID) {
-    QSqlQuery &q = AConn.Exec(
-        QStringLiteral("SELECT USERIDS FROM TBL_OTOMATIK_KOD WHERE FORMID = ?"), {AFormID});
-    bool found = false;
-    while (!found && q.next())
-        for (const QString &id : q.value(0).toString().split(QLatin1Char(',')))
-            if (id.trimmed() == QString::number(AUserID))
-                found = true;
-    q.finish();
-    return found;
-}
-} // namespace
 
 void TfrmMain::LabelPause(int AMilliseconds) {
     QEventLoop loop;

@@ -146,8 +146,7 @@ void TfrmModelStokMiktar::LoadMatrix(const QString &AModelID) {
         const QString stokId = details.FieldByName(QStringLiteral("STOKID")).AsString();
         grdMain->SetObjects(col, row, QVariant::fromValue(std::make_shared<TID>(stokId)));
         const TModelDetay *given = fModelDetayList ? fModelDetayList->FindStok(stokId) : nullptr;
-        grdMain->SetCells(col, row,
-                          given ? QString::number(given->Miktar(), 'g', 15) : QStringLiteral("0"));
+        grdMain->SetCells(col, row, given ? FloatToStr(given->Miktar()) : QStringLiteral("0"));
     }
 }
 
@@ -166,8 +165,8 @@ void TfrmModelStokMiktar::btnOkClick() {
                 const QString stokId = StokIDOf(c, r);
                 if (stokId.isEmpty())
                     continue;
-                const double miktar = TextToFloatDef(grdMain->Cells(c, r), 0);
-                if (miktar > 0)
+                const TDecimal miktar = TextToDecimalDef(grdMain->Cells(c, r), TDecimal());
+                if (TDecimal() < miktar)
                     fModelDetayList->AddModelDetay(
                         std::make_unique<TModelDetay>(QString(), stokId, miktar));
             }

@@ -507,8 +507,8 @@ bool TfrmSubeSevkRapor::btnAktarClick() {
         const std::vector<QVariant> &row = fRows.Row(r);
         TTransferList &list =
             Transfer->AddList(grup >= 0 ? TField(row[size_t(grup)]).AsString() : QString());
-        const double miktar = adet >= 0 ? TField(row[size_t(adet)]).AsFloat() : 0;
-        if (miktar > 0 && stok >= 0)
+        const TDecimal miktar = adet >= 0 ? TField(row[size_t(adet)]).AsDecimal() : TDecimal();
+        if (TDecimal() < miktar && stok >= 0)
             list.AddRow(TField(row[size_t(stok)]).AsInteger(), miktar);
     }
     if (!CanBrowse || !CanBrowse(kTalepForm)) {

@@ -114,13 +114,15 @@ TPrintItem::~TPrintItem() = default;
 // Label rows
 
 TGridValue::TGridValue(const QString &AStokID, const QString &ABarkod, const QString &AData,
-                       double AMiktar, double AFiyat, double AOncekiFiyat)
+                       const TDecimal &AMiktar, const TDecimal &AFiyat,
+                       const TDecimal &AOncekiFiyat)
     : fStokID(AStokID), fBarkod(ABarkod), fData(AData), fMiktar(AMiktar), fFiyat(AFiyat),
       fOncekiFiyat(AOncekiFiyat) {}
 
 TGridValue &TGridValue::Create(TGridValueList &AOwner, const QString &AStokID,
-                               const QString &ABarkod, const QString &AData, double AMiktar,
-                               double AFiyat, double AOncekiFiyat) {
+                               const QString &ABarkod, const QString &AData,
+                               const TDecimal &AMiktar, const TDecimal &AFiyat,
+                               const TDecimal &AOncekiFiyat) {
     return AOwner.AddValue(
         std::make_unique<TGridValue>(AStokID, ABarkod, AData, AMiktar, AFiyat, AOncekiFiyat));
 }
@@ -175,13 +177,15 @@ QString LastDonusumID(const TDonusumRec &ARec) {
 // ---------------------------------------------------------------------------
 // Automatic orders
 
-TSiparisRow &TSiparisList::AddRow(int AStokID, double AMiktar) {
+TSiparisRow &TSiparisList::AddRow(int AStokID, const TDecimal &AMiktar) {
     return fList.Add(std::make_unique<TSiparisRow>(AStokID, AMiktar));
 }
 
 TSiparisDetay &TSiparisList::AddSiparisDetay(int DetayID, int DepoID, int CariID, int StokID,
-                                             double Miktar, double Fiyat, double Isk1, double Isk2,
-                                             double Isk3, double Isk4, double Isk5, double Isk6) {
+                                             const TDecimal &Miktar, const TDecimal &Fiyat,
+                                             const TDecimal &Isk1, const TDecimal &Isk2,
+                                             const TDecimal &Isk3, const TDecimal &Isk4,
+                                             const TDecimal &Isk5, const TDecimal &Isk6) {
     return fDetayList.Add(std::make_unique<TSiparisDetay>(TSiparisDetay{
         DetayID, DepoID, CariID, StokID, Miktar, Fiyat, Isk1, Isk2, Isk3, Isk4, Isk5, Isk6}));
 }
@@ -197,7 +201,7 @@ TSiparisList &TSiparis::AddList(int ACariID, int ADepoID, int AKriterID, bool Is
 // ---------------------------------------------------------------------------
 // Branch dispatch
 
-TTransferRow &TTransferList::AddRow(int AStokID, double AMiktar) {
+TTransferRow &TTransferList::AddRow(int AStokID, const TDecimal &AMiktar) {
     return fList.Add(std::make_unique<TTransferRow>(AStokID, AMiktar));
 }
 
@@ -222,8 +226,8 @@ TModelDetay *TModelDetayList::FindStok(const QString &StokID) const {
     return nullptr;
 }
 
-double TModelDetayList::Miktar() const {
-    double sum = 0;
+TDecimal TModelDetayList::Miktar() const {
+    TDecimal sum;
     for (const auto &item : All())
         sum += item->Miktar();
     return sum;
@@ -232,8 +236,8 @@ double TModelDetayList::Miktar() const {
 // ---------------------------------------------------------------------------
 // Restaurant bills
 
-double TAdisyonList::ToplamTutar() const {
-    double sum = 0;
+TDecimal TAdisyonList::ToplamTutar() const {
+    TDecimal sum;
     for (const auto &bill : All())
         sum += bill->AdisyonTutari;
     return sum;
@@ -254,7 +258,7 @@ QString TAdisyonList::CreateDate() const {
 // Item features
 
 TStokOzellik &TStokOzellikList::AddOzellik(int AOzellikID, const QString &AAciklama,
-                                           double AFiyat) {
+                                           const TDecimal &AFiyat) {
     return Add(std::make_unique<TStokOzellik>(TStokOzellik{AOzellikID, AAciklama, AFiyat}));
 }
 
@@ -265,8 +269,8 @@ TStokOzellik *TStokOzellikList::FindOzellik(int AOzellikID) const {
     return nullptr;
 }
 
-double TStokOzellikList::Fiyat() const {
-    double sum = 0;
+TDecimal TStokOzellikList::Fiyat() const {
+    TDecimal sum;
     for (const auto &item : All())
         sum += item->Fiyat;
     return sum;
@@ -282,7 +286,15 @@ QString TStokOzellikList::Aciklama() const {
 // ---------------------------------------------------------------------------
 // Instalments
 
-TTaksit::TTaksit(int ABankaID, int ATaksitSayisi, double AKomisyonOrani, double AOncekiTutar)
+namespace {
+// A percentage of an amount with every digit (a hundredth is exact in decimals).
+TDecimal PercentOf(const TDecimal &ARate, const TDecimal &AAmount) {
+    return (ARate * AAmount * TDecimal::FromParts(1, 2)).Normalised();
+}
+} // namespace
+
+TTaksit::TTaksit(int ABankaID, int ATaksitSayisi, const TDecimal &AKomisyonOrani,
+                 const TDecimal &AOncekiTutar)
     : BankaID(ABankaID), TaksitSayisi(ATaksitSayisi), KomisyonOrani(AKomisyonOrani),
-      OncekiTutar(AOncekiTutar), KomisyonTutari(AKomisyonOrani * AOncekiTutar / 100.0),
+      OncekiTutar(AOncekiTutar), KomisyonTutari(PercentOf(AKomisyonOrani, AOncekiTutar)),
       Tutar(AOncekiTutar + KomisyonTutari) {}

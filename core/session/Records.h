@@ -1,4 +1,6 @@
 #pragma once
+#include "core/text/Decimal.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -9,7 +11,9 @@ class TConnection;
 class TStoredProc;
 
 // Small value classes and enumerations that forms hand to each other, and the
-// program-wide instances that live for the whole run. They hold data only.
+// program-wide instances that live for the whole run. They hold data only;
+// their quantities, prices, rates and amounts are exact decimals, so that a
+// value handed from one form to another arrives with every digit it left with.
 // (`TMessageType` belongs to the message window, core/Message.h.)
 
 // ---------------------------------------------------------------------------
@@ -120,30 +124,31 @@ private:
 // A unit of measure of a document row.
 class TBirim {
 public:
-    TBirim(int AID, double ABirimCarpan, const QString &ABirim, double ABirimFiyat)
+    TBirim(int AID, const TDecimal &ABirimCarpan, const QString &ABirim,
+           const TDecimal &ABirimFiyat)
         : fID(AID), fBirimCarpan(ABirimCarpan), fBirim(ABirim), fBirimFiyat(ABirimFiyat) {}
     int ID() const { return fID; }
-    double BirimCarpan() const { return fBirimCarpan; } // base units in one of this unit
+    const TDecimal &BirimCarpan() const { return fBirimCarpan; } // base units in one of this unit
     const QString &Birim() const { return fBirim; }
-    double BirimFiyat() const { return fBirimFiyat; } // price per this unit
+    const TDecimal &BirimFiyat() const { return fBirimFiyat; } // price per this unit
 
 private:
     int fID;
-    double fBirimCarpan;
+    TDecimal fBirimCarpan;
     QString fBirim;
-    double fBirimFiyat;
+    TDecimal fBirimFiyat;
 };
 
 // A currency with its rate.
 class TDoviz {
 public:
-    TDoviz(int ADovizID, double ADovizKuru) : fDovizID(ADovizID), fDovizKuru(ADovizKuru) {}
+    TDoviz(int ADovizID, const TDecimal &ADovizKuru) : fDovizID(ADovizID), fDovizKuru(ADovizKuru) {}
     int DovizID() const { return fDovizID; }
-    double DovizKuru() const { return fDovizKuru; }
+    const TDecimal &DovizKuru() const { return fDovizKuru; }
 
 private:
     int fDovizID;
-    double fDovizKuru;
+    TDecimal fDovizKuru;
 };
 
 // A serial number of a document line.
@@ -205,27 +210,27 @@ class TGridValueList;
 
 class TGridValue {
 public:
-    TGridValue(const QString &AStokID, const QString &ABarkod, const QString &AData, double AMiktar,
-               double AFiyat, double AOncekiFiyat);
+    TGridValue(const QString &AStokID, const QString &ABarkod, const QString &AData,
+               const TDecimal &AMiktar, const TDecimal &AFiyat, const TDecimal &AOncekiFiyat);
     // Makes a row and appends it to AOwner, which owns it.
     static TGridValue &Create(TGridValueList &AOwner, const QString &AStokID,
-                              const QString &ABarkod, const QString &AData, double AMiktar,
-                              double AFiyat, double AOncekiFiyat);
+                              const QString &ABarkod, const QString &AData, const TDecimal &AMiktar,
+                              const TDecimal &AFiyat, const TDecimal &AOncekiFiyat);
 
     const QString &StokID() const { return fStokID; }
     const QString &Barkod() const { return fBarkod; }
     const QString &Data() const { return fData; }
-    double Miktar() const { return fMiktar; }
-    double Fiyat() const { return fFiyat; }
-    double OncekiFiyat() const { return fOncekiFiyat; }
+    const TDecimal &Miktar() const { return fMiktar; }
+    const TDecimal &Fiyat() const { return fFiyat; }
+    const TDecimal &OncekiFiyat() const { return fOncekiFiyat; }
 
 private:
     QString fStokID;
     QString fBarkod;
     QString fData;
-    double fMiktar;
-    double fFiyat;
-    double fOncekiFiyat;
+    TDecimal fMiktar;
+    TDecimal fFiyat;
+    TDecimal fOncekiFiyat;
 };
 
 class TGridValueList {
@@ -278,13 +283,13 @@ class TSiparis;
 
 class TSiparisRow {
 public:
-    TSiparisRow(int AStokID, double AMiktar) : fStokID(AStokID), fMiktar(AMiktar) {}
+    TSiparisRow(int AStokID, const TDecimal &AMiktar) : fStokID(AStokID), fMiktar(AMiktar) {}
     int StokID() const { return fStokID; }
-    double Miktar() const { return fMiktar; }
+    const TDecimal &Miktar() const { return fMiktar; }
 
 private:
     int fStokID;
-    double fMiktar;
+    TDecimal fMiktar;
 };
 
 struct TSiparisDetay {
@@ -292,9 +297,9 @@ struct TSiparisDetay {
     int DepoID = 0;
     int CariID = 0;
     int StokID = 0;
-    double Miktar = 0;
-    double Fiyat = 0;
-    double Isk1 = 0, Isk2 = 0, Isk3 = 0, Isk4 = 0, Isk5 = 0, Isk6 = 0; // successive discount rates
+    TDecimal Miktar;
+    TDecimal Fiyat;
+    TDecimal Isk1, Isk2, Isk3, Isk4, Isk5, Isk6; // successive discount rates
 };
 
 class TSiparisList {
@@ -306,10 +311,12 @@ public:
     const TObjectList<TSiparisDetay> &DetayList() const { return fDetayList; }
     TSiparis *Owner() const { return fOwner; }
 
-    TSiparisRow &AddRow(int AStokID, double AMiktar);
-    TSiparisDetay &AddSiparisDetay(int DetayID, int DepoID, int CariID, int StokID, double Miktar,
-                                   double Fiyat, double Isk1, double Isk2, double Isk3, double Isk4,
-                                   double Isk5, double Isk6);
+    TSiparisRow &AddRow(int AStokID, const TDecimal &AMiktar);
+    TSiparisDetay &AddSiparisDetay(int DetayID, int DepoID, int CariID, int StokID,
+                                   const TDecimal &Miktar, const TDecimal &Fiyat,
+                                   const TDecimal &Isk1, const TDecimal &Isk2, const TDecimal &Isk3,
+                                   const TDecimal &Isk4, const TDecimal &Isk5,
+                                   const TDecimal &Isk6);
 
     int DepoID;
     int CariID;
@@ -339,13 +346,13 @@ class TTransfer;
 
 class TTransferRow {
 public:
-    TTransferRow(int AStokID, double AMiktar) : fStokID(AStokID), fMiktar(AMiktar) {}
+    TTransferRow(int AStokID, const TDecimal &AMiktar) : fStokID(AStokID), fMiktar(AMiktar) {}
     int StokID() const { return fStokID; }
-    double Miktar() const { return fMiktar; }
+    const TDecimal &Miktar() const { return fMiktar; }
 
 private:
     int fStokID;
-    double fMiktar;
+    TDecimal fMiktar;
 };
 
 class TTransferList {
@@ -354,7 +361,7 @@ public:
         : GrupTipi(AGrupTipi), fOwner(AOwner) {}
     const TObjectList<TTransferRow> &List() const { return fList; }
     TTransfer *Owner() const { return fOwner; }
-    TTransferRow &AddRow(int AStokID, double AMiktar);
+    TTransferRow &AddRow(int AStokID, const TDecimal &AMiktar);
 
     QString GrupTipi;
 
@@ -380,23 +387,23 @@ private:
 
 class TModelDetay {
 public:
-    TModelDetay(const QString &ADetayID, const QString &AStokID, double AMiktar)
+    TModelDetay(const QString &ADetayID, const QString &AStokID, const TDecimal &AMiktar)
         : fDetayID(ADetayID), fStokID(AStokID), fMiktar(AMiktar) {}
     const QString &DetayID() const { return fDetayID; }
     const QString &StokID() const { return fStokID; }
-    double Miktar() const { return fMiktar; }
+    const TDecimal &Miktar() const { return fMiktar; }
 
 private:
     QString fDetayID;
     QString fStokID;
-    double fMiktar;
+    TDecimal fMiktar;
 };
 
 class TModelDetayList : public TObjectList<TModelDetay> {
 public:
     TModelDetay &AddModelDetay(std::unique_ptr<TModelDetay> ModelDetay);
     TModelDetay *FindStok(const QString &StokID) const; // the first, or nullptr
-    double Miktar() const;                              // sum of the quantities
+    TDecimal Miktar() const;                            // sum of the quantities
 };
 
 // ---------------------------------------------------------------------------
@@ -406,7 +413,7 @@ struct TAdisyon {
     QString AdisyonID;
     QString AdisyonKodu;
     QString AdisyonCariAdi;
-    double AdisyonTutari = 0;
+    TDecimal AdisyonTutari;
     int KisiSayisi = 0;
     QString MaxTeslimTarihi; // latest delivery time
     QString CreateDate;      // opening time
@@ -414,7 +421,7 @@ struct TAdisyon {
 
 class TAdisyonList : public TObjectList<TAdisyon> {
 public:
-    double ToplamTutar() const;
+    TDecimal ToplamTutar() const;
     int ToplamKisi() const;
     QString CreateDate() const; // of the last bill; empty when there is none
 };
@@ -425,14 +432,14 @@ public:
 struct TStokOzellik {
     int OzellikID = 0;
     QString Aciklama;
-    double Fiyat = 0;
+    TDecimal Fiyat;
 };
 
 class TStokOzellikList : public TObjectList<TStokOzellik> {
 public:
-    TStokOzellik &AddOzellik(int AOzellikID, const QString &AAciklama, double AFiyat);
+    TStokOzellik &AddOzellik(int AOzellikID, const QString &AAciklama, const TDecimal &AFiyat);
     TStokOzellik *FindOzellik(int AOzellikID) const; // the first, or nullptr
-    double Fiyat() const;                            // sum of the prices
+    TDecimal Fiyat() const;                          // sum of the prices
     QString Aciklama() const;                        // descriptions joined with "-"
 };
 
@@ -440,16 +447,18 @@ public:
 // Instalments and POS credit types
 
 // One instalment option of a bank; the commission is worked out once, when it
-// is made.
+// is made, exactly (rate x amount / 100 with all its digits: the caller rounds
+// where its document asks).
 struct TTaksit {
-    TTaksit(int ABankaID, int ATaksitSayisi, double AKomisyonOrani, double AOncekiTutar);
+    TTaksit(int ABankaID, int ATaksitSayisi, const TDecimal &AKomisyonOrani,
+            const TDecimal &AOncekiTutar);
 
     int BankaID;
     int TaksitSayisi;
-    double KomisyonOrani; // percent
-    double OncekiTutar;   // before commission
-    double KomisyonTutari;
-    double Tutar; // with commission
+    TDecimal KomisyonOrani; // percent
+    TDecimal OncekiTutar;   // before commission
+    TDecimal KomisyonTutari;
+    TDecimal Tutar; // with commission
 };
 
 struct TPosKrediTip {

@@ -3,6 +3,7 @@
 #include "core/reportgrid/ReportGridModel.h"
 #include "core/reportgrid/ReportGridView.h"
 #include "tests/accounts/CariHesapEkstreFixture.h"
+#include "tests/support/XlsxReader.h"
 
 namespace {
 struct TStatementCase {
@@ -83,6 +84,70 @@ TEST_P(CariHesapEkstre, TheFootersAddTheShownRowsWithADocumentCode) {
     EXPECT_EQ(shown.Borc.Normalised().ToString(), "0");
     EXPECT_EQ(shown.Alacak.Normalised().ToString(), "150");
     EXPECT_EQ(shown.Bakiye().Normalised().ToString(), "-150");
+    Close(form);
+}
+
+// The statement saved as a spreadsheet, read back as a spreadsheet program
+// reads it: amounts are numbers with every digit, the dates are dates on both
+// databases (SQLite hands them over as text), a code with leading zeros stays
+// text, and the footer totals are numbers in their column's format.
+TEST_P(CariHesapEkstre, TheSpreadsheetTypesItsCellsAsTheColumnsDeclare) {
+    TCariHareketRow big = Row(cari, 8, At(2, 20), "1234567890123.45", "0", At(4, 5));
+    big.BelgeKodu = QStringLiteral("00042");
+    PostCariHareket(*conn, {big});
+    QPointer<TfrmCariHesapEkstreRapor> form = Run();
+    const QString file = home.FilePath("ekstre.xlsx");
+    prompt.Scripted().AnswerFile(file);
+    form->btnExcelClick();
+    EXPECT_TRUE(prompt.Scripted().CallsOf(TPromptCall::TKind::ErrorBox).empty())
+        << prompt.Scripted().LastMessage().toStdString();
+    EXPECT_EQ(prompt.Scripted().UnusedAnswers(), 0);
+    const TXlsx x = ReadXlsx(file);
+
+    // The columns by their captions in the first row, the rows by their codes.
+    std::map<QString, QString> column;
+    for (const auto &[ref, text] : x.Cells)
+        if (ref.mid(1) == QLatin1String("1") && x.Types.at(ref) == QLatin1String("s"))
+            column[text] = ref.left(1);
+    for (const char *caption : {"Belge Tarihi", "Vade Tarihi", "Belge Kodu", "Borç", "Alacak"})
+        ASSERT_TRUE(column.count(QString::fromUtf8(caption))) << caption;
+    auto cellOf = [&](const char *ACaption, const QString &ARow) {
+        return column.at(QString::fromUtf8(ACaption)) + ARow;
+    };
+    QString row, last;
+    for (const auto &[ref, text] : x.Cells) {
+        if (ref.left(1) == column.at("Belge Kodu") && text == QLatin1String("00042"))
+            row = ref.mid(1);
+        if (ref.mid(1).toInt() > last.toInt())
+            last = ref.mid(1);
+    }
+    ASSERT_FALSE(row.isEmpty());
+
+    const QString kod = cellOf("Belge Kodu", row);
+    EXPECT_EQ(x.Types.at(kod), "s") << "a code is text, its zeros kept";
+    const QString borc = cellOf("Borç", row);
+    EXPECT_EQ(x.Types.at(borc), "");
+    EXPECT_EQ(x.Cells.at(borc), "1234567890123.45");
+    EXPECT_EQ(x.Formats.at(borc), "#,##0.00");
+    auto serial = [](const QDate &ADate) { return QDate(1899, 12, 30).daysTo(ADate); };
+    const struct {
+        const char *Caption;
+        QDate Date;
+    } dates[] = {{"Belge Tarihi", QDate(2026, 2, 20)}, {"Vade Tarihi", QDate(2026, 4, 5)}};
+    for (const auto &d : dates) {
+        SCOPED_TRACE(d.Caption);
+        const QString ref = cellOf(d.Caption, row);
+        EXPECT_EQ(x.Types.at(ref), "");
+        EXPECT_EQ(x.Cells.at(ref).section('.', 0, 0).toLongLong(), serial(d.Date));
+        EXPECT_TRUE(x.Formats.at(ref).startsWith("dd.mm.yyyy")) << x.Formats.at(ref).toStdString();
+    }
+
+    // The footer: February's debits with the large one, every digit.
+    const QString toplam = cellOf("Borç", last);
+    EXPECT_EQ(x.Types.at(toplam), "");
+    EXPECT_EQ(x.Cells.at(toplam), "1234567890423.45");
+    EXPECT_EQ(x.Formats.at(toplam), "#,##0.00");
+    EXPECT_EQ(x.Cells.at(cellOf("Alacak", last)), "150");
     Close(form);
 }
 

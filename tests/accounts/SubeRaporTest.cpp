@@ -308,7 +308,7 @@ protected:
         for (const auto &list : Transfer->List().All()) {
             QStringList rows;
             for (const auto &row : list->List().All())
-                rows << QStringLiteral("%1=%2").arg(row->StokID()).arg(row->Miktar());
+                rows << QStringLiteral("%1=%2").arg(row->StokID()).arg(row->Miktar().ToString());
             groups << list->GrupTipi + ":" + rows.join(' ');
         }
         return groups;
@@ -422,7 +422,8 @@ TEST_P(SubeSevkRapor, TheHandOverMakesAGroupPerValueAndARowPerPositiveQuantity) 
         ASSERT_GE(r, 0);
         ASSERT_TRUE(form->SetSiparis(r, "UCUNCUONAYLANANSIPARIS", *TDecimal::Parse(AAdet)));
     };
-    set(0, "5");
+    // More digits than a double holds: the request gets every one of them.
+    set(0, "123456789012345.678912");
     set(1, "0");
     set(2, "-3");
     set(3, "7");
@@ -446,7 +447,9 @@ TEST_P(SubeSevkRapor, TheHandOverMakesAGroupPerValueAndARowPerPositiveQuantity) 
     ASSERT_TRUE(Transfer);
     EXPECT_EQ(Transfer->DepoID, depoA);
     // The vegetables make a group without rows, which the request form skips.
-    EXPECT_EQ(received, (QStringList{"MEYVE:" + QString::number(stoklar[0]) + "=5", "SEBZE:"}));
+    EXPECT_EQ(received,
+              (QStringList{"MEYVE:" + QString::number(stoklar[0]) + "=123456789012345.678912",
+                           "SEBZE:"}));
 
     // A second hand-over replaces the first, unused one.
     set(1, "4");
@@ -454,8 +457,9 @@ TEST_P(SubeSevkRapor, TheHandOverMakesAGroupPerValueAndARowPerPositiveQuantity) 
     const TTransfer *first = Transfer.get();
     ASSERT_TRUE(form->btnAktarClick());
     EXPECT_NE(Transfer.get(), first);
-    EXPECT_EQ(received, (QStringList{":" + QString::number(stoklar[0]) + "=5 " +
-                                     QString::number(stoklar[1]) + "=4"}));
+    EXPECT_EQ(received,
+              (QStringList{":" + QString::number(stoklar[0]) + "=123456789012345.678912 " +
+                           QString::number(stoklar[1]) + "=4"}));
 }
 
 TEST_P(SubeSevkRapor, WithoutTheBrowseRightTheRequestFormIsNotReached) {

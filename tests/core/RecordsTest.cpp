@@ -3,6 +3,7 @@
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
 #include "core/db/StoredProc.h"
+#include "tests/support/Decimals.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -71,18 +72,22 @@ TEST(Records, OrderListsAreFoundByWarehouseCriterionAndMaybeAccount) {
     EXPECT_EQ(d.DepoID, 1);
     EXPECT_EQ(d.KriterID, 7);
 
-    d.AddRow(55, 2.5);
-    const TSiparisDetay &detay = d.AddSiparisDetay(1, 2, 3, 4, 5, 6, 11, 12, 13, 14, 15, 16);
+    // Quantities and prices of 21 digits keep every one of them.
+    d.AddRow(55, DecimalOf("123456789012345.678912"));
+    const TSiparisDetay &detay = d.AddSiparisDetay(
+        1, 2, 3, 4, DecimalOf("987654321098765.432109"), DecimalOf("12345678901234567.8901"),
+        DecimalOf("12.345678"), 12, 13, 14, 15, DecimalOf("0.000001"));
     EXPECT_EQ(d.List()[0].StokID(), 55);
-    EXPECT_DOUBLE_EQ(d.List()[0].Miktar(), 2.5);
+    EXPECT_EQ(d.List()[0].Miktar().ToString(), "123456789012345.678912");
     EXPECT_EQ(detay.DetayID, 1);
     EXPECT_EQ(detay.DepoID, 2);
     EXPECT_EQ(detay.CariID, 3);
     EXPECT_EQ(detay.StokID, 4);
-    EXPECT_DOUBLE_EQ(detay.Miktar, 5);
-    EXPECT_DOUBLE_EQ(detay.Fiyat, 6);
-    EXPECT_DOUBLE_EQ(detay.Isk1, 11);
-    EXPECT_DOUBLE_EQ(detay.Isk6, 16);
+    EXPECT_EQ(detay.Miktar.ToString(), "987654321098765.432109");
+    EXPECT_EQ(detay.Fiyat.ToString(), "12345678901234567.8901");
+    EXPECT_EQ(detay.Isk1.ToString(), "12.345678");
+    EXPECT_EQ(detay.Isk2, 12);
+    EXPECT_EQ(detay.Isk6.ToString(), "0.000001");
 }
 
 TEST(Records, TransferListsAreFoundByTheExactGroupType) {
@@ -93,20 +98,22 @@ TEST(Records, TransferListsAreFoundByTheExactGroupType) {
     EXPECT_NE(&transfer.AddList(QStringLiteral(" A")), &a);
     EXPECT_EQ(transfer.List().Count(), 3);
     EXPECT_EQ(a.Owner(), &transfer);
-    a.AddRow(9, 4);
-    EXPECT_EQ(a.List().Count(), 1);
+    a.AddRow(9, DecimalOf("123456789012345.000001"));
+    ASSERT_EQ(a.List().Count(), 1);
+    EXPECT_EQ(a.List()[0].Miktar().ToString(), "123456789012345.000001");
 }
 
 TEST(Records, ItemFeatures) {
     TStokOzellikList list;
     EXPECT_EQ(list.Aciklama(), QString());
-    EXPECT_DOUBLE_EQ(list.Fiyat(), 0);
-    list.AddOzellik(1, QStringLiteral("A"), 2.5);
+    EXPECT_EQ(list.Fiyat(), 0);
+    list.AddOzellik(1, QStringLiteral("A"), DecimalOf("0.1"));
     EXPECT_EQ(list.Aciklama(), QStringLiteral("A"));
-    list.AddOzellik(2, QStringLiteral("B"), 1.25);
+    list.AddOzellik(2, QStringLiteral("B"), DecimalOf("0.2"));
     list.AddOzellik(1, QStringLiteral("C"), 0);
     EXPECT_EQ(list.Aciklama(), QStringLiteral("A-B-C"));
-    EXPECT_DOUBLE_EQ(list.Fiyat(), 3.75);
+    // 0.1 + 0.2 is 0.3 here, not the 0.30000000000000004 of doubles.
+    EXPECT_EQ(list.Fiyat(), DecimalOf("0.3"));
     ASSERT_NE(list.FindOzellik(1), nullptr);
     EXPECT_EQ(list.FindOzellik(1)->Aciklama, QStringLiteral("A")); // the first one
     EXPECT_EQ(list.FindOzellik(3), nullptr);
@@ -114,14 +121,20 @@ TEST(Records, ItemFeatures) {
 
 TEST(Records, InstalmentCommission) {
     struct Case {
-        double rate, before, commission, total;
+        const char *rate, *before, *commission, *total;
     };
     const std::vector<Case> cases = {
-        {2.5, 1000, 25, 1025}, {0, 1000, 0, 1000}, {10, 0, 0, 0}, {1.75, 200, 3.5, 203.5}};
+        {"2.5", "1000", "25", "1025"},
+        {"0", "1000", "0", "1000"},
+        {"10", "0", "0", "0"},
+        {"1.75", "200", "3.5", "203.5"},
+        // Every digit of the product: no rounding the caller did not ask for.
+        {"3.33", "0.07", "0.002331", "0.072331"},
+        {"2.25", "1234567890123456.78", "27777777527777.77755", "1262345667651234.55755"}};
     for (const Case &c : cases) {
-        const TTaksit t(3, 6, c.rate, c.before);
-        EXPECT_DOUBLE_EQ(t.KomisyonTutari, c.commission) << c.rate << " on " << c.before;
-        EXPECT_DOUBLE_EQ(t.Tutar, c.total) << c.rate << " on " << c.before;
+        const TTaksit t(3, 6, DecimalOf(c.rate), DecimalOf(c.before));
+        EXPECT_EQ(t.KomisyonTutari, DecimalOf(c.commission)) << c.rate << " on " << c.before;
+        EXPECT_EQ(t.Tutar, DecimalOf(c.total)) << c.rate << " on " << c.before;
         EXPECT_EQ(t.BankaID, 3);
         EXPECT_EQ(t.TaksitSayisi, 6);
     }
@@ -164,12 +177,15 @@ TEST(Records, LabelRowsAndTheirHeader) {
     list.CariKodu = QStringLiteral("C4");
     list.CariAdi = U("Şahin Ltd.");
     TGridValue &row = TGridValue::Create(list, QStringLiteral("7"), QStringLiteral("8690001"),
-                                         QStringLiteral("x"), 2, 10.5, 9.75);
+                                         QStringLiteral("x"), 2, DecimalOf("12345678901234567.89"),
+                                         DecimalOf("9.75"));
     list.AddValue(std::make_unique<TGridValue>(QStringLiteral("8"), QString(), QString(), 1, 1, 1));
     ASSERT_EQ(list.ValueList().Count(), 2);
     EXPECT_EQ(&list.ValueList()[0], &row);
     EXPECT_EQ(row.Barkod(), QStringLiteral("8690001"));
-    EXPECT_DOUBLE_EQ(row.OncekiFiyat(), 9.75);
+    EXPECT_EQ(row.OncekiFiyat(), DecimalOf("9.75"));
+    EXPECT_EQ(row.Fiyat().ToString(), "12345678901234567.89");
+    EXPECT_EQ(row.Miktar(), 2);
 
     list.Clear();
     EXPECT_EQ(list.ValueList().Count(), 0);
@@ -183,21 +199,23 @@ TEST(Records, ModelQuantitiesAndRestaurantBills) {
     EXPECT_EQ(models.FindStok(QStringLiteral("1")), nullptr);
     models.AddModelDetay(
         std::make_unique<TModelDetay>(QStringLiteral("d1"), QStringLiteral("1"), 2));
-    models.AddModelDetay(
-        std::make_unique<TModelDetay>(QStringLiteral("d2"), QStringLiteral("2"), 3.5));
+    models.AddModelDetay(std::make_unique<TModelDetay>(QStringLiteral("d2"), QStringLiteral("2"),
+                                                       DecimalOf("123456789012345.000001")));
     models.AddModelDetay(
         std::make_unique<TModelDetay>(QStringLiteral("d3"), QStringLiteral("1"), 4));
-    EXPECT_DOUBLE_EQ(models.Miktar(), 9.5);
+    EXPECT_EQ(models.Miktar().ToString(), "123456789012351.000001");
     ASSERT_NE(models.FindStok(QStringLiteral("1")), nullptr);
     EXPECT_EQ(models.FindStok(QStringLiteral("1"))->DetayID(), QStringLiteral("d1"));
     EXPECT_EQ(models.FindStok(QStringLiteral("3")), nullptr);
 
     TAdisyonList bills;
     EXPECT_EQ(bills.CreateDate(), QString());
-    EXPECT_DOUBLE_EQ(bills.ToplamTutar(), 0);
-    bills.Add(std::make_unique<TAdisyon>(TAdisyon{"1", "A-1", "", 120.5, 2, "", "10:15"}));
-    bills.Add(std::make_unique<TAdisyon>(TAdisyon{"2", "A-2", "", 79.5, 3, "", "11:40"}));
-    EXPECT_DOUBLE_EQ(bills.ToplamTutar(), 200);
+    EXPECT_EQ(bills.ToplamTutar(), 0);
+    bills.Add(
+        std::make_unique<TAdisyon>(TAdisyon{"1", "A-1", "", DecimalOf("120.1"), 2, "", "10:15"}));
+    bills.Add(
+        std::make_unique<TAdisyon>(TAdisyon{"2", "A-2", "", DecimalOf("79.2"), 3, "", "11:40"}));
+    EXPECT_EQ(bills.ToplamTutar().ToString(), "199.3");
     EXPECT_EQ(bills.ToplamKisi(), 5);
     EXPECT_EQ(bills.CreateDate(), QStringLiteral("11:40"));
 }

@@ -9,6 +9,7 @@
 #include "tests/accounts/DepoTestSupport.h"
 #include "tests/devices/DevicesFixture.h"
 #include "tests/stock/ListChoose.h"
+#include "tests/support/Decimals.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemDelegate>
@@ -146,7 +147,7 @@ TEST_P(TopluEtiket, ShowGridValuesFillsTheRowsOfTheList) {
     Stok("S1", "869001", 10);
     GridValueList->Clear();
     for (int i = 0; i < 20; ++i)
-        TGridValue::Create(*GridValueList, "1", "869001", QString(), i + 1, 12.5, 10);
+        TGridValue::Create(*GridValueList, "1", "869001", QString(), i + 1, DecimalOf("12.5"), 10);
     THeld<TfrmTopluEtiketBasimi> form(NewForm());
     form->ShowGridValues();
     EXPECT_EQ(form->RowCount(), 23);
@@ -223,7 +224,8 @@ TEST_P(TopluEtiket, PrintingFollowsTheArgoxRuleAndMarksOnlyPrintedRows) {
 TEST_P(TopluEtiket, HandedOverRowsKeepTheirValuesThroughPaintingAndPrinting) {
     Stok("S1", "869001", 10);
     GridValueList->Clear();
-    TGridValue::Create(*GridValueList, "1", "869001", QString(), 5, 12.5, 14.75);
+    TGridValue::Create(*GridValueList, "1", "869001", QString(), 5, DecimalOf("12.5"),
+                       DecimalOf("14.75"));
     THeld<TfrmTopluEtiketBasimi> form(NewForm());
     form->show();
     form->ShowGridValues();
@@ -241,13 +243,38 @@ TEST_P(TopluEtiket, HandedOverRowsKeepTheirValuesThroughPaintingAndPrinting) {
     EXPECT_FALSE(form->IsChecked(0));
 }
 
+// A handed-over price with more digits than a double holds reaches the grid
+// and the label with every one of them, rounded only where they show it.
+TEST_P(TopluEtiket, HandedOverFiguresKeepEveryDigitToTheLabel) {
+    Stok("S1", "869001", 10);
+    QFile wide(home.FilePath("raf.prn"));
+    ASSERT_TRUE(wide.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    wide.write("B=[BARKOD]{XX,1,20}\r\nF=[FIYAT]{XX,1,30}\r\nA=[ARGOXMIKTAR]{XX,1,6}\r\n");
+    wide.close();
+    GridValueList->Clear();
+    TGridValue::Create(*GridValueList, "1", "869001", QString(), 2,
+                       DecimalOf("1234567890123456.785"), DecimalOf("98765432109876.54321"));
+    THeld<TfrmTopluEtiketBasimi> form(NewForm());
+    form->show();
+    form->ShowGridValues();
+    QApplication::processEvents();
+    EXPECT_EQ(form->Cell(0, TfrmTopluEtiketBasimi::colYeniFiyat),
+              QStringLiteral("1.234.567.890.123.456,7850"));
+    EXPECT_EQ(form->Cell(0, TfrmTopluEtiketBasimi::colEskiFiyat),
+              QStringLiteral("98.765.432.109.876,5432"));
+    EXPECT_EQ(form->Cell(0, TfrmTopluEtiketBasimi::colAdet), QStringLiteral("2"));
+    WriteIni("DB", "ARGOX", "0");
+    ASSERT_TRUE(Print(*form.get()));
+    EXPECT_EQ(spooler.Labels, QStringList(2, Label("869001", "1.234.567.890.123.456,79", "2")));
+}
+
 // The form's own writes fill no row; a barcode the user types fills its row
 // as the stock's, and an unknown one is refused and removed.
 TEST_P(TopluEtiket, OnlyABarcodeTheUserTypesFillsItsRow) {
     Stok("S1", "869001", 10);
     Stok("S2", "869002", 20);
     GridValueList->Clear();
-    TGridValue::Create(*GridValueList, "1", "869001", QString(), 5, 12.5, 0);
+    TGridValue::Create(*GridValueList, "1", "869001", QString(), 5, DecimalOf("12.5"), 0);
     THeld<TfrmTopluEtiketBasimi> form(NewForm());
     form->show();
     form->ShowGridValues();

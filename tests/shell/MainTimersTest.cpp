@@ -18,6 +18,7 @@
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/Workstations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -360,6 +361,46 @@ TEST_F(MainTimers, TheQuickSaleScreenOpensForTheUsersOfItsAutomaticCode) {
     }
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM TBL_OTOMATIK_KOD WHERE FORMID = 9001"), 1);
 }
+
+// Workstations whose users start the quick-sale screen at the same moment
+// make the form's missing code row once between them.
+class QuickSaleCodeRow : public ::testing::TestWithParam<TTestBackend> {
+protected:
+    TTestDatabase db{GetParam()};
+};
+
+TEST_P(QuickSaleCodeRow, WorkstationsStartingAtOnceMakeOneRow) {
+    constexpr int kStations = 8;
+    constexpr int kFormID = 9001;
+    const QStringList errors = AtOnce(db, kStations, [](TConnection &AConn, int AStation) {
+        AConn.Session().UserID = AStation + 1;
+        TfrmMain::EnsureQuickSaleCode(AConn, kFormID, AStation + 1);
+    });
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+
+    auto conn = db.Connect();
+    QSqlQuery &q =
+        conn->Exec("SELECT USERIDS, SERI FROM TBL_OTOMATIK_KOD WHERE FORMID = ?", {kFormID});
+    QStringList rows;
+    while (q.next())
+        rows << q.value(0).toString() + "|" + q.value(1).toString();
+    q.finish();
+    ASSERT_EQ(rows.size(), 1) << rows.join(' ').toStdString();
+    const int user = rows[0].section('|', 0, 0).toInt();
+    EXPECT_TRUE(user >= 1 && user <= kStations) << rows[0].toStdString();
+    EXPECT_EQ(rows[0].section('|', 1), "HF");
+
+    // A later start finds the row and adds none.
+    TfrmMain::EnsureQuickSaleCode(*conn, kFormID, kStations + 1);
+    QSqlQuery &after =
+        conn->Exec("SELECT COUNT(*) FROM TBL_OTOMATIK_KOD WHERE FORMID = ?", {kFormID});
+    EXPECT_TRUE(after.next());
+    EXPECT_EQ(after.value(0).toLongLong(), 1);
+    after.finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, QuickSaleCodeRow, ::testing::ValuesIn(TestBackends()),
+                         [](const auto &i) { return std::string(BackendName(i.param)); });
 
 // The automatic-order run starts in the second SAAT names, in the long time
 // format with its seconds; a time written without them never matches.

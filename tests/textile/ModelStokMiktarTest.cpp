@@ -61,7 +61,7 @@ protected:
     static QStringList Entries(const TModelDetayList &AList) {
         QStringList entries;
         for (const auto &e : AList.All())
-            entries << e->DetayID() + "|" + e->StokID() + "|" + QString::number(e->Miktar());
+            entries << e->DetayID() + "|" + e->StokID() + "|" + e->Miktar().ToString();
         return entries;
     }
 
@@ -94,18 +94,24 @@ TEST_P(ModelStokMiktar, OnlyVariantCellsTakeQuantitiesAndOkReturnsThoseAboveZero
     const struct {
         int Col, Row;
         const char *Text;
-    } typed[] = {{2, 1, "3"}, {2, 2, "0"}, {3, 1, "-2"}, {3, 2, "abc"}, {4, 2, "1.000"}};
+    } typed[] = {{2, 1, "3"},
+                 {2, 2, "0"},
+                 {3, 1, "-2"},
+                 {3, 2, "abc"},
+                 {4, 2, "1.234.567.890.123,456789"}}; // more digits than a double holds
     for (const auto &t : typed)
         grid.SetCells(t.Col, t.Row, t.Text);
     dialog.btnOkClick();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(Entries(list),
-              (QStringList{"|" + StokOf(model, 0, 0) + "|3", "|" + StokOf(model, 1, 2) + "|1000"}));
+    EXPECT_EQ(Entries(list), (QStringList{"|" + StokOf(model, 0, 0) + "|3",
+                                          "|" + StokOf(model, 1, 2) + "|1234567890123.456789"}));
+    EXPECT_EQ(list.Miktar(), *TDecimal::Parse(QStringLiteral("1234567890126.456789")))
+        << "the line's quantity";
 
     // Opened again for the line, the earlier quantities come back.
     TfrmModelStokMiktar again(QString::number(model), &list, nullptr, conn.get());
     EXPECT_EQ(again.grdMain->Cells(2, 1), "3");
-    EXPECT_EQ(again.grdMain->Cells(4, 2), "1000");
+    EXPECT_EQ(again.grdMain->Cells(4, 2), "1234567890123,456789");
     EXPECT_EQ(again.grdMain->Cells(2, 2), "0");
 }
 
