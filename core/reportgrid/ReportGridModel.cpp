@@ -235,7 +235,7 @@ QString TReportGridModel::ColumnCaption(int AColumn) const {
     return c.Caption.isEmpty() ? DefaultColumnCaption(c.FieldName) : c.Caption;
 }
 
-void TReportGridModel::SetBands(std::vector<TReportBand> ABands) {
+void TReportGridModel::SetBands(std::vector<TGridBand> ABands) {
     fBands = std::move(ABands);
     emit headerDataChanged(Qt::Horizontal, 0, std::max(0, columnCount() - 1));
 }

@@ -42,7 +42,7 @@ struct TReportColumn {
 };
 
 // A header band over the columns that name it.
-struct TReportBand {
+struct TGridBand {
     QString Caption;
     QVariant Tag;
     bool Visible = true;
@@ -131,8 +131,8 @@ public:
     void SetColumnVisible(int AColumn, bool AVisible); // remembered here; the view hides it
     QString ColumnCaption(int AColumn) const;
 
-    void SetBands(std::vector<TReportBand> ABands);
-    const std::vector<TReportBand> &Bands() const { return fBands; }
+    void SetBands(std::vector<TGridBand> ABands);
+    const std::vector<TGridBand> &Bands() const { return fBands; }
     void SetBandVisible(int ABand, bool AVisible);
 
     // The rows. Without columns every field of the data becomes a column.
@@ -326,7 +326,7 @@ private:
 
     std::vector<TReportColumn> fColumns;
     std::vector<int> fFieldOfColumn;
-    std::vector<TReportBand> fBands;
+    std::vector<TGridBand> fBands;
     TDataSet fData;
     QStringList fGroupFields;
     QHash<QString, Qt::SortOrder> fGroupOrders; // upper-cased field names

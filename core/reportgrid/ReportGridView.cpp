@@ -377,7 +377,7 @@ void TReportGridView::AddColumn(TReportColumn AColumn) {
     ApplyColumns();
 }
 
-void TReportGridView::SetBands(std::vector<TReportBand> ABands) {
+void TReportGridView::SetBands(std::vector<TGridBand> ABands) {
     fModel->SetBands(std::move(ABands));
     ApplyColumns();
 }

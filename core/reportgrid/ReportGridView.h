@@ -92,7 +92,7 @@ public:
     // Columns (also at run time) with their widths and visibility.
     void SetColumns(std::vector<TReportColumn> AColumns);
     void AddColumn(TReportColumn AColumn);
-    void SetBands(std::vector<TReportBand> ABands);
+    void SetBands(std::vector<TGridBand> ABands);
     void SetBandVisible(int ABand, bool AVisible);
 
     // The rows; false when the progress callback stopped the work.

@@ -138,9 +138,9 @@ QColor TfrmTekstilRaporTanim::grdListDBTableView1CustomDrawCell(int ARow,
     return renk.isEmpty() ? QColor() : RenkText::TextToColor(renk);
 }
 
-std::vector<TReportBand> TfrmTekstilRaporTanim::Bands(int ATip) const {
+std::vector<TGridBand> TfrmTekstilRaporTanim::Bands(int ATip) const {
     const bool detail = ATip < 2;
-    std::vector<TReportBand> bands{{QStringLiteral("Model")},
+    std::vector<TGridBand> bands{{QStringLiteral("Model")},
                                    {QStringLiteral("Renk"), {}, ATip < 3},
                                    {QStringLiteral("K"), {}, ATip == 0}};
     if (IsGirisCikis())

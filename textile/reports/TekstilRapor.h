@@ -30,7 +30,7 @@ public:
     const TTekstilMatris &Matris() const { return fMatris; }
     static TReportGridModel::TRowStyle RowStyle(TTekstilSatir AKind, int ATipNo);
     // The bands and columns for a report type and a number of size columns.
-    std::vector<TReportBand> Bands(int ATip) const;
+    std::vector<TGridBand> Bands(int ATip) const;
     std::vector<TReportColumn> Columns(int ATip, int ABedenSayisi) const;
 
     QPushButton *btnModelList;
