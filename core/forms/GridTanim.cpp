@@ -513,6 +513,7 @@ void TfrmGridTanim::Clear() {
     edtID->clear();
     fOncekiKod.clear();
     fBindings.Clear();
+    fBindings.ApplyDefaults();
     if (fDocument)
         fDocument->Clear();
     DropFirstValue();
@@ -576,6 +577,7 @@ void TfrmGridTanim::btnNewClick() {
         return;
     IsModified = false;
     Clear();
+    fBindings.ApplyDefaults(true);
 }
 
 void TfrmGridTanim::btnFirstClick() {
