@@ -1,6 +1,5 @@
 #include "chemical/ChemicalShared.h"
 
-#include "core/forms/FieldGrid.h"
 #include "core/forms/GridTanim.h"
 #include "core/session/CompanySettings.h"
 #include "core/session/Module.h"
@@ -58,12 +57,6 @@ void ReloadAfterSave(TfrmGridTanim &AForm, qint64 AID) {
         AForm.btnNewClick();
     else if (dmdPrj)
         dmdPrj->AlertOk()->Show();
-}
-
-QLineEdit *HiddenEdit(TFieldGrid &AGrid, const QString &AName) {
-    auto *edit = AGrid.Make<QLineEdit>(AName);
-    edit->setVisible(false);
-    return edit;
 }
 
 qint64 IdOf(const QString &AText) {

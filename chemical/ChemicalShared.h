@@ -10,7 +10,6 @@ void ClearChoiceOnDeleteKey(QLineEdit *AText, QLineEdit *AID);
 
 class QString;
 class QWidget;
-class TFieldGrid;
 class TfrmGridTanim;
 
 // A check of a document's save that failed: the warning, then the cursor on
@@ -22,7 +21,5 @@ bool RefuseAt(const QString &AMessage, QWidget *AControl);
 // enabled, otherwise the success alert.
 void ReloadAfterSave(TfrmGridTanim &AForm, qint64 AID);
 
-// A hidden edit of a header, the ID behind a lookup edit.
-QLineEdit *HiddenEdit(TFieldGrid &AGrid, const QString &AName);
 // The ID an edit's text names; 0 for an empty one.
 qint64 IdOf(const QString &AText);

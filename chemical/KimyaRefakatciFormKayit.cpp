@@ -2,9 +2,11 @@
 #include "chemical/ChemicalLists.h"
 #include "chemical/ChemicalShared.h"
 #include "chemical/KimyaBelgeleri.h"
+#include "core/db/DataSet.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormRouter.h"
+#include "core/forms/LookupField.h"
 #include "core/text/TextRoutines.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
@@ -37,16 +39,17 @@ TfrmKimyaRefakatciFormKayit::TfrmKimyaRefakatciFormKayit(QWidget *parent, TConne
     edtBelgeTarihi =
         AddField<TDateEdit>(grid, QStringLiteral("edtBelgeTarihi"), QStringLiteral("BELGETARIHI"),
                             QStringLiteral("Belge Tarihi"));
-    edtTakipID = HiddenEdit(grid, QStringLiteral("edtTakipID"));
-    Bind(edtTakipID, QStringLiteral("TAKIPID"));
-    edtTakipKodu = AddField<TLookupEdit>(grid, QStringLiteral("edtTakipKodu"),
-                                         QStringLiteral("TAKIPKODU"), QStringLiteral("Takip Kodu"))
-                       .LoadOnly();
-    edtCariID = HiddenEdit(grid, QStringLiteral("edtCariID"));
+    TLookupField &takip = AddLookup(grid, QStringLiteral("edtTakipKodu"),
+                                    QStringLiteral("Takip Kodu"), QStringLiteral("TAKIPKODU"),
+                                    QStringLiteral("edtTakipID"), QStringLiteral("TAKIPID"));
+    edtTakipKodu = takip.NameEdit();
+    edtTakipID = takip.IDEdit();
+    // The account and the stock come with the tracking document chosen.
+    edtCariID = grid.Hidden(QStringLiteral("edtCariID"));
     Bind(edtCariID, QStringLiteral("CARIID"));
     edtCariKodu = text("edtCariKodu", "CARIKODU", "Cari Kodu");
     edtCariAdi = text("edtCariAdi", "CARIADI", "Cari Adı");
-    edtMainStokID = HiddenEdit(grid, QStringLiteral("edtMainStokID"));
+    edtMainStokID = grid.Hidden(QStringLiteral("edtMainStokID"));
     Bind(edtMainStokID, QStringLiteral("STOKID"));
     edtStokKodu = text("edtStokKodu", "STOKKODU", "Stok Kodu");
     edtStokAdi = text("edtStokAdi", "STOKADI", "Stok Adı");
@@ -59,12 +62,13 @@ TfrmKimyaRefakatciFormKayit::TfrmKimyaRefakatciFormKayit(QWidget *parent, TConne
     edtMiktar->SetDecimalPlaces(6);
     edtMiktar->SetDisplayFormat(QStringLiteral("######.######"));
     // The person stays from the document shown before.
-    edtSorumluID = HiddenEdit(grid, QStringLiteral("edtSorumluID"));
-    Bind(edtSorumluID, QStringLiteral("SORUMLUID")).KeepOnClear();
-    edtSorumlu = AddField<TLookupEdit>(grid, QStringLiteral("edtSorumlu"),
-                                       QStringLiteral("SORUMLUADI"), QStringLiteral("Sorumlu Adı"))
-                     .LoadOnly()
-                     .KeepOnClear();
+    TLookupField &sorumlu = AddLookup(grid, QStringLiteral("edtSorumlu"),
+                                      QStringLiteral("Sorumlu Adı"), QStringLiteral("SORUMLUADI"),
+                                      QStringLiteral("edtSorumluID"), QStringLiteral("SORUMLUID"))
+                                .List<TfrmlstKimyaSorumlu>(QStringLiteral("ADISOYADI"))
+                                .KeepOnClear();
+    edtSorumlu = sorumlu.NameEdit();
+    edtSorumluID = sorumlu.IDEdit();
     edtKumasYapisi = text("edtKumasYapisi", "KUMASINYAPISI", "Kumaşın Yapısı");
     edtPartiNo = text("edtPartiNo", "PARTINO", "Parti Numarası");
     edtDahiliSipNo = text("edtDahiliSipNo", "DAHILISIPARISNO", "Dahili Sipariş No");
@@ -72,11 +76,19 @@ TfrmKimyaRefakatciFormKayit::TfrmKimyaRefakatciFormKayit(QWidget *parent, TConne
     edtMakinaNo = text("edtMakinaNo", "MAKINANO", "Makina Numarası");
     mMoAciklama = AddField<QPlainTextEdit>(grid, QStringLiteral("mMoAciklama"),
                                            QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"));
+    takip.List<TfrmlstKimyaUrunTakip>(QStringLiteral("BELGEKODU"));
+    for (const auto &[column, target] :
+         {std::pair{"CARIID", edtCariID}, std::pair{"CARIKODU", edtCariKodu},
+          std::pair{"CARIADI", edtCariAdi}, std::pair{"STOKID", edtMainStokID},
+          std::pair{"STOKKODU", edtStokKodu}, std::pair{"STOKADI", edtStokAdi}})
+        takip.Takes(QLatin1String(column), target);
+    takip.OnRow([this](const TDataSet &ARow) {
+        edtMiktar->SetDecimal(ARow.FieldByName(QStringLiteral("MIKTAR")).AsDecimal());
+        mMoAciklama->setPlainText(ARow.FieldByName(QStringLiteral("ISLEMTIPI")).AsString());
+    });
     fKodComp = edtBelgeKodu;
     fTarihComp = edtBelgeTarihi;
     connect(edtBelgeKodu, &TLookupEdit::LookupRequested, this, [this] { edtBelgeKoduLookup(); });
-    connect(edtTakipKodu, &TLookupEdit::LookupRequested, this, [this] { edtTakipKoduLookup(); });
-    connect(edtSorumlu, &TLookupEdit::LookupRequested, this, [this] { edtSorumluLookup(); });
 
     grdMain->SetColCount(colCount);
     grdMain->SetCells(colNo, 0, QStringLiteral("No"));
@@ -228,28 +240,7 @@ void TfrmKimyaRefakatciFormKayit::edtBelgeKoduLookup() {
 }
 
 void TfrmKimyaRefakatciFormKayit::edtTakipKoduLookup() {
-    TfrmlstKimyaUrunTakip list(this, &Connection());
-    list.SetParameters(edtTakipID, QStringLiteral("ID"), edtTakipKodu, QStringLiteral("BELGEKODU"));
-    if (RunModal(list) != QDialog::Accepted || list.csSubList().IsEmpty())
-        return;
-    const TDataSet &chosen = list.csSubList();
-    auto field = [&chosen](const char *AName) {
-        return chosen.FieldByName(QLatin1String(AName)).AsString();
-    };
-    edtCariID->setText(field("CARIID"));
-    edtCariKodu->setText(field("CARIKODU"));
-    edtCariAdi->setText(field("CARIADI"));
-    edtMainStokID->setText(field("STOKID"));
-    edtStokKodu->setText(field("STOKKODU"));
-    edtStokAdi->setText(field("STOKADI"));
-    edtMiktar->SetDecimal(chosen.FieldByName(QStringLiteral("MIKTAR")).AsDecimal());
-    mMoAciklama->setPlainText(field("ISLEMTIPI"));
-}
-
-void TfrmKimyaRefakatciFormKayit::edtSorumluLookup() {
-    TfrmlstKimyaSorumlu list(this, &Connection());
-    list.SetParameters(edtSorumluID, QStringLiteral("ID"), edtSorumlu, QStringLiteral("ADISOYADI"));
-    RunModal(list);
+    fBindings.FindLookup(edtTakipKodu)->Open();
 }
 
 void TfrmKimyaRefakatciFormKayit::DocumentSaved() {

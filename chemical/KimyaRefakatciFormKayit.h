@@ -48,7 +48,6 @@ public:
     // The tracking document chosen in the list: its account, stock, quantity
     // and the text of its processes.
     void edtTakipKoduLookup();
-    void edtSorumluLookup();
     void edtBelgeKoduLookup();
 
     TLookupEdit *edtBelgeKodu;

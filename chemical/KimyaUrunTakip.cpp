@@ -6,6 +6,7 @@
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormRouter.h"
+#include "core/forms/LookupField.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/DateEdit.h"
@@ -42,49 +43,51 @@ TfrmKimyaUrunTakip::TfrmKimyaUrunTakip(QWidget *parent, TConnection *AConn)
     edtBelgeTarihi =
         AddField<TDateEdit>(grid, QStringLiteral("edtBelgeTarihi"), QStringLiteral("BELGETARIHI"),
                             QStringLiteral("Belge Tarihi"));
-    edtStokID = HiddenEdit(grid, QStringLiteral("edtStokID"));
-    Bind(edtStokID, QStringLiteral("STOKID"));
-    edtStokKodu = AddField<TLookupEdit>(grid, QStringLiteral("edtStokKodu"),
-                                        QStringLiteral("STOKKODU"), QStringLiteral("Stok Kodu"))
-                      .LoadOnly();
+    TLookupField &stok = AddLookup(grid, QStringLiteral("edtStokKodu"), QStringLiteral("Stok Kodu"),
+                                   QStringLiteral("STOKKODU"), QStringLiteral("edtStokID"),
+                                   QStringLiteral("STOKID"));
+    edtStokKodu = stok.NameEdit();
+    edtStokID = stok.IDEdit();
     edtStokAdi = AddField<QLineEdit>(grid, QStringLiteral("edtStokAdi"), QStringLiteral("STOKADI"),
                                      QStringLiteral("Stok Adı"))
                      .LoadOnly();
     edtStokAdi->setReadOnly(true);
-    edtCariID = HiddenEdit(grid, QStringLiteral("edtCariID"));
-    Bind(edtCariID, QStringLiteral("CARIID"));
-    edtCariAdi = AddField<TLookupEdit>(grid, QStringLiteral("edtCariAdi"),
-                                       QStringLiteral("CARIADI"), QStringLiteral("Cari Adı"))
-                     .LoadOnly();
+    stok.List<TfrmlstStok>(QStringLiteral("STOKKODU"), false, QStringLiteral("ID"), QString(),
+                           QString())
+        .Takes(QStringLiteral("STOKADI"), edtStokAdi);
+    TLookupField &cari =
+        AddLookup(grid, QStringLiteral("edtCariAdi"), QStringLiteral("Cari Adı"),
+                  QStringLiteral("CARIADI"), QStringLiteral("edtCariID"), QStringLiteral("CARIID"));
+    edtCariAdi = cari.NameEdit();
+    edtCariID = cari.IDEdit();
+    cari.List<TfrmlstCari>(QStringLiteral("CARIADI"), false, QString(), QString(), QString());
     edtMiktar = AddField<TNumberEdit>(grid, QStringLiteral("edtMiktar"), QStringLiteral("MIKTAR"),
                                       QStringLiteral("Miktar"));
     edtMiktar->SetDecimalPlaces(6);
     edtMiktar->SetDisplayFormat(QStringLiteral("######.######"));
     mMoAciklama = AddField<QPlainTextEdit>(grid, QStringLiteral("mMoAciklama"),
                                            QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"));
-    edtUrunSorumluID = HiddenEdit(grid, QStringLiteral("edtUrunSorumluID"));
-    Bind(edtUrunSorumluID, QStringLiteral("URUNSORUMLUID")).UnsetWhenBlank();
-    edtUrunSorumlu =
-        AddField<TLookupEdit>(grid, QStringLiteral("edtUrunSorumlu"),
-                              QStringLiteral("URUNSORUMLUADI"), QStringLiteral("Ürün Sorumlusu"))
-            .LoadOnly();
-    edtSevkSorumluID = HiddenEdit(grid, QStringLiteral("edtSevkSorumluID"));
-    Bind(edtSevkSorumluID, QStringLiteral("SEVKSORUMLUID")).UnsetWhenBlank();
-    edtSevkSorumlu =
-        AddField<TLookupEdit>(grid, QStringLiteral("edtSevkSorumlu"),
-                              QStringLiteral("SEVKSORUMLUADI"), QStringLiteral("Sevk Sorumlusu"))
-            .LoadOnly();
+    // The two persons are optional; Delete empties a choice.
+    auto sorumlu = [&](const char *AName, const char *ANameColumn, const char *ACaption,
+                       const char *AIDName, const char *AIDColumn) -> TLookupField & {
+        return AddLookup(grid, QLatin1String(AName), QString::fromUtf8(ACaption),
+                         QLatin1String(ANameColumn), QLatin1String(AIDName),
+                         QLatin1String(AIDColumn))
+            .List<TfrmlstKimyaSorumlu>(QStringLiteral("ADISOYADI"))
+            .UnsetWhenBlank()
+            .ClearsOnDelete();
+    };
+    TLookupField &urun = sorumlu("edtUrunSorumlu", "URUNSORUMLUADI", "Ürün Sorumlusu",
+                                 "edtUrunSorumluID", "URUNSORUMLUID");
+    edtUrunSorumlu = urun.NameEdit();
+    edtUrunSorumluID = urun.IDEdit();
+    TLookupField &sevk = sorumlu("edtSevkSorumlu", "SEVKSORUMLUADI", "Sevk Sorumlusu",
+                                 "edtSevkSorumluID", "SEVKSORUMLUID");
+    edtSevkSorumlu = sevk.NameEdit();
+    edtSevkSorumluID = sevk.IDEdit();
     fKodComp = edtBelgeKodu;
     fTarihComp = edtBelgeTarihi;
-    ClearChoiceOnDeleteKey(edtUrunSorumlu, edtUrunSorumluID);
-    ClearChoiceOnDeleteKey(edtSevkSorumlu, edtSevkSorumluID);
     connect(edtBelgeKodu, &TLookupEdit::LookupRequested, this, [this] { edtBelgeKoduLookup(); });
-    connect(edtStokKodu, &TLookupEdit::LookupRequested, this, [this] { edtStokKoduLookup(); });
-    connect(edtCariAdi, &TLookupEdit::LookupRequested, this, [this] { edtCariAdiLookup(); });
-    connect(edtUrunSorumlu, &TLookupEdit::LookupRequested, this,
-            [this] { SorumluLookup(edtUrunSorumluID, edtUrunSorumlu); });
-    connect(edtSevkSorumlu, &TLookupEdit::LookupRequested, this,
-            [this] { SorumluLookup(edtSevkSorumluID, edtSevkSorumlu); });
 
     pgGrid->setTabText(0, QStringLiteral("İşlem Tipleri"));
     tbsSorumlu = new QWidget(pgGrid);
@@ -347,25 +350,6 @@ void TfrmKimyaUrunTakip::edtBelgeKoduLookup() {
                        QStringLiteral("ID"), nullptr, QString());
     if (RunModal(list) == QDialog::Accepted && !id.trimmed().isEmpty())
         edtID->setText(id);
-}
-
-void TfrmKimyaUrunTakip::edtStokKoduLookup() {
-    TfrmlstStok list(false, QStringLiteral("ID"), QString(), QString(), this, &Connection());
-    list.SetParameters(edtStokID, QStringLiteral("ID"), edtStokKodu, QStringLiteral("STOKKODU"));
-    if (RunModal(list) == QDialog::Accepted && !list.csSubList().IsEmpty())
-        edtStokAdi->setText(list.csSubList().FieldByName(QStringLiteral("STOKADI")).AsString());
-}
-
-void TfrmKimyaUrunTakip::edtCariAdiLookup() {
-    TfrmlstCari list(false, QString(), QString(), QString(), this, &Connection());
-    list.SetParameters(edtCariID, QStringLiteral("ID"), edtCariAdi, QStringLiteral("CARIADI"));
-    RunModal(list);
-}
-
-void TfrmKimyaUrunTakip::SorumluLookup(QLineEdit *AID, QLineEdit *AName) {
-    TfrmlstKimyaSorumlu list(this, &Connection());
-    list.SetParameters(AID, QStringLiteral("ID"), AName, QStringLiteral("ADISOYADI"));
-    RunModal(list);
 }
 
 void TfrmKimyaUrunTakip::grdSorumluLookup() {

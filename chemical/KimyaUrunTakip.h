@@ -35,9 +35,6 @@ public:
     void grdSorumluLookup();
 
     void edtBelgeKoduLookup();
-    void edtStokKoduLookup();
-    void edtCariAdiLookup();
-    void SorumluLookup(QLineEdit *AID, QLineEdit *AName);
 
     TLookupEdit *edtBelgeKodu;
     TDateEdit *edtBelgeTarihi;

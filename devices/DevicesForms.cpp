@@ -5,6 +5,7 @@
 #include "core/catalogue/SpecialActions.h"
 #include "core/db/Registration.h"
 #include "core/hooks/Hooks.h"
+#include "core/hooks/Reads.h"
 #include "core/session/Module.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
@@ -12,6 +13,7 @@
 #include "devices/BarkodTanim.h"
 #include "devices/CariImport.h"
 #include "devices/UrunImport.h"
+#include "devices/db/BarkodEtiketDatabase.h"
 
 #include "devices/TeraziDosyasi.h"
 #include "devices/TeraziTipTanim.h"
@@ -49,6 +51,10 @@ bool OpenRegisterImport(const QString &AFileName) {
 }
 
 void InstallDevicesHooks() {
+    // The label routine's design files and stock rows, the stock lists' label types.
+    ReadHooks().LabelDesignFile = BarkodDosyasi;
+    ReadHooks().LabelStock = BarkodluStok;
+    ReadHooks().LabelTypes = EtiketTipleri;
     Hooks().Stock.BranchDataFiles = [] {
         TConnection &conn = *dmdPrj->connDB;
         const bool urun = CheckRegisterDataFile(conn, QStringLiteral("URUN.DAT"), [] {

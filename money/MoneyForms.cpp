@@ -35,7 +35,8 @@ void InstallMoneyHooks() {
     Hooks().Finance.CollectionVoucher = WriteTahsilatFisi;
     Hooks().Finance.CollectionVoucherLine = WriteTahsilatFisiDetay;
     // The account reports' cost-centre criterion: the chosen ID and name.
-    CariRaporLookups().MasrafMerkezi = [](QWidget *AParent) -> std::optional<TLookupChoice> {
+    CariRaporLookups().MasrafMerkezi = [](QWidget *AParent,
+                                          TConnection *) -> std::optional<TLookupChoice> {
         TfrmlstMasraf list(AParent);
         TLookupChoice choice;
         list.SetParameters(TListTarget([&choice](const QString &t) { choice.ID = t; }),

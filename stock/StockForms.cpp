@@ -1,6 +1,7 @@
 #include "stock/StockForms.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/hooks/Hooks.h"
+#include "core/hooks/Reads.h"
 #include "core/ui/Prompt.h"
 #include "stock/bulk/HizliGrup.h"
 #include "stock/bulk/StokVirman.h"
@@ -17,6 +18,7 @@
 #include "stock/codes/StokGrupTanim.h"
 #include "stock/codes/StokReyonTanim.h"
 #include "stock/codes/StokUreticiTanim.h"
+#include "stock/db/DepoBakiyeProcedures.h"
 #include "stock/lookups/StokBakiyeYillikRaporu.h"
 #include "stock/lookups/StokFiyatKarRaporu.h"
 #include "stock/lookups/StokFiyatMiktarRaporu.h"
@@ -68,6 +70,8 @@ void InstallStockHooks() {
         TfrmStokHareketRaporu form(QString::number(AStokID), AStokAdi);
         RunModal(form);
     };
+    // The core routines' balance of a stock in a warehouse.
+    ReadHooks().DepotBalance = ReadDepoBakiye;
     Hooks().Stock.RelatedStockList = [] {
         TfrmlstStokiliski related;
         QString id;

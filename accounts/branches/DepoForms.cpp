@@ -2,8 +2,10 @@
 #include "accounts/branches/DepoHolUniteTanim.h"
 #include "accounts/branches/DepoLists.h"
 #include "accounts/branches/DepoTanim.h"
+#include "accounts/db/DepoDatabase.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/hooks/Hooks.h"
+#include "core/hooks/Reads.h"
 #include "core/ui/Prompt.h"
 
 namespace {
@@ -44,4 +46,7 @@ void InstallDepoHooks() {
         TfrmlstDepoUnite list(AParent, AConn);
         return Choose(list, QStringLiteral("UNITE"));
     };
+    // The core routines' head office and the stock reports' warehouse combos.
+    ReadHooks().CentralDepotID = MerkezDepoID;
+    ReadHooks().Warehouses = DepoListesi;
 }

@@ -5,6 +5,7 @@
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormBaseShared.h"
+#include "core/forms/LookupField.h"
 #include "core/reportgrid/ReportGrid.h"
 #include "core/reportgrid/ReportGridModel.h"
 #include "core/reportgrid/ReportGridView.h"
@@ -355,14 +356,11 @@ TfrmSubeSevkRapor::TfrmSubeSevkRapor(QWidget *parent, TConnection *AConn)
          std::initializer_list<QWidget *>{lblIlkTarih, edtIlkTarih, lblSonTarih, edtSonTarih})
         w->setVisible(false);
     QHBoxLayout *row = AddCriteriaRow();
-    edtDepo = new TLookupEdit(pnlTop);
-    edtDepo->setObjectName(QStringLiteral("edtDepo"));
-    edtDepoID = new QLineEdit(pnlTop);
-    edtDepoID->setObjectName(QStringLiteral("edtDepoID"));
-    edtDepoID->setVisible(false);
-    row->addWidget(new QLabel(QStringLiteral("Depo"), pnlTop));
-    row->addWidget(edtDepo);
-    row->addWidget(edtDepoID);
+    TLookupField &depo = AddCriteriaLookup(row, QStringLiteral("edtDepo"), QStringLiteral("Depo"),
+                                           QStringLiteral("edtDepoID"))
+                             .List<TfrmlstDepo>(QStringLiteral("DEPOADI"));
+    edtDepo = depo.NameEdit();
+    edtDepoID = depo.IDEdit();
     edtGunSayisi = new QSpinBox(pnlTop);
     edtGunSayisi->setObjectName(QStringLiteral("edtGunSayisi"));
     edtGunSayisi->setRange(1, 1000);
@@ -377,13 +375,6 @@ TfrmSubeSevkRapor::TfrmSubeSevkRapor(QWidget *parent, TConnection *AConn)
     row->addWidget(btnAktar);
     row->addStretch(1);
     SetClearingKeys({edtDepo});
-    connect(edtDepo, &TLookupEdit::LookupRequested, this, [this] {
-        Guarded([this] {
-            TfrmlstDepo list(this, &Connection());
-            list.SetParameters(edtDepoID, QStringLiteral("ID"), edtDepo, QStringLiteral("DEPOADI"));
-            RunModal(list);
-        });
-    });
     connect(btnAktar, &QPushButton::clicked, this,
             [this] { Guarded([this] { btnAktarClick(); }); });
 

@@ -4,6 +4,7 @@
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
+#include "core/db/StoredProc.h"
 
 namespace {
 using C = TColumnDef;
@@ -238,4 +239,28 @@ void RegisterDepoDatabase() {
     RegisterDepoMain(cat);
     RegisterLocationCode(cat, kHolTable, QStringLiteral("HOL"));
     RegisterLocationCode(cat, kUniteTable, QStringLiteral("UNITE"));
+}
+
+int MerkezDepoID(TConnection &AConn) {
+    const QString procedure = QStringLiteral("SP_DEPO_MAIN_LIST;1");
+    if (!AConn.Catalogue().Contains(procedure))
+        return 0;
+    TStoredProc depots(&AConn);
+    depots.SetProcedureName(procedure);
+    depots.Parameters.Refresh();
+    depots.ParamByName(QStringLiteral("@ISMERKEZ")) = true;
+    depots.Open();
+    return depots.IsEmpty() ? 0 : depots.FieldByName(QStringLiteral("ID")).AsInteger();
+}
+
+std::vector<TLookupChoice> DepoListesi(TConnection &AConn) {
+    TStoredProc depots(&AConn);
+    depots.SetProcedureName(QStringLiteral("SP_DEPO_MAIN_LIST;1"));
+    depots.Parameters.Refresh();
+    depots.Open();
+    std::vector<TLookupChoice> out;
+    for (depots.First(); !depots.Eof(); depots.Next())
+        out.push_back({depots.FieldByName(QStringLiteral("ID")).AsString(),
+                       depots.FieldByName(QStringLiteral("DEPOADI")).AsString(), QString()});
+    return out;
 }

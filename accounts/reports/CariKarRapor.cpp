@@ -4,6 +4,7 @@
 #include "core/db/HareketTip.h"
 #include "core/db/Procedures.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/LookupField.h"
 #include "core/reportgrid/ReportGrid.h"
 #include "core/reportgrid/ReportGridModel.h"
 #include "core/reportgrid/ReportGridView.h"
@@ -99,23 +100,12 @@ TfrmCariKarRapor::TfrmCariKarRapor(QWidget *parent, TConnection *AConn)
     setObjectName(QStringLiteral("frmCariKarRapor"));
     setWindowTitle(QStringLiteral("Cari Karlılık Raporu"));
     QHBoxLayout *row = AddCriteriaRow();
-    auto *cari = new TLookupEdit(pnlTop);
-    cari->setObjectName(QStringLiteral("edtCariAdi"));
-    edtCariAdi = cari;
-    edtCariID = new QLineEdit(pnlTop);
-    edtCariID->setObjectName(QStringLiteral("edtCariID"));
-    edtCariID->setVisible(false);
-    row->addWidget(new QLabel(QStringLiteral("Cari Adı"), pnlTop));
-    row->addWidget(cari);
-    row->addWidget(edtCariID);
-    connect(cari, &TLookupEdit::LookupRequested, this, [this] {
-        Guarded([this] {
-            TfrmlstCari list(false, QString(), QString(), QString(), this, &Connection());
-            list.SetParameters(edtCariID, QStringLiteral("ID"), edtCariAdi,
-                               QStringLiteral("CARIADI"));
-            RunModal(list);
-        });
-    });
+    TLookupField &cari =
+        AddCriteriaLookup(row, QStringLiteral("edtCariAdi"), QStringLiteral("Cari Adı"),
+                          QStringLiteral("edtCariID"))
+            .List<TfrmlstCari>(QStringLiteral("CARIADI"), false, QString(), QString(), QString());
+    edtCariAdi = cari.NameEdit();
+    edtCariID = cari.IDEdit();
     // A stock selection belongs to the account it was made for.
     connect(edtCariID, &QLineEdit::textChanged, this, [this] { SecimListesi().clear(); });
 

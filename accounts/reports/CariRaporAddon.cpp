@@ -6,6 +6,7 @@
 #include "core/db/StoredProc.h"
 #include "core/forms/FormHelpers.h"
 #include "core/forms/FormRouter.h"
+#include "core/forms/LookupField.h"
 #include "core/reportgrid/ReportGrid.h"
 #include "core/reportgrid/ReportGridView.h"
 #include "core/ui/Message.h"
@@ -40,32 +41,8 @@ QStringList GrupItems() {
     return items;
 }
 
-QLineEdit *HiddenEdit(QWidget *AParent, const char *AName) {
-    auto *edit = new QLineEdit(AParent);
-    edit->setObjectName(QLatin1String(AName));
-    edit->setVisible(false);
-    return edit;
-}
-
-TLookupEdit *LookupEdit(QWidget *AParent, const char *AName) {
-    auto *edit = new TLookupEdit(AParent);
-    edit->setObjectName(QLatin1String(AName));
-    return edit;
-}
-
 void AddCaption(QLayout *ARow, QWidget *AParent, const QString &ACaption) {
     ARow->addWidget(new QLabel(ACaption, AParent));
-}
-
-// The field of the row the user confirmed in a single-row lookup.
-QString ChosenValue(TfrmlstMain &AList, const QString &AFieldName) {
-    const TDataSet &rows = AList.csSubList();
-    if (rows.IsEmpty() || !rows.HasField(AFieldName))
-        return QString();
-    int row = AList.grdSubList->FocusedRow();
-    if (row < 0 || row >= rows.RecordCount())
-        row = 0;
-    return rows.Value(row, AFieldName).AsString();
 }
 
 // The IDs of the chosen rows of a multi-row lookup, in the selection's order.
@@ -99,54 +76,46 @@ TfrmCariRaporTanim::~TfrmCariRaporTanim() = default;
 // Criteria builders
 
 void TfrmCariRaporTanim::AddCariPicker(QLayout *ARow) {
-    edtCariKodu = LookupEdit(pnlTop, "edtCariKodu");
-    edtCariID = HiddenEdit(pnlTop, "edtCariID");
-    edtCariAdi = new QLineEdit(pnlTop);
-    edtCariAdi->setObjectName(QStringLiteral("edtCariAdi"));
-    edtCariAdi->setReadOnly(true);
-    AddCaption(ARow, pnlTop, QStringLiteral("Cari Kodu"));
-    ARow->addWidget(edtCariKodu);
-    AddCaption(ARow, pnlTop, QStringLiteral("Cari Adı"));
-    ARow->addWidget(edtCariAdi);
-    ARow->addWidget(edtCariID);
-    connect(edtCariKodu, &TLookupEdit::LookupRequested, this,
-            [this] { Guarded([this] { edtCariKoduLookup(); }); });
+    TLookupField &cari =
+        AddCriteriaLookup(ARow, QStringLiteral("edtCariKodu"), QStringLiteral("Cari Kodu"),
+                          QStringLiteral("edtCariID"));
+    edtCariKodu = cari.NameEdit();
+    edtCariID = cari.IDEdit();
+    edtCariAdi = AddCriteriaText(ARow, QStringLiteral("edtCariAdi"), QStringLiteral("Cari Adı"));
+    cari.List<TfrmlstCari>(QStringLiteral("CARIKODU"), false, QString(), QString(), QString())
+        .Takes(QStringLiteral("CARIADI"), edtCariAdi);
 }
 
 void TfrmCariRaporTanim::AddStokPicker(QLayout *ARow, bool ACariBagli) {
     fStokCariBagli = ACariBagli;
-    edtStokKodu = LookupEdit(pnlTop, "edtStokKodu");
-    edtStokID = HiddenEdit(pnlTop, "edtStokID");
-    edtStokAdi = new QLineEdit(pnlTop);
-    edtStokAdi->setObjectName(QStringLiteral("edtStokAdi"));
-    edtStokAdi->setReadOnly(true);
-    AddCaption(ARow, pnlTop, QStringLiteral("Stok Kodu"));
-    ARow->addWidget(edtStokKodu);
-    AddCaption(ARow, pnlTop, QStringLiteral("Stok Adı"));
-    ARow->addWidget(edtStokAdi);
-    ARow->addWidget(edtStokID);
-    connect(edtStokKodu, &TLookupEdit::LookupRequested, this,
-            [this] { Guarded([this] { edtStokKoduLookup(); }); });
+    TLookupField &stok =
+        AddCriteriaLookup(ARow, QStringLiteral("edtStokKodu"), QStringLiteral("Stok Kodu"),
+                          QStringLiteral("edtStokID"));
+    edtStokKodu = stok.NameEdit();
+    edtStokID = stok.IDEdit();
+    edtStokAdi = AddCriteriaText(ARow, QStringLiteral("edtStokAdi"), QStringLiteral("Stok Adı"));
+    stok.List<TfrmlstStok>(QStringLiteral("STOKKODU"), false, QString(), QString(), QString())
+        .Takes(QStringLiteral("STOKADI"), edtStokAdi)
+        .When([this] { return CariChosenFirst(); })
+        .Around([this] { FilterStocksByCari(); }, [] { LookupCariID = 0; });
 }
 
 void TfrmCariRaporTanim::AddFiyatTipPicker(QLayout *ARow) {
-    edtFiyatTipi = LookupEdit(pnlTop, "edtFiyatTipi");
-    edtFiyatTipID = HiddenEdit(pnlTop, "edtFiyatTipID");
-    AddCaption(ARow, pnlTop, QStringLiteral("Fiyat Tipi"));
-    ARow->addWidget(edtFiyatTipi);
-    ARow->addWidget(edtFiyatTipID);
-    connect(edtFiyatTipi, &TLookupEdit::LookupRequested, this,
-            [this] { Guarded([this] { edtFiyatTipiLookup(); }); });
+    TLookupField &tip =
+        AddCriteriaLookup(ARow, QStringLiteral("edtFiyatTipi"), QStringLiteral("Fiyat Tipi"),
+                          QStringLiteral("edtFiyatTipID"))
+            .List<TfrmlstFiyatTip>(QStringLiteral("ACIKLAMA"));
+    edtFiyatTipi = tip.NameEdit();
+    edtFiyatTipID = tip.IDEdit();
 }
 
 void TfrmCariRaporTanim::AddMasrafMerkeziPicker(QLayout *ARow) {
-    edtMasrafMerkezi = LookupEdit(pnlTop, "edtMasrafMerkezi");
-    edtMasrafMerkeziID = HiddenEdit(pnlTop, "edtMasrafMerkeziID");
-    AddCaption(ARow, pnlTop, QStringLiteral("Masraf Merkezi"));
-    ARow->addWidget(edtMasrafMerkezi);
-    ARow->addWidget(edtMasrafMerkeziID);
-    connect(edtMasrafMerkezi, &TLookupEdit::LookupRequested, this,
-            [this] { Guarded([this] { edtMasrafMerkeziLookup(); }); });
+    TLookupField &masraf =
+        AddCriteriaLookup(ARow, QStringLiteral("edtMasrafMerkezi"),
+                          QStringLiteral("Masraf Merkezi"), QStringLiteral("edtMasrafMerkeziID"))
+            .Pick(CariRaporLookups().MasrafMerkezi);
+    edtMasrafMerkezi = masraf.NameEdit();
+    edtMasrafMerkeziID = masraf.IDEdit();
 }
 
 void TfrmCariRaporTanim::AddGrupOzelKodPicker(QLayout *ARow) {
@@ -154,17 +123,44 @@ void TfrmCariRaporTanim::AddGrupOzelKodPicker(QLayout *ARow) {
     cbxGrupOzelKod->setObjectName(QStringLiteral("cbxGrupOzelKod"));
     cbxGrupOzelKod->addItems(GrupItems());
     cbxGrupOzelKod->setCurrentIndex(0);
-    edtGrupOzelKod = LookupEdit(pnlTop, "edtGrupOzelKod");
-    edtGrupOzelKodID = HiddenEdit(pnlTop, "edtGrupOzelKodID");
     AddCaption(ARow, pnlTop, QStringLiteral("Grup / Özel Kod"));
     ARow->addWidget(cbxGrupOzelKod);
-    AddCaption(ARow, pnlTop, QStringLiteral("Grup Adı"));
-    ARow->addWidget(edtGrupOzelKod);
-    ARow->addWidget(edtGrupOzelKodID);
+    // The special codes' list shows the codes of the slot chosen.
+    TLookupField &grup =
+        AddCriteriaLookup(ARow, QStringLiteral("edtGrupOzelKod"), QStringLiteral("Grup Adı"),
+                          QStringLiteral("edtGrupOzelKodID"))
+            .Around(
+                [this] {
+                    if (cbxGrupOzelKod->currentIndex() > 0)
+                        LookupOzelKodNo = cbxGrupOzelKod->currentIndex();
+                },
+                [] { LookupOzelKodNo = 0; });
+    edtGrupOzelKod = grup.NameEdit();
+    edtGrupOzelKodID = grup.IDEdit();
+    SetGrupOzelKodList();
     connect(cbxGrupOzelKod, &QComboBox::currentIndexChanged, this,
             [this] { cbxGrupOzelKodChange(); });
-    connect(edtGrupOzelKod, &TLookupEdit::LookupRequested, this,
-            [this] { Guarded([this] { edtGrupOzelKodLookup(); }); });
+}
+
+void TfrmCariRaporTanim::SetGrupOzelKodList() {
+    TLookupField &grup = *CriteriaLookup(edtGrupOzelKod);
+    if (cbxGrupOzelKod->currentIndex() <= 0)
+        grup.List<TfrmlstGrupCari>(QStringLiteral("GRUPADI"));
+    else
+        grup.List<TfrmlstOzelKodCari>(QStringLiteral("OZELKOD"));
+}
+
+bool TfrmCariRaporTanim::CariChosenFirst() const {
+    if (fStokCariBagli && edtCariID && edtCariID->text().trimmed().isEmpty()) {
+        ShowMessageForm(kCariOnce, mtWarning);
+        return false;
+    }
+    return true;
+}
+
+void TfrmCariRaporTanim::FilterStocksByCari() const {
+    if (fStokCariBagli && edtCariID)
+        LookupCariID = WholeNumber(edtCariID->text());
 }
 
 void TfrmCariRaporTanim::AddGrupTipi(QLayout *ARow, const QString &ATip, bool AUreticiKodu) {
@@ -270,7 +266,9 @@ void TfrmCariRaporTanim::FillTipList(QListWidget *AList, const std::vector<int> 
 
 void TfrmCariRaporTanim::SetClearingKeys(std::initializer_list<QLineEdit *> AEdits) {
     for (QLineEdit *edit : AEdits)
-        if (edit && !fClearingEdits.contains(edit))
+        if (TLookupField *lookup = CriteriaLookup(edit))
+            lookup->ClearsOnDelete();
+        else if (edit && !fClearingEdits.contains(edit))
             fClearingEdits << edit;
 }
 
@@ -304,82 +302,14 @@ QAction *TfrmCariRaporTanim::AddGridAction(const char *AName, const QString &ATe
 // ---------------------------------------------------------------------------
 // Pickers
 
-void TfrmCariRaporTanim::edtCariKoduLookup() {
-    TfrmlstCari list(false, QString(), QString(), QString(), this, &Connection());
-    list.SetParameters(edtCariID, QStringLiteral("ID"), edtCariKodu, QStringLiteral("CARIKODU"));
-    if (RunModal(list) != QDialog::Accepted)
-        return;
-    edtCariAdi->setText(ChosenValue(list, QStringLiteral("CARIADI")));
-}
-
-void TfrmCariRaporTanim::edtStokKoduLookup() {
-    if (fStokCariBagli && edtCariID && edtCariID->text().trimmed().isEmpty()) {
-        ShowMessageForm(kCariOnce, mtWarning);
-        return;
-    }
-    if (fStokCariBagli && edtCariID)
-        LookupCariID = WholeNumber(edtCariID->text());
-    int result = QDialog::Rejected;
-    QString name;
-    try {
-        TfrmlstStok list(false, QString(), QString(), QString(), this, &Connection());
-        list.SetParameters(edtStokID, QStringLiteral("ID"), edtStokKodu,
-                           QStringLiteral("STOKKODU"));
-        result = RunModal(list);
-        if (result == QDialog::Accepted)
-            name = ChosenValue(list, QStringLiteral("STOKADI"));
-    } catch (...) {
-        LookupCariID = 0;
-        throw;
-    }
-    LookupCariID = 0;
-    if (result == QDialog::Accepted)
-        edtStokAdi->setText(name);
-}
-
-void TfrmCariRaporTanim::edtFiyatTipiLookup() {
-    TfrmlstFiyatTip list(this, &Connection());
-    list.SetParameters(edtFiyatTipID, QStringLiteral("ID"), edtFiyatTipi,
-                       QStringLiteral("ACIKLAMA"));
-    RunModal(list);
-}
-
-void TfrmCariRaporTanim::edtMasrafMerkeziLookup() {
-    const auto &lookup = CariRaporLookups().MasrafMerkezi;
-    if (!lookup)
-        return;
-    const std::optional<TLookupChoice> choice = lookup(this);
-    if (!choice)
-        return;
-    edtMasrafMerkeziID->setText(choice->ID);
-    edtMasrafMerkezi->setText(choice->Text);
-}
-
-void TfrmCariRaporTanim::edtGrupOzelKodLookup() {
-    const int kind = cbxGrupOzelKod->currentIndex();
-    if (kind <= 0) {
-        TfrmlstGrupCari list(this, &Connection());
-        list.SetParameters(edtGrupOzelKodID, QStringLiteral("ID"), edtGrupOzelKod,
-                           QStringLiteral("GRUPADI"));
-        RunModal(list);
-        return;
-    }
-    LookupOzelKodNo = kind;
-    try {
-        TfrmlstOzelKodCari list(this, &Connection());
-        list.SetParameters(edtGrupOzelKodID, QStringLiteral("ID"), edtGrupOzelKod,
-                           QStringLiteral("OZELKOD"));
-        RunModal(list);
-    } catch (...) {
-        LookupOzelKodNo = 0;
-        throw;
-    }
-    LookupOzelKodNo = 0;
+void TfrmCariRaporTanim::OpenPick(QLineEdit *AEdit) {
+    if (TLookupField *lookup = CriteriaLookup(AEdit))
+        lookup->Open();
 }
 
 void TfrmCariRaporTanim::cbxGrupOzelKodChange() {
-    edtGrupOzelKod->clear();
-    edtGrupOzelKodID->clear();
+    CriteriaLookup(edtGrupOzelKod)->Clear();
+    SetGrupOzelKodList();
 }
 
 void TfrmCariRaporTanim::btnSecimClick() {
@@ -391,12 +321,9 @@ void TfrmCariRaporTanim::btnSecimClick() {
             ids = ChosenIDs(list);
         return;
     }
-    if (fStokCariBagli && edtCariID && edtCariID->text().trimmed().isEmpty()) {
-        ShowMessageForm(kCariOnce, mtWarning);
+    if (!CariChosenFirst())
         return;
-    }
-    if (fStokCariBagli && edtCariID)
-        LookupCariID = WholeNumber(edtCariID->text());
+    FilterStocksByCari();
     try {
         TfrmlstStok list(true, QStringLiteral("ID"), QString(), QString(), this, &Connection());
         if (RunModal(list) == QDialog::Accepted)
@@ -409,23 +336,10 @@ void TfrmCariRaporTanim::btnSecimClick() {
 }
 
 void TfrmCariRaporTanim::ClearPick(QLineEdit *AEdit) {
-    auto clear = [](std::initializer_list<QLineEdit *> AEdits) {
-        for (QLineEdit *e : AEdits)
-            if (e)
-                e->clear();
-    };
     if (!AEdit)
         return;
-    if (AEdit == edtCariKodu)
-        clear({edtCariKodu, edtCariID, edtCariAdi});
-    else if (AEdit == edtStokKodu)
-        clear({edtStokKodu, edtStokID, edtStokAdi});
-    else if (AEdit == edtFiyatTipi)
-        clear({edtFiyatTipi, edtFiyatTipID});
-    else if (AEdit == edtMasrafMerkezi)
-        clear({edtMasrafMerkezi, edtMasrafMerkeziID});
-    else if (AEdit == edtGrupOzelKod)
-        clear({edtGrupOzelKod, edtGrupOzelKodID});
+    if (TLookupField *lookup = CriteriaLookup(AEdit))
+        lookup->Clear();
     else
         AEdit->clear();
 }

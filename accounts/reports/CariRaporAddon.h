@@ -20,7 +20,7 @@ class TLookupEdit;
 struct TCariRaporLookups {
     // The cost-centre list of expenses and staff, modal; the chosen row's ID
     // and its ACIKLAMA, nothing when it was cancelled.
-    THook<std::optional<TLookupChoice>(QWidget *AParent)> MasrafMerkezi{
+    THook<std::optional<TLookupChoice>(QWidget *AParent, TConnection *AConn)> MasrafMerkezi{
         "Accounts.MasrafMerkeziLookup"};
 };
 TCariRaporLookups &CariRaporLookups();
@@ -85,7 +85,8 @@ public:
     // Movement types of TBL_HAREKET_TIP among AIds, by ID, all ticked: the
     // description shown, the ID at Qt::UserRole.
     void FillTipList(QListWidget *AList, const std::vector<int> &AIds);
-    // Delete or Backspace in these lookup edits empties their pick.
+    // Delete or Backspace in these edits empties their pick (the whole choice
+    // of a lookup criterion).
     void SetClearingKeys(std::initializer_list<QLineEdit *> AEdits);
     // "Cari Kartı" (Ctrl+C) from AKart, "Stok Kartı" (Ctrl+S), "Evrak Kaydı"
     // (Ctrl+E), after a separator in the grid menu; only those asked for.
@@ -95,18 +96,20 @@ public:
     QAction *AddGridAction(const char *AName, const QString &AText, Qt::Key AKey,
                            std::function<void()> AWork);
 
-    // --- The pickers (the lookup buttons' work).
-    void edtCariKoduLookup();
-    void edtStokKoduLookup();
-    void edtFiyatTipiLookup();
-    void edtMasrafMerkeziLookup();
-    void edtGrupOzelKodLookup();
-    // Changing the kind empties the pick.
+    // --- The pickers: each is a lookup criterion (AddCriteriaLookup) with its
+    // list, its further columns and its filters. Opens the one of AEdit, as
+    // its button does.
+    void OpenPick(QLineEdit *AEdit);
+    // Changing the kind empties the pick and gives the list of that kind.
     void cbxGrupOzelKodChange();
     // The selection button: the list emptied, then the lookup with several rows.
     void btnSecimClick();
     // Empties the pick of a lookup edit (its ID, the edit, a name beside it).
     void ClearPick(QLineEdit *AEdit);
+    // With a stock pick bound to the account: "Lütfen Cari Seçimi Yapınız.!"
+    // and false while no account is chosen; the list's account filter.
+    bool CariChosenFirst() const;
+    void FilterStocksByCari() const;
 
     // --- Multi-selections: one ID list per report kind (the form name) and
     // kind, for the whole program run, joined by ",".
@@ -169,6 +172,8 @@ protected:
     bool FormKeyDown(QKeyEvent *AKey) override;
 
 private:
+    void SetGrupOzelKodList();
+
     QString fGrupTipiTip;
     TCariRaporSecim fSecim = TCariRaporSecim::Cari;
     bool fStokCariBagli = false;

@@ -4,6 +4,7 @@
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormRouter.h"
+#include "core/forms/LookupField.h"
 #include "core/hooks/Hooks.h"
 #include "core/reportgrid/ReportGrid.h"
 #include "core/reportgrid/ReportGridModel.h"
@@ -72,14 +73,15 @@ TfrmUserCariRotaRapor::TfrmUserCariRotaRapor(QWidget *parent, TConnection *AConn
     QHBoxLayout *row = AddCriteriaRow();
     edtUser = Lookup(pnlTop, "edtUser");
     edtUserID = Hidden(pnlTop, "edtUserID");
-    edtBolge = Lookup(pnlTop, "edtBolge");
-    edtBolgeID = Hidden(pnlTop, "edtBolgeID");
     row->addWidget(new QLabel(QStringLiteral("Kullanıcı Adı"), pnlTop));
     row->addWidget(edtUser);
     row->addWidget(edtUserID);
-    row->addWidget(new QLabel(QStringLiteral("Bölge Adı"), pnlTop));
-    row->addWidget(edtBolge);
-    row->addWidget(edtBolgeID);
+    TLookupField &bolge =
+        AddCriteriaLookup(row, QStringLiteral("edtBolge"), QStringLiteral("Bölge Adı"),
+                          QStringLiteral("edtBolgeID"))
+            .List<TfrmlstBolge>(QStringLiteral("BOLGE"));
+    edtBolge = bolge.NameEdit();
+    edtBolgeID = bolge.IDEdit();
     btnKaydet = new QPushButton(QStringLiteral("Rota Bilgilerini Kaydet"), pnlTop);
     btnKaydet->setObjectName(QStringLiteral("btnKaydet"));
     row->addWidget(btnKaydet);
@@ -93,13 +95,6 @@ TfrmUserCariRotaRapor::TfrmUserCariRotaRapor(QWidget *parent, TConnection *AConn
                 edtUserID->setText(QString::number(user->ID));
                 edtUser->setText(user->UserCode);
             }
-        });
-    });
-    connect(edtBolge, &TLookupEdit::LookupRequested, this, [this] {
-        Guarded([this] {
-            TfrmlstBolge list(this, &Connection());
-            list.SetParameters(edtBolgeID, QStringLiteral("ID"), edtBolge, QStringLiteral("BOLGE"));
-            RunModal(list);
         });
     });
     connect(btnKaydet, &QPushButton::clicked, this,

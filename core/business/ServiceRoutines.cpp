@@ -4,6 +4,7 @@
 #include "core/db/Procedures.h"
 #include "core/db/StoredProc.h"
 #include "core/hooks/Hooks.h"
+#include "core/hooks/Reads.h"
 #include "core/session/Module.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
@@ -57,18 +58,13 @@ bool IsNoDepot(const QVariant &ADepoID) {
     return ok && value == 0;
 }
 
+// The stock folder keeps the movements the balance is summed from.
 TDecimal DepotBalance(TConnection &conn, const QVariant &AStokID, const QVariant &ADepoID,
                       bool ASetDepot) {
-    TStoredProc sp(&conn);
-    sp.SetProcedureName(QStringLiteral("SP_GET_DEPO_BAKIYE;1"));
-    sp.Parameters.Refresh();
-    sp.ParamByName(QStringLiteral("@STOKID")) = AStokID;
-    if (ASetDepot)
-        sp.ParamByName(QStringLiteral("@DEPOID")) = ADepoID;
-    sp.Open();
-    if (!sp.IsEmpty())
-        return sp.FieldByName(QStringLiteral("BAKIYE")).AsDecimal();
-    return TDecimal::FromVariant(sp.ReturnValue()).value_or(TDecimal());
+    const auto &balance = ReadHooks().DepotBalance;
+    if (!balance)
+        throw EDatabaseError(QStringLiteral("Depo bakiyesi bu programda okunamıyor."));
+    return balance(conn, AStokID, ASetDepot ? std::optional<QVariant>(ADepoID) : std::nullopt);
 }
 
 QString LedgerSlipID(TStoredProc &sp, const QString &ABelgeID, const QString &AHareketTipID) {
@@ -146,15 +142,8 @@ TDecimal GetCentralDepotBalance(const QVariant &AStokID) {
 }
 
 int CentralDepotID(TConnection &conn) {
-    const QString procedure = QStringLiteral("SP_DEPO_MAIN_LIST;1");
-    if (!conn.Catalogue().Contains(procedure))
-        return 0;
-    TStoredProc depots(&conn);
-    depots.SetProcedureName(procedure);
-    depots.Parameters.Refresh();
-    depots.ParamByName(QStringLiteral("@ISMERKEZ")) = true;
-    depots.Open();
-    return depots.IsEmpty() ? 0 : depots.FieldByName(QStringLiteral("ID")).AsInteger();
+    const auto &central = ReadHooks().CentralDepotID;
+    return central ? central(conn) : 0;
 }
 
 TDecimal GetCentralDepotBalance(TConnection &conn, const QVariant &AStokID) {

@@ -33,12 +33,13 @@ bool CheckBranchStockStatus(TConnection &conn, const QString &AStokIDs, const QS
 // goods): the column BAKIYE of the procedure's row, or its return value when
 // it gives no row. A warehouse of 0 (or none) leaves the procedure's
 // warehouse parameter unset, so that the procedure's own default (every
-// warehouse) applies.
+// warehouse) applies. The stock folder reads it (ReadHooks().DepotBalance).
 TDecimal GetDepotBalance(const QVariant &AStokID, const QVariant &ADepoID);
 TDecimal GetDepotBalance(TConnection &conn, const QVariant &AStokID, const QVariant &ADepoID);
-// The head-office warehouse: the first row "SP_DEPO_MAIN_LIST;1" returns for
-// "@ISMERKEZ" true; 0 when there is none (or the program has no warehouses).
-// Every reader of the head office asks here, so all of them agree.
+// The head-office warehouse, as the warehouses' folder answers it
+// (ReadHooks().CentralDepotID): the first warehouse flagged as head
+// office; 0 when there is none (or the program has no warehouses). Every
+// reader of the head office asks here, so all of them agree.
 int CentralDepotID(TConnection &conn);
 // The balance in the head-office warehouse (0 when there is none, which is
 // still passed as the warehouse).

@@ -6,6 +6,7 @@
 #include "core/db/HareketTipDatabase.h"
 #include "core/db/OtomatikKodProcedures.h"
 #include "core/db/OutsideServicesDatabase.h"
+#include "core/db/OzelKodDescriptionDatabase.h"
 #include "core/db/PicturesDatabase.h"
 #include "core/db/PrintDesignsDatabase.h"
 #include "core/db/Procedures.h"
@@ -165,6 +166,11 @@ void RegisterCoreDatabase() {
                                  {QStringLiteral("VALUE"), ctx.Param(QStringLiteral("@VALUE"))}});
         }});
 
+    // The groups the users belong to; the stock and account assignments
+    // offer them as well as the group card.
+    Declare(
+        {QStringLiteral("TBL_USER_GRUP"), {C{QStringLiteral("GRUPADI"), T::Text, 20, true}}, {}});
+
     Declare(
         {QStringLiteral("TBL_USER_MAIN"),
          {C{QStringLiteral("USERCODE"), T::Text, 50, true},
@@ -244,4 +250,5 @@ void RegisterCoreDatabase() {
     RegisterSmsSablonDatabase();
     RegisterHareketTipDatabase();
     RegisterDocumentLockDatabase();
+    RegisterOzelKodDescriptionDatabase();
 }

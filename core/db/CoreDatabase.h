@@ -2,7 +2,8 @@
 #include <QString>
 
 // Tables and procedures of the application core: error log, settings, temporary
-// values, users and their defaults, record navigation, procedure messages.
+// values, users, their groups and defaults, record navigation, procedure
+// messages, the special-code captions.
 void RegisterCoreDatabase();
 
 // Which entity a kind letter of "SP_GET_DEFAULTS;1" names: the column of the

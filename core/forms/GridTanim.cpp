@@ -516,6 +516,7 @@ void TfrmGridTanim::Clear() {
     edtID->clear();
     fOncekiKod.clear();
     fBindings.Clear();
+    fBindings.ApplyDefaults();
     if (fDocument)
         fDocument->Clear();
     DropFirstValue();
@@ -579,6 +580,7 @@ void TfrmGridTanim::btnNewClick() {
         return;
     IsModified = false;
     Clear();
+    fBindings.ApplyDefaults(true);
 }
 
 void TfrmGridTanim::btnFirstClick() {

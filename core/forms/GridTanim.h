@@ -128,6 +128,14 @@ public:
         AGrid.Row(ACaption, control);
         return TBoundField<TControl>(control, Bind(control, AColumn).SetCaption(ACaption));
     }
+    // Declares a lookup field of the header, as a card does (see TLookupField):
+    // the lookup edit AName placed with its caption, the hidden edit AIDName
+    // behind it, both bound. Its default is read whenever the form is cleared
+    // (or, declared so, by the new-document button).
+    TLookupField &AddLookup(TFieldGrid &AGrid, const QString &AName, const QString &ACaption,
+                            const QString &ANameColumn, const QString &AIDName,
+                            const QString &AIDColumn,
+                            std::initializer_list<QWidget *> AExtras = {});
     const TFieldBindings &Bindings() const { return fBindings; }
     // Binds the form to its document kind (kept by the caller for the form's
     // life) with the grid columns of the lines.

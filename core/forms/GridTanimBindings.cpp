@@ -5,6 +5,7 @@
 #include "core/db/Schema.h"
 #include "core/forms/FormBaseShared.h"
 #include "core/forms/GridTanim.h"
+#include "core/forms/LookupField.h"
 #include "core/text/Regional.h"
 #include "core/text/TextRoutines.h"
 #include "core/ui/Message.h"
@@ -109,6 +110,14 @@ TGridEditor EditorOf(const TColumnDef *AColumn) {
 
 TFieldBinding &TfrmGridTanim::Bind(QWidget *AControl, const QString &AColumn) {
     return fBindings.Add(AControl, AColumn);
+}
+
+TLookupField &TfrmGridTanim::AddLookup(TFieldGrid &AGrid, const QString &AName,
+                                       const QString &ACaption, const QString &ANameColumn,
+                                       const QString &AIDName, const QString &AIDColumn,
+                                       std::initializer_list<QWidget *> AExtras) {
+    return PlaceLookup(fBindings, AGrid, AName, ACaption, ANameColumn, AIDName, AIDColumn, fConn,
+                       AExtras);
 }
 
 void TfrmGridTanim::BindDocument(const TDocumentKind &AKind, std::vector<TLineColumn> AColumns) {

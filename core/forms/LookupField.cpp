@@ -3,6 +3,7 @@
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FieldBindings.h"
+#include "core/forms/FieldGrid.h"
 #include "core/forms/FormBaseShared.h"
 #include "core/forms/ListMain.h"
 #include "core/session/CompanySettings.h"
@@ -144,6 +145,11 @@ TLookupField &TLookupField::OnChosen(std::function<void()> AAction) {
     return *this;
 }
 
+TLookupField &TLookupField::OnRow(std::function<void(const TDataSet &ARow)> AAction) {
+    fOnRow = std::move(AAction);
+    return *this;
+}
+
 TLookupField &TLookupField::Default(TLookupDefault ADefault, bool AOnNew) {
     fDefault = std::move(ADefault);
     fDefaultOnNew = AOnNew;
@@ -271,10 +277,13 @@ bool TLookupField::Open() {
                     taken = true;
                     const TDataSet &chosen =
                         list->csSubList().IsEmpty() ? list->spList->Data() : list->csSubList();
-                    if (!chosen.IsEmpty() && !chosen.Eof())
+                    if (!chosen.IsEmpty() && !chosen.Eof()) {
                         for (const auto &[field, target] : fTakes)
                             if (chosen.HasField(field))
                                 target->setText(chosen.FieldByName(field).AsString());
+                        if (fOnRow)
+                            fOnRow(chosen);
+                    }
                 }
             }
         }
@@ -318,7 +327,21 @@ bool TLookupField::TakeTypedCode() {
                       QString()},
         &row);
     FormBase::MarkUserChange(name);
+    if (fOnRow)
+        fOnRow(row);
     if (fOnChosen)
         fOnChosen();
     return true;
+}
+
+TLookupField &PlaceLookup(TFieldBindings &ABindings, TFieldGrid &AGrid, const QString &AName,
+                          const QString &ACaption, const QString &ANameColumn,
+                          const QString &AIDName, const QString &AIDColumn, TConnection *AConn,
+                          std::initializer_list<QWidget *> AExtras) {
+    auto *name = AGrid.Make<TLookupEdit>(AName);
+    AGrid.Row(ACaption, name, AExtras);
+    TLookupField &lookup =
+        ABindings.AddLookup(name, ANameColumn, AGrid.Hidden(AIDName), AIDColumn, AConn);
+    lookup.NameBinding().SetCaption(ACaption);
+    return lookup;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -16,6 +17,8 @@ class QWidget;
 class TConnection;
 class TDataSet;
 class TFieldBinding;
+class TFieldBindings;
+class TFieldGrid;
 class TfrmlstMain;
 class TLookupEdit;
 
@@ -77,11 +80,13 @@ public:
     // ATextField into the name.
     TLookupField &List(TListMaker AMake, const QString &ATextField,
                        const QString &AIDField = QStringLiteral("ID"));
-    // A list whose constructor takes the parent and the connection.
-    template <typename TList> TLookupField &List(const QString &ATextField) {
+    // A list whose constructor takes the parent and the connection last,
+    // after the arguments given (a list's mode and filters).
+    template <typename TList, typename... TArgs>
+    TLookupField &List(const QString &ATextField, TArgs... AArgs) {
         return List(
-            [](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
-                return std::make_unique<TList>(AParent, AConn);
+            [AArgs...](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
+                return std::make_unique<TList>(AArgs..., AParent, AConn);
             },
             ATextField);
     }
@@ -97,6 +102,9 @@ public:
     TLookupField &Takes(const QString &AListField, QLineEdit *ATarget);
     // Runs after the user took a row (from the list or by a typed code).
     TLookupField &OnChosen(std::function<void()> AAction);
+    // The chosen row (of the list or the typed code) for the form's own
+    // targets that are no plain edit, after the further columns were taken.
+    TLookupField &OnRow(std::function<void(const TDataSet &ARow)> AAction);
     // The value a record starts with: by default each clearing of the form
     // reads it, with AOnNew only the new-record button.
     TLookupField &Default(TLookupDefault ADefault, bool AOnNew = false);
@@ -156,6 +164,7 @@ private:
     std::function<bool()> fWhen;
     std::vector<std::pair<QString, QLineEdit *>> fTakes;
     std::function<void()> fOnChosen;
+    std::function<void(const TDataSet &)> fOnRow;
     TLookupDefault fDefault;
     bool fDefaultOnNew = false;
     QString fTypedProcedure;
@@ -165,3 +174,12 @@ private:
     QString fTextOnEntry;
     QPointer<QObject> fKeys;
 };
+
+// A lookup field made on a field grid, as the card and the document bases
+// declare one: the lookup edit AName placed with its caption (and AExtras
+// after it in its row), the hidden edit AIDName behind it, both bound on
+// ABindings; lists, defaults and the typed code run on AConn.
+TLookupField &PlaceLookup(TFieldBindings &ABindings, TFieldGrid &AGrid, const QString &AName,
+                          const QString &ACaption, const QString &ANameColumn,
+                          const QString &AIDName, const QString &AIDColumn, TConnection *AConn,
+                          std::initializer_list<QWidget *> AExtras = {});

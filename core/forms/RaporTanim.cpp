@@ -5,8 +5,10 @@
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/FieldBindings.h"
 #include "core/forms/FormBaseShared.h"
 #include "core/forms/FormHelpers.h"
+#include "core/forms/LookupField.h"
 #include "core/forms/Tanim.h"
 #include "core/hooks/Hooks.h"
 #include "core/reportgrid/GridExport.h"
@@ -93,7 +95,8 @@ TGridExportFormat FormatOf(int AIndex) {
 // Construction
 
 TfrmRaporTanim::TfrmRaporTanim(QWidget *parent, TConnection *AConn)
-    : QWidget(parent), fConn(FormBase::FormConnection(this, AConn)) {
+    : QWidget(parent), fConn(FormBase::FormConnection(this, AConn)),
+      fCriteria(std::make_unique<TFieldBindings>()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kCaption);
     resize(1008, 639);
@@ -247,6 +250,38 @@ QHBoxLayout *TfrmRaporTanim::AddCriteriaRow() {
     auto *row = new QHBoxLayout;
     top->insertLayout(top->count() - 1, row);
     return row;
+}
+
+TLookupField &TfrmRaporTanim::AddCriteriaLookup(QLayout *ARow, const QString &AName,
+                                                const QString &ACaption, const QString &AIDName) {
+    auto *name = new TLookupEdit(pnlTop);
+    name->setObjectName(AName);
+    auto *id = new QLineEdit(pnlTop);
+    id->setObjectName(AIDName);
+    id->setVisible(false);
+    if (!ACaption.isEmpty())
+        ARow->addWidget(new QLabel(ACaption, pnlTop));
+    ARow->addWidget(name);
+    ARow->addWidget(id);
+    // A criterion is never loaded or saved: its edits' names stand for columns.
+    TLookupField &lookup = fCriteria->AddLookup(name, AName, id, AIDName, fConn);
+    lookup.NameBinding().SetCaption(ACaption);
+    return lookup;
+}
+
+QLineEdit *TfrmRaporTanim::AddCriteriaText(QLayout *ARow, const QString &AName,
+                                           const QString &ACaption) {
+    auto *edit = new QLineEdit(pnlTop);
+    edit->setObjectName(AName);
+    edit->setReadOnly(true);
+    if (!ACaption.isEmpty())
+        ARow->addWidget(new QLabel(ACaption, pnlTop));
+    ARow->addWidget(edit);
+    return edit;
+}
+
+TLookupField *TfrmRaporTanim::CriteriaLookup(const QWidget *AEdit) const {
+    return fCriteria->FindLookup(AEdit);
 }
 
 void TfrmRaporTanim::ConnectButtons() {

@@ -16,6 +16,8 @@ class QGroupBox;
 class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
+class QLayout;
+class QLineEdit;
 class QListWidget;
 class QMenu;
 class QProgressBar;
@@ -25,6 +27,9 @@ class QTabWidget;
 class QTimer;
 class TConnection;
 class TDateEdit;
+class TFieldBindings;
+class TLookupEdit;
+class TLookupField;
 class TReportGrid;
 class TReportGridView;
 class TStoredProc;
@@ -93,6 +98,16 @@ public:
     void RefreshColumnList();
     // A row of criteria controls in pnlTop, above the dates and "Rapor".
     QHBoxLayout *AddCriteriaRow();
+    // A lookup criterion, declared once (see TLookupField): the caption and
+    // the lookup edit AName in ARow, the hidden edit AIDName behind it. The
+    // report gives it its list (or hook), the further columns it takes, its
+    // filters and the emptying by Delete; the run reads the ID edit.
+    TLookupField &AddCriteriaLookup(QLayout *ARow, const QString &AName, const QString &ACaption,
+                                    const QString &AIDName);
+    // A read-only edit with its caption in ARow, for a name a lookup takes.
+    QLineEdit *AddCriteriaText(QLayout *ARow, const QString &AName, const QString &ACaption);
+    // The lookup criterion of an edit (its name or its ID edit); nullptr when none.
+    TLookupField *CriteriaLookup(const QWidget *AEdit) const;
 
     // The run step after the criteria: shows AInfo in lblInfo, opens the
     // procedure (the window paints and "İptal" works meanwhile), moves its
@@ -183,6 +198,7 @@ private:
     QString SettingsSection(const QWidget *AControl) const;
 
     TConnection *fConn;
+    std::unique_ptr<TFieldBindings> fCriteria;
     bool fShownOnce = false;
     bool fSettingMail = false;
 };

@@ -434,12 +434,8 @@ TLookupField &TfrmTanim::AddLookup(TFieldGrid &AGrid, const QString &AName, cons
                                    const QString &ANameColumn, const QString &AIDName,
                                    const QString &AIDColumn,
                                    std::initializer_list<QWidget *> AExtras) {
-    auto *name = AGrid.Make<TLookupEdit>(AName);
-    AGrid.Row(ACaption, name, AExtras);
-    TLookupField &lookup =
-        fBindings.AddLookup(name, ANameColumn, AGrid.Hidden(AIDName), AIDColumn, fConn);
-    lookup.NameBinding().SetCaption(ACaption);
-    return lookup;
+    return PlaceLookup(fBindings, AGrid, AName, ACaption, ANameColumn, AIDName, AIDColumn, fConn,
+                       AExtras);
 }
 
 void TfrmTanim::JumpOnTypedCode(QLineEdit *ACode, const QString &AColumn, TCodeJump AJump) {

@@ -3,6 +3,7 @@
 #include "core/db/Connection.h"
 #include "core/db/StoredProc.h"
 #include "core/hooks/Hooks.h"
+#include "core/hooks/Reads.h"
 #include "core/platform/Processes.h"
 #include "core/session/CompanySettings.h"
 #include "core/session/Module.h"
@@ -281,15 +282,11 @@ void PrintBarcodeLabels(const QString &ABarkod, int ABarkodTipID, int ABarkodEti
     AError.clear();
     TConnection *conn = AConn ? AConn : (dmdPrj ? dmdPrj->connDB : nullptr);
 
-    TStoredProc sp(conn);
-    sp.SetProcedureName(QStringLiteral("SP_STOK_BARKOD_DOSYA_LIST;1"));
-    sp.Parameters.Refresh();
-    sp.ParamByName(QStringLiteral("@BARKODTIPID")) = ABarkodTipID;
-    sp.ParamByName(QStringLiteral("@BARKODETIKETID")) = ABarkodEtiketID;
-    sp.Open();
-    const QString designFile =
-        sp.Eof() ? QString() : sp.FieldByName(QStringLiteral("DOSYADI")).AsString();
-    sp.Close();
+    // The label definitions are the devices folder's.
+    const TReadHooks &reads = ReadHooks();
+    const QString designFile = reads.LabelDesignFile
+                                   ? reads.LabelDesignFile(*conn, ABarkodTipID, ABarkodEtiketID)
+                                   : QString();
     if (const TLabelFileState state = LabelFileState(designFile);
         state != TLabelFileState::Usable) {
         AError = LabelFileRefusal(ABarkod, state);
@@ -297,17 +294,12 @@ void PrintBarcodeLabels(const QString &ABarkod, int ABarkodTipID, int ABarkodEti
     }
 
     TLabelData data;
-    TStoredProc stock(conn);
-    stock.SetProcedureName(QStringLiteral("SP_STOK_MAIN_BARKOD_LIST;1"));
-    stock.Parameters.Refresh();
-    stock.ParamByName(QStringLiteral("@BARKOD")) = ABarkod;
-    stock.Open();
-    if (stock.Eof()) {
+    if (reads.LabelStock)
+        data.Stock = reads.LabelStock(*conn, ABarkod);
+    if (data.Stock.Eof()) {
         AError = ABarkod + QStringLiteral(" Barkodlu Ürün Bulunamadı.!");
         return;
     }
-    data.Stock = stock.Data();
-    data.Stock.SetRecNo(stock.Data().RecNo());
 
     const bool zeroAllowed =
         TextToFloatDef(GetSetting(*conn, QStringLiteral("ISSIFIRFIYATETIKET")).trimmed(), 0) != 0;

@@ -2,6 +2,7 @@
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
+#include "core/db/StoredProc.h"
 
 namespace {
 using C = TColumnDef;
@@ -94,4 +95,36 @@ void RegisterBarkodEtiketDatabase() {
                                          {ctx.Str(QStringLiteral("@BARKOD")).trimmed()});
                           },
                           true});
+}
+
+QString BarkodDosyasi(TConnection &AConn, int ABarkodTipID, int ABarkodEtiketID) {
+    TStoredProc sp(&AConn);
+    sp.SetProcedureName(QStringLiteral("SP_STOK_BARKOD_DOSYA_LIST;1"));
+    sp.Parameters.Refresh();
+    sp.ParamByName(QStringLiteral("@BARKODTIPID")) = ABarkodTipID;
+    sp.ParamByName(QStringLiteral("@BARKODETIKETID")) = ABarkodEtiketID;
+    sp.Open();
+    return sp.Eof() ? QString() : sp.FieldByName(QStringLiteral("DOSYADI")).AsString();
+}
+
+TDataSet BarkodluStok(TConnection &AConn, const QString &ABarkod) {
+    TStoredProc stock(&AConn);
+    stock.SetProcedureName(QStringLiteral("SP_STOK_MAIN_BARKOD_LIST;1"));
+    stock.Parameters.Refresh();
+    stock.ParamByName(QStringLiteral("@BARKOD")) = ABarkod;
+    stock.Open();
+    TDataSet row = stock.Data();
+    row.SetRecNo(stock.Data().RecNo());
+    return row;
+}
+
+std::vector<TLookupChoice> EtiketTipleri(TConnection &AConn) {
+    TStoredProc sp(&AConn);
+    sp.SetProcedureName(QStringLiteral("SP_STOK_BARKOD_ETIKET_LIST;1"));
+    sp.Open();
+    std::vector<TLookupChoice> out;
+    for (; !sp.Eof(); sp.Next())
+        out.push_back({sp.FieldByName(QStringLiteral("ID")).AsString(),
+                       sp.FieldByName(QStringLiteral("ETIKETADI")).AsString(), QString()});
+    return out;
 }

@@ -481,9 +481,7 @@ void RegisterUserAdminDatabase() {
     RegisterFormsDatabase();
     TProcCatalogue &cat = TProcCatalogue::Company();
 
-    DeclareWithCrud(
-        cat,
-        {QStringLiteral("TBL_USER_GRUP"), {C{QStringLiteral("GRUPADI"), T::Text, 20, true}}, {}});
+    // The user groups are the core's, beside the users they group.
     RegisterUsers(cat);
     RegisterRightsForms(cat);
     RegisterAssignments(cat);

@@ -3,6 +3,7 @@
 #include "core/db/DataSet.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
+#include "core/db/StoredProc.h"
 
 #include <QSqlQuery>
 #include <vector>
@@ -45,4 +46,18 @@ void RegisterDepoBakiyeDatabase() {
                  {Required("@STOKID", TParamType::Integer), P("@DEPOID", TParamType::Integer)},
                  DepoBakiyeBody,
                  true});
+}
+
+TDecimal ReadDepoBakiye(TConnection &AConn, const QVariant &AStokID,
+                        const std::optional<QVariant> &ADepoID) {
+    TStoredProc sp(&AConn);
+    sp.SetProcedureName(QStringLiteral("SP_GET_DEPO_BAKIYE;1"));
+    sp.Parameters.Refresh();
+    sp.ParamByName(QStringLiteral("@STOKID")) = AStokID;
+    if (ADepoID)
+        sp.ParamByName(QStringLiteral("@DEPOID")) = *ADepoID;
+    sp.Open();
+    if (!sp.IsEmpty())
+        return sp.FieldByName(QStringLiteral("BAKIYE")).AsDecimal();
+    return TDecimal::FromVariant(sp.ReturnValue()).value_or(TDecimal());
 }

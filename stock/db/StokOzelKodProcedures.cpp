@@ -1,8 +1,8 @@
 #include "stock/db/StokOzelKodProcedures.h"
+#include "core/db/OzelKodDescriptionDatabase.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
-#include "stock/db/OzelKodDescriptionProcedures.h"
 
 #include <QMap>
 

@@ -2,7 +2,7 @@
 
 // The stock special codes (TBL_OZEL_KOD_STOK): the values each of the ten
 // slots may take, with their default profit, order-cover and turnover days;
-// their monthly turnover targets per warehouse (TBL_OZEL_KOD_STOK_DETAY); and
-// the captions of the slots (see OzelKodDescriptionProcedures.h), registered
-// from here too. The list adds ACIKLAMA, the caption of the row's slot.
+// their monthly turnover targets per warehouse (TBL_OZEL_KOD_STOK_DETAY). The
+// list adds ACIKLAMA, the caption of the row's slot, from the core's captions
+// (core/db/OzelKodDescriptionDatabase.h).
 void RegisterStokOzelKodDatabase();

@@ -1,8 +1,9 @@
 #include "stock/lookups/StokFiyatMiktarRaporu.h"
 #include "core/db/DataSet.h"
 #include "core/db/DbError.h"
-#include "core/db/Procedures.h"
 #include "core/db/StoredProc.h"
+#include "core/hooks/Hooks.h"
+#include "core/hooks/Reads.h"
 #include "core/session/Module.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
@@ -83,16 +84,11 @@ TfrmStokFiyatMiktarRaporu::TfrmStokFiyatMiktarRaporu(const QString &AStokID,
     fStokID = AStokID;
     for (QComboBox *c : {cbxAlisDepo, cbxSatisDepo})
         c->addItem(QStringLiteral("TÜM DEPOLAR"), -1);
-    if (conn && TProcCatalogue::Company().Find(QStringLiteral("SP_DEPO_MAIN_LIST"))) {
+    if (const auto &warehouses = ReadHooks().Warehouses; conn && warehouses) {
         try {
-            TStoredProc depots(conn);
-            depots.SetProcedureName(QStringLiteral("SP_DEPO_MAIN_LIST;1"));
-            depots.Parameters.Refresh();
-            depots.Open();
-            for (depots.First(); !depots.Eof(); depots.Next())
+            for (const TLookupChoice &depot : warehouses(*conn))
                 for (QComboBox *c : {cbxAlisDepo, cbxSatisDepo})
-                    c->addItem(depots.FieldByName(QStringLiteral("DEPOADI")).AsString(),
-                               depots.FieldByName(QStringLiteral("ID")).AsLargeInt());
+                    c->addItem(depot.Text, depot.ID.toLongLong());
         } catch (const EDatabaseError &e) {
             Prompt().ErrorBox(e.Message);
         }

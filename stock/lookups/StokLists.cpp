@@ -5,6 +5,7 @@
 #include "core/db/StoredProc.h"
 #include "core/forms/FormHelpers.h"
 #include "core/hooks/Hooks.h"
+#include "core/hooks/Reads.h"
 #include "core/outside/LabelPrinting.h"
 #include "core/session/CompanySettings.h"
 #include "core/session/Module.h"
@@ -558,12 +559,10 @@ void TfrmlstStok::ShowLabelControls(bool AShow) {
 void TfrmlstStok::LoadLabelTypes() {
     cbxEtiketTipi->clear();
     try {
-        TStoredProc sp(spList->Connection());
-        sp.SetProcedureName(QStringLiteral("SP_STOK_BARKOD_ETIKET_LIST;1"));
-        sp.Open();
-        for (; !sp.Eof(); sp.Next())
-            cbxEtiketTipi->addItem(sp.FieldByName(QStringLiteral("ETIKETADI")).AsString(),
-                                   sp.FieldByName(QStringLiteral("ID")).Value());
+        // The label types are the devices folder's.
+        if (const auto &types = ReadHooks().LabelTypes; types && spList->Connection())
+            for (const TLookupChoice &type : types(*spList->Connection()))
+                cbxEtiketTipi->addItem(type.Text, type.ID.toLongLong());
     } catch (const std::exception &) {
         // Without label types the list still works; printing then warns.
         cbxEtiketTipi->clear();

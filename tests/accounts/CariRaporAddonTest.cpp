@@ -194,7 +194,7 @@ struct TParamCase {
 };
 
 TEST_P(CariRaporAddon, ARunSendsTheCriteriaThatAreFilled) {
-    CariRaporLookups().MasrafMerkezi = [](QWidget *) {
+    CariRaporLookups().MasrafMerkezi = [](QWidget *, TConnection *) {
         return std::optional<TLookupChoice>(TLookupChoice{"5", "MERKEZ"});
     };
     const std::vector<TParamCase> cases{
@@ -203,7 +203,7 @@ TEST_P(CariRaporAddon, ARunSendsTheCriteriaThatAreFilled) {
          [](TfrmTestCariRapor &f) {
              f.edtCariID->setText("7");
              f.edtCariKodu->setText("C7");
-             f.edtMasrafMerkeziLookup();
+             f.OpenPick(f.edtMasrafMerkezi);
          },
          "7", "5", "0", "-1"},
         {"cleared with Delete and Backspace",
@@ -211,7 +211,7 @@ TEST_P(CariRaporAddon, ARunSendsTheCriteriaThatAreFilled) {
              f.edtCariID->setText("7");
              f.edtCariKodu->setText("C7");
              f.edtCariAdi->setText("Yedi");
-             f.edtMasrafMerkeziLookup();
+             f.OpenPick(f.edtMasrafMerkezi);
              Key(f.edtCariKodu, Qt::Key_Delete);
              Key(f.edtMasrafMerkezi, Qt::Key_Backspace);
              EXPECT_EQ(f.edtCariAdi->text(), "");

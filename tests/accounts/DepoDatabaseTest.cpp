@@ -10,6 +10,7 @@
 #include "core/hooks/Hooks.h"
 #include "core/session/Module.h"
 #include "shell/Startup.h"
+#include "stock/StockForms.h"
 #include "stock/db/StokHareketDatabase.h"
 #include "tests/accounts/DepoTestSupport.h"
 #include "tests/stock/ListChoose.h"
@@ -89,6 +90,10 @@ TEST_P(DepoDatabase, TheLookupsGetTheReportRowsAndEveryOtherCallerAll) {
 // Two head-office warehouses: the first row of the list is the head office,
 // and the balance routine and the start-up take the same one.
 TEST_P(DepoDatabase, TheFirstHeadOfficeRowIsTheHeadOfficeForEveryReader) {
+    // The core routines reach the warehouses and the balances through the
+    // hooks the two folders install.
+    InstallDepoHooks();
+    InstallStockHooks();
     EXPECT_EQ(CentralDepotID(*conn), 0) << "no warehouse, no head office";
     const qint64 sube = AddSube(*conn, "S1");
     AddDepo(*conn, {"SUBE", sube});

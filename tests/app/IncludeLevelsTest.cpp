@@ -279,37 +279,6 @@ QStringList CheckProcedureCalls(const TLevels &ALevels, const QString &ARoot,
     return faults;
 }
 
-// The calls upward that were there before the check, each to move behind a
-// hook of its own: "file procedure", and why it still reaches up.
-const std::pair<const char *, const char *> kKnownUpwardCalls[] = {
-    {"core/business/ServiceRoutines.cpp SP_DEPO_MAIN_LIST",
-     "the start-up's warehouse check reads the branches' warehouse list"},
-    {"core/business/ServiceRoutines.cpp SP_GET_DEPO_BAKIYE",
-     "the balance routines read a warehouse's balance over the stock folder's movements"},
-    {"core/forms/FormHelpers.cpp SP_OZEL_KOD_DESCRIPTION_LIST",
-     "the special-code captions of the stock folder, read by every form base"},
-    {"core/outside/LabelPrinting.cpp SP_STOK_BARKOD_DOSYA_LIST",
-     "the label request reads the label rows the devices folder keeps"},
-    {"core/outside/LabelPrinting.cpp SP_STOK_MAIN_BARKOD_LIST",
-     "the label request reads the label rows the devices folder keeps"},
-    {"stock/bulk/UserStokAtama.cpp SP_USER_GRUP_LIST",
-     "the user groups of the shell offered by the stock assignment"},
-    {"stock/lookups/StokFiyatMiktarRaporu.cpp SP_DEPO_MAIN_LIST",
-     "the warehouses of the branches folder in a stock report's criteria"},
-    {"stock/lookups/StokLists.cpp SP_STOK_BARKOD_ETIKET_LIST",
-     "the label list of the devices folder opened from the stock lists"},
-};
-
-// A fault of CheckProcedureCalls that kKnownUpwardCalls names.
-bool KnownUpwardCall(const QString &AFault) {
-    const QString file = AFault.section(QLatin1Char(':'), 0, 0);
-    const QString procedure = AFault.section(QLatin1Char(' '), 2, 2).remove(QLatin1Char(','));
-    for (const auto &known : kKnownUpwardCalls)
-        if (QLatin1String(known.first) == file + QLatin1Char(' ') + procedure)
-            return true;
-    return false;
-}
-
 TEST(IncludeLevels, NoFolderCallsAProcedureThatAHigherFolderRegisters) {
     const TLevels levels = ParseLevels(ReadRootCMake());
     ASSERT_FALSE(levels.Folders.isEmpty());
@@ -317,8 +286,9 @@ TEST(IncludeLevels, NoFolderCallsAProcedureThatAHigherFolderRegisters) {
     ASSERT_GT(owners.size(), 100) << "the folders registered no procedures";
     for (auto it = owners.begin(); it != owners.end(); ++it)
         EXPECT_TRUE(levels.LevelOf.contains(it.value())) << it.value().toStdString();
-    QStringList faults = CheckProcedureCalls(levels, kRoot, owners);
-    faults.removeIf(KnownUpwardCall);
+    // The calls that were there before the check go through hooks now, or
+    // their procedures are registered by the folder they belong to.
+    const QStringList faults = CheckProcedureCalls(levels, kRoot, owners);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -6,6 +6,7 @@
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
 #include "tests/chemical/ChemicalFixture.h"
+#include "tests/stock/ListChoose.h"
 #include "tests/support/TestAccounts.h"
 
 #include <QCoreApplication>
@@ -140,6 +141,49 @@ TEST_P(KimyaUrunTakip, ALoadedDocumentShowsItsStoredPersonAndOnlyANewOneGetsTheP
     EXPECT_EQ(form->edtStokAdi->text(), "Kumaş");
     EXPECT_TRUE(form->grdSorumlu->Cells(TfrmKimyaUrunTakip::colSorumlu, 1).isEmpty());
     EXPECT_TRUE(form->grdSorumlu->Cells(TfrmKimyaUrunTakip::colSorumID, 1).isEmpty());
+}
+
+// The header's lookups: each list fills its pair (the stock's name beside it),
+// Delete empties a person's choice as a whole, and the saved IDs are the
+// chosen ones, the emptied person none.
+TEST_P(KimyaUrunTakip, TheHeaderLookupsFillTheirPairsAndDeleteEmptiesAPerson) {
+    THolder<TfrmKimyaUrunTakip> form(NewForm<TfrmKimyaUrunTakip>());
+    form->edtBelgeKodu->setText("T-9");
+    const struct {
+        TLookupEdit *Edit;
+        const char *Field, *Value;
+        QLineEdit *ID;
+        qint64 Expected;
+    } cases[] = {
+        {form->edtStokKodu, "STOKKODU", "KUMAS", form->edtStokID, stok},
+        {form->edtCariAdi, "CARIADI", "Müşteri", form->edtCariID, cari},
+        {form->edtUrunSorumlu, "ADISOYADI", "Ali Usta", form->edtUrunSorumluID, ali},
+        {form->edtSevkSorumlu, "ADISOYADI", "Ali Usta", form->edtSevkSorumluID, ali},
+    };
+    for (const auto &c : cases) {
+        const QString value = QString::fromUtf8(c.Value);
+        prompt.Scripted().AnswerModal(
+            [&](QDialog &ADialog) { return Choose(ADialog, QLatin1String(c.Field), value); });
+        emit c.Edit->LookupRequested();
+        EXPECT_EQ(c.ID->text(), QString::number(c.Expected)) << c.Field;
+        EXPECT_EQ(c.Edit->text(), value) << c.Field;
+    }
+    EXPECT_EQ(form->edtStokAdi->text(), "Kumaş");
+
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->edtSevkSorumlu, &del);
+    EXPECT_TRUE(form->edtSevkSorumlu->text().isEmpty());
+    EXPECT_TRUE(form->edtSevkSorumluID->text().isEmpty());
+    form->SetTicked(1, 1, true);
+    ASSERT_TRUE(form->btnSaveClick()) << LastMessage().toStdString();
+    TQuery q(conn.get());
+    q.SetSQL("SELECT STOKID, CARIID, URUNSORUMLUID, SEVKSORUMLUID FROM TBL_KIMYA_URUN_TAKIP_MAIN");
+    q.Open();
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.FieldByName("STOKID").AsLargeInt(), stok);
+    EXPECT_EQ(q.FieldByName("CARIID").AsLargeInt(), cari);
+    EXPECT_EQ(q.FieldByName("URUNSORUMLUID").AsLargeInt(), ali);
+    EXPECT_TRUE(q.FieldByName("SEVKSORUMLUID").IsNull());
 }
 
 TEST_P(KimyaUrunTakip, AFailingProcessRowNamesItsRowAndCellAndLeavesNothing) {

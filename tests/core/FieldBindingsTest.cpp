@@ -22,6 +22,7 @@
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
 #include "core/widgets/RenkSecici.h"
+#include "tests/core/CardFormFixture.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestDatabase.h"
 
@@ -41,7 +42,6 @@ namespace {
 
 const QString kTable = QStringLiteral("TBL_BAGLAMA_DENEME");
 const QString kFormName = QStringLiteral("frmBaglamaDeneme");
-constexpr int kUser = 5;
 
 void RegisterBaglamaDatabase() {
     if (!FirstRegistration(&RegisterBaglamaDatabase))
@@ -149,39 +149,14 @@ public:
     TLookupEdit *edtGrupAdi;
 };
 
-struct THolder {
-    QPointer<TfrmBaglamaDeneme> Form;
-    explicit THolder(TfrmBaglamaDeneme *AForm) : Form(AForm) {}
-    ~THolder() { delete Form.data(); }
-    TfrmBaglamaDeneme *operator->() const { return Form.data(); }
-};
+using THolder = TCardHolder<TfrmBaglamaDeneme>;
 
-class FieldBindings : public ::testing::TestWithParam<TTestBackend> {
+class FieldBindings : public TCardFormFixture {
 protected:
+    FieldBindings() : TCardFormFixture(kFormName) {}
     void SetUp() override {
         RegisterBaglamaDatabase();
-        db = std::make_unique<TTestDatabase>(GetParam());
-        conn = db->Connect();
-        conn->Session().UserID = kUser;
-        CurrentUser = std::make_unique<TUser>(kUser, "AYSE", "", "Ayşe", false);
-        const int formId = int(CallProc(*conn, "SP_FORMS_INSERT;1", {{"@FORMADI", kFormName}}));
-        auto *action = new TKemviraAction(&owner);
-        action->SetFormName(kFormName);
-        action->fFormID = formId;
-        ActionList().Assign({action});
-        EnsureUser(*conn, kUser);
-        CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
-                 {{"@USERID", kUser},
-                  {"@FORMID", formId},
-                  {"@ISBROWSE", true},
-                  {"@ISINSERT", true},
-                  {"@ISUPDATE", true},
-                  {"@ISDELETE", true},
-                  {"@ISPRINT", true}});
-    }
-    void TearDown() override {
-        ActionList().Assign({});
-        CurrentUser.reset();
+        TCardFormFixture::SetUp();
     }
     // The stored row, each column as text ("<null>" for NULL).
     QStringList Stored(qint64 AID) {
@@ -200,12 +175,6 @@ protected:
         }
         return out;
     }
-
-    TPromptScope prompt;
-    TdmdPrj module;
-    std::unique_ptr<TTestDatabase> db;
-    std::unique_ptr<TConnection> conn;
-    QObject owner;
 };
 
 TEST_P(FieldBindings, TheDeclarationGivesTheWidthsAndTheGridColumns) {

@@ -5,18 +5,21 @@
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "core/forms/DocumentGridTools.h"
+#include "core/forms/LookupField.h"
 #include "core/hooks/Hooks.h"
 #include "core/record/OtomatikKod.h"
 #include "core/session/Module.h"
 #include "core/session/ProgramValues.h"
 #include "core/session/Records.h"
 #include "core/text/Regional.h"
+#include "core/widgets/LookupEdit.h"
 #include "tests/core/TestDocumentForm.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -753,6 +756,44 @@ TEST_P(GridTanim, ClearLeavesTheHeaderAndTenEmptyLines) {
     form->iActiveRow = 1;
     form->SatirSilClick();
     EXPECT_EQ(form->grdMain->RowCount(), 11);
+}
+
+// A header's lookup declared on the base: a default read at every clearing,
+// one read by the new-document button only, and Delete emptying the pair.
+TEST_P(GridTanim, HeaderLookupsTakeTheirDefaultsAtClearingAndNew) {
+    TFormHolder form(NewForm());
+    TFieldGrid grid(form->pnlTop);
+    int reads = 0;
+    auto rule = [&reads](const char *AID, const char *AText) {
+        return TLookupDefault::Rule([&reads, AID, AText](TConnection &) {
+            ++reads;
+            return std::optional<TLookupChoice>(
+                TLookupChoice{QLatin1String(AID), QString::fromUtf8(AText), QString()});
+        });
+    };
+    TLookupField &depo =
+        form->AddLookup(grid, "edtDepoAdi", "Depo", "DEPOADI", "edtDepoID", "DEPOID")
+            .Default(rule("4", "MERKEZ"))
+            .ClearsOnDelete();
+    TLookupField &cari =
+        form->AddLookup(grid, "edtCariAdi", "Cari", "CARIADI", "edtCariID", "CARIID")
+            .Default(rule("9", "PEŞİN"), true);
+    form->Clear();
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(depo.IDEdit()->text(), "4");
+    EXPECT_EQ(depo.NameEdit()->text(), "MERKEZ");
+    EXPECT_TRUE(cari.IDEdit()->text().isEmpty()) << "only the new-document button reads it";
+
+    form->btnNewClick();
+    EXPECT_EQ(reads, 3);
+    EXPECT_EQ(cari.IDEdit()->text(), "9");
+    EXPECT_EQ(cari.NameEdit()->text(), "PEŞİN");
+    EXPECT_EQ(depo.IDEdit()->text(), "4");
+
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(depo.NameEdit(), &del);
+    EXPECT_TRUE(depo.IDEdit()->text().isEmpty());
+    EXPECT_TRUE(depo.NameEdit()->text().isEmpty());
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "core/db/Procedures.h"
 #include "core/db/StoredProc.h"
 #include "core/hooks/Hooks.h"
+#include "devices/DevicesForms.h"
 #include "tests/support/RecordingStarter.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestDatabase.h"
@@ -257,6 +258,8 @@ TEST(LabelSend, APortThatTakesNothingTimesOutInsteadOfHolding) {
 class LabelRequest : public ::testing::TestWithParam<TTestBackend> {
 protected:
     void SetUp() override {
+        // The label definitions come through the devices folder's hooks.
+        InstallDevicesHooks();
         db = std::make_unique<TTestDatabase>(GetParam());
         conn = db->Connect();
         conn->Session().UserID = 1;

@@ -20,6 +20,7 @@
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
+#include "tests/core/CardFormFixture.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestDatabase.h"
 
@@ -33,7 +34,6 @@
 namespace {
 
 const QString kFormName = QStringLiteral("frmAramaDeneme");
-constexpr int kUser = 5;
 
 void RegisterAramaDatabase() {
     if (!FirstRegistration(&RegisterAramaDatabase))
@@ -150,12 +150,7 @@ public:
     QStringList Unknown;
 };
 
-struct THolder {
-    QPointer<TfrmAramaDeneme> Form;
-    explicit THolder(TfrmAramaDeneme *AForm) : Form(AForm) {}
-    ~THolder() { delete Form.data(); }
-    TfrmAramaDeneme *operator->() const { return Form.data(); }
-};
+using THolder = TCardHolder<TfrmAramaDeneme>;
 
 // Picks the list row whose field holds the value and confirms it.
 int Choose(QDialog &ADialog, const QString &AField, const QString &AValue) {
@@ -188,34 +183,14 @@ void Type(QLineEdit *AEdit, const QString &AText) {
     emit AEdit->textEdited(AText);
 }
 
-class LookupField : public ::testing::TestWithParam<TTestBackend> {
+class LookupField : public TCardFormFixture {
 protected:
+    LookupField() : TCardFormFixture(kFormName) {}
     void SetUp() override {
         RegisterAramaDatabase();
-        db = std::make_unique<TTestDatabase>(GetParam());
-        conn = db->Connect();
-        conn->Session().UserID = kUser;
-        CurrentUser = std::make_unique<TUser>(kUser, "AYSE", "", "Ayşe", false);
-        const int formId = int(CallProc(*conn, "SP_FORMS_INSERT;1", {{"@FORMADI", kFormName}}));
-        auto *action = new TKemviraAction(&owner);
-        action->SetFormName(kFormName);
-        action->fFormID = formId;
-        ActionList().Assign({action});
-        EnsureUser(*conn, kUser);
-        CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
-                 {{"@USERID", kUser},
-                  {"@FORMID", formId},
-                  {"@ISBROWSE", true},
-                  {"@ISINSERT", true},
-                  {"@ISUPDATE", true},
-                  {"@ISDELETE", true},
-                  {"@ISPRINT", true}});
+        TCardFormFixture::SetUp();
         g1 = CallProc(*conn, "SP_ARAMA_GRUP_INSERT;1", {{"@KOD", "G1"}, {"@AD", "BİRİNCİ"}});
         g2 = CallProc(*conn, "SP_ARAMA_GRUP_INSERT;1", {{"@KOD", "G2"}, {"@AD", "İKİNCİ"}});
-    }
-    void TearDown() override {
-        ActionList().Assign({});
-        CurrentUser.reset();
     }
     qint64 AddRow(const char *AKod, qint64 AGrup) {
         return CallProc(*conn, "SP_ARAMA_DENEME_INSERT;1",
@@ -236,11 +211,6 @@ protected:
         return {QString::fromUtf8(AName), QString::number(AID), QString::fromUtf8(ACode)};
     }
 
-    TPromptScope prompt;
-    TdmdPrj module;
-    std::unique_ptr<TTestDatabase> db;
-    std::unique_ptr<TConnection> conn;
-    QObject owner;
     qint64 g1 = 0, g2 = 0;
 };
 

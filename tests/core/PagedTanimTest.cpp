@@ -16,6 +16,7 @@
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/NumberEdit.h"
+#include "tests/core/CardFormFixture.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestDatabase.h"
 
@@ -28,7 +29,6 @@ namespace {
 
 const QString kFormName = QStringLiteral("frmSayfaDeneme");
 const QString kNoRecord = QStringLiteral("Ana Kayıt Seçiniz.!");
-constexpr int kUser = 5;
 
 void RegisterSayfaDatabase() {
     if (!FirstRegistration(&RegisterSayfaDatabase))
@@ -131,39 +131,14 @@ protected:
     }
 };
 
-struct THolder {
-    QPointer<TfrmSayfaDeneme> Form;
-    explicit THolder(TfrmSayfaDeneme *AForm) : Form(AForm) {}
-    ~THolder() { delete Form.data(); }
-    TfrmSayfaDeneme *operator->() const { return Form.data(); }
-};
+using THolder = TCardHolder<TfrmSayfaDeneme>;
 
-class PagedTanim : public ::testing::TestWithParam<TTestBackend> {
+class PagedTanim : public TCardFormFixture {
 protected:
+    PagedTanim() : TCardFormFixture(kFormName) {}
     void SetUp() override {
         RegisterSayfaDatabase();
-        db = std::make_unique<TTestDatabase>(GetParam());
-        conn = db->Connect();
-        conn->Session().UserID = kUser;
-        CurrentUser = std::make_unique<TUser>(kUser, "AYSE", "", "Ayşe", false);
-        const int formId = int(CallProc(*conn, "SP_FORMS_INSERT;1", {{"@FORMADI", kFormName}}));
-        auto *action = new TKemviraAction(&owner);
-        action->SetFormName(kFormName);
-        action->fFormID = formId;
-        ActionList().Assign({action});
-        EnsureUser(*conn, kUser);
-        CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
-                 {{"@USERID", kUser},
-                  {"@FORMID", formId},
-                  {"@ISBROWSE", true},
-                  {"@ISINSERT", true},
-                  {"@ISUPDATE", true},
-                  {"@ISDELETE", true},
-                  {"@ISPRINT", true}});
-    }
-    void TearDown() override {
-        ActionList().Assign({});
-        CurrentUser.reset();
+        TCardFormFixture::SetUp();
     }
     // The rows of a record as "ACIKLAMA:MIKTAR", in ID order.
     QStringList Rows(qint64 AParent) {
@@ -184,12 +159,6 @@ protected:
             texts << c.text;
         return texts;
     }
-
-    TPromptScope prompt;
-    TdmdPrj module;
-    std::unique_ptr<TTestDatabase> db;
-    std::unique_ptr<TConnection> conn;
-    QObject owner;
 };
 
 // The page opens only once the card shows a record; until then the card

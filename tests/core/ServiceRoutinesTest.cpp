@@ -1,11 +1,14 @@
 #include "core/business/ServiceRoutines.h"
+#include "accounts/db/DepoDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/hooks/Hooks.h"
+#include "core/hooks/Reads.h"
 #include "core/ui/Message.h"
+#include "stock/db/DepoBakiyeProcedures.h"
 #include "stock/db/StokHareketDatabase.h"
 #include "tests/accounts/DepoTestSupport.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -87,6 +90,14 @@ protected:
                                     },
                                     true});
         conn->SetCatalogue(&catalogue);
+        // The balance and the head office are answered by the stock and the
+        // warehouses' folders, as their hooks do in the program.
+        ReadHooks().DepotBalance = ReadDepoBakiye;
+        ReadHooks().CentralDepotID = MerkezDepoID;
+    }
+    void TearDown() override {
+        ReadHooks().DepotBalance = nullptr;
+        ReadHooks().CentralDepotID = nullptr;
     }
     // One receipt or issue of a stock in a warehouse (NULL: none).
     static TStokHareketRow Movement(qint64 AStokID, const QVariant &ADepoID, double AIn,
@@ -271,6 +282,19 @@ TEST_P(ServiceRoutines, CentralBalanceIsTheBalanceInTheFirstHeadOfficeWarehouse)
     const qint64 ikinci = AddDepo(*conn, {"MERKEZ-2", sube, true});
     PostStokHareket(*conn, {Movement(stok, merkez, 12.375, 0), Movement(stok, ikinci, 3, 0)});
     EXPECT_EQ(GetCentralDepotBalance(*conn, stok).Normalised().ToString(), "12.375");
+}
+
+// Without the folders that answer them the balance is refused, never a zero
+// made up, and there is no head office.
+TEST_P(ServiceRoutines, WithoutTheStockFolderTheBalanceIsRefused) {
+    const qint64 stok =
+        CallProc(*conn, "SP_STOK_MAIN_INSERT;1", {{"@STOKKODU", "S1"}, {"@STOKADI", "Tuz"}});
+    const qint64 sube = AddSube(*conn, "S1");
+    AddDepo(*conn, {"MERKEZ", sube, true});
+    ReadHooks().DepotBalance = nullptr;
+    ReadHooks().CentralDepotID = nullptr;
+    EXPECT_THROW(GetDepotBalance(*conn, stok, 0), EDatabaseError);
+    EXPECT_EQ(CentralDepotID(*conn), 0);
 }
 
 TEST_P(ServiceRoutines, LedgerSlipOfADocument) {

@@ -8,6 +8,7 @@
 #include "core/db/StoredProc.h"
 #include "core/session/Module.h"
 #include "core/session/Records.h"
+#include "devices/DevicesForms.h"
 #include "devices/db/DevicesDatabase.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
@@ -33,6 +34,8 @@ class DevicesFixture : public ::testing::TestWithParam<TTestBackend> {
 protected:
     void SetUp() override {
         RegisterDevicesDatabase();
+        // The label routine reads the label definitions through the folder's hooks.
+        InstallDevicesHooks();
         db = std::make_unique<TTestDatabase>(GetParam());
         conn = db->Connect();
         conn->Session().UserID = kDevicesUser;

@@ -1,9 +1,11 @@
 #include "devices/TopluEtiketBasimi.h"
 #include "core/config/Settings.h"
 #include "core/hooks/Hooks.h"
+#include "core/hooks/Reads.h"
 #include "core/platform/Processes.h"
 #include "core/session/Records.h"
 #include "core/widgets/LookupEdit.h"
+#include "stock/db/DepoBakiyeProcedures.h"
 #include "stock/db/StokHareketDatabase.h"
 #include "stock/db/StokKartFiyatDatabase.h"
 #include "tests/accounts/DepoTestSupport.h"
@@ -44,6 +46,8 @@ class TopluEtiket : public DevicesFixture {
 protected:
     void SetUp() override {
         DevicesFixture::SetUp();
+        // The balances come from the stock folder, as in the program.
+        ReadHooks().DepotBalance = ReadDepoBakiye;
         satis = CallProc(*conn, "SP_FIYAT_TIP_INSERT;1",
                          {{"@ACIKLAMA", "SATIS"}, {"@ALISSATIS", "S"}, {"@GECERLIFIYAT", "E"}});
         raf = CallProc(*conn, "SP_STOK_BARKOD_ETIKET_INSERT;1", {{"@ETIKETADI", "RAF"}});

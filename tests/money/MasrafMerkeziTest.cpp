@@ -90,7 +90,8 @@ TEST_P(MasrafForms, TheAccountReportsPickACostCentreFromItsList) {
         EXPECT_NE(qobject_cast<TfrmlstMasraf *>(&d), nullptr);
         return Choose(d, "ACIKLAMA", QString::fromUtf8("LOJİSTİK"));
     });
-    const std::optional<TLookupChoice> choice = CariRaporLookups().MasrafMerkezi(nullptr);
+    const std::optional<TLookupChoice> choice =
+        CariRaporLookups().MasrafMerkezi(nullptr, conn.get());
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(choice->ID, QString::number(id));
     EXPECT_EQ(choice->Text, QString::fromUtf8("LOJİSTİK"));

@@ -13,6 +13,7 @@
 #include "core/session/ProgramValues.h"
 #include "core/session/Records.h"
 #include "core/ui/Message.h"
+#include "devices/DevicesForms.h"
 #include "shell/MainMenu.h"
 #include "shell/MainWindow.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -166,6 +167,8 @@ class MainTimerLabels : public MainTimers {
 protected:
     void SetUp() override {
         MainTimers::SetUp();
+        // The labels' design files and stock rows come through the devices folder's hooks.
+        InstallDevicesHooks();
         ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
         termios raw{};
         tcgetattr(slave, &raw);

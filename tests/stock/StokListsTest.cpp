@@ -3,10 +3,13 @@
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
 #include "core/db/StoredProc.h"
+#include "core/hooks/Hooks.h"
+#include "core/hooks/Reads.h"
 #include "core/session/Module.h"
 #include "core/session/Records.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
+#include "devices/db/BarkodEtiketDatabase.h"
 #include "stock/StockForms.h"
 #include "stock/codes/OzelKodLists.h"
 #include "stock/db/StockDatabase.h"
@@ -32,8 +35,10 @@
 namespace {
 // The label types of the list, fixed rows in place of the label table's
 // (registered once, over the real procedure): one type while gLabelTypes is set.
+// The list reads them through the devices folder's hook.
 bool gLabelTypes = false;
 void RegisterLabelTypes() {
+    ReadHooks().LabelTypes = EtiketTipleri;
     auto &cat = TProcCatalogue::Company();
     if (cat.Contains("SP_TEST_LABEL_TYPES"))
         return;

@@ -1,4 +1,4 @@
-#include "stock/db/OzelKodDescriptionProcedures.h"
+#include "core/db/OzelKodDescriptionDatabase.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"

@@ -1,0 +1,68 @@
+#pragma once
+// What the tests of the card bases share: a company database, a user with
+// every right on one made-up card, and that card's catalogue action, so that
+// the base finds its form ID and its rights as in the program.
+#include "core/catalogue/ActionCatalogue.h"
+#include "core/catalogue/KemviraAction.h"
+#include "core/db/Connection.h"
+#include "core/session/Module.h"
+#include "core/session/Records.h"
+#include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A card the test made and frees, unless it freed itself on closing.
+template <typename TForm> struct TCardHolder {
+    QPointer<TForm> Form;
+    explicit TCardHolder(TForm *AForm) : Form(AForm) {}
+    ~TCardHolder() { delete Form.data(); }
+    TForm *operator->() const { return Form.data(); }
+};
+
+class TCardFormFixture : public ::testing::TestWithParam<TTestBackend> {
+protected:
+    static constexpr int kUser = 5;
+
+    // AFormName: the card's objectName, the form its action and rights are for.
+    explicit TCardFormFixture(QString AFormName) : fFormName(std::move(AFormName)) {}
+
+    // The derived fixture registers its tables and procedures first.
+    void SetUp() override {
+        db = std::make_unique<TTestDatabase>(GetParam());
+        conn = db->Connect();
+        conn->Session().UserID = kUser;
+        CurrentUser = std::make_unique<TUser>(kUser, "AYSE", "", "Ayşe", false);
+        const int formId = int(CallProc(*conn, "SP_FORMS_INSERT;1", {{"@FORMADI", fFormName}}));
+        auto *action = new TKemviraAction(&owner);
+        action->SetFormName(fFormName);
+        action->fFormID = formId;
+        ActionList().Assign({action});
+        EnsureUser(*conn, kUser);
+        CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
+                 {{"@USERID", kUser},
+                  {"@FORMID", formId},
+                  {"@ISBROWSE", true},
+                  {"@ISINSERT", true},
+                  {"@ISUPDATE", true},
+                  {"@ISDELETE", true},
+                  {"@ISPRINT", true}});
+    }
+    void TearDown() override {
+        ActionList().Assign({});
+        CurrentUser.reset();
+    }
+
+    TPromptScope prompt;
+    TdmdPrj module;
+    std::unique_ptr<TTestDatabase> db;
+    std::unique_ptr<TConnection> conn;
+    QObject owner;
+
+private:
+    QString fFormName;
+};
