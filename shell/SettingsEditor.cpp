@@ -79,20 +79,24 @@ TfrmAyarTanim::TfrmAyarTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(pa
     auto *layout = new QGridLayout(pnlFields);
     edtName = new QLineEdit(pnlFields);
     edtName->setObjectName(QStringLiteral("edtName"));
-    edtName->setMaxLength(50);
     edtName->setVisible(false);
     layout->addWidget(new QLabel(QStringLiteral("Açıklama"), pnlFields), 0, 0);
     edtDescription = new QLineEdit(pnlFields);
     edtDescription->setObjectName(QStringLiteral("edtDescription"));
-    edtDescription->setMaxLength(100);
     edtDescription->setReadOnly(true);
     layout->addWidget(edtDescription, 0, 1);
     layout->addWidget(new QLabel(QStringLiteral("Değer"), pnlFields), 1, 0);
     edtValue = new QLineEdit(pnlFields);
     edtValue->setObjectName(QStringLiteral("edtValue"));
-    edtValue->setMaxLength(100);
     layout->addWidget(edtValue, 1, 1);
     layout->setColumnStretch(2, 1);
+    // Only the value is changed here. A secret can be typed anew but is not shown.
+    Bind(edtName, kName).LoadOnly();
+    Bind(edtDescription, QStringLiteral("DESCRIPTION")).LoadOnly();
+    Bind(edtValue, kValue);
+    connect(edtName, &QLineEdit::textChanged, this, [this](const QString &AName) {
+        edtValue->setEchoMode(IsSecretSetting(AName) ? QLineEdit::Password : QLineEdit::Normal);
+    });
 
     spBrowse->SetProcedureName(QStringLiteral("SP_SETTINGS_LIST;1"));
     grdList->SetColumns(
@@ -102,6 +106,10 @@ TfrmAyarTanim::TfrmAyarTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(pa
     MaskSecretSettings(grdList);
 
     FormCreate();
+    // Narrower than the columns, as the card has always taken them.
+    edtName->setMaxLength(50);
+    edtDescription->setMaxLength(100);
+    edtValue->setMaxLength(100);
     // Rows can only be changed, whatever the user's rights say.
     DisableNewAndDelete(*this);
 }
@@ -111,14 +119,6 @@ void TfrmAyarTanim::FormShow() {
     DisableNewAndDelete(*this);
 }
 
-void TfrmAyarTanim::Clear() {
-    TfrmTanim::Clear();
-    edtName->clear();
-    edtDescription->clear();
-    edtValue->clear();
-    edtValue->setEchoMode(QLineEdit::Normal);
-}
-
 void TfrmAyarTanim::btnNewClick() {
     TfrmTanim::btnNewClick();
     edtDescription->setFocus();
@@ -126,18 +126,6 @@ void TfrmAyarTanim::btnNewClick() {
 
 void TfrmAyarTanim::btnDeleteClick() {
     // Settings rows come with the database; the program never removes one.
-}
-
-void TfrmAyarTanim::spBrowseAfterScroll() {
-    TfrmTanim::spBrowseAfterScroll();
-    if (!spBrowse->Active() || spBrowse->Eof())
-        return;
-    const QString name = spBrowse->FieldByName(kName).AsString();
-    edtName->setText(name);
-    edtDescription->setText(spBrowse->FieldByName(QStringLiteral("DESCRIPTION")).AsString());
-    // A secret can be typed anew but is not shown.
-    edtValue->setEchoMode(IsSecretSetting(name) ? QLineEdit::Password : QLineEdit::Normal);
-    edtValue->setText(spBrowse->FieldByName(kValue).AsString());
 }
 
 bool TfrmAyarTanim::btnSaveClick() {
@@ -152,8 +140,7 @@ bool TfrmAyarTanim::btnSaveClick() {
     return SaveRecord(QStringLiteral("Ayar Kaydedilemedi.!\r\nHata : "), [this] {
         spDo->SetProcedureName(QStringLiteral("SP_SETTINGS_UPDATE;1"));
         spDo->Parameters.Refresh();
-        spDo->ParamByName(QStringLiteral("@ID")) = edtID->text().trimmed().toLongLong();
-        spDo->ParamByName(QStringLiteral("@VALUE")) = edtValue->text();
+        SetRecordParameters(*spDo);
         spDo->ExecProc();
     });
 }
