@@ -1,4 +1,6 @@
 #pragma once
+#include "core/forms/FieldBindings.h"
+
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -110,12 +112,9 @@ public:
     QListWidget *lstColumns;
     QMenu *popHareket;
 
-protected:
-    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
-
 private:
-    void DepoLookup();
     TConnection &fConn;
+    TFieldBindings fBindings; // the warehouse
     QString fModelAdi;
     bool fReported = false;
 };
