@@ -4,6 +4,7 @@
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormBaseShared.h"
+#include "core/forms/LookupField.h"
 #include "core/text/Regional.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
@@ -40,15 +41,24 @@ bool ShowsNoDate(const QDateTimeEdit *AEdit) {
     return AEdit->dateTime() <= kNoDate;
 }
 
-void ShowDate(QDateTimeEdit *AEdit, const TField &AField) {
-    AEdit->setDateTime(AField.IsNull() ? kNoDate : AField.AsDateTime());
-}
-
-QLineEdit *Hidden(QWidget *AParent, const char *AName) {
-    auto *e = new QLineEdit(AParent);
-    e->setObjectName(QLatin1String(AName));
-    e->hide();
-    return e;
+// A date-and-time edit over its column: the lowest value for none, sent
+// only while it shows a date and ASent (when given) allows it.
+TValueAdapter DateTimeValue(std::function<bool()> ASent = {}) {
+    TValueAdapter a;
+    a.Read = [](const QWidget *AControl) -> QVariant {
+        return static_cast<const QDateTimeEdit *>(AControl)->dateTime();
+    };
+    a.Write = [](QWidget *AControl, const TField &AValue) {
+        static_cast<QDateTimeEdit *>(AControl)->setDateTime(AValue.IsNull() ? kNoDate
+                                                                            : AValue.AsDateTime());
+    };
+    a.Blank = [ASent = std::move(ASent)](const QWidget *AControl) {
+        return ShowsNoDate(static_cast<const QDateTimeEdit *>(AControl)) || (ASent && !ASent());
+    };
+    a.Clear = [](QWidget *AControl) {
+        static_cast<QDateTimeEdit *>(AControl)->setDateTime(kNoDate);
+    };
+    return a;
 }
 
 QSpinBox *Spin(QWidget *AParent, const char *AName, int AMax) {
@@ -91,28 +101,35 @@ TfrmHediyeCekTanim::TfrmHediyeCekTanim(QWidget *parent, TConnection *AConn)
     fFailureMessage = QStringLiteral("Hediye Çeki Kaydedilemedi.!\r\nHata : ");
 
     TFieldGrid grid(pnlFields);
-    auto lookup = [&grid](const char *AName, const char *ACaption) {
-        auto *edit = grid.Make<TLookupEdit>(QLatin1String(AName));
-        grid.Row(QString::fromUtf8(ACaption), edit);
-        return edit;
-    };
     // Bound in the order of the save's checks; the codes beside the IDs are
-    // only shown, the use branch goes only with a use date.
+    // only shown, the use branch and its date go only together.
     edtCekNo = AddField<QLineEdit>(grid, QStringLiteral("edtCekNo"), QStringLiteral("CEKNO"),
                                    QStringLiteral("Çek Numarası"))
                    .Required(QStringLiteral("Çek Numarası Bilgisi Boş Geçilemez.!"));
     fFirstField = edtCekNo;
-    edtSubeKodu = lookup("edtSubeKodu", "Şube Kodu");
-    edtSubeID = Hidden(pnlFields, "edtSubeID");
-    Bind(edtSubeKodu, QStringLiteral("SUBEKODU")).LoadOnly();
-    Bind(edtSubeID, QStringLiteral("SUBEID"))
-        .Required(QStringLiteral("Şube Kodu Bilgisi Boş Geçilemez.!"));
+    TLookupField &sube =
+        AddLookup(grid, QStringLiteral("edtSubeKodu"), QStringLiteral("Şube Kodu"),
+                  QStringLiteral("SUBEKODU"), QStringLiteral("edtSubeID"), QStringLiteral("SUBEID"))
+            .List<TfrmlstSube>(QStringLiteral("SUBEKODU"))
+            .Required(QStringLiteral("Şube Kodu Bilgisi Boş Geçilemez.!"));
+    edtSubeKodu = sube.NameEdit();
+    edtSubeID = sube.IDEdit();
     edtVerTarih = MakeDateTimeEdit(grid, "edtVerTarih", "Verildiği Tarihi");
-    edtKullSubeKodu = lookup("edtKullSubeKodu", "Kull. Şube Kodu");
-    edtKullSubeID = Hidden(pnlFields, "edtKullSubeID");
-    Bind(edtKullSubeKodu, QStringLiteral("KULLANILANSUBEKODU")).LoadOnly();
-    Bind(edtKullSubeID, QStringLiteral("KULLANILANSUBEID")).LoadOnly();
+    Bind(edtVerTarih, QStringLiteral("VERILDIGITARIH")).Adapt(DateTimeValue()).UnsetWhenBlank();
+    // The voucher is open again once its use branch is emptied.
+    TLookupField &kullSube =
+        AddLookup(grid, QStringLiteral("edtKullSubeKodu"), QStringLiteral("Kull. Şube Kodu"),
+                  QStringLiteral("KULLANILANSUBEKODU"), QStringLiteral("edtKullSubeID"),
+                  QStringLiteral("KULLANILANSUBEID"))
+            .List<TfrmlstSube>(QStringLiteral("SUBEKODU"))
+            .ClearsOnDelete()
+            .UnsetWhenBlank();
+    edtKullSubeKodu = kullSube.NameEdit();
+    edtKullSubeID = kullSube.IDEdit();
     edtKullTarih = MakeDateTimeEdit(grid, "edtKullTarih", "Kullanım Tarihi");
+    Bind(edtKullTarih, QStringLiteral("KULLANILDIGITARIH"))
+        .Adapt(DateTimeValue([this] { return !edtKullSubeID->text().trimmed().isEmpty(); }))
+        .UnsetWhenBlank();
     lblKullanimNotu = new QLabel(
         QStringLiteral("* Kullanım sırasında Kullanılan Şube Kodu bilgisi zorunludur."), pnlFields);
     lblKullanimNotu->setObjectName(QStringLiteral("lblKullanimNotu"));
@@ -122,12 +139,7 @@ TfrmHediyeCekTanim::TfrmHediyeCekTanim(QWidget *parent, TConnection *AConn)
     edtAciklama = AddField<QPlainTextEdit>(grid, QStringLiteral("edtAciklama"),
                                            QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"));
     edtAciklama->setMaximumHeight(60);
-
-    connect(edtSubeKodu, &TLookupEdit::LookupRequested, this, [this] { edtSubeKoduButtonClick(); });
-    connect(edtKullSubeKodu, &TLookupEdit::LookupRequested, this,
-            [this] { edtKullSubeKoduButtonClick(); });
-    for (QWidget *w : {static_cast<QWidget *>(edtKullSubeKodu), static_cast<QWidget *>(edtVerTarih),
-                       static_cast<QWidget *>(edtKullTarih)})
+    for (QWidget *w : {static_cast<QWidget *>(edtVerTarih), static_cast<QWidget *>(edtKullTarih)})
         w->installEventFilter(this);
 
     pnlOto = new QGroupBox(tbsGenel);
@@ -140,7 +152,13 @@ TfrmHediyeCekTanim::TfrmHediyeCekTanim(QWidget *parent, TConnection *AConn)
     edtOtoSubeKodu = new TLookupEdit(pnlOto);
     edtOtoSubeKodu->setObjectName(QStringLiteral("edtOtoSubeKodu"));
     edtOtoSubeKodu->setReadOnly(true);
-    edtOtoSubeID = Hidden(pnlOto, "edtOtoSubeID");
+    edtOtoSubeID = new QLineEdit(pnlOto);
+    edtOtoSubeID->setObjectName(QStringLiteral("edtOtoSubeID"));
+    edtOtoSubeID->hide();
+    fOtoSube
+        .AddLookup(edtOtoSubeKodu, QStringLiteral("SUBEKODU"), edtOtoSubeID,
+                   QStringLiteral("SUBEID"), &Connection())
+        .List<TfrmlstSube>(QStringLiteral("SUBEKODU"));
     label("Şube Kodu", edtOtoSubeKodu);
     edtOtoCekNo = new QLineEdit(pnlOto);
     edtOtoCekNo->setObjectName(QStringLiteral("edtOtoCekNo"));
@@ -159,8 +177,6 @@ TfrmHediyeCekTanim::TfrmHediyeCekTanim(QWidget *parent, TConnection *AConn)
     oto->addWidget(prgCek, 1);
     if (auto *genel = qobject_cast<QBoxLayout *>(tbsGenel->layout()))
         genel->addWidget(pnlOto);
-    connect(edtOtoSubeKodu, &TLookupEdit::LookupRequested, this,
-            [this] { edtOtoSubeKoduButtonClick(); });
     connect(btnCek, &QPushButton::clicked, this, [this] { btnCekClick(); });
 
     spBrowse->SetProcedureName(QStringLiteral("SP_HEDIYE_CEK_LIST;1"));
@@ -180,20 +196,6 @@ TfrmHediyeCekTanim::TfrmHediyeCekTanim(QWidget *parent, TConnection *AConn)
         columns.push_back(TListColumn{QLatin1String(field), QString::fromUtf8(caption)});
     grdList->SetColumns(columns);
     FormCreate();
-}
-
-void TfrmHediyeCekTanim::Clear() {
-    TfrmKodTanim::Clear();
-    edtVerTarih->setDateTime(kNoDate);
-    edtKullTarih->setDateTime(kNoDate);
-}
-
-void TfrmHediyeCekTanim::spBrowseAfterScroll() {
-    TfrmKodTanim::spBrowseAfterScroll();
-    if (spBrowse->IsEmpty())
-        return;
-    ShowDate(edtVerTarih, spBrowse->FieldByName(QStringLiteral("VERILDIGITARIH")));
-    ShowDate(edtKullTarih, spBrowse->FieldByName(QStringLiteral("KULLANILDIGITARIH")));
 }
 
 void TfrmHediyeCekTanim::btnSearchClick() {
@@ -223,39 +225,6 @@ QString TfrmHediyeCekTanim::Validate() const {
     if (!edtKullSubeID->text().trimmed().isEmpty() && ShowsNoDate(edtKullTarih))
         return QStringLiteral("Kullanıldığı Tarih  Bilgisi Boş Geçilemez.!");
     return QString();
-}
-
-void TfrmHediyeCekTanim::SetParameters(TStoredProc &AProc) {
-    if (!edtKullSubeID->text().trimmed().isEmpty()) {
-        AProc.ParamByName(QStringLiteral("@KULLANILANSUBEID")) =
-            edtKullSubeID->text().trimmed().toLongLong();
-        AProc.ParamByName(QStringLiteral("@KULLANILDIGITARIH")) = edtKullTarih->dateTime();
-    }
-    if (!ShowsNoDate(edtVerTarih))
-        AProc.ParamByName(QStringLiteral("@VERILDIGITARIH")) = edtVerTarih->dateTime();
-}
-
-void TfrmHediyeCekTanim::PickSube(QLineEdit *AID, QLineEdit *AKodu) {
-    TfrmlstSube list(this, &Connection());
-    list.SetParameters(TListTarget(AID), QStringLiteral("ID"), TListTarget(AKodu),
-                       QStringLiteral("SUBEKODU"));
-    try {
-        RunModal(list);
-    } catch (const EDatabaseError &e) {
-        Prompt().ErrorBox(e.Message);
-    }
-}
-
-void TfrmHediyeCekTanim::edtSubeKoduButtonClick() {
-    PickSube(edtSubeID, edtSubeKodu);
-}
-
-void TfrmHediyeCekTanim::edtKullSubeKoduButtonClick() {
-    PickSube(edtKullSubeID, edtKullSubeKodu);
-}
-
-void TfrmHediyeCekTanim::edtOtoSubeKoduButtonClick() {
-    PickSube(edtOtoSubeID, edtOtoSubeKodu);
 }
 
 bool TfrmHediyeCekTanim::btnCekClick() {
@@ -321,13 +290,7 @@ bool TfrmHediyeCekTanim::eventFilter(QObject *AWatched, QEvent *AEvent) {
     if (AEvent->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(AEvent);
         const bool del = key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier;
-        // The voucher is open again once its use branch is emptied.
-        if (AWatched == edtKullSubeKodu &&
-            (del || (key->key() == Qt::Key_Backspace && key->modifiers() == Qt::NoModifier))) {
-            edtKullSubeKodu->clear();
-            edtKullSubeID->clear();
-            return true;
-        }
+        // A date-and-time edit has no empty text: Delete shows no date.
         if (del && (AWatched == edtVerTarih || AWatched == edtKullTarih)) {
             static_cast<QDateTimeEdit *>(AWatched)->setDateTime(kNoDate);
             return true;

@@ -18,16 +18,11 @@ class TfrmHediyeCekTanim : public TfrmKodTanim {
 public:
     explicit TfrmHediyeCekTanim(QWidget *parent = nullptr, TConnection *AConn = nullptr);
 
-    void Clear() override;
-    void spBrowseAfterScroll() override;
     void btnSearchClick() override;
 
     // "Çek Oluştur": the series from the panel at the foot, all or none.
     // False when nothing was made.
     bool btnCekClick();
-    void edtSubeKoduButtonClick();
-    void edtKullSubeKoduButtonClick();
-    void edtOtoSubeKoduButtonClick();
 
     QLineEdit *edtCekNo;
     TLookupEdit *edtSubeKodu;
@@ -51,11 +46,11 @@ public:
 
 protected:
     QString Validate() const override;
-    void SetParameters(TStoredProc &AProc) override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
-    void PickSube(QLineEdit *AID, QLineEdit *AKodu);
+    // The series panel's branch, apart from the voucher's fields.
+    TFieldBindings fOtoSube;
 };
 
 // "Hediye Çekleri": the lookup of the vouchers by number and branch; callers take ID.

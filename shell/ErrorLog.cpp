@@ -1,4 +1,5 @@
 #include "shell/ErrorLog.h"
+#include "core/db/DataSet.h"
 #include "core/db/StoredProc.h"
 #include "core/text/Regional.h"
 #include "core/ui/Prompt.h"
@@ -28,6 +29,19 @@ QString DateTimeText(const TField &AField) {
     return AField.AsDateTime().toString(ShortDateFormat() + QStringLiteral(" HH:mm:ss"));
 }
 
+// A read-only edit that shows its column through AText.
+TValueAdapter ShownAs(QString (*AText)(const TField &)) {
+    TValueAdapter a;
+    a.Write = [AText](QWidget *AControl, const TField &AValue) {
+        static_cast<QLineEdit *>(AControl)->setText(AText(AValue));
+    };
+    return a;
+}
+
+QString WholeNumberText(const TField &AField) {
+    return QString::number(AField.AsInteger());
+}
+
 std::vector<TListColumn> ErrorColumns() {
     return {TListColumn{QStringLiteral("Tarih"), QStringLiteral("Tarih"), 140},
             TListColumn{QStringLiteral("ErrorMessage"), QStringLiteral("Hata Mesajı"), 500},
@@ -53,6 +67,13 @@ TfrmErrorLogs::TfrmErrorLogs(QWidget *parent, TConnection *AConn) : TfrmTanim(pa
     edtErrorMessage->setObjectName(QStringLiteral("edtErrorMessage"));
     edtErrorMessage->setReadOnly(true);
     layout->addWidget(edtErrorMessage, 3, 1, 1, 3);
+    // Only shown: the rows are the database's own record.
+    Bind(edtTarih, QStringLiteral("Tarih")).LoadOnly().Adapt(ShownAs(DateTimeText));
+    Bind(edtHataNo, QStringLiteral("ErrorNumber")).LoadOnly().Adapt(ShownAs(WholeNumberText));
+    Bind(edtSatirNo, QStringLiteral("ErrorLine")).LoadOnly().Adapt(ShownAs(WholeNumberText));
+    Bind(edtUserCode, QStringLiteral("UserName")).LoadOnly();
+    Bind(edtProcedure, QStringLiteral("ErrorProcedure")).LoadOnly();
+    Bind(edtErrorMessage, QStringLiteral("ErrorMessage")).LoadOnly();
 
     spBrowse->SetProcedureName(QStringLiteral("SP_ERRORS_LIST;1"));
     std::vector<TListColumn> columns{
@@ -75,13 +96,6 @@ void TfrmErrorLogs::FormShow() {
     DisableWriting();
 }
 
-void TfrmErrorLogs::Clear() {
-    TfrmTanim::Clear();
-    for (QLineEdit *e : {edtHataNo, edtSatirNo, edtTarih, edtProcedure, edtUserCode})
-        e->clear();
-    edtErrorMessage->clear();
-}
-
 // The rows are the database's own record; nothing here writes them.
 void TfrmErrorLogs::btnNewClick() {}
 bool TfrmErrorLogs::btnSaveClick() {
@@ -89,20 +103,6 @@ bool TfrmErrorLogs::btnSaveClick() {
 }
 void TfrmErrorLogs::btnDeleteClick() {}
 void TfrmErrorLogs::btnCancelClick() {}
-
-void TfrmErrorLogs::spBrowseAfterScroll() {
-    TfrmTanim::spBrowseAfterScroll();
-    if (!spBrowse->Active() || spBrowse->Eof())
-        return;
-    edtTarih->setText(DateTimeText(spBrowse->FieldByName(QStringLiteral("Tarih"))));
-    edtHataNo->setText(
-        QString::number(spBrowse->FieldByName(QStringLiteral("ErrorNumber")).AsInteger()));
-    edtSatirNo->setText(
-        QString::number(spBrowse->FieldByName(QStringLiteral("ErrorLine")).AsInteger()));
-    edtUserCode->setText(spBrowse->FieldByName(QStringLiteral("UserName")).AsString());
-    edtProcedure->setText(spBrowse->FieldByName(QStringLiteral("ErrorProcedure")).AsString());
-    edtErrorMessage->setPlainText(spBrowse->FieldByName(QStringLiteral("ErrorMessage")).AsString());
-}
 
 void TfrmErrorLogs::btnSearchClick() {
     TfrmlstErrors list(this, &Connection());

@@ -20,14 +20,12 @@ public:
     QLineEdit *edtUserCode;
     QPlainTextEdit *edtErrorMessage;
 
-    void Clear() override;
     void FormShow() override;
     void btnNewClick() override;
     bool btnSaveClick() override;
     void btnDeleteClick() override;
     void btnCancelClick() override;
     void btnSearchClick() override;
-    void spBrowseAfterScroll() override;
 
 private:
     void DisableWriting();

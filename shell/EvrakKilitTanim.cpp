@@ -4,6 +4,7 @@
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/ListMain.h"
+#include "core/forms/LookupField.h"
 #include "core/session/Module.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/AlertWindow.h"
@@ -100,7 +101,19 @@ TfrmEvrakKilitTanim::TfrmEvrakKilitTanim(QWidget *parent, TConnection *AConn)
                                  QStringLiteral("TÜM EVRAKLARDAN KALDIR"), 1, pnlFields);
     layout->setColumnStretch(3, 1);
 
-    connect(edtFormAdi, &TLookupEdit::LookupRequested, this, [this] { edtFormAdiLookup(); });
+    // The range stays for the next lock.
+    fBindings
+        .AddLookup(edtFormAdi, QStringLiteral("FORM"), edtFormID, QStringLiteral("FORMID"),
+                   &Connection())
+        .List(
+            [](QWidget *AParent, TConnection *AConn) {
+                return std::unique_ptr<TfrmlstMain>(CreateDocumentFormsList(AParent, AConn));
+            },
+            QStringLiteral("ACIKLAMA"))
+        .RequiredName(kNoForm)
+        .Required(kNoForm);
+    Bind(edtIlkTarih, QStringLiteral("ILKTARIH")).KeepOnClear();
+    Bind(edtSonTarih, QStringLiteral("SONTARIH")).KeepOnClear();
     for (TDateEdit *edit : {edtIlkTarih, edtSonTarih})
         connect(edit, &TDateEdit::editingFinished, this, [this, edit] { edtTarihExit(edit); });
     connect(btnAccept, &QPushButton::clicked, this, [this] { btnAcceptClick(); });
@@ -119,31 +132,9 @@ TfrmEvrakKilitTanim::TfrmEvrakKilitTanim(QWidget *parent, TConnection *AConn)
     FormCreate();
 }
 
-void TfrmEvrakKilitTanim::Clear() {
-    TfrmTanim::Clear();
-    edtFormAdi->clear();
-    edtFormID->clear();
-}
-
 void TfrmEvrakKilitTanim::btnNewClick() {
     TfrmTanim::btnNewClick();
     edtFormAdi->setFocus();
-}
-
-void TfrmEvrakKilitTanim::spBrowseAfterScroll() {
-    TfrmTanim::spBrowseAfterScroll();
-    if (!spBrowse->Active() || spBrowse->Eof())
-        return;
-    edtFormID->setText(spBrowse->FieldByName(QStringLiteral("FORMID")).AsString());
-    edtFormAdi->setText(spBrowse->FieldByName(QStringLiteral("FORM")).AsString());
-    edtIlkTarih->SetDate(spBrowse->FieldByName(QStringLiteral("ILKTARIH")).AsDateTime().date());
-    edtSonTarih->SetDate(spBrowse->FieldByName(QStringLiteral("SONTARIH")).AsDateTime().date());
-}
-
-void TfrmEvrakKilitTanim::edtFormAdiLookup() {
-    std::unique_ptr<TfrmlstMain> list(CreateDocumentFormsList(this, &Connection()));
-    list->SetParameters(edtFormID, QStringLiteral("ID"), edtFormAdi, QStringLiteral("ACIKLAMA"));
-    RunModal(*list);
 }
 
 void TfrmEvrakKilitTanim::edtTarihExit(TDateEdit *AEdit) {
@@ -157,10 +148,8 @@ bool TfrmEvrakKilitTanim::btnSaveClick() {
     edtTarihExit(edtSonTarih);
     if (!TfrmTanim::btnSaveClick())
         return false;
-    QString error;
-    if (edtFormID->text().trimmed().isEmpty() || edtFormAdi->text().trimmed().isEmpty())
-        error = kNoForm;
-    else if (edtIlkTarih->Date() > edtSonTarih->Date())
+    QString error = BoundRequiredError();
+    if (error.isEmpty() && edtIlkTarih->Date() > edtSonTarih->Date())
         error = kFirstAfterLast;
     if (!error.isEmpty()) {
         Prompt().ErrorBox(error);
@@ -171,11 +160,7 @@ bool TfrmEvrakKilitTanim::btnSaveClick() {
         spDo->SetProcedureName(isNew ? QStringLiteral("SP_EVRAK_KILIT_INSERT;1")
                                      : QStringLiteral("SP_EVRAK_KILIT_UPDATE;1"));
         spDo->Parameters.Refresh();
-        if (!isNew)
-            spDo->ParamByName(QStringLiteral("@ID")) = edtID->text().toLongLong();
-        spDo->ParamByName(QStringLiteral("@FORMID")) = edtFormID->text().toLongLong();
-        spDo->ParamByName(QStringLiteral("@ILKTARIH")) = edtIlkTarih->Date();
-        spDo->ParamByName(QStringLiteral("@SONTARIH")) = edtSonTarih->Date();
+        SetRecordParameters(*spDo);
         spDo->ExecProc();
     });
 }

@@ -15,14 +15,9 @@ class TfrmEvrakKilitTanim : public TfrmTanim {
 public:
     explicit TfrmEvrakKilitTanim(QWidget *parent = nullptr, TConnection *AConn = nullptr);
 
-    void Clear() override;
     void btnNewClick() override;
     bool btnSaveClick() override;
-    void spBrowseAfterScroll() override;
 
-    // The forms list, narrowed to the document forms, writes its choice into
-    // edtFormID and edtFormAdi.
-    void edtFormAdiLookup();
     // Leaving a date edit without a valid date puts today into it.
     void edtTarihExit(TDateEdit *AEdit);
     // The range of the two date edits on every document form, or off all of them.

@@ -1,6 +1,9 @@
 #include "shell/OtomatikKodTanim.h"
+#include "core/db/DataSet.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/LookupField.h"
+#include "core/forms/ValueAdapters.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
@@ -50,8 +53,6 @@ TfrmOtomatikKodTanim::TfrmOtomatikKodTanim(QWidget *parent, TConnection *AConn)
     edtFormID = new QLineEdit(pnlFields);
     edtFormID->setObjectName(QStringLiteral("edtFormID"));
     edtFormID->setVisible(false);
-    connect(edtFormAdi, &TLookupEdit::LookupRequested, this,
-            &TfrmOtomatikKodTanim::edtFormAdiLookup);
 
     layout->addWidget(new QLabel(QStringLiteral("Belge No"), pnlFields), 2, 0);
     edtBelgeNo = new QLineEdit(pnlFields);
@@ -85,6 +86,32 @@ TfrmOtomatikKodTanim::TfrmOtomatikKodTanim(QWidget *parent, TConnection *AConn)
                 popUsers->popup(lstUsers->viewport()->mapToGlobal(p));
             });
     layout->setColumnStretch(2, 1);
+
+    // The series goes without the spaces around it and the number as a
+    // whole number; a new series starts at 1 for every user.
+    Bind(edtBelgeSeri, QStringLiteral("SERI")).Adapt(TrimmedText());
+    // Only the document forms have codes of their own.
+    fBindings
+        .AddLookup(edtFormAdi, QStringLiteral("FORM"), edtFormID, QStringLiteral("FORMID"),
+                   &Connection())
+        .Around([] { FormListTip() = kDocumentForms; }, [] { FormListTip() = -1; })
+        .List<TfrmlstForms>(QStringLiteral("ACIKLAMA"));
+    TValueAdapter number;
+    number.Read = [](const QWidget *AControl) -> QVariant {
+        return QString::number(NumberOf(static_cast<const QLineEdit *>(AControl)->text()));
+    };
+    number.Write = [](QWidget *AControl, const TField &AValue) {
+        static_cast<QLineEdit *>(AControl)->setText(QString::number(NumberOf(AValue.AsString())));
+    };
+    Bind(edtBelgeNo, QStringLiteral("BELGEKODU"))
+        .Adapt(std::move(number))
+        .Initial(QStringLiteral("1"));
+    Bind(edtUzunluk, QStringLiteral("UZUNLUK")).Initial(kDefaultUzunluk);
+    TValueAdapter users;
+    users.Read = [this](const QWidget *) -> QVariant { return SelectedUserIDs(); };
+    users.Write = [this](QWidget *, const TField &AValue) { TickUsers(AValue.AsString()); };
+    users.Clear = [this](QWidget *) { SetAllTicked(true); };
+    Bind(lstUsers, QStringLiteral("USERIDS")).Adapt(std::move(users));
 
     spBrowse->SetProcedureName(QStringLiteral("SP_OTOMATIK_KOD_LIST;1"));
     grdList->SetColumns({TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false},
@@ -138,42 +165,13 @@ void TfrmOtomatikKodTanim::SetAllTicked(bool ATicked) {
         lstUsers->item(i)->setCheckState(ATicked ? Qt::Checked : Qt::Unchecked);
 }
 
-void TfrmOtomatikKodTanim::Clear() {
-    TfrmTanim::Clear();
-    edtBelgeSeri->clear();
-    edtFormAdi->clear();
-    edtFormID->clear();
-    edtBelgeNo->setText(QStringLiteral("1"));
-    SetAllTicked(true);
-    edtUzunluk->setValue(kDefaultUzunluk);
-}
-
 void TfrmOtomatikKodTanim::btnNewClick() {
     TfrmTanim::btnNewClick();
     edtFormAdi->setFocus();
 }
 
-void TfrmOtomatikKodTanim::spBrowseAfterScroll() {
-    TfrmTanim::spBrowseAfterScroll();
-    if (!spBrowse->Active() || spBrowse->Eof())
-        return;
-    edtBelgeSeri->setText(spBrowse->FieldByName(QStringLiteral("SERI")).AsString());
-    edtFormID->setText(spBrowse->FieldByName(QStringLiteral("FORMID")).AsString());
-    edtFormAdi->setText(spBrowse->FieldByName(QStringLiteral("FORM")).AsString());
-    edtBelgeNo->setText(
-        QString::number(NumberOf(spBrowse->FieldByName(QStringLiteral("BELGEKODU")).AsString())));
-    edtUzunluk->setValue(spBrowse->FieldByName(QStringLiteral("UZUNLUK")).AsInteger());
-    TickUsers(spBrowse->FieldByName(QStringLiteral("USERIDS")).AsString());
-}
-
 void TfrmOtomatikKodTanim::edtFormAdiLookup() {
-    TfrmlstForms list(this, &Connection());
-    list.SetParameters(edtFormID, QStringLiteral("ID"), edtFormAdi, QStringLiteral("ACIKLAMA"));
-    FormListTip() = kDocumentForms;
-    struct TRestore {
-        ~TRestore() { FormListTip() = -1; }
-    } restore;
-    RunModal(list);
+    fBindings.FindLookup(edtFormAdi)->Open();
 }
 
 QString TfrmOtomatikKodTanim::Validate() const {
@@ -201,14 +199,7 @@ bool TfrmOtomatikKodTanim::btnSaveClick() {
         spDo->SetProcedureName(isNew ? QStringLiteral("SP_OTOMATIK_KOD_INSERT;1")
                                      : QStringLiteral("SP_OTOMATIK_KOD_UPDATE;1"));
         spDo->Parameters.Refresh();
-        if (!isNew)
-            spDo->ParamByName(QStringLiteral("@ID")) = edtID->text().toLongLong();
-        spDo->ParamByName(QStringLiteral("@FORMID")) = edtFormID->text().trimmed().toInt();
-        spDo->ParamByName(QStringLiteral("@USERIDS")) = SelectedUserIDs();
-        spDo->ParamByName(QStringLiteral("@SERI")) = edtBelgeSeri->text().trimmed();
-        spDo->ParamByName(QStringLiteral("@BELGEKODU")) =
-            QString::number(NumberOf(edtBelgeNo->text()));
-        spDo->ParamByName(QStringLiteral("@UZUNLUK")) = edtUzunluk->value();
+        SetRecordParameters(*spDo);
         spDo->ExecProc();
     });
 }

@@ -32,10 +32,9 @@ public:
     void TickUsers(const QString &AUserIDs);
     void SetAllTicked(bool ATicked);
 
-    void Clear() override;
     void btnNewClick() override;
     bool btnSaveClick() override;
-    void spBrowseAfterScroll() override;
+    // The forms list, narrowed to the document forms.
     void edtFormAdiLookup();
 
     // The first refusal of the values entered, "" when they may be saved.

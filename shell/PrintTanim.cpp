@@ -3,6 +3,8 @@
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/LookupField.h"
+#include "core/forms/ValueAdapters.h"
 #include "core/hooks/Hooks.h"
 #include "core/session/Module.h"
 #include "core/session/Records.h"
@@ -125,7 +127,40 @@ TfrmPrintTanim::TfrmPrintTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(
     layout->addWidget(btnRutinDel, 4, 5);
     layout->setColumnStretch(6, 1);
 
-    connect(edtFormAdi, &TLookupEdit::LookupRequested, this, [this] { edtFormAdiLookup(); });
+    // Declared in the order of the save's checks; the texts go without the
+    // spaces around them, the routines joined with ",".
+    Bind(edtAciklama, QStringLiteral("ACIKLAMA"))
+        .Adapt(TrimmedText())
+        .Required(QStringLiteral("Açıklama Bilgisi Boş Geçilemez.!"));
+    const QString noForm = QStringLiteral("Form Bilgisi Boş Geçilemez.!");
+    fBindings
+        .AddLookup(edtFormAdi, QStringLiteral("FORMADI"), edtFormID, QStringLiteral("FORMID"),
+                   &Connection())
+        .List<TfrmlstForms>(QStringLiteral("ACIKLAMA"))
+        .RequiredName(noForm)
+        .Required(noForm);
+    Bind(edtDosyaAdi, QStringLiteral("DOSYAADI"))
+        .Adapt(TrimmedText())
+        .Required(QStringLiteral("Dosya Bilgisi Boş Geçilemez.!"));
+    Bind(chkIsPreview, QStringLiteral("ISPREVIEW")).Initial(true);
+    Bind(chkIsPrinter, QStringLiteral("ISPRINTER"));
+    // The routine being typed goes with the list.
+    TValueAdapter routines;
+    routines.Read = [this](const QWidget *) -> QVariant {
+        return Procedures().join(QLatin1Char(','));
+    };
+    routines.Write = [this](QWidget *, const TField &AValue) {
+        lstRutinAdi->clear();
+        edtRutinAdi->clear();
+        for (const QString &name : AValue.AsString().split(QLatin1Char(',')))
+            if (!name.trimmed().isEmpty())
+                lstRutinAdi->addItem(name.trimmed());
+    };
+    routines.Clear = [this](QWidget *) {
+        lstRutinAdi->clear();
+        edtRutinAdi->clear();
+    };
+    Bind(lstRutinAdi, QStringLiteral("PROCEDURES")).Adapt(std::move(routines));
     connect(lstRutinAdi, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { lstRutinAdiClick(item); });
     connect(btnRutinOk, &QPushButton::clicked, this, [this] { btnRutinOkClick(); });
@@ -142,45 +177,9 @@ TfrmPrintTanim::TfrmPrintTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(
     FormCreate();
 }
 
-void TfrmPrintTanim::Clear() {
-    TfrmTanim::Clear();
-    edtAciklama->clear();
-    edtFormAdi->clear();
-    edtFormID->clear();
-    edtDosyaAdi->clear();
-    lstRutinAdi->clear();
-    edtRutinAdi->clear();
-    chkIsPreview->setChecked(true);
-    chkIsPrinter->setChecked(false);
-}
-
 void TfrmPrintTanim::btnNewClick() {
     TfrmTanim::btnNewClick();
     edtAciklama->setFocus();
-}
-
-void TfrmPrintTanim::spBrowseAfterScroll() {
-    TfrmTanim::spBrowseAfterScroll();
-    if (!spBrowse->Active() || spBrowse->Eof())
-        return;
-    edtAciklama->setText(spBrowse->FieldByName(QStringLiteral("ACIKLAMA")).AsString());
-    edtFormID->setText(spBrowse->FieldByName(QStringLiteral("FORMID")).AsString());
-    edtFormAdi->setText(spBrowse->FieldByName(QStringLiteral("FORMADI")).AsString());
-    edtDosyaAdi->setText(spBrowse->FieldByName(QStringLiteral("DOSYAADI")).AsString());
-    chkIsPreview->setChecked(spBrowse->FieldByName(QStringLiteral("ISPREVIEW")).AsBoolean());
-    chkIsPrinter->setChecked(spBrowse->FieldByName(QStringLiteral("ISPRINTER")).AsBoolean());
-    lstRutinAdi->clear();
-    edtRutinAdi->clear();
-    for (const QString &name :
-         spBrowse->FieldByName(QStringLiteral("PROCEDURES")).AsString().split(QLatin1Char(',')))
-        if (!name.trimmed().isEmpty())
-            lstRutinAdi->addItem(name.trimmed());
-}
-
-void TfrmPrintTanim::edtFormAdiLookup() {
-    TfrmlstForms list(this, &Connection());
-    list.SetParameters(edtFormID, QStringLiteral("ID"), edtFormAdi, QStringLiteral("ACIKLAMA"));
-    RunModal(list);
 }
 
 void TfrmPrintTanim::lstRutinAdiClick(QListWidgetItem *AItem) {
@@ -221,18 +220,12 @@ QStringList TfrmPrintTanim::Procedures() const {
 bool TfrmPrintTanim::btnSaveClick() {
     if (!TfrmTanim::btnSaveClick())
         return false;
-    QString error;
-    if (edtAciklama->text().trimmed().isEmpty())
-        error = QStringLiteral("Açıklama Bilgisi Boş Geçilemez.!");
-    else if (edtFormID->text().trimmed().isEmpty() || edtFormAdi->text().trimmed().isEmpty())
-        error = QStringLiteral("Form Bilgisi Boş Geçilemez.!");
-    else if (edtDosyaAdi->text().trimmed().isEmpty())
-        error = QStringLiteral("Dosya Bilgisi Boş Geçilemez.!");
-    else if (!IsPlainFileName(edtDosyaAdi->text().trimmed()))
+    QString error = BoundRequiredError();
+    if (error.isEmpty() && !IsPlainFileName(edtDosyaAdi->text().trimmed()))
         error = kFileNameOnly;
-    else if (lstRutinAdi->count() == 0)
+    if (error.isEmpty() && lstRutinAdi->count() == 0)
         error = QStringLiteral("Rutin Bilgileri Boş Geçilemez.!");
-    else
+    if (error.isEmpty())
         // Printing opens these procedures for whoever prints: only read
         // procedures may be named, never one that writes.
         for (const QString &name : Procedures()) {
@@ -251,14 +244,7 @@ bool TfrmPrintTanim::btnSaveClick() {
         spDo->SetProcedureName(isNew ? QStringLiteral("SP_PRINT_DESIGN_INSERT;1")
                                      : QStringLiteral("SP_PRINT_DESIGN_UPDATE;1"));
         spDo->Parameters.Refresh();
-        if (!isNew)
-            spDo->ParamByName(QStringLiteral("@ID")) = edtID->text().toLongLong();
-        spDo->ParamByName(QStringLiteral("@ACIKLAMA")) = edtAciklama->text().trimmed();
-        spDo->ParamByName(QStringLiteral("@FORMID")) = edtFormID->text().toLongLong();
-        spDo->ParamByName(QStringLiteral("@DOSYAADI")) = edtDosyaAdi->text().trimmed();
-        spDo->ParamByName(QStringLiteral("@PROCEDURES")) = Procedures().join(QLatin1Char(','));
-        spDo->ParamByName(QStringLiteral("@ISPREVIEW")) = chkIsPreview->isChecked();
-        spDo->ParamByName(QStringLiteral("@ISPRINTER")) = chkIsPrinter->isChecked();
+        SetRecordParameters(*spDo);
         spDo->ExecProc();
     });
 }

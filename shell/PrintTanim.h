@@ -44,13 +44,9 @@ public:
     QCheckBox *chkIsPreview;
     QCheckBox *chkIsPrinter;
 
-    void Clear() override;
     void btnNewClick() override;
     bool btnSaveClick() override;
-    void spBrowseAfterScroll() override;
 
-    // The lookup button of edtFormAdi: the forms list, modally.
-    void edtFormAdiLookup();
     void lstRutinAdiClick(QListWidgetItem *AItem);
     void btnRutinOkClick();
     void btnRutinDelClick();

@@ -91,20 +91,28 @@ TfrmAyarTanim::TfrmAyarTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(pa
     auto *layout = new QGridLayout(pnlFields);
     edtName = new QLineEdit(pnlFields);
     edtName->setObjectName(QStringLiteral("edtName"));
-    edtName->setMaxLength(50);
     edtName->setVisible(false);
     layout->addWidget(new QLabel(QStringLiteral("Açıklama"), pnlFields), 0, 0);
     edtDescription = new QLineEdit(pnlFields);
     edtDescription->setObjectName(QStringLiteral("edtDescription"));
-    edtDescription->setMaxLength(100);
     edtDescription->setReadOnly(true);
     layout->addWidget(edtDescription, 0, 1);
     layout->addWidget(new QLabel(QStringLiteral("Değer"), pnlFields), 1, 0);
     edtValue = new QLineEdit(pnlFields);
     edtValue->setObjectName(QStringLiteral("edtValue"));
-    edtValue->setMaxLength(100);
     layout->addWidget(edtValue, 1, 1);
     layout->setColumnStretch(2, 1);
+    // Only the value is changed here. A secret can be typed anew but is not shown.
+    Bind(edtName, kName).LoadOnly();
+    Bind(edtDescription, QStringLiteral("DESCRIPTION")).LoadOnly();
+    Bind(edtValue, kValue);
+    // A secret is held sealed, longer than what may be typed in clear: cut to
+    // the clear limit it could never be opened again.
+    connect(edtName, &QLineEdit::textChanged, this, [this](const QString &AName) {
+        const bool secret = IsSecretSetting(AName);
+        edtValue->setEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
+        edtValue->setMaxLength(secret ? 4000 : 100);
+    });
 
     spBrowse->SetProcedureName(QStringLiteral("SP_SETTINGS_LIST;1"));
     grdList->SetColumns(
@@ -114,6 +122,10 @@ TfrmAyarTanim::TfrmAyarTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(pa
     MaskSecretSettings(grdList);
 
     FormCreate();
+    // Narrower than the columns, as the card has always taken them.
+    edtName->setMaxLength(50);
+    edtDescription->setMaxLength(100);
+    edtValue->setMaxLength(100);
     // Rows can only be changed, whatever the user's rights say.
     DisableNewAndDelete(*this);
 }
@@ -123,14 +135,6 @@ void TfrmAyarTanim::FormShow() {
     DisableNewAndDelete(*this);
 }
 
-void TfrmAyarTanim::Clear() {
-    TfrmTanim::Clear();
-    edtName->clear();
-    edtDescription->clear();
-    edtValue->clear();
-    edtValue->setEchoMode(QLineEdit::Normal);
-}
-
 void TfrmAyarTanim::btnNewClick() {
     TfrmTanim::btnNewClick();
     edtDescription->setFocus();
@@ -138,18 +142,6 @@ void TfrmAyarTanim::btnNewClick() {
 
 void TfrmAyarTanim::btnDeleteClick() {
     // Settings rows come with the database; the program never removes one.
-}
-
-void TfrmAyarTanim::spBrowseAfterScroll() {
-    TfrmTanim::spBrowseAfterScroll();
-    if (!spBrowse->Active() || spBrowse->Eof())
-        return;
-    const QString name = spBrowse->FieldByName(kName).AsString();
-    edtName->setText(name);
-    edtDescription->setText(spBrowse->FieldByName(QStringLiteral("DESCRIPTION")).AsString());
-    // A secret can be typed anew but is not shown.
-    edtValue->setEchoMode(IsSecretSetting(name) ? QLineEdit::Password : QLineEdit::Normal);
-    edtValue->setText(spBrowse->FieldByName(kValue).AsString());
 }
 
 bool TfrmAyarTanim::btnSaveClick() {
@@ -164,7 +156,8 @@ bool TfrmAyarTanim::btnSaveClick() {
     return SaveRecord(QStringLiteral("Ayar Kaydedilemedi.!\r\nHata : "), [this] {
         spDo->SetProcedureName(QStringLiteral("SP_SETTINGS_UPDATE;1"));
         spDo->Parameters.Refresh();
-        spDo->ParamByName(QStringLiteral("@ID")) = edtID->text().trimmed().toLongLong();
+        SetRecordParameters(*spDo);
+        // A service's password goes to the database sealed.
         spDo->ParamByName(QStringLiteral("@VALUE")) =
             StoredSettingValue(edtName->text(), edtValue->text());
         spDo->ExecProc();

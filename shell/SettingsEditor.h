@@ -32,13 +32,11 @@ public:
     QLineEdit *edtDescription;
     QLineEdit *edtValue;
 
-    void Clear() override;
     void FormShow() override;
     void btnNewClick() override;
     bool btnSaveClick() override;
     void btnDeleteClick() override;
     void btnSearchClick() override;
-    void spBrowseAfterScroll() override;
 };
 
 // "Ayarlar Listesi", the lookup list of the settings.

@@ -42,6 +42,8 @@ TfrmUserGrupTanim::TfrmUserGrupTanim(QWidget *parent, TConnection *AConn)
     edtGrupAdi->setObjectName(QStringLiteral("edtGrupAdi"));
     edtGrupAdi->setMaxLength(20);
     layout->addWidget(edtGrupAdi, 0, 1);
+    Bind(edtGrupAdi, QStringLiteral("GRUPADI"))
+        .Required(QStringLiteral("Grup Adı Bilgisi Boş Geçilemez.!"));
     layout->setColumnStretch(2, 1);
 
     spBrowse->SetProcedureName(QStringLiteral("SP_USER_GRUP_LIST;1"));
@@ -49,18 +51,6 @@ TfrmUserGrupTanim::TfrmUserGrupTanim(QWidget *parent, TConnection *AConn)
         {TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false},
          TListColumn{QStringLiteral("GRUPADI"), QStringLiteral("Kullanıcı Grup Adı")}});
     FormCreate();
-}
-
-void TfrmUserGrupTanim::Clear() {
-    TfrmTanim::Clear();
-    edtGrupAdi->clear();
-}
-
-void TfrmUserGrupTanim::spBrowseAfterScroll() {
-    TfrmTanim::spBrowseAfterScroll();
-    if (!spBrowse->Active() || spBrowse->Eof())
-        return;
-    edtGrupAdi->setText(spBrowse->FieldByName(QStringLiteral("GRUPADI")).AsString());
 }
 
 void TfrmUserGrupTanim::btnNewClick() {
@@ -71,8 +61,8 @@ void TfrmUserGrupTanim::btnNewClick() {
 bool TfrmUserGrupTanim::btnSaveClick() {
     if (!TfrmTanim::btnSaveClick())
         return false;
-    if (edtGrupAdi->text().trimmed().isEmpty()) {
-        Prompt().ErrorBox(QStringLiteral("Grup Adı Bilgisi Boş Geçilemez.!"));
+    if (const QString refusal = BoundRequiredError(); !refusal.isEmpty()) {
+        Prompt().ErrorBox(refusal);
         return false;
     }
     // The browse goes to the last group afterwards, not back to the edited one.
@@ -82,9 +72,7 @@ bool TfrmUserGrupTanim::btnSaveClick() {
         spDo->SetProcedureName(isNew ? QStringLiteral("SP_USER_GRUP_INSERT;1")
                                      : QStringLiteral("SP_USER_GRUP_UPDATE;1"));
         spDo->Parameters.Refresh();
-        if (!isNew)
-            spDo->ParamByName(QStringLiteral("@ID")) = edtID->text().toLongLong();
-        spDo->ParamByName(QStringLiteral("@GRUPADI")) = edtGrupAdi->text();
+        SetRecordParameters(*spDo);
         spDo->ExecProc();
     });
 }

@@ -31,8 +31,6 @@ public:
 
     QLineEdit *edtGrupAdi;
 
-    void Clear() override;
-    void spBrowseAfterScroll() override;
     void btnNewClick() override;
     bool btnSaveClick() override;
 };

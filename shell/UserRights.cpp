@@ -75,11 +75,9 @@ bool TfrmUserRightsBase::btnSaveClick() {
     return SaveRecord(fFailureMessage, [this] {
         spDo->SetProcedureName(fUpdateProcedure);
         spDo->Parameters.Refresh();
-        spDo->ParamByName(QStringLiteral("@ID")) = edtID->text().toLongLong();
+        SetRecordParameters(*spDo);
+        // The rows are the user's the form was opened for.
         spDo->ParamByName(QStringLiteral("@USERID")) = fUserID;
-        spDo->ParamByName(QLatin1Char('@') + fKeyColumn) = LoadedKey();
-        for (const auto &[name, value] : Flags())
-            spDo->ParamByName(name) = value;
         spDo->ExecProc();
     });
 }
@@ -104,8 +102,6 @@ bool TfrmUserRightsBase::ApplyToAll() {
         return false;
     TConnection &conn = Connection();
     const qint64 remembered = edtID->text().toLongLong();
-    // The flags are read once: loading rows below must not change them.
-    const TRightFlags flags = Flags();
     TDataSet &rows = spBrowse->Data();
     rows.First();
     pbApply->setMaximum(rows.RecordCount() + 1);
@@ -116,13 +112,14 @@ bool TfrmUserRightsBase::ApplyToAll() {
         conn.BeginTrans();
         spDo->SetProcedureName(fUpdateProcedure);
         spDo->Parameters.Refresh();
+        // The flags are read once, from the fields; each row keeps its own
+        // ID and key.
+        fBindings.SetParameters(*spDo);
         for (int i = 0; i < rows.RecordCount(); ++i) {
             pbApply->setValue(i + 1);
             QCoreApplication::processEvents();
             spDo->ParamByName(QStringLiteral("@ID")) = rows.Value(i, QStringLiteral("ID")).Value();
             spDo->ParamByName(QStringLiteral("@USERID")) = fUserID;
-            for (const auto &[name, value] : flags)
-                spDo->ParamByName(name) = value;
             spDo->ParamByName(QLatin1Char('@') + fKeyColumn) = rows.Value(i, fKeyColumn).Value();
             spDo->ExecProc();
         }
@@ -183,6 +180,14 @@ TfrmUserHakTanim::TfrmUserHakTanim(QWidget *parent, TConnection *AConn)
     btnTumFormlaraUygula->setObjectName(QStringLiteral("btnTumFormlaraUygula"));
     layout->addWidget(btnTumFormlaraUygula, 3, 0, 1, 2);
     connect(btnTumFormlaraUygula, &QPushButton::clicked, this, [this] { ApplyToAll(); });
+    Bind(edtUserCode, QStringLiteral("USERCODE")).LoadOnly();
+    Bind(edtFormID, QStringLiteral("FORMID"));
+    Bind(edtFormAdi, QStringLiteral("FORM")).LoadOnly();
+    Bind(cbBrowse, QStringLiteral("ISBROWSE"));
+    Bind(cbInsert, QStringLiteral("ISINSERT"));
+    Bind(cbUpdate, QStringLiteral("ISUPDATE"));
+    Bind(cbDelete, QStringLiteral("ISDELETE"));
+    Bind(cbPrint, QStringLiteral("ISPRINT"));
 
     spBrowse->SetProcedureName(QStringLiteral("SP_USER_PERMISSION_BROWSE;1"));
     grdList->SetColumns({TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false},
@@ -197,40 +202,6 @@ TfrmUserHakTanim::TfrmUserHakTanim(QWidget *parent, TConnection *AConn)
 }
 
 TfrmUserHakTanim::~TfrmUserHakTanim() = default;
-
-void TfrmUserHakTanim::Clear() {
-    TfrmUserRightsBase::Clear();
-    for (QLineEdit *e : {edtUserCode, edtFormID, edtFormAdi})
-        e->clear();
-    for (QCheckBox *box : {cbBrowse, cbInsert, cbUpdate, cbDelete, cbPrint})
-        box->setChecked(false);
-}
-
-void TfrmUserHakTanim::spBrowseAfterScroll() {
-    TfrmUserRightsBase::spBrowseAfterScroll();
-    if (!spBrowse->Active() || spBrowse->Eof())
-        return;
-    edtUserCode->setText(spBrowse->FieldByName(QStringLiteral("USERCODE")).AsString());
-    edtFormID->setText(spBrowse->FieldByName(QStringLiteral("FORMID")).AsString());
-    edtFormAdi->setText(spBrowse->FieldByName(QStringLiteral("FORM")).AsString());
-    cbBrowse->setChecked(spBrowse->FieldByName(QStringLiteral("ISBROWSE")).AsBoolean());
-    cbInsert->setChecked(spBrowse->FieldByName(QStringLiteral("ISINSERT")).AsBoolean());
-    cbUpdate->setChecked(spBrowse->FieldByName(QStringLiteral("ISUPDATE")).AsBoolean());
-    cbDelete->setChecked(spBrowse->FieldByName(QStringLiteral("ISDELETE")).AsBoolean());
-    cbPrint->setChecked(spBrowse->FieldByName(QStringLiteral("ISPRINT")).AsBoolean());
-}
-
-TRightFlags TfrmUserHakTanim::Flags() const {
-    return {{QStringLiteral("@ISBROWSE"), cbBrowse->isChecked()},
-            {QStringLiteral("@ISINSERT"), cbInsert->isChecked()},
-            {QStringLiteral("@ISUPDATE"), cbUpdate->isChecked()},
-            {QStringLiteral("@ISDELETE"), cbDelete->isChecked()},
-            {QStringLiteral("@ISPRINT"), cbPrint->isChecked()}};
-}
-
-qint64 TfrmUserHakTanim::LoadedKey() const {
-    return edtFormID->text().toLongLong();
-}
 
 TfrmlstMain *TfrmUserHakTanim::CreateList() {
     return new TfrmlstUserHak(this, &Connection());
@@ -263,6 +234,10 @@ TfrmUserOzelYetkiTanim::TfrmUserOzelYetkiTanim(QWidget *parent, TConnection *ACo
     btnTumYetkilereUygula->setObjectName(QStringLiteral("btnTumYetkilereUygula"));
     layout->addWidget(btnTumYetkilereUygula, 3, 1);
     connect(btnTumYetkilereUygula, &QPushButton::clicked, this, [this] { ApplyToAll(); });
+    Bind(edtUserCode, QStringLiteral("USERCODE")).LoadOnly();
+    Bind(edtSettingsID, QStringLiteral("SETTINGSID"));
+    Bind(edtSettings, QStringLiteral("DESCRIPTION")).LoadOnly();
+    Bind(chkYetkili, QStringLiteral("VALUE")).Flag();
 
     spBrowse->SetProcedureName(QStringLiteral("SP_USER_SETTINGS_PERMISSION_BROWSE;1"));
     grdList->SetColumns({TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false},
@@ -273,33 +248,6 @@ TfrmUserOzelYetkiTanim::TfrmUserOzelYetkiTanim(QWidget *parent, TConnection *ACo
 }
 
 TfrmUserOzelYetkiTanim::~TfrmUserOzelYetkiTanim() = default;
-
-void TfrmUserOzelYetkiTanim::Clear() {
-    TfrmUserRightsBase::Clear();
-    for (QLineEdit *e : {edtUserCode, edtSettingsID, edtSettings})
-        e->clear();
-    chkYetkili->setChecked(false);
-}
-
-void TfrmUserOzelYetkiTanim::spBrowseAfterScroll() {
-    TfrmUserRightsBase::spBrowseAfterScroll();
-    if (!spBrowse->Active() || spBrowse->Eof())
-        return;
-    edtUserCode->setText(spBrowse->FieldByName(QStringLiteral("USERCODE")).AsString());
-    edtSettingsID->setText(spBrowse->FieldByName(QStringLiteral("SETTINGSID")).AsString());
-    edtSettings->setText(spBrowse->FieldByName(QStringLiteral("DESCRIPTION")).AsString());
-    chkYetkili->setChecked(spBrowse->FieldByName(QStringLiteral("VALUE")).AsString() ==
-                           QLatin1String("1"));
-}
-
-TRightFlags TfrmUserOzelYetkiTanim::Flags() const {
-    return {{QStringLiteral("@VALUE"),
-             chkYetkili->isChecked() ? QStringLiteral("1") : QStringLiteral("0")}};
-}
-
-qint64 TfrmUserOzelYetkiTanim::LoadedKey() const {
-    return edtSettingsID->text().toLongLong();
-}
 
 TfrmlstMain *TfrmUserOzelYetkiTanim::CreateList() {
     return new TfrmlstUserOzelYetki(this, &Connection());

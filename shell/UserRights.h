@@ -6,9 +6,6 @@ class QCheckBox;
 class QLineEdit;
 class QProgressBar;
 
-// The values an update of one rights row sets besides its keys, by parameter.
-using TRightFlags = std::vector<std::pair<QString, QVariant>>;
-
 // The user whose rights the next rights form or rights list opens with; the
 // users form sets it before it creates one.
 extern int SelectedUserID;
@@ -38,9 +35,6 @@ protected:
     QString fKeyColumn; // FORMID or SETTINGSID
 
     void Build();
-    // The parameters of the update besides "@ID", "@USERID" and the key.
-    virtual TRightFlags Flags() const = 0;
-    virtual qint64 LoadedKey() const = 0;
     virtual TfrmlstMain *CreateList() = 0;
     // The browse holds the rows of the edited user only.
     void spBrowseBeforeOpen(TStoredProc &ABrowseSp) override;
@@ -68,12 +62,7 @@ public:
     QCheckBox *cbPrint;
     QPushButton *btnTumFormlaraUygula;
 
-    void Clear() override;
-    void spBrowseAfterScroll() override;
-
 protected:
-    TRightFlags Flags() const override;
-    qint64 LoadedKey() const override;
     TfrmlstMain *CreateList() override;
 };
 
@@ -89,12 +78,7 @@ public:
     QCheckBox *chkYetkili;
     QPushButton *btnTumYetkilereUygula;
 
-    void Clear() override;
-    void spBrowseAfterScroll() override;
-
 protected:
-    TRightFlags Flags() const override;
-    qint64 LoadedKey() const override;
     TfrmlstMain *CreateList() override;
 };
 

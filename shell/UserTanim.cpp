@@ -8,6 +8,8 @@
 #include "core/db/DbError.h"
 #include "core/db/Password.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/LookupField.h"
+#include "core/forms/ValueAdapters.h"
 #include "core/hooks/Hooks.h"
 #include "core/session/CompanySettings.h"
 #include "core/session/Module.h"
@@ -242,7 +244,6 @@ TfrmUserTanim::TfrmUserTanim(QWidget *parent, TConnection *AConn)
     edtGrupAdi = Lookup(pnlFields, "edtGrupAdi");
     edtGrupAdi->setReadOnly(true);
     g->addWidget(edtGrupAdi, row++, 1);
-    connect(edtGrupAdi, &TLookupEdit::LookupRequested, this, [this] { ChooseGroup(); });
     label(QStringLiteral("Telefon"), row);
     edtTelefon = Edit(pnlFields, "edtTelefon", 50);
     g->addWidget(edtTelefon, row++, 1);
@@ -267,6 +268,36 @@ TfrmUserTanim::TfrmUserTanim(QWidget *parent, TConnection *AConn)
     connect(btnKullaniciHaklari, &QPushButton::clicked, this,
             [this] { btnKullaniciHaklariClick(); });
     connect(btnOzelYetki, &QPushButton::clicked, this, [this] { btnOzelYetkiClick(); });
+
+    // The user's fields; the password is never loaded (only the hash of a
+    // typed one is sent, see SaveUser). The ticked branches, cash boxes and
+    // banks go as lists of their IDs.
+    Bind(edtUserCode, QStringLiteral("USERCODE"))
+        .Adapt(TrimmedText())
+        .Required(QStringLiteral("Kullanıcı Kodu Boş Geçilemez.!"));
+    Bind(edtDescription, QStringLiteral("DESCRIPTION"))
+        .Required(QStringLiteral("Kullanıcı Adı Boş Geçilemez.!"));
+    Bind(cbAktif, QStringLiteral("AKTIF")).Initial(true);
+    Bind(cbAdmin, QStringLiteral("ADMIN"));
+    Bind(cbIsProgramUpdate, QStringLiteral("ISPROGRAMUPDATE"));
+    fBindings
+        .AddLookup(edtGrupAdi, QStringLiteral("GRUPADI"), edtGrupID, QStringLiteral("GRUPID"),
+                   &Connection())
+        .List<TfrmlstGrupUser>(QStringLiteral("GRUPADI"));
+    Bind(edtTelefon, QStringLiteral("TELEFON"));
+    for (auto [list, column] : {std::pair{cbxSube, "SUBEIDS"}, std::pair{cbxKasa, "KASAIDS"},
+                                std::pair{cbxBanka, "BANKAIDS"}}) {
+        TValueAdapter ids;
+        ids.Read = [list = list](const QWidget *) -> QVariant {
+            return list->CheckedIDs().join(QLatin1Char(','));
+        };
+        ids.Write = [list = list](QWidget *, const TField &AValue) {
+            list->CheckOnly(AValue.AsString().split(QLatin1Char(','), Qt::SkipEmptyParts));
+        };
+        // The ticks stay until a row gives others; a new user has all (Clear).
+        ids.Clear = [](QWidget *) {};
+        Bind(list, QLatin1String(column)).Adapt(std::move(ids));
+    }
 
     spBrowse->SetProcedureName(QStringLiteral("SP_USER_MAIN_LIST;1"));
     grdList->SetColumns(
@@ -449,12 +480,8 @@ void TfrmUserTanim::PageChanging(int AIndex) {
 // Loading and clearing
 
 void TfrmUserTanim::ClearUserFields() {
-    for (QLineEdit *e : {edtUserCode, edtDescription, edtPassword, edtTelefon, edtGrupID,
-                         static_cast<QLineEdit *>(edtGrupAdi)})
-        e->clear();
-    cbAktif->setChecked(true);
-    cbAdmin->setChecked(false);
-    cbIsProgramUpdate->setChecked(false);
+    fBindings.Clear();
+    edtPassword->clear();
 }
 
 void TfrmUserTanim::ClearDefaults() {
@@ -473,7 +500,7 @@ void TfrmUserTanim::Clear() {
         return;
     }
     TfrmTanim::Clear();
-    ClearUserFields();
+    edtPassword->clear();
     ClearDefaults();
     for (TUserCheckList *list : {cbxSube, cbxKasa, cbxBanka})
         list->CheckAll(true);
@@ -483,23 +510,6 @@ void TfrmUserTanim::spBrowseAfterScroll() {
     ClearUserFields();
     ClearDefaults();
     TfrmTanim::spBrowseAfterScroll();
-    if (!spBrowse->Active() || spBrowse->Eof())
-        return;
-    auto field = [this](const char *name) { return spBrowse->FieldByName(QLatin1String(name)); };
-    edtUserCode->setText(field("USERCODE").AsString());
-    edtDescription->setText(field("DESCRIPTION").AsString());
-    cbAktif->setChecked(field("AKTIF").AsBoolean());
-    cbAdmin->setChecked(field("ADMIN").AsBoolean());
-    cbIsProgramUpdate->setChecked(field("ISPROGRAMUPDATE").AsBoolean());
-    edtGrupID->setText(field("GRUPID").IsNull() ? QString() : field("GRUPID").AsString());
-    edtGrupAdi->setText(field("GRUPADI").AsString());
-    edtTelefon->setText(field("TELEFON").AsString());
-    auto ids = [&](const char *name) {
-        return field(name).AsString().split(QLatin1Char(','), Qt::SkipEmptyParts);
-    };
-    cbxSube->CheckOnly(ids("SUBEIDS"));
-    cbxKasa->CheckOnly(ids("KASAIDS"));
-    cbxBanka->CheckOnly(ids("BANKAIDS"));
 }
 
 // ---------------------------------------------------------------------------
@@ -613,13 +623,12 @@ bool TfrmUserTanim::SaveUser() {
         refusal = QStringLiteral("Kasa Seçimi Yapılmamış");
     else if (unticked(cbxBanka))
         refusal = QStringLiteral("Banka Seçimi Yapılmamış");
-    else if (edtUserCode->text().trimmed().isEmpty())
-        refusal = QStringLiteral("Kullanıcı Kodu Boş Geçilemez.!");
-    else if (edtDescription->text().trimmed().isEmpty())
-        refusal = QStringLiteral("Kullanıcı Adı Boş Geçilemez.!");
-    else if (isNew && edtPassword->text().isEmpty())
+    else
+        refusal = BoundRequiredError();
+    // A saved user keeps the stored password when none is typed.
+    if (refusal.isEmpty() && isNew && edtPassword->text().isEmpty())
         refusal = QStringLiteral("Şifre Boş Geçilemez.!");
-    else if (edtGrupID->text().trimmed().isEmpty())
+    if (refusal.isEmpty() && edtGrupID->text().trimmed().isEmpty())
         refusal = QStringLiteral("Grup Bilgisi Boş Geçilemez.!");
     if (!refusal.isEmpty()) {
         Prompt().ErrorBox(refusal);
@@ -640,23 +649,9 @@ bool TfrmUserTanim::SaveUser() {
         spDo->SetProcedureName(isNew ? QStringLiteral("SP_USER_MAIN_INSERT;1")
                                      : QStringLiteral("SP_USER_MAIN_UPDATE;1"));
         spDo->Parameters.Refresh();
-        if (!isNew)
-            spDo->ParamByName(QStringLiteral("@ID")) = edtID->text().toLongLong();
-        spDo->ParamByName(QStringLiteral("@USERCODE")) = edtUserCode->text().trimmed();
-        spDo->ParamByName(QStringLiteral("@DESCRIPTION")) = edtDescription->text();
+        SetRecordParameters(*spDo);
         if (!hash.isEmpty())
             spDo->ParamByName(QStringLiteral("@PASSWORD")) = hash;
-        spDo->ParamByName(QStringLiteral("@AKTIF")) = cbAktif->isChecked();
-        spDo->ParamByName(QStringLiteral("@ADMIN")) = cbAdmin->isChecked();
-        spDo->ParamByName(QStringLiteral("@GRUPID")) = edtGrupID->text().toLongLong();
-        spDo->ParamByName(QStringLiteral("@ISPROGRAMUPDATE")) = cbIsProgramUpdate->isChecked();
-        spDo->ParamByName(QStringLiteral("@TELEFON")) = edtTelefon->text();
-        spDo->ParamByName(QStringLiteral("@SUBEIDS")) =
-            cbxSube->CheckedIDs().join(QLatin1Char(','));
-        spDo->ParamByName(QStringLiteral("@KASAIDS")) =
-            cbxKasa->CheckedIDs().join(QLatin1Char(','));
-        spDo->ParamByName(QStringLiteral("@BANKAIDS")) =
-            cbxBanka->CheckedIDs().join(QLatin1Char(','));
         spDo->ExecProc();
     });
     if (saved)
@@ -855,17 +850,6 @@ void TfrmUserTanim::ChooseDefault(TLookupEdit *ACode, QLineEdit *AID, QLineEdit 
     AID->setText(QString::number(rows.front().ID));
     ACode->setText(rows.front().Code);
     AName->setText(rows.front().Name);
-}
-
-void TfrmUserTanim::ChooseGroup() {
-    TfrmlstGrupUser list(this, &Connection());
-    if (RunModal(list) != QDialog::Accepted)
-        return;
-    const std::vector<TChosen> rows = Chosen(list, QString(), QStringLiteral("GRUPADI"));
-    if (rows.empty())
-        return;
-    edtGrupID->setText(QString::number(rows.front().ID));
-    edtGrupAdi->setText(rows.front().Name);
 }
 
 // ---------------------------------------------------------------------------

@@ -120,7 +120,6 @@ private:
     void OpenDefaults(qint64 ALocateID);
     void LoadDefaultsRow();
     void DefaultsNavigation(TNavigationType AType);
-    void ChooseGroup();
     void ChooseDefault(TLookupEdit *ACode, QLineEdit *AID, QLineEdit *AName,
                        const QString &AProcedure, const QString &ACodeField,
                        const QString &ANameField, const QString &AFormName,

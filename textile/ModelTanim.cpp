@@ -2,8 +2,9 @@
 #include "accounts/lookups/CariLists.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
-#include "core/db/Query.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/LookupField.h"
+#include "core/forms/ValueAdapters.h"
 #include "core/hooks/Hooks.h"
 #include "core/session/CompanySettings.h"
 #include "core/ui/Message.h"
@@ -43,13 +44,6 @@ const QStringList kCalismaSekli{QStringLiteral("TÜMÜ"), QStringLiteral("FİRMA
 constexpr int ccAd = ModelMatris::rcAd;
 constexpr int ccID = ModelMatris::rcID;
 
-QLineEdit *Hidden(QWidget *AParent, const QString &AName) {
-    auto *e = new QLineEdit(AParent);
-    e->setObjectName(AName);
-    e->hide();
-    return e;
-}
-
 bool Set(const QLineEdit *AEdit) {
     return !AEdit->text().trimmed().isEmpty();
 }
@@ -57,26 +51,49 @@ bool Set(const QLineEdit *AEdit) {
 qint64 IdOf(const QLineEdit *AEdit) {
     return AEdit->text().trimmed().toLongLong();
 }
+
+// A further unit goes with its multiplier: both show only with the unit's
+// name, and both are sent only with a unit and a multiplier above zero.
+void BindFurtherUnit(TLookupField &AUnit, TFieldBinding &AMultiplier) {
+    QLineEdit *id = AUnit.IDEdit();
+    QLineEdit *name = AUnit.NameEdit();
+    auto *carpan = static_cast<TNumberEdit *>(AMultiplier.Control());
+    auto sent = [id, carpan] { return Set(id) && carpan->Decimal() > TDecimal(); };
+    TValueAdapter unit;
+    unit.Read = [id](const QWidget *) -> QVariant { return IdOf(id); };
+    unit.Write = [name](QWidget *AControl, const TField &AValue) {
+        static_cast<QLineEdit *>(AControl)->setText(name->text().isEmpty() ? QString()
+                                                                           : AValue.AsString());
+    };
+    unit.Blank = [sent](const QWidget *) { return !sent(); };
+    AUnit.IDBinding().Adapt(std::move(unit)).UnsetWhenBlank();
+    TValueAdapter multiplier;
+    multiplier.Read = [carpan](const QWidget *) -> QVariant {
+        return QVariant::fromValue(carpan->Decimal());
+    };
+    multiplier.Write = [id, carpan](QWidget *, const TField &AValue) {
+        carpan->SetDecimal(Set(id) ? AValue.AsDecimal() : TDecimal());
+    };
+    multiplier.Blank = [sent](const QWidget *) { return !sent(); };
+    AMultiplier.Adapt(std::move(multiplier)).UnsetWhenBlank().Initial(0);
+    // Emptying the unit empties its multiplier.
+    QObject::connect(id, &QLineEdit::textChanged, carpan, [carpan](const QString &AText) {
+        if (AText.isEmpty())
+            carpan->SetValue(0);
+    });
+}
 } // namespace
 
-TfrmModelTanim::TfrmModelTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(parent, AConn) {
+TfrmModelTanim::TfrmModelTanim(QWidget *parent, TConnection *AConn) : TPagedTanim(parent, AConn) {
     setObjectName(QStringLiteral("frmModelTanim"));
     setWindowTitle(QStringLiteral("Model Tanımları"));
     fTableName = QStringLiteral("MODEL_MAIN");
     fGridVisible = 2;
-    pgMain->setTabText(0, QStringLiteral("Model Bilgileri"));
+    pgMain->setTabText(pgModel, QStringLiteral("Model Bilgileri"));
     BuildFields();
     BuildMatrix();
-    ConnectLookups();
-    tbsBarkod = new TModelBarkodPage(Connection(), pgMain);
-    pgMain->addTab(tbsBarkod, QStringLiteral("Barkod Bilgileri"));
-    tbsFiyat = new TModelFiyatPage(Connection(), pgMain);
-    pgMain->addTab(tbsFiyat, QStringLiteral("Fiyat Bilgileri"));
-    tbsHareket = new TModelHareketPage(Connection(), pgMain);
-    pgMain->addTab(tbsHareket, QStringLiteral("Hareketler"));
-    connect(pgMain, &QTabWidget::currentChanged, this, &TfrmModelTanim::PageChanging);
-    connect(tbsHareket->btnHareket, &QPushButton::clicked, this,
-            [this] { tbsHareket->btnHareketClick(edtID->text().trimmed(), edtModelAdi->text()); });
+    BindFields();
+    BuildPages();
     fKodComp = edtModelKodu;
     spBrowse->SetProcedureName(QStringLiteral("SP_MODEL_MAIN_LIST;1"));
     spDo->SetProcedureName(QString());
@@ -87,16 +104,17 @@ TfrmModelTanim::TfrmModelTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(
 
 TfrmModelTanim::~TfrmModelTanim() = default;
 
+// The controls in the order the card shows them; BindFields declares them in
+// the order of the save's checks.
 void TfrmModelTanim::BuildFields() {
     TFieldGrid grid(pnlFields);
     auto lookup = [&](const char *AName, const char *ACaption, QLineEdit *&AID,
                       const char *AIDName) {
         auto *e = grid.Make<TLookupEdit>(QLatin1String(AName));
         e->setReadOnly(true);
-        e->installEventFilter(this);
         grid.Row(QString::fromUtf8(ACaption), e);
         if (AIDName)
-            AID = Hidden(pnlFields, QLatin1String(AIDName));
+            AID = grid.Hidden(QLatin1String(AIDName));
         return e;
     };
     auto number = [&](const char *AName, const char *ACaption, int ADecimals, const char *AFormat) {
@@ -159,60 +177,133 @@ void TfrmModelTanim::BuildFields() {
     edtBeden = lookup("edtBeden", "Beden Tipi", edtBedenID, "edtBedenID");
     edtKavala = lookup("edtKavala", "Boyut Tipi", edtKavalaID, "edtKavalaID");
 
-    // Kept on clearing: the VAT, the first unit and the group stay for the
-    // next model. The name comes before the short name: loading the name
-    // rewrites the short name.
-    auto named = [this](QWidget *AName, const char *ANameColumn, QLineEdit *AID,
-                        const char *AIDColumn, const QString &ARequired, bool AKeep) {
-        TFieldBinding &name = Bind(AName, QLatin1String(ANameColumn)).LoadOnly();
-        TFieldBinding &id = Bind(AID, QLatin1String(AIDColumn)).UnsetWhenBlank();
-        if (!ARequired.isEmpty())
-            id.Required(ARequired);
-        if (AKeep) {
-            name.KeepOnClear();
-            id.KeepOnClear();
-        }
+    connect(edtModelAdi, &QLineEdit::textChanged, this,
+            [this](const QString &AText) { edtKisaAdi->setText(AText.left(25)); });
+    // The model-code button opens the model list; a typed code of a stored
+    // model shows that model.
+    connect(edtModelKodu, &TLookupEdit::LookupRequested, this, [this] { btnSearchClick(); });
+    JumpOnTypedCode(edtModelKodu, QStringLiteral("MODELKODU"));
+}
+
+void TfrmModelTanim::BindFields() {
+    auto look = [this](TLookupEdit *AName, const QString &ANameColumn, QLineEdit *AID,
+                       const QString &AIDColumn) -> TLookupField & {
+        return fBindings.AddLookup(AName, ANameColumn, AID, AIDColumn, &Connection())
+            .UnsetWhenBlank();
     };
+    // The special codes the company requires are checked first (their
+    // refusals are set once the settings are read).
+    for (int i = 0; i < 10; ++i)
+        fOzelKod[size_t(i)] =
+            &look(edtOzelKod[size_t(i)], QStringLiteral("OZELKOD%1").arg(i + 1),
+                  edtOzelKodID[size_t(i)], QStringLiteral("OZELKODID%1").arg(i + 1))
+                 .Around([i] { LookupOzelKodNo = i + 1; }, [] { LookupOzelKodNo = 0; })
+                 .List(
+                     [i](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
+                         auto list = std::make_unique<TfrmlstOzelKodStok>(AParent, AConn);
+                         list->setWindowTitle(
+                             QStringLiteral("Özel Kod [%1] Listesi - Stok").arg(i + 1));
+                         return list;
+                     },
+                     QStringLiteral("OZELKOD"))
+                 .ClearsOnDelete();
     Bind(edtModelKodu, QStringLiteral("MODELKODU"))
         .Required(QStringLiteral("Model Kodu Boş Geçilemez.!"));
+    // The name comes before the short name: loading the name rewrites the
+    // short name. The VAT, the first unit and the group stay for the next model.
     Bind(edtModelAdi, QStringLiteral("MODELADI"))
         .Required(QStringLiteral("Model Adı Boş Geçilemez.!"));
-    named(edtGrupAdi, "GRUPADI", edtGrupID, "GRUPID", QStringLiteral("Grup Boş Geçilemez.!"), true);
+    look(edtGrupAdi, QStringLiteral("GRUPADI"), edtGrupID, QStringLiteral("GRUPID"))
+        .List<TfrmlstGrupStok>(QStringLiteral("GRUPADI"))
+        .Required(QStringLiteral("Grup Boş Geçilemez.!"))
+        .KeepOnClear();
     Bind(edtKisaAdi, QStringLiteral("KISAADI"))
         .Required(QStringLiteral("Kısa Adı Boş Geçilemez.!"));
-    named(edtKDV, "KDV", edtKDVID, "KDVID", QStringLiteral("KDV Boş Geçilemez.!"), true);
-    named(edtBirim, "BIRIM", edtBirimID, "BIRIMID", QStringLiteral("1. Birim Boş Geçilemez.!"),
-          true);
-    // A further unit goes with its multiplier, both written by hand.
+    look(edtKDV, QStringLiteral("KDV"), edtKDVID, QStringLiteral("KDVID"))
+        .List<TfrmlstKDV>(QStringLiteral("KDV"))
+        .Required(QStringLiteral("KDV Boş Geçilemez.!"))
+        .KeepOnClear();
+    look(edtBirim, QStringLiteral("BIRIM"), edtBirimID, QStringLiteral("BIRIMID"))
+        .List<TfrmlstBirim>(QStringLiteral("BIRIM"))
+        .Required(QStringLiteral("1. Birim Boş Geçilemez.!"))
+        .KeepOnClear();
     for (auto [name, id, carp, n] : {std::tuple{edtBirim2, edtBirimID2, edtBirimCarpan2, 2},
                                      std::tuple{edtBirim3, edtBirimID3, edtBirimCarpan3, 3}}) {
-        Bind(name, QStringLiteral("BIRIM%1").arg(n)).LoadOnly();
-        Bind(id, QStringLiteral("BIRIMID%1").arg(n)).LoadOnly();
-        Bind(carp, QStringLiteral("BIRIMCARPAN%1").arg(n)).LoadOnly();
+        TLookupField &unit =
+            look(name, QStringLiteral("BIRIM%1").arg(n), id, QStringLiteral("BIRIMID%1").arg(n))
+                .List<TfrmlstBirim>(QStringLiteral("BIRIM"))
+                .ClearsOnDelete();
+        BindFurtherUnit(unit, Bind(carp, QStringLiteral("BIRIMCARPAN%1").arg(n)));
     }
-    named(edtReyonAdi, "REYONADI", edtReyonID, "REYONID", QString(), false);
-    named(edtUreticiAdi, "URETICIADI", edtUreticiID, "URETICIID", QString(), false);
-    named(edtCariAdi, "CARIADI", edtCariID, "CARIID", QString(), false);
-    named(edtDetayKod, "DETAYNO", edtDetayKodID, "DETAYKODID", QString(), false);
-    Bind(edtKarYuzde, QStringLiteral("KARYUZDE"));
-    Bind(edtMasrafYuzde, QStringLiteral("MASRAFYUZDE"));
+    look(edtReyonAdi, QStringLiteral("REYONADI"), edtReyonID, QStringLiteral("REYONID"))
+        .List<TfrmlstReyon>(QStringLiteral("REYONADI"))
+        .ClearsOnDelete();
+    look(edtUreticiAdi, QStringLiteral("URETICIADI"), edtUreticiID, QStringLiteral("URETICIID"))
+        .List<TfrmlstUretici>(QStringLiteral("URETICIADI"))
+        .ClearsOnDelete();
+    look(edtCariAdi, QStringLiteral("CARIADI"), edtCariID, QStringLiteral("CARIID"))
+        .List(
+            [](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
+                return std::make_unique<TfrmlstCari>(false, QString(), QString(), QString(),
+                                                     AParent, AConn);
+            },
+            QStringLiteral("CARIADI"))
+        .ClearsOnDelete();
+    // The detail codes are the ledger's list; without the ledger the button
+    // opens nothing.
+    look(edtDetayKod, QStringLiteral("DETAYNO"), edtDetayKodID, QStringLiteral("DETAYKODID"))
+        .List(
+            [](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
+                const auto &detailCodes = Hooks().Ledger.DetailCodeList;
+                return std::unique_ptr<TfrmlstMain>(detailCodes ? detailCodes(AParent, AConn)
+                                                                : nullptr);
+            },
+            QStringLiteral("DETAYNO"))
+        .ClearsOnDelete();
+    Bind(edtKarYuzde, QStringLiteral("KARYUZDE")).Initial(0);
+    Bind(edtMasrafYuzde, QStringLiteral("MASRAFYUZDE")).Adapt(ZeroWhenEmpty()).Initial(0);
     Bind(edtVade, QStringLiteral("VADE"));
     Bind(edtTaksitSayisi, QStringLiteral("TAKSITSAYISI"));
     Bind(edtAciklama, QStringLiteral("ACIKLAMA"));
-    Bind(edtAlisIsk, QStringLiteral("ALISISKONTO"));
-    Bind(edtSatisIsk, QStringLiteral("SATISISKONTO"));
-    for (int i = 0; i < 10; ++i)
-        named(edtOzelKod[size_t(i)], QStringLiteral("OZELKOD%1").arg(i + 1).toLatin1().constData(),
-              edtOzelKodID[size_t(i)],
-              QStringLiteral("OZELKODID%1").arg(i + 1).toLatin1().constData(), QString(), false);
-    Bind(edtBeden, QStringLiteral("BEDEN")).LoadOnly();
-    Bind(edtBedenID, QStringLiteral("BEDENID")).UnsetWhenBlank();
-    Bind(edtKavala, QStringLiteral("KAVALA")).LoadOnly();
-    Bind(edtKavalaID, QStringLiteral("KAVALAID")).UnsetWhenBlank();
-
-    connect(edtModelAdi, &QLineEdit::textChanged, this,
-            [this](const QString &AText) { edtKisaAdi->setText(AText.left(25)); });
-    connect(edtModelKodu, &QLineEdit::editingFinished, this, [this] { edtModelKoduExit(); });
+    Bind(edtAlisIsk, QStringLiteral("ALISISKONTO")).Initial(0);
+    Bind(edtSatisIsk, QStringLiteral("SATISISKONTO")).Initial(0);
+    Bind(cbxCalismaSekli, QStringLiteral("CALISMASEKLI"))
+        .Letters({QStringLiteral("T"), QStringLiteral("F"), QStringLiteral("D")});
+    // The pricing stays for the next model.
+    Bind(cbxFiyatlandirma, QStringLiteral("FIYATLANDIRMANO")).ItemIndex(0).KeepOnClear();
+    // The scales of a stored model stay; a new model's matrix follows them.
+    look(edtBeden, QStringLiteral("BEDEN"), edtBedenID, QStringLiteral("BEDENID"))
+        .List<TfrmlstBeden>(QStringLiteral("ACIKLAMA"))
+        .OnChosen([this] { LoadRenkBedenKavala(); });
+    look(edtKavala, QStringLiteral("KAVALA"), edtKavalaID, QStringLiteral("KAVALAID"))
+        .When([this] {
+            if (HasSizeScale())
+                return true;
+            ShowMessageForm(QStringLiteral("Önce Beden Seçmelisiniz.!"), mtWarning);
+            return false;
+        })
+        .List<TfrmlstKavala>(QStringLiteral("ACIKLAMA"))
+        .OnChosen([this] { LoadRenkBedenKavala(); });
+    // The ticked colours, as a list of their IDs.
+    TValueAdapter colours;
+    colours.Read = [this](const QWidget *) -> QVariant {
+        QStringList ids;
+        for (const ModelMatris::TRenk &renk : ModelMatris::CheckedRenkler(*lstVColors))
+            ids << renk.ID;
+        return ids.join(QLatin1Char(','));
+    };
+    colours.Write = [this](QWidget *, const TField &AValue) {
+        fFillingColours = true;
+        ModelMatris::CheckRenkIDs(*lstVColors, AValue.AsString());
+        fFillingColours = false;
+    };
+    colours.Clear = [this](QWidget *) {
+        fFillingColours = true;
+        for (int i = 0; i < lstVColors->topLevelItemCount(); ++i)
+            lstVColors->topLevelItem(i)->setCheckState(ccAd, Qt::Unchecked);
+        fFillingColours = false;
+    };
+    Bind(lstVColors, QStringLiteral("RENKIDS")).Adapt(std::move(colours));
 }
 
 void TfrmModelTanim::BuildMatrix() {
@@ -292,98 +383,14 @@ void TfrmModelTanim::ReadRequiredCodes() {
     sp.Open();
     for (int i = 0; i < 10; ++i) {
         const QString column = QStringLiteral("OZELKOD%1CHECK").arg(i + 1);
-        fOzelKodRequired[size_t(i)] =
-            !sp.Eof() && sp.Data().HasField(column) && sp.FieldByName(column).AsBoolean();
-        if (fOzelKodRequired[size_t(i)]) {
-            QPalette palette = edtOzelKod[size_t(i)]->palette();
-            palette.setColor(QPalette::Base, kRequiredColour);
-            edtOzelKod[size_t(i)]->setPalette(palette);
-        }
+        if (sp.Eof() || !sp.Data().HasField(column) || !sp.FieldByName(column).AsBoolean())
+            continue;
+        fOzelKod[size_t(i)]->Required(lblOzelKod[size_t(i)]->text() +
+                                      QStringLiteral(" Bilgisi Girilmemiş.!"));
+        QPalette palette = edtOzelKod[size_t(i)]->palette();
+        palette.setColor(QPalette::Base, kRequiredColour);
+        edtOzelKod[size_t(i)]->setPalette(palette);
     }
-}
-
-// ---------------------------------------------------------------------------
-// The lookups
-
-void TfrmModelTanim::ConnectLookups() {
-    auto on = [this](TLookupEdit *AEdit, std::function<void()> AOpen) {
-        connect(AEdit, &TLookupEdit::LookupRequested, this, [AOpen] {
-            try {
-                AOpen();
-            } catch (const EDatabaseError &e) {
-                Prompt().ErrorBox(e.Message);
-            }
-        });
-    };
-    auto open = [](TfrmlstMain &AList, QLineEdit *AID, QLineEdit *AText, const char *AField) {
-        AList.SetParameters(AID, QStringLiteral("ID"), AText, QLatin1String(AField));
-        return RunModal(AList) == QDialog::Accepted;
-    };
-    on(edtKDV, [this, open] {
-        TfrmlstKDV list(this, &Connection());
-        open(list, edtKDVID, edtKDV, "KDV");
-    });
-    for (auto [edit, id] : {std::pair{edtBirim, edtBirimID}, std::pair{edtBirim2, edtBirimID2},
-                            std::pair{edtBirim3, edtBirimID3}})
-        on(edit, [this, open, edit, id] {
-            TfrmlstBirim list(this, &Connection());
-            open(list, id, edit, "BIRIM");
-        });
-    on(edtGrupAdi, [this, open] {
-        TfrmlstGrupStok list(this, &Connection());
-        open(list, edtGrupID, edtGrupAdi, "GRUPADI");
-    });
-    on(edtReyonAdi, [this, open] {
-        TfrmlstReyon list(this, &Connection());
-        open(list, edtReyonID, edtReyonAdi, "REYONADI");
-    });
-    on(edtUreticiAdi, [this, open] {
-        TfrmlstUretici list(this, &Connection());
-        open(list, edtUreticiID, edtUreticiAdi, "URETICIADI");
-    });
-    on(edtCariAdi, [this, open] {
-        TfrmlstCari list(false, QString(), QString(), QString(), this, &Connection());
-        open(list, edtCariID, edtCariAdi, "CARIADI");
-    });
-    for (int i = 0; i < 10; ++i)
-        on(edtOzelKod[size_t(i)], [this, open, i] {
-            LookupOzelKodNo = i + 1;
-            TfrmlstOzelKodStok list(this, &Connection());
-            list.setWindowTitle(QStringLiteral("Özel Kod [%1] Listesi - Stok").arg(i + 1));
-            open(list, edtOzelKodID[size_t(i)], edtOzelKod[size_t(i)], "OZELKOD");
-            LookupOzelKodNo = 0;
-        });
-    // The detail codes are the ledger's list; without the ledger the button
-    // opens nothing.
-    on(edtDetayKod, [this, open] {
-        const auto &detailCodes = Hooks().Ledger.DetailCodeList;
-        if (!detailCodes)
-            return;
-        std::unique_ptr<TfrmlstMain> list(detailCodes(this, &Connection()));
-        if (list)
-            open(*list, edtDetayKodID, edtDetayKod, "DETAYNO");
-    });
-    on(edtBeden, [this] { edtBedenLookup(); });
-    on(edtKavala, [this] { edtKavalaLookup(); });
-    on(edtModelKodu, [this] { btnSearchClick(); });
-}
-
-void TfrmModelTanim::edtBedenLookup() {
-    TfrmlstBeden list(this, &Connection());
-    list.SetParameters(edtBedenID, QStringLiteral("ID"), edtBeden, QStringLiteral("ACIKLAMA"));
-    if (RunModal(list) == QDialog::Accepted)
-        LoadRenkBedenKavala();
-}
-
-void TfrmModelTanim::edtKavalaLookup() {
-    if (!Set(edtBedenID)) {
-        ShowMessageForm(QStringLiteral("Önce Beden Seçmelisiniz.!"), mtWarning);
-        return;
-    }
-    TfrmlstKavala list(this, &Connection());
-    list.SetParameters(edtKavalaID, QStringLiteral("ID"), edtKavala, QStringLiteral("ACIKLAMA"));
-    if (RunModal(list) == QDialog::Accepted)
-        LoadRenkBedenKavala();
 }
 
 void TfrmModelTanim::btnSearchClick() {
@@ -395,57 +402,23 @@ void TfrmModelTanim::btnSearchClick() {
         FindID(id);
 }
 
-void TfrmModelTanim::edtModelKoduExit() {
-    if (!edtModelKodu->isModified())
-        return;
-    edtModelKodu->setModified(false);
-    const QString kod = edtModelKodu->text();
-    if (kod.isEmpty())
-        return;
-    TQuery q(&Connection());
-    q.SetSQL(QStringLiteral("SELECT ID FROM TBL_MODEL_MAIN WHERE MODELKODU = ?"));
-    q.AddValue(kod);
-    q.Open();
-    if (!q.Eof())
-        FindID(q.FieldByName(QStringLiteral("ID")).AsString());
-}
-
 bool TfrmModelTanim::FormKeyDown(QKeyEvent *AKey) {
     QWidget *focus = focusWidget();
+    // The scales of a stored model stay; a new model's matrix follows them,
+    // and the dimension scale goes with the size scale.
     if ((AKey->key() == Qt::Key_Delete || AKey->key() == Qt::Key_Backspace) &&
-        AKey->modifiers() == Qt::NoModifier && focus) {
-        struct TClears {
-            QLineEdit *Edit;
-            QLineEdit *ID;
-            TNumberEdit *Carpan;
-        };
-        std::vector<TClears> clears{
-            {edtBirim2, edtBirimID2, edtBirimCarpan2}, {edtBirim3, edtBirimID3, edtBirimCarpan3},
-            {edtReyonAdi, edtReyonID, nullptr},        {edtUreticiAdi, edtUreticiID, nullptr},
-            {edtCariAdi, edtCariID, nullptr},          {edtDetayKod, edtDetayKodID, nullptr}};
-        for (int i = 0; i < 10; ++i)
-            clears.push_back({edtOzelKod[size_t(i)], edtOzelKodID[size_t(i)], nullptr});
-        for (const TClears &c : clears)
-            if (focus == c.Edit) {
-                c.Edit->clear();
-                c.ID->clear();
-                if (c.Carpan)
-                    c.Carpan->SetValue(0);
-                return true;
-            }
-        // The scales of a stored model stay; a new model's matrix follows them.
-        if ((focus == edtBeden || focus == edtKavala) && edtBeden->isEnabled()) {
-            if (focus == edtBeden) {
-                edtBeden->clear();
-                edtBedenID->clear();
-            }
-            edtKavala->clear();
-            edtKavalaID->clear();
-            LoadRenkBedenKavala();
-            return true;
+        AKey->modifiers() == Qt::NoModifier && focus && (focus == edtBeden || focus == edtKavala) &&
+        edtBeden->isEnabled()) {
+        if (focus == edtBeden) {
+            edtBeden->clear();
+            edtBedenID->clear();
         }
+        edtKavala->clear();
+        edtKavalaID->clear();
+        LoadRenkBedenKavala();
+        return true;
     }
-    return TfrmTanim::FormKeyDown(AKey);
+    return TPagedTanim::FormKeyDown(AKey);
 }
 
 // ---------------------------------------------------------------------------
@@ -564,24 +537,47 @@ void TfrmModelTanim::lstVColorsColumnClick() {
 }
 
 // ---------------------------------------------------------------------------
-// Loading, clearing
+// The pages
 
-void TfrmModelTanim::PageChanging(int AIndex) {
-    if (fRevertingPage || AIndex == pgModel)
-        return;
-    const QString id = edtID->text().trimmed();
-    if (id.isEmpty()) {
-        fRevertingPage = true;
-        pgMain->setCurrentIndex(pgModel);
-        fRevertingPage = false;
-        Prompt().SystemMessage(QStringLiteral("Lütfen Stok Seçiniz.!"));
-        return;
-    }
+void TfrmModelTanim::BuildPages() {
+    tbsBarkod = new TModelBarkodPage(Connection(), pgMain);
+    pgMain->addTab(tbsBarkod, QStringLiteral("Barkod Bilgileri"));
+    tbsFiyat = new TModelFiyatPage(Connection(), pgMain);
+    pgMain->addTab(tbsFiyat, QStringLiteral("Fiyat Bilgileri"));
+    tbsHareket = new TModelHareketPage(Connection(), pgMain);
+    pgMain->addTab(tbsHareket, QStringLiteral("Hareketler"));
+    connect(tbsHareket->btnHareket, &QPushButton::clicked, this,
+            [this] { tbsHareket->btnHareketClick(ParentID(), edtModelAdi->text()); });
+    // On every page the buttons act on the model; a page's save stores its
+    // grid (the movements have nothing to store).
+    auto sheet = [this](QWidget *APage, std::function<bool()> ASave) {
+        TTanimSheet s;
+        s.Sheet = APage;
+        s.Save = [this, ASave = std::move(ASave)] {
+            if (!SaveProlog() || !ASave())
+                return false;
+            AfterPageSave();
+            return true;
+        };
+        s.Delete = [this] { TfrmTanim::btnDeleteClick(); };
+        s.Cancel = [this] { TfrmTanim::btnCancelClick(); };
+        s.Navigate = [this](TNavigationType AType) { Navigation(AType); };
+        return s;
+    };
+    Sheets().At(pgModel).Sheet = tbsGenel;
+    Sheets().Set(pgBarkod, sheet(tbsBarkod, [this] { return tbsBarkod->Save(); }));
+    Sheets().Set(pgFiyat, sheet(tbsFiyat, [this] { return tbsFiyat->Save(); }));
+    Sheets().Set(pgHareket, sheet(tbsHareket, [] { return true; }));
+    Sheets().Guard(QStringLiteral("Lütfen Stok Seçiniz.!"), TTanimSheets::TGuardKind::SystemMessage,
+                   [this](int AIndex) { LoadPage(AIndex); });
+}
+
+void TfrmModelTanim::LoadPage(int AIndex) {
     try {
         if (AIndex == pgBarkod)
-            tbsBarkod->Load(id);
+            tbsBarkod->Load(ParentID());
         else if (AIndex == pgFiyat)
-            tbsFiyat->Load(id, cbxFiyatlandirma->currentIndex());
+            tbsFiyat->Load(ParentID(), cbxFiyatlandirma->currentIndex());
     } catch (const EDatabaseError &e) {
         Prompt().ErrorBox(e.Message);
     }
@@ -592,10 +588,10 @@ void TfrmModelTanim::btnPrintClick() {
     tbsHareket->PrintPreview();
 }
 
-void TfrmModelTanim::Clear() {
-    // The other pages keep the model shown; only loading one clears from there.
-    if (!fLoadingModel && pgMain->currentIndex() != pgModel)
-        return;
+// ---------------------------------------------------------------------------
+// Loading, clearing
+
+void TfrmModelTanim::MainClear() {
     struct TKept {
         QString Adi, KisaAdi, Cari, CariID, Detay, DetayID;
         TDecimal Alis, Satis;
@@ -610,16 +606,7 @@ void TfrmModelTanim::Clear() {
     edtBeden->setEnabled(true);
     edtKavala->setEnabled(true);
     lblInfo->clear();
-    for (TNumberEdit *e : {edtBirimCarpan2, edtBirimCarpan3, edtKarYuzde, edtMasrafYuzde})
-        e->SetValue(0);
-    fFillingColours = true;
-    for (int i = 0; i < lstVColors->topLevelItemCount(); ++i)
-        lstVColors->topLevelItem(i)->setCheckState(ccAd, Qt::Unchecked);
-    fFillingColours = false;
     edtModelKodu->setMaxLength(kFullCode);
-    edtAlisIsk->SetValue(0);
-    edtSatisIsk->SetValue(0);
-    cbxCalismaSekli->setCurrentIndex(0);
     if (fKeepOnSaveAs) {
         edtModelAdi->setText(kept.Adi);
         edtKisaAdi->setText(kept.KisaAdi);
@@ -640,9 +627,7 @@ void TfrmModelTanim::SaveAs() {
     fKeepOnSaveAs = false;
 }
 
-void TfrmModelTanim::btnNewClick() {
-    if (pgMain->currentIndex() != pgModel)
-        return;
+void TfrmModelTanim::MainNew() {
     TfrmTanim::btnNewClick();
     edtModelKodu->setFocus();
     const QString proc = QStringLiteral("SP_OTOMATIK_KOD_BROWSE;1");
@@ -663,41 +648,22 @@ void TfrmModelTanim::btnNewClick() {
     }
 }
 
+// Loading a model empties the model page whatever page is in view; the page
+// in view then shows the model now shown.
 void TfrmModelTanim::spBrowseAfterScroll() {
     const bool hasRow = spBrowse->Active() && !spBrowse->Eof();
     const int page = pgMain->currentIndex();
-    fLoadingModel = true;
-    Clear();
-    fLoadingModel = false;
+    MainClear();
     tbsHareket->ModelChanged();
-    TfrmTanim::spBrowseAfterScroll();
+    TPagedTanim::spBrowseAfterScroll();
     if (!hasRow)
         return;
-    auto field = [this](const char *AName) { return spBrowse->FieldByName(QLatin1String(AName)); };
-    fFillingColours = true;
-    ModelMatris::CheckRenkIDs(*lstVColors, field("RENKIDS").AsString());
-    fFillingColours = false;
     LoadRenkBedenKavala();
-    cbxFiyatlandirma->setCurrentIndex(qBound(0, field("FIYATLANDIRMANO").AsInteger(), 2));
     fOncekiKod = edtModelKodu->text();
-    const QString calisma = field("CALISMASEKLI").AsString().trimmed().toUpper();
-    cbxCalismaSekli->setCurrentIndex(calisma == QLatin1String("F")   ? 1
-                                     : calisma == QLatin1String("D") ? 2
-                                                                     : 0);
     lblInfo->setText(QStringLiteral("     MODEL KODU : ") + edtModelKodu->text() +
                      QStringLiteral("      MODEL ADI : ") + edtModelAdi->text());
-    // A further unit shows only with its name.
-    for (auto [name, id, carp] : {std::tuple{edtBirim2, edtBirimID2, edtBirimCarpan2},
-                                  std::tuple{edtBirim3, edtBirimID3, edtBirimCarpan3}})
-        if (name->text().isEmpty()) {
-            id->clear();
-            carp->SetValue(0);
-        }
-    edtKisaAdi->setText(field("KISAADI").AsString());
-    edtMasrafYuzde->SetDecimal(field("MASRAFYUZDE").AsDecimal());
     edtBeden->setEnabled(false);
     edtKavala->setEnabled(false);
-    // The page in view shows the model now shown.
     if (page != pgModel)
         pgMain->setCurrentIndex(page);
 }

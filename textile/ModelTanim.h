@@ -1,5 +1,5 @@
 #pragma once
-#include "core/forms/Tanim.h"
+#include "core/forms/PagedTanim.h"
 
 #include <array>
 
@@ -11,6 +11,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TDocumentGrid;
 class TLookupEdit;
+class TLookupField;
 class TModelBarkodPage;
 class TModelFiyatPage;
 class TModelHareketPage;
@@ -18,17 +19,16 @@ class TNumberEdit;
 
 // The textile model card ("Model Tanımları"): one set of master data sold in
 // the ticked colours on a size scale (and a dimension scale); each ticked
-// cell of the variant matrix is a variant with a stock card of its own.
-class TfrmModelTanim : public TfrmTanim {
+// cell of the variant matrix is a variant with a stock card of its own. The
+// pages after the first one show the model shown; the card's buttons move
+// over the models there too.
+class TfrmModelTanim : public TPagedTanim<TfrmTanim> {
     Q_OBJECT
 public:
     explicit TfrmModelTanim(QWidget *parent = nullptr, TConnection *AConn = nullptr);
     ~TfrmModelTanim() override;
 
-    void Clear() override;
     void SaveAs() override;
-    void btnNewClick() override;
-    bool btnSaveClick() override;
     void spBrowseAfterScroll() override;
     bool FormKeyDown(QKeyEvent *AKey) override;
     void btnPrintClick() override;
@@ -48,11 +48,6 @@ public:
     void SetRenkChecked(const QString &AID, bool AChecked);
     // The colour list's header: all ticked, the next time all unticked.
     void lstVColorsColumnClick();
-    // The typed code names a stored model: that model is shown.
-    void edtModelKoduExit();
-    // The lookups of the scales; the dimension scale needs a size scale.
-    void edtBedenLookup();
-    void edtKavalaLookup();
     // The model-code button: the chosen model is shown.
     void btnSearchClick() override;
 
@@ -107,28 +102,30 @@ public:
     TModelBarkodPage *tbsBarkod;
     TModelFiyatPage *tbsFiyat;
     TModelHareketPage *tbsHareket;
-    // Entering a page reads it again; without a shown model only the model
-    // page can be shown.
-    void PageChanging(int AIndex);
+
+protected:
+    void MainClear() override;
+    void MainNew() override;
+    bool MainSave() override;
 
 private:
     void BuildFields();
+    void BindFields();
     void BuildMatrix();
-    void ConnectLookups();
+    void BuildPages();
+    // Entering a page reads it again.
+    void LoadPage(int AIndex);
     void FillColours();
     void ReadRequiredCodes();
-    QString RequiredCodeRefusal() const;
     QString InputRefusal() const;
     void WriteModel();
     void CopyCells(int AKind, const QString &AText);
     void CutCode();
     bool HasSizeScale() const;
 
-    std::array<bool, 10> fOzelKodRequired{};
+    std::array<TLookupField *, 10> fOzelKod{};
     bool fFillingColours = false;
     bool fKeepOnSaveAs = false;
     bool fAllColoursNext = true;
     bool fBuilding = false;
-    bool fRevertingPage = false;
-    bool fLoadingModel = false;
 };

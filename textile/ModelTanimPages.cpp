@@ -4,25 +4,23 @@
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormRouter.h"
+#include "core/forms/LookupField.h"
 #include "core/forms/MovementReportTools.h"
 #include "core/reportgrid/ReportGrid.h"
 #include "core/reportgrid/ReportGridModel.h"
 #include "core/reportgrid/ReportGridView.h"
 #include "core/session/CompanySettings.h"
-#include "core/session/Module.h"
 #include "core/text/Decimal.h"
 #include "core/text/Regional.h"
 #include "core/text/RenkText.h"
 #include "core/text/TextRoutines.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
-#include "core/widgets/AlertWindow.h"
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/LookupEdit.h"
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -118,13 +116,6 @@ TDecimal PriceOf(const QString &AText) {
     return TDecimal::Parse(text).value_or(TDecimal());
 }
 
-void AfterPageSave(TConnection &AConn) {
-    // The card's new step does nothing on these pages.
-    if (GetSetting(AConn, QStringLiteral("KAYITSONRASIYENIKAYIT")) == QLatin1String("1"))
-        return;
-    if (dmdPrj)
-        dmdPrj->AlertOk()->Show();
-}
 } // namespace
 
 // ---------------------------------------------------------------- generation
@@ -300,7 +291,6 @@ bool TModelBarkodPage::Save() {
     if (!saved)
         return false;
     Load(fModelID);
-    AfterPageSave(fConn);
     return true;
 }
 
@@ -408,7 +398,6 @@ bool TModelFiyatPage::Save() {
     if (!saved)
         return false;
     Load(fModelID, fPricingMode);
-    AfterPageSave(fConn);
     return true;
 }
 
@@ -480,7 +469,6 @@ TModelHareketPage::TModelHareketPage(TConnection &AConn, QWidget *AParent)
     edtDepoKodu = new TLookupEdit(filter);
     edtDepoKodu->setObjectName(QStringLiteral("edtDepoKodu"));
     edtDepoKodu->setReadOnly(true);
-    edtDepoKodu->installEventFilter(this);
     edtDepoID = new QLineEdit(filter);
     edtDepoID->setObjectName(QStringLiteral("edtDepoID"));
     edtDepoID->hide();
@@ -502,7 +490,11 @@ TModelHareketPage::TModelHareketPage(TConnection &AConn, QWidget *AParent)
     layout->addWidget(filter);
     // A text that is no date becomes today; the range stays in order.
     ConnectDateRange(this, edtIlkTarih, edtSonTarih, TDateLeaveRule{QDate(), true});
-    connect(edtDepoKodu, &TLookupEdit::LookupRequested, this, [this] { DepoLookup(); });
+    fBindings
+        .AddLookup(edtDepoKodu, QStringLiteral("DEPOKODU"), edtDepoID, QStringLiteral("DEPOID"),
+                   &fConn)
+        .List<TfrmlstDepo>(QStringLiteral("DEPOKODU"))
+        .ClearsOnDelete();
 
     grdHareket = new TReportGrid(this);
     grdHareket->setObjectName(QStringLiteral("grdHareket"));
@@ -629,27 +621,4 @@ void TModelHareketPage::ModelChanged() {
 void TModelHareketPage::ApplyColumnChoice() {
     ApplyColumnList(lstColumns, grdHareket);
     pnlColumns->hide();
-}
-
-void TModelHareketPage::DepoLookup() {
-    try {
-        TfrmlstDepo list(this, &fConn);
-        list.SetParameters(edtDepoID, QStringLiteral("ID"), edtDepoKodu,
-                           QStringLiteral("DEPOKODU"));
-        RunModal(list);
-    } catch (const EDatabaseError &e) {
-        Prompt().ErrorBox(e.Message);
-    }
-}
-
-bool TModelHareketPage::eventFilter(QObject *AWatched, QEvent *AEvent) {
-    if (AWatched == edtDepoKodu && AEvent->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(AEvent)->key();
-        if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
-            edtDepoKodu->clear();
-            edtDepoID->clear();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(AWatched, AEvent);
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include "core/forms/FieldBindings.h"
 #include "core/text/Decimal.h"
+
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -117,12 +119,9 @@ public:
     QListWidget *lstColumns;
     QMenu *popHareket;
 
-protected:
-    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
-
 private:
-    void DepoLookup();
     TConnection &fConn;
+    TFieldBindings fBindings; // the warehouse
     QString fModelAdi;
     bool fReported = false;
 };

@@ -1,8 +1,6 @@
 #include "core/db/StoredProc.h"
 #include "core/session/CompanySettings.h"
-#include "core/session/Module.h"
 #include "core/ui/Prompt.h"
-#include "core/widgets/AlertWindow.h"
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
@@ -20,13 +18,6 @@ bool Set(const QLineEdit *AEdit) {
     return !AEdit->text().trimmed().isEmpty();
 }
 } // namespace
-
-QString TfrmModelTanim::RequiredCodeRefusal() const {
-    for (int i = 0; i < 10; ++i)
-        if (fOzelKodRequired[size_t(i)] && !Set(edtOzelKodID[size_t(i)]))
-            return lblOzelKod[size_t(i)]->text() + QStringLiteral(" Bilgisi Girilmemiş.!");
-    return QString();
-}
 
 QString TfrmModelTanim::InputRefusal() const {
     if (Set(edtBirimID2) && edtBirimCarpan2->Value() <= 0)
@@ -50,27 +41,10 @@ QString TfrmModelTanim::InputRefusal() const {
     return QString();
 }
 
-bool TfrmModelTanim::btnSaveClick() {
+bool TfrmModelTanim::MainSave() {
     if (!TfrmTanim::btnSaveClick())
         return false;
-    switch (pgMain->currentIndex()) {
-    case pgBarkod:
-        return tbsBarkod->Save();
-    case pgFiyat:
-        return tbsFiyat->Save();
-    case pgHareket:
-        // Nothing of its own to store; the card's new step does nothing here.
-        if (GetSetting(Connection(), QStringLiteral("KAYITSONRASIYENIKAYIT")) !=
-                QLatin1String("1") &&
-            dmdPrj)
-            dmdPrj->AlertOk()->Show();
-        return true;
-    default:
-        break;
-    }
-    QString refusal = RequiredCodeRefusal();
-    if (refusal.isEmpty())
-        refusal = BoundRequiredError();
+    QString refusal = BoundRequiredError();
     if (refusal.isEmpty())
         refusal = InputRefusal();
     if (!refusal.isEmpty()) {
@@ -91,22 +65,6 @@ void TfrmModelTanim::WriteModel() {
                                              : QStringLiteral("SP_MODEL_MAIN_UPDATE;1"));
     spDo->Parameters.Refresh();
     SetRecordParameters(*spDo);
-    QStringList renkIds;
-    for (const ModelMatris::TRenk &renk : ModelMatris::CheckedRenkler(*lstVColors))
-        renkIds << renk.ID;
-    spDo->ParamByName(QStringLiteral("@RENKIDS")) = renkIds.join(QLatin1Char(','));
-    spDo->ParamByName(QStringLiteral("@FIYATLANDIRMANO")) = cbxFiyatlandirma->currentIndex();
-    spDo->ParamByName(QStringLiteral("@CALISMASEKLI")) = cbxCalismaSekli->currentText().left(1);
-    spDo->ParamByName(QStringLiteral("@MASRAFYUZDE")) =
-        QVariant::fromValue(edtMasrafYuzde->Decimal());
-    for (auto [id, carp, n] :
-         {std::tuple{edtBirimID2, edtBirimCarpan2, 2}, std::tuple{edtBirimID3, edtBirimCarpan3, 3}})
-        if (Set(id) && carp->Decimal() > TDecimal()) {
-            spDo->ParamByName(QStringLiteral("@BIRIMID%1").arg(n)) =
-                id->text().trimmed().toLongLong();
-            spDo->ParamByName(QStringLiteral("@BIRIMCARPAN%1").arg(n)) =
-                QVariant::fromValue(carp->Decimal());
-        }
     spDo->ExecProc();
     const qint64 modelId = spDo->ReturnValue().toLongLong();
 

@@ -3,6 +3,7 @@
 
 class QLineEdit;
 class QSpinBox;
+class TLookupEdit;
 class TMuhasebeKoduEdit;
 
 // The POS departments ("Departman Tanımları"): the register's department
@@ -16,19 +17,12 @@ public:
 
     QSpinBox *edtDeptNo;
     QLineEdit *edtKDVID; // hidden: the chosen rate's ID
-    QLineEdit *edtKDV;   // the rate's percentage, as the VAT list gives it
+    TLookupEdit *edtKDV; // the rate's percentage, as the VAT list gives it
     QLineEdit *edtKod;
     QLineEdit *edtAciklama;
     TMuhasebeKoduEdit *edtMuhasebeKoduPos;
     TMuhasebeKoduEdit *edtMuhasebeKoduPosIade;
 
-    void Clear() override;
-    void spBrowseAfterScroll() override;
-    // The VAT field's button: the VAT list, modal; a confirmed row fills the
-    // rate's ID and percentage. A typed percentage changes no ID.
-    void edtKDVButtonClick();
-
 protected:
     QString Validate() const override;
-    void SetParameters(TStoredProc &AProc) override;
 };

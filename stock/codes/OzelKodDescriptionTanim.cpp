@@ -39,6 +39,11 @@ TfrmOzelKodDescriptionTanim::TfrmOzelKodDescriptionTanim(const QString &ATip,
         layout->addWidget(check, n - 1, 2);
         edtOzelKod[n - 1] = edit;
         chkOzelKod[n - 1] = check;
+        // A new row starts with the default captions; the marks stay as they were.
+        Bind(edit, QStringLiteral("OZELKOD%1").arg(n))
+            .Required(QStringLiteral("Özel Kod %1 Bilgisi Boş Geçilemez.!").arg(n))
+            .Initial(DefaultOzelKodCaption(n));
+        Bind(check, QStringLiteral("OZELKOD%1CHECK").arg(n)).KeepOnClear();
     }
     layout->setColumnStretch(3, 1);
     fFirstField = edtOzelKod[0];
@@ -60,24 +65,6 @@ void TfrmOzelKodDescriptionTanim::spBrowseBeforeOpen(TStoredProc &ABrowseSp) {
     ABrowseSp.ParamByName(QStringLiteral("@TIP")) = fTip;
 }
 
-void TfrmOzelKodDescriptionTanim::Clear() {
-    TfrmKodTanim::Clear();
-    for (int n = 1; n <= 10; ++n)
-        edtOzelKod[n - 1]->setText(DefaultOzelKodCaption(n));
-}
-
-void TfrmOzelKodDescriptionTanim::spBrowseAfterScroll() {
-    TfrmKodTanim::spBrowseAfterScroll();
-    if (!spBrowse->Active() || spBrowse->Eof())
-        return;
-    for (int n = 1; n <= 10; ++n) {
-        edtOzelKod[n - 1]->setText(
-            spBrowse->FieldByName(QStringLiteral("OZELKOD%1").arg(n)).AsString());
-        chkOzelKod[n - 1]->setChecked(
-            spBrowse->FieldByName(QStringLiteral("OZELKOD%1CHECK").arg(n)).AsBoolean());
-    }
-}
-
 void TfrmOzelKodDescriptionTanim::btnNewClick() {
     // The end of a save always shows the success alert here, whatever the
     // company's setting for a new record after a save says.
@@ -96,20 +83,9 @@ bool TfrmOzelKodDescriptionTanim::btnSaveClick() {
     return saved;
 }
 
-QString TfrmOzelKodDescriptionTanim::Validate() const {
-    for (int n = 1; n <= 10; ++n)
-        if (edtOzelKod[n - 1]->text().trimmed().isEmpty())
-            return QStringLiteral("Özel Kod %1 Bilgisi Boş Geçilemez.!").arg(n);
-    return QString();
-}
-
+// The row's kind is the form's, not a field's.
 void TfrmOzelKodDescriptionTanim::SetParameters(TStoredProc &AProc) {
     AProc.ParamByName(QStringLiteral("@TIP")) = fTip;
-    for (int n = 1; n <= 10; ++n) {
-        AProc.ParamByName(QStringLiteral("@OZELKOD%1").arg(n)) = edtOzelKod[n - 1]->text();
-        AProc.ParamByName(QStringLiteral("@OZELKOD%1CHECK").arg(n)) =
-            chkOzelKod[n - 1]->isChecked();
-    }
 }
 
 TfrmOzelKodDescriptionStokTanim::TfrmOzelKodDescriptionStokTanim(QWidget *parent,

@@ -17,8 +17,6 @@ public:
     QLineEdit *edtOzelKod[10];
     QCheckBox *chkOzelKod[10];
 
-    void Clear() override;
-    void spBrowseAfterScroll() override;
     void btnNewClick() override;
     bool btnSaveClick() override;
 
@@ -26,7 +24,6 @@ protected:
     // The subclass names the form and its kind; the creation runs here.
     TfrmOzelKodDescriptionTanim(const QString &ATip, const QString &AFormName,
                                 const QString &ACaption, QWidget *parent, TConnection *AConn);
-    QString Validate() const override;
     void SetParameters(TStoredProc &AProc) override;
 
     // The list procedure reads every kind unless it is given "@TIP".

@@ -1,6 +1,7 @@
 #include "stock/codes/OzelKodStokTanim.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/ValueAdapters.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
@@ -70,6 +71,14 @@ TfrmOzelKodStokTanim::TfrmOzelKodStokTanim(QWidget *parent, TConnection *AConn)
     layout->addWidget(btnHedefCiro, row, 1);
     layout->setColumnStretch(2, 1);
     fFirstField = edtOzelKodNo;
+    // New keeps the slot and its caption, which is shown, not edited.
+    Bind(edtOzelKodNo, QStringLiteral("OZELKODNO")).KeepOnClear();
+    Bind(edtAciklama, QStringLiteral("ACIKLAMA")).LoadOnly().KeepOnClear();
+    Bind(edtOzelKod, QStringLiteral("OZELKOD"))
+        .Required(QStringLiteral("Özel Kod Bilgisi Boş Geçilemez.!"));
+    Bind(edtKarYuzde, QStringLiteral("KARYUZDE")).Adapt(ZeroWhenEmpty()).Initial(0);
+    Bind(edtKacGSip, QStringLiteral("KACGUNLUKSIPARIS")).Adapt(ZeroWhenEmpty(0)).Initial(0);
+    Bind(edtSDG, QStringLiteral("STOKDEVIRGUNU")).Adapt(ZeroWhenEmpty(0)).Initial(0);
 
     connect(edtKarYuzde, &QLineEdit::editingFinished, this, [this] { edtKarYuzdeExit(); });
     connect(btnHedefCiro, &QPushButton::clicked, this, [this] { btnHedefCiroClick(); });
@@ -84,26 +93,6 @@ TfrmOzelKodStokTanim::TfrmOzelKodStokTanim(QWidget *parent, TConnection *AConn)
          TListColumn{QStringLiteral("KARYUZDE"), QStringLiteral("Kar%")},
          TListColumn{QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), 0, false}});
     FormCreate();
-}
-
-void TfrmOzelKodStokTanim::Clear() {
-    TfrmKodTanim::Clear();
-    edtOzelKod->clear();
-    edtKarYuzde->SetValue(0);
-    edtKacGSip->SetValue(0);
-    edtSDG->SetValue(0);
-}
-
-void TfrmOzelKodStokTanim::spBrowseAfterScroll() {
-    TfrmKodTanim::spBrowseAfterScroll();
-    if (!spBrowse->Active() || spBrowse->Eof())
-        return;
-    edtOzelKodNo->setValue(spBrowse->FieldByName(QStringLiteral("OZELKODNO")).AsInteger());
-    edtOzelKod->setText(spBrowse->FieldByName(QStringLiteral("OZELKOD")).AsString());
-    edtKarYuzde->SetDecimal(spBrowse->FieldByName(QStringLiteral("KARYUZDE")).AsDecimal());
-    edtKacGSip->SetValue(spBrowse->FieldByName(QStringLiteral("KACGUNLUKSIPARIS")).AsInteger());
-    edtSDG->SetValue(spBrowse->FieldByName(QStringLiteral("STOKDEVIRGUNU")).AsInteger());
-    edtAciklama->setText(spBrowse->FieldByName(QStringLiteral("ACIKLAMA")).AsString());
 }
 
 void TfrmOzelKodStokTanim::btnNewClick() {
@@ -140,17 +129,7 @@ void TfrmOzelKodStokTanim::btnHedefCiroClick() {
 }
 
 QString TfrmOzelKodStokTanim::Validate() const {
-    if (edtOzelKod->text().trimmed().isEmpty())
-        return QStringLiteral("Özel Kod Bilgisi Boş Geçilemez.!");
     if (edtOzelKodNo->value() < 1 || edtOzelKodNo->value() > 10)
         return QStringLiteral("Özel Kod No 1-10 Arasında Olabilir.!");
     return QString();
-}
-
-void TfrmOzelKodStokTanim::SetParameters(TStoredProc &AProc) {
-    AProc.ParamByName(QStringLiteral("@OZELKODNO")) = edtOzelKodNo->value();
-    AProc.ParamByName(QStringLiteral("@OZELKOD")) = edtOzelKod->text();
-    AProc.ParamByName(QStringLiteral("@KARYUZDE")) = QVariant::fromValue(edtKarYuzde->Decimal());
-    AProc.ParamByName(QStringLiteral("@KACGUNLUKSIPARIS")) = qRound(edtKacGSip->Value());
-    AProc.ParamByName(QStringLiteral("@STOKDEVIRGUNU")) = qRound(edtSDG->Value());
 }

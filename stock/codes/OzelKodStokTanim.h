@@ -24,8 +24,6 @@ public:
     QLineEdit *edtAciklama;
     QPushButton *btnHedefCiro;
 
-    void Clear() override;
-    void spBrowseAfterScroll() override;
     // New keeps the slot and shows its caption.
     void btnNewClick() override;
     // The special-code list of every slot; the chosen row is shown.
@@ -37,5 +35,4 @@ public:
 
 protected:
     QString Validate() const override;
-    void SetParameters(TStoredProc &AProc) override;
 };

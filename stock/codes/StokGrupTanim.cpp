@@ -2,6 +2,7 @@
 #include "core/config/Settings.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/ValueAdapters.h"
 #include "core/text/TextRoutines.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
@@ -68,10 +69,6 @@ void CheckPercent(TNumberEdit *AEdit, const QString &AMessage) {
     }
 }
 
-// Two decimals, as the column keeps them.
-QVariant Percent(const TNumberEdit *AEdit) {
-    return QVariant::fromValue(AEdit->Decimal().Rounded(2));
-}
 } // namespace
 
 TPrinterNames &StokGrupPrinterNames() {
@@ -121,6 +118,17 @@ TfrmStokGrupTanim::TfrmStokGrupTanim(QWidget *parent, TConnection *AConn)
     cbxPrinter->setObjectName(QStringLiteral("cbxPrinter"));
     grid.Row(QStringLiteral("Yazıcı Seçimi"), cbxPrinter);
 
+    // Declared in the order of the save's checks.
+    Bind(edtGrupNo, QStringLiteral("GRUPNO"))
+        .Required(QStringLiteral("Grup No Bilgisi Boş Geçilemez.!"));
+    Bind(edtGrupAdi, QStringLiteral("GRUPADI"))
+        .Required(QStringLiteral("Grup Adı Bilgisi Boş Geçilemez.!"));
+    Bind(edtKarYuzde, QStringLiteral("KARYUZDE")).Adapt(ZeroWhenEmpty(2)).Initial(0);
+    Bind(edtMaliyetYuzde, QStringLiteral("MALIYETYUZDE")).Adapt(ZeroWhenEmpty(2)).Initial(0);
+    Bind(edtKacGSip, QStringLiteral("KACGUNLUKSIPARIS")).Initial(0);
+    Bind(edtSDG, QStringLiteral("STOKDEVIRGUNU")).Initial(0);
+    Bind(edtHedefCiro, QStringLiteral("HEDEFCIRO")).Adapt(ZeroWhenEmpty(6)).Initial(0);
+
     edtKarYuzde->installEventFilter(new TExitFilter(edtKarYuzde, [this] { edtKarYuzdeExit(); }));
     edtMaliyetYuzde->installEventFilter(
         new TExitFilter(edtMaliyetYuzde, [this] { edtMaliyetYuzdeExit(); }));
@@ -158,6 +166,8 @@ TfrmStokGrupTanim::TfrmStokGrupTanim(QWidget *parent, TConnection *AConn)
     // Filled before the first record is shown, so that it shows its printer.
     FillPrinters();
     FormCreate();
+    // The shop-side programs' group files hold twenty letters of the name.
+    edtGrupAdi->setMaxLength(20);
 }
 
 void TfrmStokGrupTanim::FillPrinters() {
@@ -171,13 +181,6 @@ void TfrmStokGrupTanim::FillPrinters() {
 void TfrmStokGrupTanim::Clear() {
     TfrmKodTanim::Clear();
     cbxPrinter->setCurrentIndex(0);
-    edtGrupNo->clear();
-    edtGrupAdi->clear();
-    edtKarYuzde->SetValue(0);
-    edtMaliyetYuzde->SetValue(0);
-    edtKacGSip->setValue(0);
-    edtSDG->setValue(0);
-    edtHedefCiro->SetValue(0);
 }
 
 void TfrmStokGrupTanim::spBrowseAfterScroll() {
@@ -185,13 +188,6 @@ void TfrmStokGrupTanim::spBrowseAfterScroll() {
     if (!spBrowse->Active() || spBrowse->Eof())
         return;
     auto field = [this](const char *AName) { return spBrowse->FieldByName(QLatin1String(AName)); };
-    edtGrupNo->setText(field("GRUPNO").AsString());
-    edtGrupAdi->setText(field("GRUPADI").AsString());
-    edtKarYuzde->SetDecimal(field("KARYUZDE").AsDecimal());
-    edtMaliyetYuzde->SetDecimal(field("MALIYETYUZDE").AsDecimal());
-    edtKacGSip->setValue(field("KACGUNLUKSIPARIS").AsInteger());
-    edtSDG->setValue(field("STOKDEVIRGUNU").AsInteger());
-    edtHedefCiro->SetDecimal(field("HEDEFCIRO").AsDecimal());
     // A printer named by the row wins over its number; one that is no longer
     // installed here falls back to sending nothing.
     const QString printer = field("PRINTERADI").AsString();
@@ -257,23 +253,9 @@ void TfrmStokGrupTanim::mnuGrupExportClick() {
         Prompt().ErrorBox(result.Message);
 }
 
-QString TfrmStokGrupTanim::Validate() const {
-    if (edtGrupNo->text().trimmed().isEmpty())
-        return QStringLiteral("Grup No Bilgisi Boş Geçilemez.!");
-    if (edtGrupAdi->text().trimmed().isEmpty())
-        return QStringLiteral("Grup Adı Bilgisi Boş Geçilemez.!");
-    return QString();
-}
-
+// The printer is kept twice, by its name and by its place in this
+// workstation's list.
 void TfrmStokGrupTanim::SetParameters(TStoredProc &AProc) {
-    AProc.ParamByName(QStringLiteral("@GRUPNO")) = edtGrupNo->text();
-    AProc.ParamByName(QStringLiteral("@GRUPADI")) = edtGrupAdi->text();
-    AProc.ParamByName(QStringLiteral("@KARYUZDE")) = Percent(edtKarYuzde);
-    AProc.ParamByName(QStringLiteral("@MALIYETYUZDE")) = Percent(edtMaliyetYuzde);
-    AProc.ParamByName(QStringLiteral("@KACGUNLUKSIPARIS")) = edtKacGSip->value();
-    AProc.ParamByName(QStringLiteral("@STOKDEVIRGUNU")) = edtSDG->value();
-    AProc.ParamByName(QStringLiteral("@HEDEFCIRO")) =
-        QVariant::fromValue(edtHedefCiro->Decimal().Rounded(6));
     const int index = std::max(0, cbxPrinter->currentIndex());
     AProc.ParamByName(QStringLiteral("@PRINTINDEX")) = index;
     AProc.ParamByName(QStringLiteral("@PRINTERADI")) = cbxPrinter->itemText(index);

@@ -49,7 +49,6 @@ public:
     void mnuGrupExportClick();
 
 protected:
-    QString Validate() const override;
     void SetParameters(TStoredProc &AProc) override;
 
 private:

@@ -11,6 +11,7 @@
 #include "core/db/StoredProc.h"
 #include "core/forms/FieldGrid.h"
 #include "core/forms/Tanim.h"
+#include "core/forms/ValueAdapters.h"
 #include "core/hooks/Hooks.h"
 #include "core/record/Pictures.h"
 #include "core/session/Module.h"
@@ -350,6 +351,10 @@ TEST(FieldValueAdapters, EachAdapterShowsSendsAndClearsItsColumn) {
                               {},
                               {}});
     };
+    const TDeclare zero = [](TFieldBinding &b) { b.Adapt(ZeroWhenEmpty()); };
+    const TDeclare zeroRounded = [](TFieldBinding &b) { b.Adapt(ZeroWhenEmpty(2)); };
+    const TDeclare zeroWhole = [](TFieldBinding &b) { b.Adapt(ZeroWhenEmpty(0)); };
+    const TDeclare trimmed = [](TFieldBinding &b) { b.Adapt(TrimmedText()); };
     const std::function<QWidget *()> threeItems = [] { return Combo(3); };
     const std::function<QWidget *()> twoItems = [] { return Combo(2); };
     const std::function<QWidget *()> check = [] { return new QCheckBox; };
@@ -389,6 +394,12 @@ TEST(FieldValueAdapters, EachAdapterShowsSendsAndClearsItsColumn) {
         {"picture", panel, picture, "/yok/resim.jpg", "/yok/resim.jpg", "/yok/resim.jpg", "", ""},
         {"initial value", line, initial, "7", "7", "7", "1", "1"},
         {"own conversion", number, zeroForNull, QVariant(), "0", "decimal 0", "empty", "<null>"},
+        {"zero when empty", number, zero, 12.345, "12.345", "decimal 12.345", "empty", "decimal 0"},
+        {"zero for null", number, zero, QVariant(), "0", "decimal 0", "empty", "decimal 0"},
+        {"zero when empty, rounded", number, zeroRounded, -0.125, "-0.125", "decimal -0.13",
+         "empty", "decimal 0"},
+        {"zero when empty, whole", number, zeroWhole, 7.6, "7.6", "8", "empty", "0"},
+        {"trimmed", line, trimmed, " A1 ", " A1 ", "A1", "", ""},
     };
     for (const auto &c : cases) {
         std::unique_ptr<QWidget> control(c.Make());

@@ -457,6 +457,21 @@ TEST_P(AdminTools, TheUpgradeSealsTheClearServicePasswords) {
     EXPECT_EQ(StoredSetting(secret), sealed);
 }
 
+// A long password is sealed longer than the edit takes in clear: loaded and
+// saved again unchanged, it still opens whole.
+TEST_P(AdminTools, ALongSecretSurvivesASaveWithoutChange) {
+    const QString longSecret = QString(60, QLatin1Char('s'));
+    const qint64 secret = SetSetting("SMSSIFRE", "x");
+    THolder<TfrmAyarTanim> form(new TfrmAyarTanim(nullptr, conn.get()));
+    form->FindID(QString::number(secret));
+    form->edtValue->setText(longSecret);
+    ASSERT_TRUE(form->btnSaveClick()) << LastMessage().toStdString();
+    ASSERT_GT(StoredSetting(secret).size(), 100);
+    form->FindID(QString::number(secret));
+    ASSERT_TRUE(form->btnSaveClick()) << LastMessage().toStdString();
+    EXPECT_EQ(GetSetting(*conn, "SMSSIFRE"), longSecret);
+}
+
 TEST_P(AdminTools, SettingsAreOnlyChangedNeverAddedOrRemoved) {
     const qint64 id = SetSetting("KAYITSONRASIPRINT", "0");
     const int rows = CountRows(*conn, "TBL_SETTINGS");

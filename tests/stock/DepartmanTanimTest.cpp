@@ -10,6 +10,7 @@
 #include "core/session/Records.h"
 #include "core/widgets/AlertWindow.h"
 #include "core/widgets/ListGrid.h"
+#include "core/widgets/LookupEdit.h"
 #include "stock/StockForms.h"
 #include "stock/codes/CodeLists.h"
 #include "stock/codes/KDVTanim.h"
