@@ -161,10 +161,9 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     RegisterDatabaseObjects();
-    return RunOnEachDatabase(QStringLiteral("stock_list"),
-                             [&](const QString &cs, const char *label) {
-                                 return Run(cs, label, argc, argv);
-                             })
+    return RunOnEachDatabase(
+               QStringLiteral("stock_list"),
+               [&](const QString &cs, const char *label) { return Run(cs, label, argc, argv); })
                ? 0
                : 1;
 }

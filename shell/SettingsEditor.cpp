@@ -16,6 +16,9 @@
 namespace {
 const QString kName = QStringLiteral("NAME");
 const QString kValue = QStringLiteral("VALUE");
+// What the card has always taken in clear, and what the column holds.
+constexpr int kClearValueLimit = 100;
+constexpr int kSealedValueLimit = 4000;
 // The same mask for every secret, so that the grid does not tell its length.
 const QString kMask = QStringLiteral("******");
 
@@ -106,12 +109,8 @@ TfrmAyarTanim::TfrmAyarTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(pa
     Bind(edtName, kName).LoadOnly();
     Bind(edtDescription, QStringLiteral("DESCRIPTION")).LoadOnly();
     Bind(edtValue, kValue);
-    // A secret is held sealed, longer than what may be typed in clear: cut to
-    // the clear limit it could never be opened again.
     connect(edtName, &QLineEdit::textChanged, this, [this](const QString &AName) {
-        const bool secret = IsSecretSetting(AName);
-        edtValue->setEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
-        edtValue->setMaxLength(secret ? 4000 : 100);
+        edtValue->setEchoMode(IsSecretSetting(AName) ? QLineEdit::Password : QLineEdit::Normal);
     });
 
     spBrowse->SetProcedureName(QStringLiteral("SP_SETTINGS_LIST;1"));
@@ -125,7 +124,7 @@ TfrmAyarTanim::TfrmAyarTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(pa
     // Narrower than the columns, as the card has always taken them.
     edtName->setMaxLength(50);
     edtDescription->setMaxLength(100);
-    edtValue->setMaxLength(100);
+    edtValue->setMaxLength(kClearValueLimit);
     // Rows can only be changed, whatever the user's rights say.
     DisableNewAndDelete(*this);
 }
@@ -133,6 +132,15 @@ TfrmAyarTanim::TfrmAyarTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(pa
 void TfrmAyarTanim::FormShow() {
     TfrmTanim::FormShow();
     DisableNewAndDelete(*this);
+}
+
+void TfrmAyarTanim::spBrowseAfterScroll() {
+    // A secret is held sealed, longer than what may be typed in clear: cut to
+    // the clear limit it could never be opened again.
+    edtValue->setMaxLength(kSealedValueLimit);
+    TfrmTanim::spBrowseAfterScroll();
+    if (!IsSecretSetting(edtName->text()))
+        edtValue->setMaxLength(kClearValueLimit);
 }
 
 void TfrmAyarTanim::btnNewClick() {

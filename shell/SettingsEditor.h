@@ -37,6 +37,9 @@ public:
     bool btnSaveClick() override;
     void btnDeleteClick() override;
     void btnSearchClick() override;
+
+protected:
+    void spBrowseAfterScroll() override;
 };
 
 // "Ayarlar Listesi", the lookup list of the settings.

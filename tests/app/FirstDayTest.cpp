@@ -20,6 +20,7 @@
 #include "core/session/Records.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
+#include "devices/DevicesForms.h"
 #include "money/BankaTanim.h"
 #include "money/KasaTanim.h"
 #include "stock/card/StokKartFiyat.h"
@@ -224,6 +225,7 @@ TEST_P(FirstDay, TheFirstCustomerStockCashBoxAndBankSaveThroughTheirCardsAlone) 
     // The default label designs print the new stock's name, barcode and price
     // through the program's own label printing.
     InstallPrintHooks();
+    InstallDevicesHooks();
     TPrintedPages output;
     TReportOutputScope scope(output);
     for (const char *etiket : {"ETİKET", "RAF ETİKET"}) {

@@ -49,9 +49,9 @@ public:
     qint64 Work() {
         if (fDb)
             return fSteps;
-        QSqlQuery &q = fConn.Exec(QStringLiteral(
-            "SELECT COALESCE(seq_tup_read, 0) + COALESCE(idx_tup_fetch, 0) "
-            "FROM pg_stat_xact_user_tables WHERE relname = 'tbl_stok_main'"));
+        QSqlQuery &q = fConn.Exec(
+            QStringLiteral("SELECT COALESCE(seq_tup_read, 0) + COALESCE(idx_tup_fetch, 0) "
+                           "FROM pg_stat_xact_user_tables WHERE relname = 'tbl_stok_main'"));
         return q.next() ? q.value(0).toLongLong() : -1;
     }
 
@@ -78,19 +78,19 @@ protected:
         // Stock i has i % 3 barcodes: none (one row with an empty barcode),
         // one or two; one in ten is named "... ELMA".
         conn->BeginTrans();
-        conn->Write(QStringLiteral(
-                        "INSERT INTO TBL_STOK_MAIN (STOKKODU, STOKADI, CALISMASEKLI, TARTILI, "
-                        "CREATEDATE, CREATEUSERID) WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL "
-                        "SELECT I + 1 FROM N WHERE I < ?) SELECT 'P' || (100000 + I), "
-                        "CASE WHEN I % 10 = 4 THEN 'URUN ELMA ' || I ELSE 'URUN ' || I END, "
-                        "'T', 'H', ?, 1 FROM N"),
-                    {kStocks, conn->NowStamp()});
-        conn->Write(QStringLiteral(
-                        "INSERT INTO TBL_STOK_BARKOD (STOKID, BARKOD, BARKODMIKTAR, CREATEDATE, "
-                        "CREATEUSERID) SELECT S.ID, '86' || S.ID || K.K, 1, ?, 1 "
-                        "FROM TBL_STOK_MAIN S JOIN (SELECT 1 AS K UNION ALL SELECT 2) K "
-                        "ON K.K <= S.ID % 3"),
-                    {conn->NowStamp()});
+        conn->Write(
+            QStringLiteral("INSERT INTO TBL_STOK_MAIN (STOKKODU, STOKADI, CALISMASEKLI, TARTILI, "
+                           "CREATEDATE, CREATEUSERID) WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL "
+                           "SELECT I + 1 FROM N WHERE I < ?) SELECT 'P' || (100000 + I), "
+                           "CASE WHEN I % 10 = 4 THEN 'URUN ELMA ' || I ELSE 'URUN ' || I END, "
+                           "'T', 'H', ?, 1 FROM N"),
+            {kStocks, conn->NowStamp()});
+        conn->Write(
+            QStringLiteral("INSERT INTO TBL_STOK_BARKOD (STOKID, BARKOD, BARKODMIKTAR, CREATEDATE, "
+                           "CREATEUSERID) SELECT S.ID, '86' || S.ID || K.K, 1, ?, 1 "
+                           "FROM TBL_STOK_MAIN S JOIN (SELECT 1 AS K UNION ALL SELECT 2) K "
+                           "ON K.K <= S.ID % 3"),
+            {conn->NowStamp()});
         conn->CommitTrans();
         conn->ExecScript(QStringLiteral("ANALYZE"));
     }

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -989,8 +990,13 @@ TEST_P(StokTanim, AtASmallSizeEveryFieldCanBeReached) {
     ASSERT_EQ(card->edtID->text(), QString::number(id));
     // The card is made minimised, to be maximised in the main window.
     card->showNormal();
-    card->resize(1200, 700);
-    QCoreApplication::processEvents();
+    // Leaving the minimised state is handled by the window system in its own
+    // time: on a busy machine the resize can land before it and be undone.
+    QDeadlineTimer settled(10000);
+    do {
+        card->resize(1200, 700);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    } while (card->size() != QSize(1200, 700) && !settled.hasExpired());
     ASSERT_EQ(card->size(), QSize(1200, 700));
 
     // Into TALVO_SCREENSHOT_DIR for a person to look at; otherwise into a

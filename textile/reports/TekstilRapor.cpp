@@ -141,8 +141,8 @@ QColor TfrmTekstilRaporTanim::grdListDBTableView1CustomDrawCell(int ARow,
 std::vector<TGridBand> TfrmTekstilRaporTanim::Bands(int ATip) const {
     const bool detail = ATip < 2;
     std::vector<TGridBand> bands{{QStringLiteral("Model")},
-                                   {QStringLiteral("Renk"), {}, ATip < 3},
-                                   {QStringLiteral("K"), {}, ATip == 0}};
+                                 {QStringLiteral("Renk"), {}, ATip < 3},
+                                 {QStringLiteral("K"), {}, ATip == 0}};
     if (IsGirisCikis())
         bands.push_back({QStringLiteral("Tip")});
     const QString whole = IsGirisCikis() ? QStringLiteral("Toplam") : QStringLiteral("Bakiye");
