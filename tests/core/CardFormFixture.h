@@ -5,8 +5,11 @@
 #include "core/catalogue/ActionCatalogue.h"
 #include "core/catalogue/KemviraAction.h"
 #include "core/db/Connection.h"
+#include "core/db/StoredProc.h"
+#include "core/forms/Tanim.h"
 #include "core/session/Module.h"
 #include "core/session/Records.h"
+#include "core/ui/Prompt.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestDatabase.h"
 
@@ -22,6 +25,33 @@ template <typename TForm> struct TCardHolder {
     explicit TCardHolder(TForm *AForm) : Form(AForm) {}
     ~TCardHolder() { delete Form.data(); }
     TForm *operator->() const { return Form.data(); }
+};
+
+// A made-up card's save as the cards write it: the base's checks, the bound
+// required values, then the record through "SP_" + AStem + "_INSERT;1" or
+// "_UPDATE;1" with the declared parameters.
+template <typename TBase> class TBoundSave : public TBase {
+public:
+    using TBase::TBase;
+
+protected:
+    bool SaveBound(const QString &AStem) {
+        if (!TfrmTanim::btnSaveClick())
+            return false;
+        if (const QString refusal = this->BoundRequiredError(); !refusal.isEmpty()) {
+            Prompt().ErrorBox(refusal);
+            return false;
+        }
+        return this->SaveRecord(QStringLiteral("Kaydedilemedi.!\r\nHata : "), [this, AStem] {
+            this->spDo->SetProcedureName(QStringLiteral("SP_%1_%2;1")
+                                             .arg(AStem, this->edtID->text().isEmpty()
+                                                             ? QStringLiteral("INSERT")
+                                                             : QStringLiteral("UPDATE")));
+            this->spDo->Parameters.Refresh();
+            this->SetRecordParameters(*this->spDo);
+            this->spDo->ExecProc();
+        });
+    }
 };
 
 class TCardFormFixture : public ::testing::TestWithParam<TTestBackend> {

@@ -73,9 +73,9 @@ void RegisterBaglamaDatabase() {
 }
 
 // A card written the declared way: every field bound once, nothing else.
-class TfrmBaglamaDeneme : public TfrmTanim {
+class TfrmBaglamaDeneme : public TBoundSave<TfrmTanim> {
 public:
-    explicit TfrmBaglamaDeneme(TConnection *AConn) : TfrmTanim(nullptr, AConn) {
+    explicit TfrmBaglamaDeneme(TConnection *AConn) : TBoundSave(nullptr, AConn) {
         setObjectName(kFormName);
         setWindowTitle(QStringLiteral("Bağlama Denemesi"));
         fTableName = QStringLiteral("BAGLAMA_DENEME");
@@ -121,22 +121,7 @@ public:
         FormCreate();
     }
 
-    bool btnSaveClick() override {
-        if (!TfrmTanim::btnSaveClick())
-            return false;
-        if (const QString refusal = BoundRequiredError(); !refusal.isEmpty()) {
-            Prompt().ErrorBox(refusal);
-            return false;
-        }
-        return SaveRecord(QStringLiteral("Kaydedilemedi.!\r\nHata : "), [this] {
-            spDo->SetProcedureName(edtID->text().isEmpty()
-                                       ? QStringLiteral("SP_BAGLAMA_DENEME_INSERT;1")
-                                       : QStringLiteral("SP_BAGLAMA_DENEME_UPDATE;1"));
-            spDo->Parameters.Refresh();
-            SetRecordParameters(*spDo);
-            spDo->ExecProc();
-        });
-    }
+    bool btnSaveClick() override { return SaveBound(QStringLiteral("BAGLAMA_DENEME")); }
 
     QLineEdit *edtAd;
     QLineEdit *edtKod;

@@ -86,11 +86,11 @@ public:
 };
 
 // A card with one lookup, declared once.
-class TfrmAramaDeneme : public TfrmTanim {
+class TfrmAramaDeneme : public TBoundSave<TfrmTanim> {
 public:
     explicit TfrmAramaDeneme(TConnection *AConn, bool ADefaultOnNew = false,
                              TCodeJump::TSince ATypedSince = TCodeJump::TSince::Set)
-        : TfrmTanim(nullptr, AConn) {
+        : TBoundSave(nullptr, AConn) {
         setObjectName(kFormName);
         fTableName = QStringLiteral("ARAMA_DENEME");
         TFieldGrid grid(pnlFields);
@@ -123,22 +123,7 @@ public:
         FormCreate();
     }
 
-    bool btnSaveClick() override {
-        if (!TfrmTanim::btnSaveClick())
-            return false;
-        if (const QString refusal = BoundRequiredError(); !refusal.isEmpty()) {
-            Prompt().ErrorBox(refusal);
-            return false;
-        }
-        return SaveRecord(QStringLiteral("Kaydedilemedi.!\r\nHata : "), [this] {
-            spDo->SetProcedureName(edtID->text().isEmpty()
-                                       ? QStringLiteral("SP_ARAMA_DENEME_INSERT;1")
-                                       : QStringLiteral("SP_ARAMA_DENEME_UPDATE;1"));
-            spDo->Parameters.Refresh();
-            SetRecordParameters(*spDo);
-            spDo->ExecProc();
-        });
-    }
+    bool btnSaveClick() override { return SaveBound(QStringLiteral("ARAMA_DENEME")); }
     TLookupField &Lookup() const { return *Bindings().FindLookup(edtGrupAdi); }
 
     QLineEdit *edtKod;

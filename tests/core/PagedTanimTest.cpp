@@ -94,9 +94,9 @@ protected:
     QWidget *FirstField() const override { return edtAciklama; }
 };
 
-class TfrmSayfaDeneme : public TPagedTanim<TfrmTanim> {
+class TfrmSayfaDeneme : public TBoundSave<TPagedTanim<TfrmTanim>> {
 public:
-    explicit TfrmSayfaDeneme(TConnection *AConn) : TPagedTanim(nullptr, AConn) {
+    explicit TfrmSayfaDeneme(TConnection *AConn) : TBoundSave(nullptr, AConn) {
         setObjectName(kFormName);
         fTableName = QStringLiteral("SAYFA_ANA");
         TFieldGrid grid(pnlFields);
@@ -113,22 +113,7 @@ public:
     TSatirPage *Page;
 
 protected:
-    bool MainSave() override {
-        if (!TfrmTanim::btnSaveClick())
-            return false;
-        if (const QString refusal = BoundRequiredError(); !refusal.isEmpty()) {
-            Prompt().ErrorBox(refusal);
-            return false;
-        }
-        return SaveRecord(QStringLiteral("Kaydedilemedi.!\r\nHata : "), [this] {
-            spDo->SetProcedureName(edtID->text().isEmpty()
-                                       ? QStringLiteral("SP_SAYFA_ANA_INSERT;1")
-                                       : QStringLiteral("SP_SAYFA_ANA_UPDATE;1"));
-            spDo->Parameters.Refresh();
-            SetRecordParameters(*spDo);
-            spDo->ExecProc();
-        });
-    }
+    bool MainSave() override { return SaveBound(QStringLiteral("SAYFA_ANA")); }
 };
 
 using THolder = TCardHolder<TfrmSayfaDeneme>;
