@@ -3,13 +3,13 @@
 // every right on one made-up card, and that card's catalogue action, so that
 // the base finds its form ID and its rights as in the program.
 #include "core/catalogue/ActionCatalogue.h"
-#include "core/catalogue/KemviraAction.h"
 #include "core/db/Connection.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/Tanim.h"
 #include "core/session/Module.h"
 #include "core/session/Records.h"
 #include "core/ui/Prompt.h"
+#include "tests/support/CardRights.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestDatabase.h"
 
@@ -68,19 +68,8 @@ protected:
         conn->Session().UserID = kUser;
         CurrentUser = std::make_unique<TUser>(kUser, "AYSE", "", "Ayşe", false);
         const int formId = int(CallProc(*conn, "SP_FORMS_INSERT;1", {{"@FORMADI", fFormName}}));
-        auto *action = new TKemviraAction(&owner);
-        action->SetFormName(fFormName);
-        action->fFormID = formId;
-        ActionList().Assign({action});
-        EnsureUser(*conn, kUser);
-        CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
-                 {{"@USERID", kUser},
-                  {"@FORMID", formId},
-                  {"@ISBROWSE", true},
-                  {"@ISINSERT", true},
-                  {"@ISUPDATE", true},
-                  {"@ISDELETE", true},
-                  {"@ISPRINT", true}});
+        OnlyAction(fFormName, formId, &owner);
+        GrantEveryRight(*conn, kUser, formId);
     }
     void TearDown() override {
         ActionList().Assign({});

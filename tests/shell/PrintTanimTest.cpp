@@ -1,7 +1,6 @@
 #include "shell/PrintTanim.h"
 #include "core/catalogue/ActionCatalogue.h"
 #include "core/catalogue/FormRegistry.h"
-#include "core/catalogue/KemviraAction.h"
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
 #include "core/db/Query.h"
@@ -11,6 +10,7 @@
 #include "core/session/Records.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
+#include "tests/support/CardRights.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestDatabase.h"
 
@@ -85,19 +85,8 @@ protected:
         docFormId = int(CallProc(*conn, "SP_FORMS_INSERT;1",
                                  {{"@FORMADI", "frmIrsaliye"}, {"@ACIKLAMA", "İrsaliye"}}));
         conn->Exec("UPDATE TBL_FORMS SET TIP = 1 WHERE ID = ?", {docFormId}).finish();
-        auto *action = new TKemviraAction(&owner);
-        action->SetFormName("frmPrintTanim");
-        action->fFormID = formId;
-        ActionList().Assign({action});
-        EnsureUser(*conn, kUser);
-        CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
-                 {{"@USERID", kUser},
-                  {"@FORMID", formId},
-                  {"@ISBROWSE", true},
-                  {"@ISINSERT", true},
-                  {"@ISUPDATE", true},
-                  {"@ISDELETE", true},
-                  {"@ISPRINT", true}});
+        OnlyAction("frmPrintTanim", formId, &owner);
+        GrantEveryRight(*conn, kUser, formId);
     }
     void TearDown() override {
         ActionList().Assign({});

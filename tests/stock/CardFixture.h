@@ -3,7 +3,6 @@
 // with every right on the card's form, its catalogue action, a temporary
 // program folder and a scripted prompt.
 #include "core/catalogue/ActionCatalogue.h"
-#include "core/catalogue/KemviraAction.h"
 #include "core/db/Connection.h"
 #include "core/db/DataSet.h"
 #include "core/db/Query.h"
@@ -11,6 +10,7 @@
 #include "core/session/Records.h"
 #include "core/widgets/AlertWindow.h"
 #include "stock/db/StockDatabase.h"
+#include "tests/support/CardRights.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestDatabase.h"
@@ -44,19 +44,8 @@ protected:
         conn->Session().UserID = kUser;
         CurrentUser = std::make_unique<TUser>(kUser, "AYSE", "", "Ayşe", false);
         formId = int(CallProc(*conn, "SP_FORMS_INSERT;1", {{"@FORMADI", FormName()}}));
-        auto *action = new TKemviraAction(&owner);
-        action->SetFormName(FormName());
-        action->fFormID = formId;
-        ActionList().Assign({action});
-        EnsureUser(*conn, kUser);
-        CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
-                 {{"@USERID", kUser},
-                  {"@FORMID", formId},
-                  {"@ISBROWSE", true},
-                  {"@ISINSERT", true},
-                  {"@ISUPDATE", true},
-                  {"@ISDELETE", true},
-                  {"@ISPRINT", true}});
+        OnlyAction(FormName(), formId, &owner);
+        GrantEveryRight(*conn, kUser, formId);
     }
     void TearDown() override {
         ActionList().Assign({});
