@@ -145,6 +145,8 @@ TBankaKrediKartPage::TBankaKrediKartPage(ITanimPageHost &AHost, QWidget *AParent
          TListColumn{QStringLiteral("ODEMEGUNU"), QStringLiteral("Ödeme Günü")},
          TListColumn{QStringLiteral("MUHASEBEKODU"), QStringLiteral("Muhasebe Kodu")}});
     ApplyDeclaration();
+    // The column holds the number sealed, longer than the number itself.
+    edtKrediKartNo->setMaxLength(kKrediKartNoSize);
 }
 
 bool TBankaKrediKartPage::CheckPage() {

@@ -124,3 +124,22 @@ QString OpenSecret(const QString &AStored) {
     sodium_memzero(clear.data(), size_t(clear.size()));
     return text;
 }
+
+QString SecretLookupKey(const QString &AClear) {
+    if (AClear.isEmpty())
+        return AClear;
+    const TKey key = ReadKey(true);
+    // A key of its own for the hashes, derived from the sealing key, so that
+    // no hash is ever computed under the key that seals.
+    static_assert(crypto_kdf_KEYBYTES == crypto_secretbox_KEYBYTES);
+    unsigned char subkey[crypto_generichash_KEYBYTES];
+    crypto_kdf_derive_from_key(subkey, sizeof subkey, 1, "TLVARAMA",
+                               reinterpret_cast<const unsigned char *>(key.Bytes.constData()));
+    const QByteArray clear = AClear.toUtf8();
+    QByteArray hash(crypto_generichash_BYTES, '\0');
+    crypto_generichash(reinterpret_cast<unsigned char *>(hash.data()), size_t(hash.size()),
+                       reinterpret_cast<const unsigned char *>(clear.constData()),
+                       size_t(clear.size()), subkey, sizeof subkey);
+    sodium_memzero(subkey, sizeof subkey);
+    return QString::fromLatin1(hash.toHex());
+}

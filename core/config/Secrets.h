@@ -27,3 +27,8 @@ QString SealSecret(const QString &AClear);
 // is missing, is not the one the value was sealed with, or the value is
 // damaged: never an empty password in its place.
 QString OpenSecret(const QString &AStored);
+// A keyed hash of a clear value (hex), the same on every workstation with the
+// company's key: a sealed column is found by its typed value through it,
+// never by its clear text in the database. "" stays "". Throws ESecretError
+// as SealSecret does.
+QString SecretLookupKey(const QString &AClear);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 
 using namespace SchemaDdl;
@@ -466,6 +467,39 @@ void TSchema::MoveToDecimals(TConnection &conn, const TSchema &schema, const TTa
 }
 
 namespace {
+// The widths of the text columns of the existing tables, read once for the
+// whole schema (upper-cased "TABLE.COLUMN"); none on SQLite, whose texts have
+// no width.
+QHash<QString, int> TextWidths(TConnection &conn) {
+    QHash<QString, int> widths;
+    if (conn.Provider() != TProvider::PostgreSQL)
+        return widths;
+    TRowReader q = conn.Read(
+        QStringLiteral("SELECT upper(table_name), upper(column_name), character_maximum_length "
+                       "FROM information_schema.columns WHERE table_schema = current_schema() "
+                       "AND character_maximum_length IS NOT NULL"),
+        {});
+    while (q.Next())
+        widths.insert(q.Value(0).toString() + QLatin1Char('.') + q.Value(1).toString(),
+                      int(q.Int64(2)));
+    return widths;
+}
+
+// A text column declared wider than an older version made it (a value now
+// stored in a longer form) is widened in place.
+void WidenTexts(TConnection &conn, const TTableDef &table, const QHash<QString, int> &AWidths) {
+    for (const TColumnDef &c : table.Columns) {
+        if (c.Type != TColumnType::Text || c.Size <= 0)
+            continue;
+        const auto width =
+            AWidths.constFind(table.Name.toUpper() + QLatin1Char('.') + c.Name.toUpper());
+        if (width != AWidths.cend() && *width < c.Size)
+            conn.ExecScript(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE VARCHAR(%3)")
+                                .arg(table.Name, c.Name)
+                                .arg(c.Size));
+    }
+}
+
 // DECIMAL_SUB(A, B), the exact A - B, on PostgreSQL (SQLite connections
 // register their own), so that the procedures' SQL is the same on both. The
 // planner inlines it: it costs nothing over the bare "-".
@@ -488,6 +522,7 @@ bool TSchema::Apply(TConnection &conn, const std::function<void(TConnection &)> 
     for (const TTableDef &t : fTables)
         tables.push_back(&t);
     QStringList created;
+    std::optional<QHash<QString, int>> widths; // read at the first table that exists
     EnsureDecimalFunctions(conn);
     for (const TTableDef *t : tables) {
         const QStringList existing = ExistingColumns(conn, t->Name);
@@ -512,6 +547,9 @@ bool TSchema::Apply(TConnection &conn, const std::function<void(TConnection &)> 
             RebuildSqliteTable(conn, *t);
         }
         MoveToDecimals(conn, *this, *t, keysOff.Switched());
+        if (!widths)
+            widths = TextWidths(conn);
+        WidenTexts(conn, *t, *widths);
         for (const TIndexDef &ix : t->Indexes)
             if (ix.Unique)
                 MakeUnique(conn, *t, ix);

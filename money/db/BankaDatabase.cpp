@@ -1,4 +1,5 @@
 #include "money/db/BankaDatabase.h"
+#include "core/config/Secrets.h"
 #include "core/db/Connection.h"
 #include "core/db/CoreDatabase.h"
 #include "core/db/DbError.h"
@@ -49,23 +50,103 @@ struct TWhere {
     }
 };
 
+using TRecordValues = std::vector<std::pair<QString, QVariant>>;
+
+// How a table's writes differ from its declaration: the parameters as the
+// callers give them, and the values as the table stores them.
+struct TWriteForm {
+    std::function<void(std::vector<TProcParamDef> &)> Params;
+    std::function<void(TRecordValues &)> Values;
+};
+
 // The insert and update of a table whose stored figures only the database
 // moves (AExcept), and its delete.
 void RegisterWrites(const TTableDef &ATable, const QStringList &ARequired,
-                    const QStringList &AExcept = {}) {
+                    const QStringList &AExcept = {}, const TWriteForm &AForm = {}) {
     TProcCatalogue &cat = TProcCatalogue::Company();
     RegisterCrudProcedures(ATable, cat);
     const QString name = ATable.Name;
-    cat.Register(TProcDef{
-        QStringLiteral("SP_%1_INSERT").arg(ATable.Stem()),
-        RecordParams(ATable, false, ARequired, AExcept), [name, AExcept](TProcContext &ctx) {
-            InsertRecord(ctx, Table(name), RecordValues(Table(name), ctx, true, AExcept));
-        }});
-    cat.Register(
-        TProcDef{QStringLiteral("SP_%1_UPDATE").arg(ATable.Stem()),
-                 RecordParams(ATable, true, {}, AExcept), [name, AExcept](TProcContext &ctx) {
-                     UpdateRecord(ctx, Table(name), RecordValues(Table(name), ctx, true, AExcept));
-                 }});
+    auto write = [name, AExcept, AForm](TProcContext &ctx, bool AUpdate) {
+        TRecordValues values = RecordValues(Table(name), ctx, true, AExcept);
+        if (AForm.Values)
+            AForm.Values(values);
+        if (AUpdate)
+            UpdateRecord(ctx, Table(name), values);
+        else
+            InsertRecord(ctx, Table(name), values);
+    };
+    for (const bool update : {false, true}) {
+        std::vector<TProcParamDef> params =
+            RecordParams(ATable, update, update ? QStringList() : ARequired, AExcept);
+        if (AForm.Params)
+            AForm.Params(params);
+        cat.Register(TProcDef{
+            QStringLiteral("SP_%1_%2")
+                .arg(ATable.Stem(), update ? QStringLiteral("UPDATE") : QStringLiteral("INSERT")),
+            std::move(params), [write, update](TProcContext &ctx) { write(ctx, update); }});
+    }
+}
+
+// A company card's number is stored sealed (core/config/Secrets.h) and
+// opened where a procedure returns it; KARTNOOZET, a keyed hash of the clear
+// number, finds a card by its typed number.
+const QString kKartNo = QStringLiteral("KARTNO");
+const QString kKartNoOzet = QStringLiteral("KARTNOOZET");
+
+template <typename F> auto WithSecrets(F AWork) {
+    try {
+        return AWork();
+    } catch (const ESecretError &e) {
+        throw EDatabaseError(e.Message);
+    }
+}
+
+QVariant OpenKartNo(const QVariant &AStored) {
+    if (AStored.isNull())
+        return AStored;
+    return WithSecrets([&] { return QVariant(OpenSecret(AStored.toString())); });
+}
+
+const TWriteForm &KartWriteForm() {
+    static const TWriteForm form{
+        [](std::vector<TProcParamDef> &AParams) {
+            for (TProcParamDef &p : AParams)
+                if (p.Name.compare(QLatin1Char('@') + kKartNo, Qt::CaseInsensitive) == 0)
+                    p.Size = kKrediKartNoSize;
+        },
+        [](TRecordValues &AValues) {
+            for (auto &[column, value] : AValues) {
+                if (column.compare(kKartNo, Qt::CaseInsensitive) != 0 || value.isNull())
+                    continue;
+                const QString clear = value.toString();
+                value = WithSecrets([&] { return SealSecret(clear); });
+                AValues.emplace_back(kKartNoOzet,
+                                     WithSecrets([&] { return SecretLookupKey(clear); }));
+                return;
+            }
+        }};
+    return form;
+}
+
+// A company made before the cards' numbers were sealed has them sealed by its
+// upgrade, each with its hash.
+void SealKartNumbers(TConnection &AConn) {
+    const TDataSet rows =
+        QueryToDataSet(AConn, QStringLiteral("SELECT ID, KARTNO FROM TBL_BANKA_KREDI_KART"), {});
+    for (int r = 0; r < rows.RecordCount(); ++r) {
+        const QString stored = rows.Value(r, kKartNo).AsString();
+        if (stored.isEmpty() || IsSealedSecret(stored))
+            continue;
+        WithSecrets([&] {
+            AConn
+                .Exec(
+                    QStringLiteral(
+                        "UPDATE TBL_BANKA_KREDI_KART SET KARTNO = ?, KARTNOOZET = ? WHERE ID = ?"),
+                    {SealSecret(stored), SecretLookupKey(stored),
+                     rows.Value(r, QStringLiteral("ID")).AsLargeInt()})
+                .finish();
+        });
+    }
 }
 
 void DeclareCodeTables() {
@@ -114,6 +195,8 @@ QString KartSelect() {
         "TBL_BANKA_KREDI_TIP KT ON KT.ID = X.KREDITIPID");
 }
 
+// The cards, each filter only when it is given; "@KARTNO" finds a card by its
+// typed number. The numbers come back opened, their hashes not at all.
 void KartListBody(TProcContext &ctx) {
     TWhere w;
     w.IdParams(ctx, {{"@ID", "X.ID"}, {"@BANKAID", "X.BANKAID"}});
@@ -121,7 +204,26 @@ void KartListBody(TProcContext &ctx) {
         !ctx.Str(QStringLiteral("@KREDIKARTIDS")).trimmed().isEmpty())
         w.AddIn(QStringLiteral("X.ID"), IdListValues(ctx.Str(QStringLiteral("@KREDIKARTIDS")),
                                                      QStringLiteral("@KREDIKARTIDS")));
-    ctx.Select(KartSelect() + w.Sql + QStringLiteral(" ORDER BY X.ID"), w.Binds);
+    if (!ctx.IsNull(QStringLiteral("@KARTNO")))
+        w.Add(QStringLiteral("X.KARTNOOZET = ?"),
+              WithSecrets([&] { return SecretLookupKey(ctx.Str(QStringLiteral("@KARTNO"))); }));
+    const TDataSet rows =
+        QueryToDataSet(ctx.Conn, KartSelect() + w.Sql + QStringLiteral(" ORDER BY X.ID"), w.Binds);
+    QStringList columns = rows.Columns();
+    const int ozet = int(columns.indexOf(kKartNoOzet));
+    const int kartNo = int(columns.indexOf(kKartNo));
+    if (ozet >= 0)
+        columns.removeAt(ozet);
+    TDataSet shown(columns);
+    for (int i = 0; i < rows.RecordCount(); ++i) {
+        std::vector<QVariant> row = rows.Row(i);
+        if (kartNo >= 0)
+            row[size_t(kartNo)] = OpenKartNo(row[size_t(kartNo)]);
+        if (ozet >= 0)
+            row.erase(row.begin() + ozet);
+        shown.AddRow(std::move(row));
+    }
+    ctx.AddResult(std::move(shown));
 }
 
 std::vector<TProcParamDef> ReportParams(const char *AHolder) {
@@ -170,31 +272,33 @@ void RegisterBankaTables() {
     cat.Register(TProcDef{QStringLiteral("SP_BANKA_MAIN_LIST"), listParams, BankaListBody, true});
     cat.Register(TProcDef{QStringLiteral("SP_BANKA_MAIN_BROWSE"), listParams, BankaListBody, true});
 
-    const TTableDef kart{kKart,
-                         {C{QStringLiteral("BANKAID"), T::Integer, 0, true},
-                          C{QStringLiteral("KARTNO"), T::Text, 20, true},
-                          C{QStringLiteral("KARTSAHIBI"), T::Text, 50, true},
-                          C{QStringLiteral("KREDITIPID"), T::Integer, 0, true},
-                          DecimalColumn(QStringLiteral("KARTLIMITI"), 21, 6, true, 0),
-                          C{QStringLiteral("HESAPKESIMGUNU"), T::Integer, 0, true, 0},
-                          C{QStringLiteral("ODEMEGUNU"), T::Integer, 0, true, 0},
-                          DecimalColumn(QStringLiteral("FAIZORANI"), 4, 2, true, 0),
-                          C{QStringLiteral("MUHASEBEKODU"), T::Text, 25},
-                          C{QStringLiteral("ACIKLAMA"), T::Text, 100},
-                          DecimalColumn(QStringLiteral("KULLANILANLIMIT"), 21, 6, true, 0)},
-                         {TIndexDef{{QStringLiteral("BANKAID")}, false}}};
+    const TTableDef kart{
+        kKart,
+        {C{QStringLiteral("BANKAID"), T::Integer, 0, true}, C{kKartNo, T::Text, 200, true},
+         C{QStringLiteral("KARTSAHIBI"), T::Text, 50, true},
+         C{QStringLiteral("KREDITIPID"), T::Integer, 0, true},
+         DecimalColumn(QStringLiteral("KARTLIMITI"), 21, 6, true, 0),
+         C{QStringLiteral("HESAPKESIMGUNU"), T::Integer, 0, true, 0},
+         C{QStringLiteral("ODEMEGUNU"), T::Integer, 0, true, 0},
+         DecimalColumn(QStringLiteral("FAIZORANI"), 4, 2, true, 0),
+         C{QStringLiteral("MUHASEBEKODU"), T::Text, 25},
+         C{QStringLiteral("ACIKLAMA"), T::Text, 100},
+         DecimalColumn(QStringLiteral("KULLANILANLIMIT"), 21, 6, true, 0),
+         C{kKartNoOzet, T::Text, 64}},
+        {TIndexDef{{QStringLiteral("BANKAID")}, false}, TIndexDef{{kKartNoOzet}, false}}};
     schema.AddTable(kart);
     schema.AddReference(
         {kKart, QStringLiteral("BANKAID"), kMain, false, QStringLiteral("Kredi Kartı")});
     schema.AddReference({kKart, QStringLiteral("KREDITIPID"), QStringLiteral("TBL_BANKA_KREDI_TIP"),
                          false, QStringLiteral("Kredi Kartı")});
     RegisterWrites(kart,
-                   {QStringLiteral("BANKAID"), QStringLiteral("KARTNO"),
-                    QStringLiteral("KARTSAHIBI"), QStringLiteral("KREDITIPID")},
-                   {QStringLiteral("KULLANILANLIMIT")});
-    const std::vector<TProcParamDef> kartParams{P("@ID", TParamType::Integer),
-                                                P("@BANKAID", TParamType::Integer),
-                                                P("@KREDIKARTIDS", TParamType::String)};
+                   {QStringLiteral("BANKAID"), kKartNo, QStringLiteral("KARTSAHIBI"),
+                    QStringLiteral("KREDITIPID")},
+                   {QStringLiteral("KULLANILANLIMIT"), kKartNoOzet}, KartWriteForm());
+    schema.AddUpgrade({4, QStringLiteral("Kredi kartı numaraları"), SealKartNumbers});
+    const std::vector<TProcParamDef> kartParams{
+        P("@ID", TParamType::Integer), P("@BANKAID", TParamType::Integer),
+        P("@KREDIKARTIDS", TParamType::String), P("@KARTNO", TParamType::String)};
     cat.Register(
         TProcDef{QStringLiteral("SP_BANKA_KREDI_KART_LIST"), kartParams, KartListBody, true});
     cat.Register(
@@ -312,19 +416,17 @@ void RegisterMovements() {
         [](TProcContext &ctx) {
             const qint64 kart = ctx.Int64(QStringLiteral("@KREDIKARTID"));
             int gun = 0;
-            QVariant kartNo, bankaKodu, bankaAdi;
+            QVariant bankaKodu, bankaAdi;
             {
                 QSqlQuery &q = ctx.Conn.Exec(
-                    QStringLiteral(
-                        "SELECT X.HESAPKESIMGUNU, X.KARTNO, B.BANKAKODU, B.BANKAADI FROM "
-                        "TBL_BANKA_KREDI_KART X JOIN TBL_BANKA_MAIN B ON B.ID = X.BANKAID "
-                        "WHERE X.ID = ?"),
+                    QStringLiteral("SELECT X.HESAPKESIMGUNU, B.BANKAKODU, B.BANKAADI FROM "
+                                   "TBL_BANKA_KREDI_KART X JOIN TBL_BANKA_MAIN B ON B.ID = "
+                                   "X.BANKAID WHERE X.ID = ?"),
                     {kart});
                 if (q.next()) {
                     gun = q.value(0).toInt();
-                    kartNo = q.value(1);
-                    bankaKodu = q.value(2);
-                    bankaAdi = q.value(3);
+                    bankaKodu = q.value(1);
+                    bankaAdi = q.value(2);
                 }
                 q.finish();
             }
@@ -336,7 +438,8 @@ void RegisterMovements() {
                                    return std::vector<QVariant>{
                                        QVariant(HesapKesimTarihi(AWhen.date(), gun).startOfDay()),
                                        bankaKodu, bankaAdi};
-                               }});
+                               },
+                               OpenKartNo});
         },
         true});
 }

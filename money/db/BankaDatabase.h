@@ -9,6 +9,10 @@
 // are kept by the posting routines only; no procedure takes them.
 void RegisterBankaDatabase();
 
+// A company card's number: typed and shown whole, at most this long; stored
+// sealed, in a longer form, and found by its typed number through a keyed hash.
+constexpr int kKrediKartNoSize = 20;
+
 // The movement types the bank's and the card's movement pages offer.
 const QList<int> &BankaHareketTipleri();
 const QList<int> &KrediKartHareketTipleri();

@@ -186,6 +186,8 @@ void ParaHareketReport(TProcContext &ACtx, TParaHesap AKind, const QString &ACod
         }
         q.finish();
     }
+    if (AExtra.Code)
+        kodu = AExtra.Code(kodu);
     TDataSet rows(QStringList{QStringLiteral("ID"),
                               t.HolderColumn,
                               QStringLiteral("ILKTARIH"),

@@ -78,6 +78,9 @@ class TProcContext;
 struct TParaReportExtra {
     QStringList Columns;
     std::function<std::vector<QVariant>(const QDateTime &ABelgeTarihi)> Values;
+    // The holder's code as the rows show it, from its stored value (a company
+    // card's number is stored sealed); as stored when no function is given.
+    std::function<QVariant(const QVariant &AStored)> Code;
 };
 // The movements of one holder between two dates, of the movement types in
 // the list, in date order with the running balance of the rows listed:

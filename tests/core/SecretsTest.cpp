@@ -31,4 +31,24 @@ TEST(Secrets, SealedValuesOpenOnlyWhole) {
         }
     }
 }
+
+// The lookup hash finds a value by what is typed: the same for the same text
+// under one key, another for another text or under another company's key, and
+// never the clear text or the sealing itself.
+TEST(Secrets, TheLookupKeyIsKeyedAndStable) {
+    QString first;
+    {
+        TTempHome home;
+        const QString number = QStringLiteral("4543123456789012");
+        first = SecretLookupKey(number);
+        EXPECT_EQ(SecretLookupKey(number), first);
+        EXPECT_EQ(first.size(), 64);
+        EXPECT_FALSE(first.contains(QStringLiteral("4543")));
+        EXPECT_NE(SecretLookupKey(QStringLiteral("4543123456789013")), first);
+        EXPECT_EQ(SecretLookupKey(QString()), QString());
+        EXPECT_TRUE(QFile::exists(SecretKeyFile())) << "made like the sealing's";
+    }
+    TTempHome other;
+    EXPECT_NE(SecretLookupKey(QStringLiteral("4543123456789012")), first);
+}
 } // namespace

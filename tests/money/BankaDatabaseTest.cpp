@@ -1,11 +1,15 @@
 // The bank accounts, their cards, merchant numbers and commissions, and the
 // bank and card movements with their balances and reports.
 #include "money/db/BankaDatabase.h"
+#include "core/config/Secrets.h"
 #include "core/db/Procedures.h"
+#include "core/db/Schema.h"
+#include "core/db/SchemaDdl.h"
 #include "tests/money/MoneyFixture.h"
 
 namespace {
 using K = TParaHesap;
+using SchemaDdl::Scalar;
 
 class BankaDatabase : public MoneyDb {
 protected:
@@ -51,6 +55,78 @@ TEST_P(BankaDatabase, TheListsFilterWhatIsGivenAndNoProcedureTakesABalance) {
                                        std::pair{"SP_BANKA_KREDI_KART_UPDATE", "@KULLANILANLIMIT"}})
         for (const TProcParamDef &p : TProcCatalogue::Company().Find(QLatin1String(proc))->Params)
             EXPECT_NE(p.Name.toUpper(), column) << proc;
+}
+
+// A company card's number is stored sealed, returned whole by the lists and
+// found by its typed number through its keyed hash, never by its clear text.
+TEST_P(BankaDatabase, ACardNumberIsStoredSealedAndFoundByItsTypedNumber) {
+    const QString number = QStringLiteral("4543123456789012");
+    const qint64 banka = AddBanka("A");
+    const qint64 kart = AddKart(banka, number, "1000");
+    AddKart(banka, "1111", "500");
+    auto stored = [this](qint64 AKart, const char *AColumn) {
+        return Scalar(*conn,
+                      QStringLiteral("SELECT %1 FROM TBL_BANKA_KREDI_KART WHERE ID = ?")
+                          .arg(QLatin1String(AColumn)),
+                      {AKart})
+            .toString();
+    };
+    EXPECT_TRUE(IsSealedSecret(stored(kart, "KARTNO"))) << stored(kart, "KARTNO").toStdString();
+    for (const char *column : {"KARTNO", "KARTNOOZET"})
+        EXPECT_FALSE(stored(kart, column).contains(QStringLiteral("6789"))) << column;
+
+    const QString list = QStringLiteral("SP_BANKA_KREDI_KART_LIST;1");
+    for (const QString &proc : {list, QStringLiteral("SP_BANKA_KREDI_KART_BROWSE;1")}) {
+        auto sp = Open(proc, {{QStringLiteral("@ID"), kart}});
+        EXPECT_EQ(sp->FieldByName("KARTNO").AsString(), number) << proc.toStdString();
+        EXPECT_FALSE(sp->Data().Columns().contains(QStringLiteral("KARTNOOZET")));
+    }
+    auto byNumber = [&](const QString &ATyped) {
+        return Values(list, "ID", {{QStringLiteral("@KARTNO"), ATyped}});
+    };
+    EXPECT_EQ(byNumber(number), QStringList({QString::number(kart)}));
+    EXPECT_EQ(byNumber("4543"), QStringList());
+    EXPECT_EQ(byNumber(number + " "), QStringList());
+
+    // A new number replaces the old one in both forms; an update that does
+    // not give the number keeps it.
+    const QString renewed = QStringLiteral("4543999988887777");
+    CallProc(*conn, "SP_BANKA_KREDI_KART_UPDATE;1", {{"@ID", kart}, {"@KARTNO", renewed}});
+    EXPECT_EQ(byNumber(renewed), QStringList({QString::number(kart)}));
+    EXPECT_EQ(byNumber(number), QStringList());
+    CallProc(*conn, "SP_BANKA_KREDI_KART_UPDATE;1", {{"@ID", kart}, {"@KARTSAHIBI", "YENİ"}});
+    EXPECT_EQ(Values(list, "KARTNO", {{QStringLiteral("@ID"), kart}}), QStringList({renewed}));
+
+    // The number is at most 20 characters as typed, whatever its sealed form
+    // takes in the column.
+    const int cards = CountRows(*conn, "TBL_BANKA_KREDI_KART");
+    EXPECT_THROW(AddKart(banka, QString(21, QLatin1Char('9')), "1"), EDatabaseError);
+    EXPECT_EQ(CountRows(*conn, "TBL_BANKA_KREDI_KART"), cards);
+    EXPECT_EQ(byNumber(QString(20, QLatin1Char('9'))), QStringList());
+    const qint64 widest = AddKart(banka, QString(20, QLatin1Char('9')), "1");
+    EXPECT_EQ(byNumber(QString(20, QLatin1Char('9'))), QStringList({QString::number(widest)}));
+}
+
+// A company from before the sealing keeps its cards' numbers in clear, in a
+// column of 20 characters, until its upgrade widens the column and seals them.
+TEST_P(BankaDatabase, TheUpgradeSealsTheClearCardNumbers) {
+    const qint64 kart = AddKart(AddBanka("A"), "x", "1000");
+    conn->Exec("UPDATE TBL_BANKA_KREDI_KART SET KARTNO = '5555666677778888', KARTNOOZET = NULL")
+        .finish();
+    if (conn->Provider() == TProvider::PostgreSQL)
+        conn->ExecScript("ALTER TABLE TBL_BANKA_KREDI_KART ALTER COLUMN KARTNO TYPE VARCHAR(20)");
+    conn->Exec("UPDATE TBL_DB_VERSION SET VERSION = 3").finish();
+    TSchema::Company().Apply(*conn);
+    const QString sealed =
+        Scalar(*conn, "SELECT KARTNO FROM TBL_BANKA_KREDI_KART WHERE ID = ?", {kart}).toString();
+    EXPECT_TRUE(IsSealedSecret(sealed)) << sealed.toStdString();
+    EXPECT_EQ(Values(QStringLiteral("SP_BANKA_KREDI_KART_LIST;1"), "ID",
+                     {{QStringLiteral("@KARTNO"), QStringLiteral("5555666677778888")}}),
+              QStringList({QString::number(kart)}));
+    // Upgraded once: a second run leaves the sealed value as it is.
+    TSchema::Company().Apply(*conn);
+    EXPECT_EQ(Scalar(*conn, "SELECT KARTNO FROM TBL_BANKA_KREDI_KART WHERE ID = ?", {kart}),
+              sealed);
 }
 
 TEST_P(BankaDatabase, BankAndCardPostingsKeepBalanceAndUsedLimitWithTheCheckAgreeing) {

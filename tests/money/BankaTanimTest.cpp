@@ -2,6 +2,7 @@
 // bank's defaults, cards saved under the loaded bank, and the commission grid
 // saved in one transaction.
 #include "money/BankaTanim.h"
+#include "core/config/Secrets.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
@@ -128,9 +129,12 @@ TEST_P(BankaTanim, PagesNeedABankAndCardsAreSavedUnderTheLoadedOne) {
     ASSERT_TRUE(form->btnSaveClick()) << LastMessage().toStdString();
     EXPECT_EQ(form->edtID->text().toLongLong(), banka) << "the bank stays";
     const qint64 kartId = kart->RowIDEdit()->text().toLongLong();
-    EXPECT_EQ(
-        Row("TBL_BANKA_KREDI_KART", kartId, {"BANKAID", "KARTNO", "KARTLIMITI", "MUHASEBEKODU"}),
-        QStringLiteral("%1|4543|5000|<null>").arg(banka));
+    EXPECT_EQ(Row("TBL_BANKA_KREDI_KART", kartId, {"BANKAID", "KARTLIMITI", "MUHASEBEKODU"}),
+              QStringLiteral("%1|5000|<null>").arg(banka));
+    // The number is stored sealed; the card shows it whole again.
+    EXPECT_TRUE(IsSealedSecret(Row("TBL_BANKA_KREDI_KART", kartId, {"KARTNO"})));
+    EXPECT_EQ(kart->edtKrediKartNo->text(), "4543");
+    EXPECT_EQ(kart->edtKrediKartNo->maxLength(), 20);
     form->pgKredi->setCurrentIndex(1);
     EXPECT_EQ(form->pgKredi->currentIndex(), 1);
 
