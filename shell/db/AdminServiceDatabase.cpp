@@ -160,8 +160,9 @@ void RegisterDownloadedFiles(TProcCatalogue &cat) {
     cat.Register(TProcDef{QStringLiteral("SP_DOWNLOADED_FILES_USERS_DELETE"),
                           {Required("@ID", TParamType::Integer)},
                           [](TProcContext &ctx) {
-                              TableWriter::Delete(ctx.Conn, Table("TBL_DOWNLOADED_FILES_USERS"),
-                                                  ctx.Int64(QStringLiteral("@ID")));
+                              TableWriter::DeleteRecord(ctx.Conn,
+                                                        Table("TBL_DOWNLOADED_FILES_USERS"),
+                                                        ctx.Int64(QStringLiteral("@ID")));
                           }});
 }
 } // namespace

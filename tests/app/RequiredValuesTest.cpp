@@ -97,15 +97,31 @@ TEST_P(RequiredValues, TheSameValuesGivenAreSaved) {
               0);
 }
 
+// Every delete that takes a record by its ID alone, hand-written or not.
 TEST_P(RequiredValues, ADeleteOfAMissingRecordSaysSo) {
-    for (const char *proc : {"SP_HEDIYE_CEK_DELETE;1", "SP_DEPO_MAIN_DELETE;1",
-                             "SP_SUBE_MAIN_DELETE;1", "SP_KASA_MAIN_DELETE;1"}) {
-        SCOPED_TRACE(proc);
-        const QString failure = Failure([&] {
-            CallProc(*conn, QLatin1String(proc), {{"@ID", 987654}});
-        });
-        EXPECT_TRUE(failure.startsWith(QStringLiteral("Silinmek"))) << failure.toStdString();
+    QStringList swept;
+    for (const QString &name : TProcCatalogue::Company().Names()) {
+        const TProcDef *def = TProcCatalogue::Company().Find(name);
+        if (!name.endsWith(QLatin1String("_DELETE"), Qt::CaseInsensitive) || !def || def->ReadOnly)
+            continue;
+        bool byIdAlone = false, otherRequired = false;
+        for (const TProcParamDef &p : def->Params) {
+            const bool required = !p.HasDefault;
+            if (p.Name.compare(QLatin1String("@ID"), Qt::CaseInsensitive) == 0)
+                byIdAlone = required;
+            else
+                otherRequired = otherRequired || required;
+        }
+        if (!byIdAlone || otherRequired)
+            continue;
+        swept << TProcCatalogue::NormalName(name);
+        SCOPED_TRACE(name.toStdString());
+        const QString failure = Failure([&] { CallProc(*conn, name, {{"@ID", 987654}}); });
+        EXPECT_FALSE(failure.isEmpty()) << "reported success";
     }
+    for (const char *proc : {"SP_HEDIYE_CEK_DELETE", "SP_DEPO_MAIN_DELETE", "SP_SUBE_MAIN_DELETE",
+                             "SP_KASA_MAIN_DELETE", "SP_BANKA_KREDI_KART_DELETE"})
+        EXPECT_TRUE(swept.contains(TProcCatalogue::NormalName(QLatin1String(proc)))) << proc;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RequiredValues, ::testing::ValuesIn(TestBackends()),
