@@ -5,9 +5,9 @@
 #include "core/db/DataSet.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/FormBaseShared.h"
 #include "core/forms/ListMain.h"
 #include "core/forms/LookupField.h"
-#include "core/forms/FormBaseShared.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
@@ -149,9 +149,9 @@ TUserDefaultsPage::TUserDefaultsPage(ITanimPageHost &AHost, int AIndex, QWidget 
         auto *row = new QWidget(EntryPanel());
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
-        TLookupField &field = AddLookup(QStringLiteral("edt%1Kodu").arg(stem), QString(),
-                                        Text(ACode), QStringLiteral("edt%1ID").arg(stem),
-                                        Text(AKey));
+        TLookupField &field =
+            AddLookup(QStringLiteral("edt%1Kodu").arg(stem), QString(), Text(ACode),
+                      QStringLiteral("edt%1ID").arg(stem), Text(AKey));
         field.NameEdit()->setReadOnly(true);
         auto *name = new QLineEdit;
         name->setReadOnly(true);
@@ -164,17 +164,17 @@ TUserDefaultsPage::TUserDefaultsPage(ITanimPageHost &AHost, int AIndex, QWidget 
             field.Required(Text(ARequired));
         return &field;
     };
-    TLookupField *depo = choice("Depo", "Depo", "DEPOID", "DEPOKODU", "DEPOADI",
-                                "Depo Kodu Boş Geçilemez.!");
+    TLookupField *depo =
+        choice("Depo", "Depo", "DEPOID", "DEPOKODU", "DEPOADI", "Depo Kodu Boş Geçilemez.!");
     depo->List<TfrmlstDepo>(QStringLiteral("DEPOKODU"));
-    TLookupField *doviz = choice("Doviz", "Döviz", "DOVIZID", "DOVIZKODU", "DOVIZADI",
-                                 "Döviz Kodu Boş Geçilemez.!");
+    TLookupField *doviz =
+        choice("Doviz", "Döviz", "DOVIZID", "DOVIZKODU", "DOVIZADI", "Döviz Kodu Boş Geçilemez.!");
     doviz->List<TfrmlstDoviz>(QStringLiteral("DOVIZKODU"));
-    TLookupField *kasa = choice("Kasa", "Kasa", "KASAID", "KASAKODU", "KASAADI",
-                                "Kasa Kodu Boş Geçilemez.!");
+    TLookupField *kasa =
+        choice("Kasa", "Kasa", "KASAID", "KASAKODU", "KASAADI", "Kasa Kodu Boş Geçilemez.!");
     kasa->List<TfrmlstKasa>(QStringLiteral("KASAKODU"));
-    TLookupField *banka = choice("Banka", "Banka", "BANKAID", "BANKAKODU", "BANKAADI",
-                                 "Banka Kodu Boş Geçilemez.!");
+    TLookupField *banka =
+        choice("Banka", "Banka", "BANKAID", "BANKAKODU", "BANKAADI", "Banka Kodu Boş Geçilemez.!");
     banka->List<TfrmlstBanka>(QStringLiteral("BANKAKODU"));
     TLookupField *cari = choice("Cari", "Cari", "CARIID", "CARIKODU", "CARIADI", nullptr);
     cari->List<TfrmlstCari>(QStringLiteral("CARIKODU"), false, QString(), QString(), QString())
@@ -205,8 +205,7 @@ QWidget *TUserDefaultsPage::FirstField() const {
 // ---------------------------------------------------------------------------
 // Stock and account assignments
 
-TUserAssignPage::TUserAssignPage(ITanimPageHost &AHost, TKind AKind, int AIndex,
-                                 QWidget *AParent)
+TUserAssignPage::TUserAssignPage(ITanimPageHost &AHost, TKind AKind, int AIndex, QWidget *AParent)
     : TTanimPage(AHost, AssignDef(KindOf(AKind), AIndex), AParent), fKind(AKind) {
     const TAssignKind &kind = KindOf(AKind);
     btnSecim = new QPushButton(Text(kind.ButtonCaption), EntryPanel());
