@@ -1,5 +1,6 @@
 #include "shell/LogRapor.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/LookupField.h"
 #include "core/hooks/Hooks.h"
 #include "core/record/LogWindow.h"
 #include "core/reportgrid/ReportGrid.h"
@@ -11,7 +12,6 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -67,13 +67,6 @@ TfrmLogRapor::TfrmLogRapor(QWidget *parent, TConnection *AConn) : TfrmRaporTanim
                             QStringLiteral("Düzenlenen Kayıtlar"),
                             QStringLiteral("Silinen Kayıtlar")});
     cbxIslemTipi->setCurrentIndex(0);
-    edtUserCode = new TLookupEdit(pnlTop);
-    edtUserCode->setObjectName(QStringLiteral("edtUserCode"));
-    // Only the list fills it, so that the code shown is always that of edtUserID.
-    edtUserCode->setReadOnly(true);
-    edtUserID = new QLineEdit(pnlTop);
-    edtUserID->setObjectName(QStringLiteral("edtUserID"));
-    edtUserID->setVisible(false);
     edtOncekiKod = new QLineEdit(pnlTop);
     edtOncekiKod->setObjectName(QStringLiteral("edtOncekiKod"));
     edtYeniKod = new QLineEdit(pnlTop);
@@ -87,13 +80,18 @@ TfrmLogRapor::TfrmLogRapor(QWidget *parent, TConnection *AConn) : TfrmRaporTanim
     add(QStringLiteral("İlk Tarih"), edtIlk);
     add(QStringLiteral("Son Tarih"), edtSon);
     add(QStringLiteral("İşlem Tipi"), cbxIslemTipi);
-    add(QStringLiteral("Kullanıcı Kodu"), edtUserCode);
+    TLookupField &user =
+        AddCriteriaLookup(row, QStringLiteral("edtUserCode"), QStringLiteral("Kullanıcı Kodu"),
+                          QStringLiteral("edtUserID"))
+            .Pick(Hooks().Session.PickUser)
+            .ClearsOnDelete();
+    edtUserCode = user.NameEdit();
+    edtUserID = user.IDEdit();
+    // Only the list fills it, so that the code shown is always that of edtUserID.
+    edtUserCode->setReadOnly(true);
     add(QStringLiteral("Önceki Kod"), edtOncekiKod);
     add(QStringLiteral("Yeni Kod"), edtYeniKod);
-    row->addWidget(edtUserID);
     row->addStretch(1);
-    connect(edtUserCode, &TLookupEdit::LookupRequested, this,
-            [this] { Guarded([this] { edtUserCodeLookup(); }); });
 
     grdListDBTableView1->SetColumns(LogColumns());
     FormCreate();
@@ -133,25 +131,4 @@ bool TfrmLogRapor::btnRaporClick() {
         return false;
     fReportHeader = ReportHeaderOf(ilk, son);
     return true;
-}
-
-void TfrmLogRapor::edtUserCodeLookup() {
-    const auto &pick = Hooks().Session.PickUser;
-    if (!pick)
-        return;
-    const std::optional<TLogUser> user = pick();
-    if (!user)
-        return;
-    edtUserID->setText(QString::number(user->ID));
-    edtUserCode->setText(user->UserCode);
-}
-
-bool TfrmLogRapor::FormKeyDown(QKeyEvent *AKey) {
-    if (focusWidget() == edtUserCode &&
-        (AKey->key() == Qt::Key_Delete || AKey->key() == Qt::Key_Backspace)) {
-        edtUserID->clear();
-        edtUserCode->clear();
-        return true;
-    }
-    return TfrmRaporTanim::FormKeyDown(AKey);
 }

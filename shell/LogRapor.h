@@ -18,18 +18,13 @@ public:
     QDateTimeEdit *edtIlk;
     QDateTimeEdit *edtSon;
     QComboBox *cbxIslemTipi;
-    TLookupEdit *edtUserCode;
-    QLineEdit *edtUserID; // hidden
+    TLookupEdit *edtUserCode; // the user list through the session's hook
+    QLineEdit *edtUserID;     // hidden
     QLineEdit *edtOncekiKod;
     QLineEdit *edtYeniKod;
 
     bool btnRaporClick() override;
-    // The user list; its choice fills edtUserID and edtUserCode.
-    void edtUserCodeLookup();
 
     // The header above the printed grid for a time range.
     static QString ReportHeaderOf(const QDateTime &AIlk, const QDateTime &ASon);
-
-protected:
-    bool FormKeyDown(QKeyEvent *AKey) override;
 };

@@ -10,14 +10,14 @@
 void InstallShellHooks() {
     TSessionHooks &session = Hooks().Session;
     session.LoginRowCheck = [](const QString &AWords) { return CheckLoginRow(AWords); };
-    session.PickUser = []() -> std::optional<TLogUser> {
-        TfrmlstUser list;
-        TLogUser user;
-        list.SetParameters(TListTarget([&user](const QString &AID) { user.ID = AID.toInt(); }),
+    session.PickUser = [](QWidget *AParent, TConnection *AConn) -> std::optional<TLookupChoice> {
+        TfrmlstUser list(AParent, AConn);
+        TLookupChoice user;
+        list.SetParameters(TListTarget([&user](const QString &AID) { user.ID = AID; }),
                            QStringLiteral("ID"),
-                           TListTarget([&user](const QString &ACode) { user.UserCode = ACode; }),
+                           TListTarget([&user](const QString &ACode) { user.Text = ACode; }),
                            QStringLiteral("USERCODE"));
-        if (RunModal(list) != QDialog::Accepted || user.ID == 0)
+        if (RunModal(list) != QDialog::Accepted || user.ID.toInt() == 0)
             return std::nullopt;
         return user;
     };

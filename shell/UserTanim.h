@@ -1,5 +1,6 @@
 #pragma once
-#include "core/forms/Tanim.h"
+#include "core/forms/PagedTanim.h"
+#include "shell/UserTanimPages.h"
 
 #include <QListWidget>
 #include <QStringList>
@@ -10,7 +11,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class TLookupEdit;
-class TfrmlstMain;
 
 // A check list of branches, cash boxes or banks: one item per row, captioned
 // name + "(" + ID + ")", remembering the ID.
@@ -36,9 +36,10 @@ public:
 
 // "Kullanıcı Tanımları": the users of the company, their branches, cash boxes
 // and banks, their stocks, accounts and defaults.
-class TfrmUserTanim : public TfrmTanim {
+class TfrmUserTanim : public TPagedTanim<TfrmTanim> {
     Q_OBJECT
 public:
+    enum TPage { pgGenel = 0, pgStok, pgCari, pgDefaults };
     explicit TfrmUserTanim(QWidget *parent = nullptr, TConnection *AConn = nullptr);
     ~TfrmUserTanim() override;
 
@@ -62,71 +63,38 @@ public:
     QAction *mnuStokKopyala;
     QAction *mnuCariKopyala;
 
-    // Pages of the assignments and the defaults.
-    QWidget *tbsStok;
-    QWidget *tbsCari;
-    QWidget *tbsDefaults;
+    // Pages of the assignments and the defaults, with their controls.
+    TUserAssignPage *tbsStok;
+    TUserAssignPage *tbsCari;
+    TUserDefaultsPage *tbsDefaults;
     TListGrid *grdStok;
     TListGrid *grdCari;
     QPushButton *btnStokSecimi;
     QPushButton *btnCariSecimi;
-    std::unique_ptr<TStoredProc> spStok;
-    std::unique_ptr<TStoredProc> spCari;
-    std::unique_ptr<TStoredProc> spDefaults;
     QLineEdit *edtDefaultsID;
     QLineEdit *edtDepoID, *edtDovizID, *edtKasaID, *edtBankaID, *edtCariID;
-    TLookupEdit *edtDepoKodu, *edtDovizKodu, *edtKasaKodu, *edtBankaKodu, *edtCariKodu;
-    QLineEdit *edtDepoAdi, *edtDovizAdi, *edtKasaAdi, *edtBankaAdi, *edtCariAdi;
+    TLookupEdit *edtCariKodu;
     TListGrid *grdDefaults;
 
-    void Clear() override;
     void spBrowseAfterScroll() override;
-    void btnNewClick() override;
-    bool btnSaveClick() override;
-    void btnDeleteClick() override;
     void btnSearchClick() override;
-    void btnCancelClick() override;
-    void btnFirstClick() override;
-    void btnPriorClick() override;
-    void btnNextClick() override;
-    void btnLastClick() override;
 
     bool SaveUser();
-    bool SaveDefaults();
-    void DeleteDefaults();
     // Removes the selected rows of the stocks (or accounts) page; true when
     // the removal was committed.
-    bool RemoveAssigned(bool AStok);
-    void AssignFromList(bool AStok);
-    void SearchAssigned(bool AStok);
+    bool RemoveAssigned(bool AStok) { return (AStok ? tbsStok : tbsCari)->RemoveSelected(); }
     // Copies rights, stocks ("S") or accounts ("C") of the loaded user.
     void CopyToUser(const QString &AWhat);
     void btnOzelYetkiClick();
     void btnKullaniciHaklariClick();
 
-    // Set while Esc is held during a removal run.
-    bool fEscPressed = false;
-
 protected:
-    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    void MainClear() override;
+    void MainNew() override;
+    bool MainSave() override { return SaveUser(); }
 
 private:
-    enum TPage { pgGenel = 0, pgStok, pgCari, pgDefaults };
-    int Page() const;
-    void PageChanging(int AIndex);
-    void ClearUserFields();
-    void ClearDefaults();
-    void OpenAssigned(bool AStok);
-    void OpenDefaults(qint64 ALocateID);
-    void LoadDefaultsRow();
-    void DefaultsNavigation(TNavigationType AType);
-    void ChooseDefault(TLookupEdit *ACode, QLineEdit *AID, QLineEdit *AName,
-                       const QString &AProcedure, const QString &ACodeField,
-                       const QString &ANameField, const QString &AFormName,
-                       const QString &ACaption);
     qint64 LoadedUserID() const;
-    int fLastPage = 0;
-    bool fRemoving = false;
 };
 
 // The rights forms of the user loaded in the users form: "Kullanıcı Hakları"

@@ -48,19 +48,6 @@ std::vector<TReportColumn> Columns() {
         c.push_back(column(hidden, nullptr, false));
     return c;
 }
-
-TLookupEdit *Lookup(QWidget *AParent, const char *AName) {
-    auto *edit = new TLookupEdit(AParent);
-    edit->setObjectName(QLatin1String(AName));
-    return edit;
-}
-
-QLineEdit *Hidden(QWidget *AParent, const char *AName) {
-    auto *edit = new QLineEdit(AParent);
-    edit->setObjectName(QLatin1String(AName));
-    edit->setVisible(false);
-    return edit;
-}
 } // namespace
 
 TfrmUserCariRotaRapor::TfrmUserCariRotaRapor(QWidget *parent, TConnection *AConn)
@@ -71,11 +58,12 @@ TfrmUserCariRotaRapor::TfrmUserCariRotaRapor(QWidget *parent, TConnection *AConn
          std::initializer_list<QWidget *>{lblIlkTarih, edtIlkTarih, lblSonTarih, edtSonTarih})
         w->setVisible(false);
     QHBoxLayout *row = AddCriteriaRow();
-    edtUser = Lookup(pnlTop, "edtUser");
-    edtUserID = Hidden(pnlTop, "edtUserID");
-    row->addWidget(new QLabel(QStringLiteral("Kullanıcı Adı"), pnlTop));
-    row->addWidget(edtUser);
-    row->addWidget(edtUserID);
+    TLookupField &user =
+        AddCriteriaLookup(row, QStringLiteral("edtUser"), QStringLiteral("Kullanıcı Adı"),
+                          QStringLiteral("edtUserID"))
+            .Pick(Hooks().Session.PickUser);
+    edtUser = user.NameEdit();
+    edtUserID = user.IDEdit();
     TLookupField &bolge =
         AddCriteriaLookup(row, QStringLiteral("edtBolge"), QStringLiteral("Bölge Adı"),
                           QStringLiteral("edtBolgeID"))
@@ -86,17 +74,6 @@ TfrmUserCariRotaRapor::TfrmUserCariRotaRapor(QWidget *parent, TConnection *AConn
     btnKaydet->setObjectName(QStringLiteral("btnKaydet"));
     row->addWidget(btnKaydet);
     row->addStretch(1);
-    connect(edtUser, &TLookupEdit::LookupRequested, this, [this] {
-        Guarded([this] {
-            const auto &pick = Hooks().Session.PickUser;
-            if (!pick)
-                return;
-            if (const std::optional<TLogUser> user = pick()) {
-                edtUserID->setText(QString::number(user->ID));
-                edtUser->setText(user->UserCode);
-            }
-        });
-    });
     connect(btnKaydet, &QPushButton::clicked, this,
             [this] { Guarded([this] { btnKaydetClick(); }); });
 

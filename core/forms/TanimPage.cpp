@@ -221,9 +221,11 @@ void TTanimPage::Load() {
     }
 }
 
-void TTanimPage::ShowRow() {
+void TTanimPage::ShowRow(bool AFocusGrid) {
     fRowID->setText(fList->FieldByName(QStringLiteral("ID")).AsString());
     FillFromRow();
+    if (!AFocusGrid)
+        return;
     fSyncingGrid = true;
     fGrid->FocusRow(fList->Data().RecNo(), true);
     fSyncingGrid = false;
@@ -233,7 +235,9 @@ void TTanimPage::GridRowChanged(int ARow) {
     if (fSyncingGrid || !fList->Active() || ARow < 0 || ARow >= fList->RecordCount())
         return;
     fList->Data().SetRecNo(ARow);
-    ShowRow();
+    // The grid stands on the row already: focusing it again would undo a
+    // selection of several rows the user is making.
+    ShowRow(false);
 }
 
 void TTanimPage::New() {

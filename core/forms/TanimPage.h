@@ -168,8 +168,9 @@ protected:
     qint64 ParentKey() const;
     // Sets the parent's parameter of a procedure of this page.
     void SetParentParameter(TStoredProc &AProc) const;
-    // Shows the row the set stands on: the row ID, the fields and the grid's focus.
-    void ShowRow();
+    // Shows the row the set stands on: the row ID, the fields and, unless
+    // the grid moved there itself, the grid's focus.
+    void ShowRow(bool AFocusGrid = true);
 
 private:
     void GridRowChanged(int ARow);

@@ -4,11 +4,8 @@
 #include <QString>
 #include <optional>
 
-// A user a user list returned.
-struct TLogUser {
-    int ID = 0;
-    QString UserCode;
-};
+class QWidget;
+class TConnection;
 
 // The login-row check as a function (what a test saves and puts back).
 using TLoginRowCheck = std::function<bool(const QString &AOperationWords)>;
@@ -19,9 +16,11 @@ struct TSessionHooks {
     // own warning, ending with the operation words, and gives false when the
     // operation must not run. Empty, every operation passes.
     THook<bool(const QString &AOperationWords)> LoginRowCheck{"Session.LoginRowCheck"};
-    // The program's user list, for the user lookups of the log windows;
-    // nothing when it was cancelled.
-    THook<std::optional<TLogUser>()> PickUser{"Session.PickUser"};
+    // The program's user list, for the user lookups of the log windows and
+    // the reports, run on the connection given: the chosen user's ID and
+    // code; nothing when it was cancelled.
+    THook<std::optional<TLookupChoice>(QWidget *AParent, TConnection *AConn)> PickUser{
+        "Session.PickUser"};
 };
 
 // Whether the login row allows an operation (true while no check is installed).

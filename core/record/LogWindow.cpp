@@ -262,11 +262,11 @@ void TfrmLogs::edtUserCodeLookup() {
     const auto &pick = Hooks().Session.PickUser;
     if (!pick)
         return;
-    const std::optional<TLogUser> user = pick();
+    const std::optional<TLookupChoice> user = pick(this, fConn);
     if (!user)
         return;
-    edtUserID->setText(QString::number(user->ID));
-    edtUserCode->setText(user->UserCode);
+    edtUserID->setText(user->ID);
+    edtUserCode->setText(user->Text);
 }
 
 void TfrmLogs::showEvent(QShowEvent *event) {

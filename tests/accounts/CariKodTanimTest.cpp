@@ -12,6 +12,7 @@
 #include "core/session/Records.h"
 #include "core/widgets/AlertWindow.h"
 #include "core/widgets/ListGrid.h"
+#include "tests/support/CardRights.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestDatabase.h"
 
@@ -47,19 +48,11 @@ protected:
         conn = db->Connect();
         conn->Session().UserID = kUser;
         CurrentUser = std::make_unique<TUser>(kUser, "AYSE", "", "Ayşe", false);
-        EnsureUser(*conn, kUser);
         QList<TKemviraAction *> actions;
         for (const TCardDef &c : kCards) {
             const int formId =
                 int(CallProc(*conn, "SP_FORMS_INSERT;1", {{"@FORMADI", c.FormName}}));
-            CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
-                     {{"@USERID", kUser},
-                      {"@FORMID", formId},
-                      {"@ISBROWSE", true},
-                      {"@ISINSERT", true},
-                      {"@ISUPDATE", true},
-                      {"@ISDELETE", true},
-                      {"@ISPRINT", true}});
+            GrantEveryRight(*conn, kUser, formId);
             auto *action = new TKemviraAction(&owner);
             action->SetFormName(QString::fromLatin1(c.FormName));
             action->fFormID = formId;

@@ -58,7 +58,8 @@ protected:
         SetFormActionVisibility([](const QString &) -> std::optional<bool> { return true; });
     }
     void AllowBrowse(const char *AForm) {
-        Grant(CallProc(*conn, "SP_FORMS_INSERT;1", {{"@FORMADI", AForm}}));
+        GrantEveryRight(*conn, kUser,
+                        int(CallProc(*conn, "SP_FORMS_INSERT;1", {{"@FORMADI", AForm}})));
     }
     qint64 NewPersonel(const QString &AKod) {
         const qint64 tip =

@@ -13,6 +13,7 @@
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
 #include "tests/accounts/CariMainFixture.h"
+#include "tests/support/CardRights.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
 
@@ -53,12 +54,8 @@ protected:
         conn->Session().UserID = kUser;
         CurrentUser = std::make_unique<TUser>(kUser, "AYSE", "", "Ayşe", true);
         formId = int(CallProc(*conn, "SP_FORMS_INSERT;1", {{"@FORMADI", "frmCariTanim"}}));
-        auto *action = new TKemviraAction(&owner);
-        action->SetFormName(QStringLiteral("frmCariTanim"));
-        action->fFormID = formId;
-        ActionList().Assign({action});
-        EnsureUser(*conn, kUser);
-        Grant(formId);
+        OnlyAction(QStringLiteral("frmCariTanim"), formId, &owner);
+        GrantEveryRight(*conn, kUser, formId);
     }
     void TearDown() override {
         delete card.data();
@@ -66,16 +63,6 @@ protected:
         CurrentUser.reset();
     }
 
-    void Grant(qint64 AFormID) {
-        CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
-                 {{"@USERID", kUser},
-                  {"@FORMID", AFormID},
-                  {"@ISBROWSE", true},
-                  {"@ISINSERT", true},
-                  {"@ISUPDATE", true},
-                  {"@ISDELETE", true},
-                  {"@ISPRINT", true}});
-    }
     // The card on the account (the last one when 0), with APage in view.
     TfrmCariTanim &Open(qint64 ACari = 0, int APage = CariTanimPage::Main) {
         if (!card)

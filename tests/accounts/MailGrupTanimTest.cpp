@@ -15,6 +15,7 @@
 #include "core/session/Records.h"
 #include "core/widgets/AlertWindow.h"
 #include "core/widgets/ListGrid.h"
+#include "tests/support/CardRights.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestDatabase.h"
 
@@ -41,10 +42,7 @@ protected:
         conn->Session().UserID = kUser;
         CurrentUser = std::make_unique<TUser>(kUser, "AYSE", "", "Ayşe", false);
         formId = int(CallProc(*conn, "SP_FORMS_INSERT;1", {{"@FORMADI", "frmMailGrupTanim"}}));
-        auto *action = new TKemviraAction(&owner);
-        action->SetFormName("frmMailGrupTanim");
-        action->fFormID = formId;
-        ActionList().Assign({action});
+        OnlyAction("frmMailGrupTanim", formId, &owner);
     }
     void TearDown() override {
         ActionList().Assign({});

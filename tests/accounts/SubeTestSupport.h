@@ -11,6 +11,7 @@
 #include "core/session/Records.h"
 #include "core/widgets/AlertWindow.h"
 #include "tests/accounts/CariMainFixture.h"
+#include "tests/support/CardRights.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
 
@@ -31,19 +32,8 @@ protected:
         CurrentUser = std::make_unique<TUser>(kUser, "AYSE", "", "Ayşe", false);
         const int formId =
             int(CallProc(*conn, "SP_FORMS_INSERT;1", {{"@FORMADI", "frmSubeTanim"}}));
-        auto *action = new TKemviraAction(&owner);
-        action->SetFormName(QStringLiteral("frmSubeTanim"));
-        action->fFormID = formId;
-        ActionList().Assign({action});
-        EnsureUser(*conn, kUser);
-        CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
-                 {{"@USERID", kUser},
-                  {"@FORMID", formId},
-                  {"@ISBROWSE", true},
-                  {"@ISINSERT", true},
-                  {"@ISUPDATE", true},
-                  {"@ISDELETE", true},
-                  {"@ISPRINT", true}});
+        OnlyAction(QStringLiteral("frmSubeTanim"), formId, &owner);
+        GrantEveryRight(*conn, kUser, formId);
         csgb = CallProc(*conn, "SP_MUHASEBE_TANIM_CSGB_ISKOLLARI_INSERT;1",
                         {{"@NUMARA", 1}, {"@ACIKLAMA", "TİCARET"}});
         igia = CallProc(*conn, "SP_MUHASEBE_TANIM_IGIA_ISKOLLARI_INSERT;1",

@@ -2,8 +2,10 @@
 // save that writes the route numbers and nothing else.
 #include "accounts/reports/UserCariRotaRapor.h"
 #include "core/db/Schema.h"
+#include "core/hooks/Hooks.h"
 #include "core/reportgrid/ReportGridView.h"
 #include "core/session/Records.h"
+#include "core/widgets/LookupEdit.h"
 #include "tests/accounts/CariMainFixture.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
@@ -86,6 +88,34 @@ TEST_P(UserCariRotaRapor, RefusesWithoutAUserOrARegion) {
     EXPECT_EQ(prompt.Scripted().LastMessage(), "Bölge Seçimi Yapılmamış.!");
     // Nothing to save before a run: no question either.
     EXPECT_FALSE(form.btnKaydetClick());
+}
+
+// The user comes from the session's user list, run on the report's
+// connection; a cancelled list leaves the user chosen before.
+TEST_P(UserCariRotaRapor, TheUserIsChosenInTheSessionsUserList) {
+    Adres("A", 1);
+    Adres("B", 2, 0, false);
+    TConnection *asked = nullptr;
+    bool cancel = false;
+    Hooks().Session.PickUser = [&](QWidget *, TConnection *AConn) -> std::optional<TLookupChoice> {
+        asked = AConn;
+        if (cancel)
+            return std::nullopt;
+        return TLookupChoice{QString::number(user), "AHMET", {}};
+    };
+    TfrmUserCariRotaRapor form(nullptr, conn.get());
+    form.edtUser->OpenLookup();
+    EXPECT_EQ(asked, conn.get());
+    EXPECT_EQ(form.edtUser->text(), "AHMET");
+    EXPECT_EQ(form.edtUserID->text(), QString::number(user));
+    form.edtBolgeID->setText(QString::number(bolge));
+    ASSERT_TRUE(form.btnRaporClick()) << prompt.Scripted().LastMessage().toStdString();
+    EXPECT_EQ(Routes(form), "A=1");
+
+    cancel = true;
+    form.edtUser->OpenLookup();
+    Hooks().Session.PickUser = nullptr;
+    EXPECT_EQ(form.edtUserID->text(), QString::number(user));
 }
 
 // The rows numbered as the focused one or higher follow it in the

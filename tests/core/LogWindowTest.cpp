@@ -220,9 +220,10 @@ TEST_P(LogWindowDb, AFailingListShowsTheErrorAndEmptiesTheInfo) {
 
 TEST_P(LogWindowDb, TheUserLookupFillsAndDeleteEmptiesTheUser) {
     int asked = 0;
-    Hooks().Session.PickUser = [&]() -> std::optional<TLogUser> {
+    Hooks().Session.PickUser = [&](QWidget *, TConnection *AConn) -> std::optional<TLookupChoice> {
         ++asked;
-        return TLogUser{7, "AYSE"};
+        EXPECT_EQ(AConn, conn.get()) << "the list runs on the window's connection";
+        return TLookupChoice{"7", "AYSE", {}};
     };
     TfrmLogs window(kForm, conn.get());
     window.edtUserCode->OpenLookup();
@@ -235,7 +236,9 @@ TEST_P(LogWindowDb, TheUserLookupFillsAndDeleteEmptiesTheUser) {
     EXPECT_EQ(window.edtUserID->text(), "");
     EXPECT_EQ(window.edtUserCode->text(), "");
 
-    Hooks().Session.PickUser = []() -> std::optional<TLogUser> { return std::nullopt; };
+    Hooks().Session.PickUser = [](QWidget *, TConnection *) -> std::optional<TLookupChoice> {
+        return std::nullopt;
+    };
     window.edtUserCode->OpenLookup();
     EXPECT_EQ(window.edtUserID->text(), "");
     Hooks().Session.PickUser = nullptr;

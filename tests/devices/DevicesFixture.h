@@ -10,6 +10,7 @@
 #include "core/session/Records.h"
 #include "devices/DevicesForms.h"
 #include "devices/db/DevicesDatabase.h"
+#include "tests/support/CardRights.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestDatabase.h"
@@ -51,7 +52,6 @@ protected:
     }
     // Every right on each form, through its catalogue action.
     void Grant(std::initializer_list<const char *> AForms) {
-        EnsureUser(*conn, kDevicesUser);
         QList<TKemviraAction *> actions;
         for (const char *name : AForms) {
             const int formId = int(CallProc(*conn, "SP_FORMS_INSERT;1", {{"@FORMADI", name}}));
@@ -59,14 +59,7 @@ protected:
             action->SetFormName(QString::fromLatin1(name));
             action->fFormID = formId;
             actions.push_back(action);
-            CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
-                     {{"@USERID", kDevicesUser},
-                      {"@FORMID", formId},
-                      {"@ISBROWSE", true},
-                      {"@ISINSERT", true},
-                      {"@ISUPDATE", true},
-                      {"@ISDELETE", true},
-                      {"@ISPRINT", true}});
+            GrantEveryRight(*conn, kDevicesUser, formId);
         }
         ActionList().Assign(actions);
     }

@@ -39,14 +39,7 @@ TEST_P(BankaKodTanim, EachMemberRefusesAnEmptyNameAndShowsTheLastRecordAfterASav
         action->SetFormName(QLatin1String(other));
         action->fFormID = id;
         actions << action;
-        CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
-                 {{"@USERID", kUser},
-                  {"@FORMID", id},
-                  {"@ISBROWSE", true},
-                  {"@ISINSERT", true},
-                  {"@ISUPDATE", true},
-                  {"@ISDELETE", true},
-                  {"@ISPRINT", true}});
+        GrantEveryRight(*conn, kUser, id);
     }
     ActionList().Assign(actions);
     for (const auto &m : members) {

@@ -24,6 +24,7 @@
 #include "shell/PrintTanim.h"
 #include "shell/SettingsEditor.h"
 #include "shell/UserAktifList.h"
+#include "tests/support/CardRights.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestDatabase.h"
@@ -77,15 +78,7 @@ public:
             action->SetFormName(form);
             action->fFormID = id;
             actions << action;
-            EnsureUser(*conn, ayse);
-            CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
-                     {{"@USERID", ayse},
-                      {"@FORMID", id},
-                      {"@ISBROWSE", true},
-                      {"@ISINSERT", true},
-                      {"@ISUPDATE", true},
-                      {"@ISDELETE", true},
-                      {"@ISPRINT", true}});
+            GrantEveryRight(*conn, ayse, id);
         }
         ActionList().Assign(actions);
         docFormId = int(CallProc(*conn, "SP_FORMS_INSERT;1",

@@ -12,6 +12,7 @@
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
+#include "tests/support/CardRights.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestDatabase.h"
@@ -43,19 +44,8 @@ protected:
         conn->Session().UserID = kUser;
         CurrentUser = std::make_unique<TUser>(kUser, "ADMIN", "", "Yönetici", true);
         const qint64 formId = AddForm("frmEvrakKilitTanim", "Evrak Kilit Tanımları", 0);
-        auto *action = new TKemviraAction(&owner);
-        action->SetFormName("frmEvrakKilitTanim");
-        action->fFormID = int(formId);
-        ActionList().Assign({action});
-        EnsureUser(*conn, kUser);
-        CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
-                 {{"@USERID", kUser},
-                  {"@FORMID", formId},
-                  {"@ISBROWSE", true},
-                  {"@ISINSERT", true},
-                  {"@ISUPDATE", true},
-                  {"@ISDELETE", true},
-                  {"@ISPRINT", true}});
+        OnlyAction("frmEvrakKilitTanim", int(formId), &owner);
+        GrantEveryRight(*conn, kUser, int(formId));
         fatura = AddForm("frmFaturaKayitAlis", "Alış Faturası", 1);
         kasa = AddForm("frmKasaFisKayitOdeme", "Kasa Ödemesi", 1);
     }

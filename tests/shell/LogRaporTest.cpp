@@ -132,7 +132,9 @@ const std::vector<FilterCase> &FilterCases() {
 } // namespace
 
 TEST_P(LogRaporTest, FiltersTheChangeLogOfAllForms) {
-    Hooks().Session.PickUser = [this] { return std::optional<TLogUser>(TLogUser{fAyse, "AYSE"}); };
+    Hooks().Session.PickUser = [this](QWidget *, TConnection *) {
+        return std::optional<TLookupChoice>(TLookupChoice{QString::number(fAyse), "AYSE", {}});
+    };
     for (const FilterCase &c : FilterCases()) {
         TfrmLogRapor form(nullptr, fConn.get());
         const QDateTime now = QDateTime::currentDateTime();
@@ -201,7 +203,9 @@ TEST_P(LogRaporTest, TheLoginRowIsCheckedBeforeEveryRun) {
 }
 
 TEST_P(LogRaporTest, DeleteInTheUserEditForgetsTheUser) {
-    Hooks().Session.PickUser = [this] { return std::optional<TLogUser>(TLogUser{fAyse, "AYSE"}); };
+    Hooks().Session.PickUser = [this](QWidget *, TConnection *) {
+        return std::optional<TLookupChoice>(TLookupChoice{QString::number(fAyse), "AYSE", {}});
+    };
     TfrmLogRapor form(nullptr, fConn.get());
     form.show();
     form.edtUserCode->OpenLookup();
@@ -244,7 +248,7 @@ TEST_P(LogRaporTest, TheInstalledUserLookupTakesTheUserChosenInTheUserList) {
     EXPECT_EQ(form.edtUserID->text(), QString::number(fAyse));
 
     fPrompt.Scripted().AnswerModal([](QDialog &) { return int(QDialog::Rejected); });
-    const std::optional<TLogUser> none = Hooks().Session.PickUser();
+    const std::optional<TLookupChoice> none = Hooks().Session.PickUser(nullptr, fConn.get());
     EXPECT_FALSE(none.has_value());
     EXPECT_TRUE(fPrompt.Scripted().UnexpectedCalls().isEmpty());
     module.connDB->Close();

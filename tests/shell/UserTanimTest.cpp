@@ -469,6 +469,28 @@ TEST_P(UserTanimTest, RemovingStocksIsAllOrNothingAndEscStopsIt) {
     EXPECT_EQ(Scripted().UnusedAnswers(), 0);
 }
 
+// Marking a further row moves the grid's current row; the rows marked before
+// stay marked, and the removal takes exactly those.
+TEST_P(UserTanimTest, RowsMarkedOneByOneAreRemovedTogether) {
+    const qint64 id = NewUser("AYSE", "Ayşe", "sifre-1");
+    for (int i = 1; i <= 4; ++i)
+        CallProc(*conn, "SP_USER_STOK_INSERT;1", {{"@USERID", id}, {"@STOKID", NewStok(i)}});
+    THolder<TfrmUserTanim> form(NewForm());
+    form->FindID(QString::number(id));
+    form->pgMain->setCurrentWidget(form->tbsStok);
+    ASSERT_EQ(form->grdStok->RowCount(), 4);
+    QItemSelectionModel *selection = form->grdStok->selectionModel();
+    form->grdStok->FocusRow(0, true);
+    for (int row : {1, 3})
+        selection->setCurrentIndex(form->grdStok->model()->index(row, 1),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(form->grdStok->SelectedRows(), (std::vector<int>{0, 1, 3}));
+    Scripted().AnswerQuestion(true);
+    form->btnDeleteClick();
+    ASSERT_EQ(form->grdStok->RowCount(), 1);
+    EXPECT_EQ(form->grdStok->Model()->Value(0, "STOKKODU").toString(), QStringLiteral("S3"));
+}
+
 TEST_P(UserTanimTest, ADatabaseRefusalRollsTheNewUserBackWithItsRightsRows) {
     NewUser("MEHMET", "Başka Mehmet", "sifre-1");
     const int users = CountRows(*conn, "TBL_USER_MAIN");

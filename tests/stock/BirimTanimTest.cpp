@@ -12,6 +12,7 @@
 #include "core/widgets/ListGrid.h"
 #include "stock/StockForms.h"
 #include "stock/db/StockDatabase.h"
+#include "tests/support/CardRights.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestDatabase.h"
 
@@ -40,10 +41,7 @@ protected:
         conn->Session().UserID = kUser;
         CurrentUser = std::make_unique<TUser>(kUser, "AYSE", "", "Ayşe", false);
         formId = int(CallProc(*conn, "SP_FORMS_INSERT;1", {{"@FORMADI", "frmBirimTanim"}}));
-        auto *action = new TKemviraAction(&owner);
-        action->SetFormName("frmBirimTanim");
-        action->fFormID = formId;
-        ActionList().Assign({action});
+        OnlyAction("frmBirimTanim", formId, &owner);
     }
     void TearDown() override {
         ActionList().Assign({});

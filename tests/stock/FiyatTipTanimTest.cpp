@@ -15,6 +15,7 @@
 #include "core/widgets/NumberEdit.h"
 #include "stock/StockForms.h"
 #include "stock/db/StockDatabase.h"
+#include "tests/support/CardRights.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestDatabase.h"
 
@@ -43,19 +44,8 @@ protected:
         conn->Session().UserID = kUser;
         CurrentUser = std::make_unique<TUser>(kUser, "AYSE", "", "Ayşe", false);
         formId = int(CallProc(*conn, "SP_FORMS_INSERT;1", {{"@FORMADI", "frmFiyatTipTanim"}}));
-        auto *action = new TKemviraAction(&owner);
-        action->SetFormName("frmFiyatTipTanim");
-        action->fFormID = formId;
-        ActionList().Assign({action});
-        EnsureUser(*conn, kUser);
-        CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
-                 {{"@USERID", kUser},
-                  {"@FORMID", formId},
-                  {"@ISBROWSE", true},
-                  {"@ISINSERT", true},
-                  {"@ISUPDATE", true},
-                  {"@ISDELETE", true},
-                  {"@ISPRINT", true}});
+        OnlyAction("frmFiyatTipTanim", formId, &owner);
+        GrantEveryRight(*conn, kUser, formId);
         tl = CallProc(*conn, "SP_DOVIZ_MAIN_INSERT;1",
                       {{"@DOVIZKODU", "TL"}, {"@DOVIZADI", "TÜRK LİRASI"}});
         usd = CallProc(*conn, "SP_DOVIZ_MAIN_INSERT;1",

@@ -14,6 +14,7 @@
 #include "core/widgets/ListGrid.h"
 #include "stock/StockForms.h"
 #include "stock/db/StockDatabase.h"
+#include "tests/support/CardRights.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestDatabase.h"
 
@@ -60,10 +61,7 @@ protected:
         conn->Session().UserID = kUser;
         CurrentUser = std::make_unique<TUser>(kUser, "AYSE", "", "Ayşe", false);
         formId = int(CallProc(*conn, "SP_FORMS_INSERT;1", {{"@FORMADI", Card().FormName}}));
-        auto *action = new TKemviraAction(&owner);
-        action->SetFormName(Card().FormName);
-        action->fFormID = formId;
-        ActionList().Assign({action});
+        OnlyAction(Card().FormName, formId, &owner);
     }
     void TearDown() override {
         ActionList().Assign({});

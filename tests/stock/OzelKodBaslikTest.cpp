@@ -27,15 +27,7 @@ protected:
         QList<TKemviraAction *> actions = ActionList().Actions();
         actions << action;
         ActionList().Assign(actions);
-        EnsureUser(*conn, kUser);
-        CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
-                 {{"@USERID", kUser},
-                  {"@FORMID", cariFormId},
-                  {"@ISBROWSE", true},
-                  {"@ISINSERT", true},
-                  {"@ISUPDATE", true},
-                  {"@ISDELETE", true},
-                  {"@ISPRINT", true}});
+        GrantEveryRight(*conn, kUser, cariFormId);
     }
     TfrmOzelKodDescriptionTanim *Stok() {
         return new TfrmOzelKodDescriptionStokTanim(nullptr, conn.get());

@@ -24,14 +24,7 @@ protected:
                                ? formId
                                : int(CallProc(*conn, "SP_FORMS_INSERT;1", {{"@FORMADI", name}}));
             if (id != formId)
-                CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
-                         {{"@USERID", kUser},
-                          {"@FORMID", id},
-                          {"@ISBROWSE", true},
-                          {"@ISINSERT", true},
-                          {"@ISUPDATE", true},
-                          {"@ISDELETE", true},
-                          {"@ISPRINT", true}});
+                GrantEveryRight(*conn, kUser, id);
             auto *action = new TKemviraAction(&owner);
             action->SetFormName(name);
             action->fFormID = id;
