@@ -1,6 +1,7 @@
 // Every form of the program, opened in the main window of a 1024x768 screen
 // on a company with records: the user can reach each enabled input and button
-// (it lies inside the window, or a scroll area brings it in).
+// (it lies inside the window, or a scroll area brings it in), and each text
+// control takes as many characters as its column holds.
 #include "accounts/CariDekont.h"
 #include "accounts/CariTanim.h"
 #include "accounts/CariTanimHareket.h"
@@ -13,10 +14,16 @@
 #include "core/db/Connection.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Query.h"
+#include "core/db/Schema.h"
+#include "core/forms/FieldBindings.h"
+#include "core/forms/GridTanim.h"
+#include "core/forms/Tanim.h"
+#include "core/forms/TanimPage.h"
 #include "core/session/Module.h"
 #include "core/session/Records.h"
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/LookupEdit.h"
+#include "core/widgets/NumberEdit.h"
 #include "shell/LoginRow.h"
 #include "shell/MainWindow.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -42,8 +49,8 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QWheelEvent>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 constexpr QSize kScreen(1024, 768);
@@ -189,8 +196,8 @@ protected:
         ASSERT_EQ(window->size(), kScreen);
     }
     void TearDown() override {
-        for (QMdiSubWindow *sub : window ? window->mdiMain->subWindowList()
-                                         : QList<QMdiSubWindow *>())
+        for (QMdiSubWindow *sub :
+             window ? window->mdiMain->subWindowList() : QList<QMdiSubWindow *>())
             delete sub;
         delete window.data();
         Pump();
@@ -307,6 +314,73 @@ TEST_F(EveryForm, ItsControlsCanBeReachedOnA1024x768Screen) {
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
 
+// What each declared text field of a form takes against what its column
+// holds: a line edit's or an editable list's length, and what a plain text
+// edit keeps of a text one character too long. Empty when none takes more.
+QStringList LengthFaults(const TFieldBindings &ABindings, const QString &ATable) {
+    QStringList faults;
+    const TTableDef *table = TSchema::Company().Table(ATable);
+    if (!table)
+        return faults;
+    for (const TFieldBinding &b : ABindings.Items()) {
+        const TColumnDef *column = table->Column(b.Column());
+        if (!column || column->Type != TColumnType::Text || column->Size <= 0 ||
+            b.Send() == TSendMode::Never)
+            continue;
+        QWidget *control = b.Control();
+        int takes = -1;
+        if (qobject_cast<TNumberEdit *>(control))
+            continue;
+        if (auto *edit = qobject_cast<QLineEdit *>(control))
+            takes = edit->maxLength();
+        else if (auto *combo = qobject_cast<QComboBox *>(control); combo && combo->lineEdit())
+            takes = combo->lineEdit()->maxLength();
+        else if (auto *plain = qobject_cast<QPlainTextEdit *>(control)) {
+            const QString before = plain->toPlainText();
+            plain->clear();
+            plain->insertPlainText(QString(column->Size + 1, QLatin1Char('x')));
+            takes = int(plain->toPlainText().size());
+            if (takes == 0) // refused whole: the column's length is what it takes
+                takes = column->Size;
+            plain->setPlainText(before);
+        } else
+            continue;
+        // A form may take fewer characters than its column holds, never more.
+        if (takes <= 0 || takes > column->Size)
+            faults << QStringLiteral("%1 (%2.%3): takes %4, holds %5")
+                          .arg(control->objectName(), ATable, column->Name)
+                          .arg(takes)
+                          .arg(column->Size);
+    }
+    return faults;
+}
+
+TEST_F(EveryForm, ItsTextControlsTakeWhatTheirColumnsHold) {
+    QStringList found;
+    int checked = 0;
+    for (const QString &name : FormRegistry().FormNames()) {
+        QPointer<QWidget> form = Open(name);
+        if (!form)
+            continue;
+        QStringList here;
+        if (auto *card = qobject_cast<TfrmTanim *>(form.data())) {
+            here << LengthFaults(card->Bindings(), "TBL_" + card->TableName());
+            ++checked;
+        }
+        if (auto *document = qobject_cast<TfrmGridTanim *>(form.data())) {
+            here << LengthFaults(document->Bindings(), "TBL_" + document->TableName());
+            ++checked;
+        }
+        for (TTanimPage *page : form->findChildren<TTanimPage *>())
+            here << LengthFaults(std::as_const(*page).Bindings(), page->Def().TableName);
+        for (const QString &f : here)
+            found << name + QStringLiteral(": ") + f;
+        Close(form);
+    }
+    EXPECT_GT(checked, 20) << "the cards were opened";
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
+
 // The model card shows enough rows of its matrix to tick by, each row
 // whole, and a notch of the wheel over it moves the rows by one, so
 // that the cell under the mouse stays in its colour or the next row.
@@ -326,16 +400,16 @@ TEST_F(EveryForm, TheModelCardsMatrixShowsItsRowsToTickBy) {
         }
         return rows;
     };
-    EXPECT_GE(wholeRows(), 7) << "of " << grid.RowCount() << " in "
-                              << grid.viewport()->height() << " pixels";
+    EXPECT_GE(wholeRows(), 7) << "of " << grid.RowCount() << " in " << grid.viewport()->height()
+                              << " pixels";
     // Lower, so that it scrolls.
     grid.setFixedHeight(grid.height() / 2);
     Pump();
     ASSERT_GE(grid.verticalScrollBar()->maximum(), 3);
     const int first = grid.rowAt(0);
     const QPointF at(grid.viewport()->width() / 2.0, grid.viewport()->height() / 2.0);
-    QWheelEvent wheel(at, grid.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(at, grid.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(grid.viewport(), &wheel);
     Pump();
     EXPECT_EQ(grid.rowAt(0) - first, 1);
