@@ -183,6 +183,9 @@ protected:
         CurrentLoginSession() = WriteLoginRow(*conn, int(admin), TWorkstation::This());
         actions = CreateActionList(&owner, conn);
         ActionList().Assign(actions);
+        // The forms in the company's catalogue with the user's rights, as the
+        // start-up leaves them.
+        RegisterFormsInCatalogue(*conn, actions, int(admin), true, nullptr);
         Seed();
         // The main window fills a screen of that size: a child of a stand-in
         // for the screen, as the test platform's own screen is smaller.
@@ -438,6 +441,15 @@ TEST_F(EveryForm, TheAccountsNoteOpensInView) {
         ASSERT_TRUE(w) << name;
         EXPECT_TRUE(w->isVisibleTo(window) && Reachable(w, window)) << name;
     }
+    // The first credit sale of a new company goes in through the panel alone.
+    panel->edtDekontBorc->SetValue(150);
+    ASSERT_TRUE(panel->btnDekontKayit->isEnabled());
+    panel->btnDekontKayit->click();
+    Pump();
+    EXPECT_TRUE(panel->isHidden()) << prompt.Scripted().Messages().join("|").toStdString();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM TBL_CARI_HAREKET H JOIN TBL_CARI_MAIN C "
+                     "ON C.ID = H.CARIID WHERE C.CARIKODU = 'M001' AND H.BORC = 150"),
+              1);
     Close(form);
 }
 } // namespace
