@@ -299,9 +299,14 @@ TEST_F(EveryForm, ItsControlsCanBeReachedOnA1024x768Screen) {
             Close(form);
             continue;
         }
-        // A report shows its result, as a user would look at it.
+        // A report shows its result, as a user would look at it: an account
+        // report the one of the account whose code the user typed.
         if (auto *run = form->findChild<QPushButton *>(QStringLiteral("btnRapor")))
             if (run->isVisibleTo(window) && run->isEnabled()) {
+                if (auto *cari = form->findChild<QLineEdit *>(QStringLiteral("edtCariKodu"))) {
+                    cari->setText("M001");
+                    cari->setModified(true);
+                }
                 run->click();
                 Pump();
             }
