@@ -264,7 +264,17 @@ void TCariDekontPanel::SetRights(bool ACanUpdate, bool ACanDelete) {
 void TCariDekontPanel::ShowPanel() {
     if (QWidget *host = parentWidget()) {
         adjustSize();
-        move((host->width() - width()) / 2, (host->height() - height()) / 2);
+        // Centred on the part of the tab that is in view: a tab taller than
+        // the window (cut, or scrolled) still shows the whole panel.
+        QRect shown = host->rect();
+        for (QWidget *w = host; w->parentWidget() && !w->isWindow(); w = w->parentWidget()) {
+            QWidget *outer = w->parentWidget();
+            shown &= QRect(host->mapFrom(outer, QPoint(0, 0)), outer->size());
+        }
+        if (shown.isEmpty())
+            shown = host->rect();
+        const QPoint corner = shown.center() - QPoint(width() / 2, height() / 2);
+        move(std::max(corner.x(), shown.left()), std::max(corner.y(), shown.top()));
     }
     show();
     raise();

@@ -28,12 +28,46 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace {
+// The rows of the matrix a screen of 768 pixels shows whole.
+constexpr int kMatrixRows = 8;
+
+// A turn of the wheel over the matrix moves its rows by one for each notch,
+// not by three: the cell under the mouse stays within reach of the row the
+// user aimed at, so a tick does not land on another colour unnoticed.
+class TRowWheel : public QObject {
+public:
+    explicit TRowWheel(QAbstractItemView *AView) : QObject(AView), fView(AView) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *AEvent) override {
+        if (AEvent->type() != QEvent::Wheel)
+            return false;
+        const auto *wheel = static_cast<QWheelEvent *>(AEvent);
+        fDelta += wheel->angleDelta().y();
+        const int notches = fDelta / 120;
+        fDelta -= notches * 120;
+        if (notches != 0) {
+            QScrollBar *bar = fView->verticalScrollBar();
+            const int step = fView->verticalScrollMode() == QAbstractItemView::ScrollPerItem
+                                 ? 1
+                                 : fView->sizeHintForRow(0);
+            bar->setValue(bar->value() - notches * std::max(1, step));
+        }
+        return true;
+    }
+
+private:
+    QAbstractItemView *fView;
+    int fDelta = 0;
+};
 constexpr int kFullCode = 16;
 constexpr int kSizeCode = 13;
 constexpr int kDimensionCode = 10;
@@ -328,6 +362,12 @@ void TfrmModelTanim::BuildMatrix() {
     grdMain = new TDocumentGrid(lower);
     grdMain->setObjectName(QStringLiteral("grdMain"));
     grdMain->SetAutoNumber(true);
+    // The matrix keeps room for its heading and several rows whole; the
+    // fields above scroll instead when the screen is low.
+    grdMain->setMinimumHeight(kMatrixRows * grdMain->verticalHeader()->defaultSectionSize() +
+                              2 * grdMain->frameWidth() +
+                              grdMain->horizontalScrollBar()->sizeHint().height());
+    grdMain->viewport()->installEventFilter(new TRowWheel(grdMain));
     layout->addWidget(grdMain, 1);
     if (auto *box = qobject_cast<QBoxLayout *>(tbsGenel->layout()))
         box->addWidget(lower, 1);

@@ -83,7 +83,9 @@ void TfrmCariRaporTanim::AddCariPicker(QLayout *ARow) {
     edtCariID = cari.IDEdit();
     edtCariAdi = AddCriteriaText(ARow, QStringLiteral("edtCariAdi"), QStringLiteral("Cari Adı"));
     cari.List<TfrmlstCari>(QStringLiteral("CARIKODU"), false, QString(), QString(), QString())
-        .Takes(QStringLiteral("CARIADI"), edtCariAdi);
+        .Takes(QStringLiteral("CARIADI"), edtCariAdi)
+        .TypedCode(QStringLiteral("SP_CARI_MAIN_SEARCH;1"), QStringLiteral("@CARIKODU"),
+                   QStringLiteral("Yazmış Olduğunuz Kod Bulunamadı.!"));
 }
 
 void TfrmCariRaporTanim::AddStokPicker(QLayout *ARow, bool ACariBagli) {

@@ -26,6 +26,15 @@ bool TFormRegistry::HasFactory(const QString &AFormName) const {
     return it != fFactories.constEnd() && bool(*it);
 }
 
+QStringList TFormRegistry::FormNames() const {
+    QStringList names;
+    for (auto it = fFactories.constBegin(); it != fFactories.constEnd(); ++it)
+        if (*it)
+            names << it.key();
+    names.sort();
+    return names;
+}
+
 QWidget *TFormRegistry::Instance(const QString &AFormName) const {
     return fInstances.value(AFormName).data();
 }

@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QMdiArea;
@@ -23,6 +24,8 @@ public:
     void RegisterFormFactory(const QString &AFormName, TFormFactory AFactory);
     void RemoveFormFactory(const QString &AFormName);
     bool HasFactory(const QString &AFormName) const;
+    // The names of every form the program can open, sorted.
+    QStringList FormNames() const;
 
     // The main window's area of child windows; without one, forms open as
     // windows of their own.

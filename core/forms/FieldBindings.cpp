@@ -14,11 +14,14 @@
 #include "core/widgets/NumberEdit.h"
 #include "core/widgets/RenkSecici.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTextCursor>
 
 namespace {
 // A combo box whose items carry data sends and finds the data; otherwise its
@@ -308,6 +311,55 @@ TFieldBinding *TFieldBindings::Find(const QString &AColumn) {
     return nullptr;
 }
 
+namespace {
+// The characters a text control's column holds, kept on the control.
+const char *const kColumnSize = "TalvoColumnSize";
+
+int ColumnSizeOf(const QWidget *AControl) {
+    return AControl->property(kColumnSize).toInt();
+}
+
+// A plain text edit has no length of its own: a change that would make its
+// text longer than its column is undone at once, as a line edit refuses the
+// key, instead of the save cutting it or failing on it later.
+void LimitPlainText(QPlainTextEdit *AEdit) {
+    if (AEdit->property("TalvoLimited").toBool())
+        return;
+    AEdit->setProperty("TalvoLimited", true);
+    auto last = std::make_shared<QString>(AEdit->toPlainText());
+    QObject::connect(AEdit, &QPlainTextEdit::textChanged, AEdit, [AEdit, last] {
+        const int size = ColumnSizeOf(AEdit);
+        const QString text = AEdit->toPlainText();
+        if (size <= 0 || text.size() <= size) {
+            *last = text;
+            return;
+        }
+        const int cursor = AEdit->textCursor().position() - int(text.size() - last->size());
+        const QSignalBlocker quiet(AEdit);
+        AEdit->setPlainText(*last);
+        QTextCursor at = AEdit->textCursor();
+        at.setPosition(std::clamp(cursor, 0, int(last->size())));
+        AEdit->setTextCursor(at);
+        QApplication::beep();
+    });
+}
+
+// The control takes no more characters than ASize; a shorter length a form
+// gave its control stays.
+void LimitToColumn(QWidget *AControl, int ASize) {
+    if (qobject_cast<TNumberEdit *>(AControl))
+        return;
+    AControl->setProperty(kColumnSize, ASize);
+    auto *edit = qobject_cast<QLineEdit *>(AControl);
+    if (auto *combo = qobject_cast<QComboBox *>(AControl))
+        edit = combo->lineEdit();
+    if (edit)
+        edit->setMaxLength(std::min(edit->maxLength(), ASize));
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(AControl))
+        LimitPlainText(plain);
+}
+} // namespace
+
 void TFieldBindings::ApplyDeclaration(const TTableDef &ATable) {
     for (TFieldBinding &b : fItems) {
         const TColumnDef *column = ATable.Column(b.Column());
@@ -315,10 +367,8 @@ void TFieldBindings::ApplyDeclaration(const TTableDef &ATable) {
             continue; // a name looked up from another table
         b.SetColumnType(int(column->Type));
         b.SetColumnScale(column->Scale);
-        auto *edit = qobject_cast<QLineEdit *>(b.Control());
-        if (edit && !qobject_cast<TNumberEdit *>(edit) && column->Type == TColumnType::Text &&
-            column->Size > 0)
-            edit->setMaxLength(column->Size);
+        if (column->Type == TColumnType::Text && column->Size > 0 && b.Send() != TSendMode::Never)
+            LimitToColumn(b.Control(), column->Size);
     }
 }
 
@@ -372,6 +422,20 @@ QString TFieldBindings::RequiredError(QWidget **AControl) const {
                 *AControl = b.Control();
             return b.RequiredText();
         }
+    // A text that reached its control past the column's length (set by the
+    // program, not typed) is refused as it stands, never cut.
+    for (const TFieldBinding &b : fItems) {
+        const int size = ColumnSizeOf(b.Control());
+        if (size <= 0 || b.Send() == TSendMode::Never)
+            continue;
+        const QVariant value = b.Value();
+        if (value.typeId() != QMetaType::QString || value.toString().size() <= size)
+            continue;
+        if (AControl)
+            *AControl = b.Control();
+        const QString name = b.Caption().isEmpty() ? b.Column() : b.Caption();
+        return QStringLiteral("%1 En Fazla %2 Karakter Olabilir.!").arg(name).arg(size);
+    }
     return QString();
 }
 

@@ -313,7 +313,9 @@ bool TLookupField::TakeTypedCode() {
     sp.Parameters.Refresh();
     sp.ParamByName(fTypedParameter) = text;
     sp.Open();
-    if (sp.Eof()) {
+    // A search that answers every code gives the ID 0 for one it does not know.
+    const QString id = sp.Eof() ? QString() : sp.FieldByName(QStringLiteral("ID")).AsString();
+    if (id.isEmpty() || id == QLatin1String("0")) {
         ShowMessageForm(fNotFound, mtWarning);
         name->setText(fTextOnEntry);
         name->selectAll();
@@ -322,7 +324,7 @@ bool TLookupField::TakeTypedCode() {
     }
     const TDataSet row = sp.Data();
     Take(
-        TLookupChoice{sp.FieldByName(QStringLiteral("ID")).AsString(),
+        TLookupChoice{id,
                       sp.Data().HasField(fTextField) ? sp.FieldByName(fTextField).AsString() : text,
                       QString()},
         &row);

@@ -479,13 +479,34 @@ QString TfrmRaporTanim::WaitText() {
     return QStringLiteral("Rapor Alınıyor. Lütfen Bekleyiniz...");
 }
 
+namespace {
+// A code typed into a criterion and not yet taken with Enter is taken now, so
+// that the run reads the record the user sees; false when it names none.
+bool TakeTypedCriteria(const TFieldBindings &ACriteria) {
+    for (const auto &lookup : ACriteria.Lookups()) {
+        QLineEdit *name = lookup->NameEdit();
+        if (!name->isModified() || name->text().trimmed().isEmpty())
+            continue;
+        try {
+            // A criterion without a typed-code search leaves the text modified.
+            if (!lookup->TakeTypedCode() && !name->isModified())
+                return false;
+        } catch (const EDatabaseError &e) {
+            Prompt().ErrorBox(e.Message);
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
 bool TfrmRaporTanim::btnRaporClick() {
     rgpMail->setVisible(false);
     rgpMailTag = 0;
     if (!LoginRowAllows(kRunRefused))
         return false;
     spDo->Close();
-    return true;
+    return TakeTypedCriteria(*fCriteria);
 }
 
 void TfrmRaporTanim::SetRunning(bool ARunning) {

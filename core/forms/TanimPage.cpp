@@ -3,6 +3,7 @@
 #include "core/db/DbError.h"
 #include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/FieldGrid.h"
 #include "core/forms/ListMain.h"
 #include "core/forms/LookupField.h"
 #include "core/hooks/Session.h"
@@ -33,11 +34,17 @@ TTanimPage::TTanimPage(ITanimPageHost &AHost, TTanimPageDef ADef, QWidget *APare
     setObjectName(fDef.SheetName);
     setWindowTitle(fDef.Caption);
     auto *layout = new QVBoxLayout(this);
-    fEntry = new QWidget(this);
+    // The fields scroll where the page is lower than they are, so that a page
+    // of many fields neither leaves its last ones out of reach nor makes the
+    // whole card taller than the screen.
+    auto *scroll = new TFieldScrollArea(this);
+    scroll->setObjectName(fDef.SheetName + QStringLiteral("Scroll"));
+    fEntry = new QWidget;
     fEntry->setObjectName(fDef.SheetName + QStringLiteral("Fields"));
     auto *form = new QFormLayout(fEntry);
     form->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(fEntry);
+    scroll->setWidget(fEntry);
+    layout->addWidget(scroll);
     fGrid = new TListGrid(this);
     fGrid->setObjectName(QStringLiteral("grd") + fDef.DataSetName.mid(2));
     layout->addWidget(fGrid, 1);

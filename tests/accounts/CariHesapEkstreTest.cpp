@@ -2,8 +2,11 @@
 // form's run, its header and its footers.
 #include "core/reportgrid/ReportGridModel.h"
 #include "core/reportgrid/ReportGridView.h"
+#include "core/widgets/LookupEdit.h"
 #include "tests/accounts/CariHesapEkstreFixture.h"
 #include "tests/support/XlsxReader.h"
+
+#include <QKeyEvent>
 
 namespace {
 struct TStatementCase {
@@ -85,6 +88,66 @@ TEST_P(CariHesapEkstre, TheFootersAddTheShownRowsWithADocumentCode) {
     EXPECT_EQ(shown.Alacak.Normalised().ToString(), "150");
     EXPECT_EQ(shown.Bakiye().Normalised().ToString(), "-150");
     Close(form);
+}
+
+// The account's code typed into the criterion, as a user types it, is taken
+// by Enter or by the run itself: the statement is that account's, also over
+// an account chosen before; a code of no account runs nothing.
+TEST_P(CariHesapEkstre, ATypedAccountCodeRunsThatAccountsStatement) {
+    const struct {
+        const char *Typed;
+        bool Chosen; // the other account was chosen from the list before
+        bool Enter;
+        const char *Refusal; // none: the statement runs
+    } cases[] = {
+        {"C001", false, false, nullptr},
+        {"C001", true, false, nullptr},
+        {"C001", false, true, nullptr},
+        {"X999", false, false, "Yazmış Olduğunuz Kod Bulunamadı.!"},
+        // Enter said so already and put back the empty criterion.
+        {"X999", false, true, "Cari Bilgisi Boş Geçilemez.!"},
+    };
+    const qint64 diger = NewCari("C003", "Öztürk Ltd");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.Typed) + (c.Chosen ? " over a choice" : "") +
+                     (c.Enter ? " with Enter" : ""));
+        const bool runs = c.Refusal == nullptr;
+        QPointer<TfrmCariHesapEkstreRapor> form = new TfrmCariHesapEkstreRapor(nullptr, conn.get());
+        form->edtIlkTarih->SetDate(QDate(2026, 2, 1));
+        form->edtSonTarih->SetDate(QDate(2026, 2, 28));
+        if (c.Chosen) {
+            form->edtCariID->setText(QString::number(diger));
+            form->edtCariKodu->setText("C003");
+            form->edtCariAdi->setText("Öztürk Ltd");
+        }
+        form->edtCariKodu->selectAll();
+        for (const QChar ch : QString::fromLatin1(c.Typed)) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(form->edtCariKodu, &key);
+        }
+        if (c.Enter) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(form->edtCariKodu, &enter);
+            if (runs) {
+                EXPECT_EQ(form->edtCariID->text(), QString::number(cari));
+                EXPECT_EQ(form->edtCariAdi->text(), "Yılmaz Gıda");
+            }
+        }
+        const int messages = int(prompt.Scripted().Messages().size());
+        EXPECT_EQ(form->btnRaporClick(), runs) << prompt.Scripted().LastMessage().toStdString();
+        const TReportGridModel &model = *form->grdListDBTableView1->Model();
+        if (runs) {
+            EXPECT_EQ(form->edtCariID->text(), QString::number(cari));
+            EXPECT_EQ(form->edtCariAdi->text(), "Yılmaz Gıda");
+            EXPECT_EQ(form->fReportHeader, "Yılmaz Gıda [ 01.02.2026 - 28.02.2026 ]");
+            EXPECT_EQ(model.RowCount(), 4);
+        } else {
+            EXPECT_EQ(model.RowCount(), 0);
+            EXPECT_GT(int(prompt.Scripted().Messages().size()), messages);
+            EXPECT_EQ(prompt.Scripted().LastMessage(), QString::fromUtf8(c.Refusal));
+        }
+        Close(form);
+    }
 }
 
 // The statement saved as a spreadsheet, read back as a spreadsheet program

@@ -36,6 +36,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTextCursor>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ void RegisterBaglamaDatabase() {
           C{QStringLiteral("ADET"), T::Float, 0, false, 1}, C{QStringLiteral("TARIH"), T::DateTime},
           C{QStringLiteral("AKTIF"), T::Boolean, 0, false, false},
           C{QStringLiteral("SIRA"), T::Integer}, C{QStringLiteral("TIP"), T::Text, 1},
-          C{QStringLiteral("GRUPID"), T::Integer}},
+          C{QStringLiteral("GRUPID"), T::Integer}, C{QStringLiteral("NOTU"), T::Text, 10}},
          {}});
     const TTableDef &table = *TSchema::Company().Table(kTable);
     TProcCatalogue &cat = TProcCatalogue::Company();
@@ -107,7 +108,7 @@ public:
         cbxTip->addItem(QStringLiteral("Alış"), QStringLiteral("A"));
         cbxTip->addItem(QStringLiteral("Satış"), QStringLiteral("S"));
         grid.Row(QStringLiteral("Tip"), cbxTip);
-        Bind(cbxTip, QStringLiteral("TIP"));
+        Bind(cbxTip, QStringLiteral("TIP")).SetCaption(QStringLiteral("Tip"));
         edtGrupID = grid.Make<QLineEdit>(QStringLiteral("edtGrupID"));
         edtGrupID->hide();
         Bind(edtGrupID, QStringLiteral("GRUPID"))
@@ -117,6 +118,8 @@ public:
                                            QStringLiteral("GRUPADI"), QStringLiteral("Grup"))
                          .LoadOnly()
                          .KeepOnClear();
+        edtNot = AddField<QPlainTextEdit>(grid, QStringLiteral("edtNot"), QStringLiteral("NOTU"),
+                                          QStringLiteral("Not"));
         spBrowse->SetProcedureName(QStringLiteral("SP_BAGLAMA_DENEME_LIST;1"));
         FormCreate();
     }
@@ -133,6 +136,7 @@ public:
     QComboBox *cbxTip;
     QLineEdit *edtGrupID;
     TLookupEdit *edtGrupAdi;
+    QPlainTextEdit *edtNot;
 };
 
 using THolder = TCardHolder<TfrmBaglamaDeneme>;
@@ -171,7 +175,7 @@ TEST_P(FieldBindings, TheDeclarationGivesTheWidthsAndTheGridColumns) {
     EXPECT_EQ(form->grdList->Model()->headerData(1, Qt::Horizontal).toString(), "Ad");
     EXPECT_EQ(form->grdList->Model()->headerData(2, Qt::Horizontal).toString(), "Kodu");
     EXPECT_EQ(form->grdList->FieldColumnWidth("AD"), 120);
-    EXPECT_EQ(form->Bindings().Items().size(), 10u);
+    EXPECT_EQ(form->Bindings().Items().size(), 11u);
     const QLabel *caption = form->pnlFields->findChild<QLabel *>();
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->text(), "Ad");
@@ -276,6 +280,46 @@ TEST_P(FieldBindings, RequiredFieldsRefuseInDeclarationOrder) {
         EXPECT_EQ(prompt.Scripted().LastMessage(), QString::fromUtf8(c.Refusal));
     }
     EXPECT_EQ(CountRows(*conn, kTable), 0);
+}
+
+// A text takes no more characters than its column holds: a plain text edit
+// undoes the change that would pass it, the cursor where it was; a value the
+// program put into a control past its column is refused by name, not cut.
+TEST_P(FieldBindings, TextsTakeNoMoreThanTheirColumnsAndAreNeverCut) {
+    THolder form(new TfrmBaglamaDeneme(conn.get()));
+    QPlainTextEdit &note = *form->edtNot;
+    const struct {
+        const char *Before, *Typed, *After;
+        int Cursor; // where the typing starts; -1 at the end
+    } cases[] = {
+        {"", "0123456789", "0123456789", -1}, {"0123456789", "X", "0123456789", 4},
+        {"", "0123456789A", "", -1},          {"01234", "ABCDE", "01ABCDE234", 2},
+        {"01234", "ABCDEF", "01234", 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.Before) + " + " + c.Typed);
+        note.setPlainText(QString::fromLatin1(c.Before));
+        QTextCursor at = note.textCursor();
+        at.setPosition(c.Cursor < 0 ? int(note.toPlainText().size()) : c.Cursor);
+        note.setTextCursor(at);
+        note.insertPlainText(QString::fromLatin1(c.Typed));
+        EXPECT_EQ(note.toPlainText(), QString::fromLatin1(c.After));
+        if (note.toPlainText() == QString::fromLatin1(c.Before) && c.Cursor >= 0)
+            EXPECT_EQ(note.textCursor().position(), c.Cursor);
+    }
+
+    form->btnNewClick();
+    form->edtAd->setText("ELMA");
+    form->edtGrupID->setText("4");
+    form->cbxTip->addItem(QStringLiteral("Uzun"), QStringLiteral("AS"));
+    form->cbxTip->setCurrentIndex(2);
+    prompt.Scripted().ClearCalls();
+    EXPECT_FALSE(form->btnSaveClick());
+    EXPECT_EQ(prompt.Scripted().LastMessage(), "Tip En Fazla 1 Karakter Olabilir.!");
+    EXPECT_EQ(CountRows(*conn, kTable), 0);
+    form->cbxTip->setCurrentIndex(1);
+    EXPECT_TRUE(form->btnSaveClick()) << prompt.Scripted().LastMessage().toStdString();
+    EXPECT_EQ(CountRows(*conn, kTable), 1);
 }
 
 // What a control shows, as the adapter cases compare it.

@@ -439,9 +439,16 @@ TEST_P(StokTanim, CopyAsNewSavesASecondStockWithTheSameNameAndSpecialCodes) {
 }
 
 // New keeps what consecutive new items share and empties the rest.
+// New keeps what consecutive new items share, the weighing kind among them,
+// and nothing else of the stock shown before.
 TEST_P(StokTanim, NewKeepsTheSharedFields) {
-    const qint64 id =
-        NewStok("ESKI", {{"@FIYAT", 3.0}, {"@BIRIMID2", koli}, {"@BIRIMCARPAN2", 6.0}});
+    const qint64 id = NewStok("ESKI", {{"@FIYAT", 3.0},
+                                       {"@BIRIMID2", koli},
+                                       {"@BIRIMCARPAN2", 6.0},
+                                       {"@TARTILI", "E"},
+                                       {"@ACIKLAMA", "eski not"},
+                                       {"@GRAMAJ", 250},
+                                       {"@KARYUZDE", 12}});
     THolder<TfrmStokTanim> card(NewCard());
     card->FindID(QString::number(id));
     card->btnNewClick();
@@ -456,6 +463,11 @@ TEST_P(StokTanim, NewKeepsTheSharedFields) {
     EXPECT_EQ(card->edtBirimID->text(), QString::number(adet));
     EXPECT_EQ(card->edtPerakendeKDVID->text(), QString::number(kdv18));
     EXPECT_EQ(card->edtPosDepartmanID->text(), QStringLiteral("3"));
+    EXPECT_EQ(card->cbxTartili->currentText(), QStringLiteral("EVET"));
+    EXPECT_TRUE(card->edtAciklama->toPlainText().isEmpty());
+    EXPECT_TRUE(card->edtFiyat->Decimal().IsZero());
+    EXPECT_TRUE(card->edtGramaj->Decimal().IsZero());
+    EXPECT_TRUE(card->edtKarYuzde->Decimal().IsZero());
 }
 
 // A stock without a second unit empties it, whatever the card showed; a stored

@@ -76,6 +76,22 @@ protected:
                         q.FieldByName("STOKID").AsString();
         return rows;
     }
+    // The ticked cells of the matrix as colour/size/dimension names.
+    static QStringList TickedCells(const TDocumentGrid &AGrid) {
+        QStringList cells;
+        const bool kavala = AGrid.ColCount() > 2 && AGrid.Cells(2, 0) == QStringLiteral("Boyut");
+        for (int r = 1; r < AGrid.RowCount(); ++r) {
+            QString colour;
+            for (int up = r; up >= 1 && colour.isEmpty(); --up)
+                colour = AGrid.Cells(1, up);
+            for (int col = kavala ? 3 : 2; col < AGrid.ColCount(); ++col)
+                if (AGrid.Cells(col, r) == QLatin1String("1"))
+                    cells << colour + "/" + AGrid.Cells(col, 0) + "/" +
+                                 (kavala ? AGrid.Cells(2, r) : QString());
+        }
+        cells.sort();
+        return cells;
+    }
     QString Tag(int AColour, qint64 ABedenRow = 0) const {
         return QString::number(renk[size_t(AColour)]) + "/" +
                (ABedenRow ? QString::number(ABedenRow) : QString()) + "/";
@@ -293,6 +309,46 @@ TEST_P(ModelTanim, EveryTickedCellBecomesAVariantWithItsStockCardAndAnUntickedCo
     EXPECT_EQ(CountRows(*conn, "TBL_STOK_MAIN"), 2) << "the variant's stock card went with it";
     form->SetRenkChecked(QString::number(renk[1]), true);
     EXPECT_EQ(form->grdMain->Cells(3, 2), "") << "ticked again, it has no cell ticked";
+}
+
+// The ticks of every colour come back: on the card right after the save, on
+// the same card shown again and on a card opened anew (the program started
+// again), with and without a dimension scale.
+TEST_P(ModelTanim, TheGridShowsEveryColoursVariantsAfterTheSaveAndReopening) {
+    const struct {
+        bool Kavala;
+        std::vector<std::pair<int, int>> Ticks; // column, row
+    } cases[] = {
+        {false, {{2, 1}, {3, 2}, {4, 3}, {2, 3}}},
+        {true, {{3, 1}, {4, 4}, {5, 7}, {3, 8}}},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Kavala ? "with dimensions" : "sizes only");
+        const QString kod = QStringLiteral("G%1").arg(++n);
+        QStringList ticked;
+        {
+            THolder<TfrmModelTanim> form(NewCard());
+            Fill(*form.Form, kod, {0, 1, 2});
+            Scales(*form.Form, true, c.Kavala);
+            for (const auto &[col, row] : c.Ticks)
+                Tick(*form.Form, col, row);
+            ticked = TickedCells(*form->grdMain);
+            ASSERT_EQ(ticked.size(), qsizetype(c.Ticks.size()));
+            ASSERT_TRUE(form->btnSaveClick()) << LastMessage().toStdString();
+            EXPECT_EQ(TickedCells(*form->grdMain), ticked) << "after the save";
+            const QString id = form->edtID->text();
+            form->btnNew->click();
+            form->FindID(id);
+            EXPECT_EQ(TickedCells(*form->grdMain), ticked) << "shown again";
+        }
+        // A new card opens on the last model.
+        THolder<TfrmModelTanim> again(NewCard());
+        again->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(again->edtModelKodu->text(), kod);
+        EXPECT_EQ(TickedCells(*again->grdMain), ticked) << "opened anew";
+    }
 }
 
 TEST_P(ModelTanim, AColourOnlyModelSavedTwiceKeepsItsVariantsStockCards) {
