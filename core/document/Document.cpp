@@ -248,7 +248,14 @@ TDocumentRow::TDocumentRow(const TDocumentSet &ASet)
     : fSet(&ASet), fChildren(ASet.ChildSets().size()) {}
 
 void TDocumentRow::MarkDeleted() {
+    if (fState != TState::Deleted)
+        fBeforeDelete = fState;
     fState = TState::Deleted;
+}
+
+void TDocumentRow::Restore() {
+    if (fState == TState::Deleted)
+        fState = fBeforeDelete;
 }
 
 QVariant TDocumentRow::Value(const QString &AColumn) const {

@@ -74,7 +74,9 @@
 //
 // The document form base (core/forms/GridTanim.h) binds a form to a kind: its
 // header fields and grid columns name the kind's fields, and the form keeps a
-// TDocument that it shows and fills.
+// TDocument whose lines are the grid's rows (an edit goes into its line at
+// once, the arithmetic runs and the grid shows the result); the header fields
+// go into it at the save.
 #include "core/session/Records.h"
 #include "core/text/Decimal.h"
 
@@ -83,6 +85,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -284,6 +287,8 @@ public:
     bool IsDeleted() const { return fState == TState::Deleted; }
     // A stored row goes at the next save; a new one is no row of the document.
     void MarkDeleted();
+    // The deletion taken back: the row is again as it was before it.
+    void Restore();
 
     QVariant Value(const QString &AColumn) const;
     bool IsNull(const QString &AColumn) const;
@@ -299,6 +304,10 @@ public:
     // text is null.
     // EConvertError for what is no value of the type.
     void Set(const QString &AColumn, const QVariant &AValue);
+    // An exact decimal as it is (a whole number still goes as a QVariant).
+    template <typename T>
+    requires std::same_as<T, TDecimal>
+    void Set(const QString &AColumn, const T &AValue) { Set(AColumn, QVariant::fromValue(AValue)); }
     const QHash<QString, QVariant> &Values() const { return fValues; }
 
     // The rows of the child set AIndex (in the order of the declaration).
@@ -314,6 +323,7 @@ private:
     const TDocumentSet *fSet;
     qint64 fID = 0;
     TState fState = TState::New;
+    TState fBeforeDelete = TState::New;
     QHash<QString, QVariant> fValues;
     std::vector<std::vector<TDocumentRow>> fChildren;
 };
