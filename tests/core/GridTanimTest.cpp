@@ -31,6 +31,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStringEncoder>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -1223,6 +1225,45 @@ TEST_P(GridTanimLines, AValueSetOnTheDocumentFromCodeShowsInTheGrid) {
     EXPECT_TRUE(form->grdMain->IsRowHidden(1));
     EXPECT_EQ(form->grdMain->Cells(F::colStokKodu, 3), "KOD");
     EXPECT_EQ(form->grdMain->Cells(0, 3), "2") << "numbered among the lines shown";
+}
+
+TEST_P(GridTanimLines, ImportedLinesGoIntoTheDocumentOrNoneOfThemWhenACellIsNoValue) {
+    QTemporaryDir dir;
+    struct TCase {
+        const char *Name;
+        QString Content;
+        QStringList Stocks;
+        QString Error;
+    } cases[] = {
+        {"values", "8,3\r\n1,1,A\r\n4,1,2\r\n5,1,1,5\r\n1,2,B\r\n4,2,3\r\n", {"A=3", "B=0"}, ""},
+        {"a quantity that is no number",
+         "8,3\r\n1,1,A\r\n4,1,2\r\n1,2,B\r\n4,2,abc\r\n",
+         {},
+         "2. Satırdaki 'abc' Değeri Geçersiz.!"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString name = dir.filePath(QString("satir%1.txt").arg(&c - cases));
+        {
+            QFile f(name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            QStringEncoder enc(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+            f.write(enc.encode(c.Content));
+        }
+        std::unique_ptr<F> form = NewAmountForm();
+        Scripted().ClearCalls();
+        Scripted().AnswerFile(name);
+        form->mnuIceriAl->trigger();
+        QStringList stocks;
+        for (const TDocumentRow &line : form->Document().Lines())
+            stocks << line.Text("STOKKODU") + "=" + line.Decimal("TUTAR").ToString();
+        EXPECT_EQ(stocks, c.Stocks);
+        EXPECT_EQ(Scripted().CallsOf(TPromptCall::TKind::ErrorBox).size(),
+                  c.Error.isEmpty() ? 0u : 1u);
+        if (!c.Error.isEmpty())
+            EXPECT_EQ(Scripted().LastMessage(), c.Error);
+        EXPECT_EQ(form->grdMain->Cells(F::colStokKodu, 1), c.Stocks.isEmpty() ? "" : "A");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, GridTanimLines, ::testing::ValuesIn(TestBackends()),
