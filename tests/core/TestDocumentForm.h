@@ -12,6 +12,7 @@
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/LookupEdit.h"
+#include "tests/support/LineAmounts.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -183,16 +184,7 @@ public:
     }
 
     void Calculate(TDocument &D) const override {
-        TDecimal total;
-        for (TDocumentRow &line : D.Lines()) {
-            if (line.IsDeleted())
-                continue;
-            line.Set(QStringLiteral("TUTAR"), QVariant::fromValue(TDecimal::Multiply(
-                                                  line.Decimal(QStringLiteral("MIKTAR")),
-                                                  line.Decimal(QStringLiteral("FIYAT")), 2)));
-            total += line.Decimal(QStringLiteral("TUTAR"));
-        }
-        D.Set(QStringLiteral("TOPLAM"), QVariant::fromValue(total));
+        CalculateLineAmounts(D, QStringLiteral("TOPLAM"));
     }
 };
 
