@@ -69,8 +69,9 @@ bool DesignLabel(QWidget *AParent, TConnection &AConn, const QString &AFile) {
         ShowMessageForm(QStringLiteral("spBarkod Open Hata : ") + e.Message, mtError);
         return false;
     }
-    const double fiyat =
-        session.Stock.Eof() ? 0 : session.Stock.FieldByName(QStringLiteral("FIYAT")).AsFloat();
+    const TDecimal fiyat = session.Stock.Eof()
+                               ? TDecimal()
+                               : session.Stock.FieldByName(QStringLiteral("FIYAT")).AsDecimal();
     session.Variables = {{QStringLiteral("INDIRIMLIFIYAT"), QStringLiteral("0.00")},
                          {QStringLiteral("INDIRIMTUTARI"), QStringLiteral("0.00")},
                          {QStringLiteral("FIYAT"), FormatFloat(QStringLiteral("0,.#0"), fiyat)}};

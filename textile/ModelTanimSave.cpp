@@ -20,9 +20,9 @@ bool Set(const QLineEdit *AEdit) {
 } // namespace
 
 QString TfrmModelTanim::InputRefusal() const {
-    if (Set(edtBirimID2) && edtBirimCarpan2->Value() <= 0)
+    if (Set(edtBirimID2) && edtBirimCarpan2->Decimal() <= TDecimal())
         return QStringLiteral("2. Birim Çarpan Sıfır yada Sıfırdan Küçük  Geçilemez.!");
-    if (Set(edtBirimID3) && edtBirimCarpan3->Value() <= 0)
+    if (Set(edtBirimID3) && edtBirimCarpan3->Decimal() <= TDecimal())
         return QStringLiteral("3. Birim Çarpan Sıfır yada Sıfırdan Küçük  Geçilemez.!");
     const QString birim1 = edtBirimID->text().trimmed();
     const QString birim2 = edtBirimID2->text().trimmed();

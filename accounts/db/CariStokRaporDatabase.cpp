@@ -307,8 +307,7 @@ QHash<qint64, TStok> Stocks(TProcContext &ctx, const QList<qint64> &AIds) {
         s.SaticiKodu = std::move(r[6]);
         s.SaticiAdi = std::move(r[7]);
         s.SatinalmaFiyati = Dec(r[8]);
-        s.ToptanKdv =
-            r[9].isNull() ? TDecimal() : TDecimal::FromDouble(r[9].toDouble()).value_or(TDecimal());
+        s.ToptanKdv = Dec(r[9]);
         for (size_t k = 0; k < 10; ++k)
             s.OzelKod[k] = std::move(r[10 + k]);
     }
@@ -432,10 +431,9 @@ QHash<qint64, TPrices> Prices(TProcContext &ctx, const QHash<qint64, TStok> &ASt
     for (auto it = AStocks.constBegin(); it != AStocks.constEnd(); ++it) {
         TPrices &p = prices[it.key()];
         p.SonMaliyet = p.SonAlis;
-        p.SonMaliyetKdv =
-            TDecimal::FromDouble(p.SonMaliyet.ToDouble() * (1 + it->ToptanKdv.ToDouble() / 100))
-                .value_or(TDecimal())
-                .Rounded(6);
+        // cost × (100 + rate) / 100, exact before its rounding to six decimals
+        p.SonMaliyetKdv = Ratio(TDecimal::Multiply(p.SonMaliyet, TDecimal(100) + it->ToptanKdv, 12),
+                                TDecimal(100), 6);
         p.KarYuzde = Ratio(p.GecerliSatis - p.SonMaliyetKdv, p.SonMaliyetKdv, 3, 2);
     }
     return prices;

@@ -248,11 +248,28 @@ TDocumentRow::TDocumentRow(const TDocumentSet &ASet)
     : fSet(&ASet), fChildren(ASet.ChildSets().size()) {}
 
 void TDocumentRow::MarkDeleted() {
+    if (fState != TState::Deleted)
+        fBeforeDelete = fState;
     fState = TState::Deleted;
 }
 
+void TDocumentRow::Restore() {
+    if (fState == TState::Deleted)
+        fState = fBeforeDelete;
+}
+
 QVariant TDocumentRow::Value(const QString &AColumn) const {
-    return fValues.value(AColumn.toUpper());
+    const int at = fLayout ? fLayout->Find(AColumn.toUpper()) : -1;
+    return at >= 0 && size_t(at) < fCells.size() ? fCells[size_t(at)] : QVariant();
+}
+
+QHash<QString, QVariant> TDocumentRow::Values() const {
+    QHash<QString, QVariant> values;
+    if (fLayout)
+        for (int at = 0; at < fLayout->Names.size(); ++at)
+            if (size_t(at) < fCells.size())
+                values.insert(fLayout->Names[at], fCells[size_t(at)]);
+    return values;
 }
 
 bool TDocumentRow::IsNull(const QString &AColumn) const {
@@ -285,18 +302,23 @@ void TDocumentRow::Set(const QString &AColumn, const QVariant &AValue) {
     const TDocumentField *field = fSet->FindField(column);
     const QVariant typed =
         Typed(field ? field->Declared() : DeclaredColumn(fSet->Table(), column), column, AValue);
-    const auto old = fValues.constFind(column);
-    const bool same = old == fValues.constEnd() ? typed.isNull() : *old == typed;
+    const int known = fLayout ? fLayout->Find(column) : -1;
+    const bool held = known >= 0 && size_t(known) < fCells.size();
+    const bool same = held ? fCells[size_t(known)] == typed : typed.isNull();
     if (same)
         return;
-    fValues.insert(column, typed);
+    if (!fLayout)
+        fLayout = std::make_shared<TRowLayout>();
+    const int at = known >= 0 ? known : fLayout->Add(column);
+    if (size_t(at) >= fCells.size())
+        fCells.resize(size_t(at) + 1);
+    fCells[size_t(at)] = typed;
     if (fState == TState::Unchanged)
         fState = TState::Changed;
 }
 
-void TDocumentRow::SetRead(const QString &AColumn, const TDocumentField *AField,
-                           const QVariant &AValue) {
-    fValues.insert(AColumn, AField ? Typed(AField->Declared(), AColumn, AValue) : AValue);
+QVariant TDocumentRow::AsRead(const TDocumentField *AField, const QVariant &AValue) {
+    return AField ? Typed(AField->Declared(), AField->Column(), AValue) : AValue;
 }
 
 std::vector<TDocumentRow> &TDocumentRow::Children(int AIndex) {
@@ -310,6 +332,8 @@ const std::vector<TDocumentRow> &TDocumentRow::Children(int AIndex) const {
 TDocumentRow &TDocumentRow::AddChild(int AIndex) {
     std::vector<TDocumentRow> &rows = Children(AIndex);
     rows.emplace_back(*fSet->ChildSets().at(size_t(AIndex)));
+    if (rows.size() > 1)
+        rows.back().ShareLayout(rows.front());
     return rows.back();
 }
 
@@ -340,6 +364,8 @@ const std::vector<TDocumentRow> &TDocument::Lines() const {
 TDocumentRow &TDocument::AddLine() {
     std::vector<TDocumentRow> &lines = Lines();
     lines.emplace_back(Kind().LineSet());
+    if (lines.size() > 1)
+        lines.back().ShareLayout(lines.front());
     return lines.back();
 }
 

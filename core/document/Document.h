@@ -74,7 +74,9 @@
 //
 // The document form base (core/forms/GridTanim.h) binds a form to a kind: its
 // header fields and grid columns name the kind's fields, and the form keeps a
-// TDocument that it shows and fills.
+// TDocument whose lines are the grid's rows (an edit goes into its line at
+// once, the arithmetic runs and the grid shows the result); the header fields
+// go into it at the save.
 #include "core/session/Records.h"
 #include "core/text/Decimal.h"
 
@@ -83,6 +85,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -269,6 +272,23 @@ private:
     QStringList fConversions;
 };
 
+// The columns of rows read or made together, each at its place: the rows
+// keep their values in that order and share one layout, so that a read row
+// costs no lookup per value. A column set on one row is added for all of them
+// (the others read it as null).
+struct TRowLayout {
+    QStringList Names; // upper case
+    QHash<QString, int> Places;
+    int Find(const QString &AUpper) const { return Places.value(AUpper, -1); }
+    int Add(const QString &AUpper) {
+        if (const int at = Find(AUpper); at >= 0)
+            return at;
+        Names << AUpper;
+        Places.insert(AUpper, int(Names.size()) - 1);
+        return int(Names.size()) - 1;
+    }
+};
+
 // A row of a table of the document: its typed values (TDecimal for numbers
 // with decimals, qint64 for whole numbers and IDs, QDateTime for dates, bool,
 // QString), its ID once stored, its state, and the rows of its child sets.
@@ -284,6 +304,8 @@ public:
     bool IsDeleted() const { return fState == TState::Deleted; }
     // A stored row goes at the next save; a new one is no row of the document.
     void MarkDeleted();
+    // The deletion taken back: the row is again as it was before it.
+    void Restore();
 
     QVariant Value(const QString &AColumn) const;
     bool IsNull(const QString &AColumn) const;
@@ -299,7 +321,12 @@ public:
     // text is null.
     // EConvertError for what is no value of the type.
     void Set(const QString &AColumn, const QVariant &AValue);
-    const QHash<QString, QVariant> &Values() const { return fValues; }
+    // An exact decimal as it is (a whole number still goes as a QVariant).
+    template <typename T>
+    requires std::same_as<T, TDecimal>
+    void Set(const QString &AColumn, const T &AValue) { Set(AColumn, QVariant::fromValue(AValue)); }
+    // Every column the row holds a place for, with its value.
+    QHash<QString, QVariant> Values() const;
 
     // The rows of the child set AIndex (in the order of the declaration).
     std::vector<TDocumentRow> &Children(int AIndex = 0);
@@ -309,12 +336,16 @@ public:
 private:
     friend class TDocument;
     void Forget(); // the row becomes new: no ID, its children new too
-    // A value as read: typed as AField declares it, the state left alone.
-    void SetRead(const QString &AColumn, const TDocumentField *AField, const QVariant &AValue);
+    // The row takes its siblings' layout (a new row among read ones).
+    void ShareLayout(const TDocumentRow &ASibling) { fLayout = ASibling.fLayout; }
+    // A value as read, typed as AField declares it (as it came without one).
+    static QVariant AsRead(const TDocumentField *AField, const QVariant &AValue);
     const TDocumentSet *fSet;
     qint64 fID = 0;
     TState fState = TState::New;
-    QHash<QString, QVariant> fValues;
+    TState fBeforeDelete = TState::New;
+    std::shared_ptr<TRowLayout> fLayout;
+    std::vector<QVariant> fCells; // by the layout's places; missing ones null
     std::vector<std::vector<TDocumentRow>> fChildren;
 };
 
@@ -395,9 +426,13 @@ public:
 private:
     static void LoadRows(TConnection &AConn, const TDocumentSet &ASet, qint64 AParentID,
                          std::vector<TDocumentRow> &ARows);
-    // The columns of a read set as a row keeps them (upper case), each with
-    // its declared field (null for a column the set does not declare).
-    using TReadColumns = std::vector<std::pair<QString, const TDocumentField *>>;
+    // The columns of a read set as its rows keep them, each with its
+    // declared field (null for a column the set does not declare).
+    struct TReadColumns {
+        std::shared_ptr<TRowLayout> Layout;
+        std::vector<int> Places; // of each read column in the layout
+        std::vector<const TDocumentField *> Fields;
+    };
     static TReadColumns ReadColumns(const TDocumentSet &ASet, const TDataSet &ARows);
     static void FillRow(TDocumentRow &ARow, const TDataSet &ARows, int AIndex,
                         const TReadColumns &AColumns);

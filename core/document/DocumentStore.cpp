@@ -203,10 +203,14 @@ bool TDocument::Load(TConnection &AConn, qint64 AID) {
 
 TDocument::TReadColumns TDocument::ReadColumns(const TDocumentSet &ASet, const TDataSet &ARows) {
     TReadColumns columns;
-    columns.reserve(size_t(ARows.Columns().size()));
+    columns.Layout = std::make_shared<TRowLayout>();
+    columns.Places.reserve(size_t(ARows.Columns().size()));
+    columns.Fields.reserve(size_t(ARows.Columns().size()));
     for (const QString &name : ARows.Columns()) {
+        // A name read twice keeps one place: the later value wins.
         const QString upper = name.toUpper();
-        columns.emplace_back(upper, ASet.FindField(upper));
+        columns.Places.push_back(columns.Layout->Add(upper));
+        columns.Fields.push_back(ASet.FindField(upper));
     }
     return columns;
 }
@@ -215,9 +219,11 @@ TDocument::TReadColumns TDocument::ReadColumns(const TDocumentSet &ASet, const T
 void TDocument::FillRow(TDocumentRow &ARow, const TDataSet &ARows, int AIndex,
                         const TReadColumns &AColumns) {
     const auto &values = ARows.Row(AIndex);
-    ARow.fValues.reserve(qsizetype(AColumns.size()));
-    for (size_t c = 0; c < AColumns.size(); ++c)
-        ARow.SetRead(AColumns[c].first, AColumns[c].second, values[c]);
+    ARow.fLayout = AColumns.Layout;
+    ARow.fCells.resize(size_t(AColumns.Layout->Names.size()));
+    for (size_t c = 0; c < AColumns.Places.size(); ++c)
+        ARow.fCells[size_t(AColumns.Places[c])] =
+            TDocumentRow::AsRead(AColumns.Fields[c], values[c]);
     ARow.fID = ARow.Id(QStringLiteral("ID"));
     ARow.fState = TState::Unchanged;
 }

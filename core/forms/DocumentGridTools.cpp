@@ -143,12 +143,12 @@ void DeleteGridLine(TDocumentGrid &AGrid, int ARow) {
     AGrid.Renumber();
 }
 
-double SumGridColumn(const TDocumentGrid &AGrid, int ACol) {
-    double sum = 0;
+TDecimal SumGridColumn(const TDocumentGrid &AGrid, int ACol) {
+    TDecimal sum;
     for (int r = 1; r < AGrid.RowCount(); ++r) {
         if (AGrid.Cells(GridDeleteColumn, r) == QLatin1String("1"))
             continue;
-        sum += TextToFloatDef(AGrid.Cells(ACol, r), 0);
+        sum += TextToDecimalDef(AGrid.Cells(ACol, r), TDecimal());
     }
     return sum;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/text/Decimal.h"
+
 #include <QDialog>
 #include <QFrame>
 #include <QKeySequence>
@@ -63,7 +64,7 @@ void DeleteGridLine(TDocumentGrid &AGrid, int ARow);
 
 // The sum of a column over the lines that are shown (a line marked deleted
 // does not count); cells that are no number count 0.
-double SumGridColumn(const TDocumentGrid &AGrid, int ACol);
+TDecimal SumGridColumn(const TDocumentGrid &AGrid, int ACol);
 
 // --- criterion delete
 enum class TCriterionOperator { Equal, Less, Greater, LessEqual, GreaterEqual, NotEqual };

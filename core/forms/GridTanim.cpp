@@ -110,7 +110,12 @@ TfrmGridTanim::TfrmGridTanim(QWidget *parent, TConnection *AConn)
     qApp->installEventFilter(this);
 }
 
-TfrmGridTanim::~TfrmGridTanim() = default;
+TfrmGridTanim::~TfrmGridTanim() {
+    // The grid outlives the lines it reads (its widget goes with the base).
+    grdMain->SetLineSource(nullptr);
+    grdMain->model()->disconnect(this);
+    fLineCells.reset();
+}
 
 void TfrmGridTanim::BuildComponents() {
     auto *layout = new QVBoxLayout(this);
@@ -322,8 +327,9 @@ void TfrmGridTanim::ConnectButtons() {
     bind(btnRemote, &TfrmGridTanim::btnRemoteClick);
     bind(btnFormClose, &TfrmGridTanim::btnFormCloseClick);
     connect(edtID, &QLineEdit::textChanged, this, [this] { Guarded([this] { edtIDChange(); }); });
+    // A text that is no value of its line's column never reaches the form.
     grdMain->OnCellValidate = [this](int ACol, int ARow, QString &AValue) {
-        return grdMainCellValidate(ACol, ARow, AValue);
+        return AcceptsLineText(ACol, ARow, AValue) && grdMainCellValidate(ACol, ARow, AValue);
     };
     grdMain->OnCellChanging = [this](int AOldCol, int AOldRow, int ANewCol, int ANewRow) {
         return grdMainCellChanging(AOldCol, AOldRow, ANewCol, ANewRow);
@@ -495,6 +501,10 @@ void TfrmGridTanim::edtIDChange() {
 // The empty document and copy as new
 
 void TfrmGridTanim::ResetGridLines() {
+    if (fLineCells) {
+        ShowLines(); // the document's lines, none after a clearing
+        return;
+    }
     grdMain->BeginUpdate();
     grdMain->SetFilterActive(false);
     grdMain->ClearRows(1);
@@ -526,20 +536,27 @@ void TfrmGridTanim::Clear() {
 }
 
 void TfrmGridTanim::SaveAs() {
-    grdMain->BeginUpdate();
-    grdMain->SetFilterActive(false);
-    // A saved line the user deleted is no line of the copy; with its ID gone
-    // the save could not tell it from a new line.
-    for (int row = grdMain->RowCount() - 1; row >= 1; --row)
-        if (grdMain->Cells(3, row) == QLatin1String("1"))
-            grdMain->RemoveRows(row, 1);
-    for (int row = 1; row < grdMain->RowCount(); ++row)
-        grdMain->SetCells(kIdCol, row, QString());
-    grdMain->SetFilterActive(true);
-    grdMain->EndUpdate();
-    if (grdMain->RowCount() <= 1)
-        grdMain->SetRowCount(kEmptyLines + 1);
-    grdMain->Renumber();
+    if (fLineCells) {
+        // A saved line the user deleted is no line of the copy, and the
+        // others lose their IDs.
+        fDocument->CopyAsNew();
+        ShowLines();
+    } else {
+        grdMain->BeginUpdate();
+        grdMain->SetFilterActive(false);
+        // A saved line the user deleted is no line of the copy; with its ID
+        // gone the save could not tell it from a new line.
+        for (int row = grdMain->RowCount() - 1; row >= 1; --row)
+            if (grdMain->Cells(3, row) == QLatin1String("1"))
+                grdMain->RemoveRows(row, 1);
+        for (int row = 1; row < grdMain->RowCount(); ++row)
+            grdMain->SetCells(kIdCol, row, QString());
+        grdMain->SetFilterActive(true);
+        grdMain->EndUpdate();
+        if (grdMain->RowCount() <= 1)
+            grdMain->SetRowCount(kEmptyLines + 1);
+        grdMain->Renumber();
+    }
     DropFirstValue();
     if (edtID->text().isEmpty()) {
         // The copy is a new document: the lock of the one it came from is not its own.

@@ -28,6 +28,7 @@ class TConnection;
 class TCriterionPanel;
 class TDateEdit;
 class TDocumentGrid;
+class TLineCells;
 class TPrintItem;
 class TQuery;
 class TStoredProc;
@@ -68,13 +69,20 @@ struct TLineColumn {
 // each naming a field of the kind; binds the kind with BindDocument, giving
 // the grid columns of its lines (ID stays column 2, IsDelete column 3); then
 // calls FormCreate() and sets fFormVersion. The form keeps a TDocument: the
-// base loads it when edtID gets an ID and shows it, and its save takes the
-// header fields and the grid into it and lets it save itself (the base's
-// checks, the required fields, the kind's checks, its arithmetic, the writes,
-// the postings and the change log in one transaction), then shows the saved
-// document again. A form overrides only what is irregular: DocumentLoaded for
-// what the bindings cannot show, ShowLines and TakeLines for lines that are no
-// plain grid, Clear (base first) and DocumentSaved.
+// base loads it when edtID gets an ID and shows it. The grid holds no value
+// of a declared column: each of its rows stands for a line of the document,
+// a cell reads the line's typed value and an edit (or SetCells from code)
+// goes into it at once (a text that is no value of the column is refused),
+// the line's state following (a new line made by the first value typed into
+// an empty row, dropped when emptied again; IsDelete marking a stored line
+// deleted); after each edit the kind's arithmetic runs over the document and
+// the grid shows its result. The save takes the header fields into the
+// document and lets it save itself (the base's checks, the required fields,
+// the kind's checks, its arithmetic, the writes, the postings and the change
+// log in one transaction), then shows the saved document again. A form
+// overrides only what is irregular: DocumentLoaded for what the bindings
+// cannot show, ShowLines and TakeLines for lines that are no plain grid,
+// Clear (base first) and DocumentSaved.
 class TfrmGridTanim : public QWidget {
     Q_OBJECT
 public:
@@ -149,8 +157,10 @@ public:
     // lock), DocumentLoaded and the state mark. False when there is no such
     // document: the form is then empty, without the ID.
     bool LoadDocument(const QString &AID);
-    // The header fields and the lines into the document (a text that is no
-    // value of its column raises EConvertError), and back.
+    // The header fields into the document (a text that is no value of its
+    // column raises EConvertError) and the lines a form keeps apart
+    // (TakeLines); and the whole document shown, lines added or removed by
+    // code included.
     void TakeDocument();
     void ShowDocument();
     // The base part of copy as new: the lines lose their IDs and the document
@@ -322,14 +332,16 @@ protected:
     // The irregular parts of a document form. After the load has shown the
     // header and the lines: nothing in the base.
     virtual void DocumentLoaded() {}
-    // The document's lines into the grid, and the grid into them; in the base
-    // through the declared columns: a grid row holds a line (a saved one by
-    // its ID cell), IsDelete marks a saved line deleted, an empty new row is
-    // none.
+    // The document's lines into the grid; in the base one row per line
+    // (deleted ones hidden) and empty rows after them, the cells read from
+    // the lines. TakeLines: lines a form keeps apart from the document (no
+    // plain grid) into it before a save; nothing in the base, whose lines
+    // are the document's.
     virtual void ShowLines();
     virtual void TakeLines();
-    // Whether a grid row holds nothing: in the base, every declared cell empty.
-    virtual bool LineIsEmpty(int ARow) const;
+    // Whether a new line holds nothing and goes: in the base, every declared
+    // column that is not read-only empty.
+    virtual bool LineIsEmpty(const TDocumentRow &ALine) const;
     // After a save: the saved document loaded again.
     virtual void DocumentSaved();
     // The rights of the save and deletion from the catalogue and the form.
@@ -340,6 +352,17 @@ protected:
     std::unique_ptr<TDocument> fDocument;
 
 private:
+    friend class TLineCells;
+    // The header fields into the document.
+    void TakeHeader();
+    // After a user's edit of a line: the kind's arithmetic and the totals.
+    void LinesEdited();
+    // A text for a declared line column that is no value of it is refused
+    // with its message; true for every other cell.
+    bool AcceptsLineText(int ACol, int ARow, const QString &AText);
+    // The lines behind the grid's declared columns (null without any).
+    std::shared_ptr<TLineCells> fLineCells;
+
     void BuildComponents();
     void BuildGridMenu();
     void ConnectButtons();

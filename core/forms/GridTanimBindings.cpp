@@ -22,8 +22,6 @@ constexpr int kIdCol = 2;
 constexpr int kDeleteCol = 3;
 constexpr int kEmptyLines = 10;
 const QString kDeleted = QStringLiteral("1");
-// The object of a new line's ID cell: its place in the document's lines.
-const char *const kLineIndex = "LineIndex";
 
 const TColumnDef *ColumnOf(const TDocumentSet &ASet, const QString &AColumn) {
     if (const TDocumentField *field = ASet.FindField(AColumn))
@@ -36,15 +34,23 @@ TColumnType TypeOf(const TColumnDef *AColumn) {
     return AColumn ? AColumn->Type : TColumnType::Text;
 }
 
-// The text a line cell shows for a value of the column's type.
-QString CellText(const TColumnDef *AColumn, const QVariant &AValue) {
+bool IsNumber(const TColumnDef *AColumn) {
+    const TColumnType type = TypeOf(AColumn);
+    return type == TColumnType::Float || type == TColumnType::Decimal;
+}
+
+// The text a line cell holds for a value of the column's type: every digit;
+// AFormat, when given, is the display's.
+QString CellText(const TColumnDef *AColumn, const QVariant &AValue,
+                 const QString &AFormat = QString()) {
     const TField value(AValue);
     if (value.IsNull())
         return QString();
     switch (TypeOf(AColumn)) {
     case TColumnType::Float:
     case TColumnType::Decimal:
-        return FloatToStr(value.AsDecimal());
+        return AFormat.isEmpty() ? FloatToStr(value.AsDecimal())
+                                 : FormatFloat(AFormat, value.AsDecimal());
     case TColumnType::DateTime:
         return value.AsDateTime().date().toString(ShortDateFormat());
     case TColumnType::Boolean:
@@ -120,12 +126,196 @@ TLookupField &TfrmGridTanim::AddLookup(TFieldGrid &AGrid, const QString &AName,
                        AExtras);
 }
 
+// The document's lines as the grid's rows see them: a row names its line by
+// its place in the document's lines, which follow the rows' order.
+class TLineCells : public TGridLineSource {
+public:
+    explicit TLineCells(TfrmGridTanim &AForm) : f(AForm) {
+        const TDocumentSet &set = f.fDocument->Kind().LineSet();
+        for (size_t i = 0; i < f.fLineColumns.size(); ++i) {
+            const TLineColumn &c = f.fLineColumns[i];
+            if (c.Col >= int(fByCol.size()))
+                fByCol.resize(size_t(c.Col) + 1, -1);
+            fByCol[size_t(c.Col)] = int(i);
+            fDeclared.push_back(ColumnOf(set, c.Column));
+        }
+    }
+
+    // A declared column's field and declaration; null for another column.
+    const TLineColumn *Column(int ACol, const TColumnDef **ADeclared = nullptr) const {
+        if (ACol < 0 || ACol >= int(fByCol.size()) || fByCol[size_t(ACol)] < 0)
+            return nullptr;
+        const int i = fByCol[size_t(ACol)];
+        if (ADeclared)
+            *ADeclared = fDeclared[size_t(i)];
+        return &f.fLineColumns[size_t(i)];
+    }
+
+    QString LineText(int ACol, int ALine, bool AShown) const override {
+        const std::vector<TDocumentRow> &lines = f.fDocument->Lines();
+        if (ALine < 0 || ALine >= int(lines.size()))
+            return QString();
+        const TDocumentRow &line = lines[size_t(ALine)];
+        if (ACol == kIdCol)
+            return line.ID() > 0 ? QString::number(line.ID()) : QString();
+        if (ACol == kDeleteCol)
+            return line.IsDeleted() ? kDeleted : QString();
+        const TColumnDef *declared = nullptr;
+        const TLineColumn *c = Column(ACol, &declared);
+        if (!c)
+            return QString();
+        return CellText(declared, line.Value(c->Column),
+                        AShown && IsNumber(declared) ? c->DisplayFormat : QString());
+    }
+
+    void SetLineText(int ACol, int ARow, const QString &AText) override {
+        std::vector<TDocumentRow> &lines = f.fDocument->Lines();
+        const int line = Line(ARow);
+        // The ID is the database's: a cell cannot give a line another.
+        if (ACol == kIdCol)
+            return;
+        if (ACol == kDeleteCol) {
+            if (line >= 0)
+                AText == kDeleted ? lines[size_t(line)].MarkDeleted()
+                                  : lines[size_t(line)].Restore();
+            return;
+        }
+        const TColumnDef *declared = nullptr;
+        const TLineColumn *c = Column(ACol, &declared);
+        if (!c)
+            return;
+        const QVariant value = CellValue(declared, AText, ARow);
+        if (line < 0) {
+            if (value.isNull() || value.toString().trimmed().isEmpty())
+                return; // nothing typed into an empty row makes no line
+            f.fDocument->AddLine().Set(c->Column, value);
+            f.grdMain->SetRowLine(ARow, int(lines.size()) - 1);
+            Arrange();
+            return;
+        }
+        TDocumentRow &edited = lines[size_t(line)];
+        edited.Set(c->Column, value);
+        if (edited.State() == TDocumentRow::TState::New && f.LineIsEmpty(edited))
+            Drop(line);
+    }
+
+    // A new line emptied again is none: it goes, its row stays empty.
+    void Drop(int ALine) {
+        std::vector<TDocumentRow> &lines = f.fDocument->Lines();
+        lines.erase(lines.begin() + ALine);
+        TDocumentGrid &grid = *f.grdMain;
+        for (int row = 1; row < grid.RowCount(); ++row) {
+            const int line = grid.RowLine(row);
+            if (line == ALine)
+                grid.SetRowLine(row, -1);
+            else if (line > ALine)
+                grid.SetRowLine(row, line - 1);
+        }
+    }
+
+    // The line of a grid row, -1 for none.
+    int Line(int ARow) const {
+        const int line = f.grdMain->RowLine(ARow);
+        return line >= 0 && line < int(f.fDocument->Lines().size()) ? line : -1;
+    }
+
+    // Rows about to go: their lines go with them (a stored one stays, deleted).
+    void Removing(int AFirstRow, int ALastRow) {
+        if (Quiet)
+            return;
+        for (int row = AFirstRow; row <= ALastRow; ++row)
+            if (const int line = Line(row); line >= 0) {
+                if (size_t(line) >= fRemoved.size())
+                    fRemoved.resize(size_t(line) + 1, false);
+                fRemoved[size_t(line)] = true;
+            }
+    }
+
+    // The lines put in the rows' order: a line without a row is one whose row
+    // went (a new one is dropped, a stored one kept deleted) or one code
+    // added, which gets the first free row after the last line.
+    void Arrange() {
+        if (Quiet)
+            return;
+        std::vector<TDocumentRow> &lines = f.fDocument->Lines();
+        TDocumentGrid &grid = *f.grdMain;
+        std::vector<TDocumentRow> ordered;
+        ordered.reserve(lines.size());
+        std::vector<bool> shown(lines.size(), false);
+        int lastRow = 0;
+        for (int row = 1; row < grid.RowCount(); ++row) {
+            const int line = grid.RowLine(row);
+            if (line < 0 || line >= int(lines.size()) || shown[size_t(line)]) {
+                grid.SetRowLine(row, -1);
+                continue;
+            }
+            shown[size_t(line)] = true;
+            grid.SetRowLine(row, int(ordered.size()));
+            ordered.push_back(std::move(lines[size_t(line)]));
+            lastRow = row;
+        }
+        std::vector<int> added;
+        for (size_t line = 0; line < lines.size(); ++line) {
+            if (shown[line])
+                continue;
+            TDocumentRow &rowless = lines[line];
+            if (line < fRemoved.size() && fRemoved[line]) {
+                if (rowless.ID() <= 0)
+                    continue;
+                rowless.MarkDeleted();
+            } else if (!rowless.IsDeleted()) {
+                added.push_back(int(ordered.size()));
+            }
+            ordered.push_back(std::move(rowless));
+        }
+        lines = std::move(ordered);
+        fRemoved.clear();
+        int row = lastRow;
+        for (int line : added) {
+            do
+                ++row;
+            while (row < grid.RowCount() && grid.RowLine(row) >= 0);
+            if (row >= grid.RowCount())
+                row = grid.AddRow();
+            grid.SetRowLine(row, line);
+        }
+        if (!added.empty())
+            grid.RefreshLines();
+    }
+
+    // While the form lays the rows out itself.
+    bool Quiet = false;
+
+private:
+    TfrmGridTanim &f;
+    std::vector<int> fByCol;
+    std::vector<const TColumnDef *> fDeclared;
+    std::vector<bool> fRemoved;
+};
+
+namespace {
+// The line cells left alone while the form lays the rows out.
+struct TQuietLines {
+    explicit TQuietLines(TLineCells *ACells) : Cells(ACells) {
+        if (Cells)
+            Cells->Quiet = true;
+    }
+    ~TQuietLines() {
+        if (Cells)
+            Cells->Quiet = false;
+    }
+    TLineCells *Cells;
+};
+} // namespace
+
 void TfrmGridTanim::BindDocument(const TDocumentKind &AKind, std::vector<TLineColumn> AColumns) {
+    grdMain->SetLineSource(nullptr);
+    fLineCells.reset();
     fDocument = std::make_unique<TDocument>(AKind);
     fLineColumns = std::move(AColumns);
     if (fTableName.isEmpty())
         fTableName = AKind.Stem();
-    if (!AKind.HasLines())
+    if (!AKind.HasLines() || fLineColumns.empty())
         return;
     const TDocumentSet &lines = AKind.LineSet();
     for (const TLineColumn &c : fLineColumns) {
@@ -141,12 +331,62 @@ void TfrmGridTanim::BindDocument(const TDocumentKind &AKind, std::vector<TLineCo
             grdMain->SetColumnReadOnly(c.Col, true);
         if (!c.DisplayFormat.isEmpty())
             grdMain->SetColumnFormat(c.Col, c.DisplayFormat);
+        grdMain->SetColumnSourced(c.Col, true);
+    }
+    grdMain->SetColumnSourced(kIdCol, true);
+    grdMain->SetColumnSourced(kDeleteCol, true);
+    fLineCells = std::make_shared<TLineCells>(*this);
+    grdMain->SetLineSource(fLineCells.get());
+    QAbstractItemModel *rows = grdMain->model();
+    connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex &, int AFirst, int ALast) {
+                if (fLineCells)
+                    fLineCells->Removing(AFirst + 1, ALast + 1);
+            });
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, [this] {
+        if (fLineCells)
+            fLineCells->Arrange();
+    });
+    connect(rows, &QAbstractItemModel::layoutChanged, this, [this] {
+        if (fLineCells)
+            fLineCells->Arrange();
+    });
+    connect(grdMain, &TDocumentGrid::CellChanged, this, [this](int ACol, int) {
+        if (fLineCells && fLineCells->Column(ACol))
+            LinesEdited();
+    });
+}
+
+bool TfrmGridTanim::AcceptsLineText(int ACol, int ARow, const QString &AText) {
+    const TColumnDef *declared = nullptr;
+    if (!fLineCells || !fLineCells->Column(ACol, &declared))
+        return true;
+    try {
+        CellValue(declared, AText, ARow);
+        return true;
+    } catch (const EConvertError &e) {
+        ShowMessageForm(QString::fromStdString(e.what()), mtWarning);
+        return false;
     }
 }
 
-bool TfrmGridTanim::LineIsEmpty(int ARow) const {
+void TfrmGridTanim::LinesEdited() {
+    // The arithmetic may read the header: it sees it as it stands.
+    try {
+        TakeHeader();
+        fDocument->Kind().Calculate(*fDocument);
+    } catch (const EConvertError &) {
+        // A header text that is no value, or a result too long for its
+        // column: the save names it; until then the lines stay as typed.
+    }
+    CalculateTotal();
+    grdMain->RefreshLines();
+}
+
+bool TfrmGridTanim::LineIsEmpty(const TDocumentRow &ALine) const {
+    // A read-only column is the arithmetic's: its result alone is no line.
     return std::all_of(fLineColumns.begin(), fLineColumns.end(), [&](const TLineColumn &c) {
-        return grdMain->Cells(c.Col, ARow).trimmed().isEmpty();
+        return c.ReadOnly || ALine.Text(c.Column).trimmed().isEmpty();
     });
 }
 
@@ -213,30 +453,21 @@ void TfrmGridTanim::ShowDocument() {
 }
 
 void TfrmGridTanim::ShowLines() {
-    const TDocumentSet &set = fDocument->Kind().LineSet();
-    const std::vector<TDocumentRow> &lines = fDocument->Lines();
+    TQuietLines quiet(fLineCells.get());
+    const size_t count = fLineCells ? fDocument->Lines().size() : 0;
     grdMain->BeginUpdate();
     grdMain->SetFilterActive(false);
     grdMain->ClearRows(1);
-    grdMain->SetRowCount(std::max<int>(kEmptyLines, int(lines.size()) + 1) + 1);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const int row = int(i) + 1;
-        const TDocumentRow &line = lines[i];
-        grdMain->SetCells(kIdCol, row, line.ID() > 0 ? QString::number(line.ID()) : QString());
-        grdMain->SetObjects(kIdCol, row, QVariantMap{{QLatin1String(kLineIndex), int(i)}});
-        grdMain->SetCells(kDeleteCol, row, line.IsDeleted() ? kDeleted : QString());
-        for (const TLineColumn &c : fLineColumns)
-            grdMain->SetCells(c.Col, row, CellText(ColumnOf(set, c.Column), line.Value(c.Column)));
-    }
+    grdMain->SetRowCount(std::max<int>(kEmptyLines, int(count) + 1) + 1);
+    for (size_t i = 0; i < count; ++i)
+        grdMain->SetRowLine(int(i) + 1, int(i));
     grdMain->SetFilterActive(true);
     grdMain->EndUpdate();
+    grdMain->RefreshLines();
     grdMain->Renumber();
 }
 
-void TfrmGridTanim::TakeDocument() {
-    // A document whose ID was emptied is written as a new one.
-    if (edtID->text().trimmed().isEmpty() && fDocument->ID() > 0)
-        fDocument->CopyAsNew();
+void TfrmGridTanim::TakeHeader() {
     for (const TFieldBinding &b : fBindings.Items()) {
         if (b.Send() == TSendMode::Never)
             continue;
@@ -245,51 +476,21 @@ void TfrmGridTanim::TakeDocument() {
         fDocument->Set(b.Column(),
                        b.IsBlank() && b.Send() != TSendMode::Value ? QVariant() : b.Value());
     }
+}
+
+void TfrmGridTanim::TakeDocument() {
+    // A document whose ID was emptied is written as a new one.
+    if (edtID->text().trimmed().isEmpty() && fDocument->ID() > 0) {
+        fDocument->CopyAsNew();
+        if (fLineCells)
+            ShowLines(); // the deleted lines are gone
+    }
+    TakeHeader();
     if (fDocument->Kind().HasLines())
         TakeLines();
 }
 
-void TfrmGridTanim::TakeLines() {
-    const TDocumentSet &set = fDocument->Kind().LineSet();
-    std::vector<TDocumentRow> &lines = fDocument->Lines();
-    std::vector<TDocumentRow> taken;
-    std::vector<bool> used(lines.size(), false);
-    auto find = [&](int ARow) -> TDocumentRow * {
-        const qint64 id = FormBase::IdOfText(grdMain->Cells(kIdCol, ARow));
-        for (size_t i = 0; i < lines.size(); ++i)
-            if (!used[i] &&
-                ((id > 0 && lines[i].ID() == id) || (id <= 0 && lines[i].ID() <= 0 &&
-                                                     grdMain->Objects(kIdCol, ARow)
-                                                             .toMap()
-                                                             .value(QLatin1String(kLineIndex), -1)
-                                                             .toInt() == int(i)))) {
-                used[i] = true;
-                return &lines[i];
-            }
-        return nullptr;
-    };
-    const bool filtered = grdMain->FilterActive();
-    grdMain->SetFilterActive(false);
-    for (int row = 1; row < grdMain->RowCount(); ++row) {
-        const bool deleted = grdMain->Cells(kDeleteCol, row) == kDeleted;
-        TDocumentRow *known = find(row);
-        const bool empty = LineIsEmpty(row);
-        if (!known && (deleted || empty))
-            continue;
-        TDocumentRow line = known ? *known : TDocumentRow(set);
-        if (!empty && !deleted)
-            // A name shown beside an ID goes in too: the line's texts use it,
-            // the save never sends it.
-            for (const TLineColumn &c : fLineColumns)
-                line.Set(c.Column,
-                         CellValue(ColumnOf(set, c.Column), grdMain->Cells(c.Col, row), row));
-        if (deleted)
-            line.MarkDeleted();
-        taken.push_back(std::move(line));
-    }
-    grdMain->SetFilterActive(filtered);
-    lines = std::move(taken);
-}
+void TfrmGridTanim::TakeLines() {}
 
 void TfrmGridTanim::DocumentSaved() {
     LoadDocument(QString::number(fDocument->ID()));

@@ -84,6 +84,9 @@ bool TfrmGridTanim::btnSaveClick() {
         return false;
     }
     IsModified = false;
+    // The saved document's deleted lines are gone: the rows follow.
+    if (fLineCells)
+        ShowLines();
     DocumentSaved();
     return true;
 }

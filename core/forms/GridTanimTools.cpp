@@ -1,5 +1,7 @@
 #include "core/forms/DocumentGridTools.h"
 #include "core/forms/GridTanim.h"
+#include "core/text/TextRoutines.h"
+#include "core/ui/Prompt.h"
 #include "core/widgets/DocumentGrid.h"
 
 #include <QAction>
@@ -14,16 +16,23 @@ void TfrmGridTanim::GridToolsConnect() {
     };
     guard(mnuDisariAt, [this] { ExportGridText(*grdMain); });
     guard(mnuIceriAl, [this] {
-        ImportGridText(
-            *grdMain,
-            [this] {
-                if (btnNew->isEnabled())
-                    btnNew->click();
-                // Kept edits (the question answered No) or no right for a new
-                // document: the lines must not go into the document shown.
-                return edtID->text().isEmpty() && !IsModified;
-            },
-            [this] { CalculateTotal(); });
+        try {
+            ImportGridText(
+                *grdMain,
+                [this] {
+                    if (btnNew->isEnabled())
+                        btnNew->click();
+                    // Kept edits (the question answered No) or no right for a
+                    // new document: the lines must not go into the document shown.
+                    return edtID->text().isEmpty() && !IsModified;
+                },
+                [this] { fLineCells ? LinesEdited() : CalculateTotal(); });
+        } catch (const EConvertError &e) {
+            // A cell that is no value of its column: no line of the file stays.
+            Prompt().ErrorBox(QString::fromStdString(e.what()));
+            fDocument->Lines().clear();
+            ShowLines();
+        }
     });
     guard(mnuExceleGonder, [this] { ExportGridXlsx(*grdMain); });
     guard(mnuSutunGosterGizle, [this] {

@@ -35,6 +35,7 @@ struct TGridColumn {
     int Tag = 0;
     TGridEditor Editor = TGridEditor::Text;
     bool ReadOnly = false;
+    bool Sourced = false; // the cells are the line source's
     QString Format;
     Qt::Alignment Alignment = {};
     QStringList Items;
@@ -45,6 +46,7 @@ struct TGridRow {
     QStringList Cells;
     QVariantList Objects; // empty until an object is set
     QList<bool> Modified; // empty until the user edits a cell of the row
+    int Line = -1;        // the source's line the row shows
 };
 
 // A line edit with a small button at its right end.
@@ -97,6 +99,8 @@ public:
         case Qt::DisplayRole:
             if (col > 0 && c.Editor == TGridEditor::CheckBox)
                 return {};
+            if (c.Sourced && fGrid->fSource)
+                return fGrid->fSource->LineText(col, fRows[size_t(row)].Line, true);
             return Text(col, row);
         case Qt::EditRole:
             return Text(col, row);
@@ -174,15 +178,25 @@ public:
         return Qt::AlignLeft | Qt::AlignVCenter;
     }
 
-    const QString &Text(int ACol, int ARow) const {
+    bool IsSourced(int ACol, int ARow) const {
+        return ARow > 0 && fGrid->fSource && ACol < int(fColumns.size()) &&
+               fColumns[size_t(ACol)].Sourced;
+    }
+
+    QString Text(int ACol, int ARow) const {
         if (ACol == 0 && ARow > 0)
             EnsureNumbers();
+        if (IsSourced(ACol, ARow))
+            return fGrid->fSource->LineText(ACol, fRows[size_t(ARow)].Line, false);
         const QStringList &cells = fRows[size_t(ARow)].Cells;
-        static const QString empty;
-        return ACol < cells.size() ? cells[ACol] : empty;
+        return ACol < cells.size() ? cells[ACol] : QString();
     }
 
     void SetText(int ACol, int ARow, const QString &AText) {
+        if (IsSourced(ACol, ARow)) {
+            fGrid->fSource->SetLineText(ACol, ARow, AText);
+            return;
+        }
         QStringList &cells = fRows[size_t(ARow)].Cells;
         if (cells.size() <= ACol)
             cells.resize(fColumns.size());
@@ -257,13 +271,15 @@ public:
     // numbers compare as numbers, other texts by the locale.
     void SortRows(int ACol, bool AAscending) {
         emit layoutAboutToBeChanged();
-        auto key = [ACol](const TGridRow &r) -> const QString & {
-            static const QString empty;
-            return ACol < r.Cells.size() ? r.Cells[ACol] : empty;
+        const bool sourced = IsSourced(ACol, 1);
+        auto key = [&](const TGridRow &r) -> QString {
+            if (sourced)
+                return fGrid->fSource->LineText(ACol, r.Line, false);
+            return ACol < r.Cells.size() ? r.Cells[ACol] : QString();
         };
         std::stable_sort(fRows.begin() + 1, fRows.end(), [&](const TGridRow &a, const TGridRow &b) {
-            const QString &x = key(a);
-            const QString &y = key(b);
+            const QString x = key(a);
+            const QString y = key(b);
             if (x.isEmpty() || y.isEmpty())
                 return !x.isEmpty() && y.isEmpty();
             const std::optional<TDecimal> nx = TextToDecimal(x);
@@ -386,12 +402,14 @@ public:
 
     // The typed text of a number cell as the cell keeps it: in the column's
     // format, or as the plain regional number.
+    // A source's line keeps the typed value whole: the format is its display's.
     QString NumberText(int ACol, const QString &ATyped) const {
         if (ATyped.trimmed().isEmpty())
             return QString();
         const TDecimal v = TextToDecimalDef(ATyped, TDecimal());
-        const QString &fmt = fGrid->fModel->fColumns[size_t(ACol)].Format;
-        return fmt.isEmpty() ? FloatToStr(v) : FormatFloat(fmt, v);
+        const TGridColumn &c = fGrid->fModel->fColumns[size_t(ACol)];
+        return c.Format.isEmpty() || (c.Sourced && fGrid->fSource) ? FloatToStr(v)
+                                                                   : FormatFloat(c.Format, v);
     }
 
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
@@ -590,6 +608,10 @@ void TDocumentGrid::ClearRows(int AFrom) {
 void TDocumentGrid::ClearRow(int ARow) {
     if (ARow < 1 || ARow >= RowCount())
         return;
+    // A source's cells are emptied in its line.
+    for (int c = 1; c < ColCount(); ++c)
+        if (fModel->IsSourced(c, ARow) && fModel->fRows[size_t(ARow)].Line >= 0)
+            fModel->SetText(c, ARow, QString());
     TGridRow &r = fModel->fRows[size_t(ARow)];
     r.Cells = QStringList();
     r.Cells.resize(ColCount());
@@ -716,6 +738,38 @@ void TDocumentGrid::AddComboItem(int ACol, const QString &AText, const QVariant 
     fModel->fColumns[size_t(ACol)].ItemObjects.append(AObject);
 }
 
+void TDocumentGrid::SetLineSource(TGridLineSource *ASource) {
+    fSource = ASource;
+    RefreshLines();
+}
+
+void TDocumentGrid::SetColumnSourced(int ACol, bool ASourced) {
+    if (ACol > 0 && ACol < ColCount())
+        fModel->fColumns[size_t(ACol)].Sourced = ASourced;
+}
+
+bool TDocumentGrid::IsColumnSourced(int ACol) const {
+    return ACol > 0 && ACol < ColCount() && fModel->fColumns[size_t(ACol)].Sourced;
+}
+
+int TDocumentGrid::RowLine(int ARow) const {
+    return ARow >= 1 && ARow < RowCount() ? fModel->fRows[size_t(ARow)].Line : -1;
+}
+
+void TDocumentGrid::SetRowLine(int ARow, int ALine) {
+    if (ARow >= 1 && ARow < RowCount())
+        fModel->fRows[size_t(ARow)].Line = ALine;
+}
+
+void TDocumentGrid::RefreshLines() {
+    if (RowCount() > 1)
+        emit fModel->dataChanged(fModel->index(0, 0),
+                                 fModel->index(RowCount() - 2, ColCount() - 1));
+    if (fUpdateCount == 0)
+        RefreshHiddenRows();
+    fModel->MarkNumbersDirty();
+}
+
 bool TDocumentGrid::IsCellEditable(int ACol, int ARow) const {
     if (ACol <= 0 || ACol >= ColCount() || ARow < 1 || ARow >= RowCount())
         return false;
@@ -753,8 +807,7 @@ bool TDocumentGrid::IsRowHidden(int ARow) const {
     if (!fModel->fFilterActive || ARow < 1 || ARow >= RowCount())
         return false;
     const int col = fModel->fFilterColumn;
-    const QStringList &cells = fModel->fRows[size_t(ARow)].Cells;
-    return col >= 0 && col < cells.size() && cells[col] == QLatin1String("1");
+    return col >= 0 && col < ColCount() && fModel->Text(col, ARow) == QLatin1String("1");
 }
 
 void TDocumentGrid::Renumber() {

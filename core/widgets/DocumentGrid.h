@@ -12,6 +12,23 @@ class QKeyEvent;
 class TDocumentGridModel;
 class TDocumentGridDelegate;
 
+// The keeper of the lines a grid shows when their values live outside it (a
+// document in memory). A grid row names its line by a number the keeper
+// gives (-1: a row without a line); the number moves with the row through
+// inserts, removals and sorting. The cells of the columns the grid marks as
+// the keeper's are never held by the grid: it reads and writes them here.
+class TGridLineSource {
+public:
+    virtual ~TGridLineSource() = default;
+    // The text of a cell of the line ALine (-1 or unknown: empty). AShown:
+    // as the grid paints it (in the column's display format); otherwise with
+    // every digit, as code and editors read it.
+    virtual QString LineText(int ACol, int ALine, bool AShown) const = 0;
+    // A text written into the cell of grid row ARow: into its line, made
+    // when the row had none. The keeper sets the rows' line numbers itself.
+    virtual void SetLineText(int ACol, int ARow, const QString &AText) = 0;
+};
+
 // The editor a column of a document grid offers for its cells.
 enum class TGridEditor {
     None,     // not editable
@@ -103,6 +120,19 @@ public:
     QVariant ComboObject(int ACol, int AIndex) const;
     void ClearComboItems(int ACol);
     void AddComboItem(int ACol, const QString &AText, const QVariant &AObject = {});
+
+    // --- lines kept by a source (see TGridLineSource); null: every cell is
+    // the grid's own. The source outlives the grid or is taken away first.
+    void SetLineSource(TGridLineSource *ASource);
+    TGridLineSource *LineSource() const { return fSource; }
+    void SetColumnSourced(int ACol, bool ASourced);
+    bool IsColumnSourced(int ACol) const;
+    // The line of a data row (-1: none); setting it repaints nothing.
+    int RowLine(int ARow) const;
+    void SetRowLine(int ARow, int ALine);
+    // The source's lines changed behind the grid: repaint them and bring the
+    // hidden rows and line numbers up to date.
+    void RefreshLines();
 
     // Whether the cell can be edited now: the column has an editor, is not read
     // only, not hidden, not column 0, the row is a data row and the hook (when
@@ -220,6 +250,7 @@ private:
 
     TDocumentGridModel *fModel = nullptr;
     TDocumentGridDelegate *fDelegate = nullptr;
+    TGridLineSource *fSource = nullptr;
     int fUpdateCount = 0;
     bool fSortAscending = true;
     bool fLastSortAscending = true;

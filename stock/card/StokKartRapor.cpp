@@ -93,19 +93,19 @@ std::vector<TReportColumn> MovementColumns() {
     return c;
 }
 
-double AbsSumOf(const TReportSummaryScope &AScope, const QString &AField) {
+TDecimal AbsSumOf(const TReportSummaryScope &AScope, const QString &AField) {
     const TDataSet &data = AScope.Model().Data();
-    double sum = 0;
+    TDecimal sum;
     for (int row : AScope.Rows())
-        sum += std::fabs(data.Value(row, AField).AsFloat());
+        sum += data.Value(row, AField).AsDecimal().Abs();
     return sum;
 }
 
-double PlainSumOf(const TReportSummaryScope &AScope, const QString &AField) {
+TDecimal PlainSumOf(const TReportSummaryScope &AScope, const QString &AField) {
     const TDataSet &data = AScope.Model().Data();
-    double sum = 0;
+    TDecimal sum;
     for (int row : AScope.Rows())
-        sum += data.Value(row, AField).AsFloat();
+        sum += data.Value(row, AField).AsDecimal();
     return sum;
 }
 
@@ -123,7 +123,7 @@ void SetupMovementGrid(TReportGrid *AGrid, const QString &AName) {
                                          MovementReport::TSumKind::OfAbsolutes);
     model->SetCellColorHook([model](int ARow, const QString &AField) {
         if (AField == QLatin1String("BAKIYE") &&
-            model->Value(ARow, QStringLiteral("BAKIYE")).toDouble() < 0)
+            TField(model->Value(ARow, QStringLiteral("BAKIYE"))).AsDecimal().IsNegative())
             return QColor(Qt::red);
         return QColor();
     });
@@ -146,10 +146,10 @@ void SetupMonthGrid(TReportGrid *AGrid, const QString &AName, bool AByAmount) {
     AGrid->View()->SetFooterVisible(true);
     const QString footerFormat = AByAmount ? kAmountFormat : kQtyFormat;
     AGrid->Model()->AddFooterRule([footerFormat](TReportSummaryScope &AScope) {
-        const double in = AScope.Level() < 0 ? AbsSumOf(AScope, QStringLiteral("GIREN"))
-                                             : PlainSumOf(AScope, QStringLiteral("GIREN"));
-        const double out = AScope.Level() < 0 ? AbsSumOf(AScope, QStringLiteral("CIKAN"))
-                                              : PlainSumOf(AScope, QStringLiteral("CIKAN"));
+        const TDecimal in = AScope.Level() < 0 ? AbsSumOf(AScope, QStringLiteral("GIREN"))
+                                               : PlainSumOf(AScope, QStringLiteral("GIREN"));
+        const TDecimal out = AScope.Level() < 0 ? AbsSumOf(AScope, QStringLiteral("CIKAN"))
+                                                : PlainSumOf(AScope, QStringLiteral("CIKAN"));
         AScope.SetText(QStringLiteral("BAKIYE"), FormatFloat(footerFormat, in - out));
     });
 }
@@ -202,10 +202,10 @@ TStokDonemToplam DonemToplam(const TDataSet &ARows) {
     const TPeriodTotals sides = PeriodTotals(ARows, QStringLiteral("GIREN"),
                                              QStringLiteral("CIKAN"), TSumKind::OfAbsolutes);
     TStokDonemToplam t;
-    t.Giren = sides.Debit.ToDouble();
-    t.Cikan = sides.Credit.ToDouble();
-    t.Bakiye = sides.Balance.ToDouble();
-    t.Tutar = PeriodTotal(ARows, QStringLiteral("TUTAR"), TSumKind::AbsoluteOfSum).ToDouble();
+    t.Giren = sides.Debit;
+    t.Cikan = sides.Credit;
+    t.Bakiye = sides.Balance;
+    t.Tutar = PeriodTotal(ARows, QStringLiteral("TUTAR"), TSumKind::AbsoluteOfSum);
     return t;
 }
 } // namespace StokKartRapor

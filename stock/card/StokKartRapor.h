@@ -1,5 +1,6 @@
 #pragma once
 #include "core/forms/MovementReportTools.h"
+#include "core/text/Decimal.h"
 #include "stock/card/StokKartPage.h"
 
 #include <QDate>
@@ -21,10 +22,10 @@ class TReportGridView;
 // The in-period totals of a movement report: what came in and went out in the
 // range itself, without the balance carried into it.
 struct TStokDonemToplam {
-    double Giren = 0;
-    double Cikan = 0;
-    double Bakiye = 0;
-    double Tutar = 0;
+    TDecimal Giren;
+    TDecimal Cikan;
+    TDecimal Bakiye;
+    TDecimal Tutar;
 };
 
 namespace StokKartRapor {

@@ -4,6 +4,7 @@
 #include "accounts/reports/CariStokRapor.h"
 #include "accounts/db/CariRaporDatabase.h"
 #include "core/catalogue/FormRegistry.h"
+#include "core/db/HareketTip.h"
 #include "core/db/Schema.h"
 #include "core/reportgrid/ReportGridModel.h"
 #include "core/reportgrid/ReportGridView.h"
@@ -369,6 +370,34 @@ TEST_P(CariStokRapor, TheGroupSalesRateIsPerTopGroup) {
 
 // What the reports show beside a stock's figures: the names its card points
 // at, and nothing for what it does not point at or does not exist.
+// The last cost with the stock's VAT, worked out on the decimals: a double
+// would lose the last digits of a price this long.
+TEST_P(CariStokRapor, TheLastCostWithVatKeepsEveryDigit) {
+    const qint64 kdv =
+        TableWriter::Insert(*conn, *TSchema::Company().Table("TBL_KDV_MAIN"), {{"KDV", 18}});
+    const qint64 stok = NewStok("ELMA", {{"TOPTANKDVID", kdv}});
+    TStokHareketRow r;
+    r.StokID = stok;
+    r.DepoID = depo;
+    r.CariID = cari;
+    r.HareketTipID = HareketTip::AlisFaturasi;
+    r.BelgeID = ++belge;
+    r.BelgeKodu = QStringLiteral("B%1").arg(belge);
+    r.Tarih = QDateTime(QDate(2026, 2, 10), QTime(10, 0));
+    r.GirenMiktar = TDecimal(1);
+    r.Fiyat = DecimalOf("123456789012.123457");
+    r.Tutar = r.Fiyat;
+    PostStokHareket(*conn, {r});
+    auto analiz = Open("SP_CARI_STOK_ANALIZ_REPORT;1",
+                       Period({{"@CARIID", cari}, {"@DEPOIDS", QString::number(depo)}}));
+    ASSERT_EQ(analiz->RecordCount(), 1);
+    EXPECT_EQ(analiz->FieldByName("SONMALIYETFIYATI").AsDecimal(),
+              DecimalOf("123456789012.123457"));
+    // 123456789012.123457 × 1.18 = 145679011034.30567926
+    EXPECT_EQ(analiz->FieldByName("SONMALIYETFIYATIKDV").AsDecimal(),
+              DecimalOf("145679011034.305679"));
+}
+
 TEST_P(CariStokRapor, TheStockColumnsNameWhatTheCardPointsAt) {
     const auto insert = [this](const char *ATable, const TCariValues &AValues) {
         return TableWriter::Insert(*conn, *TSchema::Company().Table(ATable), AValues);

@@ -2,6 +2,7 @@
 #include "core/config/Settings.h"
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/NumberEdit.h"
+#include "tests/support/Decimals.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
 
@@ -372,7 +373,9 @@ TEST(DocumentGridLines, SumsLeaveDeletedLinesOut) {
     for (int r = 1; r <= 4; ++r)
         g.SetCells(4, r, amounts[r - 1]);
     g.SetCells(3, 4, "1");
-    EXPECT_DOUBLE_EQ(SumGridColumn(g, 4), 1002.5);
+    EXPECT_EQ(SumGridColumn(g, 4), DecimalOf("1002.5"));
+    g.SetCells(4, 1, "99.999.999.999.999,99");
+    EXPECT_EQ(SumGridColumn(g, 4), DecimalOf("100000000000001.99")) << "every digit";
 }
 
 TEST_F(DocumentGridTools, CriterionDeleteMarksTheLinesThatMeetTheOperator) {

@@ -14,6 +14,7 @@
 #include "core/text/Regional.h"
 #include "core/widgets/LookupEdit.h"
 #include "tests/core/TestDocumentForm.h"
+#include "tests/support/Decimals.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestDatabase.h"
@@ -24,11 +25,14 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStringEncoder>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -1060,6 +1064,210 @@ TEST_P(GridTanim, PrintingLaysTheReportOutTwiceWithThePageCount) {
     form->SendMail(form->PrintEntries().front());
     EXPECT_EQ(mailed, (QStringList{"Export", "3"}));
 }
+
+// ---------------------------------------------------------------------------
+// The grid shows the document's lines and edits them
+
+class GridTanimLines : public GridTanim {
+protected:
+    using F = TfrmBelgeTutar;
+    using TState = TDocumentRow::TState;
+    void SetUp() override {
+        RegisterAmountDocumentDatabase();
+        fLocale = QLocale();
+        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+        GridTanim::SetUp();
+        AddForm("frmBelgeTutar");
+        Grant(true, true, true, "frmBelgeTutar");
+    }
+    void TearDown() override {
+        GridTanim::TearDown();
+        QLocale::setDefault(fLocale);
+    }
+    std::unique_ptr<F> NewAmountForm() {
+        auto form = std::make_unique<F>(conn.get());
+        form->show();
+        return form;
+    }
+    // Types into a cell through its editor, as the user does, and ends with Enter.
+    static void Type(F &AForm, int ACol, int ARow, const QString &AText) {
+        TDocumentGrid &g = *AForm.grdMain;
+        g.SelectCell(ACol, ARow);
+        g.edit(g.model()->index(ARow - 1, ACol));
+        QWidget *editor = g.Editor();
+        ASSERT_NE(editor, nullptr) << "col " << ACol << " row " << ARow;
+        if (auto *date = qobject_cast<TDateEdit *>(editor))
+            date->SetDate(QDate::fromString(AText, ShortDateFormat()));
+        else if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->setText(AText);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor, &enter);
+        QCoreApplication::processEvents();
+    }
+    // What the grid paints in a cell.
+    static QString Shown(const F &AForm, int ACol, int ARow) {
+        return AForm.grdMain->model()->index(ARow - 1, ACol).data().toString();
+    }
+    qint64 AddAmountDocument(const QString &AKod, const QStringList &AStocks) {
+        const qint64 id = CallProc(*conn, "SP_BELGE_TUTAR_INSERT;1",
+                                   {{"@KOD", AKod}, {"@TARIH", kOpenDay.startOfDay()}});
+        int n = 0;
+        for (const QString &stock : AStocks)
+            CallProc(
+                *conn, "SP_BELGE_TUTAR_DETAY_INSERT;1",
+                {{"@BELGEID", id},
+                 {"@STOKKODU", stock},
+                 {"@MIKTAR", ++n},
+                 {"@FIYAT", QVariant::fromValue(DecimalOf("10.25"))},
+                 {"@TUTAR", QVariant::fromValue(TDecimal::Multiply(n, DecimalOf("10.25"), 2))}});
+        return id;
+    }
+    QLocale fLocale;
+};
+
+TEST_P(GridTanimLines, AnEditInTheGridIsInTheDocumentAtOnceAndItsArithmeticShows) {
+    std::unique_ptr<F> form = NewAmountForm();
+    form->btnNewClick();
+    std::vector<TDocumentRow> &lines = form->Document().Lines();
+    ASSERT_TRUE(lines.empty());
+
+    Type(*form, F::colMiktar, 1, "12,5");
+    ASSERT_EQ(lines.size(), 1u) << "the first value of an empty row makes a line";
+    EXPECT_EQ(lines[0].State(), TState::New);
+    EXPECT_EQ(lines[0].Decimal("MIKTAR"), DecimalOf("12.5"));
+    // The price keeps every digit; the cell shows it in its format.
+    Type(*form, F::colFiyat, 1, "1.234,567891");
+    EXPECT_EQ(lines[0].Decimal("FIYAT"), DecimalOf("1234.567891"));
+    EXPECT_EQ(form->grdMain->Cells(F::colFiyat, 1), "1234,567891");
+    EXPECT_EQ(Shown(*form, F::colFiyat, 1), "1.234,57");
+    // The kind's arithmetic ran over the document: 12.5 × 1234.567891.
+    EXPECT_EQ(lines[0].Decimal("TUTAR"), DecimalOf("15432.10"));
+    EXPECT_EQ(Shown(*form, F::colTutar, 1), "15.432,10");
+    EXPECT_EQ(form->Total, DecimalOf("15432.10")) << "the totals read the document";
+    Type(*form, F::colTeslim, 1, "05.03.2026");
+    EXPECT_EQ(lines[0].Date("TESLIM"), QDate(2026, 3, 5));
+
+    // A text that is no value of its column is refused there, the line kept.
+    Scripted().ClearCalls();
+    QString bad = "12,5,3";
+    EXPECT_FALSE(form->grdMain->OnCellValidate(F::colMiktar, 1, bad));
+    EXPECT_EQ(Scripted().LastMessage(), "1. Satırdaki '12,5,3' Değeri Geçersiz.!");
+    EXPECT_EQ(lines[0].Decimal("MIKTAR"), DecimalOf("12.5"));
+    EXPECT_TRUE(form->IsModified);
+
+    // A second line in the third row, then the first emptied of what the user
+    // types (its amount is the arithmetic's): the line goes.
+    Type(*form, F::colStokKodu, 3, "S3");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(form->grdMain->Cells(F::colStokKodu, 3), "S3");
+    for (int col : {int(F::colMiktar), int(F::colFiyat), int(F::colTeslim)})
+        form->grdMain->SetCells(col, 1, "");
+    ASSERT_EQ(lines.size(), 1u) << "an emptied new line is none";
+    EXPECT_EQ(lines[0].Text("STOKKODU"), "S3");
+    EXPECT_TRUE(form->grdMain->Cells(F::colMiktar, 1).isEmpty());
+    EXPECT_EQ(form->grdMain->Cells(F::colStokKodu, 3), "S3");
+}
+
+TEST_P(GridTanimLines, LoadedLinesChangeTheirStateWithTheEditsBeforeAnySave) {
+    const qint64 id = AddAmountDocument("T1", {"A", "B", "C"});
+    std::unique_ptr<F> form = NewAmountForm();
+    form->edtID->setText(QString::number(id));
+    std::vector<TDocumentRow> &lines = form->Document().Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(Shown(*form, F::colFiyat, 2), "10,25")
+        << "loading fills the document, the grid shows it";
+    EXPECT_EQ(form->grdMain->Cells(F::colMiktar, 3), "3");
+
+    Type(*form, F::colMiktar, 2, "4");
+    EXPECT_EQ(lines[1].State(), TState::Changed);
+    EXPECT_EQ(lines[1].Decimal("TUTAR"), DecimalOf("41"));
+    EXPECT_EQ(lines[0].State(), TState::Unchanged) << "the arithmetic changed nothing there";
+    form->iActiveRow = 1;
+    form->SatirSilClick();
+    EXPECT_EQ(lines[0].State(), TState::Deleted);
+    EXPECT_TRUE(form->grdMain->IsRowHidden(1));
+    // Sorting the grid orders the document's lines.
+    form->grdMain->ResetSortDirection();
+    form->grdMain->SortByColumn(F::colStokKodu);
+    form->grdMain->SortByColumn(F::colStokKodu);
+    QStringList order;
+    for (const TDocumentRow &line : lines)
+        order << line.Text("STOKKODU");
+    EXPECT_EQ(order, (QStringList{"C", "B", "A"}));
+    EXPECT_EQ(form->grdMain->Cells(F::colStokKodu, 1), "C");
+
+    ASSERT_TRUE(form->btnSaveClick()) << Str(Scripted().LastMessage());
+    TQuery q(conn.get());
+    q.SetSQL("SELECT STOKKODU, MIKTAR, TUTAR FROM TBL_BELGE_TUTAR_DETAY WHERE BELGEID = ? "
+             "ORDER BY STOKKODU");
+    q.AddValue(id);
+    q.Open();
+    QStringList stored;
+    for (; !q.Eof(); q.Next())
+        stored << q.FieldByName("STOKKODU").AsString() + "=" +
+                      q.FieldByName("MIKTAR").AsDecimal().ToString() + "/" +
+                      q.FieldByName("TUTAR").AsDecimal().ToString();
+    EXPECT_EQ(stored, (QStringList{"B=4/41", "C=3/30.75"}));
+}
+
+TEST_P(GridTanimLines, AValueSetOnTheDocumentFromCodeShowsInTheGrid) {
+    const qint64 id = AddAmountDocument("T1", {"A", "B"});
+    std::unique_ptr<F> form = NewAmountForm();
+    form->edtID->setText(QString::number(id));
+    std::vector<TDocumentRow> &lines = form->Document().Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    lines[1].Set("FIYAT", QVariant::fromValue(DecimalOf("123456789012345.123456")));
+    EXPECT_EQ(form->grdMain->Cells(F::colFiyat, 2), "123456789012345,123456");
+    EXPECT_EQ(Shown(*form, F::colFiyat, 2), "123.456.789.012.345,12");
+    lines[0].MarkDeleted();
+    form->Document().AddLine().Set("STOKKODU", "KOD");
+    form->ShowDocument();
+    EXPECT_TRUE(form->grdMain->IsRowHidden(1));
+    EXPECT_EQ(form->grdMain->Cells(F::colStokKodu, 3), "KOD");
+    EXPECT_EQ(form->grdMain->Cells(0, 3), "2") << "numbered among the lines shown";
+}
+
+TEST_P(GridTanimLines, ImportedLinesGoIntoTheDocumentOrNoneOfThemWhenACellIsNoValue) {
+    QTemporaryDir dir;
+    struct TCase {
+        const char *Name;
+        QString Content;
+        QStringList Stocks;
+        QString Error;
+    } cases[] = {
+        {"values", "8,3\r\n1,1,A\r\n4,1,2\r\n5,1,1,5\r\n1,2,B\r\n4,2,3\r\n", {"A=3", "B=0"}, ""},
+        {"a quantity that is no number",
+         "8,3\r\n1,1,A\r\n4,1,2\r\n1,2,B\r\n4,2,abc\r\n",
+         {},
+         "2. Satırdaki 'abc' Değeri Geçersiz.!"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString name = dir.filePath(QString("satir%1.txt").arg(&c - cases));
+        {
+            QFile f(name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            QStringEncoder enc(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+            f.write(enc.encode(c.Content));
+        }
+        std::unique_ptr<F> form = NewAmountForm();
+        Scripted().ClearCalls();
+        Scripted().AnswerFile(name);
+        form->mnuIceriAl->trigger();
+        QStringList stocks;
+        for (const TDocumentRow &line : form->Document().Lines())
+            stocks << line.Text("STOKKODU") + "=" + line.Decimal("TUTAR").ToString();
+        EXPECT_EQ(stocks, c.Stocks);
+        EXPECT_EQ(Scripted().CallsOf(TPromptCall::TKind::ErrorBox).size(),
+                  c.Error.isEmpty() ? 0u : 1u);
+        if (!c.Error.isEmpty())
+            EXPECT_EQ(Scripted().LastMessage(), c.Error);
+        EXPECT_EQ(form->grdMain->Cells(F::colStokKodu, 1), c.Stocks.isEmpty() ? "" : "A");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, GridTanimLines, ::testing::ValuesIn(TestBackends()),
+                         [](const auto &i) { return std::string(BackendName(i.param)); });
 
 INSTANTIATE_TEST_SUITE_P(Backends, GridTanim, ::testing::ValuesIn(TestBackends()),
                          [](const auto &i) { return std::string(BackendName(i.param)); });

@@ -12,6 +12,7 @@
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/LookupEdit.h"
+#include "tests/support/LineAmounts.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -140,4 +141,83 @@ protected:
 private:
     // One kind per form, so that each form counts its own checks.
     TBelgeDenemeKind fKind;
+};
+
+// A document with amounts: lines of quantity, price and amount (the kind's
+// arithmetic) and a delivery date, the header's total.
+inline const QString kAmountDocTable = QStringLiteral("TBL_BELGE_TUTAR");
+inline const QString kAmountDocLines = QStringLiteral("TBL_BELGE_TUTAR_DETAY");
+
+inline void RegisterAmountDocumentDatabase() {
+    if (!FirstRegistration(&RegisterAmountDocumentDatabase))
+        return;
+    TSchema::Company().AddTable({kAmountDocTable,
+                                 {TColumnDef{QStringLiteral("KOD"), TColumnType::Text, 20},
+                                  TColumnDef{QStringLiteral("TARIH"), TColumnType::DateTime},
+                                  DecimalColumn(QStringLiteral("TOPLAM"), 28, 6)},
+                                 {}});
+    TSchema::Company().AddTable({kAmountDocLines,
+                                 {TColumnDef{QStringLiteral("BELGEID"), TColumnType::Integer},
+                                  TColumnDef{QStringLiteral("STOKKODU"), TColumnType::Text, 20},
+                                  DecimalColumn(QStringLiteral("MIKTAR"), 28, 6),
+                                  DecimalColumn(QStringLiteral("FIYAT"), 28, 6),
+                                  DecimalColumn(QStringLiteral("TUTAR"), 28, 6),
+                                  TColumnDef{QStringLiteral("TESLIM"), TColumnType::DateTime}},
+                                 {}});
+    TProcCatalogue &cat = TProcCatalogue::Company();
+    RegisterCrudProcedures(*TSchema::Company().Table(kAmountDocTable), cat);
+    RegisterCrudProcedures(*TSchema::Company().Table(kAmountDocLines), cat);
+}
+
+class TBelgeTutarKind : public TDocumentKind {
+public:
+    TBelgeTutarKind() : TDocumentKind(kAmountDocTable) {
+        Code(QStringLiteral("KOD"), QStringLiteral("Belge Kodu"));
+        Date(QStringLiteral("TARIH"), QStringLiteral("Tarih"));
+        Field(QStringLiteral("TOPLAM"), QStringLiteral("Toplam"));
+        TDocumentSet &lines = Lines(kAmountDocLines, QStringLiteral("BELGEID"));
+        lines.Field(QStringLiteral("STOKKODU"), QStringLiteral("Stok Kodu"));
+        lines.Field(QStringLiteral("MIKTAR"), QStringLiteral("Miktar"));
+        lines.Field(QStringLiteral("FIYAT"), QStringLiteral("Fiyat"));
+        lines.Field(QStringLiteral("TUTAR"), QStringLiteral("Tutar"));
+        lines.Field(QStringLiteral("TESLIM"), QStringLiteral("Teslim"));
+    }
+
+    void Calculate(TDocument &D) const override {
+        CalculateLineAmounts(D, QStringLiteral("TOPLAM"));
+    }
+};
+
+// Its form: the code and date above, the lines' columns declared once, the
+// total shown below as the document holds it.
+class TfrmBelgeTutar : public TfrmGridTanim {
+public:
+    enum { colStokKodu = 1, colMiktar = 4, colFiyat, colTutar, colTeslim };
+
+    explicit TfrmBelgeTutar(TConnection *AConn) : TfrmGridTanim(nullptr, AConn) {
+        setObjectName(QStringLiteral("frmBelgeTutar"));
+        TFieldGrid grid(pnlTop);
+        edtKod = AddField<QLineEdit>(grid, QStringLiteral("edtKod"), QStringLiteral("KOD"),
+                                     QStringLiteral("Belge Kodu"));
+        edtTarih = AddField<TDateEdit>(grid, QStringLiteral("edtTarih"), QStringLiteral("TARIH"),
+                                       QStringLiteral("Tarih"));
+        fKodComp = edtKod;
+        fTarihComp = edtTarih;
+        BindDocument(
+            fKind, {{colStokKodu, QStringLiteral("STOKKODU")},
+                    {colMiktar, QStringLiteral("MIKTAR")},
+                    {colFiyat, QStringLiteral("FIYAT"), -1, {}, false, QStringLiteral("#,##0.00")},
+                    {colTutar, QStringLiteral("TUTAR"), -1, {}, true, QStringLiteral("#,##0.00")},
+                    {colTeslim, QStringLiteral("TESLIM")}});
+        FormCreate();
+    }
+
+    void CalculateTotal() override { Total = Document().Decimal(QStringLiteral("TOPLAM")); }
+
+    QLineEdit *edtKod;
+    TDateEdit *edtTarih;
+    TDecimal Total;
+
+private:
+    TBelgeTutarKind fKind;
 };

@@ -8,6 +8,7 @@
 #include "devices/DevicesForms.h"
 #include "tests/devices/DevicesFixture.h"
 #include "tests/stock/ListChoose.h"
+#include "tests/support/Decimals.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -206,8 +207,20 @@ TEST_P(BarkodTanim, TheLabelDesignOpensOnlyOnAnFr3FileForAChosenStock) {
         EXPECT_EQ(prompt.Scripted().LastMessage(),
                   QStringLiteral("Lütfen Dizayn İçin Bir Stok Seçiniz.!"));
     }
-    LabelDesigner() = saved;
     EXPECT_TRUE(opened.empty());
+    // The preview's price keeps the stock's digits: through a double it would
+    // end in 98.
+    const qint64 s3 = CallProc(*conn, "SP_STOK_MAIN_INSERT;1",
+                               {{"@STOKKODU", "S3"},
+                                {"@STOKADI", "Ad S3"},
+                                {"@FIYAT", QVariant::fromValue(DecimalOf("99999999999999.99"))}});
+    CallProc(*conn, "SP_STOK_BARKOD_INSERT;1", {{"@STOKID", s3}, {"@BARKOD", "870"}});
+    prompt.Scripted().AnswerModal([](QDialog &d) { return Choose(d, "STOKKODU", "S3"); });
+    ASSERT_TRUE(DesignLabel(nullptr, *conn, "/d/raf.fr3"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.front().Variables.value("FIYAT").toString(),
+              QStringLiteral("99.999.999.999.999,99"));
+    LabelDesigner() = saved;
 }
 
 // The stock card's barcode page reaches the type list through its hook.

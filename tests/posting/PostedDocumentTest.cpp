@@ -10,6 +10,7 @@
 #include "core/db/Schema.h"
 #include "core/hooks/Hooks.h"
 #include "tests/support/Decimals.h"
+#include "tests/support/LineAmounts.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestAccounts.h"
 #include "tests/support/TestDatabase.h"
@@ -101,16 +102,7 @@ protected:
         return {};
     }
     void Calculate(TDocument &D) const override {
-        TDecimal total;
-        for (TDocumentRow &line : D.Lines()) {
-            if (line.IsDeleted())
-                continue;
-            line.Set(QStringLiteral("TUTAR"), QVariant::fromValue(TDecimal::Multiply(
-                                                  line.Decimal(QStringLiteral("MIKTAR")),
-                                                  line.Decimal(QStringLiteral("FIYAT")), 2)));
-            total += line.Decimal(QStringLiteral("TUTAR"));
-        }
-        D.Set(QStringLiteral("TOPLAMTUTAR"), QVariant::fromValue(total));
+        CalculateLineAmounts(D, QStringLiteral("TOPLAMTUTAR"));
     }
     void Post(const TDocument &D, TPostings &APostings) const override {
         if (gBeforePostings)

@@ -57,11 +57,24 @@ TEST(StokKartRaporTotals, TheOpeningRowIsTakenOutAndNegativesCountAsTheyAre) {
             amount -= std::fabs(c.Rows.front().Tutar);
         }
         const TStokDonemToplam t = StokKartRapor::DonemToplam(set);
-        EXPECT_DOUBLE_EQ(t.Giren, in) << c.Name;
-        EXPECT_DOUBLE_EQ(t.Cikan, out) << c.Name;
-        EXPECT_DOUBLE_EQ(t.Tutar, amount) << c.Name;
-        EXPECT_DOUBLE_EQ(t.Bakiye, in - out) << c.Name;
+        EXPECT_DOUBLE_EQ(t.Giren.ToDouble(), in) << c.Name;
+        EXPECT_DOUBLE_EQ(t.Cikan.ToDouble(), out) << c.Name;
+        EXPECT_DOUBLE_EQ(t.Tutar.ToDouble(), amount) << c.Name;
+        EXPECT_DOUBLE_EQ(t.Bakiye.ToDouble(), in - out) << c.Name;
     }
+}
+
+// Totals keep every digit of quantities a double could not hold.
+TEST(StokKartRaporTotals, TheTotalsKeepEveryDigit) {
+    TDataSet set({"HAREKETTIPID", "GIREN", "CIKAN", "TUTAR"});
+    auto d = [](const char *AText) { return QVariant::fromValue(DecimalOf(AText)); };
+    set.AddRow({1, d("123456789012345.123456"), d("0"), d("99999999999999.999999")});
+    set.AddRow({2, d("0"), d("0.000001"), d("0.000001")});
+    const TStokDonemToplam t = StokKartRapor::DonemToplam(set);
+    EXPECT_EQ(t.Giren, DecimalOf("123456789012345.123456"));
+    EXPECT_EQ(t.Cikan, DecimalOf("0.000001"));
+    EXPECT_EQ(t.Bakiye, DecimalOf("123456789012345.123455"));
+    EXPECT_EQ(t.Tutar, DecimalOf("100000000000000"));
 }
 
 class StokKartRaporPages : public StokKartDb {
@@ -137,10 +150,10 @@ TEST_P(StokKartRaporPages, TheMovementReportOpensWithTheCarriedBalanceAndSumsThe
     const double opening = 10 * 2 - 4 * 3;
     const double sumTutar = opening + 5 * 2 + 2 * 3;
     const TStokDonemToplam &t = hareket->Toplam();
-    EXPECT_DOUBLE_EQ(t.Giren, 5);
-    EXPECT_DOUBLE_EQ(t.Cikan, 2);
-    EXPECT_DOUBLE_EQ(t.Bakiye, 3);
-    EXPECT_DOUBLE_EQ(t.Tutar, std::fabs(sumTutar) - std::fabs(opening));
+    EXPECT_DOUBLE_EQ(t.Giren.ToDouble(), 5);
+    EXPECT_DOUBLE_EQ(t.Cikan.ToDouble(), 2);
+    EXPECT_DOUBLE_EQ(t.Bakiye.ToDouble(), 3);
+    EXPECT_DOUBLE_EQ(t.Tutar.ToDouble(), std::fabs(sumTutar) - std::fabs(opening));
     EXPECT_EQ(hareket->edtGirenTop->text(), FormatFloat("0,.###", 5));
     EXPECT_EQ(hareket->edtBakiyeTop->text(), FormatFloat("0,.###", 3));
 
@@ -155,7 +168,7 @@ TEST_P(StokKartRaporPages, TheMovementReportOpensWithTheCarriedBalanceAndSumsThe
     hareket->Load();
     EXPECT_EQ(m->RowCount(), 0);
     EXPECT_EQ(hareket->grdYear->Model()->RowCount(), 0);
-    EXPECT_DOUBLE_EQ(hareket->Toplam().Giren, 0);
+    EXPECT_DOUBLE_EQ(hareket->Toplam().Giren.ToDouble(), 0);
     EXPECT_EQ(hareket->edtGirenTop->text(), FormatFloat("0,.###", 0));
 }
 
@@ -165,9 +178,9 @@ TEST_P(StokKartRaporPages, APeriodWithoutCarriedBalanceSubtractsNothing) {
     Range({2026, 3, 1}, {2026, 3, 31});
     ASSERT_TRUE(hareket->btnHareketClick());
     EXPECT_NE(hareket->grdHareket->Model()->Value(0, "HAREKETTIPID").toInt(), 0);
-    EXPECT_DOUBLE_EQ(hareket->Toplam().Giren, 4);
-    EXPECT_DOUBLE_EQ(hareket->Toplam().Cikan, 1);
-    EXPECT_DOUBLE_EQ(hareket->Toplam().Tutar, 4 * 1.5 + 1 * 2);
+    EXPECT_DOUBLE_EQ(hareket->Toplam().Giren.ToDouble(), 4);
+    EXPECT_DOUBLE_EQ(hareket->Toplam().Cikan.ToDouble(), 1);
+    EXPECT_DOUBLE_EQ(hareket->Toplam().Tutar.ToDouble(), 4 * 1.5 + 1 * 2);
 }
 
 TEST_P(StokKartRaporPages, TheDatesAreCheckedFirstOnEveryPage) {
@@ -284,7 +297,7 @@ TEST_P(StokKartRaporPages, NegativeQuantitiesCountWithTheirAbsoluteValueInTheFoo
     ASSERT_TRUE(hareket->btnHareketClick());
     EXPECT_EQ(Footer(hareket->grdHareket, "GIREN"), FormatFloat("0,.###", 3 + 1));
     EXPECT_EQ(Footer(hareket->grdHareket, "BAKIYE"), FormatFloat("0,.###", 3 + 1 - 0));
-    EXPECT_DOUBLE_EQ(hareket->Toplam().Giren, 4);
+    EXPECT_DOUBLE_EQ(hareket->Toplam().Giren.ToDouble(), 4);
 }
 
 TEST_P(StokKartRaporPages, TheExportWritesAnXlsFileOfTheChosenGrid) {
