@@ -156,21 +156,38 @@ void BrowseBody(TProcContext &ctx) {
     // The price of the price type the list is opened for; without one, of the
     // company's valid sales price type (the one the cards and the register
     // files take), and the stock's own sales price where that type has none.
+    const bool pg = ctx.Conn.Provider() == TProvider::PostgreSQL;
+    const qint64 fiyatTipi =
+        ctx.IsNull(QStringLiteral("@FIYATTIPID")) ? 0 : ctx.Int64(QStringLiteral("@FIYATTIPID"));
+    const QString salesType = QStringLiteral(
+        "(SELECT T.ID FROM TBL_FIYAT_TIP T WHERE T.ALISSATIS = 'S' ORDER BY CASE WHEN "
+        "T.GECERLIFIYAT = 'E' THEN 0 ELSE 1 END, T.ID LIMIT 1)");
     QString fiyat;
-    if (!ctx.IsNull(QStringLiteral("@FIYATTIPID")) &&
-        ctx.Int64(QStringLiteral("@FIYATTIPID")) > 0) {
+    // The price row joined after the rows (PostgreSQL), its bound type.
+    QString fiyatJoin;
+    std::vector<QVariant> fiyatJoinBinds;
+    if (pg) {
+        // One join for the rows read, which the database plans as a whole,
+        // instead of a subquery run again for every row.
+        fiyatJoin = QStringLiteral(" LEFT JOIN TBL_STOK_FIYAT DF ON DF.STOKID = S.ID AND "
+                                   "DF.FIYATTIPID = ") +
+                    (fiyatTipi > 0 ? QStringLiteral("?") : salesType);
+        if (fiyatTipi > 0)
+            fiyatJoinBinds.push_back(fiyatTipi);
+        fiyat = fiyatTipi > 0 ? QStringLiteral("DF.FIYAT AS FIYAT")
+                              : QStringLiteral("COALESCE(DF.FIYAT, S.FIYAT) AS FIYAT");
+    } else if (fiyatTipi > 0) {
         fiyat = QStringLiteral("(SELECT F.FIYAT FROM TBL_STOK_FIYAT F WHERE F.STOKID = S.ID AND "
-                               "F.FIYATTIPID = ? ORDER BY F.ID LIMIT 1) AS FIYAT");
-        selectBinds.push_back(ctx.Int64(QStringLiteral("@FIYATTIPID")));
+                               "F.FIYATTIPID = ?) AS FIYAT");
+        selectBinds.push_back(fiyatTipi);
     } else {
         // One subquery over the price row and the stock's own price, so that
         // SQLite reads the value as the decimal column it comes from.
-        fiyat = QStringLiteral(
-            "(SELECT X.FIYAT FROM (SELECT F.FIYAT, F.ID AS K FROM TBL_STOK_FIYAT F WHERE "
-            "F.STOKID = S.ID AND F.FIYATTIPID = (SELECT T.ID FROM TBL_FIYAT_TIP T WHERE "
-            "T.ALISSATIS = 'S' ORDER BY CASE WHEN T.GECERLIFIYAT = 'E' THEN 0 ELSE 1 END, T.ID "
-            "LIMIT 1) UNION ALL SELECT S.FIYAT, NULL) X ORDER BY X.K IS NULL, X.K LIMIT 1) "
-            "AS FIYAT");
+        fiyat = QStringLiteral("(SELECT X.FIYAT FROM (SELECT F.FIYAT, F.ID AS K FROM "
+                               "TBL_STOK_FIYAT F WHERE F.STOKID = S.ID AND F.FIYATTIPID = ") +
+                salesType +
+                QStringLiteral(" UNION ALL SELECT S.FIYAT, NULL) X ORDER BY X.K IS NULL, X.K "
+                               "LIMIT 1) AS FIYAT");
     }
     QString bakiye =
         QStringLiteral("(SELECT COALESCE(SUM(DECIMAL_SUB(H.GIRENMIKTAR, H.CIKANMIKTAR)), 0) FROM "
@@ -231,7 +248,7 @@ void BrowseBody(TProcContext &ctx) {
     // page's stocks chosen along the stock's ID, and the names, prices and
     // balances are looked up after, for those rows alone (the small code
     // tables are then joined once instead of being scanned again per row).
-    const bool rowsFirst = ctx.Conn.Provider() == TProvider::PostgreSQL;
+    const bool rowsFirst = pg;
     // A page that asks nothing of the barcodes: every stock gives at least
     // one row, so the page's rows lie among the stocks from the last one read
     // on, one more than the page holds.
@@ -268,7 +285,7 @@ void BrowseBody(TProcContext &ctx) {
     if (hasLast)
         where.Add(QStringLiteral("(S.ID > ? OR COALESCE(SB.ID, 0) > ?)"), {lastStock, lastBarcode});
 
-    QString lookups;
+    QString lookups = fiyatJoin;
     if (group.NeedsSlots && (rowsFirst || !filterSlots))
         lookups += kSlotJoin;
     lookups += group.Join;
@@ -323,6 +340,7 @@ void BrowseBody(TProcContext &ctx) {
         sql += QStringLiteral("(") + rows + QStringLiteral(") S") + lookups +
                QStringLiteral(" ORDER BY S.ID, S.BARKODID");
         binds.insert(binds.end(), rowBinds.begin(), rowBinds.end());
+        binds.insert(binds.end(), fiyatJoinBinds.begin(), fiyatJoinBinds.end());
     } else {
         sql += rows + lookups + where.Sql() + QStringLiteral(" ORDER BY S.ID, SB.ID");
         binds.insert(binds.end(), rowBinds.begin(), rowBinds.end());
