@@ -322,6 +322,29 @@ QVariant SqliteValue(const TRowReader &AReader, int i, char AKind) {
     }
 }
 
+// A text equal to the one above it in its column is kept once, shared by
+// both rows: the codes, names and marks that repeat down a long list (a
+// working mode, a group, a flag) then cost one copy instead of one per row.
+class TSharedTexts {
+public:
+    explicit TSharedTexts(int AColumns) : fLast(size_t(AColumns)) {}
+    QVariant Take(int AColumn, QVariant AValue) {
+        QVariant &last = fLast[size_t(AColumn)];
+        if (AValue.typeId() != QMetaType::QString)
+            return AValue;
+        // A NULL and an empty text compare equal as QStrings; they stay apart.
+        if (last.typeId() == QMetaType::QString && last.isNull() == AValue.isNull() &&
+            *static_cast<const QString *>(last.constData()) ==
+                *static_cast<const QString *>(AValue.constData()))
+            return last;
+        last = AValue;
+        return AValue;
+    }
+
+private:
+    std::vector<QVariant> fLast;
+};
+
 TDataSet SqliteQueryToDataSet(TConnection &conn, const QString &sql,
                               const std::vector<QVariant> &binds) {
     std::shared_ptr<void> *slot = nullptr;
@@ -334,10 +357,11 @@ TDataSet SqliteQueryToDataSet(TConnection &conn, const QString &sql,
     TDataSet set = shape->Prototype;
     const int n = int(set.Columns().size());
     const char *kinds = shape->Kinds.data();
+    TSharedTexts shared(n);
     while (reader.Next()) {
         std::vector<QVariant> &row = set.AppendRow();
         for (int i = 0; i < n; ++i)
-            row[size_t(i)] = SqliteValue(reader, i, kinds[i]);
+            row[size_t(i)] = shared.Take(i, SqliteValue(reader, i, kinds[i]));
     }
     set.First();
     return set;
@@ -357,13 +381,14 @@ TDataSet QueryToDataSet(TConnection &conn, const QString &sql, const std::vector
     TDataSet set = shape->Prototype;
     const int n = int(set.Columns().size());
     const bool anyKind = shape->AnyKind;
+    TSharedTexts shared(n);
     while (q.next()) {
         std::vector<QVariant> &row = set.AppendRow();
         for (int i = 0; i < n; ++i) {
             QVariant v = q.value(i);
             if (anyKind && shape->Kinds[size_t(i)] == kPgNumber && v.typeId() == QMetaType::QString)
                 v = AsDecimalValue(v);
-            row[size_t(i)] = std::move(v);
+            row[size_t(i)] = shared.Take(i, std::move(v));
         }
     }
     q.finish();

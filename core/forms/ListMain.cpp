@@ -424,6 +424,11 @@ void TfrmlstMain::PrepareSearchEdits() {
         left += width;
         if (field.compare(SetFieldName, Qt::CaseInsensitive) == 0)
             edit->setText(SetFieldValue);
+        if (const auto hint = fSearchHints.constFind(field.toUpper());
+            hint != fSearchHints.cend()) {
+            edit->setPlaceholderText(*hint);
+            edit->setToolTip(*hint);
+        }
         edit->setCursorPosition(edit->text().length());
         WatchKeys(edit);
         edit->show();
@@ -461,6 +466,14 @@ void TfrmlstMain::SetPaging(int APageSize, std::vector<std::pair<QString, QStrin
                                           Prompt().ErrorBox(ErrorText(e));
                                       }
                                   });
+}
+
+void TfrmlstMain::SetSearchHint(const QString &AFieldName, const QString &AHint) {
+    fSearchHints.insert(AFieldName.toUpper(), AHint);
+    if (QLineEdit *edit = SearchEdit(AFieldName)) {
+        edit->setPlaceholderText(AHint);
+        edit->setToolTip(AHint);
+    }
 }
 
 void TfrmlstMain::OpenList() {

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -104,6 +105,11 @@ public:
     // Every page left, for what needs the whole result (printing, the export).
     void FetchAll();
 
+    // A text shown in the empty search edit of a field, and as its tool tip:
+    // how the list matches what is typed there. Kept for the edits that
+    // PrepareSearchEdits makes again later.
+    void SetSearchHint(const QString &AFieldName, const QString &AHint);
+
     // The search edit of a field, nullptr when there is none.
     QLineEdit *SearchEdit(const QString &fieldName) const;
     // The search edits left to right.
@@ -188,6 +194,7 @@ private:
     QString CriterionSection() const;
 
     std::vector<TListColumn> fDeclared;
+    QHash<QString, QString> fSearchHints; // upper-cased field name -> hint
     int fPageSize = 0;
     std::vector<std::pair<QString, QString>> fPageKeys;
     // The parameters of the last search, to read its further pages with.

@@ -141,18 +141,53 @@ void Limit(TProcContext &ctx, QString &sql, std::vector<QVariant> &binds) {
     }
 }
 
+// The stock's columns that the browse shows or joins by (never its picture).
+const char *const kBrowseStockColumns =
+    "S.ID, S.STOKADI, S.STOKKODU, S.FIYAT, S.MASRAFYUZDE, S.KARYUZDE, S.PLUNO, S.CALISMASEKLI, "
+    "S.ISHALKUNYE, S.DEPTNO, S.TARTILI, S.GRUPID, S.URETICIID, S.CARIID, S.PERAKENDEKDVID, "
+    "S.RENKID, S.BEDENDETAYID, S.KAVALADETAYID";
+
 // One row per barcode (a stock without barcodes gives one row with an empty
 // barcode), so that a scanned barcode finds the row it names.
 void BrowseBody(TProcContext &ctx) {
     const TGroupColumn group = GroupColumn(ctx.Int(QStringLiteral("@GRUPTIPI")));
     std::vector<QVariant> selectBinds;
 
-    QString fiyat = QStringLiteral("S.FIYAT AS FIYAT");
-    if (!ctx.IsNull(QStringLiteral("@FIYATTIPID")) &&
-        ctx.Int64(QStringLiteral("@FIYATTIPID")) > 0) {
+    // The price of the price type the list is opened for; without one, of the
+    // company's valid sales price type (the one the cards and the register
+    // files take), and the stock's own sales price where that type has none.
+    const bool pg = ctx.Conn.Provider() == TProvider::PostgreSQL;
+    const qint64 fiyatTipi =
+        ctx.IsNull(QStringLiteral("@FIYATTIPID")) ? 0 : ctx.Int64(QStringLiteral("@FIYATTIPID"));
+    const QString salesType = QStringLiteral(
+        "(SELECT T.ID FROM TBL_FIYAT_TIP T WHERE T.ALISSATIS = 'S' ORDER BY CASE WHEN "
+        "T.GECERLIFIYAT = 'E' THEN 0 ELSE 1 END, T.ID LIMIT 1)");
+    QString fiyat;
+    // The price row joined after the rows (PostgreSQL), its bound type.
+    QString fiyatJoin;
+    std::vector<QVariant> fiyatJoinBinds;
+    if (pg) {
+        // One join for the rows read, which the database plans as a whole,
+        // instead of a subquery run again for every row.
+        fiyatJoin = QStringLiteral(" LEFT JOIN TBL_STOK_FIYAT DF ON DF.STOKID = S.ID AND "
+                                   "DF.FIYATTIPID = ") +
+                    (fiyatTipi > 0 ? QStringLiteral("?") : salesType);
+        if (fiyatTipi > 0)
+            fiyatJoinBinds.push_back(fiyatTipi);
+        fiyat = fiyatTipi > 0 ? QStringLiteral("DF.FIYAT AS FIYAT")
+                              : QStringLiteral("COALESCE(DF.FIYAT, S.FIYAT) AS FIYAT");
+    } else if (fiyatTipi > 0) {
         fiyat = QStringLiteral("(SELECT F.FIYAT FROM TBL_STOK_FIYAT F WHERE F.STOKID = S.ID AND "
-                               "F.FIYATTIPID = ? ORDER BY F.ID LIMIT 1) AS FIYAT");
-        selectBinds.push_back(ctx.Int64(QStringLiteral("@FIYATTIPID")));
+                               "F.FIYATTIPID = ?) AS FIYAT");
+        selectBinds.push_back(fiyatTipi);
+    } else {
+        // One subquery over the price row and the stock's own price, so that
+        // SQLite reads the value as the decimal column it comes from.
+        fiyat = QStringLiteral("(SELECT X.FIYAT FROM (SELECT F.FIYAT, F.ID AS K FROM "
+                               "TBL_STOK_FIYAT F WHERE F.STOKID = S.ID AND F.FIYATTIPID = ") +
+                salesType +
+                QStringLiteral(" UNION ALL SELECT S.FIYAT, NULL) X ORDER BY X.K IS NULL, X.K "
+                               "LIMIT 1) AS FIYAT");
     }
     QString bakiye =
         QStringLiteral("(SELECT COALESCE(SUM(DECIMAL_SUB(H.GIRENMIKTAR, H.CIKANMIKTAR)), 0) FROM "
@@ -198,22 +233,78 @@ void BrowseBody(TProcContext &ctx) {
         where.Add(QStringLiteral("EXISTS (SELECT 1 FROM TBL_MODEL_DETAY MD WHERE MD.STOKID = S.ID "
                                  "AND MD.MODELID = ?)"),
                   {ctx.Int64(QStringLiteral("@MODELID"))});
-    const bool useSlots = AddSlotFilters(ctx, where, true) || group.NeedsSlots;
-    // The next page: the rows after the last one read, in the list's order
-    // (a stock without barcodes has one row, its barcode ID taken as 0). The
-    // range on the stock's ID lets the database start at that stock.
-    if (!ctx.IsNull(QStringLiteral("@SONSTOKID"))) {
-        const qint64 stokId = ctx.Int64(QStringLiteral("@SONSTOKID"));
-        where.Add(QStringLiteral("S.ID >= ? AND (S.ID > ? OR COALESCE(SB.ID, 0) > ?)"),
-                  {stokId, stokId,
-                   ctx.IsNull(QStringLiteral("@SONBARKODID"))
-                       ? qint64(0)
-                       : ctx.Int64(QStringLiteral("@SONBARKODID"))});
-    }
+    const bool filterSlots = AddSlotFilters(ctx, where, true);
+    const int pageRows =
+        ctx.IsNull(QStringLiteral("@RECORDCOUNT")) ? 0 : ctx.Int(QStringLiteral("@RECORDCOUNT"));
+    const bool hasLast = !ctx.IsNull(QStringLiteral("@SONSTOKID"));
+    const qint64 lastStock = hasLast ? ctx.Int64(QStringLiteral("@SONSTOKID")) : 0;
+    const qint64 lastBarcode = !hasLast || ctx.IsNull(QStringLiteral("@SONBARKODID"))
+                                   ? qint64(0)
+                                   : ctx.Int64(QStringLiteral("@SONBARKODID"));
+    // SQLite walks the stocks and their barcodes in the list's order and stops
+    // after the page, whatever the shape. PostgreSQL plans a page by its
+    // estimates, which for small code tables and for a plan kept for every
+    // page read far more than the page: there the rows come first, the
+    // page's stocks chosen along the stock's ID, and the names, prices and
+    // balances are looked up after, for those rows alone (the small code
+    // tables are then joined once instead of being scanned again per row).
+    const bool rowsFirst = pg;
+    // A page that asks nothing of the barcodes: every stock gives at least
+    // one row, so the page's rows lie among the stocks from the last one read
+    // on, one more than the page holds.
+    const bool stocksFirst = rowsFirst && pageRows > 0 && ctx.IsNull(QStringLiteral("@BARKOD"));
 
-    QString sql = QStringLiteral("SELECT S.ID, S.STOKADI, S.STOKKODU, SB.BARKOD, ") + group.Column +
-                  QStringLiteral(", ") + fiyat + QStringLiteral(", ") + bakiye +
-                  QStringLiteral(", SB.BARKODTIPID, S.MASRAFYUZDE, S.KARYUZDE, S.PLUNO, ") +
+    std::vector<QVariant> rowBinds;
+    if (hasLast)
+        where.Add(QStringLiteral("S.ID >= ?"), {lastStock});
+    QString rows;
+    if (stocksFirst) {
+        rows = QStringLiteral("(SELECT ") + QLatin1String(kBrowseStockColumns) +
+               QStringLiteral(" FROM TBL_STOK_MAIN S");
+        if (filterSlots)
+            rows += kSlotJoin;
+        rows += where.Sql() + QStringLiteral(" ORDER BY S.ID LIMIT ?) S");
+        rowBinds = where.Binds;
+        rowBinds.push_back(pageRows + 1);
+        where = TWhere();
+    } else {
+        rows = QStringLiteral("TBL_STOK_MAIN S");
+    }
+    rows += QStringLiteral(" LEFT JOIN TBL_STOK_BARKOD SB ON SB.STOKID = S.ID");
+    // The same range on the barcodes, implied by the stock's, so that a plan
+    // that walks the barcodes along the stock (a merge join) starts there too
+    // instead of at the first barcode.
+    if (hasLast) {
+        rows += QStringLiteral(" AND SB.STOKID >= ?");
+        rowBinds.push_back(lastStock);
+    }
+    if (filterSlots && !stocksFirst)
+        rows += kSlotJoin;
+    // The next page: the rows after the last one read, in the list's order
+    // (a stock without barcodes has one row, its barcode ID taken as 0).
+    if (hasLast)
+        where.Add(QStringLiteral("(S.ID > ? OR COALESCE(SB.ID, 0) > ?)"), {lastStock, lastBarcode});
+
+    QString lookups = fiyatJoin;
+    if (group.NeedsSlots && (rowsFirst || !filterSlots))
+        lookups += kSlotJoin;
+    lookups += group.Join;
+    lookups += JoinById(QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("PK"),
+                        QStringLiteral("S.PERAKENDEKDVID"));
+    // The colour, size and dimension of a variant's stock.
+    lookups +=
+        JoinById(QStringLiteral("TBL_RENK_TIP"), QStringLiteral("RT"), QStringLiteral("S.RENKID"));
+    lookups += JoinById(QStringLiteral("TBL_BEDEN_DETAY"), QStringLiteral("BDD"),
+                        QStringLiteral("S.BEDENDETAYID"));
+    lookups += JoinById(QStringLiteral("TBL_KAVALA_DETAY"), QStringLiteral("KVD"),
+                        QStringLiteral("S.KAVALADETAYID"));
+
+    // The barcode's columns: the joined row's, or those the rows carry up.
+    const QString barcode = rowsFirst ? QStringLiteral("S.") : QStringLiteral("SB.");
+    QString sql = QStringLiteral("SELECT S.ID, S.STOKADI, S.STOKKODU, ") + barcode +
+                  QStringLiteral("BARKOD, ") + group.Column + QStringLiteral(", ") + fiyat +
+                  QStringLiteral(", ") + bakiye + QStringLiteral(", ") + barcode +
+                  QStringLiteral("BARKODTIPID, S.MASRAFYUZDE, S.KARYUZDE, S.PLUNO, ") +
                   WorkingModeText() +
                   // Whether the head office still sells the stock is kept by the branch
                   // exchange, which this database does not hold yet: every stock counts
@@ -236,24 +327,26 @@ void BrowseBody(TProcContext &ctx) {
                   QStringLiteral(", S.CALISMASEKLI, S.ISHALKUNYE, S.DEPTNO, ") +
                   ColumnOf(QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("PK"),
                            QStringLiteral("KDV"), QStringLiteral("KDV"), QStringLiteral("FLOAT")) +
-                  QStringLiteral(", S.TARTILI, SB.ID AS BARKODID FROM TBL_STOK_MAIN S "
-                                 "LEFT JOIN TBL_STOK_BARKOD SB ON SB.STOKID = S.ID");
-    if (useSlots)
-        sql += kSlotJoin;
-    sql += group.Join;
-    sql += JoinById(QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("PK"),
-                    QStringLiteral("S.PERAKENDEKDVID"));
-    // The colour, size and dimension of a variant's stock.
-    sql +=
-        JoinById(QStringLiteral("TBL_RENK_TIP"), QStringLiteral("RT"), QStringLiteral("S.RENKID"));
-    sql += JoinById(QStringLiteral("TBL_BEDEN_DETAY"), QStringLiteral("BDD"),
-                    QStringLiteral("S.BEDENDETAYID"));
-    sql += JoinById(QStringLiteral("TBL_KAVALA_DETAY"), QStringLiteral("KVD"),
-                    QStringLiteral("S.KAVALADETAYID"));
-    sql += where.Sql() + QStringLiteral(" ORDER BY S.ID, SB.ID");
+                  QStringLiteral(", S.TARTILI, ") +
+                  (rowsFirst ? QStringLiteral("S.BARKODID") : QStringLiteral("SB.ID AS BARKODID")) +
+                  QStringLiteral(" FROM ");
     std::vector<QVariant> binds = selectBinds;
-    binds.insert(binds.end(), where.Binds.begin(), where.Binds.end());
-    Limit(ctx, sql, binds);
+    if (rowsFirst) {
+        rows = QStringLiteral("SELECT ") + QLatin1String(kBrowseStockColumns) +
+               QStringLiteral(", SB.BARKOD, SB.BARKODTIPID, SB.ID AS BARKODID FROM ") + rows +
+               where.Sql() + QStringLiteral(" ORDER BY S.ID, SB.ID");
+        rowBinds.insert(rowBinds.end(), where.Binds.begin(), where.Binds.end());
+        Limit(ctx, rows, rowBinds);
+        sql += QStringLiteral("(") + rows + QStringLiteral(") S") + lookups +
+               QStringLiteral(" ORDER BY S.ID, S.BARKODID");
+        binds.insert(binds.end(), rowBinds.begin(), rowBinds.end());
+        binds.insert(binds.end(), fiyatJoinBinds.begin(), fiyatJoinBinds.end());
+    } else {
+        sql += rows + lookups + where.Sql() + QStringLiteral(" ORDER BY S.ID, SB.ID");
+        binds.insert(binds.end(), rowBinds.begin(), rowBinds.end());
+        binds.insert(binds.end(), where.Binds.begin(), where.Binds.end());
+        Limit(ctx, sql, binds);
+    }
     ctx.Select(sql, binds);
 }
 

@@ -63,6 +63,17 @@ void SetupList(TfrmlstMain &AList, TConnection *AConn, const QString &AFormName,
     AList.spList->SetProcedureName(AProcedure);
 }
 
+// How the stock searches match, where the user types: a name or a code by
+// its beginning, a barcode whole, "*" reaching inside any of them.
+void AddStokSearchHints(TfrmlstMain &AList) {
+    AList.SetSearchHint(QStringLiteral("STOKADI"),
+                        QStringLiteral("Adın başı; içinde aramak için *elma"));
+    AList.SetSearchHint(QStringLiteral("STOKKODU"),
+                        QStringLiteral("Kodun başı; içinde aramak için *123"));
+    AList.SetSearchHint(QStringLiteral("BARKOD"),
+                        QStringLiteral("Barkodun tamamı; bir parçası için *123*"));
+}
+
 void AddHidden(TfrmlstMain &AList, std::initializer_list<const char *> AFields) {
     for (const char *f : AFields)
         AList.AddColumn(TListColumn{QLatin1String(f), QString(), 0, false});
@@ -346,6 +357,7 @@ TfrmlstStok::TfrmlstStok(bool AMultiSelect, const QString &AIndexFieldName,
     AddColumn(TListColumn{QStringLiteral("BEDEN"), QStringLiteral("Beden"), 0, false, 1});
     AddColumn(TListColumn{QStringLiteral("KAVALA"), QStringLiteral("Boyut"), 0, false, 1});
     AddHidden(*this, {"CALISMASEKLI", "ISHALKUNYE", "DEPTNO", "KDV", "TARTILI"});
+    AddStokSearchHints(*this);
     // A search over every stock shows its first rows at once and reads the
     // rest as the user scrolls down.
     SetPaging(kStokListPage, {{QStringLiteral("ID"), QStringLiteral("@SONSTOKID")},
@@ -759,6 +771,7 @@ TfrmlstStokF11::TfrmlstStokF11(QWidget *parent, TConnection *AConn)
     AddColumn(TListColumn{QStringLiteral("BAKIYE"), QStringLiteral("Bakiye")});
     AddColumn(TListColumn{QStringLiteral("GRUPADI"), QStringLiteral("Grup Adı")});
     AddColumn(TListColumn{QStringLiteral("BIRIM"), QStringLiteral("Birim"), 0, false, 1});
+    AddStokSearchHints(*this);
 
     AddOzelKodFilters(pnlOzelKod, 1, false);
     AddFilter(pnlOzelKod, 11, QStringLiteral("Üretici Adı"), QStringLiteral("@URETICIID"),

@@ -228,6 +228,35 @@ TEST_P(StokLists, NameAndCodeSearchesIgnoreCaseTheTurkishWay) {
     EXPECT_TRUE(prompt.Scripted().Calls().empty());
 }
 
+// The empty name edit tells how a search inside a name is typed, and the
+// example it gives finds what the plain text does not; the hint stays when
+// the search edits are made again (after the column chooser).
+TEST_P(StokLists, SearchEditsSayHowASearchInsideANameIsTyped) {
+    NewStok("KIR01", "Kırmızı Elma");
+    auto list = NewList();
+    TfrmlstStokF11 jump(nullptr, conn.get());
+    jump.EnsureCreated();
+    for (TfrmlstMain *l :
+         {static_cast<TfrmlstMain *>(list.get()), static_cast<TfrmlstMain *>(&jump)}) {
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1)
+                l->PrepareSearchEdits();
+            QLineEdit *name = l->SearchEdit("STOKADI");
+            ASSERT_NE(name, nullptr);
+            const QString hint = name->placeholderText();
+            ASSERT_TRUE(hint.contains('*')) << hint.toStdString();
+            EXPECT_EQ(name->toolTip(), hint);
+            const QString example = hint.section(' ', -1);
+            ASSERT_TRUE(example.startsWith('*')) << hint.toStdString();
+            SearchBy(*l, "STOKADI", example.mid(1));
+            EXPECT_EQ(Codes(*l), QStringList());
+            SearchBy(*l, "STOKADI", example);
+            EXPECT_EQ(Codes(*l), QStringList{"KIR01"});
+            EXPECT_FALSE(l->SearchEdit("STOKKODU")->placeholderText().isEmpty());
+        }
+    }
+}
+
 // The values a document hands over go to the browse only when given.
 TEST_P(StokLists, HandOverValuesReachTheBrowseOnlyWhenSet) {
     NewStok("T1", "TUMU");
@@ -254,6 +283,61 @@ TEST_P(StokLists, HandOverValuesReachTheBrowseOnlyWhenSet) {
         list->Search();
         EXPECT_EQ(Sent(*list, c.Param), c.Expected) << c.Param;
         EXPECT_EQ(Codes(*list), c.Codes) << c.Param;
+    }
+}
+
+// The price column shows the price of the price type the list is opened for;
+// without one, of the valid sales price type (not merely the first sales
+// type), and the stock's own sales price where that type has no price.
+TEST_P(StokLists, PriceColumnShowsThePriceOfTheListsPriceType) {
+    conn->Exec("UPDATE TBL_FIYAT_TIP SET GECERLIFIYAT = 'H'");
+    auto type = [&](const char *AAciklama, const char *AAlisSatis, const char *AGecerli) {
+        return CallProc(
+            *conn, "SP_FIYAT_TIP_INSERT;1",
+            {{"@ACIKLAMA", AAciklama}, {"@ALISSATIS", AAlisSatis}, {"@GECERLIFIYAT", AGecerli}});
+    };
+    const qint64 toptan = type("TOPTAN", "S", "H");
+    const qint64 raf = type("RAF", "S", "E");
+    const qint64 alis = type("ALIM", "A", "E");
+    const qint64 priced = NewStok("P1", "FIYATLI");
+    auto price = [&](qint64 ATip, const char *AFiyat) {
+        CallProc(*conn, "SP_STOK_FIYAT_INSERT;1",
+                 {{"@STOKID", priced},
+                  {"@FIYATTIPID", ATip},
+                  {"@FIYAT", QVariant::fromValue(*TDecimal::Parse(QLatin1String(AFiyat)))}});
+    };
+    price(toptan, "11");
+    price(raf, "1234.5");
+    price(alis, "8.25");
+    const qint64 own =
+        CallProc(*conn, "SP_STOK_MAIN_INSERT;1",
+                 {{"@STOKKODU", "P2"},
+                  {"@STOKADI", "KENDI FIYATI"},
+                  {"@CALISMASEKLI", "T"},
+                  {"@FIYAT", QVariant::fromValue(*TDecimal::Parse(QStringLiteral("3.75")))}});
+    ASSERT_GT(own, 0);
+    const struct {
+        qint64 FiyatTip;
+        const char *Priced, *Own;
+    } cases[] = {
+        {0, "1.234,5000", "3,7500"},
+        {toptan, "11,0000", ""},
+        {alis, "8,2500", ""},
+    };
+    for (const auto &c : cases) {
+        ResetLookups();
+        LookupFiyatTipID = int(c.FiyatTip);
+        auto list = NewList();
+        list->Search();
+        TListGridModel &grid = *list->grdList->Model();
+        ASSERT_EQ(grid.RowCount(), 2);
+        const int column = grid.ColumnOfField("FIYAT");
+        ASSERT_GE(column, 0);
+        for (int r = 0; r < 2; ++r) {
+            const bool isPriced = grid.Value(r, "ID").toLongLong() == priced;
+            EXPECT_EQ(grid.DisplayText(r, column), QString(isPriced ? c.Priced : c.Own))
+                << c.FiyatTip << " row " << r;
+        }
     }
 }
 

@@ -420,6 +420,26 @@ TEST_P(ProcedureLayer, TheRowReaderReadsWhatTheDriverReads) {
     EXPECT_EQ(set.FieldByName("KOD").Value(), driver[1]);
 }
 
+// A text that repeats down its column is held once for the rows that repeat
+// it, and a NULL stays apart from an empty text beside it.
+TEST_P(ProcedureLayer, RepeatedTextsAreSharedAndNullsStayNulls) {
+    const QVariant texts[] = {"ELMA", "ELMA", QVariant(), "", "", QVariant(), "ELMA"};
+    int n = 0;
+    for (const QVariant &t : texts)
+        conn->Exec("INSERT INTO TBL_TEST_ITEM (KOD, AD) VALUES (?, ?)",
+                   {QStringLiteral("K%1").arg(n++), t})
+            .finish();
+    const TDataSet set = QueryToDataSet(*conn, "SELECT AD FROM TBL_TEST_ITEM ORDER BY ID", {});
+    ASSERT_EQ(set.RecordCount(), int(std::size(texts)));
+    for (int r = 0; r < set.RecordCount(); ++r) {
+        EXPECT_EQ(set.Value(r, "AD").IsNull(), texts[r].isNull()) << r;
+        EXPECT_EQ(set.Value(r, "AD").AsString(), texts[r].toString()) << r;
+    }
+    const auto data = [&](int ARow) { return set.Value(ARow, "AD").AsString().constData(); };
+    EXPECT_EQ(data(0), data(1));
+    EXPECT_EQ(set.Value(4, "AD").AsString(), QString(""));
+}
+
 // On SQLite a reader inside another's loop over the same text gets a
 // statement of its own (PostgreSQL streams, and allows no second statement
 // meanwhile); a failure ends the reader and leaves the connection usable.
