@@ -51,12 +51,7 @@ TSubeStokPage::TSubeStokPage(ITanimPageHost &AHost, QWidget *AParent)
     TLookupField &stok =
         AddLookup(QStringLiteral("edtStokKodu"), QStringLiteral("Stok Kodu"),
                   QStringLiteral("STOKKODU"), QStringLiteral("edtStokID"), QStringLiteral("STOKID"))
-            .List(
-                [](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
-                    return std::make_unique<TfrmlstStok>(false, QString(), QString(), QString(),
-                                                         AParent, AConn);
-                },
-                QStringLiteral("STOKKODU"))
+            .List<TfrmlstStok>(QStringLiteral("STOKKODU"), false, QString(), QString(), QString())
             .Required(QStringLiteral("Stok Kodu Boş Geçilemez.!"));
     edtStokKodu = stok.NameEdit();
     edtStokID = stok.IDEdit();
