@@ -4,6 +4,8 @@
 #include "core/db/Connection.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FieldBindings.h"
+#include "core/forms/ListMain.h"
+#include "core/forms/LookupField.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "stock/codes/GrupLists.h"
@@ -12,7 +14,6 @@
 
 #include <QAction>
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -87,37 +88,42 @@ TCariKriterPage::TCariKriterPage(ICariTanimHost &AHost, QWidget *AParent)
     cbxDepo->addActions({all, none});
     AddField(QStringLiteral("Depo Adi"), cbxDepo);
 
-    edtGrupAdiKriter = new TLookupEdit;
-    BindControl(edtGrupAdiKriter, QStringLiteral("edtGrupAdiKriter"), QStringLiteral("GRUPADI"),
-                QStringLiteral("Grup Adı"))
-        .LoadOnly();
+    // The group and the special codes are taken from their lists only;
+    // Delete empties one, and an empty one is stored as NULL.
+    TLookupField &grup = AddLookup(QStringLiteral("edtGrupAdiKriter"), QStringLiteral("Grup Adı"),
+                                   QStringLiteral("GRUPADI"), QStringLiteral("edtGrupIDKriter"),
+                                   QStringLiteral("GRUPID"))
+                             .List<TfrmlstGrupStok>(QStringLiteral("GRUPADI"))
+                             .ClearsOnDelete();
+    edtGrupAdiKriter = grup.NameEdit();
+    edtGrupIDKriter = grup.IDEdit();
     edtGrupAdiKriter->setReadOnly(true);
-    edtGrupAdiKriter->installEventFilter(this);
-    connect(edtGrupAdiKriter, &TLookupEdit::LookupRequested, this, [this] { LookupGroup(); });
-    edtGrupIDKriter = AddHiddenEdit(QStringLiteral("edtGrupIDKriter"));
-    BindControl(edtGrupIDKriter, QStringLiteral("edtGrupIDKriter"), QStringLiteral("GRUPID"),
-                QString())
-        .NullWhenBlank();
 
     for (int i = 0; i < kCodes; ++i) {
         const QString n = QString::number(i + 1);
-        edtOzelKodKriter[i] = new TLookupEdit;
-        edtOzelKodKriter[i]->setProperty("Tag", i + 1);
-        BindControl(edtOzelKodKriter[i], QStringLiteral("edtOzelKod%1Kriter").arg(n),
-                    QStringLiteral("OZELKOD") + n, QString())
-            .LoadOnly();
+        const int no = i + 1;
+        TLookupField &kod =
+            AddLookup(QStringLiteral("edtOzelKod%1Kriter").arg(n), QString(),
+                      QStringLiteral("OZELKOD") + n, QStringLiteral("edtOzelKodID%1Kriter").arg(n),
+                      QStringLiteral("OZELKODID") + n)
+                .List(
+                    [no](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
+                        auto list = std::make_unique<TfrmlstOzelKodStok>(AParent, AConn);
+                        list->setWindowTitle(
+                            QStringLiteral("Özel Kod [%1] Listesi - Stok").arg(no));
+                        return list;
+                    },
+                    QStringLiteral("OZELKOD"))
+                .Around([no] { LookupOzelKodNo = no; }, [] { LookupOzelKodNo = 0; })
+                .ClearsOnDelete();
+        edtOzelKodKriter[i] = kod.NameEdit();
+        edtOzelKodIDKriter[i] = kod.IDEdit();
+        edtOzelKodKriter[i]->setProperty("Tag", no);
         edtOzelKodKriter[i]->setReadOnly(true);
         lblOzelKodKriter[i] = new QLabel(panel);
         lblOzelKodKriter[i]->setObjectName(QStringLiteral("lblOzelKod%1Kriter").arg(n));
         lblOzelKodKriter[i]->setBuddy(edtOzelKodKriter[i]);
         form->addRow(lblOzelKodKriter[i], edtOzelKodKriter[i]);
-        edtOzelKodIDKriter[i] = AddHiddenEdit(QStringLiteral("edtOzelKodID%1Kriter").arg(n));
-        BindControl(edtOzelKodIDKriter[i], edtOzelKodIDKriter[i]->objectName(),
-                    QStringLiteral("OZELKODID") + n, QString())
-            .NullWhenBlank();
-        edtOzelKodKriter[i]->installEventFilter(this);
-        connect(edtOzelKodKriter[i], &TLookupEdit::LookupRequested, this,
-                [this, i] { LookupCode(i + 1); });
     }
 
     edtSipGun = new QSpinBox;
@@ -235,43 +241,4 @@ void TCariKriterPage::WriteRows(TConnection &AConn) {
 
 QWidget *TCariKriterPage::FirstField() const {
     return cbxGun;
-}
-
-void TCariKriterPage::LookupGroup() {
-    TfrmlstGrupStok list(this, &Connection());
-    TakeChoice(PickFromList(list, QStringLiteral("ID"), QStringLiteral("GRUPADI")), edtGrupIDKriter,
-               edtGrupAdiKriter);
-}
-
-void TCariKriterPage::LookupCode(int AIndex) {
-    if (AIndex < 1 || AIndex > kCodes)
-        return;
-    LookupOzelKodNo = AIndex;
-    {
-        TfrmlstOzelKodStok list(this, &Connection());
-        list.setWindowTitle(QStringLiteral("Özel Kod [%1] Listesi - Stok").arg(AIndex));
-        TakeChoice(PickFromList(list, QStringLiteral("ID"), QStringLiteral("OZELKOD")),
-                   edtOzelKodIDKriter[AIndex - 1], edtOzelKodKriter[AIndex - 1]);
-    }
-    LookupOzelKodNo = 0;
-}
-
-bool TCariKriterPage::eventFilter(QObject *AWatched, QEvent *AEvent) {
-    if (AEvent->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(AEvent)->key();
-        if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
-            if (AWatched == edtGrupAdiKriter) {
-                edtGrupAdiKriter->clear();
-                edtGrupIDKriter->clear();
-                return true;
-            }
-            for (int i = 0; i < kCodes; ++i)
-                if (AWatched == edtOzelKodKriter[i]) {
-                    edtOzelKodKriter[i]->clear();
-                    edtOzelKodIDKriter[i]->clear();
-                    return true;
-                }
-        }
-    }
-    return TCariPage::eventFilter(AWatched, AEvent);
 }

@@ -298,8 +298,6 @@ public:
     // The captions of the stock special codes (GetSpecialCodeList "S").
     void SetCaptions(const QStringList &ACaptions);
     void CheckAllWarehouses(bool AChecked);
-    void LookupGroup();
-    void LookupCode(int AIndex);
 
     QLineEdit *edtKriterID;
     QListWidget *cbxGun;
@@ -320,7 +318,6 @@ protected:
     // One call per checked day and, for each, per checked warehouse, in list
     // order.
     void WriteRows(TConnection &AConn) override;
-    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
     std::vector<int> CheckedRows(const QListWidget *AList) const;

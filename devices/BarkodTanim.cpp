@@ -1,5 +1,6 @@
 #include "devices/BarkodTanim.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/LookupField.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
@@ -36,12 +37,6 @@ TKodAdKart EtiketKart() {
     k.FailureMessage = QStringLiteral("Etiket Kaydedilemedi.!\r\nHata : ");
     return k;
 }
-
-QLineEdit *HiddenEdit(TFieldGrid &AGrid, const QString &AName) {
-    auto *edit = AGrid.Make<QLineEdit>(AName);
-    edit->setVisible(false);
-    return edit;
-}
 } // namespace
 
 TfrmBarkodTipTanim::TfrmBarkodTipTanim(QWidget *parent, TConnection *AConn)
@@ -61,19 +56,21 @@ TfrmBarkodDosyaTanim::TfrmBarkodDosyaTanim(QWidget *parent, TConnection *AConn)
 
     // The required checks run in declaration order: type, label, file.
     TFieldGrid grid(pnlFields);
-    edtBarkodTipID = HiddenEdit(grid, QStringLiteral("edtBarkodTipID"));
-    Bind(edtBarkodTipID, QStringLiteral("BARKODTIPID"))
-        .Required(QStringLiteral("Barkod Tipi Boş Geçilemez.!"));
-    edtBarkodTipi = AddField<TLookupEdit>(grid, QStringLiteral("edtBarkodTipi"),
-                                          QStringLiteral("TIPADI"), QStringLiteral("Barkod Tipi"))
-                        .LoadOnly();
-    edtBarkodEtiketID = HiddenEdit(grid, QStringLiteral("edtBarkodEtiketID"));
-    Bind(edtBarkodEtiketID, QStringLiteral("BARKODETIKETID"))
-        .Required(QStringLiteral("Etiket Tipi Boş Geçilemez.!"));
-    edtEtiketTipi =
-        AddField<TLookupEdit>(grid, QStringLiteral("edtEtiketTipi"), QStringLiteral("ETIKETADI"),
-                              QStringLiteral("Etiket Tipi"))
-            .LoadOnly();
+    TLookupField &tip = AddLookup(grid, QStringLiteral("edtBarkodTipi"),
+                                  QStringLiteral("Barkod Tipi"), QStringLiteral("TIPADI"),
+                                  QStringLiteral("edtBarkodTipID"), QStringLiteral("BARKODTIPID"))
+                            .List<TfrmlstBarkodTip>(QStringLiteral("TIPADI"))
+                            .Required(QStringLiteral("Barkod Tipi Boş Geçilemez.!"));
+    edtBarkodTipi = tip.NameEdit();
+    edtBarkodTipID = tip.IDEdit();
+    TLookupField &etiket =
+        AddLookup(grid, QStringLiteral("edtEtiketTipi"), QStringLiteral("Etiket Tipi"),
+                  QStringLiteral("ETIKETADI"), QStringLiteral("edtBarkodEtiketID"),
+                  QStringLiteral("BARKODETIKETID"))
+            .List<TfrmlstBarkodEtiket>(QStringLiteral("ETIKETADI"))
+            .Required(QStringLiteral("Etiket Tipi Boş Geçilemez.!"));
+    edtEtiketTipi = etiket.NameEdit();
+    edtBarkodEtiketID = etiket.IDEdit();
     edtDosyaAdi = AddField<QLineEdit>(grid, QStringLiteral("edtDosyaAdi"),
                                       QStringLiteral("DOSYADI"), QStringLiteral("Dosya Adı"))
                       .Required(QStringLiteral("Dosya Adı Boş Geçilemez.!"));
@@ -81,8 +78,6 @@ TfrmBarkodDosyaTanim::TfrmBarkodDosyaTanim(QWidget *parent, TConnection *AConn)
     btnDizayn = new QPushButton(QStringLiteral("Barkod Dizaynı (Fr3)"), pnlFields);
     btnDizayn->setObjectName(QStringLiteral("btnDizayn"));
     grid.Row(QString(), btnDizayn);
-    connect(edtBarkodTipi, &TLookupEdit::LookupRequested, this, [this] { edtBarkodTipiLookup(); });
-    connect(edtEtiketTipi, &TLookupEdit::LookupRequested, this, [this] { edtEtiketTipiLookup(); });
     connect(btnDizayn, &QPushButton::clicked, this, [this] { btnDizaynClick(); });
 
     spBrowse->SetProcedureName(QStringLiteral("SP_STOK_BARKOD_DOSYA_LIST;1"));
@@ -95,20 +90,6 @@ TfrmBarkodDosyaTanim::TfrmBarkodDosyaTanim(QWidget *parent, TConnection *AConn)
     btnPrint->setEnabled(false);
 
     FormCreate();
-}
-
-void TfrmBarkodDosyaTanim::edtBarkodTipiLookup() {
-    TfrmlstBarkodTip list(this, &Connection());
-    list.SetParameters(edtBarkodTipID, QStringLiteral("ID"), edtBarkodTipi,
-                       QStringLiteral("TIPADI"));
-    RunModal(list);
-}
-
-void TfrmBarkodDosyaTanim::edtEtiketTipiLookup() {
-    TfrmlstBarkodEtiket list(this, &Connection());
-    list.SetParameters(edtBarkodEtiketID, QStringLiteral("ID"), edtEtiketTipi,
-                       QStringLiteral("ETIKETADI"));
-    RunModal(list);
 }
 
 void TfrmBarkodDosyaTanim::btnDizaynClick() {

@@ -39,8 +39,6 @@ public:
     QLineEdit *edtDosyaAdi;
     QPushButton *btnDizayn;
 
-    void edtBarkodTipiLookup();
-    void edtEtiketTipiLookup();
     // "Barkod Dizaynı (Fr3)", also a double click on a row of the list.
     void btnDizaynClick();
 };

@@ -1,5 +1,6 @@
 #include "devices/TeraziTipTanim.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/LookupField.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
@@ -34,17 +35,17 @@ TfrmTeraziTipTanim::TfrmTeraziTipTanim(QWidget *parent, TConnection *AConn)
             .Required(QStringLiteral("Rutin Adı Boş Geçilemez.!"));
     chkCrlf = AddField<QCheckBox>(grid, QStringLiteral("chkCrlf"), QStringLiteral("CRLF"),
                                   QStringLiteral("CRLF"));
-    edtFiyatTipID = grid.Make<QLineEdit>(QStringLiteral("edtFiyatTipID"));
-    edtFiyatTipID->setVisible(false);
-    Bind(edtFiyatTipID, QStringLiteral("FIYATTIPID"))
-        .Required(QStringLiteral("Fiyat Tipi Boş Geçilemez.!"))
-        .KeepOnClear();
-    edtFiyatTipi = AddField<TLookupEdit>(grid, QStringLiteral("edtFiyatTipi"),
-                                         QStringLiteral("FIYATTIPI"), QStringLiteral("Fiyat Tipi"))
-                       .LoadOnly()
-                       .KeepOnClear();
+    TLookupField &fiyatTipi =
+        AddLookup(grid, QStringLiteral("edtFiyatTipi"), QStringLiteral("Fiyat Tipi"),
+                  QStringLiteral("FIYATTIPI"), QStringLiteral("edtFiyatTipID"),
+                  QStringLiteral("FIYATTIPID"))
+            .List<TfrmlstFiyatTip>(QStringLiteral("ACIKLAMA"))
+            .Around(SalesPriceTypesOnly, [] { LookupAlisSatis.clear(); })
+            .Required(QStringLiteral("Fiyat Tipi Boş Geçilemez.!"))
+            .KeepOnClear();
+    edtFiyatTipi = fiyatTipi.NameEdit();
+    edtFiyatTipID = fiyatTipi.IDEdit();
     connect(edtDosyaAdi, &TLookupEdit::LookupRequested, this, [this] { edtDosyaAdiLookup(); });
-    connect(edtFiyatTipi, &TLookupEdit::LookupRequested, this, [this] { edtFiyatTipiLookup(); });
 
     spBrowse->SetProcedureName(QStringLiteral("SP_TERAZI_TIP_LIST;1"));
     grdList->SetColumns({TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false},
@@ -88,19 +89,19 @@ void TfrmTeraziTipTanim::edtDosyaAdiLookup() {
         edtDosyaAdi->setText(file);
 }
 
+void SalesPriceTypesOnly() {
+    LookupAlisSatis = QStringLiteral("S");
+}
+
 void PickSalesPriceType(QWidget *AParent, TConnection &AConn, QLineEdit *AIDEdit,
                         QLineEdit *ATextEdit) {
-    LookupAlisSatis = QStringLiteral("S");
+    SalesPriceTypesOnly();
     {
         TfrmlstFiyatTip list(AParent, &AConn);
         list.SetParameters(AIDEdit, QStringLiteral("ID"), ATextEdit, QStringLiteral("ACIKLAMA"));
         RunModal(list);
     }
     LookupAlisSatis.clear();
-}
-
-void TfrmTeraziTipTanim::edtFiyatTipiLookup() {
-    PickSalesPriceType(this, Connection(), edtFiyatTipID, edtFiyatTipi);
 }
 
 TfrmlstTeraziTip::TfrmlstTeraziTip(QWidget *parent, TConnection *AConn)

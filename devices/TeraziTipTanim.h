@@ -25,9 +25,11 @@ public:
     void Clear() override;
     bool btnSaveClick() override;
     void edtDosyaAdiLookup();
-    void edtFiyatTipiLookup();
 };
 
+// The price-type list's filter to sales price types, until LookupAlisSatis
+// is cleared.
+void SalesPriceTypesOnly();
 // The price-type lookup restricted to sales price types, writing the chosen
 // ID and name into the edits.
 void PickSalesPriceType(QWidget *AParent, TConnection &AConn, QLineEdit *AIDEdit,

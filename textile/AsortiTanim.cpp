@@ -1,6 +1,7 @@
 #include "textile/AsortiTanim.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/LookupField.h"
 #include "core/text/Decimal.h"
 #include "core/text/TextRoutines.h"
 #include "core/ui/Message.h"
@@ -33,16 +34,17 @@ TfrmAsortiTanim::TfrmAsortiTanim(QWidget *parent, TConnection *AConn) : TfrmTani
                                       QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"))
                       .Required(QStringLiteral("Açıklama Boş Geçilemez.!"))
                       .ShowInGrid();
-    edtBeden = AddField<TLookupEdit>(grid, QStringLiteral("edtBeden"),
-                                     QStringLiteral("BEDENACIKLAMA"), QStringLiteral("Beden Tipi"))
-                   .LoadOnly()
-                   .ShowInGrid();
+    // The size grid is built again whether a scale was chosen or not.
+    TLookupField &beden = AddLookup(grid, QStringLiteral("edtBeden"), QStringLiteral("Beden Tipi"),
+                                    QStringLiteral("BEDENACIKLAMA"), QStringLiteral("edtBedenID"),
+                                    QStringLiteral("BEDENID"))
+                              .List<TfrmlstBeden>(QStringLiteral("ACIKLAMA"))
+                              .Around({}, [this] { AfterBedenLookup(); })
+                              .Required(QStringLiteral("Beden Tipi Boş Geçilemez.!"))
+                              .ShowInGrid();
+    edtBeden = beden.NameEdit();
+    edtBedenID = beden.IDEdit();
     edtBeden->setReadOnly(true);
-    edtBedenID = grid.Make<QLineEdit>(QStringLiteral("edtBedenID"));
-    edtBedenID->hide();
-    Bind(edtBedenID, QStringLiteral("BEDENID"))
-        .Required(QStringLiteral("Beden Tipi Boş Geçilemez.!"));
-    connect(edtBeden, &TLookupEdit::LookupRequested, this, [this] { edtBedenLookup(); });
 
     grdMiktar = grid.Make<QTableWidget>(QStringLiteral("grdMiktar"));
     grdMiktar->setColumnCount(3);
@@ -117,16 +119,7 @@ void TfrmAsortiTanim::spBrowseAfterScroll() {
     spDo->Close();
 }
 
-void TfrmAsortiTanim::edtBedenLookup() {
-    {
-        TfrmlstBeden list(this, &Connection());
-        list.SetParameters(edtBedenID, QStringLiteral("ID"), edtBeden, QStringLiteral("ACIKLAMA"));
-        try {
-            RunModal(list);
-        } catch (const EDatabaseError &e) {
-            Prompt().ErrorBox(e.Message);
-        }
-    }
+void TfrmAsortiTanim::AfterBedenLookup() {
     try {
         LoadBedenDetay();
     } catch (const EDatabaseError &e) {

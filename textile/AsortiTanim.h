@@ -21,8 +21,6 @@ public:
     bool btnSaveClick() override;
     void spBrowseAfterScroll() override;
 
-    // The scale lookup; the grid is built again whether a scale was chosen or not.
-    void edtBedenLookup();
     // Every size row of the scale held, each with the quantity "0".
     void LoadBedenDetay();
     // A row of the quantity grid (from 1; row 0 is the header row in the
@@ -42,6 +40,8 @@ protected:
 
 private:
     void ResetGrid(int ARows);
+    // After the scale list, chosen or not: the grid of the scale held.
+    void AfterBedenLookup();
     // The rows that count: a size row and a quantity above 0.
     std::vector<std::pair<QString, TDecimal>> CountingRows() const;
 };

@@ -6,6 +6,7 @@
 #include "core/db/StoredProc.h"
 #include "core/forms/FormBaseShared.h"
 #include "core/forms/ListMain.h"
+#include "core/forms/LookupField.h"
 #include "core/hooks/Hooks.h"
 #include "core/session/CompanySettings.h"
 #include "core/session/Module.h"
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
@@ -29,13 +29,6 @@ namespace {
 const QString kFailure = QStringLiteral("Depo Kaydedilemedi.!\r\nHata : ");
 const QStringList kOtomasyonTipleri{QStringLiteral("<SEÇİLMEMİŞ>"), QStringLiteral("TURPAK"),
                                     QStringLiteral("ASİS")};
-
-QLineEdit *Hidden(QWidget *AParent, const QString &AName) {
-    auto *e = new QLineEdit(AParent);
-    e->setObjectName(AName);
-    e->setVisible(false);
-    return e;
-}
 
 // Whether a filled folder field names a folder on this workstation. What was
 // typed is stored as it is; only the check reads a "\" as the separator.
@@ -78,8 +71,18 @@ TfrmDepoTanim::TfrmDepoTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(pa
         grid.Row(ACaption, e);
         return e;
     };
-    edtSubeAdi = lookup(QStringLiteral("edtSubeAdi"), QStringLiteral("Şube Adı"));
-    edtSubeID = Hidden(pnlFields, QStringLiteral("edtSubeID"));
+    // The branch is checked after the code and the name (see btnSaveClick),
+    // though it heads the card and the list.
+    TLookupField &sube =
+        AddLookup(grid, QStringLiteral("edtSubeAdi"), QStringLiteral("Şube Adı"),
+                  QStringLiteral("SUBEADI"), QStringLiteral("edtSubeID"), QStringLiteral("SUBEID"))
+            .List<TfrmlstSube>(QStringLiteral("SUBEADI"))
+            .Default(TLookupDefault::FirstRow(QStringLiteral("SP_SUBE_MAIN_LIST;1"),
+                                              {{QStringLiteral("@ISMERKEZ"), true}},
+                                              QStringLiteral("SUBEADI")))
+            .ShowInGrid();
+    edtSubeAdi = sube.NameEdit();
+    edtSubeID = sube.IDEdit();
     edtDepoKodu = edit(QStringLiteral("edtDepoKodu"), QStringLiteral("Depo Kodu"));
     edtDepoAdi = edit(QStringLiteral("edtDepoAdi"), QStringLiteral("Depo Adı"));
     edtAdres = edit(QStringLiteral("edtAdres"), QStringLiteral("Adres"));
@@ -107,8 +110,21 @@ TfrmDepoTanim::TfrmDepoTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(pa
                                             QStringLiteral("Tanımsız Satış\nPersonel Kodu"));
     edtAkaryakitTanimsizPersonelKodu->setToolTip(
         QStringLiteral("Vardiyada Bulunamayan Personel Kodlarına Bu Kod Atanır."));
-    edtAktiviteAdi = lookup(QStringLiteral("edtAktiviteAdi"), QStringLiteral("Akar.İnd.Kodu"));
-    edtAktiviteID = Hidden(pnlFields, QStringLiteral("edtAktiviteID"));
+    // The purchasing activity list belongs to a higher folder; while the
+    // program has none, the button opens nothing and Delete still empties it.
+    TLookupField &aktivite =
+        AddLookup(grid, QStringLiteral("edtAktiviteAdi"), QStringLiteral("Akar.İnd.Kodu"),
+                  QStringLiteral("AKTIVITEADI"), QStringLiteral("edtAktiviteID"),
+                  QStringLiteral("AKARYAKITAKTIVITETIPID"))
+            .List(
+                [](QWidget *AParent, TConnection *AConn) {
+                    const auto &make = Hooks().Documents.PurchaseActivityList;
+                    return std::unique_ptr<TfrmlstMain>(make ? make(AParent, AConn) : nullptr);
+                },
+                QStringLiteral("AKTIVITEADI"))
+            .ClearsOnDelete();
+    edtAktiviteAdi = aktivite.NameEdit();
+    edtAktiviteID = aktivite.IDEdit();
     edtAkaryakitAktiviteCariKodu =
         edit(QStringLiteral("edtAkaryakitAktiviteCariKodu"), QStringLiteral("Akar.İnd.Cari Kodu"));
     edtAkaryakitBelgeTips =
@@ -116,13 +132,9 @@ TfrmDepoTanim::TfrmDepoTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(pa
     edtAkaryakitBelgeTips->setToolTip(
         QStringLiteral("Örn : TxnType 1,2,3 olanlar Nakittir gibi..."));
 
-    // The bindings in the order of the save's checks: code, name, branch. The
-    // shown names of the branch and the activity are only loaded; their IDs
-    // are sent, the activity's as NULL when none is chosen.
     auto bind = [this](QWidget *AControl, const char *AColumn) -> TFieldBinding & {
         return Bind(AControl, QLatin1String(AColumn));
     };
-    bind(edtSubeAdi, "SUBEADI").LoadOnly().SetCaption(QStringLiteral("Şube Adı")).ShowInGrid();
     bind(edtDepoKodu, "DEPOKODU")
         .SetCaption(QStringLiteral("Depo Kodu"))
         .Required(QStringLiteral("Depo Kodu Bilgisi Boş Geçilemez.!"))
@@ -131,7 +143,6 @@ TfrmDepoTanim::TfrmDepoTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(pa
         .SetCaption(QStringLiteral("Depo Adı"))
         .Required(QStringLiteral("Depo Adı Bilgisi Boş Geçilemez.!"))
         .ShowInGrid();
-    bind(edtSubeID, "SUBEID").Required(QStringLiteral("Şube Adı Bilgisi Boş Geçilemez.!"));
     bind(chkIsMerkez, "ISMERKEZ").SetCaption(QStringLiteral("Merkez")).ShowInGrid();
     bind(chkIsRapor, "ISRAPOR").SetCaption(QStringLiteral("Rapor")).ShowInGrid();
     bind(edtAdres, "ADRES");
@@ -144,17 +155,11 @@ TfrmDepoTanim::TfrmDepoTanim(QWidget *parent, TConnection *AConn) : TfrmTanim(pa
     bind(edtAkaryakitOtomasyonCariKodu, "AKARYAKITOTOMASYONCARIKODU");
     bind(edtAkaryakitFarkCariKodu, "AKARYAKITFARKCARIKODU");
     bind(edtAkaryakitTanimsizPersonelKodu, "AKARYAKITTANIMSIZPERSONELKODU");
-    bind(edtAktiviteAdi, "AKTIVITEADI").LoadOnly();
-    bind(edtAktiviteID, "AKARYAKITAKTIVITETIPID").NullWhenBlank();
     bind(edtAkaryakitAktiviteCariKodu, "AKARYAKITAKTIVITECARIKODU");
     bind(edtAkaryakitBelgeTips, "AKARYAKITBELGETIPS");
     for (QLineEdit *e : std::initializer_list<QLineEdit *>{edtSubeAdi, edtAktiviteAdi})
         e->setReadOnly(true);
-    edtAktiviteAdi->installEventFilter(this);
 
-    connect(edtSubeAdi, &TLookupEdit::LookupRequested, this, [this] { edtSubeAdiLookup(); });
-    connect(edtAktiviteAdi, &TLookupEdit::LookupRequested, this,
-            [this] { edtAktiviteAdiLookup(); });
     for (TLookupEdit *folder : {edtPathData, edtPathHareket, edtPathMesaj})
         connect(folder, &TLookupEdit::LookupRequested, this,
                 [this, folder] { ChooseDepoFolder(this, folder); });
@@ -173,28 +178,6 @@ void TfrmDepoTanim::Clear() {
     chkIsRapor->setChecked(true);
     edtAkaryakitBelgeTips->setText(QStringLiteral("1"));
     cbxAkaryakitOtomasyonTipi->setCurrentIndex(0);
-    edtAktiviteID->clear();
-    edtAktiviteAdi->clear();
-    DefaultBranch();
-}
-
-void TfrmDepoTanim::DefaultBranch() {
-    const QString procedure = QStringLiteral("SP_SUBE_MAIN_LIST;1");
-    if (!Connection().Catalogue().Contains(procedure))
-        return;
-    try {
-        TStoredProc branches(&Connection());
-        branches.SetProcedureName(procedure);
-        branches.Parameters.Refresh();
-        branches.ParamByName(QStringLiteral("@ISMERKEZ")) = true;
-        branches.Open();
-        if (branches.IsEmpty())
-            return;
-        edtSubeID->setText(branches.FieldByName(QStringLiteral("ID")).AsString());
-        edtSubeAdi->setText(branches.FieldByName(QStringLiteral("SUBEADI")).AsString());
-    } catch (const EDatabaseError &e) {
-        Prompt().ErrorBox(e.Message);
-    }
 }
 
 void TfrmDepoTanim::btnNewClick() {
@@ -226,6 +209,8 @@ bool TfrmDepoTanim::btnSaveClick() {
     if (!TfrmTanim::btnSaveClick())
         return false;
     QString refusal = BoundRequiredError();
+    if (refusal.isEmpty() && edtSubeID->text().trimmed().isEmpty())
+        refusal = QStringLiteral("Şube Adı Bilgisi Boş Geçilemez.!");
     if (refusal.isEmpty())
         refusal = FolderRefusal();
     if (!refusal.isEmpty()) {
@@ -272,33 +257,6 @@ void TfrmDepoTanim::AfterDepoSave() {
         dmdPrj->AlertOk()->Show();
 }
 
-void TfrmDepoTanim::edtSubeAdiLookup() {
-    TfrmlstSube list(this, &Connection());
-    list.SetParameters(TListTarget(edtSubeID), QStringLiteral("ID"), TListTarget(edtSubeAdi),
-                       QStringLiteral("SUBEADI"));
-    try {
-        RunModal(list);
-    } catch (const EDatabaseError &e) {
-        Prompt().ErrorBox(e.Message);
-    }
-}
-
-void TfrmDepoTanim::edtAktiviteAdiLookup() {
-    const auto &make = Hooks().Documents.PurchaseActivityList;
-    if (!make)
-        return;
-    std::unique_ptr<TfrmlstMain> list(make(this, &Connection()));
-    if (!list)
-        return;
-    list->SetParameters(TListTarget(edtAktiviteID), QStringLiteral("ID"),
-                        TListTarget(edtAktiviteAdi), QStringLiteral("AKTIVITEADI"));
-    try {
-        RunModal(*list);
-    } catch (const EDatabaseError &e) {
-        Prompt().ErrorBox(e.Message);
-    }
-}
-
 void ChooseDepoFolder(QWidget *AParent, QLineEdit *AEdit) {
     const auto &choose = DepoFolderChooser();
     if (!choose)
@@ -306,19 +264,4 @@ void ChooseDepoFolder(QWidget *AParent, QLineEdit *AEdit) {
     const QString folder = choose(AParent, QString(), AEdit->text());
     if (!folder.isEmpty())
         AEdit->setText(QDir::toNativeSeparators(folder));
-}
-
-bool TfrmDepoTanim::eventFilter(QObject *AWatched, QEvent *AEvent) {
-    // Delete and Backspace empty the activity, text and ID: the one change
-    // the field takes while the program has no activity list.
-    if (AWatched == edtAktiviteAdi && AEvent->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(AEvent);
-        if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) &&
-            key->modifiers() == Qt::NoModifier) {
-            edtAktiviteAdi->clear();
-            edtAktiviteID->clear();
-            return true;
-        }
-    }
-    return TfrmTanim::eventFilter(AWatched, AEvent);
 }

@@ -39,11 +39,6 @@ public:
     bool btnSaveClick() override;
     void spBrowseAfterScroll() override;
 
-    // The branch picker: the branch list, ID and SUBEADI back.
-    void edtSubeAdiLookup();
-    // The purchasing activity list, ID and AKTIVITEADI back; nothing while
-    // the program has no such list.
-    void edtAktiviteAdiLookup();
     // A folder button: the chosen folder into its field.
     // The folders that are filled and missing on this workstation, checked in
     // the order data, message, movement: the refusal of the first, or "".
@@ -71,12 +66,7 @@ public:
     QLineEdit *edtAkaryakitAktiviteCariKodu;
     QLineEdit *edtAkaryakitBelgeTips;
 
-protected:
-    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
-
 private:
-    // The first head-office branch, when the program has branches.
-    void DefaultBranch();
     // Back on the saved warehouse (or the last one for a new warehouse), then
     // a new record when the company asks for one.
     void AfterDepoSave();

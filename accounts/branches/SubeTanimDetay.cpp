@@ -2,6 +2,9 @@
 #include "accounts/branches/SubeTanim.h"
 #include "accounts/branches/SubeTanimPages.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/FieldBindings.h"
+#include "core/forms/LookupField.h"
+#include "core/text/Decimal.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
@@ -16,7 +19,7 @@
 #include <QSpinBox>
 
 namespace {
-// The one-letter choices: the item shown and the letter stored.
+// The one-letter lists: the item shown and the letter stored, in item order.
 struct TLetterItem {
     const char *Text;
     const char *Letter;
@@ -26,37 +29,18 @@ const TLetterItem kIsyeriTuru[] = {{"Şube", "S"},        {"Çıkış Yeri", "C"
 const TLetterItem kIsyeriTipi[] = {{"Asıl İşveren", "A"}, {"Alt Yüklenici", "Y"}};
 const TLetterItem kTehlikeDerecesi[] = {{"Üst", "U"}, {"Normal", "N"}, {"Alt", "A"}};
 
-// A list's stored letter when it shows none of its items: what was loaded,
-// saved back as it was unless the user picks an item.
-const char *const kStoredLetter = "storedLetter";
-
-template <size_t N>
-QComboBox *LetterCombo(QWidget *AParent, const QString &AName, const TLetterItem (&AItems)[N]) {
-    auto *combo = new QComboBox(AParent);
-    combo->setObjectName(AName);
+template <size_t N> QComboBox *LetterCombo(const TLetterItem (&AItems)[N]) {
+    auto *combo = new QComboBox;
     for (const TLetterItem &item : AItems)
-        combo->addItem(QString::fromUtf8(item.Text), QString::fromLatin1(item.Letter));
+        combo->addItem(QString::fromUtf8(item.Text));
     return combo;
 }
 
-void SetDefault(QComboBox *ACombo, int AIndex) {
-    ACombo->setProperty(kStoredLetter, QVariant());
-    ACombo->setCurrentIndex(AIndex);
-}
-
-// Shows the item of the stored letter; an empty or unknown letter shows no
-// item and is kept for the save.
-void LoadLetter(QComboBox *ACombo, const QVariant &AStored) {
-    ACombo->setProperty(kStoredLetter, AStored);
-    const QString letter = AStored.toString();
-    ACombo->setCurrentIndex(letter.isEmpty() ? -1 : ACombo->findData(letter));
-}
-
-// The stored value goes back as it came, NULL or empty text alike.
-QVariant LetterOf(const QComboBox *ACombo) {
-    if (ACombo->currentIndex() < 0)
-        return ACombo->property(kStoredLetter);
-    return ACombo->currentData().toString();
+template <size_t N> QStringList LettersOf(const TLetterItem (&AItems)[N]) {
+    QStringList letters;
+    for (const TLetterItem &item : AItems)
+        letters << QString::fromLatin1(item.Letter);
+    return letters;
 }
 
 TTanimPageDef DetayDef() {
@@ -97,21 +81,38 @@ const TSicilGroup kSicilGroups[] = {{"M", 0, 1},
 TSubeDetayPage::TSubeDetayPage(ITanimPageHost &AHost, QWidget *AParent)
     : TTanimPage(AHost, DetayDef(), AParent) {
     QWidget *panel = EntryPanel();
-    auto edit = [&](const char *AName, const char *ACaption, int AMaxLength) {
-        auto *e = new QLineEdit(panel);
-        e->setObjectName(QLatin1String(AName));
+    auto edit = [&](const char *AName, const char *AColumn, const char *ACaption, int AMaxLength) {
+        auto *e = new QLineEdit;
         e->setMaxLength(AMaxLength);
-        AddField(QString::fromUtf8(ACaption), e);
+        BindControl(e, QLatin1String(AName), QLatin1String(AColumn), QString::fromUtf8(ACaption));
         return e;
     };
-    auto lookup = [&](const char *AName, const char *ACaption, const char *AIDName,
-                      QLineEdit *&AIDEdit) {
-        auto *e = new TLookupEdit(panel);
-        e->setObjectName(QLatin1String(AName));
-        e->setReadOnly(true);
-        AIDEdit = AddHiddenEdit(QLatin1String(AIDName));
-        AddField(QString::fromUtf8(ACaption), e);
+    // Every list shows what the row stores, never what the row shown before
+    // left in it; an empty or unknown letter shows no item and is saved back
+    // as it came.
+    auto letters = [&]<size_t N>(const char *AName, const char *AColumn, const char *ACaption,
+                                 const TLetterItem(&AItems)[N], const char *AInitial) {
+        QComboBox *combo = LetterCombo(AItems);
+        BindControl(combo, QLatin1String(AName), QLatin1String(AColumn),
+                    QString::fromUtf8(ACaption))
+            .Letters(LettersOf(AItems), TUnknownLetter::NoItem)
+            .Initial(QString::fromLatin1(AInitial));
+        return combo;
+    };
+    auto date = [&](const char *AName, const char *AColumn, const char *ACaption) {
+        auto *e = new TDateEdit;
+        BindControl(e, QLatin1String(AName), QLatin1String(AColumn), QString::fromUtf8(ACaption))
+            .Initial([] { return QVariant(QDate::currentDate().startOfDay()); });
         return e;
+    };
+    // The three lists are taken from only; each of them is required.
+    auto lookup = [&](const char *AName, const char *ACaption, const char *AColumn,
+                      const char *AIDName, const char *AIDColumn) -> TLookupField & {
+        TLookupField &field =
+            AddLookup(QLatin1String(AName), QString::fromUtf8(ACaption), QLatin1String(AColumn),
+                      QLatin1String(AIDName), QLatin1String(AIDColumn));
+        field.NameEdit()->setReadOnly(true);
+        return field;
     };
 
     // The registry number first: the new button puts the focus into box 1.
@@ -134,61 +135,65 @@ TSubeDetayPage::TSubeDetayPage(ITanimPageHost &AHost, QWidget *AParent)
         edtSicil[i]->installEventFilter(this);
         grid->addWidget(edtSicil[i], 1, i);
     }
-    AddField(QStringLiteral("SSK Sicil No"), sicil);
+    TValueAdapter sicilNo;
+    sicilNo.Read = [this](const QWidget *) -> QVariant { return SicilNo(); };
+    sicilNo.Write = [this](QWidget *, const TField &AValue) { SetSicilNo(AValue.AsString()); };
+    sicilNo.Blank = [this](const QWidget *) { return SicilNo().trimmed().isEmpty(); };
+    sicilNo.Clear = [this](QWidget *) { SetSicilNo(QString()); };
+    BindControl(sicil, sicil->objectName(), QStringLiteral("SSKSICILNO"),
+                QStringLiteral("SSK Sicil No"))
+        .Adapt(std::move(sicilNo));
 
-    edtUnvan = edit("edtUnvan", "İşyeri Ünvanı", 200);
-    edtIsTanimi = edit("edtIsTanimi", "Yapılan İş", 200);
-    edtMersisNo = edit("edtMersisNo", "Mersis No", 20);
-    edtIskurNo = edit("edtIskurNo", "İşkur No", 20);
-    edtTCKimlikNo = edit("edtTCKimlikNo", "TC Kimlik No", 20);
-    cbxIsyeriTuru = LetterCombo(panel, QStringLiteral("cbxIsyeriTuru"), kIsyeriTuru);
-    AddField(QStringLiteral("İşyeri Türü"), cbxIsyeriTuru);
-    cbxIsyeriTipi = LetterCombo(panel, QStringLiteral("cbxIsyeriTipi"), kIsyeriTipi);
-    AddField(QStringLiteral("İşyeri Tipi"), cbxIsyeriTipi);
-    edtSSKSube = edit("edtSSKSube", "SSK Şube", 50);
-    edtIseBaslamaTarihi = new TDateEdit(panel);
-    edtIseBaslamaTarihi->setObjectName(QStringLiteral("edtIseBaslamaTarihi"));
-    AddField(QStringLiteral("İşe Baş.Tarihi"), edtIseBaslamaTarihi);
-    edtIsinBitisTarihi = new TDateEdit(panel);
-    edtIsinBitisTarihi->setObjectName(QStringLiteral("edtIsinBitisTarihi"));
-    AddField(QStringLiteral("İşin Bit.Tarihi"), edtIsinBitisTarihi);
-    edtVergiDairesi = edit("edtVergiDairesi", "Vergi Dairesi", 50);
-    edtVergiNo = edit("edtVergiNo", "Vergi No", 20);
+    edtUnvan = edit("edtUnvan", "UNVAN", "İşyeri Ünvanı", 200);
+    edtIsTanimi = edit("edtIsTanimi", "ISTANIMI", "Yapılan İş", 200);
+    edtMersisNo = edit("edtMersisNo", "MERSISNO", "Mersis No", 20);
+    edtIskurNo = edit("edtIskurNo", "ISKURNO", "İşkur No", 20);
+    edtTCKimlikNo = edit("edtTCKimlikNo", "TCKIMLIKNO", "TC Kimlik No", 20);
+    cbxIsyeriTuru = letters("cbxIsyeriTuru", "ISYERITURU", "İşyeri Türü", kIsyeriTuru, "S");
+    cbxIsyeriTipi = letters("cbxIsyeriTipi", "ISYERITIPI", "İşyeri Tipi", kIsyeriTipi, "A");
+    edtSSKSube = edit("edtSSKSube", "SSKSUBE", "SSK Şube", 50);
+    edtIseBaslamaTarihi = date("edtIseBaslamaTarihi", "ISEBASLAMATARIHI", "İşe Baş.Tarihi");
+    edtIsinBitisTarihi = date("edtIsinBitisTarihi", "ISINBITISTARIHI", "İşin Bit.Tarihi");
+    edtVergiDairesi = edit("edtVergiDairesi", "VERGIDAIRESI", "Vergi Dairesi", 50);
+    edtVergiNo = edit("edtVergiNo", "VERGINO", "Vergi No", 20);
 
-    edtCSGBIsKolu = lookup("edtCSGBIsKolu", "ÇSGB İş Kolu", "edtCSGBIsKoluID", edtCSGBIsKoluID);
-    connect(edtCSGBIsKolu, &TLookupEdit::LookupRequested, this, [this] {
-        TfrmlstMuhasebeCSGBIsKolu list(this, &Connection());
-        TakeChoice(PickFromList(list, QStringLiteral("ID"), QStringLiteral("ACIKLAMA")),
-                   edtCSGBIsKoluID, edtCSGBIsKolu);
-    });
-    edtIGIAIsKolu =
-        lookup("edtIGIAIsKolu", "İşe Gir.Ayr.İş Kolu", "edtIGIAIsKoluID", edtIGIAIsKoluID);
-    connect(edtIGIAIsKolu, &TLookupEdit::LookupRequested, this, [this] {
-        TfrmlstMuhasebeIGIAIsKolu list(this, &Connection());
-        TakeChoice(PickFromList(list, QStringLiteral("ID"), QStringLiteral("ACIKLAMA")),
-                   edtIGIAIsKoluID, edtIGIAIsKolu);
-    });
+    const QString isKollari = QStringLiteral("İş Kolları Boş Geçilemez.!");
+    TLookupField &csgb =
+        lookup("edtCSGBIsKolu", "ÇSGB İş Kolu", "CSGBISKOLU", "edtCSGBIsKoluID", "CSGBISKOLUID")
+            .List<TfrmlstMuhasebeCSGBIsKolu>(QStringLiteral("ACIKLAMA"))
+            .Required(isKollari);
+    edtCSGBIsKolu = csgb.NameEdit();
+    edtCSGBIsKoluID = csgb.IDEdit();
+    TLookupField &igia = lookup("edtIGIAIsKolu", "İşe Gir.Ayr.İş Kolu", "IGIAISKOLU",
+                                "edtIGIAIsKoluID", "IGIAISKOLUID")
+                             .List<TfrmlstMuhasebeIGIAIsKolu>(QStringLiteral("ACIKLAMA"))
+                             .Required(isKollari);
+    edtIGIAIsKolu = igia.NameEdit();
+    edtIGIAIsKoluID = igia.IDEdit();
 
-    edtTehlikeSinifi = new QSpinBox(panel);
-    edtTehlikeSinifi->setObjectName(QStringLiteral("edtTehlikeSinifi"));
+    edtTehlikeSinifi = new QSpinBox;
     edtTehlikeSinifi->setRange(1, 12);
-    AddField(QStringLiteral("Tehlike Sınıfı"), edtTehlikeSinifi);
-    cbxTehlikeDerecesi = LetterCombo(panel, QStringLiteral("cbxTehlikeDerecesi"), kTehlikeDerecesi);
-    AddField(QStringLiteral("Tehlike Derecesi"), cbxTehlikeDerecesi);
-    edtPrimOrani = new TNumberEdit(panel);
-    edtPrimOrani->setObjectName(QStringLiteral("edtPrimOrani"));
-    edtPrimOrani->SetDecimalPlaces(2);
-    AddField(QStringLiteral("Prim Oranı"), edtPrimOrani);
-    edtGunlukCalismaSaati = new TNumberEdit(panel);
-    edtGunlukCalismaSaati->setObjectName(QStringLiteral("edtGunlukCalismaSaati"));
-    edtGunlukCalismaSaati->SetDecimalPlaces(2);
-    AddField(QStringLiteral("Gün.Çalışma Saati"), edtGunlukCalismaSaati);
-    edtBolumAdi = lookup("edtBolumAdi", "Bölüm Adı", "edtBolumID", edtBolumID);
-    connect(edtBolumAdi, &TLookupEdit::LookupRequested, this, [this] {
-        TfrmlstMuhasebeIsyeriBolum list(this, &Connection());
-        TakeChoice(PickFromList(list, QStringLiteral("ID"), QStringLiteral("BOLUMADI")), edtBolumID,
-                   edtBolumAdi);
-    });
+    BindControl(edtTehlikeSinifi, QStringLiteral("edtTehlikeSinifi"),
+                QStringLiteral("TEHLIKESINIFI"), QStringLiteral("Tehlike Sınıfı"))
+        .Initial(1);
+    cbxTehlikeDerecesi =
+        letters("cbxTehlikeDerecesi", "TEHLIKEDERECESI", "Tehlike Derecesi", kTehlikeDerecesi, "N");
+    auto number = [&](const char *AName, const char *AColumn, const char *ACaption,
+                      const TDecimal &AInitial) {
+        auto *e = new TNumberEdit;
+        e->SetDecimalPlaces(2);
+        BindControl(e, QLatin1String(AName), QLatin1String(AColumn), QString::fromUtf8(ACaption))
+            .Initial(QVariant::fromValue(AInitial));
+        return e;
+    };
+    edtPrimOrani = number("edtPrimOrani", "PRIMORANI", "Prim Oranı", TDecimal());
+    edtGunlukCalismaSaati = number("edtGunlukCalismaSaati", "GUNLUKCALISMASAATI",
+                                   "Gün.Çalışma Saati", TDecimal::FromParts(75, 1));
+    TLookupField &bolum = lookup("edtBolumAdi", "Bölüm Adı", "BOLUMADI", "edtBolumID", "BOLUMID")
+                              .List<TfrmlstMuhasebeIsyeriBolum>(QStringLiteral("BOLUMADI"))
+                              .Required(QStringLiteral("Bölüm Bilgisi Boş Geçilemez.!"));
+    edtBolumAdi = bolum.NameEdit();
+    edtBolumID = bolum.IDEdit();
 
     Grid()->SetColumns({TListColumn{QStringLiteral("UNVAN"), QStringLiteral("İşyeri Ünvanı")},
                         TListColumn{QStringLiteral("SSKSICILNO"), QStringLiteral("SSK Sicil No")},
@@ -211,97 +216,11 @@ void TSubeDetayPage::SetSicilNo(const QString &ASicilNo) {
         edtSicil[i]->setText(i < ASicilNo.size() ? QString(ASicilNo.at(i)) : QString());
 }
 
-void TSubeDetayPage::ClearPage() {
-    for (QLineEdit *e : {edtUnvan, edtIsTanimi, edtMersisNo, edtIskurNo, edtTCKimlikNo, edtSSKSube,
-                         edtVergiDairesi, edtVergiNo, static_cast<QLineEdit *>(edtCSGBIsKolu),
-                         edtCSGBIsKoluID, static_cast<QLineEdit *>(edtIGIAIsKolu), edtIGIAIsKoluID,
-                         static_cast<QLineEdit *>(edtBolumAdi), edtBolumID})
-        e->clear();
-    SetSicilNo(QString());
-    SetDefault(cbxIsyeriTuru, 0);
-    SetDefault(cbxIsyeriTipi, 0);
-    SetDefault(cbxTehlikeDerecesi, 1);
-    edtIseBaslamaTarihi->SetDate(QDate::currentDate());
-    edtIsinBitisTarihi->SetDate(QDate::currentDate());
-    edtTehlikeSinifi->setValue(1);
-    edtPrimOrani->SetValue(0);
-    edtGunlukCalismaSaati->SetValue(7.5);
-}
-
-void TSubeDetayPage::FillFromRow() {
-    TStoredProc &set = *DataSet();
-    auto text = [&set](const char *AField) {
-        return set.FieldByName(QLatin1String(AField)).AsString();
-    };
-    edtUnvan->setText(text("UNVAN"));
-    edtIsTanimi->setText(text("ISTANIMI"));
-    edtMersisNo->setText(text("MERSISNO"));
-    edtIskurNo->setText(text("ISKURNO"));
-    edtTCKimlikNo->setText(text("TCKIMLIKNO"));
-    edtSSKSube->setText(text("SSKSUBE"));
-    edtVergiDairesi->setText(text("VERGIDAIRESI"));
-    edtVergiNo->setText(text("VERGINO"));
-    // Every list shows what this row stores, never what the row shown before
-    // left in it.
-    LoadLetter(cbxIsyeriTuru, set.FieldByName(QStringLiteral("ISYERITURU")).Value());
-    LoadLetter(cbxIsyeriTipi, set.FieldByName(QStringLiteral("ISYERITIPI")).Value());
-    LoadLetter(cbxTehlikeDerecesi, set.FieldByName(QStringLiteral("TEHLIKEDERECESI")).Value());
-    edtIseBaslamaTarihi->SetDate(
-        set.FieldByName(QStringLiteral("ISEBASLAMATARIHI")).Value().toDate());
-    edtIsinBitisTarihi->SetDate(
-        set.FieldByName(QStringLiteral("ISINBITISTARIHI")).Value().toDate());
-    edtCSGBIsKoluID->setText(text("CSGBISKOLUID"));
-    edtCSGBIsKolu->setText(text("CSGBISKOLU"));
-    edtIGIAIsKoluID->setText(text("IGIAISKOLUID"));
-    edtIGIAIsKolu->setText(text("IGIAISKOLU"));
-    SetSicilNo(text("SSKSICILNO"));
-    edtTehlikeSinifi->setValue(set.FieldByName(QStringLiteral("TEHLIKESINIFI")).AsInteger());
-    edtPrimOrani->SetDecimal(set.FieldByName(QStringLiteral("PRIMORANI")).AsDecimal());
-    edtGunlukCalismaSaati->SetDecimal(
-        set.FieldByName(QStringLiteral("GUNLUKCALISMASAATI")).AsDecimal());
-    edtBolumID->setText(text("BOLUMID"));
-    edtBolumAdi->setText(text("BOLUMADI"));
-}
-
 bool TSubeDetayPage::CheckPage() {
     // A partly filled number is taken; only all boxes empty is refused.
     if (SicilNo().trimmed().isEmpty())
         return Refuse(QStringLiteral("SSK Sicil No Boş Geçilemez.!"));
-    if (edtCSGBIsKoluID->text().trimmed().isEmpty() || edtIGIAIsKoluID->text().trimmed().isEmpty())
-        return Refuse(QStringLiteral("İş Kolları Boş Geçilemez.!"));
-    if (edtBolumID->text().trimmed().isEmpty())
-        return Refuse(QStringLiteral("Bölüm Bilgisi Boş Geçilemez.!"));
-    return true;
-}
-
-void TSubeDetayPage::SetParameters(TStoredProc &ASp) {
-    auto put = [&ASp](const char *AParam, const QVariant &AValue) {
-        ASp.ParamByName(QLatin1String(AParam)) = AValue;
-    };
-    put("@UNVAN", edtUnvan->text());
-    put("@MERSISNO", edtMersisNo->text());
-    put("@ISTANIMI", edtIsTanimi->text());
-    put("@ISEBASLAMATARIHI", edtIseBaslamaTarihi->IsEmpty()
-                                 ? QVariant()
-                                 : QVariant(edtIseBaslamaTarihi->Date().startOfDay()));
-    put("@ISINBITISTARIHI", edtIsinBitisTarihi->IsEmpty()
-                                ? QVariant()
-                                : QVariant(edtIsinBitisTarihi->Date().startOfDay()));
-    put("@ISKURNO", edtIskurNo->text());
-    put("@CSGBISKOLUID", edtCSGBIsKoluID->text().trimmed().toLongLong());
-    put("@IGIAISKOLUID", edtIGIAIsKoluID->text().trimmed().toLongLong());
-    put("@TCKIMLIKNO", edtTCKimlikNo->text());
-    put("@VERGINO", edtVergiNo->text());
-    put("@VERGIDAIRESI", edtVergiDairesi->text());
-    put("@SSKSICILNO", SicilNo());
-    put("@SSKSUBE", edtSSKSube->text());
-    put("@TEHLIKESINIFI", edtTehlikeSinifi->value());
-    put("@PRIMORANI", QVariant::fromValue(edtPrimOrani->Decimal()));
-    put("@GUNLUKCALISMASAATI", QVariant::fromValue(edtGunlukCalismaSaati->Decimal()));
-    put("@BOLUMID", edtBolumID->text().trimmed().toLongLong());
-    put("@ISYERITURU", LetterOf(cbxIsyeriTuru));
-    put("@ISYERITIPI", LetterOf(cbxIsyeriTipi));
-    put("@TEHLIKEDERECESI", LetterOf(cbxTehlikeDerecesi));
+    return TTanimPage::CheckPage();
 }
 
 QWidget *TSubeDetayPage::FirstField() const {

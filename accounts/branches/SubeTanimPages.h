@@ -43,10 +43,7 @@ public:
     QProgressBar *pBar;
 
 protected:
-    void ClearPage() override;
-    void FillFromRow() override;
     bool CheckPage() override;
-    void SetParameters(TStoredProc &ASp) override;
     QWidget *FirstField() const override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
@@ -127,10 +124,7 @@ public:
     QLineEdit *edtBolumID;
 
 protected:
-    void ClearPage() override;
-    void FillFromRow() override;
     bool CheckPage() override;
-    void SetParameters(TStoredProc &ASp) override;
     QWidget *FirstField() const override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 };

@@ -3,6 +3,8 @@
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/FieldBindings.h"
+#include "core/forms/LookupField.h"
 #include "core/hooks/Hooks.h"
 #include "core/hooks/Session.h"
 #include "core/ui/Message.h"
@@ -46,27 +48,26 @@ TTanimPageDef StokDef() {
 TSubeStokPage::TSubeStokPage(ITanimPageHost &AHost, QWidget *AParent)
     : TTanimPage(AHost, StokDef(), AParent) {
     QWidget *panel = EntryPanel();
-    edtStokKodu = new TLookupEdit(panel);
-    edtStokKodu->setObjectName(QStringLiteral("edtStokKodu"));
-    edtStokID = AddHiddenEdit(QStringLiteral("edtStokID"));
-    AddField(QStringLiteral("Stok Kodu"), edtStokKodu);
-    edtStokAdi = new QLineEdit(panel);
-    edtStokAdi->setObjectName(QStringLiteral("edtStokAdi"));
+    TLookupField &stok =
+        AddLookup(QStringLiteral("edtStokKodu"), QStringLiteral("Stok Kodu"),
+                  QStringLiteral("STOKKODU"), QStringLiteral("edtStokID"), QStringLiteral("STOKID"))
+            .List<TfrmlstStok>(QStringLiteral("STOKKODU"), false, QString(), QString(), QString())
+            .Required(QStringLiteral("Stok Kodu Boş Geçilemez.!"));
+    edtStokKodu = stok.NameEdit();
+    edtStokID = stok.IDEdit();
+    BindLine(edtStokAdi, "edtStokAdi", "STOKADI", "Stok Adı").LoadOnly();
     edtStokAdi->setReadOnly(true);
-    AddField(QStringLiteral("Stok Adı"), edtStokAdi);
-    connect(edtStokKodu, &TLookupEdit::LookupRequested, this, [this] {
-        TfrmlstStok list(false, QString(), QString(), QString(), this, &Connection());
-        list.SetParameters(edtStokID, QStringLiteral("ID"), edtStokKodu,
-                           QStringLiteral("STOKKODU"));
-        if (RunModal(list) == QDialog::Accepted && !list.csSubList().IsEmpty())
-            edtStokAdi->setText(list.csSubList().FieldByName(QStringLiteral("STOKADI")).AsString());
-    });
+    stok.Takes(QStringLiteral("STOKADI"), edtStokAdi);
 
     fFields = new TSubeStokFields(
         panel, {[this](const QString &ALabel, QWidget *AField) { AddField(ALabel, AField); },
-                [this](const QString &AName) { return AddHiddenEdit(AName); },
-                [this](const TTanimLookup &AHook, QLineEdit *AID, QLineEdit *AText) {
-                    RunLookup(AHook, AID, AText);
+                [this](QWidget *AControl, const QString &AName, const QString &AColumn,
+                       const QString &ACaption) -> TFieldBinding & {
+                    return BindControl(AControl, AName, AColumn, ACaption);
+                },
+                [this](const QString &AName, const QString &ACaption, const QString &ANameColumn,
+                       const QString &AIDName, const QString &AIDColumn) -> TLookupField & {
+                    return AddLookup(AName, ACaption, ANameColumn, AIDName, AIDColumn);
                 },
                 {QStringLiteral("edtAsgariLimit"), QStringLiteral("edtAzamiLimit"),
                  QStringLiteral("edtOptimumLimit")}});
@@ -108,30 +109,11 @@ TSubeStokPage::TSubeStokPage(ITanimPageHost &AHost, QWidget *AParent)
     ClearPage();
 }
 
-void TSubeStokPage::ClearPage() {
-    for (QLineEdit *edit : {static_cast<QLineEdit *>(edtStokKodu), edtStokID, edtStokAdi})
-        edit->clear();
-    fFields->Clear();
-}
-
-void TSubeStokPage::FillFromRow() {
-    TStoredProc &set = *DataSet();
-    edtStokID->setText(set.FieldByName(QStringLiteral("STOKID")).AsString());
-    edtStokKodu->setText(set.FieldByName(QStringLiteral("STOKKODU")).AsString());
-    edtStokAdi->setText(set.FieldByName(QStringLiteral("STOKADI")).AsString());
-    fFields->Fill(set);
-}
-
 bool TSubeStokPage::CheckPage() {
-    if (edtStokID->text().trimmed().isEmpty())
-        return Refuse(QStringLiteral("Stok Kodu Boş Geçilemez.!"));
+    if (!TTanimPage::CheckPage())
+        return false;
     const QString limit = fFields->LimitRefusal();
     return limit.isEmpty() || Refuse(limit);
-}
-
-void TSubeStokPage::SetParameters(TStoredProc &ASp) {
-    ASp.ParamByName(QStringLiteral("@STOKID")) = edtStokID->text().trimmed().toLongLong();
-    fFields->SetParameters(ASp);
 }
 
 QWidget *TSubeStokPage::FirstField() const {

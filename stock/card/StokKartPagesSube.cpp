@@ -1,5 +1,7 @@
 #include "stock/card/StokKartPagesSube.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/FieldBindings.h"
+#include "core/forms/LookupField.h"
 #include "core/hooks/Hooks.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
@@ -28,19 +30,24 @@ TStokKartPageDef SubeDef() {
 TStokSubePage::TStokSubePage(IStokKart &ACard, QWidget *AParent)
     : TStokKartPage(ACard, SubeDef(), AParent) {
     QWidget *panel = EntryPanel();
-    edtSubeKodu = new TLookupEdit(panel);
-    edtSubeKodu->setObjectName(QStringLiteral("edtSubeKodu"));
-    edtSubeID = AddHiddenEdit(QStringLiteral("edtSubeID"));
-    connect(edtSubeKodu, &TLookupEdit::LookupRequested, this,
-            [this] { RunLookup(Hooks().Accounts.PickBranch, edtSubeID, edtSubeKodu); });
-    AddField(QStringLiteral("Şube Kodu"), edtSubeKodu);
+    TLookupField &sube =
+        AddLookup(QStringLiteral("edtSubeKodu"), QStringLiteral("Şube Kodu"),
+                  QStringLiteral("SUBEKODU"), QStringLiteral("edtSubeID"), QStringLiteral("SUBEID"))
+            .Pick(Hooks().Accounts.PickBranch)
+            .Required(QStringLiteral("Şube Bilgisi Boş Geçilemez.!"));
+    edtSubeKodu = sube.NameEdit();
+    edtSubeID = sube.IDEdit();
 
     fFields = new TSubeStokFields(
         panel,
         {[this](const QString &ALabel, QWidget *AField) { AddField(ALabel, AField); },
-         [this](const QString &AName) { return AddHiddenEdit(AName); },
-         [this](const TTanimLookup &AHook, QLineEdit *AID, QLineEdit *AText) {
-             RunLookup(AHook, AID, AText);
+         [this](QWidget *AControl, const QString &AName, const QString &AColumn,
+                const QString &ACaption) -> TFieldBinding & {
+             return BindControl(AControl, AName, AColumn, ACaption);
+         },
+         [this](const QString &AName, const QString &ACaption, const QString &ANameColumn,
+                const QString &AIDName, const QString &AIDColumn) -> TLookupField & {
+             return AddLookup(AName, ACaption, ANameColumn, AIDName, AIDColumn);
          },
          {QStringLiteral("edtAsgari"), QStringLiteral("edtAzami"), QStringLiteral("edtOptimum")}});
     chkAktif = fFields->chkAktif;
@@ -77,29 +84,11 @@ TStokSubePage::TStokSubePage(IStokKart &ACard, QWidget *AParent)
     ClearPage();
 }
 
-void TStokSubePage::ClearPage() {
-    edtSubeKodu->clear();
-    edtSubeID->clear();
-    fFields->Clear();
-}
-
-void TStokSubePage::FillFromRow() {
-    TStoredProc &set = *DataSet();
-    edtSubeID->setText(set.FieldByName(QStringLiteral("SUBEID")).AsString());
-    edtSubeKodu->setText(set.FieldByName(QStringLiteral("SUBEKODU")).AsString());
-    fFields->Fill(set);
-}
-
 bool TStokSubePage::CheckPage() {
-    if (edtSubeID->text().trimmed().isEmpty())
-        return Refuse(QStringLiteral("Şube Bilgisi Boş Geçilemez.!"));
+    if (!TTanimPage::CheckPage())
+        return false;
     const QString limit = fFields->LimitRefusal();
     return limit.isEmpty() || Refuse(limit);
-}
-
-void TStokSubePage::SetParameters(TStoredProc &ASp) {
-    ASp.ParamByName(QStringLiteral("@SUBEID")) = edtSubeID->text().trimmed().toLongLong();
-    fFields->SetParameters(ASp);
 }
 
 QWidget *TStokSubePage::FirstField() const {

@@ -29,10 +29,7 @@ public:
     QLineEdit *edtUniteID;
 
 protected:
-    void ClearPage() override;
-    void FillFromRow() override;
     bool CheckPage() override;
-    void SetParameters(TStoredProc &ASp) override;
     QWidget *FirstField() const override;
 
 private:

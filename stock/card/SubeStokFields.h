@@ -7,22 +7,30 @@
 
 class QCheckBox;
 class QLineEdit;
+class TFieldBinding;
 class TLookupEdit;
+class TLookupField;
 class TNumberEdit;
-class TStoredProc;
 
 // The settings of one stock in one branch (a TBL_SUBE_STOK row): the stock
 // card's branch page and the branch card's stock page edit the same row from
-// either side, so its fields, their checks and their parameters live here
-// once; each page adds the key it picks (the branch or the stock).
+// either side, so its fields and their checks are declared here once on the
+// page's bindings; each page adds the key it picks (the branch or the stock).
+// A new row has every flag on, the limits 0, no hall and no unit; a hall or
+// a unit goes only when chosen, and Delete empties one.
 class TSubeStokFields : public QObject {
 public:
-    // How the fields enter their page: the page's own layout and lookup calls.
+    // How the fields enter their page: its AddField (for the check boxes,
+    // placed without a caption), BindControl and AddLookup.
     struct TPlacement {
         std::function<void(const QString &ALabel, QWidget *AField)> AddField;
-        std::function<QLineEdit *(const QString &AName)> AddHiddenEdit;
-        std::function<void(const TTanimLookup &AHook, QLineEdit *AIDEdit, QLineEdit *ATextEdit)>
-            RunLookup;
+        std::function<TFieldBinding &(QWidget *AControl, const QString &AName,
+                                      const QString &AColumn, const QString &ACaption)>
+            Bind;
+        std::function<TLookupField &(const QString &AName, const QString &ACaption,
+                                     const QString &ANameColumn, const QString &AIDName,
+                                     const QString &AIDColumn)>
+            Lookup;
         QString LimitNames[3]; // the objectNames of the minimum, maximum and optimum edits
     };
     TSubeStokFields(QWidget *APanel, const TPlacement &APlacement);
@@ -38,16 +46,7 @@ public:
     TLookupEdit *edtUnite;
     QLineEdit *edtUniteID;
 
-    // A new row: every flag on, the limits 0, no hall and no unit.
-    void Clear();
-    void Fill(TStoredProc &ASet);
     // The first negative limit's refusal; empty when none is negative. The
     // limits are not compared with each other.
     QString LimitRefusal() const;
-    // The flags and limits; a hall or a unit only when chosen, the other unset.
-    void SetParameters(TStoredProc &ASp) const;
-
-protected:
-    // Delete or Backspace in the hall or unit empties it with its ID.
-    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 };

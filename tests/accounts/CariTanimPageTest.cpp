@@ -16,6 +16,7 @@
 #include "tests/accounts/CariMainFixture.h"
 #include "tests/accounts/CariTanimTestSupport.h"
 #include "tests/accounts/DepoTestSupport.h"
+#include "tests/stock/ListChoose.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
 
@@ -464,6 +465,52 @@ TEST_P(CariTanimKriter, AChangedRowIsOneDayAndOneWarehouse) {
     page.Load();
     for (int i = 0; i < page.cbxDepo->count(); ++i)
         EXPECT_EQ(page.cbxDepo->item(i)->checkState(), Qt::Unchecked);
+}
+
+// The group and a special code come from their lists (the code's list of
+// its own slot only) and are saved as their IDs; Delete empties one and the
+// save stores NULL.
+TEST_P(CariTanimKriter, TheGroupAndASpecialCodeAreChosenSavedAndEmptiedByDelete) {
+    const qint64 grup = Exec("SP_STOK_GRUP_INSERT;1", {{"@GRUPNO", "10"}, {"@GRUPADI", "MEYVE"}});
+    Exec("SP_OZEL_KOD_STOK_INSERT;1", {{"@OZELKODNO", 2}, {"@OZELKOD", "YAZ"}});
+    const qint64 kod = Exec("SP_OZEL_KOD_STOK_INSERT;1", {{"@OZELKODNO", 3}, {"@OZELKOD", "KIŞ"}});
+    TCariKriterPage page(*host);
+    page.Load();
+    Check(page.cbxGun, {1});
+    Check(page.cbxDepo, {0});
+    QStringList offered;
+    Scripted().AnswerModal([](QDialog &d) { return Choose(d, "GRUPADI", "MEYVE"); });
+    page.edtGrupAdiKriter->OpenLookup();
+    Scripted().AnswerModal([&offered](QDialog &d) {
+        auto *list = qobject_cast<TfrmlstMain *>(&d);
+        list->EnsureCreated();
+        const TDataSet &rows = list->grdList->Model()->Data();
+        for (int r = 0; r < rows.RecordCount(); ++r)
+            offered << rows.Value(r, QStringLiteral("OZELKOD")).AsString();
+        return Choose(d, "OZELKOD", "KIŞ");
+    });
+    page.edtOzelKodKriter[2]->OpenLookup();
+    EXPECT_EQ(offered, QStringList{"KIŞ"}) << "the third slot's codes only";
+    EXPECT_EQ(page.edtGrupAdiKriter->text(), "MEYVE");
+    EXPECT_EQ(page.edtOzelKodKriter[2]->text(), "KIŞ");
+    ASSERT_TRUE(page.Save()) << Scripted().Messages().join(" / ").toStdString();
+    EXPECT_EQ(Values("TBL_CARI_SIPARIS_KRITER", "GRUPID"), QStringList{QString::number(grup)});
+    EXPECT_EQ(Values("TBL_CARI_SIPARIS_KRITER", "OZELKODID3"), QStringList{QString::number(kod)});
+
+    page.Load();
+    ASSERT_TRUE(page.HasRow());
+    EXPECT_EQ(page.edtGrupIDKriter->text(), QString::number(grup));
+    EXPECT_EQ(page.edtOzelKodKriter[2]->text(), "KIŞ");
+    for (QWidget *field : {static_cast<QWidget *>(page.edtGrupAdiKriter),
+                           static_cast<QWidget *>(page.edtOzelKodKriter[2])}) {
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(field, &del);
+    }
+    EXPECT_TRUE(page.edtGrupIDKriter->text().isEmpty());
+    EXPECT_TRUE(page.edtOzelKodIDKriter[2]->text().isEmpty());
+    ASSERT_TRUE(page.Save()) << Scripted().Messages().join(" / ").toStdString();
+    EXPECT_EQ(Values("TBL_CARI_SIPARIS_KRITER", "GRUPID"), QStringList{QString()});
+    EXPECT_EQ(Values("TBL_CARI_SIPARIS_KRITER", "OZELKODID3"), QStringList{QString()});
 }
 
 // ------------------------------------------------------------------ deletes

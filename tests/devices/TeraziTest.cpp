@@ -3,6 +3,7 @@
 #include "devices/TeraziDosyasi.h"
 #include "devices/TeraziTipTanim.h"
 #include "devices/db/TeraziDatabase.h"
+#include "stock/lookups/StokLookupValues.h"
 #include "tests/devices/DevicesFixture.h"
 #include "tests/stock/ListChoose.h"
 
@@ -99,8 +100,15 @@ TEST_P(Terazi, TheTypeCardRefusesInOrderAndKeepsThePriceTypeOnNew) {
     }
     EXPECT_EQ(CountRows(*conn, "TBL_TERAZI_TIP"), 0);
 
-    prompt.Scripted().AnswerModal([](QDialog &d) { return Choose(d, "ACIKLAMA", "SATIS"); });
+    // The price-type list offers sales types only while it is open.
+    QString side;
+    prompt.Scripted().AnswerModal([&side](QDialog &d) {
+        side = LookupAlisSatis;
+        return Choose(d, "ACIKLAMA", "SATIS");
+    });
     form->edtFiyatTipi->OpenLookup();
+    EXPECT_EQ(side, QStringLiteral("S"));
+    EXPECT_TRUE(LookupAlisSatis.isEmpty()) << "the filter is reset after the list";
     form->edtProcedureName->setText(kTestProcedure);
     form->chkCrlf->setChecked(false);
     ASSERT_TRUE(form->btnSaveClick()) << prompt.Scripted().LastMessage().toStdString();

@@ -43,7 +43,7 @@ protected:
             }
             return Choose(d, "KOD", kod);
         });
-        AForm.edtBedenLookup();
+        AForm.edtBeden->OpenLookup();
     }
 };
 
