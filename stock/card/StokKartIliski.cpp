@@ -107,16 +107,16 @@ QWidget *TStokIliskiPage::FirstField() const {
     return edtIliskiStokKodu;
 }
 
-double TStokIliskiPage::MainSalesPrice() const {
+TDecimal TStokIliskiPage::MainSalesPrice() const {
     if (Card().StokID().isEmpty())
-        return 0;
+        return TDecimal();
     TStoredProc sp(&Connection());
     sp.SetProcedureName(QStringLiteral("SP_STOK_FIYAT_LIST;1"));
     sp.Parameters.Refresh();
     sp.ParamByName(QStringLiteral("@STOKID")) = Card().StokID().toLongLong();
     sp.ParamByName(QStringLiteral("@ALISSATIS")) = QStringLiteral("S");
     sp.Open();
-    return sp.Eof() ? 0 : sp.FieldByName(QStringLiteral("FIYAT")).AsFloat();
+    return sp.Eof() ? TDecimal() : sp.FieldByName(QStringLiteral("FIYAT")).AsDecimal();
 }
 
 void TStokIliskiPage::ClearPage() {
@@ -127,7 +127,7 @@ void TStokIliskiPage::ClearPage() {
     edtIliskiFiyat->SetValue(0);
     edtIliskiAnaFiyat->SetValue(0);
     try {
-        edtIliskiAnaFiyat->SetValue(MainSalesPrice());
+        edtIliskiAnaFiyat->SetDecimal(MainSalesPrice());
     } catch (const EDatabaseError &e) {
         Prompt().ErrorBox(e.Message);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/text/Decimal.h"
 #include "stock/card/StokKartPage.h"
 
 class QLabel;
@@ -24,7 +25,7 @@ public:
     // The stock list; on OK the chosen stock's name goes into "Stok Adı".
     void edtIliskiStokKoduLookup();
     // The main stock's current sales price (0 without one).
-    double MainSalesPrice() const;
+    TDecimal MainSalesPrice() const;
 
     QLineEdit *edtIliskiStokID;
     TLookupEdit *edtIliskiStokKodu;

@@ -44,9 +44,11 @@ QString CardRefusal(const TStokMainRecord &ARecord) {
         return QStringLiteral("Grup Boş Geçilemez.!");
     if (ARecord.Value(QStringLiteral("KISAADI")).toString().trimmed().isEmpty())
         return QStringLiteral("Kısa Adı Boş Geçilemez.!");
-    // The price as its edit offers it for typing, read as the cards always read it.
-    const QString fiyat = FloatToStr(ARecord.Value(QStringLiteral("FIYAT")).toDouble());
-    if (TextToCurrDef(fiyat, Currency()) < Currency())
+    // The price exactly, to the four decimals the cards have always judged it
+    // by (a price that rounds to 0 there is no negative price).
+    const TDecimal fiyat =
+        TDecimal::FromVariant(ARecord.Value(QStringLiteral("FIYAT"))).value_or(TDecimal());
+    if (fiyat.Rounded(4).IsNegative())
         return QStringLiteral("Fiyat Sıfırdan Küçük Geçilemez.!");
     if (!ARecord.IsChosen(QStringLiteral("TOPTANKDVID")))
         return QStringLiteral("Toptan KDV Boş Geçilemez.!");

@@ -126,8 +126,8 @@ void TfrmOzelKodStokDetay::SetCellText(int ARow, int ACol, const QString &AText)
     fFilling = filling;
 }
 
-double TfrmOzelKodStokDetay::CellValue(int ARow, int ACol) const {
-    return TextToFloatDef(CellText(ARow, ACol).trimmed(), 0);
+TDecimal TfrmOzelKodStokDetay::CellValue(int ARow, int ACol) const {
+    return TextToDecimalDef(CellText(ARow, ACol).trimmed(), TDecimal());
 }
 
 bool TfrmOzelKodStokDetay::IsWarehouseRow(int ARow) const {
@@ -164,7 +164,7 @@ void TfrmOzelKodStokDetay::LoadGrid(bool AWithCode) {
             if (ay >= 1 && ay <= 12)
                 SetCellText(
                     row, colOcak + ay - 1,
-                    FormatFloat(kFormat, sp.FieldByName(QStringLiteral("HEDEFCIRO")).AsFloat()));
+                    FormatFloat(kFormat, sp.FieldByName(QStringLiteral("HEDEFCIRO")).AsDecimal()));
         }
     } catch (const EDatabaseError &e) {
         Prompt().ErrorBox(e.Message);
@@ -193,13 +193,13 @@ void TfrmOzelKodStokDetay::CalculateTotals() {
     const int totalRow = grdMain->rowCount() - 1;
     if (totalRow < 1)
         return;
-    double columnSums[colCount] = {};
+    TDecimal columnSums[colCount] = {};
     for (int r = 1; r < totalRow; ++r) {
         if (!IsWarehouseRow(r))
             continue;
-        double rowSum = 0;
+        TDecimal rowSum;
         for (int c = colOcak; c <= colAralik; ++c) {
-            const double v = CellValue(r, c);
+            const TDecimal v = CellValue(r, c);
             rowSum += v;
             columnSums[c] += v;
         }
@@ -234,8 +234,8 @@ void TfrmOzelKodStokDetay::PaintRows() {
 void TfrmOzelKodStokDetay::CellLeft(int ARow, int ACol) {
     if (!IsWarehouseRow(ARow) || !IsMonthColumn(ACol))
         return;
-    const double value = CellValue(ARow, ACol);
-    SetCellText(ARow, ACol, FormatFloat(kFormat, value < 0 ? 0 : value));
+    const TDecimal value = CellValue(ARow, ACol);
+    SetCellText(ARow, ACol, FormatFloat(kFormat, value.IsNegative() ? TDecimal() : value));
     CalculateTotals();
 }
 
@@ -305,7 +305,8 @@ bool TfrmOzelKodStokDetay::btnKayitClick() {
                     sp.ParamByName(QStringLiteral("@OZELKODID")) = fOzelKodID;
                     sp.ParamByName(QStringLiteral("@AY")) = ay;
                     sp.ParamByName(QStringLiteral("@DEPOID")) = CellText(r, colDepoID).toLongLong();
-                    sp.ParamByName(QStringLiteral("@HEDEFCIRO")) = CellValue(r, colOcak + ay - 1);
+                    sp.ParamByName(QStringLiteral("@HEDEFCIRO")) =
+                        QVariant::fromValue(CellValue(r, colOcak + ay - 1));
                     sp.ExecProc();
                 }
             }

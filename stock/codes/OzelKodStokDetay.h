@@ -1,4 +1,6 @@
 #pragma once
+#include "core/text/Decimal.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -55,7 +57,7 @@ public:
     bool btnKayitClick();
 
     // A cell as a number: thousand separators ignored, anything else 0.
-    double CellValue(int ARow, int ACol) const;
+    TDecimal CellValue(int ARow, int ACol) const;
     QString CellText(int ARow, int ACol) const;
     void SetCellText(int ARow, int ACol, const QString &AText);
     bool IsWarehouseRow(int ARow) const;

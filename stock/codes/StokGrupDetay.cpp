@@ -22,8 +22,8 @@ const QString kUyari = QStringLiteral("Uyarı");
 const char *const kMonths[12] = {"OCAK",   "ŞUBAT",   "MART",  "NİSAN", "MAYIS", "HAZİRAN",
                                  "TEMMUZ", "AĞUSTOS", "EYLÜL", "EKİM",  "KASIM", "ARALIK"};
 
-double AmountOf(const QString &AText) {
-    return TextToFloatDef(AText.trimmed(), 0);
+TDecimal AmountOf(const QString &AText) {
+    return TextToDecimalDef(AText.trimmed(), TDecimal());
 }
 } // namespace
 
@@ -88,7 +88,7 @@ TfrmGrupDetay::TfrmGrupDetay(qint64 GrupID, QWidget *parent, TConnection *AConn)
         const int ay = sp.FieldByName(QStringLiteral("AY")).AsInteger();
         if (ay >= 1 && ay <= 12)
             SetAmount(ay - 1, FormatFloat(kAmountFormat,
-                                          sp.FieldByName(QStringLiteral("HEDEFCIRO")).AsFloat()));
+                                          sp.FieldByName(QStringLiteral("HEDEFCIRO")).AsDecimal()));
     }
     sp.Close();
 }
@@ -123,9 +123,9 @@ void TfrmGrupDetay::AmountCellLeft(int ARow) {
     QTableWidgetItem *item = grdMain->item(ARow, kColTutar);
     if (!item)
         return;
-    double value = AmountOf(item->text());
-    if (value < 0)
-        value = 0;
+    TDecimal value = AmountOf(item->text());
+    if (value.IsNegative())
+        value = TDecimal();
     SetAmount(ARow, FormatFloat(kAmountFormat, value));
 }
 
@@ -158,7 +158,8 @@ void TfrmGrupDetay::btnKayitClick() {
             sp.Parameters.Refresh();
             sp.ParamByName(QStringLiteral("@GRUPID")) = fGrupID;
             sp.ParamByName(QStringLiteral("@AY")) = ay;
-            sp.ParamByName(QStringLiteral("@HEDEFCIRO")) = AmountOf(Amount(ay));
+            sp.ParamByName(QStringLiteral("@HEDEFCIRO")) =
+                QVariant::fromValue(AmountOf(Amount(ay)));
             sp.ExecProc();
         }
         fConn->CommitTrans();
@@ -175,8 +176,8 @@ void TfrmGrupDetay::btnIptalClick() {
     reject();
 }
 
-double TfrmGrupDetay::GetHedefCiro() const {
-    double sum = 0;
+TDecimal TfrmGrupDetay::GetHedefCiro() const {
+    TDecimal sum;
     for (int ay = 1; ay <= 12; ++ay)
         sum += AmountOf(Amount(ay));
     return sum;

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/text/Decimal.h"
+
 #include <QDialog>
 
 class QAction;
@@ -22,7 +24,7 @@ public:
 
     // The sum of the twelve amounts, each read as a number (0 when empty or
     // not a number).
-    double GetHedefCiro() const;
+    TDecimal GetHedefCiro() const;
     // The text of a month's amount cell (1 to 12).
     QString Amount(int AMonth) const;
 

@@ -227,7 +227,7 @@ void TfrmStokGrupTanim::btnHedefCiroDetayClick() {
     {
         TfrmGrupDetay dialog(edtID->text().toLongLong(), this, &Connection());
         if (RunModal(dialog) == QDialog::Accepted) {
-            edtHedefCiro->SetValue(dialog.GetHedefCiro());
+            edtHedefCiro->SetDecimal(dialog.GetHedefCiro());
             btnSave->click();
         }
     }

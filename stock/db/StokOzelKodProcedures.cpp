@@ -108,7 +108,7 @@ void RegisterDetayTable(TProcCatalogue &cat) {
         QStringLiteral("SP_OZEL_KOD_STOK_DETAY_LIST"),
         {P("@OZELKODID", TParamType::Integer)},
         [](TProcContext &ctx) {
-            QMap<qint64, QMap<int, double>> amounts;
+            QMap<qint64, QMap<int, TDecimal>> amounts;
             QList<qint64> order;
             QHash<qint64, QString> names;
             if (HasDepoTable()) {
@@ -133,15 +133,15 @@ void RegisterDetayTable(TProcCatalogue &cat) {
                     if (!order.contains(depo))
                         order << depo;
                     amounts[depo][rows.Value(r, QStringLiteral("AY")).AsInteger()] =
-                        rows.Value(r, QStringLiteral("HEDEFCIRO")).AsFloat();
+                        rows.Value(r, QStringLiteral("HEDEFCIRO")).AsDecimal();
                 }
             }
             TDataSet result(QStringList{QStringLiteral("DEPOID"), QStringLiteral("DEPOADI"),
                                         QStringLiteral("AY"), QStringLiteral("HEDEFCIRO")});
             for (qint64 depo : order)
                 for (int ay = 1; ay <= 12; ++ay)
-                    result.AddRow(
-                        {depo, names.value(depo), ay, amounts.value(depo).value(ay, 0.0)});
+                    result.AddRow({depo, names.value(depo), ay,
+                                   QVariant::fromValue(amounts.value(depo).value(ay, TDecimal()))});
             ctx.AddResult(std::move(result));
         },
         true});

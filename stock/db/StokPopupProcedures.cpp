@@ -52,20 +52,20 @@ void MonthlyReport(TProcContext &ctx) {
     const TDataSet all = StockMovements(ctx.Conn, ctx.Int64(QStringLiteral("@STOKID")),
                                         OptionalId(ctx, QStringLiteral("@DEPOID")));
     struct TMonth {
-        double In = 0, Out = 0, InAmount = 0, OutAmount = 0;
-        double PurchaseReturn = 0, SalesReturn = 0, PurchaseReturnAmount = 0, SalesReturnAmount = 0;
+        TDecimal In, Out, InAmount, OutAmount;
+        TDecimal PurchaseReturn, SalesReturn, PurchaseReturnAmount, SalesReturnAmount;
     };
     std::map<std::pair<int, int>, TMonth> months;
     for (int i = 0; i < all.RecordCount(); ++i) {
         const QDate day = all.Value(i, QStringLiteral("TARIH")).AsDateTime().date();
         TMonth &m = months[{day.year(), day.month()}];
-        const double in = all.Value(i, QStringLiteral("GIRENMIKTAR")).AsFloat();
-        const double out = all.Value(i, QStringLiteral("CIKANMIKTAR")).AsFloat();
-        const double amount = all.Value(i, QStringLiteral("TUTAR")).AsFloat();
+        const TDecimal in = all.Value(i, QStringLiteral("GIRENMIKTAR")).AsDecimal();
+        const TDecimal out = all.Value(i, QStringLiteral("CIKANMIKTAR")).AsDecimal();
+        const TDecimal amount = all.Value(i, QStringLiteral("TUTAR")).AsDecimal();
         const int type = all.Value(i, QStringLiteral("HAREKETTIPID")).AsInteger();
         m.In += in;
         m.Out += out;
-        (in != 0 ? m.InAmount : m.OutAmount) += amount;
+        (!in.IsZero() ? m.InAmount : m.OutAmount) += amount;
         if (kPurchaseReturnTypes.count(type)) {
             m.PurchaseReturn += in + out;
             m.PurchaseReturnAmount += amount;
@@ -81,15 +81,18 @@ void MonthlyReport(TProcContext &ctx) {
              byAmount ? QStringLiteral("ALISIADETUTAR") : QStringLiteral("ALISIADEMIKTAR"),
              byAmount ? QStringLiteral("SATISIADETUTAR") : QStringLiteral("SATISIADEMIKTAR"),
              QStringLiteral("AY"), QStringLiteral("YIL")});
-        double running = 0;
+        TDecimal running;
         for (const auto &[key, m] : months) {
-            const double in = byAmount ? m.InAmount : m.In;
-            const double out = byAmount ? m.OutAmount : m.Out;
+            const TDecimal in = byAmount ? m.InAmount : m.In;
+            const TDecimal out = byAmount ? m.OutAmount : m.Out;
             running += in - out;
             set.AddRow(
                 {QStringLiteral("%1 - %2").arg(key.second, 2, 10, QLatin1Char('0')).arg(key.first),
-                 in, out, in - out, running, byAmount ? m.PurchaseReturnAmount : m.PurchaseReturn,
-                 byAmount ? m.SalesReturnAmount : m.SalesReturn, key.second, key.first});
+                 QVariant::fromValue(in), QVariant::fromValue(out), QVariant::fromValue(in - out),
+                 QVariant::fromValue(running),
+                 QVariant::fromValue(byAmount ? m.PurchaseReturnAmount : m.PurchaseReturn),
+                 QVariant::fromValue(byAmount ? m.SalesReturnAmount : m.SalesReturn), key.second,
+                 key.first});
         }
         return set;
     };

@@ -18,15 +18,14 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <cmath>
 
 TfrmStokBakiyeYillikRaporu *frmStokBakiyeYillikRaporu = nullptr;
 
-double AylikBakiyeFooter(const TDataSet &ARows) {
-    double in = 0, out = 0;
+TDecimal AylikBakiyeFooter(const TDataSet &ARows) {
+    TDecimal in, out;
     for (int i = 0; i < ARows.RecordCount(); ++i) {
-        in += std::fabs(ARows.Value(i, QStringLiteral("GIREN")).AsFloat());
-        out += std::fabs(ARows.Value(i, QStringLiteral("CIKAN")).AsFloat());
+        in += ARows.Value(i, QStringLiteral("GIREN")).AsDecimal().Abs();
+        out += ARows.Value(i, QStringLiteral("CIKAN")).AsDecimal().Abs();
     }
     return in - out;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/text/Decimal.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -13,7 +15,7 @@ class TStoredProc;
 
 // The balance footer of a monthly grid: |sum of GIREN| − |sum of CIKAN|; the
 // return columns take no part in it.
-double AylikBakiyeFooter(const TDataSet &ARows);
+TDecimal AylikBakiyeFooter(const TDataSet &ARows);
 
 class TfrmStokBakiyeYillikRaporu : public QDialog {
     Q_OBJECT

@@ -27,16 +27,15 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
-#include <cmath>
 
 TfrmStokHareketRaporu *frmStokHareketRaporu = nullptr;
 
 THareketToplam HareketFooter(const TDataSet &ARows) {
     THareketToplam t;
     for (int i = 0; i < ARows.RecordCount(); ++i) {
-        t.Giren += std::fabs(ARows.Value(i, QStringLiteral("GIREN")).AsFloat());
-        t.Cikan += std::fabs(ARows.Value(i, QStringLiteral("CIKAN")).AsFloat());
-        t.Tutar += ARows.Value(i, QStringLiteral("TUTAR")).AsFloat();
+        t.Giren += ARows.Value(i, QStringLiteral("GIREN")).AsDecimal().Abs();
+        t.Cikan += ARows.Value(i, QStringLiteral("CIKAN")).AsDecimal().Abs();
+        t.Tutar += ARows.Value(i, QStringLiteral("TUTAR")).AsDecimal();
     }
     t.Bakiye = t.Giren - t.Cikan;
     return t;
@@ -44,12 +43,12 @@ THareketToplam HareketFooter(const TDataSet &ARows) {
 
 THareketToplam DonemIciToplam(const TDataSet &ARows) {
     THareketToplam t = HareketFooter(ARows);
-    t.Tutar = std::fabs(t.Tutar);
+    t.Tutar = t.Tutar.Abs();
     if (!ARows.IsEmpty() && !ARows.Value(0, QStringLiteral("HAREKETTIPID")).IsNull() &&
         ARows.Value(0, QStringLiteral("HAREKETTIPID")).AsInteger() == 0) {
-        t.Giren -= std::fabs(ARows.Value(0, QStringLiteral("GIREN")).AsFloat());
-        t.Cikan -= std::fabs(ARows.Value(0, QStringLiteral("CIKAN")).AsFloat());
-        t.Tutar -= std::fabs(ARows.Value(0, QStringLiteral("TUTAR")).AsFloat());
+        t.Giren -= ARows.Value(0, QStringLiteral("GIREN")).AsDecimal().Abs();
+        t.Cikan -= ARows.Value(0, QStringLiteral("CIKAN")).AsDecimal().Abs();
+        t.Tutar -= ARows.Value(0, QStringLiteral("TUTAR")).AsDecimal().Abs();
     }
     t.Bakiye = t.Giren - t.Cikan;
     return t;
@@ -79,6 +78,8 @@ void FillMonthlyChart(QWidget *AChart, const TDataSet &AMonths) {
     auto *in = new QBarSet(QStringLiteral("GİREN"));
     auto *out = new QBarSet(QStringLiteral("ÇIKAN"));
     QStringList labels;
+    // The chart's bars take qreal: a bar's height is all that leaves the exact
+    // figures here; the grid and its footer keep every digit.
     for (int row : order) {
         *in << AMonths.Value(row, QStringLiteral("GIREN")).AsFloat();
         *out << AMonths.Value(row, QStringLiteral("CIKAN")).AsFloat();
@@ -361,10 +362,10 @@ void TfrmStokHareketRaporu::btnRaporClick() {
             FillMonthlyChart(chtMiktar, spRapor->Data());
         }
         const THareketToplam period = DonemIciToplam(grdHareket->Model()->Data());
-        edtGiren->SetValue(period.Giren);
-        edtCikan->SetValue(period.Cikan);
-        edtTutar->SetValue(period.Tutar);
-        edtBakiye->SetValue(period.Bakiye);
+        edtGiren->SetDecimal(period.Giren);
+        edtCikan->SetDecimal(period.Cikan);
+        edtTutar->SetDecimal(period.Tutar);
+        edtBakiye->SetDecimal(period.Bakiye);
     } catch (const EDatabaseError &e) {
         Prompt().ErrorBox(e.Message);
     }

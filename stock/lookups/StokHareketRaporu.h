@@ -1,4 +1,6 @@
 #pragma once
+#include "core/text/Decimal.h"
+
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -24,10 +26,10 @@ class TStoredProc;
 // What the movement grid's footer shows over the given rows: the entered and
 // issued quantities as sums of absolute values, and their difference.
 struct THareketToplam {
-    double Giren = 0;
-    double Cikan = 0;
-    double Bakiye = 0;
-    double Tutar = 0; // the plain sum of the amounts
+    TDecimal Giren;
+    TDecimal Cikan;
+    TDecimal Bakiye;
+    TDecimal Tutar; // the plain sum of the amounts
 };
 THareketToplam HareketFooter(const TDataSet &ARows);
 // The period's own totals: the footer without the opening row (type 0) that

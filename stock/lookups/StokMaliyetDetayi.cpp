@@ -20,7 +20,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cmath>
 #include <map>
 
 TfrmStokMaliyetDetayi *frmStokMaliyetDetayi = nullptr;
@@ -40,16 +39,20 @@ bool IsPurchaseTarget(int AHareketTipID) {
     return false;
 }
 
-// A number from a cell text; empty or invalid is 0.
-double Number(const TField &AField) {
+// A number from a cell: a database's value exactly, a regional text as the
+// user wrote it; empty or invalid is 0.
+TDecimal Number(const TField &AField) {
     if (AField.IsNull())
-        return 0;
-    bool ok = false;
-    const double v = AField.Value().toDouble(&ok);
-    if (ok)
-        return v;
-    return TextToFloatDef(AField.AsString(), 0);
+        return TDecimal();
+    if (const std::optional<TDecimal> v = TDecimal::FromVariant(AField.Value()))
+        return *v;
+    return TextToDecimalDef(AField.AsString(), TDecimal());
 }
+
+// The decimals a unit price keeps (the columns' own) and those of a line's
+// amounts and quantities.
+constexpr int kUnitPriceDecimals = 17;
+constexpr int kAmountDecimals = 6;
 
 int HeaderColumn(const TDocumentGrid &AGrid, const QString &AHeader) {
     for (int c = 0; c < AGrid.ColCount(); ++c)
@@ -96,23 +99,29 @@ TMaliyetSatiri MaliyetSatiriOku(const TDataSet &ARows, int ARow) {
     s.BirimFiyati = FloatToStr(Number(ARows.Value(ARow, QStringLiteral("BIRIMFIYATI"))));
     s.IskontoTutar = Number(ARows.Value(ARow, QStringLiteral("ISKONTOTUTAR")));
     s.Miktar = Number(ARows.Value(ARow, QStringLiteral("MIKTAR")));
-    s.KDV = int(Number(ARows.Value(ARow, QStringLiteral("KDV"))));
+    s.KDV = int(Number(ARows.Value(ARow, QStringLiteral("KDV"))).ToInt64());
     s.IsKDVDahil = ARows.Value(ARow, QStringLiteral("ISKDVDAHIL")).AsBoolean();
     return s;
 }
 
-double BirimIskonto(const TMaliyetSatiri &ASatir) {
+TDecimal BirimIskonto(const TMaliyetSatiri &ASatir) {
     // A line without a quantity has nothing to share out.
-    return ASatir.Miktar == 0 ? 0.0 : ASatir.IskontoTutar / ASatir.Miktar;
+    if (ASatir.Miktar.IsZero())
+        return TDecimal();
+    return TDecimal::Divide(ASatir.IskontoTutar, ASatir.Miktar, kUnitPriceDecimals)
+        .value_or(TDecimal())
+        .Normalised();
 }
 
-double HedefFiyat(const TMaliyetSatiri &ASatir, bool AHedefKDVDahil) {
-    double price = TextToFloatDef(ASatir.BirimFiyati, 0);
+TDecimal HedefFiyat(const TMaliyetSatiri &ASatir, bool AHedefKDVDahil) {
+    const TDecimal price = TextToDecimalDef(ASatir.BirimFiyati, TDecimal());
     if (ASatir.IsKDVDahil == AHedefKDVDahil)
         return price;
-    const double factor = 1 + ASatir.KDV / 100.0;
-    price = AHedefKDVDahil ? price * factor : price / factor;
-    return RoundHalfAwayFromZero(price, 6);
+    const TDecimal factor = TDecimal::FromParts(100 + ASatir.KDV, 2);
+    const TDecimal converted =
+        AHedefKDVDahil ? TDecimal::Multiply(price, factor, kAmountDecimals)
+                       : TDecimal::Divide(price, factor, kAmountDecimals).value_or(TDecimal());
+    return converted.Normalised();
 }
 
 void MaliyetSatiriAktar(const TMaliyetSatiri &ASatir, IStokMaliyetHedef &AHedef) {
@@ -120,14 +129,16 @@ void MaliyetSatiriAktar(const TMaliyetSatiri &ASatir, IStokMaliyetHedef &AHedef)
     if (!grid)
         return;
     const int row = AHedef.MaliyetHedefActiveRow();
-    const double perUnit = BirimIskonto(ASatir);
+    const TDecimal perUnit = BirimIskonto(ASatir);
     SetByHeader(*grid, QStringLiteral("Fiyat"), row,
                 FloatToStr(HedefFiyat(ASatir, AHedef.MaliyetHedefKDVDahil())));
     for (int i = 0; i < 6; ++i)
         SetByHeader(*grid, QStringLiteral("İsk%1").arg(i + 1), row, ASatir.Iskonto[i]);
     const int qtyCol = HeaderColumn(*grid, QStringLiteral("Miktar"));
-    const double qty = qtyCol < 0 ? 0 : TextToFloatDef(grid->Cells(qtyCol, row), 0);
-    SetByHeader(*grid, QStringLiteral("İskTutar"), row, FloatToStr(qty * perUnit));
+    const TDecimal qty =
+        qtyCol < 0 ? TDecimal() : TextToDecimalDef(grid->Cells(qtyCol, row), TDecimal());
+    SetByHeader(*grid, QStringLiteral("İskTutar"), row,
+                FloatToStr(TDecimal::Multiply(qty, perUnit, kAmountDecimals).Normalised()));
     AHedef.MaliyetHedefCalculateRow(row);
 }
 

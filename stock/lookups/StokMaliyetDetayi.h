@@ -1,4 +1,6 @@
 #pragma once
+#include "core/text/Decimal.h"
+
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -41,16 +43,17 @@ IStokMaliyetHedef *StokMaliyetHedef(int AHareketTipID);
 struct TMaliyetSatiri {
     QString Iskonto[6];
     QString BirimFiyati;
-    double IskontoTutar = 0;
-    double Miktar = 0;
+    TDecimal IskontoTutar;
+    TDecimal Miktar;
     int KDV = 0;
     bool IsKDVDahil = false;
 };
 TMaliyetSatiri MaliyetSatiriOku(const TDataSet &ARows, int ARow);
-// The discount per unit of the row; a row without a quantity gives none.
-double BirimIskonto(const TMaliyetSatiri &ASatir);
+// The discount per unit of the row (to a unit price's 17 decimals); a row
+// without a quantity gives none.
+TDecimal BirimIskonto(const TMaliyetSatiri &ASatir);
 // The price converted to the target's VAT inclusion, rounded to 6 decimals.
-double HedefFiyat(const TMaliyetSatiri &ASatir, bool AHedefKDVDahil);
+TDecimal HedefFiyat(const TMaliyetSatiri &ASatir, bool AHedefKDVDahil);
 // Writes the row into the target's active line and recalculates it.
 void MaliyetSatiriAktar(const TMaliyetSatiri &ASatir, IStokMaliyetHedef &AHedef);
 

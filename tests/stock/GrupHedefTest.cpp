@@ -4,6 +4,7 @@
 #include "core/db/StoredProc.h"
 #include "stock/codes/StokGrupDetay.h"
 #include "stock/db/StockDatabase.h"
+#include "tests/support/Decimals.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestDatabase.h"
 
@@ -33,15 +34,15 @@ protected:
                  {{"@GRUPID", AGrup}, {"@AY", AAy}, {"@HEDEFCIRO", ATutar}});
     }
     // The stored amounts of a group by month, as the list procedure returns them.
-    std::map<int, double> Stored(qint64 AGrup) {
-        std::map<int, double> rows;
+    std::map<int, TDecimal> Stored(qint64 AGrup) {
+        std::map<int, TDecimal> rows;
         TStoredProc sp(conn.get());
         sp.SetProcedureName("SP_STOK_GRUP_DETAY_LIST;1");
         sp.Parameters.Refresh();
         sp.ParamByName("@GRUPID") = AGrup;
         sp.Open();
         for (; !sp.Eof(); sp.Next())
-            rows[sp.FieldByName("AY").AsInteger()] = sp.FieldByName("HEDEFCIRO").AsFloat();
+            rows[sp.FieldByName("AY").AsInteger()] = sp.FieldByName("HEDEFCIRO").AsDecimal();
         return rows;
     }
     QStringList Amounts(const TfrmGrupDetay &ADialog) {
@@ -82,7 +83,7 @@ TEST_P(GrupHedef, TheDialogShowsTheTwelveMonthsWithTheGroupsOwnAmounts) {
                                    "AĞUSTOS", "EYLÜL", "EKİM", "KASIM", "ARALIK"}));
     EXPECT_EQ(Amounts(*dialog),
               (QStringList{"1.234,50", "", "", "", "", "", "", "", "", "", "", "0,13"}));
-    EXPECT_DOUBLE_EQ(dialog->GetHedefCiro(), 1234.63);
+    EXPECT_EQ(dialog->GetHedefCiro(), DecimalOf("1234.63"));
     EXPECT_EQ(Amounts(*Open(sebze))[0], QStringLiteral("99,00"));
 }
 
@@ -90,9 +91,16 @@ TEST_P(GrupHedef, ALeftAmountIsShownInTheAmountFormatAndNeverNegative) {
     const struct {
         const char *Typed;
         const char *Shown;
-    } cases[] = {{"-5", "0,00"},         {"abc", "0,00"},         {"", "0,00"},
-                 {"1234,5", "1.234,50"}, {"1.234,5", "1.234,50"}, {"0,125", "0,13"},
-                 {"  7 ", "7,00"}};
+    } cases[] = {{"-5", "0,00"},
+                 {"abc", "0,00"},
+                 {"", "0,00"},
+                 {"1234,5", "1.234,50"},
+                 {"1.234,5", "1.234,50"},
+                 {"0,125", "0,13"},
+                 {"  7 ", "7,00"},
+                 // More digits than a double holds.
+                 {"99999999999999,99", "99.999.999.999.999,99"},
+                 {"123456789012345,123456", "123.456.789.012.345,12"}};
     auto dialog = Open(meyve);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Typed);
@@ -114,7 +122,7 @@ TEST_P(GrupHedef, TheAmountIsCopiedToTheRowsBelowOnlyFromTheAmountColumn) {
     dialog->mnuAltSatirlaraUygula->trigger();
     EXPECT_EQ(Amounts(*dialog), (QStringList{"1,00", "", "", "250,00", "250,00", "250,00", "250,00",
                                              "250,00", "250,00", "250,00", "250,00", "250,00"}));
-    EXPECT_DOUBLE_EQ(dialog->GetHedefCiro(), 2251);
+    EXPECT_EQ(dialog->GetHedefCiro(), TDecimal(2251));
 }
 
 TEST_P(GrupHedef, ClearingAsksFirst) {
@@ -129,7 +137,7 @@ TEST_P(GrupHedef, ClearingAsksFirst) {
         EXPECT_EQ(questions.back().text, QStringLiteral("Listeyi Temizlemek İstiyor musunuz?"));
         EXPECT_EQ(dialog->Amount(2), yes ? QString() : QStringLiteral("10,00"));
     }
-    EXPECT_DOUBLE_EQ(dialog->GetHedefCiro(), 0);
+    EXPECT_EQ(dialog->GetHedefCiro(), TDecimal());
     EXPECT_EQ(Stored(meyve).at(2), 10) << "clearing writes nothing";
 }
 
@@ -156,13 +164,13 @@ TEST_P(GrupHedef, SavingWritesTwelveMonthsPerGroup) {
     second->btnKayit->click();
     EXPECT_EQ(second->result(), int(QDialog::Accepted));
 
-    std::map<int, double> expectMeyve, expectSebze;
+    std::map<int, TDecimal> expectMeyve, expectSebze;
     for (int ay = 1; ay <= 12; ++ay) {
         expectMeyve[ay] = 0;
         expectSebze[ay] = 0;
     }
     expectMeyve[1] = 100;
-    expectMeyve[7] = 1500.25;
+    expectMeyve[7] = DecimalOf("1500.25");
     expectSebze[7] = 7;
     EXPECT_EQ(Stored(meyve), expectMeyve);
     EXPECT_EQ(Stored(sebze), expectSebze);
@@ -175,6 +183,25 @@ TEST_P(GrupHedef, SavingWritesTwelveMonthsPerGroup) {
     expectMeyve[1] = 5;
     EXPECT_EQ(Stored(meyve), expectMeyve);
     EXPECT_EQ(CountRows(*conn, "TBL_STOK_GRUP_DETAY"), 24);
+}
+
+// Amounts of more digits than a double holds are saved, read back, shown and
+// summed to the last one.
+TEST_P(GrupHedef, LargeAmountsKeepEveryDigit) {
+    auto dialog = Open(meyve);
+    dialog->grdMain->item(0, C)->setText("99999999999999,99");
+    dialog->grdMain->item(1, C)->setText("0,01");
+    dialog->grdMain->item(2, C)->setText("123456789012345,12");
+    EXPECT_EQ(dialog->GetHedefCiro(), DecimalOf("223456789012345.12"));
+    prompt.Scripted().AnswerQuestion(true);
+    dialog->btnKayit->click();
+    ASSERT_EQ(dialog->result(), int(QDialog::Accepted));
+    const std::map<int, TDecimal> stored = Stored(meyve);
+    EXPECT_EQ(stored.at(1), DecimalOf("99999999999999.99"));
+    EXPECT_EQ(stored.at(3), DecimalOf("123456789012345.12"));
+    auto again = Open(meyve);
+    EXPECT_EQ(again->Amount(1), QStringLiteral("99.999.999.999.999,99"));
+    EXPECT_EQ(again->GetHedefCiro(), DecimalOf("223456789012345.12"));
 }
 
 TEST_P(GrupHedef, AFailedSaveRollsBackAndKeepsTheDialogOpen) {
@@ -199,7 +226,8 @@ TEST_P(GrupHedef, AFailedSaveRollsBackAndKeepsTheDialogOpen) {
     EXPECT_NE(dialog->result(), int(QDialog::Accepted));
     EXPECT_EQ(dialog->Amount(1), QStringLiteral("60,00"));
     EXPECT_EQ(dialog->Amount(6), QStringLiteral("70,00"));
-    EXPECT_EQ(Stored(meyve), (std::map<int, double>{{1, 40}})) << "the earlier months rolled back";
+    EXPECT_EQ(Stored(meyve), (std::map<int, TDecimal>{{1, 40}}))
+        << "the earlier months rolled back";
     EXPECT_FALSE(conn->InTransaction());
 }
 

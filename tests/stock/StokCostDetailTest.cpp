@@ -40,12 +40,14 @@ public:
     // Quantity × price less the six discounts in turn, less the discount amount.
     void MaliyetHedefCalculateRow(int ARow) override {
         ++Calculated;
-        double total = TextToFloatDef(grdMain->Cells(colMiktar, ARow), 0) *
-                       TextToFloatDef(grdMain->Cells(colFiyat, ARow), 0);
+        const auto cell = [&](int ACol) {
+            return TextToDecimalDef(grdMain->Cells(ACol, ARow), TDecimal());
+        };
+        TDecimal total = cell(colMiktar) * cell(colFiyat);
         for (int i = 0; i < 6; ++i)
-            total *= 1 - TextToFloatDef(grdMain->Cells(colIsk1 + i, ARow), 0) / 100;
-        total -= TextToFloatDef(grdMain->Cells(colIskTutar, ARow), 0);
-        grdMain->SetCells(colTutar, ARow, FloatToStr(total));
+            total *= (TDecimal(100) - cell(colIsk1 + i)) * TDecimal::FromParts(1, 2);
+        grdMain->SetCells(colTutar, ARow,
+                          FloatToStr((total.Rounded(6) - cell(colIskTutar)).Normalised()));
     }
     QString Cell(int ACol) const { return grdMain->Cells(ACol, iActiveRow); }
     bool KDVDahil = false;
@@ -81,11 +83,12 @@ protected:
         PostStokHareket(*conn, {r});
     }
     // One earlier line as the cost report gives it.
-    static TDataSet CostRow(double price, bool vatIncluded, int vat, double qty, double discount,
-                            const QStringList &discounts = {}) {
+    static TDataSet CostRow(const TDecimal &price, bool vatIncluded, int vat, const TDecimal &qty,
+                            const TDecimal &discount, const QStringList &discounts = {}) {
         TDataSet set({"BIRIMFIYATI", "ISKDVDAHIL", "KDV", "MIKTAR", "ISKONTOTUTAR", "ISKONTO1",
                       "ISKONTO2", "ISKONTO3", "ISKONTO4", "ISKONTO5", "ISKONTO6"});
-        std::vector<QVariant> row{price, vatIncluded, vat, qty, discount};
+        std::vector<QVariant> row{QVariant::fromValue(price), vatIncluded, vat,
+                                  QVariant::fromValue(qty), QVariant::fromValue(discount)};
         for (int i = 0; i < 6; ++i)
             row.emplace_back(i < discounts.size() ? QVariant(discounts[i]) : QVariant());
         set.AddRow(row);
@@ -132,41 +135,52 @@ TEST_P(StokCostDetail, TheReportListsThePurchaseLinesOfThePeriod) {
 TEST_P(StokCostDetail, AnEarlierLineGoesIntoTheActiveDocumentLine) {
     struct TCase {
         const char *Name;
-        double Price;
+        const char *Price;
         bool LineVat;
         bool DocVat;
         int Vat;
-        double LineQty, Discount, DocQty;
-        double WantPrice, WantIskTutar;
+        const char *LineQty, *Discount, *DocQty;
+        const char *WantPrice, *WantIskTutar;
     };
     const TCase cases[] = {
-        {"excluded into included", 100, false, true, 18, 1, 0, 1, 118, 0},
-        {"included into excluded", 118, true, false, 18, 1, 0, 1, 100, 0},
-        {"same inclusion", 100, true, true, 18, 1, 0, 1, 100, 0},
-        {"rounded to six places", 10, false, true, 8, 1, 0, 1, 10.8, 0},
-        {"discount per unit", 100, false, false, 18, 10, 30, 4, 100, 12},
-        {"a line without quantity", 100, false, false, 18, 0, 30, 4, 100, 0},
+        {"excluded into included", "100", false, true, 18, "1", "0", "1", "118", "0"},
+        {"included into excluded", "118", true, false, 18, "1", "0", "1", "100", "0"},
+        {"same inclusion", "100", true, true, 18, "1", "0", "1", "100", "0"},
+        {"rounded to six places", "10", false, true, 8, "1", "0", "1", "10.8", "0"},
+        {"divided and rounded to six places", "10", true, false, 18, "1", "0", "1", "8.474576",
+         "0"},
+        {"discount per unit", "100", false, false, 18, "10", "30", "4", "100", "12"},
+        {"a third per unit comes back whole", "100", false, false, 18, "3", "10", "3", "100", "10"},
+        {"a line without quantity", "100", false, false, 18, "0", "30", "4", "100", "0"},
+        // More digits than a double holds: every one reaches the document line.
+        {"a price of 21 digits", "123456789012345.123456", true, true, 18, "1", "0", "1",
+         "123456789012345.123456", "0"},
+        {"a large price with VAT added", "99999999999999.99", false, true, 18, "1", "0", "1",
+         "117999999999999.9882", "0"},
+        {"a large discount amount", "100", false, false, 18, "1", "99999999999999.99", "1", "100",
+         "99999999999999.99"},
     };
     for (const TCase &c : cases) {
         doc->KDVDahil = c.DocVat;
         doc->iActiveRow = 2;
-        doc->grdMain->SetCells(TfrmAlisDeneme::colMiktar, 2, FloatToStr(c.DocQty));
-        const TDataSet rows =
-            CostRow(c.Price, c.LineVat, c.Vat, c.LineQty, c.Discount, {"5", "", "abc"});
+        doc->grdMain->SetCells(TfrmAlisDeneme::colMiktar, 2, FloatToStr(DecimalOf(c.DocQty)));
+        const TDataSet rows = CostRow(DecimalOf(c.Price), c.LineVat, c.Vat, DecimalOf(c.LineQty),
+                                      DecimalOf(c.Discount), {"5", "", "abc"});
         MaliyetSatiriAktar(MaliyetSatiriOku(rows, 0), *doc);
-        EXPECT_DOUBLE_EQ(TextToFloat(doc->Cell(TfrmAlisDeneme::colFiyat)), c.WantPrice) << c.Name;
-        EXPECT_DOUBLE_EQ(TextToFloat(doc->Cell(TfrmAlisDeneme::colIskTutar)), c.WantIskTutar)
+        EXPECT_EQ(doc->Cell(TfrmAlisDeneme::colFiyat), FloatToStr(DecimalOf(c.WantPrice)))
+            << c.Name;
+        EXPECT_EQ(doc->Cell(TfrmAlisDeneme::colIskTutar), FloatToStr(DecimalOf(c.WantIskTutar)))
             << c.Name;
         EXPECT_EQ(doc->Cell(TfrmAlisDeneme::colIsk1), "5") << c.Name;
         EXPECT_EQ(doc->Cell(TfrmAlisDeneme::colIsk1 + 1), "0") << c.Name;
         EXPECT_EQ(doc->Cell(TfrmAlisDeneme::colIsk1 + 2), "0") << c.Name; // invalid is 0
-        const double want = c.DocQty * c.WantPrice * 0.95 - c.WantIskTutar;
-        EXPECT_NEAR(TextToFloat(doc->Cell(TfrmAlisDeneme::colTutar)), want, 1e-9) << c.Name;
+        const TDecimal want =
+            TDecimal::Multiply(DecimalOf(c.DocQty) * DecimalOf(c.WantPrice), DecimalOf("0.95"), 6) -
+            DecimalOf(c.WantIskTutar);
+        EXPECT_EQ(TextToDecimal(doc->Cell(TfrmAlisDeneme::colTutar)), want) << c.Name;
         EXPECT_TRUE(doc->grdMain->Cells(TfrmAlisDeneme::colFiyat, 1).isEmpty()) << c.Name;
     }
-    const double perUnit = BirimIskonto(MaliyetSatiriOku(CostRow(100, false, 18, 0, 30), 0));
-    EXPECT_EQ(perUnit, 0.0);
-    EXPECT_FALSE(std::isnan(perUnit));
+    EXPECT_EQ(BirimIskonto(MaliyetSatiriOku(CostRow(100, false, 18, 0, 30), 0)), TDecimal());
 }
 
 TEST_P(StokCostDetail, ADoubleClickWritesOnlyIntoPurchaseDocuments) {

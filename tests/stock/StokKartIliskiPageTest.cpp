@@ -1,3 +1,4 @@
+#include "core/db/Query.h"
 #include "core/session/Module.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
@@ -5,6 +6,7 @@
 #include "stock/db/StockDatabase.h"
 #include "tests/stock/StokKartCardStub.h"
 #include "tests/stock/StokKartTestSupport.h"
+#include "tests/support/Decimals.h"
 #include "tests/support/ScriptedPrompt.h"
 
 #include <QLineEdit>
@@ -84,6 +86,14 @@ TEST_P(StokIliskiPage, TheMainPriceIsTheSalesPriceAndWithoutOneNothingIsAccepted
     Price(main, satis, 20);
     page->Load();
     EXPECT_DOUBLE_EQ(page->edtIliskiAnaFiyat->Value(), 20);
+    // A price of more digits than a double holds reaches the edit whole.
+    TQuery q(conn.get());
+    q.SetSQL("UPDATE TBL_STOK_FIYAT SET FIYAT = ? WHERE FIYATTIPID = ?");
+    q.AddValue(QVariant::fromValue(DecimalOf("123456789012345.1234")));
+    q.AddValue(satis);
+    q.ExecSQL();
+    page->Load();
+    EXPECT_EQ(page->edtIliskiAnaFiyat->Decimal(), DecimalOf("123456789012345.1234"));
 }
 
 TEST_P(StokIliskiPage, RefusalsComeInOrderAndWriteNothing) {

@@ -57,7 +57,7 @@ protected:
             rows << QStringLiteral("%1/%2=%3")
                         .arg(Label(q.FieldByName("DEPOID").AsLargeInt()),
                              q.FieldByName("AY").AsString())
-                        .arg(q.FieldByName("HEDEFCIRO").AsFloat());
+                        .arg(q.FieldByName("HEDEFCIRO").AsDecimal().Normalised().ToString());
         return rows;
     }
     QString Label(qint64 ADepoID) const {
@@ -301,6 +301,43 @@ TEST_P(StokOzelKod, TargetsOfTwoWarehousesAreSavedAndReadBack) {
     ASSERT_TRUE(again.btnKayitClick());
     EXPECT_EQ(Targets(id).size(), 24);
     EXPECT_EQ(Targets(id).first(), QStringLiteral("M/1=10"));
+}
+
+// Amounts of more digits than a double holds are summed per row and month,
+// saved and shown again to the last one.
+TEST_P(StokOzelKod, LargeTargetsKeepEveryDigit) {
+    AddDepots();
+    const qint64 id = Add(1, "KIRMIZI");
+    {
+        TfrmOzelKodStokDetay detay(id, "KIRMIZI", nullptr, conn.get());
+        ASSERT_EQ(detay.grdMain->rowCount(), 4);
+        Type(detay, 1, TfrmOzelKodStokDetay::colOcak, "99999999999999,99");
+        Type(detay, 1, TfrmOzelKodStokDetay::colOcak + 1, "0,01");
+        Type(detay, 2, TfrmOzelKodStokDetay::colOcak, "123456789012345,12");
+        const struct {
+            int Row, Col;
+            const char *Shown;
+        } cells[] = {
+            {1, TfrmOzelKodStokDetay::colOcak, "99.999.999.999.999,99"},
+            {1, TfrmOzelKodStokDetay::colToplam, "100.000.000.000.000,00"},
+            {2, TfrmOzelKodStokDetay::colToplam, "123.456.789.012.345,12"},
+            {3, TfrmOzelKodStokDetay::colOcak, "223.456.789.012.345,11"},
+            {3, TfrmOzelKodStokDetay::colToplam, "223.456.789.012.345,12"},
+        };
+        for (const auto &c : cells)
+            EXPECT_EQ(detay.CellText(c.Row, c.Col), QString::fromUtf8(c.Shown))
+                << c.Row << "/" << c.Col;
+        prompt.Scripted().AnswerQuestion(true);
+        ASSERT_TRUE(detay.btnKayitClick()) << LastMessage().toStdString();
+    }
+    const QStringList stored = Targets(id);
+    EXPECT_TRUE(stored.contains("M/1=99999999999999.99")) << stored.join(' ').toStdString();
+    EXPECT_TRUE(stored.contains("S/1=123456789012345.12")) << stored.join(' ').toStdString();
+    TfrmOzelKodStokDetay again(id, "KIRMIZI", nullptr, conn.get());
+    EXPECT_EQ(again.CellText(1, TfrmOzelKodStokDetay::colOcak),
+              QStringLiteral("99.999.999.999.999,99"));
+    EXPECT_EQ(again.CellText(3, TfrmOzelKodStokDetay::colToplam),
+              QStringLiteral("223.456.789.012.345,12"));
 }
 
 TEST_P(StokOzelKod, ApplyingAValueDownOrRightFillsOnlyWarehouseMonths) {

@@ -124,10 +124,35 @@ TEST_P(StokPopup, APeriodWithoutOpeningRowShowsThePlainFooter) {
     TOwned form(new TfrmStokHareketRaporu(QString::number(stok), "Ad M2", conn.get()));
     const THareketToplam footer = HareketFooter(form->grdHareket->Model()->Data());
     EXPECT_EQ(form->grdHareket->Model()->Data().Value(0, "HAREKETTIPID").AsInteger(), 1);
-    EXPECT_DOUBLE_EQ(form->edtGiren->Value(), footer.Giren);
-    EXPECT_DOUBLE_EQ(form->edtCikan->Value(), footer.Cikan);
-    EXPECT_DOUBLE_EQ(form->edtBakiye->Value(), footer.Giren - footer.Cikan);
-    EXPECT_DOUBLE_EQ(form->edtTutar->Value(), 6 * 1.5 + 4 * 2.0);
+    EXPECT_EQ(form->edtGiren->Decimal(), footer.Giren);
+    EXPECT_EQ(form->edtCikan->Decimal(), footer.Cikan);
+    EXPECT_EQ(form->edtBakiye->Decimal(), footer.Giren - footer.Cikan);
+    EXPECT_EQ(form->edtTutar->Decimal(), DecimalOf(6 * 1.5 + 4 * 2.0));
+}
+
+// Quantities and amounts of more digits than a double holds are summed and
+// shown to the last one, in the period's edits and in the footer.
+TEST_P(StokPopup, TheStatementTotalsKeepEveryDigit) {
+    const qint64 stok = NewStok("M9");
+    std::vector<TStokHareketRow> rows{Mov(stok, 1, 4, 0, 0, 0), Mov(stok, 2, 2, 0, 0, 0),
+                                      Mov(stok, 1, 1, 0, 0, 0)};
+    rows[0].GirenMiktar = DecimalOf("123456789012345.123456");
+    rows[0].Tutar = DecimalOf("99999999999999.99");
+    rows[1].CikanMiktar = DecimalOf("0.000001");
+    rows[1].Tutar = DecimalOf("0.01");
+    rows[2].GirenMiktar = DecimalOf("0.000002");
+    rows[2].Tutar = DecimalOf("0.01");
+    PostStokHareket(*conn, rows);
+    TOwned form(new TfrmStokHareketRaporu(QString::number(stok), "Ad M9", conn.get()));
+    ASSERT_EQ(form->grdHareket->RowCount(), 3);
+    EXPECT_EQ(form->edtGiren->Decimal(), DecimalOf("123456789012345.123458"));
+    EXPECT_EQ(form->edtCikan->Decimal(), DecimalOf("0.000001"));
+    EXPECT_EQ(form->edtBakiye->Decimal(), DecimalOf("123456789012345.123457"));
+    EXPECT_EQ(form->edtTutar->Decimal(), DecimalOf("100000000000000.01"));
+    EXPECT_EQ(form->grdHareket->FooterText("BAKIYE"),
+              FormatFloat(kQty, DecimalOf("123456789012345.123457")));
+    EXPECT_EQ(form->grdHareket->FooterText("GIREN"),
+              FormatFloat(kQty, DecimalOf("123456789012345.123458")));
 }
 
 TEST_P(StokPopup, TheWarehousePageWaitsForRapor) {
@@ -194,6 +219,26 @@ TEST_P(StokPopup, MonthlyBalancesKeepReturnsApart) {
     form->btnRaporClick();
     ASSERT_EQ(form->grdMiktar->RowCount(), 1);
     EXPECT_DOUBLE_EQ(form->grdMiktar->Model()->Data().Value(0, "CIKAN").AsFloat(), 4);
+}
+
+// The balance footers of both monthly grids hold every digit of figures a
+// double cannot.
+TEST_P(StokPopup, MonthlyBalanceFootersKeepEveryDigit) {
+    const qint64 stok = NewStok("A9");
+    std::vector<TStokHareketRow> rows{Mov(stok, 1, 0, 0, 0, 0), Mov(stok, 2, 0, 0, 0, 0)};
+    rows[0].GirenMiktar = DecimalOf("123456789012345.123456");
+    rows[0].Tutar = DecimalOf("99999999999999.99");
+    rows[1].CikanMiktar = DecimalOf("0.000001");
+    rows[1].Tutar = DecimalOf("0.01");
+    PostStokHareket(*conn, rows);
+    TOwned form(new TfrmStokBakiyeYillikRaporu(QString::number(stok), "Ad A9", conn.get()));
+    ASSERT_EQ(form->grdMiktar->RowCount(), 1);
+    EXPECT_EQ(AylikBakiyeFooter(form->grdMiktar->Model()->Data()),
+              DecimalOf("123456789012345.123455"));
+    EXPECT_EQ(form->grdMiktar->FooterText("BAKIYE"),
+              FormatFloat(kQty, DecimalOf("123456789012345.123455")));
+    EXPECT_EQ(form->grdTutar->FooterText("BAKIYE"),
+              FormatFloat("0,.#0", DecimalOf("99999999999999.98")));
 }
 
 TEST_P(StokPopup, PricesWithQuantitiesPerSide) {

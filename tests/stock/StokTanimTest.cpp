@@ -134,6 +134,11 @@ TEST_P(StokTanim, TheSaveRefusesInvalidInputInOrderAndWritesNothing) {
          "Kısa Adı Boş Geçilemez.!"},
         {"negative price", [](F &c, qint64, qint64) { c.edtFiyat->SetValue(-0.5); },
          "Fiyat Sıfırdan Küçük Geçilemez.!"},
+        {"negative price beyond a double's digits",
+         [](F &c, qint64, qint64) {
+             c.edtFiyat->SetDecimal(TDecimal::Parse("-99999999999999999.99").value());
+         },
+         "Fiyat Sıfırdan Küçük Geçilemez.!"},
         {"no wholesale VAT", [](F &c, qint64, qint64) { c.edtToptanKDVID->clear(); },
          "Toptan KDV Boş Geçilemez.!"},
         {"no retail VAT", [](F &c, qint64, qint64) { c.edtPerakendeKDVID->clear(); },
