@@ -136,7 +136,7 @@ TEST_P(StokTanim, TheSaveRefusesInvalidInputInOrderAndWritesNothing) {
          "Fiyat Sıfırdan Küçük Geçilemez.!"},
         {"negative price beyond a double's digits",
          [](F &c, qint64, qint64) {
-             c.edtFiyat->SetDecimal(TDecimal::Parse("-99999999999999999.99").value());
+             c.edtFiyat->SetDecimal(TDecimal::Parse("-999999999999999.99").value());
          },
          "Fiyat Sıfırdan Küçük Geçilemez.!"},
         {"no wholesale VAT", [](F &c, qint64, qint64) { c.edtToptanKDVID->clear(); },
