@@ -4,6 +4,7 @@
 #include "core/db/CoreDatabase.h"
 #include "core/document/Document.h"
 #include "devices/db/DevicesDatabase.h"
+#include "documents/db/DocumentsDatabase.h"
 #include "money/MoneyDatabase.h"
 #include "shell/db/ShellDatabase.h"
 #include "stock/db/StockDatabase.h"
@@ -19,4 +20,5 @@ void RegisterDatabaseObjects() {
     RegisterDevicesDatabase();
     RegisterChemicalDatabase();
     RegisterMoneyDatabase();
+    RegisterDocumentsDatabase();
 }

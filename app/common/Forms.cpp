@@ -4,6 +4,7 @@
 #include "core/db/Registration.h"
 #include "core/print/PrintService.h"
 #include "devices/DevicesForms.h"
+#include "documents/DocumentsForms.h"
 #include "money/MoneyForms.h"
 #include "shell/AdminServiceForms.h"
 #include "shell/AdminToolsForms.h"
@@ -24,6 +25,7 @@ void RegisterAllForms() {
     RegisterDevicesForms();
     RegisterChemicalForms();
     RegisterMoneyForms();
+    RegisterDocumentsForms();
     RegisterAdminServiceForms();
     RegisterPrintDesignForms();
     RegisterEvrakKilitForms();
@@ -38,5 +40,6 @@ void RegisterAllForms() {
     InstallDevicesHooks();
     InstallChemicalHooks();
     InstallMoneyHooks();
+    InstallDocumentsHooks();
     InstallShellHooks();
 }

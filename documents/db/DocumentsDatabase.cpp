@@ -1,0 +1,17 @@
+#include "documents/db/DocumentsDatabase.h"
+#include "accounts/db/AccountsDatabase.h"
+#include "chemical/db/ChemicalDatabase.h"
+#include "core/db/Registration.h"
+#include "money/MoneyDatabase.h"
+#include "stock/db/StockDatabase.h"
+#include "textile/db/TextileDatabase.h"
+
+void RegisterDocumentsDatabase() {
+    if (!FirstRegistration(&RegisterDocumentsDatabase))
+        return;
+    RegisterStockDatabase();
+    RegisterAccountsDatabase();
+    RegisterTextileDatabase();
+    RegisterChemicalDatabase();
+    RegisterMoneyDatabase();
+}
