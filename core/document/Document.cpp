@@ -144,8 +144,14 @@ TDocumentSet &TDocumentSet::Children(const QString &ATable, const QString &APare
     return *fChildren.back();
 }
 
-TDocumentSet &TDocumentSet::ReplacedWhole() {
+TDocumentSet &TDocumentSet::ReplacedWhole(bool ASendsDelete) {
     fReplacedWhole = true;
+    fSendsDelete = ASendsDelete;
+    return *this;
+}
+
+TDocumentSet &TDocumentSet::WithParent() {
+    fGoesWithParent = true;
     return *this;
 }
 

@@ -159,13 +159,20 @@ public:
     const TDocumentField *FindField(const QString &AColumn) const;
     const std::vector<std::unique_ptr<TDocumentSet>> &ChildSets() const { return fChildren; }
     bool IsReplacedWhole() const { return fReplacedWhole; }
+    bool GoesWithParent() const { return fGoesWithParent; }
 
     TDocumentField &Field(const QString &AColumn, const QString &ACaption = QString());
     // A set under each row of this one, its rows naming the row in AParentColumn.
     TDocumentSet &Children(const QString &ATable, const QString &AParentColumn);
     // Every row goes at each save (one delete by the parent: "@" + parent
-    // column) and the rows kept are written again as new.
-    TDocumentSet &ReplacedWhole();
+    // column) and the rows kept are written again as new. Without
+    // ASendsDelete the database removes the stored rows itself when the
+    // parent is written (its update, or the set's insert, replaces them).
+    TDocumentSet &ReplacedWhole(bool ASendsDelete = true);
+    // The rows are deleted with their parent by the database (a reference
+    // that cascades): a deleted parent row, or the deleted document, sends
+    // no call for them.
+    TDocumentSet &WithParent();
     // Rows read by this list procedure instead of from the table.
     TDocumentSet &ReadBy(const QString &AProcedure);
     // The text put before the database's when a row fails (its number from 1
@@ -186,6 +193,8 @@ private:
     friend class TDocumentRow;
     QString fTable, fParentColumn, fReadBy, fDeleteFailure;
     bool fReplacedWhole = false;
+    bool fSendsDelete = true;
+    bool fGoesWithParent = false;
     std::vector<std::unique_ptr<TDocumentField>> fFields;
     std::vector<std::unique_ptr<TDocumentSet>> fChildren;
     std::function<QString(const TDocumentRow &, int)> fWriteFailure;

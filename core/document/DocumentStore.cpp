@@ -350,7 +350,7 @@ bool TDocument::ChooseCode(TConnection &AConn, const TDocumentAccess &AAccess, T
 void TDocument::WriteRows(TConnection &AConn, const TDocumentSet &ASet,
                           std::vector<TDocumentRow> &ARows, qint64 AParentID, bool AParentStored) {
     TStoredProc sp(&AConn);
-    if (ASet.IsReplacedWhole() && AParentStored)
+    if (ASet.IsReplacedWhole() && ASet.fSendsDelete && AParentStored)
         Step(ASet.fDeleteFailure, [&] {
             sp.SetProcedureName(ASet.Procedure("DELETE"));
             sp.Parameters.Refresh();
@@ -376,8 +376,11 @@ void TDocument::WriteRows(TConnection &AConn, const TDocumentSet &ASet,
             if (row.IsDeleted()) {
                 if (!stored)
                     return;
-                // The row's children first, then the row itself.
+                // The row's children first, then the row itself; those the
+                // database deletes with it get no call.
                 for (size_t s = 0; s < ASet.ChildSets().size(); ++s) {
+                    if (ASet.ChildSets()[s]->GoesWithParent())
+                        continue;
                     for (TDocumentRow &child : row.fChildren[s])
                         child.MarkDeleted();
                     WriteRows(AConn, *ASet.ChildSets()[s], row.fChildren[s], row.fID, true);
@@ -584,10 +587,12 @@ bool TDocument::Delete(TConnection &AConn, const TDocumentAccess &AAccess, TProm
         if (table)
             LockedVersion(AConn, *table, fID, fRowVersion);
         for (size_t s = 0; s < RowSet().ChildSets().size(); ++s) {
+            const TDocumentSet &set = *RowSet().ChildSets()[s];
+            if (set.GoesWithParent())
+                continue; // the header's delete takes them
             std::vector<TDocumentRow> rows = fChildren[s];
             for (TDocumentRow &r : rows)
                 r.MarkDeleted();
-            const TDocumentSet &set = *RowSet().ChildSets()[s];
             if (set.IsReplacedWhole()) {
                 TStoredProc sp(&AConn);
                 sp.SetProcedureName(set.Procedure("DELETE"));

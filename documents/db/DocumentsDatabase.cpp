@@ -2,6 +2,7 @@
 #include "accounts/db/AccountsDatabase.h"
 #include "chemical/db/ChemicalDatabase.h"
 #include "core/db/Registration.h"
+#include "documents/invoices/db/FaturaDatabase.h"
 #include "money/MoneyDatabase.h"
 #include "stock/db/StockDatabase.h"
 #include "textile/db/TextileDatabase.h"
@@ -14,4 +15,5 @@ void RegisterDocumentsDatabase() {
     RegisterTextileDatabase();
     RegisterChemicalDatabase();
     RegisterMoneyDatabase();
+    RegisterFaturaDatabase();
 }

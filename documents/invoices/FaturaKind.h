@@ -1,0 +1,32 @@
+#pragma once
+#include "posting/PostedDocument.h"
+
+// The invoice as a document: the header of TBL_FATURA_MAIN with its address
+// copy, the stock lines with their serial numbers, expenses and produce tag,
+// the header expenses, the model lines with their variant rows and the
+// request link, in the order the save writes them. Every set below the
+// header goes with it in the database, and every set below a line with the
+// line, so deleting sends one call for the header or the line alone.
+class TFaturaKind : public TPostedDocumentKind {
+public:
+    // The header's sets, in the order of the declaration (the lines' place
+    // is LineIndex()).
+    enum THeaderSet { hsAdres = 0, hsLines = 1, hsMasraf = 2, hsModel = 3, hsTalep = 4 };
+    // The sets of a stock line and of a model line.
+    enum TLineSet { lsSeri = 0, lsMasraf = 1, lsKunye = 2 };
+    enum TModelSet { msStok = 0 };
+
+    explicit TFaturaKind(int AHareketTipID);
+    int HareketTipID() const { return fHareketTipID; }
+
+protected:
+    void Calculate(TDocument &ADocument) const override;
+    void Post(const TDocument &ADocument, TPostings &APostings) const override;
+
+private:
+    int fHareketTipID;
+};
+
+// The kind of the invoices of one movement type (1, 2, 3, 4, 36, 37, 75),
+// one object per type, shared.
+const TFaturaKind &FaturaKind(int AHareketTipID);

@@ -1,0 +1,4 @@
+#pragma once
+
+// The invoice tables' declaration, for the registration of their procedures.
+void DeclareFaturaTables();

@@ -1,0 +1,428 @@
+// The invoice procedures: the header's with its document-code rule, and the
+// list, insert, update and delete of every set below it.
+#include "documents/invoices/db/FaturaDatabase.h"
+#include "core/db/Connection.h"
+#include "core/db/HareketTip.h"
+#include "core/db/OptionalJoin.h"
+#include "core/db/Procedures.h"
+#include "core/db/Registration.h"
+#include "core/db/Schema.h"
+#include "documents/invoices/db/FaturaDeclarations.h"
+
+#include <QSqlQuery>
+
+namespace {
+using namespace FaturaTables;
+using ProcParams::P;
+using ProcParams::Required;
+
+const TTableDef &Declared(const QString &AName) {
+    return *TSchema::Company().Table(AName);
+}
+
+// The references a client sends 0 for when there is none: stored as NULL,
+// since the reference must hold.
+const QStringList kOptionalIds{
+    QStringLiteral("CARIADRESID"),     QStringLiteral("CARIYETKILIID"),
+    QStringLiteral("DOVIZID"),         QStringLiteral("FIYATTIPID"),
+    QStringLiteral("MASRAFMERKEZIID"), QStringLiteral("PLASIYERID"),
+    QStringLiteral("DEPOID")};
+
+// What an insert or an update writes. The client sends the whole row each
+// time and leaves a parameter unset where its cell is empty ("@PLASIYERID",
+// "@DEPOID", "@SONKULLANMATARIHI" ...), so an unset parameter writes its
+// default (a salesman taken off a stored line is gone), except for a column
+// the row is not made without, which keeps what is stored.
+std::vector<std::pair<QString, QVariant>> SaveValues(const TTableDef &ATable,
+                                                     const TProcContext &ACtx, bool AUpdate) {
+    std::vector<std::pair<QString, QVariant>> values;
+    for (const TColumnDef &c : ATable.Columns) {
+        const QString p = QLatin1Char('@') + c.Name.toUpper();
+        if (ACtx.IsUnset(p) && (!AUpdate || (c.NotNull && c.Default.isNull())))
+            continue; // the table's default on an insert; a required column keeps its value
+        QVariant value = ACtx.Param(p);
+        qint64 n = 0;
+        if (kOptionalIds.contains(c.Name) && !c.NotNull && WholeNumberOf(value, n) && n == 0)
+            value = QVariant();
+        values.emplace_back(c.Name, value);
+    }
+    return values;
+}
+
+// A set below the header or a line: its table, its parent column and what
+// its list reads besides its own columns.
+struct TSetDef {
+    QString Table;
+    QString Parent;          // BELGEID or DETAYID
+    QString JoinColumns;     // ", S.STOKKODU, ..." (declared names only)
+    QString Joins;           // " LEFT JOIN ..."
+    QString Order;           // " ORDER BY ..."
+    bool DeleteByParent;     // the delete takes "@" + parent, not "@ID"
+    bool Updates;            // has an update procedure
+};
+
+void RegisterSet(TProcCatalogue &ACat, const TSetDef &ASet) {
+    const QString stem = Declared(ASet.Table).Stem();
+    const QString parentParam = QLatin1Char('@') + ASet.Parent;
+    const QString sql = QStringLiteral("SELECT X.*%1 FROM %2 X%3 WHERE X.%4 = ?%5")
+                            .arg(ASet.JoinColumns, ASet.Table, ASet.Joins, ASet.Parent,
+                                 ASet.Order.isEmpty() ? QStringLiteral(" ORDER BY X.ID")
+                                                      : ASet.Order);
+    ACat.Register(TProcDef{QStringLiteral("SP_%1_LIST").arg(stem),
+                           {Required(parentParam, TParamType::Integer)},
+                           [sql, parentParam](TProcContext &ctx) {
+                               ctx.Select(sql, {ctx.Int64(parentParam)});
+                           },
+                           true});
+    const QString table = ASet.Table;
+    ACat.Register(TProcDef{QStringLiteral("SP_%1_INSERT").arg(stem),
+                           RecordParams(Declared(table), false, {ASet.Parent}),
+                           [table](TProcContext &ctx) {
+                               const TTableDef &t = Declared(table);
+                               InsertRecord(ctx, t, SaveValues(t, ctx, false));
+                           }});
+    if (ASet.Updates)
+        ACat.Register(TProcDef{QStringLiteral("SP_%1_UPDATE").arg(stem),
+                               RecordParams(Declared(table), true),
+                               [table](TProcContext &ctx) {
+                                   const TTableDef &t = Declared(table);
+                                   UpdateRecord(ctx, t, SaveValues(t, ctx, true));
+                               }});
+    if (ASet.DeleteByParent) {
+        const QString del = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, ASet.Parent);
+        ACat.Register(TProcDef{QStringLiteral("SP_%1_DELETE").arg(stem),
+                               {Required(parentParam, TParamType::Integer)},
+                               [del, parentParam](TProcContext &ctx) {
+                                   ctx.Conn.Write(del, {ctx.Int64(parentParam)});
+                               }});
+    } else {
+        ACat.Register(TProcDef{QStringLiteral("SP_%1_DELETE").arg(stem),
+                               {Required("@ID", TParamType::Integer)},
+                               [table](TProcContext &ctx) {
+                                   TableWriter::DeleteRecord(ctx.Conn, Declared(table),
+                                                             ctx.Int64(QStringLiteral("@ID")));
+                               }});
+    }
+}
+
+// The expense type's name and flags, NULL while the expense types are not
+// declared in this installation.
+QString ExpenseTypeColumns() {
+    using namespace OptionalJoin;
+    return QStringLiteral(", ") +
+           ColumnOf(MasrafTip, QStringLiteral("M"), QStringLiteral("MASRAFADI"),
+                    QStringLiteral("MASRAFADI"), QStringLiteral("VARCHAR(100)")) +
+           QStringLiteral(", ") +
+           ColumnOf(MasrafTip, QStringLiteral("M"), QStringLiteral("ISMALIYET"),
+                    QStringLiteral("ISMALIYET"), QStringLiteral("INTEGER")) +
+           QStringLiteral(", ") +
+           ColumnOf(MasrafTip, QStringLiteral("M"), QStringLiteral("ISTOPLAM"),
+                    QStringLiteral("ISTOPLAM"), QStringLiteral("INTEGER"));
+}
+
+// The names a stock or model line shows beside its IDs.
+QString LineJoins(const QString &AItemTable, const QString &AItemColumn) {
+    return QStringLiteral(" LEFT JOIN %1 S ON S.ID = X.%2"
+                          " LEFT JOIN TBL_BIRIM B ON B.ID = X.BIRIMID"
+                          " LEFT JOIN TBL_DEPO_MAIN D ON D.ID = X.DEPOID")
+        .arg(AItemTable, AItemColumn);
+}
+
+void RegisterSets(TProcCatalogue &ACat) {
+    const QString byLine = QStringLiteral(" ORDER BY X.KALEMNO, X.ID");
+    RegisterSet(ACat, {Adres, QStringLiteral("BELGEID"), {}, {}, {}, false, true});
+    RegisterSet(ACat, {Detay, QStringLiteral("BELGEID"),
+                       QStringLiteral(", S.STOKKODU, S.STOKADI, B.BIRIM, D.DEPOADI"),
+                       LineJoins(QStringLiteral("TBL_STOK_MAIN"), QStringLiteral("STOKID")),
+                       byLine, false, true});
+    RegisterSet(ACat, {Serino, QStringLiteral("DETAYID"), {}, {}, {}, true, false});
+    RegisterSet(ACat, {Kunye, QStringLiteral("DETAYID"), {}, {}, {}, true, false});
+    const QString expenseJoin =
+        OptionalJoin::JoinById(MasrafTip, QStringLiteral("M"), QStringLiteral("X.MASRAFTIPID"));
+    RegisterSet(ACat, {DetayMasraf, QStringLiteral("DETAYID"), ExpenseTypeColumns(),
+                       expenseJoin.isEmpty() ? QString() : QLatin1Char(' ') + expenseJoin, {},
+                       false, true});
+    RegisterSet(ACat, {MainMasraf, QStringLiteral("BELGEID"), ExpenseTypeColumns(),
+                       expenseJoin.isEmpty() ? QString() : QLatin1Char(' ') + expenseJoin, {},
+                       false, true});
+    RegisterSet(ACat, {ModelDetay, QStringLiteral("BELGEID"),
+                       QStringLiteral(", S.MODELKODU, S.MODELADI, B.BIRIM, D.DEPOADI"),
+                       LineJoins(QStringLiteral("TBL_MODEL_MAIN"), QStringLiteral("MODELID")),
+                       byLine, false, true});
+    RegisterSet(ACat, {ModelStok, QStringLiteral("DETAYID"), {}, {}, {}, true, false});
+    RegisterSet(ACat, {TalepDonusum, QStringLiteral("BELGEID"), {}, {}, {}, true, false});
+
+    // A model line is saved with all its variant rows after it and no
+    // delete of the old ones: its update removes them, so that they are not
+    // there twice.
+    const TProcDef *modelUpdate = ACat.Find(QStringLiteral("SP_FATURA_MODEL_DETAY_UPDATE"));
+    ACat.Register(TProcDef{modelUpdate->Name, modelUpdate->Params, [](TProcContext &ctx) {
+                               const TTableDef &t = Declared(ModelDetay);
+                               UpdateRecord(ctx, t, SaveValues(t, ctx, true));
+                               ctx.Conn.Write(
+                                   QStringLiteral("DELETE FROM %1 WHERE DETAYID = ?").arg(ModelStok),
+                                   {ctx.Int64(QStringLiteral("@ID"))});
+                           }});
+    // An invoice comes from one request: a second link replaces the first
+    // (the save sends the link again each time the invoice is saved).
+    const TProcDef *link = ACat.Find(QStringLiteral("SP_FATURA_TALEP_DONUSUM_INSERT"));
+    ACat.Register(TProcDef{link->Name, link->Params, [](TProcContext &ctx) {
+                               const TTableDef &t = Declared(TalepDonusum);
+                               ctx.Conn.Write(
+                                   QStringLiteral("DELETE FROM %1 WHERE BELGEID = ?").arg(t.Name),
+                                   {ctx.Int64(QStringLiteral("@BELGEID"))});
+                               InsertRecord(ctx, t, SaveValues(t, ctx, false));
+                           }});
+}
+
+// ---------------------------------------------------------------- the header
+
+// Another invoice of the type and account with the code, refused. The
+// caller holds the account's row locked, so that of two workstations saving
+// one code at once the second sees the first's row.
+void RefuseTakenCode(TProcContext &ACtx, qint64 AID, const QString &AKod, int ATip,
+                     qint64 ACariID) {
+    const QString kod = AKod.trimmed();
+    if (kod.isEmpty() || !CodeIsChecked(ATip))
+        return;
+    const TDataSet other = QueryToDataSet(
+        ACtx.Conn,
+        QStringLiteral("SELECT ID FROM %1 WHERE HAREKETTIPID = ? AND CARIID = ? AND BELGEKODU = ? "
+                       "AND ID <> ?")
+            .arg(Main),
+        {ATip, ACariID, kod, AID});
+    if (!other.IsEmpty())
+        ACtx.Raise(TakenCodeText(kod));
+}
+
+void LockAccount(TConnection &AConn, qint64 ACariID) {
+    AConn
+        .Exec(QStringLiteral("SELECT ID FROM TBL_CARI_MAIN WHERE ID = ?") + AConn.ForUpdate(),
+              {ACariID})
+        .finish();
+}
+
+// The code, type and account the saved header will have: the given ones, or
+// for an update the stored ones where none is given.
+struct TCodeKey {
+    QString Kod;
+    int Tip = 0;
+    qint64 CariID = 0;
+};
+TCodeKey KeyOf(TProcContext &ACtx, qint64 AStoredID) {
+    TCodeKey key;
+    if (AStoredID > 0) {
+        const TDataSet stored = QueryToDataSet(
+            ACtx.Conn,
+            QStringLiteral("SELECT BELGEKODU, HAREKETTIPID, CARIID FROM %1 WHERE ID = ?").arg(Main),
+            {AStoredID});
+        if (!stored.IsEmpty()) {
+            key.Kod = stored.Value(0, QStringLiteral("BELGEKODU")).AsString();
+            key.Tip = stored.Value(0, QStringLiteral("HAREKETTIPID")).AsInteger();
+            key.CariID = stored.Value(0, QStringLiteral("CARIID")).AsLargeInt();
+        }
+    }
+    if (!ACtx.IsUnset(QStringLiteral("@BELGEKODU")))
+        key.Kod = ACtx.Str(QStringLiteral("@BELGEKODU"));
+    if (!ACtx.IsUnset(QStringLiteral("@HAREKETTIPID")))
+        key.Tip = ACtx.Int(QStringLiteral("@HAREKETTIPID"));
+    if (!ACtx.IsUnset(QStringLiteral("@CARIID")))
+        key.CariID = ACtx.Int64(QStringLiteral("@CARIID"));
+    return key;
+}
+
+// The header as the form reads it: its columns, the names beside its IDs,
+// the conversion it was made from and its row version.
+void MainList(TProcContext &ACtx) {
+    using namespace OptionalJoin;
+    QString sql = QStringLiteral(
+        "SELECT F.*, C.CARIKODU, C.CARIADI, C.VERGIDAIRESI, C.VERGINO, C.RESIM AS CARIRESIM, "
+        "A.ADRES, Y.ADISOYADI AS YETKILIADISOYADI, FT.ACIKLAMA AS FIYATTIPI, D.DEPOADI, "
+        "MM.ACIKLAMA AS MASRAFMERKEZI, DV.DOVIZADI, ");
+    sql += ColumnOf(Plasiyer, QStringLiteral("P"), QStringLiteral("PLASIYERADI"),
+                    QStringLiteral("PLASIYERADI"), QStringLiteral("VARCHAR(100)"));
+    sql += QStringLiteral(
+        " FROM TBL_FATURA_MAIN F"
+        " LEFT JOIN TBL_CARI_MAIN C ON C.ID = F.CARIID"
+        " LEFT JOIN TBL_CARI_ADRES A ON A.ID = F.CARIADRESID"
+        " LEFT JOIN TBL_CARI_YETKILI Y ON Y.ID = F.CARIYETKILIID"
+        " LEFT JOIN TBL_FIYAT_TIP FT ON FT.ID = F.FIYATTIPID"
+        " LEFT JOIN TBL_DEPO_MAIN D ON D.ID = F.DEPOID"
+        " LEFT JOIN TBL_MASRAF_MERKEZI MM ON MM.ID = F.MASRAFMERKEZIID"
+        " LEFT JOIN TBL_DOVIZ_MAIN DV ON DV.ID = F.DOVIZID ");
+    sql += JoinById(Plasiyer, QStringLiteral("P"), QStringLiteral("F.PLASIYERID"));
+    QStringList where;
+    std::vector<QVariant> binds;
+    if (!ACtx.IsNull(QStringLiteral("@ID"))) {
+        where << QStringLiteral("F.ID = ?");
+        binds.push_back(ACtx.Int64(QStringLiteral("@ID")));
+    }
+    if (!ACtx.IsNull(QStringLiteral("@HAREKETTIPID"))) {
+        where << QStringLiteral("F.HAREKETTIPID = ?");
+        binds.push_back(ACtx.Int(QStringLiteral("@HAREKETTIPID")));
+    }
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY F.ID");
+    const TDataSet rows = QueryToDataSet(ACtx.Conn, sql, binds);
+
+    // The sources of a converted invoice, as one kind and a comma list.
+    QStringList columns = rows.Columns();
+    columns << QStringLiteral("EFATURAKODU") << QStringLiteral("DONUSUMTIP")
+            << QStringLiteral("DONUSUMIDS");
+    TDataSet out(columns);
+    const bool eFatura = HasTable(QStringLiteral("TBL_EFATURA_RECEIVE_MAIN"));
+    for (int r = 0; r < rows.RecordCount(); ++r) {
+        std::vector<QVariant> row = rows.Row(r);
+        const qint64 id = rows.Value(r, QStringLiteral("ID")).AsLargeInt();
+        const int tip = rows.Value(r, QStringLiteral("HAREKETTIPID")).AsInteger();
+        QVariant eKod;
+        if (eFatura) {
+            const TDataSet e = QueryToDataSet(
+                ACtx.Conn,
+                QStringLiteral("SELECT BELGEKODU FROM TBL_EFATURA_RECEIVE_MAIN WHERE BELGEID = ? "
+                               "AND HAREKETTIPID = ? ORDER BY ID"),
+                {id, tip});
+            if (!e.IsEmpty())
+                eKod = e.Value(0, QStringLiteral("BELGEKODU")).Value();
+        }
+        const TDataSet links = QueryToDataSet(
+            ACtx.Conn,
+            QStringLiteral("SELECT TIP, KAYNAKID FROM TBL_DONUSUM_MAIN WHERE HEDEFID = ? AND "
+                           "TIP IN ('SF', 'IF') ORDER BY ID"),
+            {id});
+        QString kind;
+        QStringList ids;
+        for (int l = 0; l < links.RecordCount(); ++l) {
+            const QString t = links.Value(l, QStringLiteral("TIP")).AsString();
+            if (kind.isEmpty())
+                kind = t;
+            if (t == kind)
+                ids << QString::number(links.Value(l, QStringLiteral("KAYNAKID")).AsLargeInt());
+        }
+        row.push_back(eKod);
+        row.push_back(kind.isEmpty() ? QVariant() : QVariant(kind));
+        row.push_back(ids.isEmpty() ? QVariant() : QVariant(ids.join(QLatin1Char(','))));
+        out.AddRow(std::move(row));
+    }
+    ACtx.AddResult(std::move(out));
+}
+
+void RegisterMain(TProcCatalogue &ACat) {
+    const TTableDef &main = Declared(Main);
+    const QString stem = main.Stem();
+    ACat.Register(TProcDef{QStringLiteral("SP_FATURA_MAIN_LIST"),
+                           {P("@ID", TParamType::Integer), P("@HAREKETTIPID", TParamType::Integer)},
+                           MainList,
+                           true});
+    ACat.Register(TProcDef{QStringLiteral("SP_FATURA_MAIN_INSERT"), RecordParams(main, false),
+                           [](TProcContext &ctx) {
+                               const TTableDef &t = Declared(Main);
+                               const TCodeKey key = KeyOf(ctx, 0);
+                               LockAccount(ctx.Conn, key.CariID);
+                               RefuseTakenCode(ctx, 0, key.Kod, key.Tip, key.CariID);
+                               InsertRecord(ctx, t, SaveValues(t, ctx, false));
+                           }});
+    ACat.Register(TProcDef{QStringLiteral("SP_FATURA_MAIN_UPDATE"), RecordParams(main, true),
+                           [](TProcContext &ctx) {
+                               const TTableDef &t = Declared(Main);
+                               const qint64 id = ctx.Int64(QStringLiteral("@ID"));
+                               const TCodeKey key = KeyOf(ctx, id);
+                               LockAccount(ctx.Conn, key.CariID);
+                               RefuseTakenCode(ctx, id, key.Kod, key.Tip, key.CariID);
+                               UpdateRecord(ctx, t, SaveValues(t, ctx, true));
+                           }});
+    // The lines and every sub-record go with the header (the references
+    // cascade); the postings and conversion links are the document's to
+    // remove in the same transaction.
+    ACat.Register(TProcDef{QStringLiteral("SP_FATURA_MAIN_DELETE"),
+                           {Required("@ID", TParamType::Integer)},
+                           [](TProcContext &ctx) {
+                               TableWriter::DeleteRecord(ctx.Conn, Declared(Main),
+                                                         ctx.Int64(QStringLiteral("@ID")));
+                           }});
+    ACat.Register(TProcDef{QStringLiteral("SP_FATURA_MAIN_EXIST"),
+                           {P("@ID", TParamType::Integer), P("@BELGEKODU", TParamType::String),
+                            Required("@HAREKETTIPID", TParamType::Integer),
+                            P("@CARIID", TParamType::Integer)},
+                           [](TProcContext &ctx) {
+                               if (ctx.IsNull(QStringLiteral("@CARIID")))
+                                   return;
+                               RefuseTakenCode(ctx,
+                                               ctx.IsNull(QStringLiteral("@ID"))
+                                                   ? 0
+                                                   : ctx.Int64(QStringLiteral("@ID")),
+                                               ctx.Str(QStringLiteral("@BELGEKODU")),
+                                               ctx.Int(QStringLiteral("@HAREKETTIPID")),
+                                               ctx.Int64(QStringLiteral("@CARIID")));
+                           },
+                           true});
+    RequireOnSave(ACat, stem,
+                  {{"@CARIID", "Cari Seçimi Yapılmamış.!"},
+                   {"@BELGETARIHI", "Belge Tarihi Boş Geçilemez.!"},
+                   {"@HAREKETTIPID", "Hareket Tipi Boş Geçilemez.!"},
+                   {"@DEPOID", "Depo Seçimi Yapılmamış.!"}});
+}
+
+void RequireLineValues(TProcCatalogue &ACat, const QString &AStem, const char *AItemParam,
+                       const char *AItemText) {
+    RequireOnSave(ACat, AStem,
+                  {{AItemParam, AItemText},
+                   {"@MIKTAR", "Miktar Boş Geçilemez.!"},
+                   {"@BIRIMID", "Birim Boş Geçilemez.!"},
+                   {"@BIRIMCARPAN", "Birim Çarpanı Boş Geçilemez.!"},
+                   {"@BIRIMFIYATI", "Fiyat Boş Geçilemez.!"},
+                   {"@KDV", "KDV Boş Geçilemez.!"},
+                   {"@DOVIZID", "Döviz Boş Geçilemez.!"},
+                   {"@DOVIZKURU", "Döviz Kuru Boş Geçilemez.!"},
+                   {"@DOVIZTUTARI", "Döviz Tutarı Boş Geçilemez.!"},
+                   {"@KDVTUTARI", "KDV Tutarı Boş Geçilemez.!"},
+                   {"@HARICIINDIRIMTUTARI", "Harici İndirim Tutarı Boş Geçilemez.!"},
+                   {"@INDIRIMTUTARI", "İndirim Tutarı Boş Geçilemez.!"},
+                   {"@TOPLAMTUTAR", "Toplam Tutar Boş Geçilemez.!"}});
+}
+} // namespace
+
+QString TakenCodeText(const QString &ABelgeKodu) {
+    return QStringLiteral("%1 Belge Kodlu Başka Bir Fatura Bu Cari İçin Zaten Kayıtlı.!")
+        .arg(ABelgeKodu.trimmed());
+}
+
+bool CodeIsChecked(int AHareketTipID) {
+    return AHareketTipID != HareketTip::PosSatisFaturasi &&
+           AHareketTipID != HareketTip::PosIadeFaturasi;
+}
+
+qint64 FaturaOfCode(TConnection &AConn, const QString &ABelgeKodu, int AHareketTipID) {
+    const TDataSet found = QueryToDataSet(
+        AConn,
+        QStringLiteral("SELECT ID FROM %1 WHERE HAREKETTIPID = ? AND BELGEKODU = ? ORDER BY ID")
+            .arg(Main),
+        {AHareketTipID, ABelgeKodu.trimmed()});
+    return found.IsEmpty() ? 0 : found.Value(0, QStringLiteral("ID")).AsLargeInt();
+}
+
+void RegisterFaturaDatabase() {
+    if (!FirstRegistration(&RegisterFaturaDatabase))
+        return;
+    DeclareFaturaTables();
+    TProcCatalogue &cat = TProcCatalogue::Company();
+    RegisterMain(cat);
+    RegisterSets(cat);
+    RequireLineValues(cat, QStringLiteral("FATURA_DETAY"), "@STOKID",
+                      "Stok Bilgisi Boş Geçilemez.!");
+    RequireLineValues(cat, QStringLiteral("FATURA_MODEL_DETAY"), "@MODELID",
+                      "Model Bilgisi Boş Geçilemez.!");
+    RequireOnSave(cat, QStringLiteral("FATURA_DETAY_SERINO"),
+                  {{"@SERINO", "Seri No Boş Geçilemez.!"}});
+    RequireOnSave(cat, QStringLiteral("FATURA_DETAY_KUNYE"),
+                  {{"@KUNYENO", "Künye No Boş Geçilemez.!"}});
+    for (const char *stem : {"FATURA_DETAY_MASRAF", "FATURA_MAIN_MASRAF"})
+        RequireOnSave(cat, QLatin1String(stem),
+                      {{"@MASRAFTIPID", "Masraf Tipi Boş Geçilemez.!"},
+                       {"@KDV", "KDV Boş Geçilemez.!"},
+                       {"@MIKTAR", "Miktar Boş Geçilemez.!"},
+                       {"@FIYAT", "Fiyat Boş Geçilemez.!"},
+                       {"@ARATOPLAM", "Ara Toplam Boş Geçilemez.!"},
+                       {"@TOPLAMTUTAR", "Toplam Tutar Boş Geçilemez.!"}});
+}
