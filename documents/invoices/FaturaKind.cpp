@@ -11,8 +11,9 @@ using namespace FaturaTables;
 
 // The fields of a stock or model line, in the order the save sends them;
 // a model line names its model instead of a stock and has no tail.
-void LineFields(TDocumentSet &ASet, const char *AItemColumn, bool AWithTail) {
-    ASet.Field(QLatin1String(AItemColumn), QStringLiteral("Stok"));
+void LineFields(TDocumentSet &ASet, const char *AItemColumn, const QString &AItemCaption,
+                bool AWithTail) {
+    ASet.Field(QLatin1String(AItemColumn), AItemCaption);
     ASet.Field(QStringLiteral("MIKTAR"), QStringLiteral("Miktar"));
     ASet.Field(QStringLiteral("BIRIMID"), QStringLiteral("Birim"));
     ASet.Field(QStringLiteral("BIRIMCARPAN"), QStringLiteral("Birim Çarpanı"));
@@ -29,8 +30,8 @@ void LineFields(TDocumentSet &ASet, const char *AItemColumn, bool AWithTail) {
     ASet.Field(QStringLiteral("DEPOID"), QStringLiteral("Depo")).UnsetWhenNull();
     for (const char *column :
          {"ISKONTO1", "ISKONTO2", "ISKONTO3", "ISKONTO4", "ISKONTO5", "ISKONTO6", "MALFAZISK",
-          "ISKONTOTUTAR", "HARICIISKYUZDE", "HARICIISKTUTAR", "URUNISKONTOTUTAR",
-          "ALTISKONTOTUTAR", "MASRAFTUTAR"})
+          "ISKONTOTUTAR", "HARICIISKYUZDE", "HARICIISKTUTAR", "URUNISKONTOTUTAR", "ALTISKONTOTUTAR",
+          "MASRAFTUTAR"})
         ASet.Field(QLatin1String(column));
     if (!AWithTail)
         return;
@@ -93,7 +94,7 @@ TFaturaKind::TFaturaKind(int AHareketTipID)
 
     TDocumentSet &lines = Lines(Detay, QStringLiteral("BELGEID"));
     lines.ReadBy(QStringLiteral("SP_FATURA_DETAY_LIST;1")).WithParent();
-    LineFields(lines, "STOKID", true);
+    LineFields(lines, "STOKID", QStringLiteral("Stok"), true);
     lines.Skip([](const TDocumentRow &ALine) {
         return ALine.Id(QStringLiteral("STOKID")) == 0 ||
                ALine.Decimal(QStringLiteral("MIKTAR")) == TDecimal();
@@ -132,7 +133,7 @@ TFaturaKind::TFaturaKind(int AHareketTipID)
 
     TDocumentSet &models = Children(ModelDetay, QStringLiteral("BELGEID"));
     models.ReadBy(QStringLiteral("SP_FATURA_MODEL_DETAY_LIST;1")).WithParent();
-    LineFields(models, "MODELID", false);
+    LineFields(models, "MODELID", QStringLiteral("Model"), false);
     models.Skip([](const TDocumentRow &ALine) {
         return ALine.Id(QStringLiteral("MODELID")) == 0 ||
                ALine.Decimal(QStringLiteral("MIKTAR")) == TDecimal();
@@ -151,7 +152,9 @@ TFaturaKind::TFaturaKind(int AHareketTipID)
 
     // One request link; its insert replaces the stored one.
     TDocumentSet &talep = Children(TalepDonusum, QStringLiteral("BELGEID"));
-    talep.ReadBy(QStringLiteral("SP_FATURA_TALEP_DONUSUM_LIST;1")).ReplacedWhole(false).WithParent();
+    talep.ReadBy(QStringLiteral("SP_FATURA_TALEP_DONUSUM_LIST;1"))
+        .ReplacedWhole(false)
+        .WithParent();
     talep.Field(QStringLiteral("TALEPID"));
     talep.Field(QStringLiteral("FATTYPE"));
     talep.WriteFailure([](const TDocumentRow &, int) {

@@ -2,26 +2,20 @@
 // the save relies on, the document-code rule, stale saves, exact amounts,
 // what goes with a header or a line, and the invoice saved and loaded as a
 // document without a window.
+#include "core/db/DatabaseSetup.h"
 #include "core/db/DbError.h"
-#include "core/db/StoredProc.h"
 #include "tests/documents/InvoiceFixture.h"
 #include "tests/support/Workstations.h"
 
 #include <functional>
 
 namespace {
-using TValues = std::vector<std::pair<QString, QVariant>>;
+using TValues = TDefaultValues;
 
 // Runs a procedure with the values set in order (one name may come twice, as
 // the save sets "@ACIKLAMA") and returns its return value.
 qint64 Exec(TConnection &AConn, const QString &AProc, const TValues &AValues) {
-    TStoredProc sp(&AConn);
-    sp.SetProcedureName(AProc);
-    sp.Parameters.Refresh();
-    for (const auto &[name, value] : AValues)
-        sp.ParamByName(name) = value;
-    sp.ExecProc();
-    return sp.ReturnValue().toLongLong();
+    return InsertDefaultRow(AConn, AProc, AValues);
 }
 
 // The error text of AWork, "" when it raised none.
@@ -33,6 +27,38 @@ QString ErrorOf(const std::function<void()> &AWork) {
     }
     return {};
 }
+
+// Counts the calls of the named procedures while it lives.
+class TCallCounter {
+public:
+    explicit TCallCounter(const QStringList &ANames) {
+        TProcCatalogue &cat = TProcCatalogue::Company();
+        for (const QString &name : ANames) {
+            const TProcDef *def = cat.Find(name);
+            if (!def)
+                throw std::logic_error("no procedure " + name.toStdString());
+            fSaved.push_back(*def);
+            TProcDef counted = *def;
+            counted.Body = [this, name, body = def->Body](TProcContext &ctx) {
+                ++fCalls[name];
+                body(ctx);
+            };
+            cat.Register(std::move(counted));
+        }
+    }
+    ~TCallCounter() {
+        for (TProcDef &def : fSaved)
+            TProcCatalogue::Company().Register(std::move(def));
+    }
+    TCallCounter(const TCallCounter &) = delete;
+    TCallCounter &operator=(const TCallCounter &) = delete;
+    int Calls(const QString &AName) const { return fCalls.value(AName); }
+    void Reset() { fCalls.clear(); }
+
+private:
+    std::vector<TProcDef> fSaved;
+    QHash<QString, int> fCalls;
+};
 
 class FaturaDatabase : public InvoiceDb {
 protected:
@@ -74,18 +100,21 @@ TEST_P(FaturaDatabase, ParameterRules) {
              const qint64 second = InsertHeader(*conn, "A-2", HareketTip::AlisFaturasi, cari);
              EXPECT_GT(second, belge);
              EXPECT_EQ(Exec(*conn, "SP_FATURA_MAIN_UPDATE;1",
-                           {{"@ID", belge}, {"@BELGEKODU", "A-1"}, {"@CARIID", cari},
-                            {"@BELGETARIHI", QDateTime(QDate(2026, 3, 11), QTime(0, 0))},
-                            {"@HAREKETTIPID", 1}, {"@DEPOID", depo}}),
+                            {{"@ID", belge},
+                             {"@BELGEKODU", "A-1"},
+                             {"@CARIID", cari},
+                             {"@BELGETARIHI", QDateTime(QDate(2026, 3, 11), QTime(0, 0))},
+                             {"@HAREKETTIPID", 1},
+                             {"@DEPOID", depo}}),
                        belge);
              const qint64 line = InsertLine(belge);
              EXPECT_GT(line, 0);
              EXPECT_EQ(Exec(*conn, "SP_FATURA_DETAY_UPDATE;1",
-                           [&] {
-                               TValues v = LineValues(belge);
-                               v.insert(v.begin(), {QStringLiteral("@ID"), line});
-                               return v;
-                           }()),
+                            [&] {
+                                TValues v = LineValues(belge);
+                                v.insert(v.begin(), {QStringLiteral("@ID"), line});
+                                return v;
+                            }()),
                        line);
          }},
         {"an update without \"@ID\" is refused",
@@ -122,12 +151,15 @@ TEST_P(FaturaDatabase, ParameterRules) {
         {"0 for a reference that is optional stores none",
          [&] {
              const qint64 id = Exec(*conn, "SP_FATURA_MAIN_INSERT;1",
-                                   {{"@BELGEKODU", "A-3"}, {"@CARIID", cari},
-                                    {"@BELGETARIHI", QDateTime(QDate(2026, 3, 10), QTime(0, 0))},
-                                    {"@HAREKETTIPID", 1}, {"@DEPOID", depo},
-                                    {"@FIYATTIPID", 0}, {"@PLASIYERID", 0}});
-             EXPECT_TRUE(Scalar("SELECT FIYATTIPID FROM TBL_FATURA_MAIN WHERE ID = ?", {id})
-                             .IsNull());
+                                    {{"@BELGEKODU", "A-3"},
+                                     {"@CARIID", cari},
+                                     {"@BELGETARIHI", QDateTime(QDate(2026, 3, 10), QTime(0, 0))},
+                                     {"@HAREKETTIPID", 1},
+                                     {"@DEPOID", depo},
+                                     {"@FIYATTIPID", 0},
+                                     {"@PLASIYERID", 0}});
+             EXPECT_TRUE(
+                 Scalar("SELECT FIYATTIPID FROM TBL_FATURA_MAIN WHERE ID = ?", {id}).IsNull());
          }},
     };
     for (const auto &[what, check] : cases) {
@@ -189,8 +221,10 @@ TEST_P(FaturaDatabase, DocumentCodeOfTheKindAndAccount) {
         SCOPED_TRACE(c.What);
         EXPECT_EQ(ErrorOf([&] {
                       Exec(*conn, "SP_FATURA_MAIN_EXIST;1",
-                          {{"@ID", c.ID}, {"@BELGEKODU", c.Kod}, {"@HAREKETTIPID", c.Tip},
-                           {"@CARIID", c.Cari}});
+                           {{"@ID", c.ID},
+                            {"@BELGEKODU", c.Kod},
+                            {"@HAREKETTIPID", c.Tip},
+                            {"@CARIID", c.Cari}});
                   }),
                   c.Expected);
     }
@@ -253,15 +287,16 @@ TEST_P(FaturaDatabase, StaleUpdateWritesNothing) {
     EXPECT_NE(prompt.Scripted().LastMessage().indexOf(QStringLiteral("Fatura Üst Bilgisi")), -1);
     EXPECT_EQ(Scalar("SELECT ACIKLAMA FROM TBL_FATURA_MAIN WHERE ID = ?", {d.ID()}).AsString(),
               QStringLiteral("önce kaydedilen"));
-    EXPECT_EQ(Scalar("SELECT MIKTAR FROM TBL_FATURA_DETAY WHERE BELGEID = ?", {d.ID()})
-                  .AsDecimal(),
+    EXPECT_EQ(Scalar("SELECT MIKTAR FROM TBL_FATURA_DETAY WHERE BELGEID = ?", {d.ID()}).AsDecimal(),
               DecimalOf("1"));
     // By the procedure: the version loaded first is refused, the current one saves.
     const QVariant old = mine.RowVersion();
     const QVariant now = theirs.RowVersion();
-    const TValues base{{"@ID", d.ID()}, {"@BELGEKODU", "R-1"}, {"@CARIID", cari},
-                       {"@BELGETARIHI", QDateTime(QDate(2026, 3, 10), QTime(0, 0))},
-                       {"@HAREKETTIPID", 1}, {"@DEPOID", depo}, {"@ACIKLAMA", "yordam"}};
+    const TValues base{
+        {"@ID", d.ID()},        {"@BELGEKODU", "R-1"},
+        {"@CARIID", cari},      {"@BELGETARIHI", QDateTime(QDate(2026, 3, 10), QTime(0, 0))},
+        {"@HAREKETTIPID", 1},   {"@DEPOID", depo},
+        {"@ACIKLAMA", "yordam"}};
     TValues stale = base;
     stale.emplace_back(QStringLiteral("@ROWVERSION"), old);
     EXPECT_NE(ErrorOf([&] { Exec(*conn, "SP_FATURA_MAIN_UPDATE;1", stale); }), QString());
@@ -371,8 +406,20 @@ TEST_P(FaturaDatabase, WhatGoesWithHeaderAndLine) {
         EXPECT_NE(error.indexOf(QStringLiteral("Kullanımda")), -1) << error.toStdString();
     }
 
+    const QString serino = QStringLiteral("SP_FATURA_DETAY_SERINO_DELETE");
+    const QString masraf = QStringLiteral("SP_FATURA_DETAY_MASRAF_DELETE");
+    const QString kunye = QStringLiteral("SP_FATURA_DETAY_KUNYE_DELETE");
+    const QString detay = QStringLiteral("SP_FATURA_DETAY_DELETE");
+    const QString adresDelete = QStringLiteral("SP_FATURA_ADRES_DELETE");
+    TCallCounter counter({serino, masraf, kunye, detay, adresDelete});
     d.Lines()[0].MarkDeleted();
     ASSERT_TRUE(Save(d)) << prompt.Scripted().LastMessage().toStdString();
+    // The deleted line's sub-records get no call; the kept line's serial
+    // numbers and tag are written anew, after one delete each.
+    EXPECT_EQ(counter.Calls(detay), 1);
+    EXPECT_EQ(counter.Calls(serino), 1);
+    EXPECT_EQ(counter.Calls(kunye), 1);
+    EXPECT_EQ(counter.Calls(masraf), 0);
     for (const QString &table :
          {FaturaTables::Serino, FaturaTables::DetayMasraf, FaturaTables::Kunye})
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM %1 WHERE DETAYID = ?").arg(table),
@@ -382,9 +429,12 @@ TEST_P(FaturaDatabase, WhatGoesWithHeaderAndLine) {
     EXPECT_EQ(CountRows(*conn, FaturaTables::Serino), 1);
     EXPECT_EQ(CountRows(*conn, FaturaTables::Detay), 1);
 
+    counter.Reset();
     prompt.Scripted().AnswerQuestion(true);
     ASSERT_TRUE(d.Delete(*conn, TDocumentAccess(), prompt.Scripted()))
         << prompt.Scripted().LastMessage().toStdString();
+    for (const QString &proc : {serino, masraf, kunye, detay, adresDelete})
+        EXPECT_EQ(counter.Calls(proc), 0) << proc.toStdString();
     for (const QString &table :
          {FaturaTables::Main, FaturaTables::Adres, FaturaTables::Detay, FaturaTables::Serino,
           FaturaTables::DetayMasraf, FaturaTables::Kunye, FaturaTables::ModelDetay})
@@ -395,8 +445,8 @@ TEST_P(FaturaDatabase, WhatGoesWithHeaderAndLine) {
 // A model line keeps exactly the variant rows of its last save, and goes
 // with its invoice.
 TEST_P(FaturaDatabase, ModelLinesWithTheirVariants) {
-    const qint64 model = CallProc(*conn, "SP_MODEL_MAIN_INSERT;1",
-                                  {{"@MODELKODU", "M01"}, {"@MODELADI", "GÖMLEK"}});
+    const qint64 model =
+        CallProc(*conn, "SP_MODEL_MAIN_INSERT;1", {{"@MODELKODU", "M01"}, {"@MODELADI", "GÖMLEK"}});
     TDocument d = NewInvoice(QStringLiteral("M-1"));
     AddLine(d, parca, "1", "2", "2");
     TDocumentRow &line = d.AddChild(TFaturaKind::hsModel);

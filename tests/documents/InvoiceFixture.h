@@ -35,8 +35,9 @@ protected:
         kg = CallProc(*conn, "SP_BIRIM_INSERT;1", {{"@BIRIM", "KG"}});
         kdv8 = CallProc(*conn, "SP_KDV_MAIN_INSERT;1", {{"@KDV", 8}});
         kdv18 = CallProc(*conn, "SP_KDV_MAIN_INSERT;1", {{"@KDV", 18}});
-        satisFiyat = CallProc(*conn, "SP_FIYAT_TIP_INSERT;1",
-                              {{"@ACIKLAMA", "PERAKENDE"}, {"@ALISSATIS", "S"}, {"@GECERLIFIYAT", "E"}});
+        satisFiyat =
+            CallProc(*conn, "SP_FIYAT_TIP_INSERT;1",
+                     {{"@ACIKLAMA", "PERAKENDE"}, {"@ALISSATIS", "S"}, {"@GECERLIFIYAT", "E"}});
         alisFiyat = CallProc(*conn, "SP_FIYAT_TIP_INSERT;1",
                              {{"@ACIKLAMA", "ALIŞ"}, {"@ALISSATIS", "A"}, {"@GECERLIFIYAT", "E"}});
         tl = CallProc(*conn, "SP_DOVIZ_MAIN_INSERT;1",
@@ -109,7 +110,8 @@ protected:
         d.Set(QStringLiteral("DEPOID"), depo);
         d.Set(QStringLiteral("DOVIZID"), tl);
         d.Set(QStringLiteral("DOVIZKURU"), Dec("1"));
-        d.Set(QStringLiteral("FIYATTIPID"), ATip == HareketTip::AlisFaturasi ? alisFiyat : satisFiyat);
+        d.Set(QStringLiteral("FIYATTIPID"),
+              ATip == HareketTip::AlisFaturasi ? alisFiyat : satisFiyat);
         d.Set(QStringLiteral("MASRAFMERKEZIID"), masrafMerkezi);
         d.Set(QStringLiteral("ISVADELI"), true);
         d.Set(QStringLiteral("SATISTIPI"), QStringLiteral("T"));
@@ -122,8 +124,8 @@ protected:
                           const char *AFiyat, const char *AToplam) const {
         TDocumentRow &line = ADocument.AddLine();
         line.Set(QStringLiteral("STOKID"), AStok);
-        line.Set(QStringLiteral("STOKKODU"), AStok == parca ? QStringLiteral("S001")
-                                                            : QStringLiteral("S002"));
+        line.Set(QStringLiteral("STOKKODU"),
+                 AStok == parca ? QStringLiteral("S001") : QStringLiteral("S002"));
         line.Set(QStringLiteral("MIKTAR"), Dec(AMiktar));
         line.Set(QStringLiteral("BIRIMID"), AStok == parca ? adet : kg);
         line.Set(QStringLiteral("BIRIMCARPAN"), Dec("1"));

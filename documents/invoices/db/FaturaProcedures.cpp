@@ -1,12 +1,12 @@
 // The invoice procedures: the header's with its document-code rule, and the
 // list, insert, update and delete of every set below it.
-#include "documents/invoices/db/FaturaDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/HareketTip.h"
 #include "core/db/OptionalJoin.h"
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
+#include "documents/invoices/db/FaturaDatabase.h"
 #include "documents/invoices/db/FaturaDeclarations.h"
 
 #include <QSqlQuery>
@@ -22,11 +22,10 @@ const TTableDef &Declared(const QString &AName) {
 
 // The references a client sends 0 for when there is none: stored as NULL,
 // since the reference must hold.
-const QStringList kOptionalIds{
-    QStringLiteral("CARIADRESID"),     QStringLiteral("CARIYETKILIID"),
-    QStringLiteral("DOVIZID"),         QStringLiteral("FIYATTIPID"),
-    QStringLiteral("MASRAFMERKEZIID"), QStringLiteral("PLASIYERID"),
-    QStringLiteral("DEPOID")};
+const QStringList kOptionalIds{QStringLiteral("CARIADRESID"),     QStringLiteral("CARIYETKILIID"),
+                               QStringLiteral("DOVIZID"),         QStringLiteral("FIYATTIPID"),
+                               QStringLiteral("MASRAFMERKEZIID"), QStringLiteral("PLASIYERID"),
+                               QStringLiteral("DEPOID")};
 
 // What an insert or an update writes. The client sends the whole row each
 // time and leaves a parameter unset where its cell is empty ("@PLASIYERID",
@@ -53,27 +52,26 @@ std::vector<std::pair<QString, QVariant>> SaveValues(const TTableDef &ATable,
 // its list reads besides its own columns.
 struct TSetDef {
     QString Table;
-    QString Parent;          // BELGEID or DETAYID
-    QString JoinColumns;     // ", S.STOKKODU, ..." (declared names only)
-    QString Joins;           // " LEFT JOIN ..."
-    QString Order;           // " ORDER BY ..."
-    bool DeleteByParent;     // the delete takes "@" + parent, not "@ID"
-    bool Updates;            // has an update procedure
+    QString Parent;      // BELGEID or DETAYID
+    QString JoinColumns; // ", S.STOKKODU, ..." (declared names only)
+    QString Joins;       // " LEFT JOIN ..."
+    QString Order;       // " ORDER BY ..."
+    bool DeleteByParent; // the delete takes "@" + parent, not "@ID"
+    bool Updates;        // has an update procedure
 };
 
 void RegisterSet(TProcCatalogue &ACat, const TSetDef &ASet) {
     const QString stem = Declared(ASet.Table).Stem();
     const QString parentParam = QLatin1Char('@') + ASet.Parent;
-    const QString sql = QStringLiteral("SELECT X.*%1 FROM %2 X%3 WHERE X.%4 = ?%5")
-                            .arg(ASet.JoinColumns, ASet.Table, ASet.Joins, ASet.Parent,
-                                 ASet.Order.isEmpty() ? QStringLiteral(" ORDER BY X.ID")
-                                                      : ASet.Order);
-    ACat.Register(TProcDef{QStringLiteral("SP_%1_LIST").arg(stem),
-                           {Required(parentParam, TParamType::Integer)},
-                           [sql, parentParam](TProcContext &ctx) {
-                               ctx.Select(sql, {ctx.Int64(parentParam)});
-                           },
-                           true});
+    const QString sql =
+        QStringLiteral("SELECT X.*%1 FROM %2 X%3 WHERE X.%4 = ?%5")
+            .arg(ASet.JoinColumns, ASet.Table, ASet.Joins, ASet.Parent,
+                 ASet.Order.isEmpty() ? QStringLiteral(" ORDER BY X.ID") : ASet.Order);
+    ACat.Register(TProcDef{
+        QStringLiteral("SP_%1_LIST").arg(stem),
+        {Required(parentParam, TParamType::Integer)},
+        [sql, parentParam](TProcContext &ctx) { ctx.Select(sql, {ctx.Int64(parentParam)}); },
+        true});
     const QString table = ASet.Table;
     ACat.Register(TProcDef{QStringLiteral("SP_%1_INSERT").arg(stem),
                            RecordParams(Declared(table), false, {ASet.Parent}),
@@ -83,8 +81,7 @@ void RegisterSet(TProcCatalogue &ACat, const TSetDef &ASet) {
                            }});
     if (ASet.Updates)
         ACat.Register(TProcDef{QStringLiteral("SP_%1_UPDATE").arg(stem),
-                               RecordParams(Declared(table), true),
-                               [table](TProcContext &ctx) {
+                               RecordParams(Declared(table), true), [table](TProcContext &ctx) {
                                    const TTableDef &t = Declared(table);
                                    UpdateRecord(ctx, t, SaveValues(t, ctx, true));
                                }});
@@ -133,18 +130,26 @@ void RegisterSets(TProcCatalogue &ACat) {
     RegisterSet(ACat, {Adres, QStringLiteral("BELGEID"), {}, {}, {}, false, true});
     RegisterSet(ACat, {Detay, QStringLiteral("BELGEID"),
                        QStringLiteral(", S.STOKKODU, S.STOKADI, B.BIRIM, D.DEPOADI"),
-                       LineJoins(QStringLiteral("TBL_STOK_MAIN"), QStringLiteral("STOKID")),
-                       byLine, false, true});
+                       LineJoins(QStringLiteral("TBL_STOK_MAIN"), QStringLiteral("STOKID")), byLine,
+                       false, true});
     RegisterSet(ACat, {Serino, QStringLiteral("DETAYID"), {}, {}, {}, true, false});
     RegisterSet(ACat, {Kunye, QStringLiteral("DETAYID"), {}, {}, {}, true, false});
     const QString expenseJoin =
         OptionalJoin::JoinById(MasrafTip, QStringLiteral("M"), QStringLiteral("X.MASRAFTIPID"));
-    RegisterSet(ACat, {DetayMasraf, QStringLiteral("DETAYID"), ExpenseTypeColumns(),
-                       expenseJoin.isEmpty() ? QString() : QLatin1Char(' ') + expenseJoin, {},
-                       false, true});
-    RegisterSet(ACat, {MainMasraf, QStringLiteral("BELGEID"), ExpenseTypeColumns(),
-                       expenseJoin.isEmpty() ? QString() : QLatin1Char(' ') + expenseJoin, {},
-                       false, true});
+    RegisterSet(ACat, {DetayMasraf,
+                       QStringLiteral("DETAYID"),
+                       ExpenseTypeColumns(),
+                       expenseJoin.isEmpty() ? QString() : QLatin1Char(' ') + expenseJoin,
+                       {},
+                       false,
+                       true});
+    RegisterSet(ACat, {MainMasraf,
+                       QStringLiteral("BELGEID"),
+                       ExpenseTypeColumns(),
+                       expenseJoin.isEmpty() ? QString() : QLatin1Char(' ') + expenseJoin,
+                       {},
+                       false,
+                       true});
     RegisterSet(ACat, {ModelDetay, QStringLiteral("BELGEID"),
                        QStringLiteral(", S.MODELKODU, S.MODELADI, B.BIRIM, D.DEPOADI"),
                        LineJoins(QStringLiteral("TBL_MODEL_MAIN"), QStringLiteral("MODELID")),
@@ -156,13 +161,13 @@ void RegisterSets(TProcCatalogue &ACat) {
     // delete of the old ones: its update removes them, so that they are not
     // there twice.
     const TProcDef *modelUpdate = ACat.Find(QStringLiteral("SP_FATURA_MODEL_DETAY_UPDATE"));
-    ACat.Register(TProcDef{modelUpdate->Name, modelUpdate->Params, [](TProcContext &ctx) {
-                               const TTableDef &t = Declared(ModelDetay);
-                               UpdateRecord(ctx, t, SaveValues(t, ctx, true));
-                               ctx.Conn.Write(
-                                   QStringLiteral("DELETE FROM %1 WHERE DETAYID = ?").arg(ModelStok),
-                                   {ctx.Int64(QStringLiteral("@ID"))});
-                           }});
+    ACat.Register(TProcDef{
+        modelUpdate->Name, modelUpdate->Params, [](TProcContext &ctx) {
+            const TTableDef &t = Declared(ModelDetay);
+            UpdateRecord(ctx, t, SaveValues(t, ctx, true));
+            ctx.Conn.Write(QStringLiteral("DELETE FROM %1 WHERE DETAYID = ?").arg(ModelStok),
+                           {ctx.Int64(QStringLiteral("@ID"))});
+        }});
     // An invoice comes from one request: a second link replaces the first
     // (the save sends the link again each time the invoice is saved).
     const TProcDef *link = ACat.Find(QStringLiteral("SP_FATURA_TALEP_DONUSUM_INSERT"));
@@ -241,15 +246,14 @@ void MainList(TProcContext &ACtx) {
         "MM.ACIKLAMA AS MASRAFMERKEZI, DV.DOVIZADI, ");
     sql += ColumnOf(Plasiyer, QStringLiteral("P"), QStringLiteral("PLASIYERADI"),
                     QStringLiteral("PLASIYERADI"), QStringLiteral("VARCHAR(100)"));
-    sql += QStringLiteral(
-        " FROM TBL_FATURA_MAIN F"
-        " LEFT JOIN TBL_CARI_MAIN C ON C.ID = F.CARIID"
-        " LEFT JOIN TBL_CARI_ADRES A ON A.ID = F.CARIADRESID"
-        " LEFT JOIN TBL_CARI_YETKILI Y ON Y.ID = F.CARIYETKILIID"
-        " LEFT JOIN TBL_FIYAT_TIP FT ON FT.ID = F.FIYATTIPID"
-        " LEFT JOIN TBL_DEPO_MAIN D ON D.ID = F.DEPOID"
-        " LEFT JOIN TBL_MASRAF_MERKEZI MM ON MM.ID = F.MASRAFMERKEZIID"
-        " LEFT JOIN TBL_DOVIZ_MAIN DV ON DV.ID = F.DOVIZID ");
+    sql += QStringLiteral(" FROM TBL_FATURA_MAIN F"
+                          " LEFT JOIN TBL_CARI_MAIN C ON C.ID = F.CARIID"
+                          " LEFT JOIN TBL_CARI_ADRES A ON A.ID = F.CARIADRESID"
+                          " LEFT JOIN TBL_CARI_YETKILI Y ON Y.ID = F.CARIYETKILIID"
+                          " LEFT JOIN TBL_FIYAT_TIP FT ON FT.ID = F.FIYATTIPID"
+                          " LEFT JOIN TBL_DEPO_MAIN D ON D.ID = F.DEPOID"
+                          " LEFT JOIN TBL_MASRAF_MERKEZI MM ON MM.ID = F.MASRAFMERKEZIID"
+                          " LEFT JOIN TBL_DOVIZ_MAIN DV ON DV.ID = F.DOVIZID ");
     sql += JoinById(Plasiyer, QStringLiteral("P"), QStringLiteral("F.PLASIYERID"));
     QStringList where;
     std::vector<QVariant> binds;
@@ -341,22 +345,19 @@ void RegisterMain(TProcCatalogue &ACat) {
                                TableWriter::DeleteRecord(ctx.Conn, Declared(Main),
                                                          ctx.Int64(QStringLiteral("@ID")));
                            }});
-    ACat.Register(TProcDef{QStringLiteral("SP_FATURA_MAIN_EXIST"),
-                           {P("@ID", TParamType::Integer), P("@BELGEKODU", TParamType::String),
-                            Required("@HAREKETTIPID", TParamType::Integer),
-                            P("@CARIID", TParamType::Integer)},
-                           [](TProcContext &ctx) {
-                               if (ctx.IsNull(QStringLiteral("@CARIID")))
-                                   return;
-                               RefuseTakenCode(ctx,
-                                               ctx.IsNull(QStringLiteral("@ID"))
-                                                   ? 0
-                                                   : ctx.Int64(QStringLiteral("@ID")),
-                                               ctx.Str(QStringLiteral("@BELGEKODU")),
-                                               ctx.Int(QStringLiteral("@HAREKETTIPID")),
-                                               ctx.Int64(QStringLiteral("@CARIID")));
-                           },
-                           true});
+    ACat.Register(TProcDef{
+        QStringLiteral("SP_FATURA_MAIN_EXIST"),
+        {P("@ID", TParamType::Integer), P("@BELGEKODU", TParamType::String),
+         Required("@HAREKETTIPID", TParamType::Integer), P("@CARIID", TParamType::Integer)},
+        [](TProcContext &ctx) {
+            if (ctx.IsNull(QStringLiteral("@CARIID")))
+                return;
+            RefuseTakenCode(
+                ctx, ctx.IsNull(QStringLiteral("@ID")) ? 0 : ctx.Int64(QStringLiteral("@ID")),
+                ctx.Str(QStringLiteral("@BELGEKODU")), ctx.Int(QStringLiteral("@HAREKETTIPID")),
+                ctx.Int64(QStringLiteral("@CARIID")));
+        },
+        true});
     RequireOnSave(ACat, stem,
                   {{"@CARIID", "Cari Seçimi Yapılmamış.!"},
                    {"@BELGETARIHI", "Belge Tarihi Boş Geçilemez.!"},

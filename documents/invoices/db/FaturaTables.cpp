@@ -1,8 +1,8 @@
 // The invoice tables as declared: columns in the order the save sends their
 // parameters, references, indexes.
+#include "core/db/Schema.h"
 #include "documents/invoices/db/FaturaDatabase.h"
 #include "documents/invoices/db/FaturaDeclarations.h"
-#include "core/db/Schema.h"
 
 namespace {
 using C = TColumnDef;
@@ -23,42 +23,41 @@ void Refer(const QString &ATable, const char *AColumn, const QString &ATarget, b
 // The amounts of a stock or model line, from the unit price to the expense
 // amount, in the save's order; AWithTail adds the five a model line lacks.
 std::vector<TColumnDef> LineColumns(const char *AItemColumn, bool AWithTail) {
-    std::vector<TColumnDef> columns{
-        C{QStringLiteral("BELGEID"), T::Integer, 0, true},
-        C{QLatin1String(AItemColumn), T::Integer, 0, true},
-        Amount("MIKTAR", true),
-        C{QStringLiteral("BIRIMID"), T::Integer, 0, true},
-        Amount("BIRIMCARPAN", true),
-        Amount("BIRIMFIYATI", true),
-        Amount("KDV", true),
-        C{QStringLiteral("VADE"), T::Integer, 0, false, 0},
-        C{QStringLiteral("KALEMNO"), T::Integer, 0, false, 0},
-        C{QStringLiteral("PLASIYERID"), T::Integer},
-        C{QStringLiteral("DOVIZID"), T::Integer, 0, true},
-        Amount("DOVIZKURU", true),
-        Amount("DOVIZTUTARI", true),
-        Amount("KDVTUTARI", true),
-        Amount("HARICIINDIRIMTUTARI", true),
-        Amount("INDIRIMTUTARI", true),
-        Amount("ARTTIRIMTUTARI"),
-        Amount("TOPLAMTUTAR", true),
-        Amount("MALIYETFIYATI"),
-        Amount("SATINALMAFIYATI"),
-        C{QStringLiteral("ACIKLAMA"), T::Text, 255},
-        C{QStringLiteral("DEPOID"), T::Integer},
-        Amount("ISKONTO1"),
-        Amount("ISKONTO2"),
-        Amount("ISKONTO3"),
-        Amount("ISKONTO4"),
-        Amount("ISKONTO5"),
-        Amount("ISKONTO6"),
-        Amount("MALFAZISK"),
-        Amount("ISKONTOTUTAR"),
-        Amount("HARICIISKYUZDE"),
-        Amount("HARICIISKTUTAR"),
-        Amount("URUNISKONTOTUTAR"),
-        Amount("ALTISKONTOTUTAR"),
-        Amount("MASRAFTUTAR")};
+    std::vector<TColumnDef> columns{C{QStringLiteral("BELGEID"), T::Integer, 0, true},
+                                    C{QLatin1String(AItemColumn), T::Integer, 0, true},
+                                    Amount("MIKTAR", true),
+                                    C{QStringLiteral("BIRIMID"), T::Integer, 0, true},
+                                    Amount("BIRIMCARPAN", true),
+                                    Amount("BIRIMFIYATI", true),
+                                    Amount("KDV", true),
+                                    C{QStringLiteral("VADE"), T::Integer, 0, false, 0},
+                                    C{QStringLiteral("KALEMNO"), T::Integer, 0, false, 0},
+                                    C{QStringLiteral("PLASIYERID"), T::Integer},
+                                    C{QStringLiteral("DOVIZID"), T::Integer, 0, true},
+                                    Amount("DOVIZKURU", true),
+                                    Amount("DOVIZTUTARI", true),
+                                    Amount("KDVTUTARI", true),
+                                    Amount("HARICIINDIRIMTUTARI", true),
+                                    Amount("INDIRIMTUTARI", true),
+                                    Amount("ARTTIRIMTUTARI"),
+                                    Amount("TOPLAMTUTAR", true),
+                                    Amount("MALIYETFIYATI"),
+                                    Amount("SATINALMAFIYATI"),
+                                    C{QStringLiteral("ACIKLAMA"), T::Text, 255},
+                                    C{QStringLiteral("DEPOID"), T::Integer},
+                                    Amount("ISKONTO1"),
+                                    Amount("ISKONTO2"),
+                                    Amount("ISKONTO3"),
+                                    Amount("ISKONTO4"),
+                                    Amount("ISKONTO5"),
+                                    Amount("ISKONTO6"),
+                                    Amount("MALFAZISK"),
+                                    Amount("ISKONTOTUTAR"),
+                                    Amount("HARICIISKYUZDE"),
+                                    Amount("HARICIISKTUTAR"),
+                                    Amount("URUNISKONTOTUTAR"),
+                                    Amount("ALTISKONTOTUTAR"),
+                                    Amount("MASRAFTUTAR")};
     if (AWithTail) {
         columns.push_back(C{QStringLiteral("SONKULLANMATARIHI"), T::DateTime});
         columns.push_back(C{QStringLiteral("KUNYENO"), T::Text, 50});
@@ -105,45 +104,49 @@ void DeclareFaturaTables() {
           C{QStringLiteral("ISVADELI"), T::Boolean, 0, false, 0},
           C{QStringLiteral("SATISTIPI"), T::Text, 1, false, QStringLiteral("T")},
           C{QStringLiteral("ACIKLAMA"), T::Memo},
-          Amount("ISKONTO1"), Amount("ISKONTO2"), Amount("ISKONTO3"), Amount("ISKONTOTUTAR"),
-          DecimalColumn(QStringLiteral("DOVIZKURU"), 21, 6, false, 1), Amount("DOVIZTUTARI"),
-          Amount("KDVTUTARI"), Amount("KDVTEVKIFATI"), Amount("INDIRIMTUTARI"),
-          Amount("ARTTIRIMTUTARI"), Amount("MASRAFTUTARI"), Amount("YUVARLAMATUTARI"),
-          Amount("ARATOPLAM"), Amount("TOPLAMTUTAR"),
+          Amount("ISKONTO1"),
+          Amount("ISKONTO2"),
+          Amount("ISKONTO3"),
+          Amount("ISKONTOTUTAR"),
+          DecimalColumn(QStringLiteral("DOVIZKURU"), 21, 6, false, 1),
+          Amount("DOVIZTUTARI"),
+          Amount("KDVTUTARI"),
+          Amount("KDVTEVKIFATI"),
+          Amount("INDIRIMTUTARI"),
+          Amount("ARTTIRIMTUTARI"),
+          Amount("MASRAFTUTARI"),
+          Amount("YUVARLAMATUTARI"),
+          Amount("ARATOPLAM"),
+          Amount("TOPLAMTUTAR"),
           C{QStringLiteral("TOPLAMTUTARYAZI"), T::Text, 255},
           C{QStringLiteral("ARACPLAKANO"), T::Text, 20}},
          {TIndexDef{{QStringLiteral("HAREKETTIPID"), QStringLiteral("BELGEKODU")}, false},
           TIndexDef{{QStringLiteral("CARIID"), QStringLiteral("HAREKETTIPID")}, false},
           TIndexDef{{QStringLiteral("HAREKETTIPID"), QStringLiteral("BELGETARIHI")}, false}}});
     // The address as it stood on the invoice, kept when the account's changes.
-    schema.AddTable({Adres,
-                     {C{QStringLiteral("BELGEID"), T::Integer, 0, true},
-                      C{QStringLiteral("CARIADI"), T::Text, 100},
-                      C{QStringLiteral("ADRES"), T::Text, 255},
-                      C{QStringLiteral("IL"), T::Text, 20},
-                      C{QStringLiteral("ILCE"), T::Text, 20},
-                      C{QStringLiteral("POSTAKODU"), T::Text, 6},
-                      C{QStringLiteral("TELEFON"), T::Text, 30},
-                      C{QStringLiteral("FAX"), T::Text, 30},
-                      C{QStringLiteral("VERGIDAIRESI"), T::Text, 20},
-                      C{QStringLiteral("VERGINO"), T::Text, 20},
-                      C{QStringLiteral("ACIKLAMA"), T::Memo}},
-                     {TIndexDef{{QStringLiteral("BELGEID")}, false}}});
+    schema.AddTable(
+        {Adres,
+         {C{QStringLiteral("BELGEID"), T::Integer, 0, true},
+          C{QStringLiteral("CARIADI"), T::Text, 100}, C{QStringLiteral("ADRES"), T::Text, 255},
+          C{QStringLiteral("IL"), T::Text, 20}, C{QStringLiteral("ILCE"), T::Text, 20},
+          C{QStringLiteral("POSTAKODU"), T::Text, 6}, C{QStringLiteral("TELEFON"), T::Text, 30},
+          C{QStringLiteral("FAX"), T::Text, 30}, C{QStringLiteral("VERGIDAIRESI"), T::Text, 20},
+          C{QStringLiteral("VERGINO"), T::Text, 20}, C{QStringLiteral("ACIKLAMA"), T::Memo}},
+         {TIndexDef{{QStringLiteral("BELGEID")}, false}}});
     schema.AddTable({Detay,
                      LineColumns("STOKID", true),
                      {TIndexDef{{QStringLiteral("BELGEID")}, false},
                       TIndexDef{{QStringLiteral("STOKID")}, false},
                       TIndexDef{{QStringLiteral("KUNYENO")}, false}}});
-    schema.AddTable({Serino,
-                     {C{QStringLiteral("DETAYID"), T::Integer, 0, true},
-                      C{QStringLiteral("STOKID"), T::Integer},
-                      C{QStringLiteral("SERINO"), T::Text, 50, true},
-                      C{QStringLiteral("ACIKLAMA"), T::Text, 100}},
-                     {TIndexDef{{QStringLiteral("DETAYID")}, false},
-                      TIndexDef{{QStringLiteral("SERINO")}, false}}});
-    schema.AddTable({DetayMasraf,
-                     ExpenseColumns("DETAYID"),
-                     {TIndexDef{{QStringLiteral("DETAYID")}, false}}});
+    schema.AddTable(
+        {Serino,
+         {C{QStringLiteral("DETAYID"), T::Integer, 0, true},
+          C{QStringLiteral("STOKID"), T::Integer}, C{QStringLiteral("SERINO"), T::Text, 50, true},
+          C{QStringLiteral("ACIKLAMA"), T::Text, 100}},
+         {TIndexDef{{QStringLiteral("DETAYID")}, false},
+          TIndexDef{{QStringLiteral("SERINO")}, false}}});
+    schema.AddTable(
+        {DetayMasraf, ExpenseColumns("DETAYID"), {TIndexDef{{QStringLiteral("DETAYID")}, false}}});
     schema.AddTable({Kunye,
                      {C{QStringLiteral("DETAYID"), T::Integer, 0, true},
                       C{QStringLiteral("KUNYENO"), T::Text, 50, true},
@@ -154,9 +157,8 @@ void DeclareFaturaTables() {
                       C{QStringLiteral("URETIMTARIHI"), T::DateTime}},
                      {TIndexDef{{QStringLiteral("DETAYID")}, false},
                       TIndexDef{{QStringLiteral("KUNYENO")}, false}}});
-    schema.AddTable({MainMasraf,
-                     ExpenseColumns("BELGEID"),
-                     {TIndexDef{{QStringLiteral("BELGEID")}, false}}});
+    schema.AddTable(
+        {MainMasraf, ExpenseColumns("BELGEID"), {TIndexDef{{QStringLiteral("BELGEID")}, false}}});
     schema.AddTable({ModelDetay,
                      LineColumns("MODELID", false),
                      {TIndexDef{{QStringLiteral("BELGEID")}, false},
