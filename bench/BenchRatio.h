@@ -9,6 +9,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 #include <algorithm>
 #include <cstdio>
@@ -66,10 +67,11 @@ template <class F> void MeasureAfterOneCall(benchmark::State &state, F &&ACall) 
 // with the layer's (AExpectedRows), so both are seen to find the same rows.
 // APlannedPerCall prepares it anew at every run, so that PostgreSQL plans it
 // for its values as the program's piece searches are planned, instead of
-// settling on one generic plan after five runs.
+// settling on one generic plan after five runs. AEveryColumn reads every
+// value of a row, as a layer that keeps all its columns must, instead of two.
 inline void RunBareQuery(benchmark::State &state, const QSqlDatabase &ADatabase, const QString &sql,
                          const std::vector<QVariant> &binds, int AExpectedRows,
-                         bool APlannedPerCall = false) {
+                         bool APlannedPerCall = false, bool AEveryColumn = false) {
     QSqlQuery q(ADatabase);
     q.setForwardOnly(true);
     q.prepare(sql);
@@ -82,9 +84,15 @@ inline void RunBareQuery(benchmark::State &state, const QSqlDatabase &ADatabase,
         if (!q.exec())
             std::abort();
         rows = 0;
+        const int columns = AEveryColumn ? q.record().count() : 0;
         while (q.next()) {
-            benchmark::DoNotOptimize(q.value(0));
-            benchmark::DoNotOptimize(q.value(2));
+            if (AEveryColumn) {
+                for (int i = 0; i < columns; ++i)
+                    benchmark::DoNotOptimize(q.value(i));
+            } else {
+                benchmark::DoNotOptimize(q.value(0));
+                benchmark::DoNotOptimize(q.value(2));
+            }
             ++rows;
         }
         q.finish();

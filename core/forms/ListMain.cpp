@@ -523,6 +523,7 @@ void TfrmlstMain::FetchMore() {
     for (const TParameter &p : fPageParams)
         if (p.Assigned)
             page.ParamByName(p.Def.Name).SetValue(p.Value);
+    page.ParamByName(QStringLiteral("@RECORDCOUNT")).SetValue(fPageSize);
     const int last = held.RecordCount() - 1;
     for (const auto &[field, param] : fPageKeys) {
         const TField value = held.Value(last, field);
@@ -540,6 +541,13 @@ void TfrmlstMain::FetchAll() {
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TScopeExit cursor([] { QApplication::restoreOverrideCursor(); });
+    // The rest in pages ten times the size: every page is a search of its
+    // own (a name piece looked up in the index again, each page's rows
+    // looked up anew), and a list read to its end does not need the first
+    // page's promptness for each of them.
+    const int pageSize = fPageSize;
+    TScopeExit size([&] { fPageSize = pageSize; });
+    fPageSize = pageSize * 10;
     while (fMorePages)
         FetchMore();
 }

@@ -133,12 +133,18 @@ QString WorkingModeText() {
                           "ELSE 'TÜMÜ' END AS CALISMASEKLIDESC");
 }
 
-void Limit(TProcContext &ctx, QString &sql, std::vector<QVariant> &binds) {
-    if (!ctx.IsNull(QStringLiteral("@RECORDCOUNT")) &&
-        ctx.Int(QStringLiteral("@RECORDCOUNT")) > 0) {
-        sql += QStringLiteral(" LIMIT ?");
-        binds.push_back(ctx.Int(QStringLiteral("@RECORDCOUNT")));
-    }
+// The page's size is written into the statement, a whole number the
+// procedure formats itself: a statement run over and over is planned once by
+// PostgreSQL for every value, and for a bound limit that plan expects a tenth
+// of the table and reads all of it (29 ms for a page of 300 stocks against
+// 3 ms planned for its size).
+QString LimitSql(int ARows) {
+    return QStringLiteral(" LIMIT %1").arg(ARows);
+}
+
+void Limit(TProcContext &ctx, QString &sql) {
+    if (!ctx.IsNull(QStringLiteral("@RECORDCOUNT")) && ctx.Int(QStringLiteral("@RECORDCOUNT")) > 0)
+        sql += LimitSql(ctx.Int(QStringLiteral("@RECORDCOUNT")));
 }
 
 // The stock's columns that the browse shows or joins by (never its picture).
@@ -162,24 +168,19 @@ void BrowseBody(TProcContext &ctx) {
     const QString salesType = QStringLiteral(
         "(SELECT T.ID FROM TBL_FIYAT_TIP T WHERE T.ALISSATIS = 'S' ORDER BY CASE WHEN "
         "T.GECERLIFIYAT = 'E' THEN 0 ELSE 1 END, T.ID LIMIT 1)");
+    // Looked up for each row of the page through the price's key (as a join
+    // PostgreSQL reads every price of the type into a hash for the page's few
+    // hundred rows).
+    const QString price =
+        QStringLiteral("(SELECT F.FIYAT FROM TBL_STOK_FIYAT F WHERE F.STOKID = S.ID AND "
+                       "F.FIYATTIPID = ") +
+        (fiyatTipi > 0 ? QStringLiteral("?") : salesType) + QStringLiteral(")");
     QString fiyat;
-    // The price row joined after the rows (PostgreSQL), its bound type.
-    QString fiyatJoin;
-    std::vector<QVariant> fiyatJoinBinds;
-    if (pg) {
-        // One join for the rows read, which the database plans as a whole,
-        // instead of a subquery run again for every row.
-        fiyatJoin = QStringLiteral(" LEFT JOIN TBL_STOK_FIYAT DF ON DF.STOKID = S.ID AND "
-                                   "DF.FIYATTIPID = ") +
-                    (fiyatTipi > 0 ? QStringLiteral("?") : salesType);
-        if (fiyatTipi > 0)
-            fiyatJoinBinds.push_back(fiyatTipi);
-        fiyat = fiyatTipi > 0 ? QStringLiteral("DF.FIYAT AS FIYAT")
-                              : QStringLiteral("COALESCE(DF.FIYAT, S.FIYAT) AS FIYAT");
-    } else if (fiyatTipi > 0) {
-        fiyat = QStringLiteral("(SELECT F.FIYAT FROM TBL_STOK_FIYAT F WHERE F.STOKID = S.ID AND "
-                               "F.FIYATTIPID = ?) AS FIYAT");
+    if (fiyatTipi > 0) {
+        fiyat = price + QStringLiteral(" AS FIYAT");
         selectBinds.push_back(fiyatTipi);
+    } else if (pg) {
+        fiyat = QStringLiteral("COALESCE(") + price + QStringLiteral(", S.FIYAT) AS FIYAT");
     } else {
         // One subquery over the price row and the stock's own price, so that
         // SQLite reads the value as the decimal column it comes from.
@@ -263,9 +264,9 @@ void BrowseBody(TProcContext &ctx) {
                QStringLiteral(" FROM TBL_STOK_MAIN S");
         if (filterSlots)
             rows += kSlotJoin;
-        rows += where.Sql() + QStringLiteral(" ORDER BY S.ID LIMIT ?) S");
+        rows += where.Sql() + QStringLiteral(" ORDER BY S.ID") + LimitSql(pageRows + 1) +
+                QStringLiteral(") S");
         rowBinds = where.Binds;
-        rowBinds.push_back(pageRows + 1);
         where = TWhere();
     } else {
         rows = QStringLiteral("TBL_STOK_MAIN S");
@@ -285,67 +286,81 @@ void BrowseBody(TProcContext &ctx) {
     if (hasLast)
         where.Add(QStringLiteral("(S.ID > ? OR COALESCE(SB.ID, 0) > ?)"), {lastStock, lastBarcode});
 
-    QString lookups = fiyatJoin;
+    QString lookups;
     if (group.NeedsSlots && (rowsFirst || !filterSlots))
         lookups += kSlotJoin;
     lookups += group.Join;
     lookups += JoinById(QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("PK"),
                         QStringLiteral("S.PERAKENDEKDVID"));
-    // The colour, size and dimension of a variant's stock.
-    lookups +=
-        JoinById(QStringLiteral("TBL_RENK_TIP"), QStringLiteral("RT"), QStringLiteral("S.RENKID"));
-    lookups += JoinById(QStringLiteral("TBL_BEDEN_DETAY"), QStringLiteral("BDD"),
-                        QStringLiteral("S.BEDENDETAYID"));
-    lookups += JoinById(QStringLiteral("TBL_KAVALA_DETAY"), QStringLiteral("KVD"),
-                        QStringLiteral("S.KAVALADETAYID"));
+    // The colour, size and dimension of a variant's stock. Most stocks are
+    // no variants, and these tables are empty outside textile shops, where
+    // PostgreSQL, told by the statistics that a table holds nothing, scans
+    // it again for every row (a few microseconds each, three tables, every
+    // row of the page): there each is read only for a stock that names one.
+    const auto variant = [&](const QString &table, const QString &alias, const QString &column,
+                             const QString &as, const QString &key, const QString &nullType) {
+        if (!rowsFirst || !HasTable(table))
+            return ColumnOf(table, alias, column, as, nullType);
+        return QStringLiteral("CASE WHEN %1 IS NULL THEN NULL ELSE (SELECT %2.%3 FROM %4 %2 "
+                              "WHERE %2.ID = %1) END AS %5")
+            .arg(key, alias, column, table, as);
+    };
+    if (!rowsFirst) {
+        lookups += JoinById(QStringLiteral("TBL_RENK_TIP"), QStringLiteral("RT"),
+                            QStringLiteral("S.RENKID"));
+        lookups += JoinById(QStringLiteral("TBL_BEDEN_DETAY"), QStringLiteral("BDD"),
+                            QStringLiteral("S.BEDENDETAYID"));
+        lookups += JoinById(QStringLiteral("TBL_KAVALA_DETAY"), QStringLiteral("KVD"),
+                            QStringLiteral("S.KAVALADETAYID"));
+    }
 
     // The barcode's columns: the joined row's, or those the rows carry up.
     const QString barcode = rowsFirst ? QStringLiteral("S.") : QStringLiteral("SB.");
-    QString sql = QStringLiteral("SELECT S.ID, S.STOKADI, S.STOKKODU, ") + barcode +
-                  QStringLiteral("BARKOD, ") + group.Column + QStringLiteral(", ") + fiyat +
-                  QStringLiteral(", ") + bakiye + QStringLiteral(", ") + barcode +
-                  QStringLiteral("BARKODTIPID, S.MASRAFYUZDE, S.KARYUZDE, S.PLUNO, ") +
-                  WorkingModeText() +
-                  // Whether the head office still sells the stock is kept by the branch
-                  // exchange, which this database does not hold yet: every stock counts
-                  // as active there.
-                  QStringLiteral(", CAST(1 AS BOOLEAN) AS MERKEZAKTIF"
-                                 ", ") +
-                  ColumnOf(QStringLiteral("TBL_RENK_TIP"), QStringLiteral("RT"),
-                           QStringLiteral("RENK"), QStringLiteral("RENK")) +
-                  QStringLiteral(", ") +
-                  ColumnOf(QStringLiteral("TBL_RENK_TIP"), QStringLiteral("RT"),
-                           QStringLiteral("ACIKLAMA"), QStringLiteral("RENKADI")) +
-                  QStringLiteral(", ") +
-                  ColumnOf(QStringLiteral("TBL_BEDEN_DETAY"), QStringLiteral("BDD"),
-                           QStringLiteral("NUMARASI"), QStringLiteral("BEDEN"),
-                           QStringLiteral("VARCHAR(20)")) +
-                  QStringLiteral(", ") +
-                  ColumnOf(QStringLiteral("TBL_KAVALA_DETAY"), QStringLiteral("KVD"),
-                           QStringLiteral("NUMARASI"), QStringLiteral("KAVALA"),
-                           QStringLiteral("VARCHAR(20)")) +
-                  QStringLiteral(", S.CALISMASEKLI, S.ISHALKUNYE, S.DEPTNO, ") +
-                  ColumnOf(QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("PK"),
-                           QStringLiteral("KDV"), QStringLiteral("KDV"), QStringLiteral("FLOAT")) +
-                  QStringLiteral(", S.TARTILI, ") +
-                  (rowsFirst ? QStringLiteral("S.BARKODID") : QStringLiteral("SB.ID AS BARKODID")) +
-                  QStringLiteral(" FROM ");
+    QString sql =
+        QStringLiteral("SELECT S.ID, S.STOKADI, S.STOKKODU, ") + barcode +
+        QStringLiteral("BARKOD, ") + group.Column + QStringLiteral(", ") + fiyat +
+        QStringLiteral(", ") + bakiye + QStringLiteral(", ") + barcode +
+        QStringLiteral("BARKODTIPID, S.MASRAFYUZDE, S.KARYUZDE, S.PLUNO, ") + WorkingModeText() +
+        // Whether the head office still sells the stock is kept by the branch
+        // exchange, which this database does not hold yet: every stock counts
+        // as active there.
+        QStringLiteral(", CAST(1 AS BOOLEAN) AS MERKEZAKTIF"
+                       ", ") +
+        variant(QStringLiteral("TBL_RENK_TIP"), QStringLiteral("RT"), QStringLiteral("RENK"),
+                QStringLiteral("RENK"), QStringLiteral("S.RENKID"), QStringLiteral("VARCHAR(50)")) +
+        QStringLiteral(", ") +
+        variant(QStringLiteral("TBL_RENK_TIP"), QStringLiteral("RT"), QStringLiteral("ACIKLAMA"),
+                QStringLiteral("RENKADI"), QStringLiteral("S.RENKID"),
+                QStringLiteral("VARCHAR(50)")) +
+        QStringLiteral(", ") +
+        variant(QStringLiteral("TBL_BEDEN_DETAY"), QStringLiteral("BDD"),
+                QStringLiteral("NUMARASI"), QStringLiteral("BEDEN"),
+                QStringLiteral("S.BEDENDETAYID"), QStringLiteral("VARCHAR(20)")) +
+        QStringLiteral(", ") +
+        variant(QStringLiteral("TBL_KAVALA_DETAY"), QStringLiteral("KVD"),
+                QStringLiteral("NUMARASI"), QStringLiteral("KAVALA"),
+                QStringLiteral("S.KAVALADETAYID"), QStringLiteral("VARCHAR(20)")) +
+        QStringLiteral(", S.CALISMASEKLI, S.ISHALKUNYE, S.DEPTNO, ") +
+        ColumnOf(QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("PK"), QStringLiteral("KDV"),
+                 QStringLiteral("KDV"), QStringLiteral("FLOAT")) +
+        QStringLiteral(", S.TARTILI, ") +
+        (rowsFirst ? QStringLiteral("S.BARKODID") : QStringLiteral("SB.ID AS BARKODID")) +
+        QStringLiteral(" FROM ");
     std::vector<QVariant> binds = selectBinds;
     if (rowsFirst) {
         rows = QStringLiteral("SELECT ") + QLatin1String(kBrowseStockColumns) +
                QStringLiteral(", SB.BARKOD, SB.BARKODTIPID, SB.ID AS BARKODID FROM ") + rows +
                where.Sql() + QStringLiteral(" ORDER BY S.ID, SB.ID");
         rowBinds.insert(rowBinds.end(), where.Binds.begin(), where.Binds.end());
-        Limit(ctx, rows, rowBinds);
+        Limit(ctx, rows);
         sql += QStringLiteral("(") + rows + QStringLiteral(") S") + lookups +
                QStringLiteral(" ORDER BY S.ID, S.BARKODID");
         binds.insert(binds.end(), rowBinds.begin(), rowBinds.end());
-        binds.insert(binds.end(), fiyatJoinBinds.begin(), fiyatJoinBinds.end());
     } else {
         sql += rows + lookups + where.Sql() + QStringLiteral(" ORDER BY S.ID, SB.ID");
         binds.insert(binds.end(), rowBinds.begin(), rowBinds.end());
         binds.insert(binds.end(), where.Binds.begin(), where.Binds.end());
-        Limit(ctx, sql, binds);
+        Limit(ctx, sql);
     }
     ctx.Select(sql, binds);
 }
@@ -402,7 +417,7 @@ void F11BrowseBody(TProcContext &ctx) {
     sql += JoinById(QStringLiteral("TBL_BIRIM"), QStringLiteral("B1"), QStringLiteral("S.BIRIMID"));
     sql += where.Sql() + QStringLiteral(" ORDER BY S.ID");
     std::vector<QVariant> binds = where.Binds;
-    Limit(ctx, sql, binds);
+    Limit(ctx, sql);
     ctx.Select(sql, binds);
 }
 

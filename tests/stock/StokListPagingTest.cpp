@@ -191,6 +191,17 @@ TEST_P(StokListPaging, ScrollingReadsTheRestInOrder) {
         EXPECT_GT(pages, 1);
         EXPECT_EQ(Keys(list.grdList->Model()->Data()), all);
         EXPECT_EQ(list.StatusText(1), QString::number(all.size()));
+
+        // Read to the end at once (in larger pages), the same rows again,
+        // and scrolling then reads the first page's size again.
+        Search(list, name.isEmpty() ? QString() : QStringLiteral("STOKADI"), name);
+        const int first = list.grdList->RowCount();
+        list.FetchAll();
+        EXPECT_EQ(Keys(list.grdList->Model()->Data()), all);
+        EXPECT_FALSE(list.CanFetchMore());
+        Search(list, name.isEmpty() ? QString() : QStringLiteral("STOKADI"), name);
+        ScrollToEnd(*list.grdList);
+        EXPECT_EQ(list.grdList->RowCount(), std::min<int>(2 * first, all.size()));
     }
 
     // Rows of later pages are chosen like those of the first.
