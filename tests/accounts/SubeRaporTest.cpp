@@ -389,6 +389,50 @@ TEST_P(SubeSevkRapor, TheProposalSumsTheWarehousesMovementsPerStock) {
     EXPECT_EQ(text("SON30GUNLUKSATIS"), "0");
 }
 
+// The order is whole units to cover the days asked for, worked out on every
+// digit: a need a millionth above a whole number of 15 digits orders one more.
+TEST_P(SubeSevkRapor, TheOrderKeepsEveryDigitOfItsQuantities) {
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    struct TCase {
+        const char *Giren, *Satis;
+        int Gun;
+        const char *Siparis, *Sdg, *ToplamSdg;
+    };
+    const TCase cases[] = {
+        {"123456789012345.969999", "99999999999999.99", 60, "176543210987655", "7.04", "60"},
+        {"1.000001", "1", 30, "1", "0", "30"},
+        {"3", "3", 60, "6", "0", "60"},
+    };
+    int n = 0;
+    for (const TCase &c : cases) {
+        const qint64 stok = NewStok(QStringLiteral("G%1").arg(++n));
+        for (const auto &[tip, giren, cikan, gun] :
+             {std::tuple{1, c.Giren, "0", -40}, std::tuple{2, "0", c.Satis, -1}}) {
+            TStokHareketRow r;
+            r.StokID = stok;
+            r.DepoID = depoA;
+            r.HareketTipID = tip;
+            r.BelgeID = ++belge;
+            r.BelgeKodu = QStringLiteral("B%1").arg(belge);
+            r.Tarih = today.addDays(gun);
+            r.GirenMiktar = DecimalOf(giren);
+            r.CikanMiktar = DecimalOf(cikan);
+            PostStokHareket(*conn, {r});
+        }
+        auto sp = Open("SP_OZEL_RAPOR_SUBE_SEVKIYAT;1",
+                       {{"@DEPOIDS", QString::number(depoA)}, {"@GUNSAYISI", c.Gun}});
+        while (!sp->Eof() && sp->FieldByName("STOKID").AsLargeInt() != stok)
+            sp->Next();
+        ASSERT_FALSE(sp->Eof()) << c.Giren;
+        const auto text = [&](const char *AField) {
+            return sp->FieldByName(AField).AsDecimal().Normalised().ToString();
+        };
+        EXPECT_EQ(text("SIPARIS"), c.Siparis) << c.Giren;
+        EXPECT_EQ(text("SDG"), c.Sdg) << c.Giren;
+        EXPECT_EQ(text("TOPLAMSDG"), c.ToplamSdg) << c.Giren;
+    }
+}
+
 TEST_P(SubeSevkRapor, TheLowerLevelEditsTheOrderQuantitiesInMemory) {
     auto form = Run();
     TReportGridModel &m = *form->grdListDBTableView1->Model();
