@@ -73,8 +73,9 @@ protected:
         return CallProc(*conn, "SP_STOK_GRUP_INSERT;1", {{"@GRUPNO", AAdi}, {"@GRUPADI", AAdi}});
     }
 
-    void Post(qint64 AStok, qint64 ADepo, int ATip, double AGiren, double ACikan, double ATutar,
-              const QDateTime &ATarih = QDateTime(QDate(2026, 2, 10), QTime(10, 0))) {
+    // A movement of a document of its own.
+    TStokHareketRow Movement(qint64 AStok, qint64 ADepo, int ATip, const TDecimal &AGiren,
+                             const TDecimal &ACikan, const QDateTime &ATarih) {
         TStokHareketRow r;
         r.StokID = AStok;
         r.DepoID = ADepo;
@@ -82,8 +83,14 @@ protected:
         r.BelgeID = ++belge;
         r.BelgeKodu = QStringLiteral("B%1").arg(belge);
         r.Tarih = ATarih;
-        r.GirenMiktar = DecimalOf(AGiren);
-        r.CikanMiktar = DecimalOf(ACikan);
+        r.GirenMiktar = AGiren;
+        r.CikanMiktar = ACikan;
+        return r;
+    }
+    void Post(qint64 AStok, qint64 ADepo, int ATip, double AGiren, double ACikan, double ATutar,
+              const QDateTime &ATarih = QDateTime(QDate(2026, 2, 10), QTime(10, 0))) {
+        TStokHareketRow r =
+            Movement(AStok, ADepo, ATip, DecimalOf(AGiren), DecimalOf(ACikan), ATarih);
         r.Tutar = DecimalOf(ATutar);
         r.Fiyat = DecimalOf((AGiren + ACikan) != 0 ? ATutar / (AGiren + ACikan) : 0);
         PostStokHareket(*conn, {r});
@@ -406,19 +413,9 @@ TEST_P(SubeSevkRapor, TheOrderKeepsEveryDigitOfItsQuantities) {
     int n = 0;
     for (const TCase &c : cases) {
         const qint64 stok = NewStok(QStringLiteral("G%1").arg(++n));
-        for (const auto &[tip, giren, cikan, gun] :
-             {std::tuple{1, c.Giren, "0", -40}, std::tuple{2, "0", c.Satis, -1}}) {
-            TStokHareketRow r;
-            r.StokID = stok;
-            r.DepoID = depoA;
-            r.HareketTipID = tip;
-            r.BelgeID = ++belge;
-            r.BelgeKodu = QStringLiteral("B%1").arg(belge);
-            r.Tarih = today.addDays(gun);
-            r.GirenMiktar = DecimalOf(giren);
-            r.CikanMiktar = DecimalOf(cikan);
-            PostStokHareket(*conn, {r});
-        }
+        PostStokHareket(
+            *conn, {Movement(stok, depoA, 1, DecimalOf(c.Giren), TDecimal(), today.addDays(-40)),
+                    Movement(stok, depoA, 2, TDecimal(), DecimalOf(c.Satis), today.addDays(-1))});
         auto sp = Open("SP_OZEL_RAPOR_SUBE_SEVKIYAT;1",
                        {{"@DEPOIDS", QString::number(depoA)}, {"@GUNSAYISI", c.Gun}});
         while (!sp->Eof() && sp->FieldByName("STOKID").AsLargeInt() != stok)
