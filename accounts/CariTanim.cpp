@@ -121,8 +121,8 @@ void TfrmCariTanim::BuildGenel() {
     // An amount: 0 for a new account and for one stored without it.
     const TValueAdapter zeroForNull{{},
                                     [](QWidget *AControl, const TField &AValue) {
-                                        static_cast<TNumberEdit *>(AControl)->SetValue(
-                                            AValue.IsNull() ? 0 : AValue.AsFloat());
+                                        static_cast<TNumberEdit *>(AControl)->SetDecimal(
+                                            AValue.IsNull() ? TDecimal() : AValue.AsDecimal());
                                     },
                                     {},
                                     {}};

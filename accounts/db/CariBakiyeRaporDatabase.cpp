@@ -99,18 +99,14 @@ QVariant StartOf(const TProcContext &ctx, const QString &AName) {
 }
 
 // A due date as days after 1 January 2000, as each database counts them.
+// The whole days from 1 January 2000 to a movement's due date (its date
+// when it has none).
 QString DueDaysSql(TProvider AProvider) {
     if (AProvider == TProvider::PostgreSQL)
-        return QStringLiteral("EXTRACT(EPOCH FROM (COALESCE(H.VADETARIHI, H.BELGETARIHI) - "
-                              "TIMESTAMP '2000-01-01 00:00:00')) / 86400.0");
-    return QStringLiteral("(julianday(COALESCE(H.VADETARIHI, H.BELGETARIHI)) - "
-                          "julianday('2000-01-01 00:00:00'))");
-}
-
-QString FloatOf(TProvider AProvider, const QString &AColumn) {
-    return QStringLiteral("CAST(%1 AS %2)")
-        .arg(AColumn, AProvider == TProvider::PostgreSQL ? QStringLiteral("DOUBLE PRECISION")
-                                                         : QStringLiteral("REAL"));
+        return QStringLiteral("(CAST(COALESCE(H.VADETARIHI, H.BELGETARIHI) AS DATE) - "
+                              "DATE '2000-01-01')");
+    return QStringLiteral("CAST(julianday(date(COALESCE(H.VADETARIHI, H.BELGETARIHI))) - "
+                          "julianday('2000-01-01') AS INTEGER)");
 }
 
 // Collections: cash, bank, credit card and instalment collections, cheques
@@ -126,7 +122,8 @@ struct TBorcAlacak {
     TDecimal DevirBorc, DevirAlacak, Borc, Alacak;
     qint64 BelgeAdedi = 0;
     QVariant SonTahsilat;
-    double VadeAgirlik = 0, VadeGun = 0;
+    // The due-date side's amounts and their sum weighted by the due day.
+    TDecimal VadeAgirlik, VadeGun;
 };
 
 QHash<qint64, TBorcAlacak> BorcAlacakSums(TProcContext &ctx, const QVariant &AFrom,
@@ -145,27 +142,34 @@ QHash<qint64, TBorcAlacak> BorcAlacakSums(TProcContext &ctx, const QVariant &AFr
                                  "SUM(CASE WHEN %2 THEN H.ALACAK END) AS ALACAK, "
                                  "SUM(CASE WHEN %2 THEN 1 ELSE 0 END) AS BELGEADEDI, "
                                  "MAX(CASE WHEN H.HAREKETTIPID IN (%3) THEN H.BELGETARIHI END) "
-                                 "AS SONTAHSILAT, "
-                                 "SUM(CASE WHEN %2 THEN %4 END) AS VADEAGIRLIK, "
-                                 "SUM(CASE WHEN %2 THEN %4 * %5 END) AS VADEGUN "
+                                 "AS SONTAHSILAT "
                                  "FROM TBL_CARI_HAREKET H WHERE 1 = 1")
-                      .arg(before, inPeriod, QLatin1String(kTahsilatTipleri),
-                           FloatOf(provider, side), DueDaysSql(provider));
-    std::vector<QVariant> binds;
+                      .arg(before, inPeriod, QLatin1String(kTahsilatTipleri));
+    // The due-date side summed per due day, weighted exactly below.
+    QString dueSql = QStringLiteral("SELECT H.CARIID, %1 AS GUN, SUM(CASE WHEN %2 THEN %3 END) "
+                                    "FROM TBL_CARI_HAREKET H WHERE 1 = 1")
+                         .arg(DueDaysSql(provider), inPeriod, side);
+    std::vector<QVariant> binds, dueBinds;
     for (int i = 0; i < 2 && !AFrom.isNull(); ++i)
         binds.push_back(AFrom);
-    for (int i = 0; i < 5 && !AFrom.isNull(); ++i)
+    for (int i = 0; i < 3 && !AFrom.isNull(); ++i)
         binds.push_back(AFrom);
+    if (!AFrom.isNull())
+        dueBinds.push_back(AFrom);
+    QString where;
+    std::vector<QVariant> whereBinds;
     if (!AUntil.isNull()) {
-        sql += QStringLiteral(" AND H.BELGETARIHI < ?");
-        binds.push_back(AUntil);
+        where += QStringLiteral(" AND H.BELGETARIHI < ?");
+        whereBinds.push_back(AUntil);
     }
     if (!ctx.IsNull(QStringLiteral("@CARIID"))) {
-        sql += QStringLiteral(" AND H.CARIID = ?");
-        binds.emplace_back(ctx.Int64(QStringLiteral("@CARIID")));
+        where += QStringLiteral(" AND H.CARIID = ?");
+        whereBinds.emplace_back(ctx.Int64(QStringLiteral("@CARIID")));
     }
+    binds.insert(binds.end(), whereBinds.begin(), whereBinds.end());
+    dueBinds.insert(dueBinds.end(), whereBinds.begin(), whereBinds.end());
     const TDataSet rows =
-        QueryToDataSet(ctx.Conn, sql + QStringLiteral(" GROUP BY H.CARIID"), binds);
+        QueryToDataSet(ctx.Conn, sql + where + QStringLiteral(" GROUP BY H.CARIID"), binds);
     QHash<qint64, TBorcAlacak> sums;
     sums.reserve(rows.RecordCount());
     for (int i = 0; i < rows.RecordCount(); ++i) {
@@ -177,8 +181,18 @@ QHash<qint64, TBorcAlacak> BorcAlacakSums(TProcContext &ctx, const QVariant &AFr
         s.Alacak = DecimalOf(r[4]);
         s.BelgeAdedi = TField(r[5]).AsLargeInt();
         s.SonTahsilat = r[6];
-        s.VadeAgirlik = TField(r[7]).AsFloat();
-        s.VadeGun = TField(r[8]).AsFloat();
+    }
+    const TDataSet due = QueryToDataSet(
+        ctx.Conn, dueSql + where + QStringLiteral(" GROUP BY H.CARIID, ") + DueDaysSql(provider),
+        dueBinds);
+    for (int i = 0; i < due.RecordCount(); ++i) {
+        const std::vector<QVariant> &r = due.Row(i);
+        if (TField(r[2]).IsNull())
+            continue;
+        TBorcAlacak &s = sums[TField(r[0]).AsLargeInt()];
+        const TDecimal amount = DecimalOf(r[2]);
+        s.VadeAgirlik += amount;
+        s.VadeGun += amount * TDecimal(TField(r[1]).AsLargeInt());
     }
     return sums;
 }
@@ -273,12 +287,13 @@ void BorcAlacakBody(TProcContext &ctx) {
                 continue;
         }
         QString ortVade;
-        if (s.VadeAgirlik != 0 && std::isfinite(s.VadeGun / s.VadeAgirlik))
-            ortVade = DateText(QDate(2000, 1, 1).addDays(std::llround(s.VadeGun / s.VadeAgirlik)));
+        if (const auto day = s.VadeAgirlik.IsZero() ? std::nullopt
+                                                    : TDecimal::Divide(s.VadeGun, s.VadeAgirlik, 0))
+            ortVade = DateText(QDate(2000, 1, 1).addDays(day->ToInt64()));
         result.AddRow({id, a[1], a[2], a[3], a[4], a[5], a[6], QVariant::fromValue(devir),
-                       QVariant::fromValue(s.Borc), QVariant::fromValue(s.Alacak), fark.ToDouble(),
-                       QVariant::fromValue(devir + fark), QVariant::fromValue(bakiye), s.BelgeAdedi,
-                       ortVade, TField(a[8]).AsString(),
+                       QVariant::fromValue(s.Borc), QVariant::fromValue(s.Alacak),
+                       QVariant::fromValue(fark), QVariant::fromValue(devir + fark),
+                       QVariant::fromValue(bakiye), s.BelgeAdedi, ortVade, TField(a[8]).AsString(),
                        DateText(TField(s.SonTahsilat).AsDateTime().date()), a[9], a[10]});
     }
     ctx.AddResult(std::move(result));

@@ -91,20 +91,23 @@ public:
         const QDate belge = ABelge.date();
         const QDateTime vadeTime = AVade.isNull() ? ABelge : TField(AVade).AsDateTime();
         const QDate vade = vadeTime.isValid() ? vadeTime.date() : belge;
-        const double w = ATutar.ToDouble();
-        fWeight += w;
-        fDue += w * double(vade.toJulianDay());
-        fDays += w * double(belge.daysTo(vade));
+        fWeight += ATutar;
+        fDue += ATutar * TDecimal(vade.toJulianDay());
+        fDays += ATutar * TDecimal(qint64(belge.daysTo(vade)));
     }
+    // Both means rounded to a whole day, halves away from zero.
     QVariant Vade() const {
-        if (fWeight <= 0)
+        if (fWeight.IsZero())
             return QVariant(QMetaType(QMetaType::QDateTime));
-        return QDateTime(QDate::fromJulianDay(qint64(std::llround(fDue / fWeight))), QTime(0, 0));
+        return QDateTime(QDate::fromJulianDay(Mean(fDue).ToInt64()), QTime(0, 0));
     }
-    int Gun() const { return fWeight <= 0 ? 0 : int(std::lround(fDays / fWeight)); }
+    int Gun() const { return fWeight.IsZero() ? 0 : int(Mean(fDays).ToInt64()); }
 
 private:
-    double fWeight = 0, fDue = 0, fDays = 0;
+    TDecimal Mean(const TDecimal &ASum) const {
+        return TDecimal::Divide(ASum, fWeight, 0).value_or(TDecimal());
+    }
+    TDecimal fWeight, fDue, fDays;
 };
 
 // "SP_CARI_HESAP_EKSTRE_REPORT;1": the account's statement for the period in

@@ -49,8 +49,21 @@ TDecimal Dec(const QVariant &AValue) {
 QVariant V(const TDecimal &AValue) {
     return QVariant::fromValue(AValue);
 }
-TDecimal FromDouble(double AValue, int ADecimals) {
-    return TDecimal::FromDouble(AValue).value_or(TDecimal()).Rounded(ADecimals);
+// A / B to ADecimals decimals, halves away from zero; 0 when B is 0.
+TDecimal Ratio(const TDecimal &A, const TDecimal &B, int ADecimals) {
+    return B.IsZero() ? TDecimal() : TDecimal::Divide(A, B, ADecimals).value_or(TDecimal());
+}
+// The least whole number not below A / B (B positive).
+TDecimal CeilRatio(const TDecimal &A, const TDecimal &B) {
+    // Seventeen decimals tell a whole quotient from one above it: the
+    // operands carry at most six decimals.
+    const TDecimal q = TDecimal::Divide(A, B, 17).value_or(TDecimal());
+    TDecimal whole = q.Rounded(0);
+    if (whole < q)
+        whole += TDecimal(1);
+    else if (whole - TDecimal(1) >= q)
+        whole -= TDecimal(1);
+    return whole;
 }
 
 struct TSube {
@@ -145,15 +158,16 @@ TDurum Durum(TProcContext &ctx, const TSube &ASube, const QDateTime &AFrom,
         binds.emplace_back(id);
     const TDataSet stok = QueryToDataSet(
         ctx.Conn,
-        QStringLiteral("SELECT H.STOKID, SUM(H.GIRENMIKTAR) - SUM(H.CIKANMIKTAR), MAX(S.FIYAT) "
+        QStringLiteral("SELECT H.STOKID, SUM(DECIMAL_SUB(H.GIRENMIKTAR, H.CIKANMIKTAR)), "
+                       "MAX(S.FIYAT) "
                        "FROM TBL_STOK_HAREKET H JOIN TBL_STOK_MAIN S ON S.ID = H.STOKID "
                        "WHERE H.TARIH < ? AND H.DEPOID IN (") +
             Placeholders(size_t(ASube.Depolar.size())) + QStringLiteral(") GROUP BY H.STOKID"),
         binds);
-    double envanter = 0;
+    TDecimal envanter;
     for (int i = 0; i < stok.RecordCount(); ++i)
-        envanter += TField(stok.Row(i)[1]).AsFloat() * TField(stok.Row(i)[2]).AsFloat();
-    d.Envanter = FromDouble(envanter, 2);
+        envanter += Dec(stok.Row(i)[1]) * Dec(stok.Row(i)[2]);
+    d.Envanter = envanter.Rounded(2);
     return d;
 }
 
@@ -440,9 +454,11 @@ void SevkiyatBody(TProcContext &ctx) {
     QHash<qint64, int> stokAt;
     for (int i = 0; i < stokRows.RecordCount(); ++i)
         stokAt.insert(TField(stokRows.Row(i)[0]).AsLargeInt(), i);
-    double toplamSatis = 0;
+    const TDecimal zero;
+    TDecimal toplamSatis;
     for (const auto &[id, s] : sevk)
-        toplamSatis += std::max(0.0, s.Satis.ToDouble());
+        toplamSatis += std::max(zero, s.Satis);
+    const TDecimal gun(gunSayisi), ay(30), yuz(100);
     const TAyar kVarsayilan{true, true, QVariant(), {}, {}, {}};
     int no = 0;
     for (qint64 id : order) {
@@ -453,20 +469,23 @@ void SevkiyatBody(TProcContext &ctx) {
         const TSevk &s = sevk[id];
         const auto ayar = ayarlar.constFind(id);
         const TAyar &a = ayar == ayarlar.constEnd() ? kVarsayilan : *ayar;
-        const double bakiye = s.Bakiye.ToDouble(), satis = std::max(0.0, s.Satis.ToDouble());
-        const double gunluk = satis / 30.0;
-        double siparis = std::max(0.0, std::ceil(gunluk * gunSayisi - bakiye));
-        const double azami = a.Azami.ToDouble(), asgari = a.Asgari.ToDouble();
-        if (asgari > 0 && bakiye + siparis < asgari)
-            siparis = asgari - bakiye;
-        if (azami > 0 && bakiye + siparis > azami)
-            siparis = std::max(0.0, azami - bakiye);
-        const double sdg = gunluk > 0 ? bakiye / gunluk : 0;
-        const double siparisSdg = gunluk > 0 ? siparis / gunluk : 0;
+        // A day's sales are the last 30 days' over 30; the order covers the
+        // days asked for, in whole units, within the branch's limits. The days
+        // of stock (SDG) are a quantity over a day's sales.
+        const TDecimal bakiye = s.Bakiye, satis = std::max(zero, s.Satis);
+        const TDecimal ihtiyac = satis * gun - bakiye * ay;
+        TDecimal siparis = ihtiyac > zero ? CeilRatio(ihtiyac, ay) : zero;
+        if (a.Asgari > zero && bakiye + siparis < a.Asgari)
+            siparis = a.Asgari - bakiye;
+        if (a.Azami > zero && bakiye + siparis > a.Azami)
+            siparis = std::max(zero, a.Azami - bakiye);
+        const TDecimal sdg = Ratio(bakiye * ay, satis, 2);
+        const TDecimal siparisSdg = Ratio(siparis * ay, satis, 2);
+        const TDecimal toplamSdg = Ratio((bakiye + siparis) * ay, satis, 2);
         const QVariant sonSatis = s.SonSatisTarihi;
         const int yokSatiyor =
             sonSatis.isNull() ? 0 : int(TField(sonSatis).AsDateTime().date().daysTo(today));
-        const QVariant oneri = V(FromDouble(siparis, 2));
+        const QVariant oneri = V(siparis.Rounded(2));
         std::vector<QVariant> r{++no,
                                 depo,
                                 depoAdi,
@@ -481,7 +500,7 @@ void SevkiyatBody(TProcContext &ctx) {
                                 QVariant(),
                                 V(TDecimal()),
                                 V(TDecimal(1)),
-                                V(FromDouble(toplamSatis > 0 ? satis / toplamSatis * 100 : 0, 2)),
+                                V(Ratio(satis * yuz, toplamSatis, 2)),
                                 V(s.Bakiye),
                                 V(TDecimal()),
                                 V(s.Satis),
@@ -491,11 +510,11 @@ void SevkiyatBody(TProcContext &ctx) {
                                 V(TDecimal()),
                                 oneri,
                                 yokSatiyor,
-                                V(FromDouble(sdg, 2)),
-                                V(FromDouble(siparisSdg, 2)),
-                                V(FromDouble(sdg + siparisSdg, 2)),
+                                V(sdg),
+                                V(siparisSdg),
+                                V(toplamSdg),
                                 gunSayisi,
-                                V(FromDouble(sdg, 2)),
+                                V(sdg),
                                 V(Dec(st[8])),
                                 V(Dec(st[8])),
                                 s.SonAlisTarihi,

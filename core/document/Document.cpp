@@ -7,6 +7,8 @@
 #include "core/text/Regional.h"
 #include "core/text/TextRoutines.h"
 
+#include <algorithm>
+
 namespace {
 QString StemOf(const QString &ATable) {
     return (ATable.startsWith(QLatin1String("TBL_"), Qt::CaseInsensitive) ? ATable.mid(4) : ATable)
@@ -390,6 +392,57 @@ void TDocument::SetConversion(const TDonusumRec &ARec) {
     fConversion.Sources.clear();
     for (const QString &id : GetDonusumList(rec))
         fConversion.Sources.push_back(id.trimmed().toLongLong());
+    // The lines of sources no longer named go with them.
+    std::erase_if(fConversion.Lines, [&](const TSourceLine &ALine) {
+        return std::find(fConversion.Sources.begin(), fConversion.Sources.end(),
+                         ALine.DocumentID) == fConversion.Sources.end();
+    });
+    for (TDocumentRow &line : Lines())
+        if (!fConversion.Line(line.SourceLineID()))
+            line.SetSourceLineID(0);
+}
+
+const TSourceLine *TConversion::Line(qint64 AID) const {
+    if (AID <= 0)
+        return nullptr;
+    for (const TSourceLine &line : Lines)
+        if (line.ID == AID)
+            return &line;
+    return nullptr;
+}
+
+void TDocument::ConvertFrom(const TDocument &ASource, const QString &AKind) {
+    if (ASource.ID() <= 0)
+        throw EConvertError(QStringLiteral("Dönüştürülecek belge kayıtlı değil."));
+    if (!fConversion.IsEmpty() && fConversion.Kind != AKind)
+        throw EConvertError(QStringLiteral("Bir belge tek bir dönüşüm türünden yapılır."));
+    fConversion.Kind = AKind;
+    if (std::find(fConversion.Sources.begin(), fConversion.Sources.end(), ASource.ID()) ==
+        fConversion.Sources.end())
+        fConversion.Sources.push_back(ASource.ID());
+    if (!ASource.Kind().HasLines() || !Kind().HasLines())
+        return;
+    const TDocumentSet &from = ASource.Kind().LineSet();
+    const TDocumentSet &to = Kind().LineSet();
+    for (const TDocumentRow &source : ASource.Lines()) {
+        if (source.IsDeleted() || source.ID() <= 0 || fConversion.Line(source.ID()))
+            continue;
+        TSourceLine held{ASource.ID(), source.ID(), {}};
+        for (const auto &field : from.Fields())
+            held.Values.insert(field->Column().toUpper(), source.Value(field->Column()));
+        TDocumentRow &line = AddLine();
+        for (const auto &field : to.Fields()) {
+            const QVariant value = held.Value(field->Column());
+            if (from.FindField(field->Column()) && !value.isNull())
+                line.Set(field->Column(), value);
+        }
+        line.SetSourceLineID(source.ID());
+        fConversion.Lines.push_back(std::move(held));
+    }
+}
+
+const TSourceLine *TDocument::SourceLine(const TDocumentRow &ALine) const {
+    return fConversion.Line(ALine.SourceLineID());
 }
 
 void TDocument::Clear() {

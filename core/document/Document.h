@@ -336,6 +336,10 @@ public:
     void Set(const QString &AColumn, const T &AValue) { Set(AColumn, QVariant::fromValue(AValue)); }
     // Every column the row holds a place for, with its value.
     QHash<QString, QVariant> Values() const;
+    // The line of a source document this line was converted from (0: none);
+    // the document's conversion holds what that line held.
+    qint64 SourceLineID() const { return fSourceLine; }
+    void SetSourceLineID(qint64 AID) { fSourceLine = AID; }
 
     // The rows of the child set AIndex (in the order of the declaration).
     std::vector<TDocumentRow> &Children(int AIndex = 0);
@@ -356,13 +360,27 @@ private:
     std::shared_ptr<TRowLayout> fLayout;
     std::vector<QVariant> fCells; // by the layout's places; missing ones null
     std::vector<std::vector<TDocumentRow>> fChildren;
+    qint64 fSourceLine = 0;
 };
 
-// The sources a document was made from: their kind and IDs.
+// A line of a source document as its target reads it: the line's ID, its
+// document's, and its values as the source kind declares them (typed as a
+// line's, upper-case columns). A loaded target knows the IDs; the values come
+// with a conversion made in this session.
+struct TSourceLine {
+    qint64 DocumentID = 0;
+    qint64 ID = 0;
+    QHash<QString, QVariant> Values;
+    QVariant Value(const QString &AColumn) const { return Values.value(AColumn.toUpper()); }
+};
+
+// The sources a document was made from: their kind, IDs and lines.
 struct TConversion {
     QString Kind; // "SF" order to invoice, "IF" waybill to invoice, "SI" order to waybill
     std::vector<qint64> Sources;
+    std::vector<TSourceLine> Lines; // of every source, in their order
     bool IsEmpty() const { return Sources.empty(); }
+    const TSourceLine *Line(qint64 AID) const;
 };
 
 // Whether the stored document was changed after it was created.
@@ -393,6 +411,17 @@ public:
     // The conversion as the record the forms of the trade chain read.
     TDonusumRec DonusumRec() const;
     void SetConversion(const TDonusumRec &ARec);
+    // Makes this document (of a kind that converts from AKind) a target of
+    // the stored document ASource: its ID and stored lines join the
+    // conversion, and each of those lines becomes a new line here holding the
+    // values of the fields both line sets declare, its source line named. The
+    // source is not changed. The save writes the document's links and, for
+    // each line kept, the link to its source line; a line dropped before the
+    // save is linked to nothing. EConvertError for a source not stored, or of
+    // another kind than the sources already taken.
+    void ConvertFrom(const TDocument &ASource, const QString &AKind);
+    // What the source line of ALine held; null for a line of no source.
+    const TSourceLine *SourceLine(const TDocumentRow &ALine) const;
 
     // A new, empty document.
     void Clear();
@@ -466,5 +495,6 @@ private:
     std::shared_ptr<TOtomatikKodChoice> fPendingCode;
 };
 
-// The conversion links' table and procedures ("SP_DONUSUM_MAIN_...").
+// The conversion links' table and procedures ("SP_DONUSUM_MAIN_..."), and
+// the table of the links between the target's lines and their source lines.
 void RegisterDocumentDatabase();

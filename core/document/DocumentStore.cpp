@@ -37,6 +37,12 @@ const QString kLinkFailed = QStringLiteral("Dönüşüm İşlemi Sırasında Hat
 const QString kLinkDeleteFailed =
     QStringLiteral("Dönüşüm İşleminin Silinmesi Sırasında Hata Oluştu.!\r\nHata : ");
 const QString kLinkTable = QStringLiteral("TBL_DONUSUM_MAIN");
+const QString kLineLinkTable = QStringLiteral("TBL_DONUSUM_DETAY");
+
+void DeleteLineLinks(TConnection &AConn, qint64 ATarget, const QString &AKind) {
+    AConn.Write(QStringLiteral("DELETE FROM TBL_DONUSUM_DETAY WHERE HEDEFID = ? AND TIP = ?"),
+                {ATarget, AKind});
+}
 
 // A failure refused the save or the deletion: shown, the transaction gone.
 struct EStopped {};
@@ -195,6 +201,25 @@ bool TDocument::Load(TConnection &AConn, qint64 AID) {
         for (; !links.Eof(); links.Next())
             fConversion.Sources.push_back(
                 links.FieldByName(QStringLiteral("KAYNAKID")).AsLargeInt());
+        if (Kind().HasLines()) {
+            const TDataSet lineLinks = QueryToDataSet(
+                AConn,
+                QStringLiteral("SELECT KAYNAKID, KAYNAKDETAYID, HEDEFDETAYID FROM "
+                               "TBL_DONUSUM_DETAY WHERE HEDEFID = ? AND TIP = ? ORDER BY ID"),
+                {AID, kind});
+            QHash<qint64, TDocumentRow *> byID;
+            for (TDocumentRow &line : Lines())
+                byID.insert(line.ID(), &line);
+            for (int i = 0; i < lineLinks.RecordCount(); ++i) {
+                const qint64 source =
+                    lineLinks.Value(i, QStringLiteral("KAYNAKDETAYID")).AsLargeInt();
+                fConversion.Lines.push_back(
+                    {lineLinks.Value(i, QStringLiteral("KAYNAKID")).AsLargeInt(), source, {}});
+                if (TDocumentRow *line =
+                        byID.value(lineLinks.Value(i, QStringLiteral("HEDEFDETAYID")).AsLargeInt()))
+                    line->SetSourceLineID(source);
+            }
+        }
         break;
     }
     ReadLock(AConn);
@@ -461,6 +486,22 @@ void TDocument::Write(TConnection &AConn, qint64 AStoredID) {
         if (stored)
             each("SP_DONUSUM_MAIN_DELETE;1", kLinkDeleteFailed);
         each("SP_DONUSUM_MAIN_INSERT;1", kLinkFailed);
+        // Each line kept names the source line it came from.
+        Step(kLinkFailed, [&] {
+            if (stored)
+                DeleteLineLinks(AConn, fID, fConversion.Kind);
+            if (!Kind().HasLines())
+                return;
+            const TTableDef &table = *TSchema::Company().Table(kLineLinkTable);
+            for (const TDocumentRow &line : Lines())
+                if (const TSourceLine *source = SourceLine(line))
+                    TableWriter::Insert(AConn, table,
+                                        {{QStringLiteral("KAYNAKID"), source->DocumentID},
+                                         {QStringLiteral("KAYNAKDETAYID"), source->ID},
+                                         {QStringLiteral("HEDEFID"), fID},
+                                         {QStringLiteral("HEDEFDETAYID"), line.ID()},
+                                         {QStringLiteral("TIP"), fConversion.Kind}});
+        });
     }
     const TDataSet version = QueryToDataSet(
         AConn, QStringLiteral("SELECT ROWVERSION FROM %1 WHERE ID = ?").arg(RowSet().Table()),
@@ -614,6 +655,7 @@ bool TDocument::Delete(TConnection &AConn, const TDocumentAccess &AAccess, TProm
                 link.ParamByName(QStringLiteral("@TIP")) = fConversion.Kind;
                 link.ExecProc();
             }
+            DeleteLineLinks(AConn, fID, fConversion.Kind);
         }
         TStoredProc header(&AConn);
         header.SetProcedureName(RowSet().Procedure("DELETE"));
@@ -665,6 +707,15 @@ void RegisterDocumentDatabase() {
           C{QStringLiteral("TIP"), T::Text, 5, true}},
          {TIndexDef{{QStringLiteral("HEDEFID"), QStringLiteral("TIP")}, false},
           TIndexDef{{QStringLiteral("KAYNAKID"), QStringLiteral("TIP")}, false}}});
+    TSchema::Company().AddTable(
+        {kLineLinkTable,
+         {C{QStringLiteral("KAYNAKID"), T::Integer, 0, true},
+          C{QStringLiteral("KAYNAKDETAYID"), T::Integer, 0, true},
+          C{QStringLiteral("HEDEFID"), T::Integer, 0, true},
+          C{QStringLiteral("HEDEFDETAYID"), T::Integer, 0, true},
+          C{QStringLiteral("TIP"), T::Text, 5, true}},
+         {TIndexDef{{QStringLiteral("HEDEFID"), QStringLiteral("TIP")}, false},
+          TIndexDef{{QStringLiteral("KAYNAKDETAYID"), QStringLiteral("TIP")}, false}}});
     TProcCatalogue &cat = TProcCatalogue::Company();
     const std::vector<TProcParamDef> link{Required("@KAYNAKID", TParamType::Integer),
                                           Required("@HEDEFID", TParamType::Integer),

@@ -121,31 +121,20 @@ TRateBulletin ParseRateBulletin(const QString &AXml, const QDate &AToday) {
     return bulletin;
 }
 
-double BulletinRateValue(const QString &AText) {
+TDecimal BulletinRateValue(const QString &AText) {
     QString text = AText;
     text.replace(QLatin1Char('.'), DecimalSeparator());
-    return TextToCurrDef(text, Currency()).ToDouble();
+    return TextToDecimalDef(text, TDecimal());
 }
 
-double BulletinUnitRateValue(const QString &AText, const QString &AUnit) {
+TDecimal BulletinUnitRateValue(const QString &AText, const QString &AUnit) {
     bool ok = false;
     const qint64 unit = AUnit.trimmed().toLongLong(&ok);
     const std::optional<TDecimal> rate = TDecimal::Parse(AText.trimmed());
     if (!ok || unit <= 1 || !rate)
         return BulletinRateValue(AText);
-    // The rate in millionths, divided by the unit with the remainder rounded.
-    const QString digits = rate->Rounded(6).ToString(6).remove(QLatin1Char('.'));
-    qint64 millionths = 0;
-    for (QChar c : digits)
-        if (c.isDigit())
-            millionths = millionths * 10 + (c.unicode() - '0');
-    if (rate->IsNegative())
-        millionths = -millionths;
-    qint64 q = millionths / unit;
-    const qint64 r = millionths % unit;
-    if (2 * (r < 0 ? -r : r) >= unit)
-        q += millionths < 0 ? -1 : 1;
-    return TDecimal::FromParts(q, 6).ToDouble();
+    // The quoted rate as its column keeps it, then shared out over the units.
+    return TDecimal::Divide(rate->Rounded(6), TDecimal(unit), 6).value_or(TDecimal());
 }
 
 QString DownloadText(const QString &AUrl) {
@@ -225,13 +214,13 @@ bool UpdateExchangeRates(TConnection &AConn, bool AShowMessages) {
             insert.ParamByName(QStringLiteral("@TARIH")) = bulletin.Date;
             insert.ParamByName(QStringLiteral("@DOVIZID")) = currency.value();
             insert.ParamByName(QStringLiteral("@DOVIZALIS")) =
-                BulletinUnitRateValue(rate.ForexBuying, rate.Unit);
+                QVariant::fromValue(BulletinUnitRateValue(rate.ForexBuying, rate.Unit));
             insert.ParamByName(QStringLiteral("@DOVIZSATIS")) =
-                BulletinUnitRateValue(rate.ForexSelling, rate.Unit);
+                QVariant::fromValue(BulletinUnitRateValue(rate.ForexSelling, rate.Unit));
             insert.ParamByName(QStringLiteral("@EFEKTIFALIS")) =
-                BulletinUnitRateValue(rate.BanknoteBuying, rate.Unit);
+                QVariant::fromValue(BulletinUnitRateValue(rate.BanknoteBuying, rate.Unit));
             insert.ParamByName(QStringLiteral("@EFEKTIFSATIS")) =
-                BulletinUnitRateValue(rate.BanknoteSelling, rate.Unit);
+                QVariant::fromValue(BulletinUnitRateValue(rate.BanknoteSelling, rate.Unit));
             insert.ExecProc();
         }
         transaction.Commit();

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/text/Decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -49,11 +51,12 @@ TRateBulletin ParseRateBulletin(const QString &AXml, const QDate &AToday = QDate
 
 // A rate text of the file as a number: every "." becomes the regional decimal
 // separator before the text is read by the regional rules; 0 when it is no number.
-double BulletinRateValue(const QString &AText);
+// Every digit of the text is kept (a rate may have 4 or 6 decimals).
+TDecimal BulletinRateValue(const QString &AText);
 // The rate of one unit: a rate quoted for AUnit units (a whole number above 1)
 // divided by it exactly, rounded half away from zero to the 6 decimals a rate
 // keeps; any other unit leaves the rate as BulletinRateValue reads it.
-double BulletinUnitRateValue(const QString &AText, const QString &AUnit);
+TDecimal BulletinUnitRateValue(const QString &AText, const QString &AUnit);
 
 // The body of an http(s) address as UTF-8 text; "" when it cannot be read
 // (never raises).

@@ -7,6 +7,7 @@
 #include "core/outside/Soap.h"
 #include "core/session/CompanySettings.h"
 #include "core/session/Module.h"
+#include "core/text/Decimal.h"
 #include "core/ui/Message.h"
 
 #include <QCoreApplication>
@@ -127,13 +128,12 @@ std::function<std::unique_ptr<TWebSmsService>()> &WebSmsFactory() {
     return factory;
 }
 
-// A balance or an ID as the services write it; 0 when it is no number.
-double NumberOf(const QString &AText) {
+// A balance or an ID as the services write it, every digit kept; 0 when it is
+// no number.
+TDecimal NumberOf(const QString &AText) {
     QString text = AText.trimmed();
     text.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    return TDecimal::Parse(text).value_or(TDecimal());
 }
 
 void Warn(const QString &AText) {
@@ -237,7 +237,7 @@ bool SendSms(TConnection &AConn, const QStringList &AUnvanlar, const QStringList
 
     // The provider knows the header and has credits.
     std::unique_ptr<TSmsProviderService> provider;
-    double providerBalance = 0;
+    TDecimal providerBalance;
     try {
         provider = GetsmswebservisSoap();
         if (!provider->KullaniciBaslikSorgula(gsmNo, providerPassword, baslik)) {
@@ -252,7 +252,7 @@ bool SendSms(TConnection &AConn, const QStringList &AUnvanlar, const QStringList
 
     // The company's balance at the maker.
     std::unique_ptr<TWebSmsService> maker;
-    double companyBalance = 0;
+    TDecimal companyBalance;
     try {
         maker = GetWebSmsServiceSoap();
         const QString reply = maker->SmsKontor(accessCode, baslik, smsSifre);
@@ -271,7 +271,7 @@ bool SendSms(TConnection &AConn, const QStringList &AUnvanlar, const QStringList
         return false;
     }
     const int count = int(ATelefonlar.size());
-    if (companyBalance < double(count) * SmsPartCount(AMesaj)) {
+    if (companyBalance < TDecimal(qint64(count) * SmsPartCount(AMesaj))) {
         Warn(QStringLiteral("Kontör bakiyeniz bu işlem için yetersiz.!"));
         return false;
     }
@@ -281,11 +281,11 @@ bool SendSms(TConnection &AConn, const QStringList &AUnvanlar, const QStringList
     QString mesajId;
     int used = 0;
     try {
-        const double before = NumberOf(provider->KullaniciKrediSorgula(gsmNo, providerPassword));
+        const TDecimal before = NumberOf(provider->KullaniciKrediSorgula(gsmNo, providerPassword));
         mesajId = provider->SMSGonder1n(gsmNo, providerPassword, baslik, ATelefonlar, AMesaj,
                                         QStringLiteral("true"));
-        const double after = NumberOf(provider->KullaniciKrediSorgula(gsmNo, providerPassword));
-        used = int(std::lround(before - after));
+        const TDecimal after = NumberOf(provider->KullaniciKrediSorgula(gsmNo, providerPassword));
+        used = int((before - after).Rounded(0).ToInt64());
     } catch (const std::exception &e) {
         Error(QStringLiteral("Sms Gönderiminde Hata : ") + ErrorText(e));
         return false;
@@ -343,8 +343,9 @@ bool SendSms(TConnection &AConn, const QStringList &AUnvanlar, const QStringList
     // The report to the maker.
     QCoreApplication::processEvents();
     try {
-        const QString reply = maker->SmsSave(accessCode, baslik, smsSifre, int(NumberOf(mesajId)),
-                                             AMesaj, used, ATelefonlar);
+        const QString reply =
+            maker->SmsSave(accessCode, baslik, smsSifre, int(NumberOf(mesajId).ToInt64()), AMesaj,
+                           used, ATelefonlar);
         if (reply != QLatin1String("OK")) {
             Error(mesajId + QStringLiteral(" ID li Mesaj ") + reply);
             return false;

@@ -4,6 +4,7 @@
 #include "core/report/Barcode.h"
 #include "core/report/ReportExpression.h"
 #include "core/report/ReportText.h"
+#include "core/text/TextRoutines.h"
 
 #include <QDate>
 #include <algorithm>
@@ -102,6 +103,9 @@ public:
         double low = 0;
         double high = 0;
         int count = 0;
+        // Amounts add up exactly while every value is an exact number.
+        TDecimal exactSum, exactLow, exactHigh;
+        bool allExact = true;
         try {
             for (const TRowRef &r : rows) {
                 const TSection &s = fSections[size_t(r.Section)];
@@ -117,6 +121,17 @@ public:
                 sum += x;
                 low = count == 0 ? x : qMin(low, x);
                 high = count == 0 ? x : qMax(high, x);
+                if (const auto d = allExact ? ToExactNumber(v) : std::nullopt) {
+                    try {
+                        exactSum += *d;
+                    } catch (const EConvertError &) {
+                        allExact = false; // beyond 38 digits
+                    }
+                    exactLow = count == 0 ? *d : std::min(exactLow, *d);
+                    exactHigh = count == 0 ? *d : std::max(exactHigh, *d);
+                } else {
+                    allExact = false;
+                }
                 ++count;
             }
         } catch (...) {
@@ -128,13 +143,21 @@ public:
         fCursor = saved;
         switch (function) {
         case TAggregate::Sum:
-            return allIntegers ? QVariant(intSum) : QVariant(sum);
+            if (allIntegers)
+                return QVariant(intSum);
+            return allExact ? QVariant::fromValue(exactSum) : QVariant(sum);
         case TAggregate::Avg:
-            return count == 0 ? 0.0 : sum / count;
+            if (count == 0)
+                return 0.0;
+            if (allExact)
+                if (const auto mean =
+                        TDecimal::Divide(exactSum, TDecimal(qint64(count)), kQuotientDecimals))
+                    return QVariant::fromValue(mean->Normalised());
+            return sum / count;
         case TAggregate::Min:
-            return low;
+            return allExact && !allIntegers ? QVariant::fromValue(exactLow) : QVariant(low);
         case TAggregate::Max:
-            return high;
+            return allExact && !allIntegers ? QVariant::fromValue(exactHigh) : QVariant(high);
         case TAggregate::Count:
             break;
         }

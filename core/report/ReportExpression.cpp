@@ -67,8 +67,13 @@ private:
                 if (ok)
                     tok.Value = v;
             }
-            if (!ok)
-                tok.Value = tok.Text.toDouble();
+            // A number with decimals is exact, as the amounts it meets are.
+            if (!ok) {
+                if (const auto d = TDecimal::Parse(tok.Text))
+                    tok.Value = QVariant::fromValue(*d);
+                else
+                    tok.Value = tok.Text.toDouble();
+            }
             return;
         }
         if (c == u'\'' || c == u'"') {
@@ -294,6 +299,26 @@ QVariant Arithmetic(TKind kind, const QVariant &a, const QVariant &b) {
             return x * y;
         }
     }
+    // Amounts are worked out exactly; a floating operand makes it floating.
+    if (const auto dx = ToExactNumber(a), dy = ToExactNumber(b); dx && dy) {
+        try {
+            switch (kind) {
+            case TKind::Add:
+                return QVariant::fromValue(*dx + *dy);
+            case TKind::Subtract:
+                return QVariant::fromValue(*dx - *dy);
+            case TKind::Multiply:
+                return QVariant::fromValue(*dx * *dy);
+            default:
+                if (dy->IsZero())
+                    return QVariant::fromValue(TDecimal());
+                if (const auto q = TDecimal::Divide(*dx, *dy, kQuotientDecimals))
+                    return QVariant::fromValue(q->Normalised());
+            }
+        } catch (const EConvertError &) {
+            // beyond 38 digits: as floating point below
+        }
+    }
     const double x = ToNumber(a);
     const double y = ToNumber(b);
     switch (kind) {
@@ -326,6 +351,8 @@ QVariant EvaluateExpression(const TExprNode &node, TExpressionContext &context) 
         const QVariant v = EvaluateExpression(*node.Args[0], context);
         if (IsInteger(v))
             return -v.toLongLong();
+        if (IsDecimal(v))
+            return QVariant::fromValue(-v.value<TDecimal>());
         return -ToNumber(v);
     }
     case TKind::Add:
@@ -419,6 +446,25 @@ double ToNumber(const QVariant &v) {
     } catch (const EConvertError &) {
         throw EReportError(QStringLiteral("Sayı değil: '%1'").arg(s));
     }
+}
+
+std::optional<TDecimal> ToExactNumber(const QVariant &v) {
+    if (IsNull(v))
+        return TDecimal();
+    if (IsDecimal(v))
+        return v.value<TDecimal>();
+    if (IsInteger(v))
+        return TDecimal(qint64(v.toLongLong()));
+    if (v.typeId() == QMetaType::Bool)
+        return TDecimal(v.toBool() ? 1 : 0);
+    if (IsNumber(v))
+        return std::nullopt;
+    const QString s = v.toString().trimmed();
+    if (s.isEmpty())
+        return TDecimal();
+    if (const auto d = TextToDecimal(s))
+        return d;
+    return std::nullopt;
 }
 
 QString ValueToText(const QVariant &v, const QString &format) {

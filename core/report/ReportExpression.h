@@ -1,7 +1,10 @@
 #pragma once
+#include "core/text/Decimal.h"
+
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The expressions of report texts, written between [ and ]:
@@ -66,6 +69,12 @@ bool IsNumber(const QVariant &v);
 // Numbers for the arithmetic: numbers as they are, NULL as 0, texts read in the
 // regional format; EReportError for any other text.
 double ToNumber(const QVariant &v);
+// The value as an exact number: decimals, whole numbers, flags and texts of
+// decimals; null and "" are 0. Nothing for a floating value or a text that is
+// no number.
+std::optional<TDecimal> ToExactNumber(const QVariant &v);
+// The decimals a quotient of exact numbers keeps (then trailing zeros go).
+inline constexpr int kQuotientDecimals = 12;
 // The text of a value in a report: numbers with FormatFloat when a format is
 // given (else the plain regional text), dates in the short date format and
 // date-times with the time when it is not midnight, NULL as empty.

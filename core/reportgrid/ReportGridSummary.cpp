@@ -50,6 +50,12 @@ QString TReportGridModel::SummaryText(int AColumn, TReportSummaryKind AKind,
     if (AKind == TReportSummaryKind::Count)
         return QString::number(AValue.toLongLong());
     const TReportColumn &column = fColumns[size_t(AColumn)];
+    if (IsDecimal(AValue)) {
+        const QString format =
+            column.SummaryFormat.isEmpty() ? column.DisplayFormat : column.SummaryFormat;
+        return format.isEmpty() ? FloatToStr(AValue.value<TDecimal>())
+                                : FormatFloat(format, AValue.value<TDecimal>());
+    }
     double number = 0;
     if (NumberOf(AValue, number)) {
         const QString format =
@@ -67,6 +73,9 @@ struct TNumber {
     bool Ok = false;
     bool Whole = true;
     double Value = 0;
+    // A decimal or whole number, kept exactly as well.
+    bool Exact = false;
+    TDecimal Decimal;
 
     void Read(const QVariant &AValue) {
         const int type = AValue.typeId();
@@ -74,11 +83,13 @@ struct TNumber {
             // The common case, read without the general conversion.
             Ok = !AValue.isNull();
             Whole = false;
+            Exact = false;
             Value = *static_cast<const double *>(AValue.constData());
             return;
         }
         Ok = NumberOf(AValue, Value);
         Whole = IsWholeType(type);
+        Exact = Ok && ExactNumberOf(AValue, Decimal);
     }
 };
 
@@ -88,6 +99,9 @@ struct TAccumulator {
     qint64 Numbers = 0;
     bool Whole = true;
     QVariant Best; // the minimum or maximum so far
+    // The sum of amounts to their last digit, while every value is exact.
+    TDecimal ExactSum;
+    bool Exact = true;
 
     // A value already read as a number (or found to be none).
     void AddNumber(const TNumber &ANumber) {
@@ -96,6 +110,20 @@ struct TAccumulator {
         Whole = Whole && ANumber.Whole;
         Sum += ANumber.Value;
         ++Numbers;
+        AddExact(ANumber.Exact, ANumber.Decimal);
+    }
+    void AddExact(bool AExact, const TDecimal &AValue) {
+        if (!Exact)
+            return;
+        if (!AExact) {
+            Exact = false;
+            return;
+        }
+        try {
+            ExactSum += AValue;
+        } catch (const EConvertError &) {
+            Exact = false; // beyond 38 digits: the floating sum stands
+        }
     }
 
     void Add(const QVariant &AValue, const TNumber &ANumber, TReportSummaryKind AKind,
@@ -122,6 +150,7 @@ struct TAccumulator {
         Sum += AOther.Sum;
         Numbers += AOther.Numbers;
         Whole = Whole && AOther.Whole;
+        AddExact(AOther.Exact, AOther.ExactSum);
         if (AKind == TReportSummaryKind::Min || AKind == TReportSummaryKind::Max)
             Keep(AOther.Best, AKind, AValueKind);
     }
@@ -131,9 +160,16 @@ struct TAccumulator {
         case TReportSummaryKind::Count:
             return ARows;
         case TReportSummaryKind::Sum:
-            return Whole ? QVariant(qint64(Sum)) : QVariant(Sum);
+            if (Whole)
+                return Exact ? QVariant(ExactSum.ToInt64()) : QVariant(qint64(Sum));
+            return Exact ? QVariant::fromValue(ExactSum) : QVariant(Sum);
         case TReportSummaryKind::Average:
-            return Numbers > 0 ? QVariant(Sum / double(Numbers)) : QVariant();
+            if (Numbers <= 0)
+                return QVariant();
+            if (Exact)
+                if (const auto mean = TDecimal::Divide(ExactSum, TDecimal(Numbers), 12))
+                    return QVariant::fromValue(mean->Normalised());
+            return QVariant(Sum / double(Numbers));
         case TReportSummaryKind::Min:
         case TReportSummaryKind::Max:
             return Best;

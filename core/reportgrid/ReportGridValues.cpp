@@ -51,6 +51,9 @@ QString FormatValue(const QVariant &AValue, const TReportColumn &AColumn) {
 }
 
 int CompareValues(const QVariant &A, const QVariant &B, TReportValueKind AKind) {
+    // Amounts that differ beyond a double's digits still differ.
+    if (TDecimal x, y; ExactNumberOf(A, x) && ExactNumberOf(B, y))
+        return x < y ? -1 : (y < x ? 1 : 0);
     double a = 0, b = 0;
     if (NumberOf(A, a) && NumberOf(B, b))
         return a < b ? -1 : (a > b ? 1 : 0);

@@ -61,6 +61,21 @@ inline bool NumberOf(const QVariant &AValue, double &ANumber) {
     }
 }
 
+// A decimal or a whole number as an exact decimal; false for the rest
+// (floating values included).
+inline bool ExactNumberOf(const QVariant &AValue, TDecimal &ANumber) {
+    if (IsNull(AValue))
+        return false;
+    if (AValue.typeId() == qMetaTypeId<TDecimal>()) {
+        ANumber = AValue.value<TDecimal>();
+        return true;
+    }
+    if (!IsWholeType(AValue.typeId()))
+        return false;
+    ANumber = TDecimal(qint64(AValue.toLongLong()));
+    return true;
+}
+
 // Minimum and maximum compare numbers, dates and, failing both, texts.
 int CompareValues(const QVariant &A, const QVariant &B, TReportValueKind AKind);
 // The text an editor of an editable column starts from: the plain number

@@ -269,10 +269,12 @@ QVariant TListGridModel::SummaryValue(int column) const {
         return n;
     }
     case TSummaryKind::Sum: {
-        double sum = 0;
+        // Summed exactly: a column of amounts totals to its last digit.
+        TDecimal sum;
         for (int r = 0; field >= 0 && r < fData.RecordCount(); ++r)
-            sum += fData.Row(r)[size_t(field)].toDouble();
-        return sum;
+            if (const auto v = TDecimal::FromVariant(fData.Row(r)[size_t(field)]))
+                sum += *v;
+        return QVariant::fromValue(sum);
     }
     }
     return QVariant();
@@ -626,8 +628,7 @@ QString TListGrid::FooterText(const QString &fieldName) const {
         return QString();
     if (c.Summary == TSummaryKind::Count)
         return QString::number(v.toInt());
-    const QString format = c.SummaryFormat.isEmpty() ? c.DisplayFormat : c.SummaryFormat;
-    return format.isEmpty() ? FloatToStr(v.toDouble()) : FormatFloat(format, v.toDouble());
+    return ValueText(v, c.SummaryFormat.isEmpty() ? c.DisplayFormat : c.SummaryFormat);
 }
 
 void TListGrid::SetFooterText(const QString &fieldName, const QString &text) {
@@ -863,6 +864,8 @@ bool TListGrid::ExportToExcel(const QString &fileName, QString *error) const {
             const QVariant v = fModel->Value(row, FieldAt(fModel, col));
             if (v.isNull() || !v.isValid()) {
                 xml.writeEmptyElement(QStringLiteral("Cell"));
+            } else if (IsDecimal(v)) {
+                cell(QStringLiteral("Number"), v.value<TDecimal>().Normalised().ToString());
             } else if (IsNumber(v)) {
                 cell(QStringLiteral("Number"), IsWholeNumber(v)
                                                    ? QString::number(v.toLongLong())

@@ -105,18 +105,19 @@ void PriceQuantityReport(TProcContext &ctx) {
     const qint64 stokId = ctx.Int64(QStringLiteral("@STOKID"));
     auto side = [&](const std::set<int> &types, const QVariant &depoId, bool entering) {
         const TDataSet all = StockMovements(ctx.Conn, stokId, depoId);
-        std::map<double, double> byPrice;
+        // Keyed by value: 2.5 and 2.50 are one price.
+        std::map<TDecimal, TDecimal> byPrice;
         for (int i = 0; i < all.RecordCount(); ++i) {
             if (!types.count(all.Value(i, QStringLiteral("HAREKETTIPID")).AsInteger()))
                 continue;
-            byPrice[all.Value(i, QStringLiteral("FIYAT")).AsFloat()] +=
+            byPrice[all.Value(i, QStringLiteral("FIYAT")).AsDecimal()] +=
                 all.Value(i,
                           entering ? QStringLiteral("GIRENMIKTAR") : QStringLiteral("CIKANMIKTAR"))
-                    .AsFloat();
+                    .AsDecimal();
         }
         TDataSet set({QStringLiteral("BIRIMFIYATI"), QStringLiteral("MIKTAR")});
         for (const auto &[price, qty] : byPrice)
-            set.AddRow({price, qty});
+            set.AddRow({QVariant::fromValue(price), QVariant::fromValue(qty)});
         return set;
     };
     ctx.AddResult(
@@ -124,9 +125,9 @@ void PriceQuantityReport(TProcContext &ctx) {
     ctx.AddResult(side(kSalesInvoiceTypes, OptionalId(ctx, QStringLiteral("@SATISDEPOID")), false));
 }
 
-double VatRateOf(TConnection &conn, qint64 stokId, bool retail) {
+TDecimal VatRateOf(TConnection &conn, qint64 stokId, bool retail) {
     if (!HasTable(QStringLiteral("TBL_KDV_MAIN")))
-        return 0;
+        return {};
     const TDataSet vat = QueryToDataSet(
         conn,
         retail ? QStringLiteral("SELECT K.KDV FROM TBL_STOK_MAIN S JOIN TBL_KDV_MAIN K "
@@ -134,16 +135,32 @@ double VatRateOf(TConnection &conn, qint64 stokId, bool retail) {
                : QStringLiteral("SELECT K.KDV FROM TBL_STOK_MAIN S JOIN TBL_KDV_MAIN K "
                                 "ON K.ID = S.TOPTANKDVID WHERE S.ID = ?"),
         {stokId});
-    return vat.IsEmpty() ? 0 : vat.Value(0, QStringLiteral("KDV")).AsFloat();
+    return vat.IsEmpty() ? TDecimal() : vat.Value(0, QStringLiteral("KDV")).AsDecimal();
 }
 
-double LastPurchasePrice(TConnection &conn, qint64 stokId) {
+TDecimal LastPurchasePrice(TConnection &conn, qint64 stokId) {
     const TDataSet last = QueryToDataSet(
         conn,
         QStringLiteral("SELECT FIYAT FROM TBL_STOK_HAREKET WHERE STOKID = ? AND HAREKETTIPID = ? "
                        "ORDER BY TARIH DESC, ID DESC LIMIT 1"),
         {stokId, HareketTip::AlisFaturasi});
-    return last.IsEmpty() ? 0 : last.Value(0, QStringLiteral("FIYAT")).AsFloat();
+    return last.IsEmpty() ? TDecimal() : last.Value(0, QStringLiteral("FIYAT")).AsDecimal();
+}
+
+// A price with the VAT rate added or taken out, to the six decimals of a price
+// column, halves away from zero.
+constexpr int kPriceDecimals = 6;
+TDecimal WithVat(const TDecimal &APrice, const TDecimal &AVat) {
+    return TDecimal::Divide(APrice * (TDecimal(100) + AVat), TDecimal(100), kPriceDecimals)
+        .value_or(APrice);
+}
+TDecimal WithoutVat(const TDecimal &APrice, const TDecimal &AVat) {
+    const auto excl =
+        TDecimal::Divide(APrice * TDecimal(100), TDecimal(100) + AVat, kPriceDecimals);
+    return excl ? *excl : APrice; // a rate of -100 takes nothing out
+}
+QVariant V(const TDecimal &AValue) {
+    return QVariant::fromValue(AValue);
 }
 
 // The prices of a stock beside its cost: the first row (TIP 1) is the cost, the
@@ -154,15 +171,16 @@ double LastPurchasePrice(TConnection &conn, qint64 stokId) {
 void PriceProfitList(TProcContext &ctx) {
     const qint64 stokId = ctx.Int64(QStringLiteral("@STOKID"));
     const bool retail = ctx.Str(QStringLiteral("@TIP")).trimmed().toUpper() == QLatin1String("B");
-    const double vat = VatRateOf(ctx.Conn, stokId, retail);
-    double cost = ctx.Float(QStringLiteral("@FIYAT"));
-    if (cost > 0 && ctx.Bool(QStringLiteral("@ISKDVDAHIL")))
-        cost /= 1 + vat / 100;
-    if (cost <= 0)
+    const TDecimal vat = VatRateOf(ctx.Conn, stokId, retail);
+    TDecimal cost = ctx.Decimal(QStringLiteral("@FIYAT"));
+    const TDecimal zero;
+    if (cost > zero && ctx.Bool(QStringLiteral("@ISKDVDAHIL")))
+        cost = WithoutVat(cost, vat);
+    if (cost <= zero)
         cost = LastPurchasePrice(ctx.Conn, stokId);
     TDataSet set({QStringLiteral("FIYATTIPI"), QStringLiteral("KDVHARIC"),
                   QStringLiteral("KDVDAHIL"), QStringLiteral("KARYUZDE"), QStringLiteral("TIP")});
-    set.AddRow({QStringLiteral("MALİYET"), cost, cost * (1 + vat / 100), 0.0, 1});
+    set.AddRow({QStringLiteral("MALİYET"), V(cost), V(WithVat(cost, vat)), V(zero), 1});
     if (HasTable(QStringLiteral("TBL_STOK_FIYAT")) && HasTable(QStringLiteral("TBL_FIYAT_TIP"))) {
         const TDataSet prices = QueryToDataSet(
             ctx.Conn,
@@ -172,15 +190,18 @@ void PriceProfitList(TProcContext &ctx) {
                 "ORDER BY T.ID"),
             {stokId});
         for (int i = 0; i < prices.RecordCount(); ++i) {
-            const double price = prices.Value(i, QStringLiteral("FIYAT")).AsFloat();
+            const TDecimal price = prices.Value(i, QStringLiteral("FIYAT")).AsDecimal();
             const bool included =
                 prices.Value(i, QStringLiteral("KDVDURUMU")).AsString() == QLatin1String("D");
-            const double excl = included ? price / (1 + vat / 100) : price;
-            const double profit = cost > 0 ? (excl - cost) / cost * 100 : 0.0;
+            const TDecimal excl = included ? WithoutVat(price, vat) : price;
+            const TDecimal profit =
+                cost > zero ? TDecimal::Divide((excl - cost) * TDecimal(100), cost, kPriceDecimals)
+                                  .value_or(zero)
+                            : zero;
             const bool purchase =
                 prices.Value(i, QStringLiteral("ALISSATIS")).AsString() == QLatin1String("A");
-            set.AddRow({prices.Value(i, QStringLiteral("ACIKLAMA")).AsString(), excl,
-                        excl * (1 + vat / 100), profit, purchase ? 3 : 2});
+            set.AddRow({prices.Value(i, QStringLiteral("ACIKLAMA")).AsString(), V(excl),
+                        V(WithVat(excl, vat)), V(profit), purchase ? 3 : 2});
         }
     }
     ctx.AddResult(std::move(set));
@@ -209,8 +230,8 @@ void WarehouseBalances(TProcContext &ctx) {
     for (int i = 0; i < rows.RecordCount(); ++i)
         set.AddRow({rows.Value(i, QStringLiteral("DEPOID")).Value(),
                     rows.Value(i, QStringLiteral("DEPOADI")).Value(),
-                    rows.Value(i, QStringLiteral("FIYAT")).AsFloat(),
-                    rows.Value(i, QStringLiteral("BAKIYE")).AsFloat(),
+                    V(rows.Value(i, QStringLiteral("FIYAT")).AsDecimal()),
+                    V(rows.Value(i, QStringLiteral("BAKIYE")).AsDecimal()),
                     rows.Value(i, QStringLiteral("STOKID")).AsLargeInt(),
                     rows.Value(i, QStringLiteral("STOKKODU")).AsString(),
                     rows.Value(i, QStringLiteral("STOKADI")).AsString()});
@@ -235,7 +256,7 @@ void CostReport(TProcContext &ctx) {
     const qint64 stokId = ctx.Int64(QStringLiteral("@STOKID"));
     const QDate first = TextDate(ctx, QStringLiteral("@ILKTARIH"));
     const QDate last = TextDate(ctx, QStringLiteral("@SONTARIH"));
-    const double vat = VatRateOf(ctx.Conn, stokId, false);
+    const TDecimal vat = VatRateOf(ctx.Conn, stokId, false);
     const TDataSet rows = QueryToDataSet(
         ctx.Conn,
         QStringLiteral("SELECT H.*, ") +
@@ -276,37 +297,39 @@ void CostReport(TProcContext &ctx) {
                   QStringLiteral("SATINALMAFIYATIKDV"),
                   QStringLiteral("CARIADI")});
     for (int i = 0; i < rows.RecordCount(); ++i) {
-        const double qty = rows.Value(i, QStringLiteral("GIRENMIKTAR")).AsFloat();
-        const double price = rows.Value(i, QStringLiteral("FIYAT")).AsFloat();
-        const double amount = rows.Value(i, QStringLiteral("TUTAR")).AsFloat();
-        const double cost = qty != 0 ? amount / qty : price;
+        const TDecimal qty = rows.Value(i, QStringLiteral("GIRENMIKTAR")).AsDecimal();
+        const TDecimal price = rows.Value(i, QStringLiteral("FIYAT")).AsDecimal();
+        const TDecimal amount = rows.Value(i, QStringLiteral("TUTAR")).AsDecimal();
+        const TDecimal cost =
+            qty.IsZero() ? price : TDecimal::Divide(amount, qty, kPriceDecimals).value_or(price);
+        const QVariant none = V(TDecimal());
         set.AddRow({rows.Value(i, QStringLiteral("BELGEID")).Value(),
                     QVariant(),
                     false,
                     rows.Value(i, QStringLiteral("TARIH")).AsDateTime(),
                     rows.Value(i, QStringLiteral("BELGEKODU")).AsString(),
-                    qty,
-                    price,
+                    V(qty),
+                    V(price),
                     rows.Value(i, QStringLiteral("BIRIM")).Value(),
                     QStringLiteral("Hariç"),
-                    vat,
-                    0.0,
-                    0.0,
-                    0.0,
-                    0.0,
-                    0.0,
-                    0.0,
-                    0.0,
-                    0.0,
-                    0.0,
-                    0.0,
-                    amount,
-                    0.0,
-                    0.0,
-                    cost,
-                    cost * (1 + vat / 100),
-                    price,
-                    price * (1 + vat / 100),
+                    V(vat),
+                    none,
+                    none,
+                    none,
+                    none,
+                    none,
+                    none,
+                    none,
+                    none,
+                    none,
+                    none,
+                    V(amount),
+                    none,
+                    none,
+                    V(cost),
+                    V(WithVat(cost, vat)),
+                    V(price),
+                    V(WithVat(price, vat)),
                     QVariant()});
     }
     ctx.AddResult(std::move(set));

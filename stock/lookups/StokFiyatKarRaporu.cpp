@@ -40,7 +40,7 @@ TListColumn Col(const char *field, const QString &caption, const QString &format
 } // namespace
 
 TfrmStokFiyatKarRaporu::TfrmStokFiyatKarRaporu(const QString &AStokID, bool AIsKDVDahil,
-                                               const QString &ATip, double AFiyat,
+                                               const QString &ATip, const TDecimal &AFiyat,
                                                TConnection *AConn)
     : QDialog(nullptr) {
     TConnection *conn = AConn ? AConn : (dmdPrj ? dmdPrj->connDB : nullptr);
@@ -85,7 +85,7 @@ TfrmStokFiyatKarRaporu::TfrmStokFiyatKarRaporu(const QString &AStokID, bool AIsK
         spRapor->SetProcedureName(QStringLiteral("SP_STOK_FIYAT_KAR_LIST;1"));
         spRapor->Parameters.Refresh();
         spRapor->ParamByName(QStringLiteral("@STOKID")) = AStokID.toLongLong();
-        spRapor->ParamByName(QStringLiteral("@FIYAT")) = AFiyat;
+        spRapor->ParamByName(QStringLiteral("@FIYAT")) = QVariant::fromValue(AFiyat);
         spRapor->ParamByName(QStringLiteral("@TIP")) = ATip;
         spRapor->ParamByName(QStringLiteral("@ISKDVDAHIL")) = AIsKDVDahil;
         spRapor->Open();

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/text/Decimal.h"
+
 #include <QColor>
 #include <QDialog>
 #include <QString>
@@ -16,7 +18,7 @@ class TfrmStokFiyatKarRaporu : public QDialog {
     Q_OBJECT
 public:
     TfrmStokFiyatKarRaporu(const QString &AStokID, bool AIsKDVDahil, const QString &ATip,
-                           double AFiyat, TConnection *AConn = nullptr);
+                           const TDecimal &AFiyat, TConnection *AConn = nullptr);
     ~TfrmStokFiyatKarRaporu() override;
 
     void btnExcelClick();

@@ -99,7 +99,7 @@ TMaliyetSatiri MaliyetSatiriOku(const TDataSet &ARows, int ARow) {
     s.BirimFiyati = FloatToStr(Number(ARows.Value(ARow, QStringLiteral("BIRIMFIYATI"))));
     s.IskontoTutar = Number(ARows.Value(ARow, QStringLiteral("ISKONTOTUTAR")));
     s.Miktar = Number(ARows.Value(ARow, QStringLiteral("MIKTAR")));
-    s.KDV = int(Number(ARows.Value(ARow, QStringLiteral("KDV"))).ToInt64());
+    s.KDV = Number(ARows.Value(ARow, QStringLiteral("KDV")));
     s.IsKDVDahil = ARows.Value(ARow, QStringLiteral("ISKDVDAHIL")).AsBoolean();
     return s;
 }
@@ -117,7 +117,7 @@ TDecimal HedefFiyat(const TMaliyetSatiri &ASatir, bool AHedefKDVDahil) {
     const TDecimal price = TextToDecimalDef(ASatir.BirimFiyati, TDecimal());
     if (ASatir.IsKDVDahil == AHedefKDVDahil)
         return price;
-    const TDecimal factor = TDecimal::FromParts(100 + ASatir.KDV, 2);
+    const TDecimal factor = (TDecimal(100) + ASatir.KDV) * TDecimal::FromParts(1, 2);
     const TDecimal converted =
         AHedefKDVDahil ? TDecimal::Multiply(price, factor, kAmountDecimals)
                        : TDecimal::Divide(price, factor, kAmountDecimals).value_or(TDecimal());

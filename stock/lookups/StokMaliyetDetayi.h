@@ -45,7 +45,7 @@ struct TMaliyetSatiri {
     QString BirimFiyati;
     TDecimal IskontoTutar;
     TDecimal Miktar;
-    int KDV = 0;
+    TDecimal KDV;
     bool IsKDVDahil = false;
 };
 TMaliyetSatiri MaliyetSatiriOku(const TDataSet &ARows, int ARow);

@@ -69,14 +69,14 @@ TEST_P(CariBorcAlacakProc, SplitsThePeriodFromWhatCameBeforeAndAfter) {
     auto sp = Report();
     struct TWant {
         const char *Kod, *Devir, *Borc, *Alacak, *SonTarih, *Bakiye;
-        double Fark;
+        const char *Fark;
         int Belge;
         QDate SonTahsilat;
     };
     const TWant want[] = {
-        {"C001", "1000", "250.5", "100", "1150.5", "1190.5", 150.5, 2, QDate(2026, 3, 20)},
-        {"C002", "0", "0", "300", "-300", "-300", -300, 1, QDate(2026, 3, 10)},
-        {"C003", "0", "0", "0", "0", "0", 0, 0, QDate()},
+        {"C001", "1000", "250.5", "100", "1150.5", "1190.5", "150.5", 2, QDate(2026, 3, 20)},
+        {"C002", "0", "0", "300", "-300", "-300", "-300", 1, QDate(2026, 3, 10)},
+        {"C003", "0", "0", "0", "0", "0", "0", 0, QDate()},
     };
     ASSERT_EQ(sp->RecordCount(), 3);
     for (const TWant &w : want) {
@@ -85,7 +85,7 @@ TEST_P(CariBorcAlacakProc, SplitsThePeriodFromWhatCameBeforeAndAfter) {
         EXPECT_EQ(sp->FieldByName("DEVIRBAKIYE").AsDecimal().ToString(), D(w.Devir).ToString());
         EXPECT_EQ(sp->FieldByName("BORC").AsDecimal().ToString(), D(w.Borc).ToString());
         EXPECT_EQ(sp->FieldByName("ALACAK").AsDecimal().ToString(), D(w.Alacak).ToString());
-        EXPECT_DOUBLE_EQ(sp->FieldByName("FARK").AsFloat(), w.Fark);
+        EXPECT_EQ(sp->FieldByName("FARK").AsDecimal(), D(w.Fark));
         EXPECT_EQ(sp->FieldByName("SONTARIHTEKIBAKIYE").AsDecimal().ToString(),
                   D(w.SonTarih).ToString());
         EXPECT_EQ(sp->FieldByName("BAKIYE").AsDecimal().ToString(), D(w.Bakiye).ToString());
@@ -131,6 +131,16 @@ TEST_P(CariBorcAlacakProc, CriteriaPickTheAccountsAndTheDueDateSide) {
     auto satis = Report({{"@CARIID", a}, {"@VADEORTTIP", 1}});
     EXPECT_EQ(satis->FieldByName("ORTVADE").AsString(),
               QDate(2026, 3, 5).toString(ShortDateFormat()));
+
+    // Weighted on every digit: the later day weighs a hundredth less, so the
+    // mean falls just short of halfway and stays on the earlier day.
+    TCariHareketRow later = Movement(c, 2, QDate(2026, 3, 10), "99999999999999.98", "0");
+    later.VadeTarihi = QDateTime(QDate(2026, 3, 11), QTime(0, 0));
+    PostCariHareket(*conn, {Movement(c, 2, QDate(2026, 3, 10), "99999999999999.99", "0"), later});
+    auto wide = Report({{"@CARIID", c}, {"@VADEORTTIP", 1}});
+    EXPECT_EQ(wide->FieldByName("ORTVADE").AsString(),
+              QDate(2026, 3, 10).toString(ShortDateFormat()));
+    EXPECT_EQ(wide->FieldByName("FARK").AsDecimal(), D("199999999999999.97"));
 }
 
 } // namespace

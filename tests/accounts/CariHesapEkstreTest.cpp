@@ -70,6 +70,22 @@ TEST_P(CariHesapEkstre, TheStatementCarriesTheBalanceForwardAndRunsIt) {
     }
 }
 
+// The average due date and days weigh every digit of the amounts: the later
+// day weighs a hundredth less, so the mean stays on the earlier day.
+TEST_P(CariHesapEkstre, TheAverageDueDateWeighsEveryDigit) {
+    cari = NewCari("C009", "Geniş Ticaret");
+    PostCariHareket(*conn, {Row(cari, 21, At(2, 10), "99999999999999.99", "0"),
+                            Row(cari, 22, At(2, 10), "99999999999999.98", "0", At(2, 11))});
+    auto sp = Statement(1);
+    ASSERT_TRUE(sp->NextRecordset());
+    ASSERT_TRUE(sp->NextRecordset());
+    ASSERT_EQ(sp->RecordCount(), 1);
+    EXPECT_EQ(sp->Data().Value(0, "ORTALAMAVADE").AsDateTime().date(), QDate(2026, 2, 10));
+    EXPECT_EQ(sp->Data().Value(0, "ORTALAMAVADEGUNU").AsInteger(), 0);
+    EXPECT_EQ(sp->Data().Value(0, "DONEMICIBORC").AsDecimal(),
+              *TDecimal::Parse(QStringLiteral("199999999999999.97")));
+}
+
 // The footers add the rows shown that have a document code: the carried
 // balance counts in none, so the footer balance is not the last row's.
 TEST_P(CariHesapEkstre, TheFootersAddTheShownRowsWithADocumentCode) {

@@ -253,6 +253,29 @@ TEST_P(CariTanim, TypingTheCodeOfAnExistingAccountOpensIt) {
     EXPECT_TRUE(form.edtID->text().isEmpty());
 }
 
+// The limits and the discount come into their edits and go back with every
+// digit, past what a double holds.
+TEST_P(CariTanim, TheAmountsLoadAndSaveEveryDigit) {
+    const qint64 id =
+        NewCari("C1", "Bir",
+                {{"@RISKLIMITI",
+                  QVariant::fromValue(*TDecimal::Parse(QStringLiteral("99999999999999.99")))},
+                 {"@KREDILIMITI",
+                  QVariant::fromValue(*TDecimal::Parse(QStringLiteral("1234567890123.47")))}});
+    TfrmCariTanim &form = Open(id);
+    ASSERT_EQ(form.edtID->text().toLongLong(), id);
+    EXPECT_EQ(form.edtRiskLimiti->Decimal(), *TDecimal::Parse(QStringLiteral("99999999999999.99")));
+    EXPECT_EQ(form.edtKrediLimiti->Decimal(), *TDecimal::Parse(QStringLiteral("1234567890123.47")));
+    EXPECT_EQ(form.edtIndirim->Decimal(), TDecimal());
+    ASSERT_TRUE(form.btnSaveClick()) << Scripted().Messages().join("|").toStdString();
+    const TDataSet stored = QueryToDataSet(
+        *conn, "SELECT RISKLIMITI, KREDILIMITI FROM TBL_CARI_MAIN WHERE ID = ?", {id});
+    EXPECT_EQ(stored.Value(0, "RISKLIMITI").AsDecimal(),
+              *TDecimal::Parse(QStringLiteral("99999999999999.99")));
+    EXPECT_EQ(stored.Value(0, "KREDILIMITI").AsDecimal(),
+              *TDecimal::Parse(QStringLiteral("1234567890123.47")));
+}
+
 TEST_P(CariTanim, TheCodeGeneratorKeepsTheStartTextAndRefusesWithOneWarning) {
     NewCari("120.0001", "Bir");
     TfrmCariTanim &form = Open();

@@ -73,8 +73,9 @@ protected:
         return CallProc(*conn, "SP_STOK_GRUP_INSERT;1", {{"@GRUPNO", AAdi}, {"@GRUPADI", AAdi}});
     }
 
-    void Post(qint64 AStok, qint64 ADepo, int ATip, double AGiren, double ACikan, double ATutar,
-              const QDateTime &ATarih = QDateTime(QDate(2026, 2, 10), QTime(10, 0))) {
+    // A movement of a document of its own.
+    TStokHareketRow Movement(qint64 AStok, qint64 ADepo, int ATip, const TDecimal &AGiren,
+                             const TDecimal &ACikan, const QDateTime &ATarih) {
         TStokHareketRow r;
         r.StokID = AStok;
         r.DepoID = ADepo;
@@ -82,8 +83,14 @@ protected:
         r.BelgeID = ++belge;
         r.BelgeKodu = QStringLiteral("B%1").arg(belge);
         r.Tarih = ATarih;
-        r.GirenMiktar = DecimalOf(AGiren);
-        r.CikanMiktar = DecimalOf(ACikan);
+        r.GirenMiktar = AGiren;
+        r.CikanMiktar = ACikan;
+        return r;
+    }
+    void Post(qint64 AStok, qint64 ADepo, int ATip, double AGiren, double ACikan, double ATutar,
+              const QDateTime &ATarih = QDateTime(QDate(2026, 2, 10), QTime(10, 0))) {
+        TStokHareketRow r =
+            Movement(AStok, ADepo, ATip, DecimalOf(AGiren), DecimalOf(ACikan), ATarih);
         r.Tutar = DecimalOf(ATutar);
         r.Fiyat = DecimalOf((AGiren + ACikan) != 0 ? ATutar / (AGiren + ACikan) : 0);
         PostStokHareket(*conn, {r});
@@ -387,6 +394,40 @@ TEST_P(SubeSevkRapor, TheProposalSumsTheWarehousesMovementsPerStock) {
     sp->First();
     EXPECT_EQ(text("SONALISFIYATI"), "4");
     EXPECT_EQ(text("SON30GUNLUKSATIS"), "0");
+}
+
+// The order is whole units to cover the days asked for, worked out on every
+// digit: a need a millionth above a whole number of 15 digits orders one more.
+TEST_P(SubeSevkRapor, TheOrderKeepsEveryDigitOfItsQuantities) {
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    struct TCase {
+        const char *Giren, *Satis;
+        int Gun;
+        const char *Siparis, *Sdg, *ToplamSdg;
+    };
+    const TCase cases[] = {
+        {"123456789012345.969999", "99999999999999.99", 60, "176543210987655", "7.04", "60"},
+        {"1.000001", "1", 30, "1", "0", "30"},
+        {"3", "3", 60, "6", "0", "60"},
+    };
+    int n = 0;
+    for (const TCase &c : cases) {
+        const qint64 stok = NewStok(QStringLiteral("G%1").arg(++n));
+        PostStokHareket(
+            *conn, {Movement(stok, depoA, 1, DecimalOf(c.Giren), TDecimal(), today.addDays(-40)),
+                    Movement(stok, depoA, 2, TDecimal(), DecimalOf(c.Satis), today.addDays(-1))});
+        auto sp = Open("SP_OZEL_RAPOR_SUBE_SEVKIYAT;1",
+                       {{"@DEPOIDS", QString::number(depoA)}, {"@GUNSAYISI", c.Gun}});
+        while (!sp->Eof() && sp->FieldByName("STOKID").AsLargeInt() != stok)
+            sp->Next();
+        ASSERT_FALSE(sp->Eof()) << c.Giren;
+        const auto text = [&](const char *AField) {
+            return sp->FieldByName(AField).AsDecimal().Normalised().ToString();
+        };
+        EXPECT_EQ(text("SIPARIS"), c.Siparis) << c.Giren;
+        EXPECT_EQ(text("SDG"), c.Sdg) << c.Giren;
+        EXPECT_EQ(text("TOPLAMSDG"), c.ToplamSdg) << c.Giren;
+    }
 }
 
 TEST_P(SubeSevkRapor, TheLowerLevelEditsTheOrderQuantitiesInMemory) {

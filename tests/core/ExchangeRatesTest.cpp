@@ -4,6 +4,7 @@
 #include "core/db/Procedures.h"
 #include "core/db/Query.h"
 #include "core/text/Regional.h"
+#include "tests/support/Decimals.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
@@ -94,10 +95,12 @@ TEST(ParseRateBulletin, DateAndFormatProblems) {
 TEST(BulletinRateValue, TheFilesPointIsTheDecimalSeparator) {
     // Turkish regional settings: "," decimal, "." thousands.
     ASSERT_EQ(DecimalSeparator(), QChar(','));
-    EXPECT_DOUBLE_EQ(BulletinRateValue("35.1234"), 35.1234);
-    EXPECT_DOUBLE_EQ(BulletinRateValue("1"), 1.0);
-    EXPECT_DOUBLE_EQ(BulletinRateValue(""), 0.0);
-    EXPECT_DOUBLE_EQ(BulletinRateValue("yok"), 0.0);
+    // A rate keeps the digits its text has, four decimals or six.
+    for (const auto &[text, value] :
+         {std::pair{"35.1234", "35.1234"}, std::pair{"34.123456", "34.123456"},
+          std::pair{"123456789012345.123456", "123456789012345.123456"}, std::pair{"1", "1"},
+          std::pair{"", "0"}, std::pair{"yok", "0"}})
+        EXPECT_EQ(BulletinRateValue(text), DecimalOf(value)) << text;
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "core/outside/ExchangeRates.h"
+#include "tests/support/Decimals.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
@@ -61,16 +62,19 @@ TEST(ExchangeRateUnit, ARateQuotedForSeveralUnitsIsTheRateOfOne) {
     EXPECT_EQ(b.Rates[1].Unit, "100");
     const struct {
         const char *Rate, *Unit;
-        double Expected;
-    } cases[] = {{"27.3845", "100", 0.273845},
-                 {"27.5657", "100", 0.275657},
-                 {"1.2345", "1", 1.2345},
-                 {"3.3333335", "10", 0.333333},
-                 {"2", "", 2.0},
-                 {"", "100", 0.0},
-                 {"5", "x", 5.0}};
+        const char *Expected;
+    } cases[] = {{"27.3845", "100", "0.273845"},
+                 {"27.5657", "100", "0.275657"},
+                 {"1.2345", "1", "1.2345"},
+                 {"3.3333335", "10", "0.333333"},
+                 {"34.123456", "1", "34.123456"},
+                 {"3412.345678", "100", "34.123457"},
+                 {"123456789012345.123456", "1", "123456789012345.123456"},
+                 {"2", "", "2"},
+                 {"", "100", "0"},
+                 {"5", "x", "5"}};
     for (const auto &c : cases)
-        EXPECT_DOUBLE_EQ(BulletinUnitRateValue(c.Rate, c.Unit), c.Expected)
+        EXPECT_EQ(BulletinUnitRateValue(c.Rate, c.Unit), DecimalOf(c.Expected))
             << c.Rate << "/" << c.Unit;
 }
 

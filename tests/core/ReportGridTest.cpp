@@ -162,6 +162,38 @@ INSTANTIATE_TEST_SUITE_P(
                       SummaryCase{"TARIH", TReportSummaryKind::Max, "", "04.01.2024", "05.01.2024"},
                       SummaryCase{"STOK", TReportSummaryKind::Min, "", "s1", "s1"}));
 
+// Amounts beyond a double's digits: sums, averages and extremes to the last
+// digit, in the groups and the footer.
+TEST(ReportGridModel, SummariesOfAmountsKeepEveryDigit) {
+    TDataSet d({"DEPO", "NET"});
+    for (const auto &[depo, net] :
+         {std::pair{"A", "99999999999999.99"}, std::pair{"A", "0.01"},
+          std::pair{"B", "123456789012345.123456"}, std::pair{"B", "123456789012345.123457"}})
+        d.AddRow({depo, QVariant::fromValue(*TDecimal::Parse(QLatin1String(net)))});
+    const struct {
+        TReportSummaryKind Kind;
+        const char *GroupA, *Footer;
+    } cases[] = {
+        {TReportSummaryKind::Sum, "100000000000000", "346913578024690,246913"},
+        {TReportSummaryKind::Average, "50000000000000", "86728394506172,56172825"},
+        {TReportSummaryKind::Min, "0,01", "0,01"},
+        {TReportSummaryKind::Max, "99999999999999,99", "123456789012345,123457"},
+    };
+    for (const auto &c : cases) {
+        TReportColumn depo, net;
+        depo.FieldName = QStringLiteral("DEPO");
+        net.FieldName = QStringLiteral("NET");
+        net.Footer = net.GroupFooter = c.Kind;
+        TReportGridModel m;
+        m.SetColumns({depo, net});
+        m.SetGroupFields({"DEPO"});
+        ASSERT_TRUE(m.SetData(d));
+        EXPECT_EQ(m.GroupFooterText(m.TopGroups()[0], 1), QString::fromUtf8(c.GroupA))
+            << int(c.Kind);
+        EXPECT_EQ(m.FooterText(1), QString::fromUtf8(c.Footer)) << int(c.Kind);
+    }
+}
+
 TEST(ReportGridModel, EmptyResultShowsZeroSumsAndCountsAndNoAverage) {
     std::vector<TReportColumn> columns = StockColumns();
     columns[4].Footer = TReportSummaryKind::Sum;

@@ -207,6 +207,12 @@ TEST_P(SendSmsTest, RefusalsBeforeSendingShowTheirTextAndSendNothing) {
              balances = {"40", "40", "40"};
          },
          QStringLiteral("Sms Firmasında Kontör Bakiyesi Yetersiz"), mtWarning},
+        {"provider short by a cent of a 16-digit balance",
+         [this] {
+             companyBalance = "99999999999999,99";
+             balances = {"99999999999999.98", "99999999999999.98", "0"};
+         },
+         QStringLiteral("Sms Firmasında Kontör Bakiyesi Yetersiz"), mtWarning},
         {"company balance below recipients x parts", [this] { companyBalance = "1"; },
          QStringLiteral("Kontör bakiyeniz bu işlem için yetersiz.!"), mtWarning},
     };

@@ -9,6 +9,7 @@
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
 #include "core/hooks/Hooks.h"
+#include "core/text/TextRoutines.h"
 #include "tests/support/Decimals.h"
 #include "tests/support/LineAmounts.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -93,6 +94,7 @@ public:
         lines.Children(kSerials, QStringLiteral("DETAYID"))
             .Field(QStringLiteral("SERINO"), QStringLiteral("Seri No"));
         Movement(HareketTip::SatisFaturasi);
+        ConvertsFrom({QStringLiteral("IF")});
     }
 
 protected:
@@ -297,6 +299,133 @@ TEST_P(PostedDocument, AFailureAnywhereLeavesTheDatabaseAndTheDocumentAsTheyWere
     EXPECT_EQ(StockMovements(d.ID()), stored);
     EXPECT_EQ(CountRows(*conn, kLines), 5);
     EXPECT_EQ(CariBakiye(), balance);
+}
+
+// A document made from another: the source's lines travel with it, each
+// target line names its source line, and the links saved name exactly the
+// lines kept.
+TEST_P(PostedDocument, AConversionCarriesTheSourceLinesAndLinksTheLinesKept) {
+    TDocument made = TwoLines(QStringLiteral("I-1"));
+    TDocumentRow &third = made.AddLine();
+    third.Set(QStringLiteral("STOKID"), stok[2]);
+    third.Set(QStringLiteral("MIKTAR"), Dec("99999999999999.99"));
+    third.Set(QStringLiteral("FIYAT"), Dec("0.000001"));
+    ASSERT_TRUE(Save(made)) << prompt.Scripted().LastMessage().toStdString();
+    TDocument source(Fatura());
+    ASSERT_TRUE(source.Load(*conn, made.ID()));
+    const auto sourceRows = [&] {
+        return QueryToDataSet(
+            *conn,
+            QStringLiteral("SELECT ID, STOKID, MIKTAR, FIYAT, TUTAR FROM "
+                           "TBL_DENEME_FATURA_DETAY WHERE BELGEID = ? ORDER BY ID"),
+            {source.ID()});
+    };
+    const TDataSet before = sourceRows();
+    const QVariant sourceVersion = source.RowVersion();
+
+    TDocument target(Fatura());
+    target.Set(QStringLiteral("BELGEKODU"), QStringLiteral("F-9"));
+    target.Set(QStringLiteral("BELGETARIHI"), QDate(2026, 3, 11));
+    target.Set(QStringLiteral("CARIID"), cari);
+    target.ConvertFrom(source, QStringLiteral("IF"));
+    target.ConvertFrom(source, QStringLiteral("IF")); // the same source twice adds nothing
+    ASSERT_EQ(target.Lines().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const TDocumentRow &line = target.Lines()[i];
+        const TDocumentRow &from = source.Lines()[i];
+        const TSourceLine *held = target.SourceLine(line);
+        ASSERT_NE(held, nullptr) << i;
+        EXPECT_EQ(held->ID, from.ID()) << i;
+        EXPECT_EQ(held->DocumentID, source.ID()) << i;
+        for (const char *column : {"STOKID", "MIKTAR", "FIYAT"}) {
+            EXPECT_EQ(line.Value(column), from.Value(column)) << i << column;
+            EXPECT_EQ(held->Value(column), from.Value(column)) << i << column;
+        }
+        EXPECT_EQ(line.State(), TDocumentRow::TState::New) << i;
+    }
+    EXPECT_EQ(target.Lines()[2].Decimal(QStringLiteral("MIKTAR")), DecimalOf("99999999999999.99"));
+    EXPECT_EQ(target.DonusumRec().fDonusumTipi, "IF");
+    EXPECT_EQ(target.DonusumRec().fDonusumIDs, QString::number(source.ID()));
+    EXPECT_THROW(target.ConvertFrom(source, QStringLiteral("SF")), EConvertError);
+    EXPECT_THROW(target.ConvertFrom(TDocument(Fatura()), QStringLiteral("IF")), EConvertError);
+
+    // The second line dropped; a refusal on the last rolls everything back
+    // and leaves the source as it was.
+    target.Lines()[1].MarkDeleted();
+    target.Lines()[2].Set(QStringLiteral("MIKTAR"), Dec("13"));
+    EXPECT_FALSE(Save(target));
+    EXPECT_EQ(target.ID(), 0);
+    EXPECT_EQ(CountRows(*conn, QStringLiteral("TBL_DONUSUM_MAIN")), 0);
+    EXPECT_EQ(CountRows(*conn, QStringLiteral("TBL_DONUSUM_DETAY")), 0);
+    const auto sameRows = [](const TDataSet &A, const TDataSet &B) {
+        if (A.RecordCount() != B.RecordCount())
+            return false;
+        for (int r = 0; r < A.RecordCount(); ++r)
+            for (const char *column : {"ID", "STOKID", "MIKTAR", "FIYAT", "TUTAR"})
+                if (A.Value(r, column).AsDecimal() != B.Value(r, column).AsDecimal())
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(sameRows(sourceRows(), before));
+    TDocument sourceAgain(Fatura());
+    ASSERT_TRUE(sourceAgain.Load(*conn, source.ID()));
+    EXPECT_EQ(sourceAgain.RowVersion(), sourceVersion);
+    EXPECT_EQ(target.SourceLine(target.Lines()[2])->ID, source.Lines()[2].ID());
+
+    target.Lines()[2].Set(QStringLiteral("MIKTAR"), Dec("99999999999999.99"));
+    ASSERT_TRUE(Save(target)) << prompt.Scripted().LastMessage().toStdString();
+    ASSERT_EQ(target.Lines().size(), 2u);
+    const auto links = [&] {
+        const TDataSet rows = QueryToDataSet(
+            *conn,
+            QStringLiteral("SELECT KAYNAKID, KAYNAKDETAYID, HEDEFID, HEDEFDETAYID, TIP FROM "
+                           "TBL_DONUSUM_DETAY ORDER BY KAYNAKDETAYID"),
+            {});
+        QStringList out;
+        for (int r = 0; r < rows.RecordCount(); ++r) {
+            QStringList row;
+            for (const char *column :
+                 {"KAYNAKID", "KAYNAKDETAYID", "HEDEFID", "HEDEFDETAYID", "TIP"})
+                row << rows.Value(r, column).AsString();
+            out << row.join(':');
+        }
+        return out;
+    };
+    const auto link = [&](const TDocumentRow &AFrom, const TDocumentRow &ATo) {
+        return QStringLiteral("%1:%2:%3:%4:IF")
+            .arg(source.ID())
+            .arg(AFrom.ID())
+            .arg(target.ID())
+            .arg(ATo.ID());
+    };
+    EXPECT_EQ(links(), (QStringList{link(source.Lines()[0], target.Lines()[0]),
+                                    link(source.Lines()[2], target.Lines()[1])}));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_DONUSUM_MAIN WHERE KAYNAKID = ? "
+                                   "AND HEDEFID = ? AND TIP = 'IF'"),
+                    {source.ID(), target.ID()}),
+              1);
+    EXPECT_TRUE(sameRows(sourceRows(), before));
+
+    // Loaded again, each line knows its source line; a line removed at the
+    // next save takes its link with it, and the deletion takes the rest.
+    TDocument loaded(Fatura());
+    ASSERT_TRUE(loaded.Load(*conn, target.ID()));
+    ASSERT_EQ(loaded.Lines().size(), 2u);
+    EXPECT_EQ(loaded.Lines()[0].SourceLineID(), source.Lines()[0].ID());
+    EXPECT_EQ(loaded.Lines()[1].SourceLineID(), source.Lines()[2].ID());
+    EXPECT_EQ(loaded.SourceLine(loaded.Lines()[1])->DocumentID, source.ID());
+    EXPECT_EQ(loaded.DonusumRec().fDonusumIDs, QString::number(source.ID()));
+    loaded.Lines()[0].MarkDeleted();
+    ASSERT_TRUE(Save(loaded)) << prompt.Scripted().LastMessage().toStdString();
+    EXPECT_EQ(links(), (QStringList{link(source.Lines()[2], loaded.Lines()[0])}));
+    TDocumentAccess access;
+    access.AskBeforeDelete = false;
+    ASSERT_TRUE(loaded.Delete(*conn, access, prompt.Scripted()))
+        << prompt.Scripted().LastMessage().toStdString();
+    EXPECT_EQ(CountRows(*conn, QStringLiteral("TBL_DONUSUM_MAIN")), 0);
+    EXPECT_EQ(CountRows(*conn, QStringLiteral("TBL_DONUSUM_DETAY")), 0);
+    EXPECT_TRUE(sameRows(sourceRows(), before));
+    EXPECT_TRUE(BalanceDifferences(*conn).isEmpty());
 }
 
 TEST_P(PostedDocument, AStaleDocumentIsNeitherSavedNorDeleted) {

@@ -117,6 +117,46 @@ TEST_P(StokCostDetail, TheReportListsThePurchaseLinesOfThePeriod) {
     EXPECT_DOUBLE_EQ(sp->FieldByName("TOPLAMTUTAR").AsFloat(), 40);
     EXPECT_DOUBLE_EQ(sp->FieldByName("MALIYETFIYATI").AsFloat(), 4);
 
+    // Amounts beyond a double's digits: the cost is the amount over the
+    // quantity to a price's six decimals, the price with VAT likewise.
+    struct TWide {
+        const char *Qty, *Price, *Amount, *Cost, *CostVat, *PriceVat;
+    };
+    for (const TWide &w :
+         {TWide{"3", "33333333333333.33", "99999999999999.99", "33333333333333.33",
+                "39999999999999.996", "39999999999999.996"},
+          TWide{"1", "123456789012345.123456", "123456789012345.123456", "123456789012345.123456",
+                "148148146814814.148147", "148148146814814.148147"},
+          TWide{"7", "34.123456", "238.864192", "34.123456", "40.948147", "40.948147"}}) {
+        const qint64 wide = NewStok(QStringLiteral("W") + w.Qty);
+        SetVat(wide, 20);
+        TStokHareketRow r;
+        r.StokID = wide;
+        r.DepoID = 1;
+        r.HareketTipID = 1;
+        r.BelgeID = ++belge;
+        r.BelgeKodu = QStringLiteral("A%1").arg(belge);
+        r.Tarih = QDateTime(QDate::currentDate(), QTime(11, 0));
+        r.GirenMiktar = DecimalOf(w.Qty);
+        r.Fiyat = DecimalOf(w.Price);
+        r.Tutar = DecimalOf(w.Amount);
+        PostStokHareket(*conn, {r});
+        auto rows = Open("SP_STOK_MALIYET_REPORT;1",
+                         {{"@STOKID", wide},
+                          {"@ILKTARIH", QDate::currentDate().toString(ShortDateFormat())},
+                          {"@SONTARIH", QDate::currentDate().toString(ShortDateFormat())}});
+        ASSERT_EQ(rows->RecordCount(), 1) << w.Amount;
+        EXPECT_EQ(rows->FieldByName("MIKTAR").AsDecimal(), DecimalOf(w.Qty)) << w.Amount;
+        EXPECT_EQ(rows->FieldByName("BIRIMFIYATI").AsDecimal(), DecimalOf(w.Price)) << w.Amount;
+        EXPECT_EQ(rows->FieldByName("TOPLAMTUTAR").AsDecimal(), DecimalOf(w.Amount)) << w.Amount;
+        EXPECT_EQ(rows->FieldByName("KDV").AsDecimal(), DecimalOf("20")) << w.Amount;
+        EXPECT_EQ(rows->FieldByName("MALIYETFIYATI").AsDecimal(), DecimalOf(w.Cost)) << w.Amount;
+        EXPECT_EQ(rows->FieldByName("MALIYETFIYATIKDV").AsDecimal(), DecimalOf(w.CostVat))
+            << w.Amount;
+        EXPECT_EQ(rows->FieldByName("SATINALMAFIYATIKDV").AsDecimal(), DecimalOf(w.PriceVat))
+            << w.Amount;
+    }
+
     EXPECT_THROW(
         Open("SP_STOK_MALIYET_REPORT;1",
              {{"@STOKID", stok}, {"@ILKTARIH", "31.31.2026"}, {"@SONTARIH", "01.01.2026"}}),

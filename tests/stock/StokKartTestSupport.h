@@ -29,6 +29,13 @@ protected:
             *conn, "SP_STOK_MAIN_INSERT;1",
             {{"@STOKKODU", kod}, {"@STOKADI", "Ad " + kod}, {"@KISAADI", kod}, {"@FIYAT", fiyat}});
     }
+    // The stock's wholesale and retail VAT: a new rate row of ARate %.
+    void SetVat(qint64 AStokID, int ARate) {
+        const qint64 kdv = CallProc(*conn, "SP_KDV_MAIN_INSERT;1", {{"@KDV", ARate}});
+        conn->Exec("UPDATE TBL_STOK_MAIN SET TOPTANKDVID = ?, PERAKENDEKDVID = ? WHERE ID = ?",
+                   {kdv, kdv, AStokID})
+            .finish();
+    }
     // `sql` selects one count named N.
     int Count(const QString &sql, std::vector<QVariant> binds = {}) {
         TQuery q(conn.get());

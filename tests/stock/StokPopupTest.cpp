@@ -269,6 +269,26 @@ TEST_P(StokPopup, PricesWithQuantitiesPerSide) {
     form->btnRaporClick();
     EXPECT_DOUBLE_EQ(Sum(form->grdAlis->Model()->Data(), "MIKTAR"), 15);
     EXPECT_DOUBLE_EQ(Sum(form->grdSatis->Model()->Data(), "MIKTAR"), 5);
+
+    // Prices and quantities beyond a double's digits: one row per exact price,
+    // its quantities summed to the last digit.
+    const qint64 wide = NewStok("F2");
+    std::vector<TStokHareketRow> rows{Mov(wide, 1, 3, 0, 0, 0), Mov(wide, 1, 2, 0, 0, 0),
+                                      Mov(wide, 1, 1, 0, 0, 0)};
+    for (TStokHareketRow &r : rows)
+        r.Fiyat = DecimalOf("123456789012345.123456");
+    rows[2].Fiyat = DecimalOf("123456789012345.123457");
+    rows[0].GirenMiktar = DecimalOf("99999999999999.99");
+    rows[1].GirenMiktar = DecimalOf("0.01");
+    rows[2].GirenMiktar = DecimalOf("0.000001");
+    PostStokHareket(*conn, rows);
+    TOwned exact(new TfrmStokFiyatMiktarRaporu(QString::number(wide), "Ad F2", conn.get()));
+    const TDataSet &alis = exact->grdAlis->Model()->Data();
+    ASSERT_EQ(alis.RecordCount(), 2);
+    EXPECT_EQ(alis.Value(0, "BIRIMFIYATI").AsDecimal(), DecimalOf("123456789012345.123456"));
+    EXPECT_EQ(alis.Value(0, "MIKTAR").AsDecimal(), DecimalOf("100000000000000"));
+    EXPECT_EQ(alis.Value(1, "BIRIMFIYATI").AsDecimal(), DecimalOf("123456789012345.123457"));
+    EXPECT_EQ(alis.Value(1, "MIKTAR").AsDecimal(), DecimalOf("0.000001"));
 }
 
 TEST_P(StokPopup, PriceRowsAreColouredByTheirType) {
@@ -284,17 +304,26 @@ TEST_P(StokPopup, PriceRowsAreColouredByTheirType) {
 
     const qint64 stok = NewStok("K1");
     PostStokHareket(*conn, {Mov(stok, 1, 9, 1, 0, 7.5), Mov(stok, 1, 2, 1, 0, 8.25)});
+    SetVat(stok, 20);
+    // The cost without and with the stock's 20 % VAT, to a price's six decimals.
     struct TCost {
-        double Given;
-        double Shown;
+        const char *Given;
+        bool Included;
+        const char *Excluded, *WithVat;
     };
-    for (const TCost &c : {TCost{0, 8.25}, TCost{12, 12}}) {
-        TOwned form(
-            new TfrmStokFiyatKarRaporu(QString::number(stok), false, "A", c.Given, conn.get()));
+    for (const TCost &c :
+         {TCost{"0", false, "8.25", "9.9"}, TCost{"12", false, "12", "14.4"},
+          TCost{"123456789012345.123456", false, "123456789012345.123456",
+                "148148146814814.148147"},
+          TCost{"34.123456", true, "28.436213", "34.123456"},
+          TCost{"99999999999999.99", true, "83333333333333.325", "99999999999999.99"}}) {
+        TOwned form(new TfrmStokFiyatKarRaporu(QString::number(stok), c.Included, "A",
+                                               DecimalOf(c.Given), conn.get()));
         ASSERT_GE(form->grdMain->RowCount(), 1);
         const TDataSet &rows = form->grdMain->Model()->Data();
         EXPECT_EQ(rows.Value(0, "TIP").AsInteger(), 1);
-        EXPECT_DOUBLE_EQ(rows.Value(0, "KDVHARIC").AsFloat(), c.Shown);
+        EXPECT_EQ(rows.Value(0, "KDVHARIC").AsDecimal(), DecimalOf(c.Excluded)) << c.Given;
+        EXPECT_EQ(rows.Value(0, "KDVDAHIL").AsDecimal(), DecimalOf(c.WithVat)) << c.Given;
         EXPECT_EQ(form->grdMain->Model()->CellBackground(0, "FIYATTIPI"), StokFiyatKarRowColor(1));
     }
 }
@@ -312,6 +341,22 @@ TEST_P(StokPopup, BalancesPerWarehouse) {
     EXPECT_DOUBLE_EQ(rows.Value(1, "BAKIYE").AsFloat(), 4);
     EXPECT_EQ(rows.Value(0, "STOKKODU").AsString(), "S1");
     EXPECT_DOUBLE_EQ(TextToFloat(form->grdMain->FooterText("BAKIYE")), 11);
+
+    // Balances beyond a double's digits stay exact in the rows and the footer.
+    const qint64 wide = NewStok("S2", 0);
+    std::vector<TStokHareketRow> moves{Mov(wide, 1, 3, 0, 0, 0, 1), Mov(wide, 2, 2, 0, 0, 0, 1),
+                                       Mov(wide, 1, 1, 0, 0, 0, 2)};
+    moves[0].GirenMiktar = DecimalOf("123456789012345.123456");
+    moves[1].CikanMiktar = DecimalOf("0.000001");
+    moves[2].GirenMiktar = DecimalOf("99999999999999.99");
+    PostStokHareket(*conn, moves);
+    TOwned exact(new TfrmSubeBakiye(QString::number(wide), "8690002", "Ad S2", conn.get()));
+    const TDataSet &balances = exact->grdMain->Model()->Data();
+    ASSERT_EQ(balances.RecordCount(), 2);
+    EXPECT_EQ(balances.Value(0, "BAKIYE").AsDecimal(), DecimalOf("123456789012345.123455"));
+    EXPECT_EQ(balances.Value(1, "BAKIYE").AsDecimal(), DecimalOf("99999999999999.99"));
+    EXPECT_EQ(TextToDecimal(exact->grdMain->FooterText("BAKIYE")),
+              DecimalOf("223456789012345.113455"));
 }
 } // namespace
 

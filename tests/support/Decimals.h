@@ -2,6 +2,7 @@
 #include "core/text/Decimal.h"
 
 #include <QString>
+#include <ostream>
 
 // A figure a test writes as a double (a small one, exact in its digits), as a
 // movement column of six decimals keeps it.
@@ -11,4 +12,9 @@ inline TDecimal DecimalOf(double AValue) {
 // A figure written out in its digits.
 inline TDecimal DecimalOf(const char *AText) {
     return TDecimal::Parse(QLatin1String(AText)).value_or(TDecimal());
+}
+
+// Failures show a decimal's digits rather than its bytes.
+inline void PrintTo(const TDecimal &AValue, std::ostream *AOut) {
+    *AOut << AValue.ToString().toStdString();
 }

@@ -200,6 +200,26 @@ protected:
     TDataSet rows;
 };
 
+// Amounts beyond a double's digits sum, average and compare exactly.
+TEST_F(GroupTest, SumsOfAmountsKeepEveryDigit) {
+    rows = TDataSet({"TUTAR"});
+    for (const char *tutar : {"99999999999999.99", "0.01", "123456789012345.123456"})
+        rows.AddRow({QVariant::fromValue(*TDecimal::Parse(QLatin1String(tutar)))});
+    const TReportDesign design = OnePage({
+        Band(TBandType::MasterData, "MD", 5, {}, "Data_0"),
+        Band(TBandType::Summary, "SUM", 5,
+             {TextObj("memGenel", 0, 0, 150, 5,
+                      "[SUM(Data_0.\"TUTAR\")] / [AVG(Data_0.\"TUTAR\")] / "
+                      "[MIN(Data_0.\"TUTAR\")] / [MAX(Data_0.\"TUTAR\")]",
+                      "")}),
+    });
+    const TPreparedPages pages = Prepare(design);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(SheetTexts(pages[0]),
+              QStringList{"223456789012345,123456 / 74485596337448,374485333333 / 0,01 / "
+                          "123456789012345,123456"});
+}
+
 TEST_F(GroupTest, HeadersAndFootersEncloseEachGroupWithItsSums) {
     const TReportDesign design = OnePage({
         Header("GH", "GRUP", "Grup [Data_0.\"GRUP\"] ([COUNT()] satır, [SUM(Data_0.\"TUTAR\")])"),

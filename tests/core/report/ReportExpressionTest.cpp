@@ -10,10 +10,13 @@ namespace {
 class ReportExpressionTest : public ::testing::Test {
 protected:
     ReportExpressionTest() : engine(TReportDesign::Empty()) {
-        data = TDataSet({"STOKADI", "MIKTAR", "FIYAT", "TARIH", "SAAT", "BOS"});
-        data.AddRow({QStringLiteral("Elma"), 3, 2.5, QDateTime(QDate(2024, 3, 5), QTime(0, 0)),
-                     QDateTime(QDate(2024, 3, 5), QTime(14, 30, 0)), QVariant()});
-        data.AddRow({QStringLiteral("Armut"), 7, 1.25, QVariant(), QVariant(), QVariant()});
+        data = TDataSet({"STOKADI", "MIKTAR", "FIYAT", "TARIH", "SAAT", "BOS", "TUTAR"});
+        data.AddRow(
+            {QStringLiteral("Elma"), 3, 2.5, QDateTime(QDate(2024, 3, 5), QTime(0, 0)),
+             QDateTime(QDate(2024, 3, 5), QTime(14, 30, 0)), QVariant(),
+             QVariant::fromValue(*TDecimal::Parse(QStringLiteral("123456789012345.123456")))});
+        data.AddRow({QStringLiteral("Armut"), 7, 1.25, QVariant(), QVariant(), QVariant(),
+                     QVariant::fromValue(*TDecimal::Parse(QStringLiteral("99999999999999.99")))});
         engine.SetDataSet(QStringLiteral("Data_0"), &data);
         engine.SetVariables({{QStringLiteral("KDV"), 18},
                              {QStringLiteral("ACIKLAMA"), QStringLiteral("Not")},
@@ -47,6 +50,14 @@ TEST_F(ReportExpressionTest, TextsEvaluateAsAReportPrintsThem) {
         {"[7 / 2]", "", "3,5"},
         {"[1 / 0]", "", "0"},
         {"[0.1 + 0.2]", "", "0,3"},
+        // an amount keeps every digit through the arithmetic
+        {"[Data_0.\"TUTAR\" + 0.000001]", "", "123456789012345,123457"},
+        {"[Data_0.\"TUTAR\" * 2]", "", "246913578024690,246912"},
+        {"[Data_0.\"TUTAR\" - 0.1]", "0,.#0", "123.456.789.012.345,02"},
+        {"[Data_0.\"TUTAR\" / 3]", "", "41152263004115,041152"},
+        {"[-Data_0.\"TUTAR\"]", "", "-123456789012345,123456"},
+        {"[Data_0.\"TUTAR\" * Data_0.\"MIKTAR\"]", "", "370370367037035,370368"},
+        {"[34.123456 * 100]", "", "3412,3456"},
         // formats apply to numbers only
         {"[Data_0.\"FIYAT\"]", "0,.#0", "2,50"},
         {"[1234567.891]", "0,.#0", "1.234.567,89"},
