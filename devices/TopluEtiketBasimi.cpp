@@ -297,12 +297,6 @@ TfrmTopluEtiketBasimi::TfrmTopluEtiketBasimi(QWidget *parent, TConnection *AConn
     fBindings
         .AddLookup(edtGrupSecimi, QStringLiteral("GRUPADI"), edtGrupID, QStringLiteral("GRUPID"),
                    &Connection())
-        .Around(
-            [this] {
-                if (cbxGrupTipi->currentIndex() > 0)
-                    LookupOzelKodNo = cbxGrupTipi->currentIndex();
-            },
-            [] { LookupOzelKodNo = 0; })
         .ClearsOnDelete();
     SetGrupList();
     connect(cbxGrupTipi, &QComboBox::currentIndexChanged, this, [this] { SetGrupList(); });
@@ -960,17 +954,10 @@ void TfrmTopluEtiketBasimi::btnTemizleClick() {
 void TfrmTopluEtiketBasimi::SetGrupList() {
     TLookupField &grup = *fBindings.FindLookup(edtGrupSecimi);
     const int grupTipi = cbxGrupTipi->currentIndex();
-    if (grupTipi <= 0) {
-        grup.List<TfrmlstGrupStok>(QStringLiteral("GRUPADI"));
-        return;
-    }
-    grup.List(
-        [grupTipi](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
-            auto list = std::make_unique<TfrmlstOzelKodStok>(AParent, AConn);
-            list->setWindowTitle(QStringLiteral("Özel Kod [%1] Listesi - Stok").arg(grupTipi));
-            return list;
-        },
-        QStringLiteral("OZELKOD"));
+    if (grupTipi <= 0)
+        grup.List<TfrmlstGrupStok>(QStringLiteral("GRUPADI")).Around({}, {});
+    else
+        ListOzelKodStok(grup, grupTipi);
 }
 
 bool TfrmTopluEtiketBasimi::eventFilter(QObject *AWatched, QEvent *AEvent) {

@@ -62,19 +62,11 @@ TfrmHizliGrup::TfrmHizliGrup(const QString &AStokIDs, QWidget *parent, TConnecti
         const QString n = QString::number(no);
         chkOzelKod[i] = new QCheckBox(QStringLiteral("Özel Kod %1").arg(no), this);
         chkOzelKod[i]->setObjectName(QStringLiteral("chkOzelKod") + n);
-        TLookupField &kod =
+        TLookupField &kod = ListOzelKodStok(
             AddLookup(chkOzelKod[i], QStringLiteral("edtOzelKod") + n,
                       QStringLiteral("OZELKOD") + n, QStringLiteral("edtOzelKodID") + n,
-                      QStringLiteral("OZELKODID") + n)
-                .List(
-                    [no](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
-                        auto list = std::make_unique<TfrmlstOzelKodStok>(AParent, AConn);
-                        list->setWindowTitle(
-                            QStringLiteral("Özel Kod [%1] Listesi - Stok").arg(no));
-                        return list;
-                    },
-                    QStringLiteral("OZELKOD"))
-                .Around([no] { LookupOzelKodNo = no; }, [] { LookupOzelKodNo = 0; });
+                      QStringLiteral("OZELKODID") + n),
+            no);
         edtOzelKod[i] = kod.NameEdit();
         edtOzelKodID[i] = kod.IDEdit();
         addRow(i % 5, i / 5, chkOzelKod[i], edtOzelKod[i]);

@@ -35,17 +35,10 @@ TStokOzelKodPage::TStokOzelKodPage(IStokKart &ACard, QWidget *AParent)
         const QString n = QString::number(no);
         const QString caption = OzelKodCaption(Connection(), QStringLiteral("S"), no);
         TLookupField &kod =
-            AddLookup(QStringLiteral("edtOzelKod") + n, caption, QStringLiteral("OZELKOD") + n,
-                      QStringLiteral("edtOzelKodID") + n, QStringLiteral("OZELKODID") + n)
-                .List(
-                    [no](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
-                        auto list = std::make_unique<TfrmlstOzelKodStok>(AParent, AConn);
-                        list->setWindowTitle(
-                            QStringLiteral("Özel Kod [%1] Listesi - Stok").arg(no));
-                        return list;
-                    },
-                    QStringLiteral("OZELKOD"))
-                .Around([no] { LookupOzelKodNo = no; }, [] { LookupOzelKodNo = 0; })
+            ListOzelKodStok(
+                AddLookup(QStringLiteral("edtOzelKod") + n, caption, QStringLiteral("OZELKOD") + n,
+                          QStringLiteral("edtOzelKodID") + n, QStringLiteral("OZELKODID") + n),
+                no)
                 .ClearsOnDelete();
         edtOzelKod[size_t(i)] = kod.NameEdit();
         edtOzelKod[size_t(i)]->setProperty("tag", no);
