@@ -102,20 +102,12 @@ TCariKriterPage::TCariKriterPage(ICariTanimHost &AHost, QWidget *AParent)
     for (int i = 0; i < kCodes; ++i) {
         const QString n = QString::number(i + 1);
         const int no = i + 1;
-        TLookupField &kod =
-            AddLookup(QStringLiteral("edtOzelKod%1Kriter").arg(n), QString(),
-                      QStringLiteral("OZELKOD") + n, QStringLiteral("edtOzelKodID%1Kriter").arg(n),
-                      QStringLiteral("OZELKODID") + n)
-                .List(
-                    [no](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
-                        auto list = std::make_unique<TfrmlstOzelKodStok>(AParent, AConn);
-                        list->setWindowTitle(
-                            QStringLiteral("Özel Kod [%1] Listesi - Stok").arg(no));
-                        return list;
-                    },
-                    QStringLiteral("OZELKOD"))
-                .Around([no] { LookupOzelKodNo = no; }, [] { LookupOzelKodNo = 0; })
-                .ClearsOnDelete();
+        TLookupField &kod = ListOzelKodStok(AddLookup(QStringLiteral("edtOzelKod%1Kriter").arg(n),
+                                                      QString(), QStringLiteral("OZELKOD") + n,
+                                                      QStringLiteral("edtOzelKodID%1Kriter").arg(n),
+                                                      QStringLiteral("OZELKODID") + n),
+                                            no)
+                                .ClearsOnDelete();
         edtOzelKodKriter[i] = kod.NameEdit();
         edtOzelKodIDKriter[i] = kod.IDEdit();
         edtOzelKodKriter[i]->setProperty("Tag", no);

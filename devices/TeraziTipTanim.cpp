@@ -93,17 +93,6 @@ void SalesPriceTypesOnly() {
     LookupAlisSatis = QStringLiteral("S");
 }
 
-void PickSalesPriceType(QWidget *AParent, TConnection &AConn, QLineEdit *AIDEdit,
-                        QLineEdit *ATextEdit) {
-    SalesPriceTypesOnly();
-    {
-        TfrmlstFiyatTip list(AParent, &AConn);
-        list.SetParameters(AIDEdit, QStringLiteral("ID"), ATextEdit, QStringLiteral("ACIKLAMA"));
-        RunModal(list);
-    }
-    LookupAlisSatis.clear();
-}
-
 TfrmlstTeraziTip::TfrmlstTeraziTip(QWidget *parent, TConnection *AConn)
     : TfrmlstMain(false, QStringLiteral("ID"), QString(), QString(), parent) {
     DefineList(*this, AConn, QStringLiteral("frmlstTeraziTip"), QStringLiteral("Terazi Tipleri"),

@@ -30,10 +30,6 @@ public:
 // The price-type list's filter to sales price types, until LookupAlisSatis
 // is cleared.
 void SalesPriceTypesOnly();
-// The price-type lookup restricted to sales price types, writing the chosen
-// ID and name into the edits.
-void PickSalesPriceType(QWidget *AParent, TConnection &AConn, QLineEdit *AIDEdit,
-                        QLineEdit *ATextEdit);
 
 // The scale type list ("Terazi Tipleri"); callers take ID and ACIKLAMA, and
 // the touch sale screen keeps its choice.

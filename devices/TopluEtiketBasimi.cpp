@@ -6,6 +6,8 @@
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormHelpers.h"
+#include "core/forms/ListMain.h"
+#include "core/forms/LookupField.h"
 #include "core/hooks/Hooks.h"
 #include "core/outside/LabelPrinting.h"
 #include "core/reportgrid/GridExport.h"
@@ -163,7 +165,6 @@ TfrmTopluEtiketBasimi::TfrmTopluEtiketBasimi(QWidget *parent, TConnection *AConn
     edtGrupID->setVisible(false);
     edtGrupSecimi = new TLookupEdit(this);
     edtGrupSecimi->setObjectName(QStringLiteral("edtGrupSecimi"));
-    edtGrupSecimi->installEventFilter(this);
     top->addWidget(new QLabel(QStringLiteral("İlk Tarih"), this), 0, 0);
     top->addWidget(dtpIlkTarih, 0, 1);
     top->addWidget(new QLabel(QStringLiteral("Son Tarih"), this), 1, 0);
@@ -281,8 +282,24 @@ TfrmTopluEtiketBasimi::TfrmTopluEtiketBasimi(QWidget *parent, TConnection *AConn
     note->setPalette(palette);
     layout->addWidget(note);
 
-    connect(edtFiyatTipi, &TLookupEdit::LookupRequested, this, [this] { Pick(false); });
-    connect(edtGrupSecimi, &TLookupEdit::LookupRequested, this, [this] { Pick(true); });
+    // The price type starts as the first valid sales price type; its list
+    // shows the sales price types only.
+    fBindings
+        .AddLookup(edtFiyatTipi, QStringLiteral("FIYATTIPI"), edtFiyatTipID,
+                   QStringLiteral("FIYATTIPID"), &Connection())
+        .List<TfrmlstFiyatTip>(QStringLiteral("ACIKLAMA"))
+        .Around(SalesPriceTypesOnly, [] { LookupAlisSatis.clear(); })
+        .Default(TLookupDefault::FirstRow(QStringLiteral("SP_FIYAT_TIP_LIST;1"),
+                                          {{QStringLiteral("@ALISSATIS"), QStringLiteral("S")},
+                                           {QStringLiteral("@GECERLIFIYAT"), QStringLiteral("E")}},
+                                          QStringLiteral("ACIKLAMA")));
+    // The group, or the special code of the slot the group type names.
+    fBindings
+        .AddLookup(edtGrupSecimi, QStringLiteral("GRUPADI"), edtGrupID, QStringLiteral("GRUPID"),
+                   &Connection())
+        .ClearsOnDelete();
+    SetGrupList();
+    connect(cbxGrupTipi, &QComboBox::currentIndexChanged, this, [this] { SetGrupList(); });
     connect(btnListele, &QPushButton::clicked, this, [this] { btnListeleClick(); });
     connect(btnTemizle, &QPushButton::clicked, this, [this] { btnTemizleClick(); });
     connect(btnStokSecimi, &QPushButton::clicked, this, [this] { btnStokSecimiClick(); });
@@ -343,16 +360,7 @@ TfrmTopluEtiketBasimi::TfrmTopluEtiketBasimi(QWidget *parent, TConnection *AConn
         }
         cbxEtiketTipi->setCurrentIndex(0);
         fCurrentRow = 0;
-        TStoredProc fiyat(&Connection());
-        fiyat.SetProcedureName(QStringLiteral("SP_FIYAT_TIP_LIST;1"));
-        fiyat.Parameters.Refresh();
-        fiyat.ParamByName(QStringLiteral("@ALISSATIS")) = QStringLiteral("S");
-        fiyat.ParamByName(QStringLiteral("@GECERLIFIYAT")) = QStringLiteral("E");
-        fiyat.Open();
-        if (!fiyat.Eof()) {
-            edtFiyatTipID->setText(fiyat.FieldByName(QStringLiteral("ID")).AsString());
-            edtFiyatTipi->setText(fiyat.FieldByName(QStringLiteral("ACIKLAMA")).AsString());
-        }
+        fBindings.ApplyDefaults();
     } catch (const EDatabaseError &e) {
         Prompt().ErrorBox(e.Message);
     }
@@ -943,41 +951,18 @@ void TfrmTopluEtiketBasimi::btnTemizleClick() {
     grdMain->setFocus();
 }
 
-void TfrmTopluEtiketBasimi::Pick(bool AGrupSecimi) {
-    if (!AGrupSecimi) {
-        PickSalesPriceType(this, Connection(), edtFiyatTipID, edtFiyatTipi);
-        return;
-    }
+void TfrmTopluEtiketBasimi::SetGrupList() {
+    TLookupField &grup = *fBindings.FindLookup(edtGrupSecimi);
     const int grupTipi = cbxGrupTipi->currentIndex();
-    if (grupTipi <= 0) {
-        TfrmlstGrupStok list(this, &Connection());
-        list.SetParameters(edtGrupID, QStringLiteral("ID"), edtGrupSecimi,
-                           QStringLiteral("GRUPADI"));
-        RunModal(list);
-        return;
-    }
-    LookupOzelKodNo = grupTipi;
-    {
-        TfrmlstOzelKodStok list(this, &Connection());
-        list.setWindowTitle(QStringLiteral("Özel Kod [%1] Listesi - Stok").arg(grupTipi));
-        list.SetParameters(edtGrupID, QStringLiteral("ID"), edtGrupSecimi,
-                           QStringLiteral("OZELKOD"));
-        RunModal(list);
-    }
-    LookupOzelKodNo = 0;
+    if (grupTipi <= 0)
+        grup.List<TfrmlstGrupStok>(QStringLiteral("GRUPADI")).Around({}, {});
+    else
+        ListOzelKodStok(grup, grupTipi);
 }
 
 bool TfrmTopluEtiketBasimi::eventFilter(QObject *AWatched, QEvent *AEvent) {
     if (AWatched == edtBolumKatsayisi && AEvent->type() == QEvent::FocusOut)
         edtBolumKatsayisiExit();
-    if (AWatched == edtGrupSecimi && AEvent->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(AEvent)->key();
-        if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
-            edtGrupSecimi->clear();
-            edtGrupID->clear();
-            return true;
-        }
-    }
     return QDialog::eventFilter(AWatched, AEvent);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/forms/FieldBindings.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -128,9 +130,11 @@ private:
     void CellTyped(int ARow, int ACol);
     QString GrupAdi(const QVariant &AStokID);
     void Paint();
-    void Pick(bool AGrupSecimi);
+    // The group lookup's list for the group type chosen.
+    void SetGrupList();
 
     TConnection *fConn;
+    TFieldBindings fBindings;
     std::vector<std::unique_ptr<TEtiket>> fEtiketler;
     int fCurrentRow = 0;
     bool fFilling = false;

@@ -229,17 +229,10 @@ void TfrmModelTanim::BindFields() {
     // refusals are set once the settings are read).
     for (int i = 0; i < 10; ++i)
         fOzelKod[size_t(i)] =
-            &look(edtOzelKod[size_t(i)], QStringLiteral("OZELKOD%1").arg(i + 1),
-                  edtOzelKodID[size_t(i)], QStringLiteral("OZELKODID%1").arg(i + 1))
-                 .Around([i] { LookupOzelKodNo = i + 1; }, [] { LookupOzelKodNo = 0; })
-                 .List(
-                     [i](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
-                         auto list = std::make_unique<TfrmlstOzelKodStok>(AParent, AConn);
-                         list->setWindowTitle(
-                             QStringLiteral("Özel Kod [%1] Listesi - Stok").arg(i + 1));
-                         return list;
-                     },
-                     QStringLiteral("OZELKOD"))
+            &ListOzelKodStok(look(edtOzelKod[size_t(i)], QStringLiteral("OZELKOD%1").arg(i + 1),
+                                  edtOzelKodID[size_t(i)],
+                                  QStringLiteral("OZELKODID%1").arg(i + 1)),
+                             i + 1)
                  .ClearsOnDelete();
     Bind(edtModelKodu, QStringLiteral("MODELKODU"))
         .Required(QStringLiteral("Model Kodu Boş Geçilemez.!"));

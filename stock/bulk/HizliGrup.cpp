@@ -6,6 +6,7 @@
 #include "core/forms/FormBaseShared.h"
 #include "core/forms/FormHelpers.h"
 #include "core/forms/ListMain.h"
+#include "core/forms/LookupField.h"
 #include "core/hooks/Hooks.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
@@ -20,49 +21,15 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHash>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kUreticiTag = 23;
-constexpr int kSaticiTag = 24;
-constexpr int kGrupTag = 25;
-constexpr int kDetayKodTag = 26;
-
-// The list of a tagged lookup: the stock group and manufacturer lists are
-// this folder's own, the account list and the detail codes those of their
-// folders (nullptr until installed).
-TfrmlstMain *NewLookupList(int ATag, QWidget *AParent, TConnection *AConn) {
-    switch (ATag) {
-    case kUreticiTag:
-        return new TfrmlstUretici(AParent, AConn);
-    case kGrupTag:
-        return new TfrmlstGrupStok(AParent, AConn);
-    case kSaticiTag:
-        if (const auto &accounts = Hooks().Accounts.AccountList)
-            return accounts(AParent, AConn);
-        return nullptr;
-    default:
-        if (const auto &detailCodes = Hooks().Ledger.DetailCodeList)
-            return detailCodes(AParent, AConn);
-        return nullptr;
-    }
-}
-
-// The field of a tagged lookup's list shown in its text edit.
-const char *TextFieldOf(int ATag) {
-    switch (ATag) {
-    case kUreticiTag:
-        return "URETICIADI";
-    case kSaticiTag:
-        return "CARIADI";
-    case kGrupTag:
-        return "GRUPADI";
-    default:
-        return "DETAYNO";
-    }
+// A list of another folder through its hook; none until that folder installs it.
+TLookupField::TListMaker HookList(const THook<TfrmlstMain *(QWidget *, TConnection *)> &AHook) {
+    return [&AHook](QWidget *AParent, TConnection *AConn) {
+        return std::unique_ptr<TfrmlstMain>(AHook ? AHook(AParent, AConn) : nullptr);
+    };
 }
 } // namespace
 
@@ -91,16 +58,26 @@ TfrmHizliGrup::TfrmHizliGrup(const QString &AStokIDs, QWidget *parent, TConnecti
     };
 
     for (int i = 0; i < 10; ++i) {
-        chkOzelKod[i] = new QCheckBox(QStringLiteral("Özel Kod %1").arg(i + 1), this);
-        chkOzelKod[i]->setObjectName(QStringLiteral("chkOzelKod%1").arg(i + 1));
-        edtOzelKod[i] =
-            AddLookup(11 + i, edtOzelKodID[i], QStringLiteral("edtOzelKod%1").arg(i + 1));
-        edtOzelKodID[i]->setObjectName(QStringLiteral("edtOzelKodID%1").arg(i + 1));
+        const int no = i + 1;
+        const QString n = QString::number(no);
+        chkOzelKod[i] = new QCheckBox(QStringLiteral("Özel Kod %1").arg(no), this);
+        chkOzelKod[i]->setObjectName(QStringLiteral("chkOzelKod") + n);
+        TLookupField &kod = ListOzelKodStok(
+            AddLookup(chkOzelKod[i], QStringLiteral("edtOzelKod") + n,
+                      QStringLiteral("OZELKOD") + n, QStringLiteral("edtOzelKodID") + n,
+                      QStringLiteral("OZELKODID") + n),
+            no);
+        edtOzelKod[i] = kod.NameEdit();
+        edtOzelKodID[i] = kod.IDEdit();
         addRow(i % 5, i / 5, chkOzelKod[i], edtOzelKod[i]);
     }
     chkUretici = check("chkUretici", QStringLiteral("Üretici Adı"));
-    edtUreticiAdi = AddLookup(kUreticiTag, edtUreticiID, QStringLiteral("edtUreticiAdi"));
-    edtUreticiID->setObjectName(QStringLiteral("edtUreticiID"));
+    TLookupField &uretici =
+        AddLookup(chkUretici, QStringLiteral("edtUreticiAdi"), QStringLiteral("URETICIADI"),
+                  QStringLiteral("edtUreticiID"), QStringLiteral("URETICIID"))
+            .List<TfrmlstUretici>(QStringLiteral("URETICIADI"));
+    edtUreticiAdi = uretici.NameEdit();
+    edtUreticiID = uretici.IDEdit();
     addRow(5, 0, chkUretici, edtUreticiAdi);
     chkGramaj = check("chkGramaj", QStringLiteral("Gramaj"));
     edtGramaj = new TNumberEdit(this);
@@ -117,18 +94,29 @@ TfrmHizliGrup::TfrmHizliGrup(const QString &AStokIDs, QWidget *parent, TConnecti
     addRow(7, 0, chkCalismaSekli, cbxCalismaSekli);
 
     chkGrup = check("chkGrup", QStringLiteral("Grup Adı"));
-    edtGrupAdi = AddLookup(kGrupTag, edtGrupID, QStringLiteral("edtGrupAdi"));
-    edtGrupID->setObjectName(QStringLiteral("edtGrupID"));
+    TLookupField &grup = AddLookup(chkGrup, QStringLiteral("edtGrupAdi"), QStringLiteral("GRUPADI"),
+                                   QStringLiteral("edtGrupID"), QStringLiteral("GRUPID"))
+                             .List<TfrmlstGrupStok>(QStringLiteral("GRUPADI"));
+    edtGrupAdi = grup.NameEdit();
+    edtGrupID = grup.IDEdit();
     addRow(5, 1, chkGrup, edtGrupAdi);
     chkSatici = check("chkSatici", QStringLiteral("Satıcı Adı"));
-    edtSaticiAdi = AddLookup(kSaticiTag, edtSaticiID, QStringLiteral("edtSaticiAdi"));
-    edtSaticiID->setObjectName(QStringLiteral("edtSaticiID"));
+    TLookupField &satici =
+        AddLookup(chkSatici, QStringLiteral("edtSaticiAdi"), QStringLiteral("CARIADI"),
+                  QStringLiteral("edtSaticiID"), QStringLiteral("CARIID"))
+            .List(HookList(Hooks().Accounts.AccountList), QStringLiteral("CARIADI"));
+    edtSaticiAdi = satici.NameEdit();
+    edtSaticiID = satici.IDEdit();
     addRow(6, 1, chkSatici, edtSaticiAdi);
     chkDetayKod = check("chkDetayKod", QStringLiteral("Detay Kodu"));
     cbxKDV = new QComboBox(this);
     cbxKDV->setObjectName(QStringLiteral("cbxKDV"));
-    edtDetayKod = AddLookup(kDetayKodTag, edtDetayKodID, QStringLiteral("edtDetayKod"));
-    edtDetayKodID->setObjectName(QStringLiteral("edtDetayKodID"));
+    TLookupField &detay =
+        AddLookup(chkDetayKod, QStringLiteral("edtDetayKod"), QStringLiteral("DETAYNO"),
+                  QStringLiteral("edtDetayKodID"), QStringLiteral("DETAYKODID"))
+            .List(HookList(Hooks().Ledger.DetailCodeList), QStringLiteral("DETAYNO"));
+    edtDetayKod = detay.NameEdit();
+    edtDetayKodID = detay.IDEdit();
     addRow(7, 1, chkDetayKod, edtDetayKod, cbxKDV);
 
     // An ID chosen ticks its row, an ID emptied clears it.
@@ -159,16 +147,18 @@ TfrmHizliGrup::TfrmHizliGrup(const QString &AStokIDs, QWidget *parent, TConnecti
     FormBase::RunGuarded([this] { FormCreate(); });
 }
 
-TLookupEdit *TfrmHizliGrup::AddLookup(int ATag, QLineEdit *&AIDEdit, const QString &AName) {
-    auto *edit = new TLookupEdit(this);
-    edit->setObjectName(AName);
-    edit->setProperty("tag", ATag);
-    edit->installEventFilter(this);
-    connect(edit, &TLookupEdit::LookupRequested, this,
-            [this, ATag] { FormBase::RunGuarded([this, ATag] { OpenLookup(ATag); }); });
-    AIDEdit = new QLineEdit(this);
-    AIDEdit->setVisible(false);
-    return edit;
+TLookupField &TfrmHizliGrup::AddLookup(QCheckBox *ATick, const QString &AName,
+                                       const QString &ANameColumn, const QString &AIDName,
+                                       const QString &AIDColumn) {
+    auto *name = new TLookupEdit(this);
+    name->setObjectName(AName);
+    auto *id = new QLineEdit(this);
+    id->setObjectName(AIDName);
+    id->setVisible(false);
+    TLookupField &lookup =
+        fBindings.AddLookup(name, ANameColumn, id, AIDColumn, fConn).ClearsOnDelete();
+    fTicked.push_back({ATick, &lookup});
+    return lookup;
 }
 
 void TfrmHizliGrup::FormCreate() {
@@ -189,71 +179,6 @@ void TfrmHizliGrup::FormCreate() {
                         q.FieldByName(QStringLiteral("ID")).AsString());
     if (cbxKDV->count() > 0)
         cbxKDV->setCurrentIndex(0);
-}
-
-void TfrmHizliGrup::OpenLookup(int ATag) {
-    if (ATag >= 11 && ATag <= 20) {
-        const int n = ATag - 10;
-        LookupOzelKodNo = n;
-        TfrmlstOzelKodStok list(this, fConn);
-        list.setWindowTitle(QStringLiteral("Özel Kod [%1] Listesi - Stok").arg(n));
-        QLineEdit *id = edtOzelKodID[n - 1];
-        QLineEdit *text = edtOzelKod[n - 1];
-        list.SetParameters(TListTarget(id), QStringLiteral("ID"), TListTarget(text),
-                           QStringLiteral("OZELKOD"));
-        RunModal(list);
-        LookupOzelKodNo = 0;
-        return;
-    }
-    std::unique_ptr<TfrmlstMain> list(NewLookupList(ATag, this, fConn));
-    if (!list)
-        return;
-    QLineEdit *id = ATag == kUreticiTag  ? edtUreticiID
-                    : ATag == kSaticiTag ? edtSaticiID
-                    : ATag == kGrupTag   ? edtGrupID
-                                         : edtDetayKodID;
-    QLineEdit *text = ATag == kUreticiTag  ? static_cast<QLineEdit *>(edtUreticiAdi)
-                      : ATag == kSaticiTag ? edtSaticiAdi
-                      : ATag == kGrupTag   ? edtGrupAdi
-                                           : edtDetayKod;
-    list->SetParameters(TListTarget(id), QStringLiteral("ID"), TListTarget(text),
-                        QLatin1String(TextFieldOf(ATag)));
-    RunModal(*list);
-}
-
-void TfrmHizliGrup::ClearLookup(int ATag) {
-    if (ATag >= 11 && ATag <= 20) {
-        edtOzelKod[ATag - 11]->clear();
-        edtOzelKodID[ATag - 11]->clear();
-    } else if (ATag == kUreticiTag) {
-        edtUreticiAdi->clear();
-        edtUreticiID->clear();
-    } else if (ATag == kSaticiTag) {
-        edtSaticiAdi->clear();
-        edtSaticiID->clear();
-    } else if (ATag == kGrupTag) {
-        edtGrupAdi->clear();
-        edtGrupID->clear();
-    } else if (ATag == kDetayKodTag) {
-        edtDetayKod->clear();
-        edtDetayKodID->clear();
-    }
-}
-
-bool TfrmHizliGrup::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int tag = watched->property("tag").toInt();
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (tag > 0 && (key == Qt::Key_Delete || key == Qt::Key_Backspace)) {
-            ClearLookup(tag);
-            return true;
-        }
-        if (tag > 0 && key == Qt::Key_F10) {
-            FormBase::RunGuarded([this, tag] { OpenLookup(tag); });
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 bool TfrmHizliGrup::Check() {
@@ -287,26 +212,15 @@ void TfrmHizliGrup::btnSaveClick() {
         spDo.ParamByName(QStringLiteral("@STOKIDS")) = fStokIDs;
         // A field is sent only when its row is ticked: an unset parameter
         // leaves the field as it is, -1 would empty it.
-        auto sendId = [&spDo](const char *param, QCheckBox *chk, QLineEdit *id) {
-            if (chk->isChecked() && !id->text().isEmpty())
-                spDo.ParamByName(QLatin1String(param)) = id->text().toLongLong();
-        };
-        sendId("@GRUPID", chkGrup, edtGrupID);
-        for (int n = 1; n <= 10; ++n)
-            if (chkOzelKod[n - 1]->isChecked() && !edtOzelKodID[n - 1]->text().isEmpty())
-                spDo.ParamByName(QStringLiteral("@OZELKODID%1").arg(n)) =
-                    edtOzelKodID[n - 1]->text().toLongLong();
-        sendId("@URETICIID", chkUretici, edtUreticiID);
+        for (const TTicked &t : fTicked) {
+            const TFieldBinding &id = t.Lookup->IDBinding();
+            if (t.Tick->isChecked() && !id.IsBlank())
+                spDo.ParamByName(QStringLiteral("@") + id.Column()) = id.Value();
+        }
         if (chkGramaj->isChecked())
             spDo.ParamByName(QStringLiteral("@GRAMAJ")) = QVariant::fromValue(edtGramaj->Decimal());
-        sendId("@CARIID", chkSatici, edtSaticiID);
-        if (chkDetayKod->isChecked()) {
-            if (cbxKDV->currentIndex() >= 0)
-                spDo.ParamByName(QStringLiteral("@KDVID")) = cbxKDV->currentData().toLongLong();
-            if (!edtDetayKodID->text().isEmpty())
-                spDo.ParamByName(QStringLiteral("@DETAYKODID")) =
-                    edtDetayKodID->text().toLongLong();
-        }
+        if (chkDetayKod->isChecked() && cbxKDV->currentIndex() >= 0)
+            spDo.ParamByName(QStringLiteral("@KDVID")) = cbxKDV->currentData().toLongLong();
         if (chkCalismaSekli->isChecked())
             spDo.ParamByName(QStringLiteral("@CALISMASEKLI")) =
                 cbxCalismaSekli->currentText().left(1);

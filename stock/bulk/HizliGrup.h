@@ -1,7 +1,10 @@
 #pragma once
+#include "core/forms/FieldBindings.h"
+
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -9,6 +12,7 @@ class QLineEdit;
 class QPushButton;
 class TConnection;
 class TLookupEdit;
+class TLookupField;
 class TNumberEdit;
 class TfrmlstMain;
 
@@ -52,19 +56,21 @@ public:
     // The first refusal of the checks, shown; false when there was one.
     bool Check();
     void btnSaveClick();
-    // A lookup edit's button or F10: its list, the choice into the edits.
-    void OpenLookup(int ATag);
-    // Delete or Backspace in a lookup edit: the edit and its ID emptied.
-    void ClearLookup(int ATag);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TLookupEdit *AddLookup(int ATag, QLineEdit *&AIDEdit, const QString &AName);
+    // A lookup of the row ATick ticks: its list (button or F10), and Delete
+    // or Backspace emptying it.
+    TLookupField &AddLookup(QCheckBox *ATick, const QString &AName, const QString &ANameColumn,
+                            const QString &AIDName, const QString &AIDColumn);
     void FormCreate();
+    struct TTicked {
+        QCheckBox *Tick;
+        TLookupField *Lookup;
+    };
     QString fStokIDs;
     TConnection *fConn;
+    TFieldBindings fBindings;
+    std::vector<TTicked> fTicked; // the lookups, each sent only when its row is ticked
 };
 
 // The program-wide instance while the dialog is open.

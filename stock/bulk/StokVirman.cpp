@@ -5,6 +5,8 @@
 #include "core/db/StoredProc.h"
 #include "core/forms/FieldGrid.h"
 #include "core/forms/FormHelpers.h"
+#include "core/forms/ListMain.h"
+#include "core/forms/LookupField.h"
 #include "core/session/Module.h"
 #include "core/session/Records.h"
 #include "core/ui/Message.h"
@@ -36,27 +38,6 @@ bool IsAdmin() {
     return CurrentUser && CurrentUser->fIsAdmin;
 }
 
-TDateEdit *NewDate(QWidget *AParent, const QString &AName) {
-    auto *edit = new TDateEdit(AParent);
-    edit->setObjectName(AName);
-    edit->SetDate(QDate::currentDate());
-    return edit;
-}
-
-QLineEdit *NewName(QWidget *AParent, const QString &AName) {
-    auto *edit = new QLineEdit(AParent);
-    edit->setObjectName(AName);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    return edit;
-}
-
-QLineEdit *NewHiddenID(QWidget *AParent, const QString &AName) {
-    auto *edit = new QLineEdit(AParent);
-    edit->setObjectName(AName);
-    edit->setVisible(false);
-    return edit;
-}
 } // namespace
 
 TfrmStokVirman::TfrmStokVirman(QWidget *parent, TConnection *AConn)
@@ -70,28 +51,60 @@ TfrmStokVirman::TfrmStokVirman(QWidget *parent, TConnection *AConn)
     auto *pnlFields = new QWidget(this);
     TFieldGrid grid(pnlFields);
     grid.Layout()->setContentsMargins(0, 0, 0, 0);
-    edtIlkTarih = NewDate(this, QStringLiteral("edtIlkTarih"));
-    grid.Row(QStringLiteral("İlk Tarih"), edtIlkTarih);
-    edtSonTarih = NewDate(this, QStringLiteral("edtSonTarih"));
-    grid.Row(QStringLiteral("Son Tarih"), edtSonTarih);
-    edtKaynakStokKodu = new TLookupEdit(this);
-    edtKaynakStokKodu->setObjectName(QStringLiteral("edtKaynakStokKodu"));
-    grid.Row(QStringLiteral("Kaynak Stok Kodu"), edtKaynakStokKodu);
-    edtKaynakStokAdi = NewName(this, QStringLiteral("edtKaynakStokAdi"));
-    grid.Row(QStringLiteral("Kaynak Stok Adı"), edtKaynakStokAdi);
-    edtKaynakStokID = NewHiddenID(this, QStringLiteral("edtKaynakStokID"));
-    edtHedefStokKodu = new TLookupEdit(this);
-    edtHedefStokKodu->setObjectName(QStringLiteral("edtHedefStokKodu"));
-    grid.Row(QStringLiteral("Hedef Stok Kodu"), edtHedefStokKodu);
-    edtHedefStokAdi = NewName(this, QStringLiteral("edtHedefStokAdi"));
-    grid.Row(QStringLiteral("Hedef Stok Adı"), edtHedefStokAdi);
-    edtHedefStokID = NewHiddenID(this, QStringLiteral("edtHedefStokID"));
-    chkBarkod = new QCheckBox(QStringLiteral("Barkodları Aktar"), this);
-    chkBarkod->setObjectName(QStringLiteral("chkBarkod"));
-    grid.Row(QString(), chkBarkod);
-    chkFirmaKod = new QCheckBox(QStringLiteral("Firma Kodlarını Aktar"), this);
-    chkFirmaKod->setObjectName(QStringLiteral("chkFirmaKod"));
-    grid.Row(QString(), chkFirmaKod);
+    // The transfer's parameters are the fields' own columns.
+    auto date = [&](TDateEdit *&AEdit, const QString &AName, const QString &AColumn,
+                    const QString &ACaption) {
+        AEdit = grid.Make<TDateEdit>(AName);
+        AEdit->SetDate(QDate::currentDate());
+        grid.Row(ACaption, AEdit);
+        fBindings.Add(AEdit, AColumn);
+    };
+    date(edtIlkTarih, QStringLiteral("edtIlkTarih"), QStringLiteral("ILKTARIH"),
+         QStringLiteral("İlk Tarih"));
+    date(edtSonTarih, QStringLiteral("edtSonTarih"), QStringLiteral("SONTARIH"),
+         QStringLiteral("Son Tarih"));
+    auto stok = [&](const QString &ASide, const QString &AColumn, const QString &ACaption,
+                    const QString &ARequired, QLineEdit *&AName) -> TLookupField & {
+        AName = grid.Make<QLineEdit>(QStringLiteral("edt%1StokAdi").arg(ASide));
+        AName->setReadOnly(true);
+        AName->setFocusPolicy(Qt::NoFocus);
+        TLookupField &lookup =
+            PlaceLookup(fBindings, grid, QStringLiteral("edt%1StokKodu").arg(ASide),
+                        ACaption + QStringLiteral(" Stok Kodu"),
+                        ASide.toUpper() + QStringLiteral("STOKKODU"),
+                        QStringLiteral("edt%1StokID").arg(ASide), AColumn, fConn)
+                .List(
+                    [](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
+                        return std::make_unique<TfrmlstStok>(false, QString(), QString(), QString(),
+                                                             AParent, AConn);
+                    },
+                    QStringLiteral("STOKKODU"))
+                .Takes(QStringLiteral("STOKADI"), AName)
+                .Required(ARequired);
+        grid.Row(ACaption + QStringLiteral(" Stok Adı"), AName);
+        return lookup;
+    };
+    TLookupField &kaynak =
+        stok(QStringLiteral("Kaynak"), QStringLiteral("SOURCEID"), QStringLiteral("Kaynak"),
+             QStringLiteral("Kaynak Stok Bilgisi Belirtilmemiş.!"), edtKaynakStokAdi);
+    edtKaynakStokKodu = kaynak.NameEdit();
+    edtKaynakStokID = kaynak.IDEdit();
+    TLookupField &hedef =
+        stok(QStringLiteral("Hedef"), QStringLiteral("TARGETID"), QStringLiteral("Hedef"),
+             QStringLiteral("Hedef Stok Bilgisi Belirtilmemiş.!"), edtHedefStokAdi);
+    edtHedefStokKodu = hedef.NameEdit();
+    edtHedefStokID = hedef.IDEdit();
+    auto check = [&](QCheckBox *&ABox, const QString &AName, const QString &AColumn,
+                     const QString &ACaption) {
+        ABox = grid.Make<QCheckBox>(AName);
+        ABox->setText(ACaption);
+        grid.Row(QString(), ABox);
+        fBindings.Add(ABox, AColumn);
+    };
+    check(chkBarkod, QStringLiteral("chkBarkod"), QStringLiteral("ISBARKOD"),
+          QStringLiteral("Barkodları Aktar"));
+    check(chkFirmaKod, QStringLiteral("chkFirmaKod"), QStringLiteral("ISFIRMAKOD"),
+          QStringLiteral("Firma Kodlarını Aktar"));
 
     lblInfo = new QLabel(this);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
@@ -112,10 +125,6 @@ TfrmStokVirman::TfrmStokVirman(QWidget *parent, TConnection *AConn)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     spDo = new TStoredProc(fConn);
-    connect(edtKaynakStokKodu, &TLookupEdit::LookupRequested, this,
-            &TfrmStokVirman::edtKaynakStokKoduLookup);
-    connect(edtHedefStokKodu, &TLookupEdit::LookupRequested, this,
-            &TfrmStokVirman::edtHedefStokKoduLookup);
     connect(btnOk, &QPushButton::clicked, this, &TfrmStokVirman::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     for (QWidget *w : findChildren<QWidget *>())
@@ -155,19 +164,12 @@ void TfrmStokVirman::edtSonTarihExit() {
         edtIlkTarih->SetDate(edtSonTarih->Date());
 }
 
-void TfrmStokVirman::PickStok(QLineEdit *AIDEdit, QLineEdit *ACodeEdit, QLineEdit *ANameEdit) {
-    TfrmlstStok list(false, QString(), QString(), QString(), this, fConn);
-    list.SetParameters(AIDEdit, QStringLiteral("ID"), ACodeEdit, QStringLiteral("STOKKODU"));
-    if (RunModal(list) == QDialog::Accepted)
-        ANameEdit->setText(list.csSubList().FieldByName(QStringLiteral("STOKADI")).AsString());
-}
-
 void TfrmStokVirman::edtKaynakStokKoduLookup() {
-    PickStok(edtKaynakStokID, edtKaynakStokKodu, edtKaynakStokAdi);
+    fBindings.FindLookup(edtKaynakStokKodu)->Open();
 }
 
 void TfrmStokVirman::edtHedefStokKoduLookup() {
-    PickStok(edtHedefStokID, edtHedefStokKodu, edtHedefStokAdi);
+    fBindings.FindLookup(edtHedefStokKodu)->Open();
 }
 
 void TfrmStokVirman::btnOkClick() {
@@ -175,12 +177,8 @@ void TfrmStokVirman::btnOkClick() {
         ShowMessageForm(kAdminOnly, mtWarning);
         return;
     }
-    if (edtKaynakStokID->text().isEmpty()) {
-        ShowMessageForm(QStringLiteral("Kaynak Stok Bilgisi Belirtilmemiş.!"), mtWarning);
-        return;
-    }
-    if (edtHedefStokID->text().isEmpty()) {
-        ShowMessageForm(QStringLiteral("Hedef Stok Bilgisi Belirtilmemiş.!"), mtWarning);
+    if (const QString missing = fBindings.RequiredError(); !missing.isEmpty()) {
+        ShowMessageForm(missing, mtWarning);
         return;
     }
     if (!Prompt().Question(
@@ -195,14 +193,7 @@ void TfrmStokVirman::btnOkClick() {
         spDo->Close();
         spDo->SetProcedureName(QStringLiteral("SP_STOK_HAREKET_VIRMAN;1"));
         spDo->Parameters.Refresh();
-        spDo->ParamByName(QStringLiteral("@SOURCEID")) = edtKaynakStokID->text();
-        spDo->ParamByName(QStringLiteral("@TARGETID")) = edtHedefStokID->text();
-        spDo->ParamByName(QStringLiteral("@ILKTARIH")) =
-            QDateTime(edtIlkTarih->Date(), QTime(0, 0));
-        spDo->ParamByName(QStringLiteral("@SONTARIH")) =
-            QDateTime(edtSonTarih->Date(), QTime(0, 0));
-        spDo->ParamByName(QStringLiteral("@ISBARKOD")) = chkBarkod->isChecked();
-        spDo->ParamByName(QStringLiteral("@ISFIRMAKOD")) = chkFirmaKod->isChecked();
+        fBindings.SetParameters(*spDo);
         spDo->ExecProc();
         fConn->CommitTrans();
     } catch (const EDatabaseError &e) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/forms/FieldBindings.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -50,8 +52,8 @@ protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
-    void PickStok(QLineEdit *AIDEdit, QLineEdit *ACodeEdit, QLineEdit *ANameEdit);
     TConnection *fConn;
+    TFieldBindings fBindings;
 };
 
 // The open dialog, cleared when it closes.

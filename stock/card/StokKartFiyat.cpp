@@ -4,6 +4,7 @@
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/ListMain.h"
+#include "core/forms/LookupField.h"
 #include "core/session/CompanySettings.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
@@ -66,26 +67,60 @@ TStokKartPageDef TStokFiyatPage::PageDef(int AIndex) {
 TStokFiyatPage::TStokFiyatPage(IStokKart &ACard, int AIndex, QWidget *AParent)
     : TStokKartPage(ACard, PageDef(AIndex), AParent) {
     QWidget *panel = EntryPanel();
-    edtStokFiyatTipID = new QLineEdit(panel);
-    edtStokFiyatTipID->setObjectName(QStringLiteral("edtStokFiyatTipID"));
-    edtStokFiyatTipID->hide();
-    edtStokFiyatTipi = new TLookupEdit(panel);
-    edtStokFiyatTipi->setObjectName(QStringLiteral("edtStokFiyatTipi"));
+    // Every price type is offered, purchase and sales alike.
+    TLookupField &tip =
+        AddLookup(QStringLiteral("edtStokFiyatTipi"), QStringLiteral("Fiyat Tipi"),
+                  QStringLiteral("ACIKLAMA"), QStringLiteral("edtStokFiyatTipID"),
+                  QStringLiteral("FIYATTIPID"))
+            .List(
+                [](QWidget *AParent, TConnection *AConn) {
+                    return StokKartProcedureList(
+                        AParent, AConn, QStringLiteral("frmlstFiyatTip"),
+                        QStringLiteral("Fiyat Tipi Listesi"), QStringLiteral("SP_FIYAT_TIP_LIST;1"),
+                        {TListColumn{QStringLiteral("ACIKLAMA"), QStringLiteral("Fiyat Tipi")}});
+                },
+                QStringLiteral("ACIKLAMA"))
+            .Required(QStringLiteral("Fiyat Tipi Boş Geçilemez.!"));
+    edtStokFiyatTipi = tip.NameEdit();
     edtStokFiyatTipi->setReadOnly(true);
-    AddField(QStringLiteral("Fiyat Tipi"), edtStokFiyatTipi);
-    edtStokFiyat = new TNumberEdit(panel);
-    edtStokFiyat->setObjectName(QStringLiteral("edtStokFiyat"));
+    edtStokFiyatTipID = tip.IDEdit();
+    edtStokFiyat = new TNumberEdit;
     edtStokFiyat->SetDecimalPlaces(4);
     edtStokFiyat->SetAllowNegative(true); // refused by the check, with its message
     edtStokFiyat->SetDisplayFormat(QStringLiteral("### ### ##0.0000;-### ### ##0.0000;0"));
-    AddField(QStringLiteral("Fiyatı"), edtStokFiyat);
-    edtDovizID = new QLineEdit(panel);
-    edtDovizID->setObjectName(QStringLiteral("edtDovizID"));
-    edtDovizID->hide();
-    edtDovizAdi = new TLookupEdit(panel);
-    edtDovizAdi->setObjectName(QStringLiteral("edtDovizAdi"));
+    BindControl(edtStokFiyat, QStringLiteral("edtStokFiyat"), QStringLiteral("FIYAT"),
+                QStringLiteral("Fiyatı"))
+        .Initial(0)
+        .UnsetWhenBlank();
+    // A currency already chosen stays for the next row; otherwise TL.
+    TLookupField &doviz =
+        AddLookup(QStringLiteral("edtDovizAdi"), QStringLiteral("Döviz Adı"),
+                  QStringLiteral("DOVIZADI"), QStringLiteral("edtDovizID"),
+                  QStringLiteral("DOVIZID"))
+            .List(
+                [](QWidget *AParent, TConnection *AConn) {
+                    return StokKartProcedureList(
+                        AParent, AConn, QStringLiteral("frmlstDoviz"),
+                        QStringLiteral("Döviz Listesi"), QStringLiteral("SP_DOVIZ_MAIN_LIST;1"),
+                        {TListColumn{QStringLiteral("DOVIZKODU"), QStringLiteral("Döviz Kodu")},
+                         TListColumn{QStringLiteral("DOVIZADI"), QStringLiteral("Döviz Adı")}});
+                },
+                QStringLiteral("DOVIZADI"))
+            .KeepOnClear()
+            .Default(TLookupDefault::Rule([this](TConnection &AConn) {
+                if (!edtDovizID->text().trimmed().isEmpty())
+                    return std::optional<TLookupChoice>(
+                        TLookupChoice{edtDovizID->text(), edtDovizAdi->text(), QString()});
+                return TLookupDefault::FirstRow(
+                           QStringLiteral("SP_DOVIZ_MAIN_LIST;1"),
+                           {{QStringLiteral("@DOVIZKODU"), QStringLiteral("TL")}},
+                           QStringLiteral("DOVIZADI"))
+                    .Read(AConn);
+            }));
+    edtDovizAdi = doviz.NameEdit();
     edtDovizAdi->setReadOnly(true);
-    AddField(QStringLiteral("Döviz Adı"), edtDovizAdi);
+    edtDovizID = doviz.IDEdit();
+    ApplyDeclaration();
     btnFiyatLog = new QPushButton(QStringLiteral("Fiyat Tarihçesi"), panel);
     btnFiyatLog->setObjectName(QStringLiteral("btnFiyatLog"));
     AddField(QString(), btnFiyatLog);
@@ -118,9 +153,6 @@ TStokFiyatPage::TStokFiyatPage(IStokKart &ACard, int AIndex, QWidget *AParent)
     hidden("CHANGEUSERID");
     Grid()->SetColumns(columns);
 
-    connect(edtStokFiyatTipi, &TLookupEdit::LookupRequested, this,
-            [this] { edtStokFiyatTipiLookup(); });
-    connect(edtDovizAdi, &TLookupEdit::LookupRequested, this, [this] { edtDovizAdiLookup(); });
     connect(btnFiyatLog, &QPushButton::clicked, this, [this] { btnFiyatLogClick(); });
 }
 
@@ -128,40 +160,9 @@ QWidget *TStokFiyatPage::FirstField() const {
     return edtStokFiyatTipi;
 }
 
-void TStokFiyatPage::ClearPage() {
-    edtStokFiyatTipID->clear();
-    edtStokFiyatTipi->clear();
-    edtStokFiyat->SetValue(0);
-    // A currency already chosen stays for the next row; otherwise TL.
-    if (!edtDovizID->text().trimmed().isEmpty())
-        return;
-    try {
-        TStoredProc sp(&Connection());
-        sp.SetProcedureName(QStringLiteral("SP_DOVIZ_MAIN_LIST;1"));
-        sp.Parameters.Refresh();
-        sp.ParamByName(QStringLiteral("@DOVIZKODU")) = QStringLiteral("TL");
-        sp.Open();
-        if (!sp.Eof()) {
-            edtDovizID->setText(sp.FieldByName(QStringLiteral("ID")).AsString());
-            edtDovizAdi->setText(sp.FieldByName(QStringLiteral("DOVIZADI")).AsString());
-        }
-    } catch (const EDatabaseError &e) {
-        Prompt().ErrorBox(e.Message);
-    }
-}
-
-void TStokFiyatPage::FillFromRow() {
-    TStoredProc &set = *DataSet();
-    edtStokFiyatTipID->setText(set.FieldByName(QStringLiteral("FIYATTIPID")).AsString());
-    edtStokFiyatTipi->setText(set.FieldByName(QStringLiteral("ACIKLAMA")).AsString());
-    edtStokFiyat->SetDecimal(set.FieldByName(QStringLiteral("FIYAT")).AsDecimal());
-    edtDovizID->setText(set.FieldByName(QStringLiteral("DOVIZID")).AsString());
-    edtDovizAdi->setText(set.FieldByName(QStringLiteral("DOVIZADI")).AsString());
-}
-
 bool TStokFiyatPage::CheckPage() {
-    if (edtStokFiyatTipID->text().trimmed().isEmpty())
-        return Refuse(QStringLiteral("Fiyat Tipi Boş Geçilemez.!"));
+    if (!TStokKartPage::CheckPage())
+        return false;
     if (edtStokFiyat->Value() < 0)
         return Refuse(QStringLiteral("Stok Fiyatı Sıfırdan Küçük Olamaz.!"));
     TConnection &conn = Connection();
@@ -194,40 +195,12 @@ bool TStokFiyatPage::CheckPage() {
     return true;
 }
 
-void TStokFiyatPage::SetParameters(TStoredProc &AProc) {
-    AProc.ParamByName(QStringLiteral("@FIYATTIPID")) =
-        edtStokFiyatTipID->text().trimmed().toLongLong();
-    const QString doviz = edtDovizID->text().trimmed();
-    AProc.ParamByName(QStringLiteral("@DOVIZID")) =
-        doviz.isEmpty() ? QVariant() : QVariant(doviz.toLongLong());
-    AProc.ParamByName(QStringLiteral("@FIYAT")) = QVariant::fromValue(edtStokFiyat->Decimal());
-}
-
 void TStokFiyatPage::edtStokFiyatTipiLookup() {
-    // Every price type is offered, purchase and sales alike.
-    TfrmlstMain list(false, QStringLiteral("ID"), QString(), QString(), this);
-    list.setObjectName(QStringLiteral("frmlstFiyatTip"));
-    list.setWindowTitle(QStringLiteral("Fiyat Tipi Listesi"));
-    list.spList->SetConnection(&Connection());
-    list.spList->SetProcedureName(QStringLiteral("SP_FIYAT_TIP_LIST;1"));
-    list.AddColumn(TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false});
-    list.AddColumn(TListColumn{QStringLiteral("ACIKLAMA"), QStringLiteral("Fiyat Tipi")});
-    list.SetParameters(edtStokFiyatTipID, QStringLiteral("ID"), edtStokFiyatTipi,
-                       QStringLiteral("ACIKLAMA"));
-    RunModal(list);
+    Bindings().FindLookup(edtStokFiyatTipi)->Open();
 }
 
 void TStokFiyatPage::edtDovizAdiLookup() {
-    TfrmlstMain list(false, QStringLiteral("ID"), QString(), QString(), this);
-    list.setObjectName(QStringLiteral("frmlstDoviz"));
-    list.setWindowTitle(QStringLiteral("Döviz Listesi"));
-    list.spList->SetConnection(&Connection());
-    list.spList->SetProcedureName(QStringLiteral("SP_DOVIZ_MAIN_LIST;1"));
-    list.AddColumn(TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false});
-    list.AddColumn(TListColumn{QStringLiteral("DOVIZKODU"), QStringLiteral("Döviz Kodu")});
-    list.AddColumn(TListColumn{QStringLiteral("DOVIZADI"), QStringLiteral("Döviz Adı")});
-    list.SetParameters(edtDovizID, QStringLiteral("ID"), edtDovizAdi, QStringLiteral("DOVIZADI"));
-    RunModal(list);
+    Bindings().FindLookup(edtDovizAdi)->Open();
 }
 
 void TStokFiyatPage::btnFiyatLogClick() {

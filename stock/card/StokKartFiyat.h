@@ -32,9 +32,6 @@ public:
     QPushButton *btnFiyatLog;
 
 protected:
-    void ClearPage() override; // FiyatClear
-    void FillFromRow() override;
     bool CheckPage() override;
-    void SetParameters(TStoredProc &AProc) override;
     QWidget *FirstField() const override;
 };

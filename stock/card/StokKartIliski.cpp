@@ -4,6 +4,7 @@
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/ListMain.h"
+#include "core/forms/LookupField.h"
 #include "core/text/TextRoutines.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
@@ -42,36 +43,46 @@ TStokIliskiPage::TStokIliskiPage(IStokKart &ACard, int AIndex, QWidget *AParent)
     : TStokKartPage(ACard, PageDef(AIndex), AParent) {
     QWidget *panel = EntryPanel();
     const QString priceFormat = QStringLiteral("### ### ##0.0000;-### ### ##0.0000;0");
-    edtIliskiStokID = new QLineEdit(panel);
-    edtIliskiStokID->setObjectName(QStringLiteral("edtIliskiStokID"));
-    edtIliskiStokID->hide();
-    edtIliskiStokKodu = new TLookupEdit(panel);
-    edtIliskiStokKodu->setObjectName(QStringLiteral("edtIliskiStokKodu"));
-    edtIliskiStokKodu->setReadOnly(true);
-    AddField(QStringLiteral("Stok Kodu"), edtIliskiStokKodu);
-    edtIliskiStokAdi = new QLineEdit(panel);
-    edtIliskiStokAdi->setObjectName(QStringLiteral("edtIliskiStokAdi"));
+    edtIliskiStokAdi = new QLineEdit;
     edtIliskiStokAdi->setReadOnly(true);
-    AddField(QStringLiteral("Stok Adı"), edtIliskiStokAdi);
-    edtIliskiMiktar = new TNumberEdit(panel);
-    edtIliskiMiktar->setObjectName(QStringLiteral("edtIliskiMiktar"));
-    edtIliskiMiktar->SetDecimalPlaces(3);
-    edtIliskiMiktar->SetAllowNegative(true); // refused by the check, with its message
-    edtIliskiMiktar->SetDisplayFormat(QStringLiteral("### ### ##0.000;-### ### ##0.000;0"));
-    AddField(QStringLiteral("Miktar"), edtIliskiMiktar);
-    edtIliskiAnaFiyat = new TNumberEdit(panel);
-    edtIliskiAnaFiyat->setObjectName(QStringLiteral("edtIliskiAnaFiyat"));
-    edtIliskiAnaFiyat->SetDecimalPlaces(4);
-    edtIliskiAnaFiyat->SetAllowNegative(true);
-    edtIliskiAnaFiyat->SetDisplayFormat(priceFormat);
+    TLookupField &stok =
+        AddLookup(QStringLiteral("edtIliskiStokKodu"), QStringLiteral("Stok Kodu"),
+                  QStringLiteral("ILISKILISTOKKODU"), QStringLiteral("edtIliskiStokID"),
+                  QStringLiteral("ILISKILISTOKID"))
+            .List(
+                [](QWidget *AParent, TConnection *AConn) {
+                    return StokKartProcedureList(
+                        AParent, AConn, QStringLiteral("frmlstStok"),
+                        QStringLiteral("Stok Listesi"), QStringLiteral("SP_STOK_MAIN_LIST;1"),
+                        {TListColumn{QStringLiteral("STOKKODU"), QStringLiteral("Stok Kodu")},
+                         TListColumn{QStringLiteral("STOKADI"), QStringLiteral("Stok Adı")}});
+                },
+                QStringLiteral("STOKKODU"))
+            .Takes(QStringLiteral("STOKADI"), edtIliskiStokAdi)
+            .Required(QStringLiteral("İlişkili Stok Bilgisi Boş Geçilemez.!"));
+    edtIliskiStokKodu = stok.NameEdit();
+    edtIliskiStokKodu->setReadOnly(true);
+    edtIliskiStokID = stok.IDEdit();
+    BindControl(edtIliskiStokAdi, QStringLiteral("edtIliskiStokAdi"),
+                QStringLiteral("ILISKILISTOKADI"), QStringLiteral("Stok Adı"))
+        .LoadOnly();
+    auto number = [&](TNumberEdit *&AEdit, const char *AName, const char *AColumn,
+                      const char *ACaption, int ADecimals, const QString &AFormat) {
+        AEdit = new TNumberEdit;
+        AEdit->SetDecimalPlaces(ADecimals);
+        AEdit->SetAllowNegative(true); // refused by the check, with its message
+        AEdit->SetDisplayFormat(AFormat);
+        BindControl(AEdit, QLatin1String(AName), QLatin1String(AColumn),
+                    QString::fromUtf8(ACaption))
+            .Initial(0);
+    };
+    number(edtIliskiMiktar, "edtIliskiMiktar", "MIKTAR", "Miktar", 3,
+           QStringLiteral("### ### ##0.000;-### ### ##0.000;0"));
+    number(edtIliskiAnaFiyat, "edtIliskiAnaFiyat", "ANAMALFIYATI", "Ana Stok Fiyatı", 4,
+           priceFormat);
     edtIliskiAnaFiyat->setReadOnly(true);
-    AddField(QStringLiteral("Ana Stok Fiyatı"), edtIliskiAnaFiyat);
-    edtIliskiFiyat = new TNumberEdit(panel);
-    edtIliskiFiyat->setObjectName(QStringLiteral("edtIliskiFiyat"));
-    edtIliskiFiyat->SetDecimalPlaces(4);
-    edtIliskiFiyat->SetAllowNegative(true);
-    edtIliskiFiyat->SetDisplayFormat(priceFormat);
-    AddField(QStringLiteral("Stok Fiyatı"), edtIliskiFiyat);
+    number(edtIliskiFiyat, "edtIliskiFiyat", "FIYAT", "Stok Fiyatı", 4, priceFormat);
+    ApplyDeclaration();
     lblIliskiNot = new QLabel(
         QStringLiteral("* Ctrl + F11 ile İlişkili Stok Listesini Görebilirsiniz..."), panel);
     lblIliskiNot->setObjectName(QStringLiteral("lblIliskiNot"));
@@ -98,9 +109,6 @@ TStokIliskiPage::TStokIliskiPage(IStokKart &ACard, int AIndex, QWidget *AParent)
     for (const char *f : {"CREATEDATE", "CREATEUSERID", "CHANGEDATE", "CHANGEUSERID"})
         hidden(f);
     Grid()->SetColumns(columns);
-
-    connect(edtIliskiStokKodu, &TLookupEdit::LookupRequested, this,
-            [this] { edtIliskiStokKoduLookup(); });
 }
 
 QWidget *TStokIliskiPage::FirstField() const {
@@ -120,12 +128,7 @@ TDecimal TStokIliskiPage::MainSalesPrice() const {
 }
 
 void TStokIliskiPage::ClearPage() {
-    edtIliskiStokID->clear();
-    edtIliskiStokKodu->clear();
-    edtIliskiStokAdi->clear();
-    edtIliskiMiktar->SetValue(0);
-    edtIliskiFiyat->SetValue(0);
-    edtIliskiAnaFiyat->SetValue(0);
+    TStokKartPage::ClearPage();
     try {
         edtIliskiAnaFiyat->SetDecimal(MainSalesPrice());
     } catch (const EDatabaseError &e) {
@@ -133,20 +136,10 @@ void TStokIliskiPage::ClearPage() {
     }
 }
 
-void TStokIliskiPage::FillFromRow() {
-    TStoredProc &set = *DataSet();
-    edtIliskiStokID->setText(set.FieldByName(QStringLiteral("ILISKILISTOKID")).AsString());
-    edtIliskiStokKodu->setText(set.FieldByName(QStringLiteral("ILISKILISTOKKODU")).AsString());
-    edtIliskiStokAdi->setText(set.FieldByName(QStringLiteral("ILISKILISTOKADI")).AsString());
-    edtIliskiMiktar->SetDecimal(set.FieldByName(QStringLiteral("MIKTAR")).AsDecimal());
-    edtIliskiAnaFiyat->SetDecimal(set.FieldByName(QStringLiteral("ANAMALFIYATI")).AsDecimal());
-    edtIliskiFiyat->SetDecimal(set.FieldByName(QStringLiteral("FIYAT")).AsDecimal());
-}
-
 bool TStokIliskiPage::CheckPage() {
+    if (!TStokKartPage::CheckPage())
+        return false;
     const QString related = edtIliskiStokID->text().trimmed();
-    if (related.isEmpty())
-        return Refuse(QStringLiteral("İlişkili Stok Bilgisi Boş Geçilemez.!"));
     if (!(edtIliskiAnaFiyat->Value() > 0))
         return Refuse(QStringLiteral("Ana Stok Fiyatı Sıfırdan Farklı Olmalıdır.!"));
     if (!(edtIliskiFiyat->Value() > 0))
@@ -172,32 +165,6 @@ bool TStokIliskiPage::CheckPage() {
     return true;
 }
 
-void TStokIliskiPage::SetParameters(TStoredProc &AProc) {
-    AProc.ParamByName(QStringLiteral("@ILISKILISTOKID")) =
-        edtIliskiStokID->text().trimmed().toLongLong();
-    AProc.ParamByName(QStringLiteral("@MIKTAR")) = QVariant::fromValue(edtIliskiMiktar->Decimal());
-    AProc.ParamByName(QStringLiteral("@ANAMALFIYATI")) =
-        QVariant::fromValue(edtIliskiAnaFiyat->Decimal());
-    AProc.ParamByName(QStringLiteral("@FIYAT")) = QVariant::fromValue(edtIliskiFiyat->Decimal());
-}
-
 void TStokIliskiPage::edtIliskiStokKoduLookup() {
-    TfrmlstMain list(false, QStringLiteral("ID"), QString(), QString(), this);
-    list.setObjectName(QStringLiteral("frmlstStok"));
-    list.setWindowTitle(QStringLiteral("Stok Listesi"));
-    list.spList->SetConnection(&Connection());
-    list.spList->SetProcedureName(QStringLiteral("SP_STOK_MAIN_LIST;1"));
-    list.AddColumn(TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false});
-    list.AddColumn(TListColumn{QStringLiteral("STOKKODU"), QStringLiteral("Stok Kodu")});
-    list.AddColumn(TListColumn{QStringLiteral("STOKADI"), QStringLiteral("Stok Adı")});
-    list.SetParameters(edtIliskiStokID, QStringLiteral("ID"), edtIliskiStokKodu,
-                       QStringLiteral("STOKKODU"));
-    if (RunModal(list) != QDialog::Accepted)
-        return;
-    const TDataSet &rows = list.spList->Data();
-    for (int i = 0; i < rows.RecordCount(); ++i)
-        if (rows.Value(i, QStringLiteral("ID")).AsString() == edtIliskiStokID->text().trimmed()) {
-            edtIliskiStokAdi->setText(rows.Value(i, QStringLiteral("STOKADI")).AsString());
-            break;
-        }
+    Bindings().FindLookup(edtIliskiStokKodu)->Open();
 }

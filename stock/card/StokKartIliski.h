@@ -37,8 +37,6 @@ public:
 
 protected:
     void ClearPage() override; // IliskiClear
-    void FillFromRow() override;
     bool CheckPage() override;
-    void SetParameters(TStoredProc &AProc) override;
     QWidget *FirstField() const override;
 };

@@ -2,9 +2,12 @@
 #include "core/forms/TanimPage.h"
 
 #include <QString>
+#include <initializer_list>
+#include <memory>
 #include <vector>
 
 class TConnection;
+struct TListColumn;
 
 // One of the stock's units as the general page shows it; the barcode and
 // price pages offer them.
@@ -36,6 +39,13 @@ public:
     // question and the base's checks.
     QString ParentID() const final { return StokID(); }
 };
+
+// A plain list of one procedure for a page's lookup: named AName, titled
+// ATitle, with the hidden ID and the columns given.
+std::unique_ptr<TfrmlstMain> StokKartProcedureList(QWidget *AParent, TConnection *AConn,
+                                                   const QString &AName, const QString &ATitle,
+                                                   const QString &AProcedure,
+                                                   std::initializer_list<TListColumn> AColumns);
 
 // What the mechanism needs to know of one of the card's pages; its rows
 // belong to the stock ("STOKID") unless it names another parent column.

@@ -1,6 +1,7 @@
 #include "stock/card/StokKartPagesBarkod.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/LookupField.h"
 #include "core/hooks/Hooks.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
@@ -63,9 +64,8 @@ QString CreateStokKodu(TConnection &AConn, const QString &APrefix, const QString
 TStokBarkodPage::TStokBarkodPage(IStokKart &ACard, QWidget *AParent)
     : TStokKartPage(ACard, BarkodDef(), AParent) {
     QWidget *panel = EntryPanel();
-    edtBarkod = new QLineEdit(panel);
-    edtBarkod->setObjectName(QStringLiteral("edtBarkod"));
-    edtBarkod->setMaxLength(20);
+    BindLine(edtBarkod, "edtBarkod", "BARKOD", "Barkod")
+        .Required(QStringLiteral("Barkod Bilgisi Boş Geçilemez.!"));
     edtBarkod->installEventFilter(this);
     popBarkod = new QMenu(edtBarkod);
     popBarkod->setObjectName(QStringLiteral("popBarkod"));
@@ -77,7 +77,6 @@ TStokBarkodPage::TStokBarkodPage(IStokKart &ACard, QWidget *AParent)
     connect(edtBarkod, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &APos) { popBarkod->exec(edtBarkod->mapToGlobal(APos)); });
     connect(mnuBarkodOlustur, &QAction::triggered, this, [this] { CreateBarkod(); });
-    AddField(QStringLiteral("Barkod"), edtBarkod);
 
     btnCreateBarkod = new QPushButton(QStringLiteral("..."), panel);
     btnCreateBarkod->setObjectName(QStringLiteral("btnCreateBarkod"));
@@ -85,24 +84,45 @@ TStokBarkodPage::TStokBarkodPage(IStokKart &ACard, QWidget *AParent)
     connect(btnCreateBarkod, &QPushButton::clicked, this, [this] { CreateBarkod(); });
     AddField(QString(), btnCreateBarkod);
 
-    edtBarkodTipi = new TLookupEdit(panel);
-    edtBarkodTipi->setObjectName(QStringLiteral("edtBarkodTipi"));
-    edtBarkodTipID = AddHiddenEdit(QStringLiteral("edtBarkodTipID"));
-    connect(edtBarkodTipi, &TLookupEdit::LookupRequested, this,
-            [this] { RunLookup(Hooks().Stock.PickBarcodeType, edtBarkodTipID, edtBarkodTipi); });
-    AddField(QStringLiteral("Barkod Tipi"), edtBarkodTipi);
+    // The type stays when the page is cleared, so that several barcodes of
+    // one type go in a row.
+    fTip = &AddLookup(QStringLiteral("edtBarkodTipi"), QStringLiteral("Barkod Tipi"),
+                      QStringLiteral("TIPADI"), QStringLiteral("edtBarkodTipID"),
+                      QStringLiteral("BARKODTIPID"))
+                .Pick(Hooks().Stock.PickBarcodeType)
+                .Required(QStringLiteral("Barkod Tip Bilgisi Boş Geçilemez.!"))
+                .KeepOnClear();
+    edtBarkodTipi = fTip->NameEdit();
+    edtBarkodTipID = fTip->IDEdit();
 
-    edtBarkodBirim = new TLookupEdit(panel);
-    edtBarkodBirim->setObjectName(QStringLiteral("edtBarkodBirim"));
-    edtBarkodBirimID = AddHiddenEdit(QStringLiteral("edtBarkodBirimID"));
-    connect(edtBarkodBirim, &TLookupEdit::LookupRequested, this, [this] { PickUnit(); });
-    AddField(QStringLiteral("Birim"), edtBarkodBirim);
+    // The unit starts as the stock's first one.
+    TLookupField &birim =
+        AddLookup(QStringLiteral("edtBarkodBirim"), QStringLiteral("Birim"),
+                  QStringLiteral("BIRIM"), QStringLiteral("edtBarkodBirimID"),
+                  QStringLiteral("BIRIMID"))
+            .List(
+                [](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
+                    return std::make_unique<TfrmlstStokBirim>(AParent, AConn);
+                },
+                QStringLiteral("BIRIM"), QStringLiteral("BIRIMID"))
+            .Around([this] { LookupStokID = Card().StokID().toInt(); }, [] {})
+            .Required(QStringLiteral("Barkod Birim Bilgisi Boş Geçilemez.!"))
+            .Default(TLookupDefault::Rule([this](TConnection &) -> std::optional<TLookupChoice> {
+                const std::vector<TStokKartUnit> units = Card().Units();
+                if (units.empty())
+                    return std::nullopt;
+                return TLookupChoice{units.front().ID, units.front().Name, QString()};
+            }));
+    edtBarkodBirim = birim.NameEdit();
+    edtBarkodBirimID = birim.IDEdit();
 
-    edtBarkodMiktar = new TNumberEdit(panel);
-    edtBarkodMiktar->setObjectName(QStringLiteral("edtBarkodMiktar"));
+    edtBarkodMiktar = new TNumberEdit;
     edtBarkodMiktar->SetDecimalPlaces(3);
     edtBarkodMiktar->SetDisplayFormat(QStringLiteral("### ### ##0.000;-### ### ##0.000;0"));
-    AddField(QStringLiteral("Miktar"), edtBarkodMiktar);
+    BindControl(edtBarkodMiktar, QStringLiteral("edtBarkodMiktar"), QStringLiteral("BARKODMIKTAR"),
+                QStringLiteral("Miktar"))
+        .Initial(1);
+    ApplyDeclaration();
 
     Grid()->SetColumns({TListColumn{QStringLiteral("BARKOD"), QStringLiteral("Barkod")},
                         TListColumn{QStringLiteral("TIPADI"), QStringLiteral("Barkod Tipi")},
@@ -116,48 +136,12 @@ TStokBarkodPage::TStokBarkodPage(IStokKart &ACard, QWidget *AParent)
     edtBarkodMiktar->SetValue(1);
 }
 
-void TStokBarkodPage::ClearPage() {
-    edtBarkod->clear();
-    // The type stays, so that several barcodes of one type go in a row.
-    const std::vector<TStokKartUnit> units = Card().Units();
-    if (units.empty()) {
-        edtBarkodBirim->clear();
-        edtBarkodBirimID->clear();
-    } else {
-        edtBarkodBirim->setText(units.front().Name);
-        edtBarkodBirimID->setText(units.front().ID);
-    }
-    edtBarkodMiktar->SetValue(1);
-}
-
-void TStokBarkodPage::FillFromRow() {
-    TStoredProc &set = *DataSet();
-    edtBarkod->setText(set.FieldByName(QStringLiteral("BARKOD")).AsString());
-    edtBarkodTipID->setText(set.FieldByName(QStringLiteral("BARKODTIPID")).AsString());
-    edtBarkodTipi->setText(set.FieldByName(QStringLiteral("TIPADI")).AsString());
-    edtBarkodBirimID->setText(set.FieldByName(QStringLiteral("BIRIMID")).AsString());
-    edtBarkodBirim->setText(set.FieldByName(QStringLiteral("BIRIM")).AsString());
-    edtBarkodMiktar->SetDecimal(set.FieldByName(QStringLiteral("BARKODMIKTAR")).AsDecimal());
-}
-
 bool TStokBarkodPage::CheckPage() {
-    if (edtBarkod->text().trimmed().isEmpty())
-        return Refuse(QStringLiteral("Barkod Bilgisi Boş Geçilemez.!"));
-    if (edtBarkodTipID->text().trimmed().isEmpty())
-        return Refuse(QStringLiteral("Barkod Tip Bilgisi Boş Geçilemez.!"));
-    if (edtBarkodBirimID->text().trimmed().isEmpty())
-        return Refuse(QStringLiteral("Barkod Birim Bilgisi Boş Geçilemez.!"));
+    if (!TStokKartPage::CheckPage())
+        return false;
     if (!(edtBarkodMiktar->Value() > 0))
         return Refuse(QStringLiteral("Barkod Miktarı Sıfırdan Küçük ve Eşit Olamaz.!"));
     return true;
-}
-
-void TStokBarkodPage::SetParameters(TStoredProc &ASp) {
-    ASp.ParamByName(QStringLiteral("@BARKOD")) = edtBarkod->text();
-    ASp.ParamByName(QStringLiteral("@BARKODTIPID")) = edtBarkodTipID->text().trimmed().toLongLong();
-    ASp.ParamByName(QStringLiteral("@BIRIMID")) = edtBarkodBirimID->text().trimmed().toLongLong();
-    ASp.ParamByName(QStringLiteral("@BARKODMIKTAR")) =
-        QVariant::fromValue(edtBarkodMiktar->Decimal());
 }
 
 QWidget *TStokBarkodPage::FirstField() const {
@@ -176,10 +160,7 @@ bool TStokBarkodPage::eventFilter(QObject *AWatched, QEvent *AEvent) {
 }
 
 void TStokBarkodPage::PickUnit() {
-    LookupStokID = Card().StokID().toInt();
-    TfrmlstStokBirim list(this, &Connection());
-    TakeChoice(PickFromList(list, QStringLiteral("BIRIMID"), QStringLiteral("BIRIM")),
-               edtBarkodBirimID, edtBarkodBirim);
+    Bindings().FindLookup(edtBarkodBirim)->Open();
 }
 
 void TStokBarkodPage::RecognizeType() {
@@ -206,8 +187,8 @@ void TStokBarkodPage::RecognizeType() {
     if (sp.IsEmpty())
         return;
     sp.First();
-    edtBarkodTipID->setText(sp.FieldByName(QStringLiteral("ID")).AsString());
-    edtBarkodTipi->setText(sp.FieldByName(QStringLiteral("TIPADI")).AsString());
+    fTip->Take({sp.FieldByName(QStringLiteral("ID")).AsString(),
+                sp.FieldByName(QStringLiteral("TIPADI")).AsString(), QString()});
 }
 
 bool TStokBarkodPage::CreateBarkod() {

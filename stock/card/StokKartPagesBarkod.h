@@ -5,6 +5,7 @@ class QAction;
 class QMenu;
 class QPushButton;
 class TLookupEdit;
+class TLookupField;
 class TNumberEdit;
 
 // The barcode page's "Barkod Tipi" opens the barcode type list of the label
@@ -48,10 +49,10 @@ public:
     QAction *mnuBarkodOlustur;
 
 protected:
-    void ClearPage() override;
-    void FillFromRow() override;
     bool CheckPage() override;
-    void SetParameters(TStoredProc &ASp) override;
     QWidget *FirstField() const override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+
+private:
+    TLookupField *fTip = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "stock/card/StokKartPagesFirma.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/LookupField.h"
 #include "core/hooks/Hooks.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
@@ -29,26 +30,23 @@ TStokKartPageDef FirmaDef() {
 
 TStokFirmaPage::TStokFirmaPage(IStokKart &ACard, QWidget *AParent)
     : TStokKartPage(ACard, FirmaDef(), AParent) {
-    QWidget *panel = EntryPanel();
-    edtFirmaCariKodu = new TLookupEdit(panel);
-    edtFirmaCariKodu->setObjectName(QStringLiteral("edtFirmaCariKodu"));
-    edtFirmaCariID = AddHiddenEdit(QStringLiteral("edtFirmaCariID"));
-    AddField(QStringLiteral("Cari Kodu"), edtFirmaCariKodu);
-    edtFirmaCariAdi = new QLineEdit(panel);
-    edtFirmaCariAdi->setObjectName(QStringLiteral("edtFirmaCariAdi"));
+    edtFirmaCariAdi = new QLineEdit;
     edtFirmaCariAdi->setReadOnly(true);
-    AddField(QStringLiteral("Cari Adı"), edtFirmaCariAdi);
-    connect(edtFirmaCariKodu, &TLookupEdit::LookupRequested, this, [this] {
-        RunLookup(Hooks().Accounts.PickAccount, edtFirmaCariID, edtFirmaCariKodu, edtFirmaCariAdi);
-    });
-    edtFirmaStokKodu = new QLineEdit(panel);
-    edtFirmaStokKodu->setObjectName(QStringLiteral("edtFirmaStokKodu"));
-    edtFirmaStokKodu->setMaxLength(50);
-    AddField(QStringLiteral("Firma Stok Kodu"), edtFirmaStokKodu);
-    edtFirmaStokAdi = new QLineEdit(panel);
-    edtFirmaStokAdi->setObjectName(QStringLiteral("edtFirmaStokAdi"));
+    TLookupField &cari = AddLookup(QStringLiteral("edtFirmaCariKodu"), QStringLiteral("Cari Kodu"),
+                                   QStringLiteral("CARIKODU"), QStringLiteral("edtFirmaCariID"),
+                                   QStringLiteral("CARIID"))
+                             .Pick(Hooks().Accounts.PickAccount, edtFirmaCariAdi)
+                             .Required(QStringLiteral("Cari Bilgisi Boş Geçilemez.!"));
+    edtFirmaCariKodu = cari.NameEdit();
+    edtFirmaCariID = cari.IDEdit();
+    BindControl(edtFirmaCariAdi, QStringLiteral("edtFirmaCariAdi"), QStringLiteral("CARIADI"),
+                QStringLiteral("Cari Adı"))
+        .LoadOnly();
+    BindLine(edtFirmaStokKodu, "edtFirmaStokKodu", "FIRMASTOKKODU", "Firma Stok Kodu")
+        .Required(QStringLiteral("Firma Stok Kodu Boş Geçilemez.!"));
+    BindLine(edtFirmaStokAdi, "edtFirmaStokAdi", "FIRMASTOKADI", "Firma Stok Adı");
+    ApplyDeclaration();
     edtFirmaStokAdi->setMaxLength(kFirmaStokAdiLength);
-    AddField(QStringLiteral("Firma Stok Adı"), edtFirmaStokAdi);
 
     Grid()->SetColumns(
         {TListColumn{QStringLiteral("CARIKODU"), QStringLiteral("Cari Kodu")},
@@ -60,40 +58,17 @@ TStokFirmaPage::TStokFirmaPage(IStokKart &ACard, QWidget *AParent)
 }
 
 void TStokFirmaPage::ClearPage() {
-    edtFirmaCariKodu->clear();
-    edtFirmaCariID->clear();
-    edtFirmaCariAdi->clear();
-    edtFirmaStokKodu->clear();
+    TStokKartPage::ClearPage();
     edtFirmaStokAdi->setMaxLength(kFirmaStokAdiLength);
     if (Card().IsActivePage(this))
         edtFirmaStokAdi->setText(Card().StokAdi());
-    else
-        edtFirmaStokAdi->clear();
 }
 
 void TStokFirmaPage::FillFromRow() {
-    TStoredProc &set = *DataSet();
-    edtFirmaCariID->setText(set.FieldByName(QStringLiteral("CARIID")).AsString());
-    edtFirmaCariKodu->setText(set.FieldByName(QStringLiteral("CARIKODU")).AsString());
-    edtFirmaCariAdi->setText(set.FieldByName(QStringLiteral("CARIADI")).AsString());
-    edtFirmaStokKodu->setText(set.FieldByName(QStringLiteral("FIRMASTOKKODU")).AsString());
-    const QString adi = set.FieldByName(QStringLiteral("FIRMASTOKADI")).AsString();
+    // The stored name may be longer than what the user may type: shown whole.
+    const QString adi = DataSet()->FieldByName(QStringLiteral("FIRMASTOKADI")).AsString();
     edtFirmaStokAdi->setMaxLength(qMax(kFirmaStokAdiLength, int(adi.size())));
-    edtFirmaStokAdi->setText(adi);
-}
-
-bool TStokFirmaPage::CheckPage() {
-    if (edtFirmaCariID->text().trimmed().isEmpty())
-        return Refuse(QStringLiteral("Cari Bilgisi Boş Geçilemez.!"));
-    if (edtFirmaStokKodu->text().trimmed().isEmpty())
-        return Refuse(QStringLiteral("Firma Stok Kodu Boş Geçilemez.!"));
-    return true;
-}
-
-void TStokFirmaPage::SetParameters(TStoredProc &ASp) {
-    ASp.ParamByName(QStringLiteral("@CARIID")) = edtFirmaCariID->text().trimmed().toLongLong();
-    ASp.ParamByName(QStringLiteral("@FIRMASTOKKODU")) = edtFirmaStokKodu->text();
-    ASp.ParamByName(QStringLiteral("@FIRMASTOKADI")) = edtFirmaStokAdi->text();
+    TStokKartPage::FillFromRow();
 }
 
 QWidget *TStokFirmaPage::FirstField() const {

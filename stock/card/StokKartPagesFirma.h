@@ -22,7 +22,5 @@ public:
 protected:
     void ClearPage() override;
     void FillFromRow() override;
-    bool CheckPage() override;
-    void SetParameters(TStoredProc &ASp) override;
     QWidget *FirstField() const override;
 };

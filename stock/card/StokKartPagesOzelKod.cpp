@@ -1,15 +1,12 @@
 #include "stock/card/StokKartPagesOzelKod.h"
 #include "core/db/StoredProc.h"
-#include "core/ui/Prompt.h"
+#include "core/forms/LookupField.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "stock/codes/OzelKodCaption.h"
 #include "stock/codes/OzelKodLists.h"
 
-#include <QDialog>
 #include <QFormLayout>
-#include <QKeyEvent>
-#include <QLabel>
 
 namespace {
 TStokKartPageDef OzelKodDef() {
@@ -31,22 +28,23 @@ TStokKartPageDef OzelKodDef() {
 
 TStokOzelKodPage::TStokOzelKodPage(IStokKart &ACard, QWidget *AParent)
     : TStokKartPage(ACard, OzelKodDef(), AParent) {
-    QWidget *panel = EntryPanel();
+    auto *form = static_cast<QFormLayout *>(EntryPanel()->layout());
     std::vector<TListColumn> columns;
     for (int i = 0; i < 10; ++i) {
         const int no = i + 1;
+        const QString n = QString::number(no);
         const QString caption = OzelKodCaption(Connection(), QStringLiteral("S"), no);
-        auto *edit = new TLookupEdit(panel);
-        edit->setObjectName(QStringLiteral("edtOzelKod%1").arg(no));
-        edit->setProperty("tag", no);
-        edit->installEventFilter(this);
-        edtOzelKod[size_t(i)] = edit;
-        edtOzelKodID[size_t(i)] = AddHiddenEdit(QStringLiteral("edtOzelKodID%1").arg(no));
-        connect(edit, &TLookupEdit::LookupRequested, this, [this, no] { OpenOzelKodList(no); });
-        AddField(caption, edit);
-        auto *form = static_cast<QFormLayout *>(panel->layout());
-        lblOzelKod[size_t(i)] = form->labelForField(edit);
-        columns.push_back(TListColumn{QStringLiteral("OZELKOD%1").arg(no), caption});
+        TLookupField &kod =
+            ListOzelKodStok(
+                AddLookup(QStringLiteral("edtOzelKod") + n, caption, QStringLiteral("OZELKOD") + n,
+                          QStringLiteral("edtOzelKodID") + n, QStringLiteral("OZELKODID") + n),
+                no)
+                .ClearsOnDelete();
+        edtOzelKod[size_t(i)] = kod.NameEdit();
+        edtOzelKod[size_t(i)]->setProperty("tag", no);
+        edtOzelKodID[size_t(i)] = kod.IDEdit();
+        lblOzelKod[size_t(i)] = form->labelForField(kod.NameEdit());
+        columns.push_back(TListColumn{QStringLiteral("OZELKOD") + n, caption});
     }
     for (int no = 1; no <= 10; ++no)
         columns.push_back(TListColumn{QStringLiteral("OZELKODID%1").arg(no), QString(), 0, false});
@@ -54,43 +52,8 @@ TStokOzelKodPage::TStokOzelKodPage(IStokKart &ACard, QWidget *AParent)
     Grid()->SetColumns(std::move(columns));
 }
 
-std::array<QString, 10> TStokOzelKodPage::OzelKodIDs() const {
-    std::array<QString, 10> ids;
-    for (size_t i = 0; i < 10; ++i)
-        ids[i] = edtOzelKodID[i]->text().trimmed();
-    return ids;
-}
-
 void TStokOzelKodPage::SetOzelKodParameters(TStoredProc &ASp) const {
-    const std::array<QString, 10> ids = OzelKodIDs();
-    for (size_t i = 0; i < 10; ++i) {
-        TParameter &p = ASp.ParamByName(QStringLiteral("@OZELKODID%1").arg(i + 1));
-        if (ids[i].isEmpty())
-            p = QVariant();
-        else
-            p = ids[i].toLongLong();
-    }
-}
-
-void TStokOzelKodPage::OpenOzelKodList(int ANo) {
-    if (ANo < 1 || ANo > 10)
-        return;
-    LookupOzelKodNo = ANo;
-    {
-        TfrmlstOzelKodStok list(this, &Connection());
-        list.setWindowTitle(QStringLiteral("Özel Kod [%1] Listesi - Stok").arg(ANo));
-        list.SetParameters(edtOzelKodID[size_t(ANo - 1)], QStringLiteral("ID"),
-                           edtOzelKod[size_t(ANo - 1)], QStringLiteral("OZELKOD"));
-        RunModal(list);
-    }
-    LookupOzelKodNo = 0;
-}
-
-void TStokOzelKodPage::ClearPage() {
-    for (size_t i = 0; i < 10; ++i) {
-        edtOzelKod[i]->clear();
-        edtOzelKodID[i]->clear();
-    }
+    Bindings().SetParameters(ASp);
 }
 
 void TStokOzelKodPage::NewPage() {
@@ -98,34 +61,6 @@ void TStokOzelKodPage::NewPage() {
     // are, and the next save updates it.
 }
 
-void TStokOzelKodPage::FillFromRow() {
-    TStoredProc &set = *DataSet();
-    for (size_t i = 0; i < 10; ++i) {
-        edtOzelKodID[i]->setText(
-            set.FieldByName(QStringLiteral("OZELKODID%1").arg(i + 1)).AsString());
-        edtOzelKod[i]->setText(set.FieldByName(QStringLiteral("OZELKOD%1").arg(i + 1)).AsString());
-    }
-}
-
-void TStokOzelKodPage::SetParameters(TStoredProc &ASp) {
-    SetOzelKodParameters(ASp);
-}
-
 QWidget *TStokOzelKodPage::FirstField() const {
     return edtOzelKod[0];
-}
-
-bool TStokOzelKodPage::eventFilter(QObject *AWatched, QEvent *AEvent) {
-    if (AEvent->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(AEvent)->key();
-        if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
-            for (size_t i = 0; i < 10; ++i)
-                if (AWatched == edtOzelKod[i]) {
-                    edtOzelKod[i]->clear();
-                    edtOzelKodID[i]->clear();
-                    return true;
-                }
-        }
-    }
-    return TStokKartPage::eventFilter(AWatched, AEvent);
 }

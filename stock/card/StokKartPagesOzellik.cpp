@@ -30,15 +30,16 @@ TStokKartPageDef OzellikDef() {
 
 TStokOzellikPage::TStokOzellikPage(IStokKart &ACard, QWidget *AParent)
     : TStokKartPage(ACard, OzellikDef(), AParent) {
-    QWidget *panel = EntryPanel();
-    edtOzellikAciklama = new QLineEdit(panel);
-    edtOzellikAciklama->setObjectName(QStringLiteral("edtOzellikAciklama"));
-    edtOzellikAciklama->setMaxLength(200);
-    AddField(QStringLiteral("Özellik"), edtOzellikAciklama);
-    edtOzellikFiyat = new TNumberEdit(panel);
-    edtOzellikFiyat->setObjectName(QStringLiteral("edtOzellikFiyat"));
+    BindLine(edtOzellikAciklama, "edtOzellikAciklama", "ACIKLAMA", "Özellik")
+        .Required(QStringLiteral("Özellik Boş Geçilemez.!"));
+    edtOzellikFiyat = new TNumberEdit;
     edtOzellikFiyat->SetDecimalPlaces(4);
-    AddField(QStringLiteral("Fiyatı"), edtOzellikFiyat);
+    BindControl(edtOzellikFiyat, QStringLiteral("edtOzellikFiyat"), QStringLiteral("FIYAT"),
+                QStringLiteral("Fiyatı"))
+        .Initial(0)
+        .UnsetWhenBlank();
+    ApplyDeclaration();
+    QWidget *panel = EntryPanel();
     btnOzellikKopyala =
         new QPushButton(QStringLiteral("Özellikleri Başka Bir Stoğa Kopyala"), panel);
     btnOzellikKopyala->setObjectName(QStringLiteral("btnOzellikKopyala"));
@@ -79,28 +80,12 @@ bool TStokOzellikPage::CopyToOtherStock() {
     return true;
 }
 
-void TStokOzellikPage::ClearPage() {
-    edtOzellikAciklama->clear();
-    edtOzellikFiyat->SetValue(0);
-}
-
-void TStokOzellikPage::FillFromRow() {
-    TStoredProc &set = *DataSet();
-    edtOzellikAciklama->setText(set.FieldByName(QStringLiteral("ACIKLAMA")).AsString());
-    edtOzellikFiyat->SetDecimal(set.FieldByName(QStringLiteral("FIYAT")).AsDecimal());
-}
-
 bool TStokOzellikPage::CheckPage() {
-    if (edtOzellikAciklama->text().trimmed().isEmpty())
-        return Refuse(QStringLiteral("Özellik Boş Geçilemez.!"));
+    if (!TStokKartPage::CheckPage())
+        return false;
     if (edtOzellikFiyat->Value() < 0)
         return Refuse(QStringLiteral("Özellik Fiyatı Sıfırdan Küçük Olamaz.!"));
     return true;
-}
-
-void TStokOzellikPage::SetParameters(TStoredProc &ASp) {
-    ASp.ParamByName(QStringLiteral("@ACIKLAMA")) = edtOzellikAciklama->text();
-    ASp.ParamByName(QStringLiteral("@FIYAT")) = QVariant::fromValue(edtOzellikFiyat->Decimal());
 }
 
 QWidget *TStokOzellikPage::FirstField() const {

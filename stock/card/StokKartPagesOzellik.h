@@ -20,9 +20,6 @@ public:
     QPushButton *btnOzellikKopyala;
 
 protected:
-    void ClearPage() override;
-    void FillFromRow() override;
     bool CheckPage() override;
-    void SetParameters(TStoredProc &ASp) override;
     QWidget *FirstField() const override;
 };

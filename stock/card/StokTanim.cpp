@@ -4,6 +4,7 @@
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormHelpers.h"
+#include "core/forms/LookupField.h"
 #include "core/platform/Network.h"
 #include "core/record/OtomatikKod.h"
 #include "core/record/Pictures.h"
@@ -376,14 +377,13 @@ void TfrmStokTanim::BindGenel() {
     };
     // A lookup's shown name is only loaded; its hidden ID is sent, and an
     // empty one not at all, so that the record loses the choice.
-    auto lookup = [&](QLineEdit *AName, const char *ANameColumn, QLineEdit *AID,
+    auto lookup = [&](TLookupEdit *AName, const char *ANameColumn, QLineEdit *AID,
                       const char *AIDColumn, bool AKeep) {
-        TFieldBinding &name = bind(AName, ANameColumn).LoadOnly();
-        TFieldBinding &id = bind(AID, AIDColumn).UnsetWhenBlank();
-        if (AKeep) {
-            name.KeepOnClear();
-            id.KeepOnClear();
-        }
+        TLookupField &field = fBindings.AddLookup(AName, QLatin1String(ANameColumn), AID,
+                                                  QLatin1String(AIDColumn), &Connection());
+        field.UnsetWhenBlank();
+        if (AKeep)
+            field.KeepOnClear();
     };
     // Kept on clearing: what consecutive new items share (the group, the
     // first unit, the VAT rates, the POS department), and what copy as new

@@ -198,8 +198,6 @@ private:
     int ActiveIndex() const;
     TStokKartSheet &Active();
     void RunSheet(const std::function<void()> &AHook);
-    void OpenList(TfrmlstMain &AList, QLineEdit *AID, const QString &AIDField, QLineEdit *ARet,
-                  const QString &ARetField);
     // The stock record as the general page holds it.
     TStokMainRecord GenelRecord() const;
     // The general page's own checks after those of the record (the further

@@ -5,6 +5,7 @@
 #include "core/db/StoredProc.h"
 #include "core/forms/FormRouter.h"
 #include "core/forms/ListMain.h"
+#include "core/forms/LookupField.h"
 #include "core/hooks/Hooks.h"
 #include "core/record/Pictures.h"
 #include "core/session/Records.h"
@@ -225,92 +226,64 @@ bool TfrmStokTanim::eventFilter(QObject *AWatched, QEvent *AEvent) {
     return TfrmTanim::eventFilter(AWatched, AEvent);
 }
 
-void TfrmStokTanim::OpenList(TfrmlstMain &AList, QLineEdit *AID, const QString &AIDField,
-                             QLineEdit *ARet, const QString &ARetField) {
-    AList.SetParameters(AID, AIDField, ARet, ARetField);
-    RunModal(AList);
-}
-
 void TfrmStokTanim::ConnectLookups() {
-    auto on = [this](TLookupEdit *AEdit, std::function<void()> AOpen) {
-        connect(AEdit, &TLookupEdit::LookupRequested, this, [AOpen] { AOpen(); });
+    auto look = [this](TLookupEdit *AEdit) -> TLookupField & {
+        return *fBindings.FindLookup(AEdit);
     };
-    const QString id = QStringLiteral("ID");
+    for (TLookupEdit *kdv : {edtToptanKDV, edtPerakendeKDV})
+        look(kdv).List<TfrmlstKDV>(QStringLiteral("KDV"));
+    // The department brings its VAT rate.
+    look(edtPosDepartmani)
+        .List(
+            [](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
+                return std::make_unique<TfrmlstDepartman>(AParent, AConn);
+            },
+            QStringLiteral("DEPTNO"), QStringLiteral("DEPTNO"))
+        .Takes(QStringLiteral("KDV"), edtPosKDV);
+    look(edtBirim).List<TfrmlstBirim>(QStringLiteral("BIRIM"));
+    // Units 2 and 3 go with their multipliers, which the card loads and
+    // sends itself.
     for (auto [edit, idEdit] :
-         {std::pair{edtToptanKDV, edtToptanKDVID}, std::pair{edtPerakendeKDV, edtPerakendeKDVID}})
-        on(edit, [this, edit, idEdit, id] {
-            TfrmlstKDV list(this, &Connection());
-            OpenList(list, idEdit, id, edit, QStringLiteral("KDV"));
-        });
-    on(edtPosDepartmani, [this] {
-        TfrmlstDepartman list(this, &Connection());
-        list.SetParameters(edtPosDepartmanID, QStringLiteral("DEPTNO"), edtPosDepartmani,
-                           QStringLiteral("DEPTNO"));
-        if (RunModal(list) == QDialog::Accepted && !list.csSubList().Eof() &&
-            list.csSubList().HasField(QStringLiteral("KDV")))
-            edtPosKDV->setText(list.csSubList().FieldByName(QStringLiteral("KDV")).AsString());
-    });
-    for (auto [edit, idEdit] : {std::pair{edtBirim, edtBirimID}, std::pair{edtBirim2, edtBirimID2},
-                                std::pair{edtBirim3, edtBirimID3}})
-        on(edit, [this, edit, idEdit, id] {
+         {std::pair{edtBirim2, edtBirimID2}, std::pair{edtBirim3, edtBirimID3}})
+        connect(edit, &TLookupEdit::LookupRequested, this, [this, edit, idEdit] {
             TfrmlstBirim list(this, &Connection());
-            OpenList(list, idEdit, id, edit, QStringLiteral("BIRIM"));
+            list.SetParameters(idEdit, QStringLiteral("ID"), edit, QStringLiteral("BIRIM"));
+            RunModal(list);
         });
-    on(edtGrupAdi, [this, id] {
-        TfrmlstGrupStok list(this, &Connection());
-        OpenList(list, edtGrupID, id, edtGrupAdi, QStringLiteral("GRUPADI"));
+    look(edtGrupAdi).List<TfrmlstGrupStok>(QStringLiteral("GRUPADI"));
+    // Delete and Backspace empty the lookups whose choice is optional.
+    look(edtFiyatGrupAdi).List<TfrmlstFiyatGrup>(QStringLiteral("GRUPADI")).ClearsOnDelete();
+    look(edtUreticiAdi).List<TfrmlstUretici>(QStringLiteral("URETICIADI")).ClearsOnDelete();
+    // The supplier: the account list of the accounts folder.
+    look(edtCariAdi)
+        .List(
+            [](QWidget *AParent, TConnection *AConn) {
+                const auto &accounts = Hooks().Accounts.AccountList;
+                return std::unique_ptr<TfrmlstMain>(accounts ? accounts(AParent, AConn) : nullptr);
+            },
+            QStringLiteral("CARIADI"))
+        .ClearsOnDelete();
+    look(edtDetayKod).ClearsOnDelete();
+    // The colours, sizes and dimensions are the variants' folder's lists.
+    auto *renk = new QLineEdit(pnlFields);
+    renk->setObjectName(QStringLiteral("edtRenkDegeri"));
+    renk->hide();
+    look(edtRenkAciklama).Pick(Hooks().Stock.PickColour, renk).OnChosen([this, renk] {
+        PaintRenk(renk->text());
     });
-    on(edtFiyatGrupAdi, [this, id] {
-        TfrmlstFiyatGrup list(this, &Connection());
-        OpenList(list, edtFiyatGrupID, id, edtFiyatGrupAdi, QStringLiteral("GRUPADI"));
-    });
-    on(edtReyonAdi, [this, id] {
+    look(edtBedenAciklama).Pick(Hooks().Stock.PickSizeRow, edtBedenNo).ClearsOnDelete();
+    look(edtKavalaAciklama).Pick(Hooks().Stock.PickDimensionRow, edtKavalaNo).ClearsOnDelete();
+    // The shelf shows its number before its name.
+    connect(edtReyonAdi, &TLookupEdit::LookupRequested, this, [this] {
         TfrmlstReyon list(this, &Connection());
         QString name;
-        list.SetParameters(edtReyonID, id, TListTarget([&name](const QString &t) { name = t; }),
+        list.SetParameters(edtReyonID, QStringLiteral("ID"),
+                           TListTarget([&name](const QString &t) { name = t; }),
                            QStringLiteral("REYONADI"));
         if (RunModal(list) == QDialog::Accepted)
             edtReyonAdi->setText(QStringLiteral("(") +
                                  edtReyonID->text().trimmed().rightJustified(4, QLatin1Char('0')) +
                                  QStringLiteral(") ") + name);
-    });
-    on(edtUreticiAdi, [this, id] {
-        TfrmlstUretici list(this, &Connection());
-        OpenList(list, edtUreticiID, id, edtUreticiAdi, QStringLiteral("URETICIADI"));
-    });
-    // The supplier: the account list of the accounts folder.
-    on(edtCariAdi, [this, id] {
-        const auto &accounts = Hooks().Accounts.AccountList;
-        if (!accounts)
-            return;
-        std::unique_ptr<TfrmlstMain> list(accounts(this, &Connection()));
-        if (list)
-            OpenList(*list, edtCariID, id, edtCariAdi, QStringLiteral("CARIADI"));
-    });
-    // The colours, sizes and dimensions are the variants' folder's lists;
-    // the detail codes' list comes with the ledger.
-    auto pick = [this](const THook<std::optional<TLookupChoice>(QWidget *, TConnection *)> &AHook,
-                       QLineEdit *AText, QLineEdit *AID, QLineEdit *AExtra) {
-        if (!AHook)
-            return std::optional<TLookupChoice>();
-        const auto choice = AHook(this, &Connection());
-        if (choice) {
-            AID->setText(choice->ID);
-            AText->setText(choice->Text);
-            if (AExtra)
-                AExtra->setText(choice->Extra);
-        }
-        return choice;
-    };
-    on(edtRenkAciklama, [this, pick] {
-        if (const auto choice = pick(Hooks().Stock.PickColour, edtRenkAciklama, edtRenkID, nullptr))
-            PaintRenk(choice->Extra);
-    });
-    on(edtBedenAciklama, [this, pick] {
-        pick(Hooks().Stock.PickSizeRow, edtBedenAciklama, edtBedenDetayID, edtBedenNo);
-    });
-    on(edtKavalaAciklama, [this, pick] {
-        pick(Hooks().Stock.PickDimensionRow, edtKavalaAciklama, edtKavalaDetayID, edtKavalaNo);
     });
 }
 
@@ -372,7 +345,8 @@ bool TfrmStokTanim::FormKeyDown(QKeyEvent *AKey) {
             break;
         }
     }
-    // Delete and Backspace empty the lookups whose choice is optional.
+    // Delete and Backspace empty the optional choices that are no plain
+    // lookup field: the units with their multipliers, the shelf, the colour.
     if ((AKey->key() == Qt::Key_Delete || AKey->key() == Qt::Key_Backspace) && plain) {
         struct TClears {
             QLineEdit *Edit;
@@ -382,14 +356,8 @@ bool TfrmStokTanim::FormKeyDown(QKeyEvent *AKey) {
         const TClears clears[] = {
             {edtBirim2, {edtBirimID2}, edtBirimCarpan2},
             {edtBirim3, {edtBirimID3}, edtBirimCarpan3},
-            {edtFiyatGrupAdi, {edtFiyatGrupID}, nullptr},
             {edtReyonAdi, {edtReyonID}, nullptr},
-            {edtUreticiAdi, {edtUreticiID}, nullptr},
-            {edtCariAdi, {edtCariID}, nullptr},
-            {edtDetayKod, {edtDetayKodID}, nullptr},
             {edtRenkAciklama, {edtRenkID}, nullptr},
-            {edtBedenAciklama, {edtBedenDetayID, edtBedenNo}, nullptr},
-            {edtKavalaAciklama, {edtKavalaDetayID, edtKavalaNo}, nullptr},
         };
         for (const TClears &c : clears) {
             if (focus != c.Edit)

@@ -1,5 +1,6 @@
 #include "stock/codes/OzelKodLists.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/LookupField.h"
 
 #include <QDialog>
 
@@ -28,4 +29,16 @@ void TfrmlstOzelKodStok::spListBeforeOpen(TStoredProc &DataSet) {
 void TfrmlstOzelKodStok::FormClose() {
     LookupOzelKodNo = 0;
     TfrmlstMain::FormClose();
+}
+
+TLookupField &ListOzelKodStok(TLookupField &ALookup, int ANo) {
+    return ALookup
+        .List(
+            [ANo](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
+                auto list = std::make_unique<TfrmlstOzelKodStok>(AParent, AConn);
+                list->setWindowTitle(QStringLiteral("Özel Kod [%1] Listesi - Stok").arg(ANo));
+                return list;
+            },
+            QStringLiteral("OZELKOD"))
+        .Around([ANo] { LookupOzelKodNo = ANo; }, [] { LookupOzelKodNo = 0; });
 }

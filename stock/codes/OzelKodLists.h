@@ -5,6 +5,7 @@
 
 class QDialog;
 class TConnection;
+class TLookupField;
 
 // The slot (1 to 10) whose values the special-code list shows; 0 shows every
 // slot. The opener sets it before it creates the list, and the list sets it
@@ -22,3 +23,7 @@ protected:
     void spListBeforeOpen(TStoredProc &DataSet) override;
     void FormClose() override;
 };
+
+// A lookup's list of the stock special codes of slot ANo (1 to 10): titled
+// "Özel Kod [ANo] Listesi - Stok", the slot set while it is open.
+TLookupField &ListOzelKodStok(TLookupField &ALookup, int ANo);

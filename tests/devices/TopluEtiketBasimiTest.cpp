@@ -5,9 +5,11 @@
 #include "core/platform/Processes.h"
 #include "core/session/Records.h"
 #include "core/widgets/LookupEdit.h"
+#include "stock/codes/OzelKodLists.h"
 #include "stock/db/DepoBakiyeProcedures.h"
 #include "stock/db/StokHareketDatabase.h"
 #include "stock/db/StokKartFiyatDatabase.h"
+#include "stock/lookups/StokLookupValues.h"
 #include "tests/accounts/DepoTestSupport.h"
 #include "tests/devices/DevicesFixture.h"
 #include "tests/stock/ListChoose.h"
@@ -20,6 +22,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -121,6 +124,60 @@ protected:
     qint64 satis = 0, raf = 0, ean13 = 0, ean8 = 0;
     TLabelSpooler spooler;
 };
+
+// The price type's list offers the sales price types only; the group's list
+// is the stock groups' or, for a special-code group type, that slot's codes;
+// Delete empties the group.
+TEST_P(TopluEtiket, ThePriceTypeAndGroupListsFollowTheirFilters) {
+    const qint64 satis2 =
+        CallProc(*conn, "SP_FIYAT_TIP_INSERT;1", {{"@ACIKLAMA", "SATIS 2"}, {"@ALISSATIS", "S"}});
+    CallProc(*conn, "SP_FIYAT_TIP_INSERT;1", {{"@ACIKLAMA", "ALIS"}, {"@ALISSATIS", "A"}});
+    const qint64 grup =
+        CallProc(*conn, "SP_STOK_GRUP_INSERT;1", {{"@GRUPNO", "01"}, {"@GRUPADI", "G1"}});
+    const qint64 kod =
+        CallProc(*conn, "SP_OZEL_KOD_STOK_INSERT;1", {{"@OZELKODNO", 3}, {"@OZELKOD", "K3"}});
+    THeld<TfrmTopluEtiketBasimi> form(NewForm());
+    QStringList shown;
+    int slot = -1;
+    auto answer = [&](const char *AField, const char *AChosenField, qint64 AChosen) {
+        shown.clear();
+        prompt.Scripted().AnswerModal([&, AField, AChosenField, AChosen](QDialog &AModal) {
+            slot = LookupOzelKodNo;
+            auto &list = static_cast<TfrmlstMain &>(AModal);
+            list.EnsureCreated();
+            for (int r = 0; r < list.grdList->RowCount(); ++r)
+                shown << list.grdList->Model()->Value(r, AField).toString();
+            return Choose(AModal, AChosenField, QString::number(AChosen));
+        });
+    };
+    answer("ACIKLAMA", "ID", satis2);
+    form->edtFiyatTipi->OpenLookup();
+    EXPECT_EQ(shown, (QStringList{"SATIS", "SATIS 2"}));
+    EXPECT_EQ(form->edtFiyatTipID->text().toLongLong(), satis2);
+    EXPECT_EQ(form->edtFiyatTipi->text(), "SATIS 2");
+    EXPECT_TRUE(LookupAlisSatis.isEmpty());
+
+    form->cbxGrupTipi->setCurrentIndex(0);
+    answer("GRUPADI", "ID", grup);
+    form->edtGrupSecimi->OpenLookup();
+    EXPECT_EQ(shown, QStringList{"G1"});
+    EXPECT_EQ(form->edtGrupID->text().toLongLong(), grup);
+    EXPECT_EQ(form->edtGrupSecimi->text(), "G1");
+
+    form->cbxGrupTipi->setCurrentIndex(3);
+    answer("OZELKOD", "ID", kod);
+    form->edtGrupSecimi->OpenLookup();
+    EXPECT_EQ(slot, 3);
+    EXPECT_EQ(LookupOzelKodNo, 0);
+    EXPECT_EQ(shown, QStringList{"K3"});
+    EXPECT_EQ(form->edtGrupID->text().toLongLong(), kod);
+    EXPECT_EQ(form->edtGrupSecimi->text(), "K3");
+
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(form->edtGrupSecimi, &del);
+    EXPECT_TRUE(form->edtGrupID->text().isEmpty());
+    EXPECT_TRUE(form->edtGrupSecimi->text().isEmpty());
+}
 
 TEST_P(TopluEtiket, CreationPresetsThePriceTypeAndTheLabelTypes) {
     THeld<TfrmTopluEtiketBasimi> form(NewForm());

@@ -6,7 +6,9 @@
 #include "core/widgets/LookupEdit.h"
 #include "stock/StockForms.h"
 #include "stock/bulk/HizliGrup.h"
+#include "stock/codes/OzelKodLists.h"
 #include "stock/lookups/StokLists.h"
+#include "tests/stock/ListChoose.h"
 #include "tests/stock/StokKartTestSupport.h"
 #include "tests/support/ScriptedPrompt.h"
 
@@ -185,6 +187,39 @@ TEST_P(HizliGruplama, DialogSetsOnlyTickedRows) {
     prompt.Scripted().AnswerQuestion(false);
     dialog.btnSaveClick();
     EXPECT_EQ(Column("GRUPID", stoks[0]).toLongLong(), grup[1]);
+}
+
+// A list's choice fills its lookup and ticks its row: the special code's list
+// shows the codes of its own slot only, and the save sets what was chosen.
+TEST_P(HizliGruplama, ListsFillTheirLookupAndTickItsRow) {
+    TfrmHizliGrup dialog(Ids(), nullptr, conn.get());
+    int slotWhenShown = -1;
+    QStringList codes;
+    prompt.Scripted().AnswerModal([&](QDialog &AModal) {
+        slotWhenShown = LookupOzelKodNo;
+        auto &list = static_cast<TfrmlstMain &>(AModal);
+        list.EnsureCreated();
+        for (int r = 0; r < list.grdList->RowCount(); ++r)
+            codes << list.grdList->Model()->Value(r, "OZELKOD").toString();
+        return Choose(AModal, "ID", QString::number(ozelKod[7][1]));
+    });
+    dialog.edtOzelKod[6]->OpenLookup();
+    EXPECT_EQ(slotWhenShown, 7);
+    EXPECT_EQ(LookupOzelKodNo, 0);
+    EXPECT_EQ(codes, (QStringList{"A7", "B7"}));
+    EXPECT_EQ(dialog.edtOzelKod[6]->text(), "B7");
+    EXPECT_TRUE(dialog.chkOzelKod[6]->isChecked());
+    prompt.Scripted().AnswerModal(
+        [&](QDialog &AModal) { return Choose(AModal, "ID", QString::number(uretici[1])); });
+    dialog.edtUreticiAdi->OpenLookup();
+    EXPECT_EQ(dialog.edtUreticiAdi->text(), "U2");
+    EXPECT_TRUE(dialog.chkUretici->isChecked());
+    prompt.Scripted().AnswerQuestion(true);
+    dialog.btnSaveClick();
+    for (qint64 id : stoks) {
+        EXPECT_EQ(Slot(7, id).toLongLong(), ozelKod[7][1]);
+        EXPECT_EQ(Column("URETICIID", id).toLongLong(), uretici[1]);
+    }
 }
 
 TEST_P(HizliGruplama, ChecksRefuseBeforeTheQuestion) {

@@ -1,4 +1,5 @@
 #include "core/catalogue/FormRegistry.h"
+#include "core/db/Query.h"
 #include "core/forms/ListMain.h"
 #include "core/session/Module.h"
 #include "core/widgets/ListGrid.h"
@@ -7,6 +8,7 @@
 #include "stock/card/StokKartFiyat.h"
 #include "stock/db/StockDatabase.h"
 #include "stock/db/StokKartFiyatDatabase.h"
+#include "tests/stock/ListChoose.h"
 #include "tests/stock/StokKartCardStub.h"
 #include "tests/stock/StokKartTestSupport.h"
 #include "tests/support/Decimals.h"
@@ -67,6 +69,38 @@ TEST_P(StokFiyatPage, AStockWithoutPricesHasTlReadyAndAChosenCurrencyStays) {
 }
 
 // Each refusal shows its own text in the error box and writes nothing.
+// The two lists give their IDs to the saved row; a new row empties the price
+// type and keeps the currency.
+TEST_P(StokFiyatPage, ThePriceTypeAndCurrencyListsGiveTheSavedIDs) {
+    QStringList titles;
+    prompt.Scripted().AnswerModal([&](QDialog &AModal) {
+        titles << AModal.windowTitle();
+        return ::Choose(AModal, "ID", QString::number(satis));
+    });
+    page->edtStokFiyatTipi->OpenLookup();
+    prompt.Scripted().AnswerModal([&](QDialog &AModal) {
+        titles << AModal.windowTitle();
+        return ::Choose(AModal, "DOVIZKODU", "USD");
+    });
+    page->edtDovizAdi->OpenLookup();
+    EXPECT_EQ(titles, (QStringList{"Fiyat Tipi Listesi", "Döviz Listesi"}));
+    EXPECT_EQ(page->edtStokFiyatTipi->text(), QStringLiteral("SATIŞ"));
+    EXPECT_EQ(page->edtDovizAdi->text(), QStringLiteral("ABD DOLARI"));
+    page->edtStokFiyat->SetValue(5);
+    ASSERT_TRUE(page->Save());
+    TQuery q(conn.get());
+    q.SetSQL("SELECT FIYATTIPID, DOVIZID FROM TBL_STOK_FIYAT WHERE STOKID = ?");
+    q.AddValue(stok);
+    q.Open();
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.FieldByName("FIYATTIPID").AsInteger(), satis);
+    EXPECT_EQ(q.FieldByName("DOVIZID").AsInteger(), usd);
+    page->New();
+    EXPECT_TRUE(page->edtStokFiyatTipID->text().isEmpty());
+    EXPECT_TRUE(page->edtStokFiyatTipi->text().isEmpty());
+    EXPECT_EQ(page->edtDovizID->text(), QString::number(usd));
+}
+
 TEST_P(StokFiyatPage, RefusalsComeInOrderAndWriteNothing) {
     struct TCase {
         const char *Name;

@@ -4,6 +4,7 @@
 #include "core/widgets/NumberEdit.h"
 #include "stock/card/StokKartIliski.h"
 #include "stock/db/StockDatabase.h"
+#include "tests/stock/ListChoose.h"
 #include "tests/stock/StokKartCardStub.h"
 #include "tests/stock/StokKartTestSupport.h"
 #include "tests/support/Decimals.h"
@@ -178,6 +179,36 @@ TEST_P(StokIliskiPage, ChoosingARowShowsTheStoredMainPrice) {
     EXPECT_DOUBLE_EQ(page->edtIliskiAnaFiyat->Value(), 10);
     page->New();
     EXPECT_DOUBLE_EQ(page->edtIliskiAnaFiyat->Value(), 30);
+}
+
+// The stock list gives the related stock's ID, code and name together; a new
+// row empties all three.
+TEST_P(StokIliskiPage, TheStockListGivesIDCodeAndNameAndTheIDIsSaved) {
+    Price(main, satis, 10);
+    page->Load();
+    QString title;
+    prompt.Scripted().AnswerModal([&](QDialog &AModal) {
+        title = AModal.windowTitle();
+        return Choose(AModal, "ID", QString::number(b));
+    });
+    page->edtIliskiStokKodu->OpenLookup();
+    EXPECT_EQ(title, QStringLiteral("Stok Listesi"));
+    EXPECT_EQ(page->edtIliskiStokID->text(), QString::number(b));
+    EXPECT_EQ(page->edtIliskiStokKodu->text(), QStringLiteral("B"));
+    EXPECT_EQ(page->edtIliskiStokAdi->text(), QStringLiteral("Ad B"));
+    page->edtIliskiMiktar->SetValue(2);
+    page->edtIliskiFiyat->SetValue(4);
+    ASSERT_TRUE(page->Save());
+    TQuery q(conn.get());
+    q.SetSQL("SELECT ILISKILISTOKID FROM TBL_STOK_ILISKI WHERE STOKID = ?");
+    q.AddValue(main);
+    q.Open();
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.FieldByName("ILISKILISTOKID").AsInteger(), b);
+    page->New();
+    EXPECT_TRUE(page->edtIliskiStokID->text().isEmpty());
+    EXPECT_TRUE(page->edtIliskiStokKodu->text().isEmpty());
+    EXPECT_TRUE(page->edtIliskiStokAdi->text().isEmpty());
 }
 
 STOK_KART_BACKENDS(StokIliskiPage);

@@ -2,6 +2,7 @@
 // deletion, the special codes, the feature copy and the barcode numbering.
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/hooks/Hooks.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
@@ -451,6 +452,30 @@ TEST_P(StokKartPage, TheUnitLookupListsTheStocksOwnUnitsAndTakesTheChosenOne) {
     page->edtBarkodBirim->OpenLookup();
     EXPECT_EQ(page->edtBarkodBirimID->text(), QString::number(koli));
     EXPECT_TRUE(Scripted().UnexpectedCalls().isEmpty());
+}
+
+// The supplier comes from the account list of its folder: its code, name and
+// ID are taken together, the ID is saved, and a new row empties all three.
+TEST_P(StokKartPage, TheSupplierLookupTakesCodeNameAndIDTogether) {
+    const qint64 cari = NewTestCari(*conn, "C7", "Yedinci Cari");
+    const auto saved = Hooks().Accounts.PickAccount.Function();
+    Hooks().Accounts.PickAccount = [cari](QWidget *, TConnection *) {
+        return std::optional(TLookupChoice{QString::number(cari), "C7", "Yedinci Cari"});
+    };
+    auto *page = card->AddPage(new TStokFirmaPage(*card));
+    page->Load();
+    page->edtFirmaCariKodu->OpenLookup();
+    Hooks().Accounts.PickAccount = saved;
+    EXPECT_EQ(page->edtFirmaCariID->text(), QString::number(cari));
+    EXPECT_EQ(page->edtFirmaCariKodu->text(), "C7");
+    EXPECT_EQ(page->edtFirmaCariAdi->text(), "Yedinci Cari");
+    page->edtFirmaStokKodu->setText("F-1");
+    ASSERT_TRUE(page->Save());
+    EXPECT_EQ(Column("TBL_STOK_FIRMA_KODU", "CARIID", stok), QString::number(cari));
+    page->New();
+    EXPECT_TRUE(page->edtFirmaCariID->text().isEmpty());
+    EXPECT_TRUE(page->edtFirmaCariKodu->text().isEmpty());
+    EXPECT_TRUE(page->edtFirmaCariAdi->text().isEmpty());
 }
 
 TEST_P(StokKartPage, SupplierRowsKeepALongStoredNameAndTakeTheStockNameWhenActive) {

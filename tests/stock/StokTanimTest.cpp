@@ -888,6 +888,56 @@ TEST_P(StokTanim, TheLookupListsFillTheGeneralPage) {
     prompt.Scripted().AnswerEveryModal({});
 }
 
+// The variants' lists fill the name, the ID and the number together (the
+// colour paints its panel); Delete empties an optional choice whole, and a
+// saved record loses an emptied one.
+TEST_P(StokTanim, OptionalGeneralLookupsTakeTheirChoiceWholeAndDeleteEmptiesIt) {
+    auto &stock = Hooks().Stock;
+    const auto colour = stock.PickColour.Function();
+    const auto size = stock.PickSizeRow.Function();
+    stock.PickColour = [](QWidget *, TConnection *) {
+        return std::optional(TLookupChoice{"4", "KIRMIZI", "255"});
+    };
+    stock.PickSizeRow = [](QWidget *, TConnection *) {
+        return std::optional(TLookupChoice{"5", "M", "38"});
+    };
+    THolder<TfrmStokTanim> card(NewCard());
+    card->edtRenkAciklama->OpenLookup();
+    card->edtBedenAciklama->OpenLookup();
+    stock.PickColour = colour;
+    stock.PickSizeRow = size;
+    EXPECT_EQ(card->edtRenkID->text() + "|" + card->edtRenkAciklama->text(), "4|KIRMIZI");
+    EXPECT_EQ(card->pnlRenk->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_EQ(card->edtBedenDetayID->text() + "|" + card->edtBedenAciklama->text() + "|" +
+                  card->edtBedenNo->text(),
+              "5|M|38");
+    auto press = [](QWidget *AEdit) {
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        AEdit->setFocus();
+        QCoreApplication::sendEvent(AEdit, &del);
+    };
+    press(card->edtBedenAciklama);
+    EXPECT_EQ(card->edtBedenDetayID->text() + card->edtBedenAciklama->text() +
+                  card->edtBedenNo->text(),
+              "");
+    press(card->edtRenkAciklama);
+    EXPECT_EQ(card->edtRenkID->text() + card->edtRenkAciklama->text(), "");
+    EXPECT_NE(card->pnlRenk->palette().color(QPalette::Window), QColor(255, 0, 0));
+
+    const qint64 uretici = CallProc(*conn, "SP_STOK_URETICI_INSERT;1", {{"@URETICIADI", "U1"}});
+    FillValid(*card.Form, "K3");
+    card->edtUreticiID->setText(QString::number(uretici));
+    card->edtUreticiAdi->setText("U1");
+    ASSERT_TRUE(card->btnSaveClick()) << LastMessage().toStdString();
+    const qint64 id = card->edtID->text().toLongLong();
+    EXPECT_EQ(Row("TBL_STOK_MAIN", id, {"URETICIID", "BEDENDETAYID", "RENKID"}),
+              QStringLiteral("%1|<null>|<null>").arg(uretici));
+    press(card->edtUreticiAdi);
+    EXPECT_EQ(card->edtUreticiID->text() + card->edtUreticiAdi->text(), "");
+    ASSERT_TRUE(card->btnSaveClick()) << LastMessage().toStdString();
+    EXPECT_EQ(Row("TBL_STOK_MAIN", id, {"URETICIID"}), "<null>");
+}
+
 // An unknown detail number is emptied with a warning.
 TEST_P(StokTanim, AnUnknownDetailNumberIsRefused) {
     THolder<TfrmStokTanim> card(NewCard());
