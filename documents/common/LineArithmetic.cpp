@@ -33,6 +33,33 @@ TVat Vat(TKDVDahil AKDVDahil, const TDecimal &A, const TDecimal &N, const TDecim
 }
 } // namespace
 
+std::shared_ptr<TMasrafDetayList> MasrafDetayListOf(const TLineRows &AExpenseRows) {
+    auto list = std::make_shared<TMasrafDetayList>();
+    const int count = AExpenseRows.RowCount();
+    for (int r = 1; r < count; ++r) {
+        const qint64 type = AExpenseRows.Number(11, r).ToInt64();
+        if (type < 1)
+            continue;
+        auto e = std::make_unique<TMasrafDetay>();
+        e->fMasrafTipi = AExpenseRows.Text(1, r);
+        e->fKDVDahil = AExpenseRows.Text(2, r).trimmed().left(1);
+        e->fKDV = AExpenseRows.Number(3, r);
+        e->fMiktar = AExpenseRows.Number(4, r);
+        e->fFiyat = AExpenseRows.Number(5, r);
+        e->fAraToplam = AExpenseRows.Number(6, r);
+        e->fKDVTutar = AExpenseRows.Number(7, r);
+        e->fToplamTutar = AExpenseRows.Number(8, r);
+        e->fAciklama = AExpenseRows.Text(9, r);
+        e->fIsMaliyet = !AExpenseRows.Number(10, r).IsZero();
+        e->fMasrafTipID = type;
+        e->fIsDelete = AExpenseRows.Text(12, r).trimmed();
+        e->fID = AExpenseRows.Number(13, r).ToInt64();
+        e->fIsToplam = AExpenseRows.Text(14, r).trimmed();
+        list->AddMasrafDetay(std::move(e));
+    }
+    return list;
+}
+
 TKDVDahil InvoiceKDVDahil(int AItemIndex) {
     return AItemIndex == 0 ? TKDVDahil::Haric
                            : (AItemIndex == 1 ? TKDVDahil::Dahil : TKDVDahil::None);
@@ -86,8 +113,8 @@ std::optional<TDecimal> TLineArithmetic::CostPrice(const TDecimal &ANet, int ARo
 
 bool TLineArithmetic::CalculateRow(int ARow, const TDocumentValues &AValues) {
     const TLineColumns &c = fColumns;
-    if (c.SkipsEmptyRows && (fRows.IsEmpty(c.StokID, ARow) ||
-                             (c.IsDelete >= 0 && !fRows.IsEmpty(c.IsDelete, ARow))))
+    if (c.SkipsEmptyRows &&
+        (fRows.IsEmpty(c.StokID, ARow) || (c.IsDelete >= 0 && !fRows.IsEmpty(c.IsDelete, ARow))))
         return false;
     const TMasrafDetayList none;
     const TMasrafDetayList *own = c.SharesExpenses ? fRows.Expenses(ARow) : nullptr;
@@ -179,17 +206,16 @@ TDocumentTotals TLineArithmetic::CalculateTotal(const TDocumentValues &AValues) 
         t.ToplamTutar = Round2(Sum(c.ToplamTutar));
         return t;
     case TLineColumns::TTotals::Invoice:
-        t.KDVTutar = Round2(Sum(c.KDVTutar) - AValues.KDVTevkifati +
-                            MasrafKDVToplami(true, AValues));
+        t.KDVTutar =
+            Round2(Sum(c.KDVTutar) - AValues.KDVTevkifati + MasrafKDVToplami(true, AValues));
         // The rounding amount goes in before the rounding, the increase after it.
-        t.ToplamTutar = Round2(AValues.YuvarlamaTutari + Sum(c.ToplamTutar) -
-                               AValues.KDVTevkifati + MasrafKDVToplami(false, AValues)) +
+        t.ToplamTutar = Round2(AValues.YuvarlamaTutari + Sum(c.ToplamTutar) - AValues.KDVTevkifati +
+                               MasrafKDVToplami(false, AValues)) +
                         AValues.ArttirimTutari;
         break;
     case TLineColumns::TTotals::InvoiceModel:
         t.KDVTutar = Round2(Sum(c.KDVTutar) - AValues.KDVTevkifati);
-        t.ToplamTutar =
-            Round2(AValues.YuvarlamaTutari + Sum(c.ToplamTutar) - AValues.KDVTevkifati);
+        t.ToplamTutar = Round2(AValues.YuvarlamaTutari + Sum(c.ToplamTutar) - AValues.KDVTevkifati);
         break;
     }
     if (TDecimal() < AValues.DovizKuru)
@@ -208,11 +234,40 @@ TDocumentTotals TLineArithmetic::ReCalculateAllRow(const TDocumentValues &AValue
     return CalculateTotal(AValues);
 }
 
+TDocumentTotals TLineArithmetic::ChangeVatClass(
+    const TDocumentValues &AValues,
+    const std::function<std::optional<TDecimal>(const QString &)> &ARateOf,
+    const std::function<void(int APosition, int AMaximum)> &AProgress) {
+    {
+        struct TProgressReset {
+            const std::function<void(int, int)> &Progress;
+            int Maximum;
+            ~TProgressReset() {
+                if (Progress)
+                    Progress(0, Maximum);
+            }
+        };
+        TLineUpdate bracket(fRows);
+        const int count = fRows.RowCount();
+        const TProgressReset reset{AProgress, count};
+        for (int r = 1; r < count; ++r) {
+            if (AProgress)
+                AProgress(r, count);
+            if (fRows.IsEmpty(fColumns.StokID, r))
+                continue;
+            if (const std::optional<TDecimal> rate = ARateOf(fRows.Text(fColumns.StokID, r)))
+                Put(fColumns.KDV, r, *rate);
+            CalculateRow(r, AValues);
+        }
+    }
+    return CalculateTotal(AValues);
+}
+
 std::optional<TDocumentTotals> TLineArithmetic::Tevkifat(TPrompt &APrompt,
                                                          TDocumentValues &AValues) const {
-    const std::optional<QString> answer = APrompt.InputBox(
-        QStringLiteral("KDV Tevkifat Oranı"), QStringLiteral("KDV Tevkifat Oranını Giriniz"),
-        QString());
+    const std::optional<QString> answer =
+        APrompt.InputBox(QStringLiteral("KDV Tevkifat Oranı"),
+                         QStringLiteral("KDV Tevkifat Oranını Giriniz"), QString());
     if (!answer)
         return std::nullopt;
     const TDecimal rate = TextToDecimalDef(*answer, TDecimal());

@@ -5,6 +5,7 @@
 #include "documents/common/LineRows.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class TPrompt;
@@ -59,6 +60,12 @@ struct TIskontoPanel {
     TDecimal MaliyetFiyati, IskToplam, MaliyetTutar, Tutar;
 };
 
+// The expenses of a document as their grid holds them (the 15 columns of
+// the expense grids: name, "KDV Dahil", rate, quantity, price, net, VAT,
+// gross, note, cost switch, type, delete mark, ID, total switch), every row
+// with a type, shown or marked deleted, in grid order.
+std::shared_ptr<TMasrafDetayList> MasrafDetayListOf(const TLineRows &AExpenseRows);
+
 // The line and total arithmetic of the invoices, waybills, orders and their
 // model lines, written once over rows and a column map. Every product is
 // exact; every quotient has 15 significant digits (DivideSignificant); cells
@@ -83,6 +90,17 @@ public:
     TDocumentTotals CalculateTotal(const TDocumentValues &AValues) const;
     // Every line with a stock, in one update bracket; then the totals.
     TDocumentTotals ReCalculateAllRow(const TDocumentValues &AValues);
+
+    // The VAT class changed: every line with a stock takes its stock's rate
+    // of the new class (ARateOf, given the stock ID; nothing keeps the line's
+    // rate) and is recomputed, in one update bracket, AProgress told the
+    // position of each row and 0 at the end; then the totals. The bracket
+    // closes and the progress returns to 0 also when ARateOf raises (the
+    // failure goes on to the caller).
+    TDocumentTotals
+    ChangeVatClass(const TDocumentValues &AValues,
+                   const std::function<std::optional<TDecimal>(const QString &)> &ARateOf,
+                   const std::function<void(int APosition, int AMaximum)> &AProgress = {});
 
     // The withholding: asks for the rate ("KDV Tevkifat Oranı"); nothing on
     // cancel. Otherwise AValues.KDVTevkifati becomes the rate's part of the

@@ -125,8 +125,7 @@ TDecimal TDocumentLineRows::Number(int ACol, int ARow) const {
     return TDecimal::FromVariant(value).value_or(TDecimal());
 }
 
-void TDocumentLineRows::SetNumber(int ACol, int ARow, const TDecimal &AValue,
-                                  TCellFormat AFormat) {
+void TDocumentLineRows::SetNumber(int ACol, int ARow, const TDecimal &AValue, TCellFormat AFormat) {
     TDocumentRow *line = Line(ARow);
     const QString column = fColumns.value(ACol);
     if (line && !column.isEmpty())

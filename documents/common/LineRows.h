@@ -96,8 +96,7 @@ class TDocumentLineRows : public TLineRows {
 public:
     using TExpenses = std::function<const TMasrafDetayList *(const TDocumentRow &ALine)>;
 
-    TDocumentLineRows(TDocument &ADocument, QHash<int, QString> AColumns,
-                      TExpenses AExpenses = {});
+    TDocumentLineRows(TDocument &ADocument, QHash<int, QString> AColumns, TExpenses AExpenses = {});
 
     int RowCount() const override;
     QString Text(int ACol, int ARow) const override;

@@ -39,9 +39,8 @@ void TUrunIskonto::Uygula() {
     // amount given away in every digit a quotient keeps.
     for (TRow &row : fRows)
         if (!row.AraToplam.IsZero())
-            row.IndirimTutari = row.Onay
-                                    ? TLineArithmetic::Quotient(row.AraToplam * fTutar, ticked)
-                                    : TDecimal();
+            row.IndirimTutari =
+                row.Onay ? TLineArithmetic::Quotient(row.AraToplam * fTutar, ticked) : TDecimal();
 }
 
 TDocumentTotals TUrunIskonto::Tamam(const TDocumentValues &AValues) {

@@ -1,5 +1,6 @@
-#include "core/document/Document.h"
 #include "documents/common/LineArithmetic.h"
+#include "core/document/Document.h"
+#include "core/text/TextRoutines.h"
 #include "documents/common/LineRows.h"
 #include "documents/common/UrunIskonto.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -112,9 +113,41 @@ struct TArithmeticCase {
     std::shared_ptr<TMasrafDetayList> DocumentExpenses;
 };
 
+void PrintTo(const TArithmeticCase &ACase, std::ostream *AOut) {
+    *AOut << ACase.Name;
+}
+
 TDocumentValues Values(TKDVDahil AKDVDahil = TKDVDahil::Haric) {
     TDocumentValues v;
     v.KDVDahil = AKDVDahil;
+    return v;
+}
+
+// Two lines with every discount on the first (its currency rate 2.5) and the
+// document's three discounts and discount amount.
+std::vector<TCells> EveryDiscountLines() {
+    return {{{cMiktar, "4"},
+             {cFiyat, "250"},
+             {cKDV, "18"},
+             {cIsk1, "10"},
+             {cIsk2, "10"},
+             {cIsk3, "10"},
+             {cIsk4, "5"},
+             {cIsk5, "5"},
+             {cIsk6, "20"},
+             {cIskTutar, "6,338"},
+             {cMalFazIsk, "1"},
+             {cHariciIskYuzde, "5"},
+             {cHariciIskTutar, "2,5"},
+             {cUrunIskTutar, "3,485"},
+             {cDovizKuru, "2,5"}},
+            {{cMiktar, "2"}, {cFiyat, "500"}, {cKDV, "8"}}};
+}
+
+TDocumentValues EveryDiscountValues() {
+    TDocumentValues v = Values();
+    v.FatIsk = {D("10"), D("5"), D("2.5")};
+    v.FatIskTL = D("100");
     return v;
 }
 
@@ -248,22 +281,7 @@ std::vector<TArithmeticCase> Cases() {
         // Totals: round2(836.375) = 836.38, round2(131.09),
         // round2(1294.715) = 1294.72.
         TArithmeticCase c{"EveryDiscountAtOnce",
-                          {{{cMiktar, "4"},
-                            {cFiyat, "250"},
-                            {cKDV, "18"},
-                            {cIsk1, "10"},
-                            {cIsk2, "10"},
-                            {cIsk3, "10"},
-                            {cIsk4, "5"},
-                            {cIsk5, "5"},
-                            {cIsk6, "20"},
-                            {cIskTutar, "6,338"},
-                            {cMalFazIsk, "1"},
-                            {cHariciIskYuzde, "5"},
-                            {cHariciIskTutar, "2,5"},
-                            {cUrunIskTutar, "3,485"},
-                            {cDovizKuru, "2,5"}},
-                           {{cMiktar, "2"}, {cFiyat, "500"}, {cKDV, "8"}}},
+                          EveryDiscountLines(),
                           Values(),
                           {{{cAraToplam, "1.000,00"},
                             {cHariciIskToplami, "60"},
@@ -285,8 +303,7 @@ std::vector<TArithmeticCase> Cases() {
                             {cDovizTutari, "1.000,00"},
                             {cNo, "2"}}},
                           {"2000", "836.38", "131.09", "1294.72", "0"}};
-        c.Values.FatIsk = {D("10"), D("5"), D("2.5")};
-        c.Values.FatIskTL = D("100");
+        c.Values = EveryDiscountValues();
         cases.push_back(c);
     }
     {
@@ -461,25 +478,9 @@ TEST(LineArithmetic, WaybillPlacesThroughTheSameCode) {
 // (invoice total 159.4618559375), -3.485 = 494.9756440625; cost (494.97...
 // - 60) / 5 = 86.9951288125; discount total 1000 - 494.9756440625.
 TEST(LineArithmetic, DiscountPanelWorksFromItsEntries) {
-    TTextLineRows rows = MakeRows({{{cMiktar, "4"},
-                                    {cFiyat, "250"},
-                                    {cKDV, "18"},
-                                    {cIsk1, "10"},
-                                    {cIsk2, "10"},
-                                    {cIsk3, "10"},
-                                    {cIsk4, "5"},
-                                    {cIsk5, "5"},
-                                    {cIsk6, "20"},
-                                    {cIskTutar, "6,338"},
-                                    {cMalFazIsk, "1"},
-                                    {cHariciIskYuzde, "5"},
-                                    {cHariciIskTutar, "2,5"},
-                                    {cUrunIskTutar, "3,485"}},
-                                   {{cMiktar, "2"}, {cFiyat, "500"}, {cKDV, "8"}}});
+    TTextLineRows rows = MakeRows(EveryDiscountLines());
     TLineArithmetic arithmetic(rows, TLineColumns::Invoice());
-    TDocumentValues values = Values();
-    values.FatIsk = {D("10"), D("5"), D("2.5")};
-    values.FatIskTL = D("100");
+    const TDocumentValues values = EveryDiscountValues();
     arithmetic.ReCalculateAllRow(values);
 
     TIskontoPanel panel = arithmetic.LoadIskonto(1, values);
@@ -525,11 +526,11 @@ TEST(LineArithmetic, DocumentLinesComputeAsTheGridsTexts) {
         }
     };
     const QHash<int, QString> names = {
-        {cMiktar, "MIKTAR"},         {cFiyat, "FIYAT"},          {cKDV, "KDV"},
-        {cIsk1, "ISKONTO1"},         {cUrunIskTutar, "URUNISK"}, {cAltIskTutar, "ALTISK"},
-        {cAraToplam, "TUTAR"},       {cKDVTutar, "KDVTUTARI"},   {cIndirimToplami, "INDIRIM"},
-        {cToplamTutar, "TOPLAM"},    {cDovizTutari, "DOVIZ"},    {cMaliyetFiyati, "MALIYET"},
-        {cStokID, "STOKID"},         {cBirimCarpan, "CARPAN"},   {cMasrafTutari, "MASRAF"},
+        {cMiktar, "MIKTAR"},          {cFiyat, "FIYAT"},          {cKDV, "KDV"},
+        {cIsk1, "ISKONTO1"},          {cUrunIskTutar, "URUNISK"}, {cAltIskTutar, "ALTISK"},
+        {cAraToplam, "TUTAR"},        {cKDVTutar, "KDVTUTARI"},   {cIndirimToplami, "INDIRIM"},
+        {cToplamTutar, "TOPLAM"},     {cDovizTutari, "DOVIZ"},    {cMaliyetFiyati, "MALIYET"},
+        {cStokID, "STOKID"},          {cBirimCarpan, "CARPAN"},   {cMasrafTutari, "MASRAF"},
         {cHariciIskToplami, "HARICI"}};
     const TKind kind;
     TDocument document(kind);
@@ -552,8 +553,10 @@ TEST(LineArithmetic, DocumentLinesComputeAsTheGridsTexts) {
     TDocumentValues values = Values();
     values.FatIsk = {D("3"), TDecimal(), TDecimal()};
     values.FatIskTL = D("1.5");
-    const TDocumentTotals fromLines = TLineArithmetic(rows, TLineColumns::Invoice()).ReCalculateAllRow(values);
-    const TDocumentTotals fromTexts = TLineArithmetic(texts, TLineColumns::Invoice()).ReCalculateAllRow(values);
+    const TDocumentTotals fromLines =
+        TLineArithmetic(rows, TLineColumns::Invoice()).ReCalculateAllRow(values);
+    const TDocumentTotals fromTexts =
+        TLineArithmetic(texts, TLineColumns::Invoice()).ReCalculateAllRow(values);
     for (int r = 1; r <= 2; ++r)
         for (auto it = names.cbegin(); it != names.cend(); ++it)
             EXPECT_EQ(rows.Number(it.key(), r), texts.Number(it.key(), r))
@@ -643,5 +646,109 @@ TEST(LineArithmetic, ExpenseListTotalsCountTypedEntriesNotDeleted) {
     EXPECT_EQ(list->KDVHaricGenelToplamaDahilMaliyetTutar().ToString(), QLatin1String("30"));
     EXPECT_EQ(list->KDVTutari(false).ToString(), QLatin1String("1.8"));
     EXPECT_EQ(list->KDVTutari(true).ToString(), QLatin1String("5.4"));
+}
+// The order's places: price, VAT and the discounts further right, the cost
+// rounded to four decimals (halves to even): 3 x 10 with 4 free is 30 / 7 =
+// 4.28571428571429 -> 4.2857; prices include VAT at index 0: K = 30 - 30 /
+// 1.18 = 30 - 25.4237288135593 (1500 / 59 to 15 digits).
+TEST(LineArithmetic, OrderPlacesThroughTheSameCode) {
+    TTextLineRows rows(42, 2);
+    rows.SetText(33, 1, QStringLiteral("7"));
+    rows.SetText(35, 1, QStringLiteral("1"));
+    rows.SetText(cMiktar, 1, QStringLiteral("3"));
+    rows.SetText(11, 1, QStringLiteral("10"));
+    rows.SetText(12, 1, QStringLiteral("18"));
+    rows.SetText(19, 1, QStringLiteral("4"));
+    TLineArithmetic arithmetic(rows, TLineColumns::Order());
+    const TDocumentTotals totals = arithmetic.ReCalculateAllRow(Values(WaybillKDVDahil(0)));
+    EXPECT_EQ(rows.Text(25, 1), QStringLiteral("30,00"));
+    EXPECT_EQ(rows.Text(32, 1), QStringLiteral("4,2857"));
+    EXPECT_EQ(rows.Text(26, 1), QStringLiteral("4,5762711864407"));
+    EXPECT_EQ(rows.Text(28, 1), QStringLiteral("30"));
+    EXPECT_EQ(rows.Text(41, 1), QStringLiteral("0"));
+    EXPECT_EQ(rows.Text(cAraToplam, 1), QString()); // the invoice's places stay empty
+    EXPECT_EQ(totals.KDVTutar.ToString(), QLatin1String("4.58"));
+}
+
+// The VAT class change gives every line with a stock its stock's rate and
+// recomputes it; the update bracket closes and the progress returns to 0
+// also when reading a rate fails.
+TEST(LineArithmetic, VatClassChangeClosesItsBracketWhenAReadFails) {
+    class TCountedRows : public TTextLineRows {
+    public:
+        using TTextLineRows::TTextLineRows;
+        void BeginUpdate() override { ++Open; }
+        void EndUpdate() override { --Open; }
+        int Open = 0;
+    };
+    TCountedRows rows(kCols, 4);
+    for (int r = 1; r <= 2; ++r) {
+        rows.SetText(cStokID, r, QString::number(r));
+        rows.SetText(cBirimCarpan, r, QStringLiteral("1"));
+        rows.SetText(cMiktar, r, QStringLiteral("1"));
+        rows.SetText(cFiyat, r, QStringLiteral("100"));
+        rows.SetText(cKDV, r, QStringLiteral("18"));
+    }
+    TLineArithmetic arithmetic(rows, TLineColumns::Invoice());
+    std::vector<int> progress;
+    const auto note = [&](int APosition, int) { progress.push_back(APosition); };
+    const TDocumentTotals totals = arithmetic.ChangeVatClass(
+        Values(),
+        [](const QString &AStokID) { return std::optional<TDecimal>(AStokID == "1" ? 8 : 1); },
+        note);
+    EXPECT_EQ(rows.Text(cKDV, 1), QStringLiteral("8"));
+    EXPECT_EQ(rows.Text(cToplamTutar, 2), QStringLiteral("101"));
+    EXPECT_EQ(totals.KDVTutar.ToString(), QLatin1String("9"));
+    EXPECT_EQ(progress, (std::vector<int>{1, 2, 3, 0}));
+
+    progress.clear();
+    EXPECT_THROW(arithmetic.ChangeVatClass(
+                     Values(),
+                     [](const QString &AStokID) -> std::optional<TDecimal> {
+                         if (AStokID == "2")
+                             throw EConvertError(QStringLiteral("okunamadı"));
+                         return TDecimal(20);
+                     },
+                     note),
+                 EConvertError);
+    EXPECT_EQ(rows.Open, 0);
+    EXPECT_EQ(progress.back(), 0);
+    EXPECT_EQ(rows.Text(cKDVTutar, 1), QStringLiteral("20"));
+}
+
+// The document's expenses as their grid holds them: a cost-only row without
+// VAT in its price, a total row with VAT in it, a deleted row and a row
+// without a type. Line of 100 (S = 100): cost share 50, the total row's
+// gross 11.8 in whole; VAT total round2(18 + 1.8), grand total
+// round2(118 + 11.8): the cost-only expense adds no VAT, the included one's
+// is in its gross already.
+TEST(LineArithmetic, DocumentExpensesFromTheirGrid) {
+    TTextLineRows grid(15, 6);
+    const std::vector<std::vector<const char *>> cells = {
+        {"1", "NAKLİYE", "Hayır", "18", "1", "50", "50,00", "9", "59", "", "1", "4", "", "", "0"},
+        {"2", "SİGORTA", "Evet", "18", "1", "11,8", "10,00", "1,8", "11,8", "", "0", "5", "", "",
+         "1"},
+        {"3", "ESKİ", "Hayır", "18", "1", "100", "100,00", "18", "118", "", "1", "4", "1", "9",
+         "1"},
+        {"4", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}};
+    for (size_t r = 0; r < cells.size(); ++r)
+        for (size_t col = 0; col < cells[r].size(); ++col)
+            grid.SetText(int(col), int(r) + 1, QString::fromUtf8(cells[r][col]));
+    const std::shared_ptr<TMasrafDetayList> list = MasrafDetayListOf(grid);
+    ASSERT_EQ(list->Count(), 3); // every typed row, the deleted one too
+    EXPECT_EQ(list->Items(1).fKDVDahil, QStringLiteral("E"));
+    EXPECT_EQ(list->Items(2).fID, 9);
+
+    TTextLineRows rows = MakeRows({{{cMiktar, "1"}, {cFiyat, "100"}, {cKDV, "18"}}});
+    TLineArithmetic arithmetic(rows, TLineColumns::Invoice());
+    TDocumentValues values = Values();
+    values.Masraflar = list.get();
+    const TDocumentTotals totals = arithmetic.ReCalculateAllRow(values);
+    EXPECT_EQ(rows.Text(cMasrafTutari, 1), QStringLiteral("50"));
+    EXPECT_EQ(rows.Text(cMaliyetFiyati, 1), QStringLiteral("150"));
+    EXPECT_EQ(rows.Text(cToplamTutar, 1), QStringLiteral("129,8"));
+    EXPECT_EQ(totals.KDVTutar.ToString(), QLatin1String("19.8"));
+    EXPECT_EQ(totals.ToplamTutar.ToString(), QLatin1String("129.8"));
+    EXPECT_EQ(arithmetic.MasrafKDVToplami(false, values).ToString(), QLatin1String("0"));
 }
 } // namespace
