@@ -84,6 +84,35 @@ TSeri &TSeriList::AddSeri(const QString &ASeriNo, const QString &AAciklama) {
     return Add(std::make_unique<TSeri>(TSeri{ASeriNo, AAciklama}));
 }
 
+TMasrafDetay &TMasrafDetayList::AddMasrafDetay(std::unique_ptr<TMasrafDetay> AMasrafDetay) {
+    return Add(std::move(AMasrafDetay));
+}
+
+TDecimal TMasrafDetayList::KDVHaricToplamTutar() const {
+    TDecimal sum;
+    for (const auto &item : All())
+        if (item->IsCounted() && item->fIsMaliyet)
+            sum += item->fToplamTutar - item->fKDVTutar;
+    return sum;
+}
+
+TDecimal TMasrafDetayList::KDVHaricGenelToplamaDahilMaliyetTutar() const {
+    TDecimal sum;
+    for (const auto &item : All())
+        if (item->IsCounted() && item->fIsToplam == QLatin1String("1"))
+            sum += item->fToplamTutar - item->fKDVTutar;
+    return sum;
+}
+
+TDecimal TMasrafDetayList::KDVTutari(bool ISKDV) const {
+    TDecimal sum;
+    for (const auto &item : All())
+        if (item->IsCounted() && item->fIsToplam == QLatin1String("1") &&
+            (item->fKDVDahil != QLatin1String("E") || ISKDV))
+            sum += item->fKDVTutar;
+    return sum;
+}
+
 // ---------------------------------------------------------------------------
 // Printing
 

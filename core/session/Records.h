@@ -162,6 +162,70 @@ public:
     TSeri &AddSeri(const QString &ASeriNo, const QString &AAciklama);
 };
 
+// An expense of one document line (freight, insurance ... of an expense type),
+// as its panel computed it: net, VAT and gross amount, and whether it goes
+// into the goods' cost and into the document's total.
+struct TMasrafDetay {
+    QString fMasrafTipi; // the type's name
+    QString fKDVDahil;   // "E": the price includes VAT; "H": it does not
+    TDecimal fKDV;       // percent
+    TDecimal fMiktar;
+    TDecimal fFiyat;
+    TDecimal fAraToplam;   // net
+    TDecimal fKDVTutar;    // VAT
+    TDecimal fToplamTutar; // gross
+    QString fAciklama;
+    bool fIsMaliyet = false; // reflected in the cost of the goods
+    qint64 fMasrafTipID = 0; // 0: a row without a type, which counts nowhere
+    QString fIsDelete;       // "1": a stored row the next save deletes
+    qint64 fID = 0;          // 0 for a row not stored yet
+    QString fIsToplam;       // "1": added to the document's total
+
+    // Whether the totals count it: it has a type and no delete mark.
+    bool IsCounted() const { return fMasrafTipID != 0 && fIsDelete.isEmpty(); }
+};
+
+// The expenses of one line, kept on the line (the line owns the list and the
+// list its entries). The totals run over the counted entries.
+class TMasrafDetayList : public TObjectList<TMasrafDetay> {
+public:
+    TMasrafDetay &AddMasrafDetay(std::unique_ptr<TMasrafDetay> AMasrafDetay);
+    // Gross less VAT of the entries reflected in the cost.
+    TDecimal KDVHaricToplamTutar() const;
+    // Gross less VAT of the entries added to the total.
+    TDecimal KDVHaricGenelToplamaDahilMaliyetTutar() const;
+    // The VAT of the entries added to the total whose price excludes VAT; of
+    // all of them when ISKDV is true.
+    TDecimal KDVTutari(bool ISKDV) const;
+};
+
+// The produce tag of one document line, as the produce registry issued it:
+// every field the text the registry gave.
+class TKunye {
+public:
+    TKunye(const QString &AKunyeNo, const QString &AUrunAdi, const QString &AMiktar,
+           const QString &ABirim, const QString &AUreticiAdi, const QString &AUretimYeri,
+           const QString &AUretimSekli, const QString &AMalinCinsi, const QString &AUretimTarihi)
+        : fKunyeNo(AKunyeNo), fUrunAdi(AUrunAdi), fMiktar(AMiktar), fBirim(ABirim),
+          fUreticiAdi(AUreticiAdi), fMalinCinsi(AMalinCinsi), fUretimYeri(AUretimYeri),
+          fUretimTarihi(AUretimTarihi), fUretimSekli(AUretimSekli) {}
+
+    QString fKunyeNo; // digits
+    QString fUrunAdi;
+    QString fMiktar; // as the registry wrote it
+    QString fBirim;
+    QString fUreticiAdi; // producer or notifier
+    QString fMalinCinsi;
+    QString fUretimYeri;
+    QString fUretimTarihi; // as text
+    QString fUretimSekli;
+};
+
+// A line's expense list and produce tag ride on its grid cells as shared
+// pointers (the line owns them; a copied row shares them).
+Q_DECLARE_METATYPE(std::shared_ptr<TMasrafDetayList>)
+Q_DECLARE_METATYPE(std::shared_ptr<TKunye>)
+
 // ---------------------------------------------------------------------------
 // Printing
 
