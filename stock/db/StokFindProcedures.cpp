@@ -33,9 +33,9 @@ QString WorkingKindFilter(const TProcContext &ctx, std::vector<QVariant> &AKinds
         marks << QStringLiteral("?");
         AKinds.push_back(kind.trimmed());
     }
-    return marks.isEmpty() ? QString()
-                           : QStringLiteral(" AND S.CALISMASEKLI IN (%1)")
-                                 .arg(marks.join(QLatin1Char(',')));
+    return marks.isEmpty()
+               ? QString()
+               : QStringLiteral(" AND S.CALISMASEKLI IN (%1)").arg(marks.join(QLatin1Char(',')));
 }
 
 // The stock's columns every branch of the code search gives, then the unit
@@ -197,8 +197,8 @@ void FastListBody(TProcContext &ctx) {
                           "LEFT JOIN TBL_KDV_MAIN TK ON TK.ID = S.TOPTANKDVID "
                           "LEFT JOIN TBL_KDV_MAIN PK ON PK.ID = S.PERAKENDEKDVID");
     if (byType) {
-        sql += QStringLiteral(
-            " LEFT JOIN TBL_STOK_FIYAT F ON F.STOKID = S.ID AND F.FIYATTIPID = ?");
+        sql +=
+            QStringLiteral(" LEFT JOIN TBL_STOK_FIYAT F ON F.STOKID = S.ID AND F.FIYATTIPID = ?");
         binds.push_back(ctx.Int64(QStringLiteral("@FIYATTIPID")));
     }
     sql += QStringLiteral(" WHERE S.ID = ?");
@@ -226,7 +226,8 @@ void BirimListBody(TProcContext &ctx) {
         ctx.AddResult(std::move(units));
         return;
     }
-    std::optional<TDecimal> price = TDecimal::FromVariant(stock.Value(0, QStringLiteral("FIYAT")).Value());
+    std::optional<TDecimal> price =
+        TDecimal::FromVariant(stock.Value(0, QStringLiteral("FIYAT")).Value());
     int priceIndex = 0;
     const QString kind = ctx.IsNull(QStringLiteral("@ALISSATIS"))
                              ? QString()
@@ -238,16 +239,17 @@ void BirimListBody(TProcContext &ctx) {
                            "FT ON FT.ID = X.FIYATTIPID WHERE X.STOKID = ? AND FT.ALISSATIS = ? "
                            "ORDER BY CASE WHEN FT.GECERLIFIYAT = 'E' THEN 0 ELSE 1 END, X.ID"),
             {stokId, kind});
-        price = typed.IsEmpty() ? std::nullopt
-                                : TDecimal::FromVariant(typed.Value(0, QStringLiteral("FIYAT")).Value());
+        price = typed.IsEmpty()
+                    ? std::nullopt
+                    : TDecimal::FromVariant(typed.Value(0, QStringLiteral("FIYAT")).Value());
         if (!typed.IsEmpty())
             priceIndex = qBound(0, typed.Value(0, QStringLiteral("BIRIMINDEX")).AsInteger(), 2);
     }
     const char *const kUnit[] = {"BIRIMID", "BIRIMID2", "BIRIMID3"};
     const char *const kName[] = {"BIRIM1", "BIRIM2", "BIRIM3"};
-    TDecimal carpan[3] = {TDecimal(1),
-                          DecimalOf(stock.Value(0, QStringLiteral("BIRIMCARPAN2")).Value(), TDecimal(1)),
-                          DecimalOf(stock.Value(0, QStringLiteral("BIRIMCARPAN3")).Value(), TDecimal(1))};
+    TDecimal carpan[3] = {
+        TDecimal(1), DecimalOf(stock.Value(0, QStringLiteral("BIRIMCARPAN2")).Value(), TDecimal(1)),
+        DecimalOf(stock.Value(0, QStringLiteral("BIRIMCARPAN3")).Value(), TDecimal(1))};
     for (int i = 0; i < 3; ++i) {
         const QVariant unit = stock.Value(0, QLatin1String(kUnit[i])).Value();
         if (unit.isNull())
@@ -257,7 +259,7 @@ void BirimListBody(TProcContext &ctx) {
             unitPrice = Dec(*price);
         else if (price && !(carpan[priceIndex] == TDecimal(0)))
             if (auto p = TDecimal::Divide(*price * carpan[i], carpan[priceIndex], 6,
-                                              TRounding::HalfEven))
+                                          TRounding::HalfEven))
                 unitPrice = Dec(*p);
         units.AddRow({i + 1, unit, stock.Value(0, QLatin1String(kName[i])).Value(), Dec(carpan[i]),
                       unitPrice});
@@ -287,23 +289,21 @@ void RegisterStokFindProcedures() {
     if (!FirstRegistration(&RegisterStokFindProcedures))
         return;
     TProcCatalogue &cat = TProcCatalogue::Company();
-    cat.Register(TProcDef{QStringLiteral("SP_STOK_MAIN_FIND_ID"),
-                          {P("@KOD", TParamType::String, QString()),
-                           P("@CARIID", TParamType::Integer), P("@DEPOID", TParamType::Integer),
-                           P("@ISSIPARIS", TParamType::Boolean, false),
-                           P("@FIYATTIPID", TParamType::Integer),
-                           P("@CALISMASEKLIS", TParamType::String)},
-                          FindIdBody,
-                          true});
+    cat.Register(
+        TProcDef{QStringLiteral("SP_STOK_MAIN_FIND_ID"),
+                 {P("@KOD", TParamType::String, QString()), P("@CARIID", TParamType::Integer),
+                  P("@DEPOID", TParamType::Integer), P("@ISSIPARIS", TParamType::Boolean, false),
+                  P("@FIYATTIPID", TParamType::Integer), P("@CALISMASEKLIS", TParamType::String)},
+                 FindIdBody,
+                 true});
     cat.Register(TProcDef{QStringLiteral("SP_STOK_MAIN_FAST_LIST"),
                           {ProcParams::Required("@ID", TParamType::Integer),
-                           P("@FIYATTIPID", TParamType::Integer),
-                           P("@BARKOD", TParamType::String)},
+                           P("@FIYATTIPID", TParamType::Integer), P("@BARKOD", TParamType::String)},
                           FastListBody,
                           true});
-    cat.Register(TProcDef{QStringLiteral("SP_STOK_BIRIM_LIST"),
-                          {ProcParams::Required("@STOKID", TParamType::Integer),
-                           P("@ALISSATIS", TParamType::String)},
-                          BirimListBody,
-                          true});
+    cat.Register(TProcDef{
+        QStringLiteral("SP_STOK_BIRIM_LIST"),
+        {ProcParams::Required("@STOKID", TParamType::Integer), P("@ALISSATIS", TParamType::String)},
+        BirimListBody,
+        true});
 }

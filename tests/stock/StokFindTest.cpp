@@ -63,11 +63,9 @@ protected:
                  {{"@STOKID", AStok}, {"@BARKOD", ACode}, {"@BIRIMID", ABirim}});
     }
     qint64 Weighed(const char *AKod, const char *ATartili, const char *ABarkod) {
-        const qint64 id = CallProc(*conn, "SP_STOK_MAIN_INSERT;1",
-                                   {{"@STOKKODU", AKod},
-                                    {"@STOKADI", AKod},
-                                    {"@TARTILI", ATartili},
-                                    {"@BIRIMID", kg}});
+        const qint64 id = CallProc(
+            *conn, "SP_STOK_MAIN_INSERT;1",
+            {{"@STOKKODU", AKod}, {"@STOKADI", AKod}, {"@TARTILI", ATartili}, {"@BIRIMID", kg}});
         Barkod(id, ABarkod, kg);
         return id;
     }
