@@ -33,9 +33,9 @@ void MainBrowseBody(TProcContext &ctx) {
     const qint64 id = ctx.Int64(QStringLiteral("@ID"));
     TDataSet account = QueryToDataSet(
         ctx.Conn, QStringLiteral("SELECT VERGINO FROM TBL_CARI_MAIN WHERE ID = ?"), {id});
-    const QString number =
-        account.IsEmpty() ? QString()
-                          : TaxNumber(account.Value(0, QStringLiteral("VERGINO")).AsString());
+    const QString number = account.IsEmpty()
+                               ? QString()
+                               : TaxNumber(account.Value(0, QStringLiteral("VERGINO")).AsString());
     const bool registered =
         !number.isEmpty() && !QueryToDataSet(ctx.Conn, kActive, {number, true}).IsEmpty();
     TDataSet row({QStringLiteral("ID"), QStringLiteral("VERGINO"), QStringLiteral("ISEFATURA")});
@@ -48,14 +48,14 @@ void MainBrowseBody(TProcContext &ctx) {
 void RegisterCariEFaturaDatabase() {
     if (!FirstRegistration(&RegisterCariEFaturaDatabase))
         return;
-    TSchema::Company().AddTable({kTable,
-                                 {C{QStringLiteral("IDENTIFIER"), T::Text, 20, true},
-                                  C{QStringLiteral("ALIAS"), T::Text, 255},
-                                  C{QStringLiteral("TITLE"), T::Text, 255},
-                                  C{QStringLiteral("TYPE"), T::Text, 50},
-                                  C{QStringLiteral("ISTICARI"), T::Boolean, 0, false, false},
-                                  C{QStringLiteral("AKTIF"), T::Boolean, 0, false, true}},
-                                 {TIndexDef{{QStringLiteral("IDENTIFIER")}, false}}});
+    TSchema::Company().AddTable(
+        {kTable,
+         {C{QStringLiteral("IDENTIFIER"), T::Text, 20, true},
+          C{QStringLiteral("ALIAS"), T::Text, 255}, C{QStringLiteral("TITLE"), T::Text, 255},
+          C{QStringLiteral("TYPE"), T::Text, 50},
+          C{QStringLiteral("ISTICARI"), T::Boolean, 0, false, false},
+          C{QStringLiteral("AKTIF"), T::Boolean, 0, false, true}},
+         {TIndexDef{{QStringLiteral("IDENTIFIER")}, false}}});
     TProcCatalogue &cat = TProcCatalogue::Company();
     cat.Register(TProcDef{QStringLiteral("SP_CARI_EFATURA_STATUS_BROWSE"),
                           {P("@IDENTIFIER", TParamType::String, QString())},

@@ -70,11 +70,10 @@ void RegisterAssignment(const QString &ATable, const QString &AStem, const char 
                         const QString &ATarget, const QString &AUsedBy, TProcFunction AList) {
     TSchema &schema = TSchema::Company();
     const QString column = QLatin1String(AColumn);
-    schema.AddTable({ATable,
-                     {C{QStringLiteral("PLASIYERID"), T::Integer, 0, true},
-                      C{column, T::Integer, 0, true}},
-                     {TIndexDef{{QStringLiteral("PLASIYERID"), column}, true},
-                      TIndexDef{{column}, false}}});
+    schema.AddTable(
+        {ATable,
+         {C{QStringLiteral("PLASIYERID"), T::Integer, 0, true}, C{column, T::Integer, 0, true}},
+         {TIndexDef{{QStringLiteral("PLASIYERID"), column}, true}, TIndexDef{{column}, false}}});
     // An assignment goes with its salesman, its product or its customer.
     schema.AddReference({ATable, QStringLiteral("PLASIYERID"), kMain, true, AUsedBy});
     schema.AddReference({ATable, column, ATarget, true, AUsedBy});
@@ -84,22 +83,20 @@ void RegisterAssignment(const QString &ATable, const QString &AStem, const char 
                           {P("@PLASIYERID", TParamType::Integer), P(param, TParamType::Integer)},
                           std::move(AList),
                           true});
-    cat.Register(TProcDef{QStringLiteral("SP_%1_INSERT").arg(AStem),
-                          {ProcParams::Required("@PLASIYERID", TParamType::Integer),
-                           ProcParams::Required(param, TParamType::Integer)},
-                          [ATable, column, param](TProcContext &ctx) {
-                              ctx.SetReturn(TableWriter::Upsert(
-                                  ctx.Conn, *TSchema::Company().Table(ATable),
-                                  {QStringLiteral("PLASIYERID"), column},
-                                  {{QStringLiteral("PLASIYERID"),
-                                    ctx.Int64(QStringLiteral("@PLASIYERID"))},
-                                   {column, ctx.Int64(param)}}));
-                          }});
+    cat.Register(TProcDef{
+        QStringLiteral("SP_%1_INSERT").arg(AStem),
+        {ProcParams::Required("@PLASIYERID", TParamType::Integer),
+         ProcParams::Required(param, TParamType::Integer)},
+        [ATable, column, param](TProcContext &ctx) {
+            ctx.SetReturn(TableWriter::Upsert(
+                ctx.Conn, *TSchema::Company().Table(ATable), {QStringLiteral("PLASIYERID"), column},
+                {{QStringLiteral("PLASIYERID"), ctx.Int64(QStringLiteral("@PLASIYERID"))},
+                 {column, ctx.Int64(param)}}));
+        }});
     cat.Register(TProcDef{QStringLiteral("SP_%1_DELETE").arg(AStem),
                           {ProcParams::Required("@ID", TParamType::Integer)},
                           [ATable](TProcContext &ctx) {
-                              TableWriter::DeleteRecord(ctx.Conn,
-                                                        *TSchema::Company().Table(ATable),
+                              TableWriter::DeleteRecord(ctx.Conn, *TSchema::Company().Table(ATable),
                                                         ctx.Int64(QStringLiteral("@ID")));
                           }});
 }
@@ -110,19 +107,18 @@ void RegisterPlasiyerDatabase() {
         return;
     TSchema &schema = TSchema::Company();
     TProcCatalogue &cat = TProcCatalogue::Company();
-    const TTableDef table{kMain,
-                          {C{QStringLiteral("PLASIYERKODU"), T::Text, 20, true},
-                           C{QStringLiteral("PLASIYERADI"), T::Text, 50, true},
-                           C{QStringLiteral("ADRES"), T::Text, 150},
-                           C{QStringLiteral("IL"), T::Text, 20},
-                           C{QStringLiteral("ILCE"), T::Text, 20},
-                           C{QStringLiteral("TELEFON"), T::Text, 20},
-                           DecimalColumn(QStringLiteral("PRIMYUZDE"), 5, 2, false, 0),
-                           C{QStringLiteral("ACIKLAMA"), T::Text, 100},
-                           // The salesman's limit ("LIMIT" is a word of SQL itself).
-                           DecimalColumn(QStringLiteral("LIMITTUTARI"), 21, 6, false, 0),
-                           C{QStringLiteral("CARIID"), T::Integer}},
-                          {TIndexDef{{QStringLiteral("PLASIYERKODU")}, false}}};
+    const TTableDef table{
+        kMain,
+        {C{QStringLiteral("PLASIYERKODU"), T::Text, 20, true},
+         C{QStringLiteral("PLASIYERADI"), T::Text, 50, true},
+         C{QStringLiteral("ADRES"), T::Text, 150}, C{QStringLiteral("IL"), T::Text, 20},
+         C{QStringLiteral("ILCE"), T::Text, 20}, C{QStringLiteral("TELEFON"), T::Text, 20},
+         DecimalColumn(QStringLiteral("PRIMYUZDE"), 5, 2, false, 0),
+         C{QStringLiteral("ACIKLAMA"), T::Text, 100},
+         // The salesman's limit ("LIMIT" is a word of SQL itself).
+         DecimalColumn(QStringLiteral("LIMITTUTARI"), 21, 6, false, 0),
+         C{QStringLiteral("CARIID"), T::Integer}},
+        {TIndexDef{{QStringLiteral("PLASIYERKODU")}, false}}};
     schema.AddTable(table);
     schema.AddReference({kMain, QStringLiteral("CARIID"), QStringLiteral("TBL_CARI_MAIN"), false,
                          QStringLiteral("Plasiyer")});

@@ -32,9 +32,9 @@ struct TWhereList {
     QStringList Conditions;
     std::vector<QVariant> Binds;
     QString Sql() const {
-        return Conditions.isEmpty() ? QString()
-                                    : QStringLiteral(" WHERE ") +
-                                          Conditions.join(QStringLiteral(" AND "));
+        return Conditions.isEmpty()
+                   ? QString()
+                   : QStringLiteral(" WHERE ") + Conditions.join(QStringLiteral(" AND "));
     }
 };
 
@@ -86,7 +86,8 @@ void KontrolBody(TProcContext &ctx) {
         w.Binds.push_back(d.startOfDay());
         w.Binds.push_back(d.addDays(1).startOfDay());
     }
-    QString sql = kListSql + w.Sql() + QStringLiteral(" ORDER BY A.BASLANGICTARIHI DESC, A.ID DESC");
+    QString sql =
+        kListSql + w.Sql() + QStringLiteral(" ORDER BY A.BASLANGICTARIHI DESC, A.ID DESC");
     if (!ctx.IsNull(QStringLiteral("@RECORDCOUNT")) &&
         ctx.Int(QStringLiteral("@RECORDCOUNT")) > 0) {
         sql += QStringLiteral(" LIMIT ?");
@@ -96,8 +97,9 @@ void KontrolBody(TProcContext &ctx) {
 }
 
 void AktiviteListBody(TProcContext &ctx) {
-    QString sql = QStringLiteral("SELECT X.*, T.AKTIVITEADI FROM TBL_SATINALMA_AKTIVITE_MAIN X "
-                                 "LEFT JOIN TBL_SATINALMA_AKTIVITE_TIP T ON T.ID = X.AKTIVITETIPID");
+    QString sql =
+        QStringLiteral("SELECT X.*, T.AKTIVITEADI FROM TBL_SATINALMA_AKTIVITE_MAIN X "
+                       "LEFT JOIN TBL_SATINALMA_AKTIVITE_TIP T ON T.ID = X.AKTIVITETIPID");
     std::vector<QVariant> binds;
     if (!ctx.IsNull(QStringLiteral("@ANLASMAID"))) {
         sql += QStringLiteral(" WHERE X.ANLASMAID = ?");
@@ -140,7 +142,8 @@ void RegisterSatinalmaAnlasmaDatabase() {
          C{QStringLiteral("BELGESAATI"), T::Text, 30}},
         {TIndexDef{{QStringLiteral("CARIID"), QStringLiteral("BASLANGICTARIHI")}, false}}};
     schema.AddTable(main);
-    for (const auto &[column, target] : std::initializer_list<std::pair<const char *, const char *>>{
+    for (const auto &[column, target] :
+         std::initializer_list<std::pair<const char *, const char *>>{
              {"CARIID", "TBL_CARI_MAIN"},
              {"CARIADRESID", "TBL_CARI_ADRES"},
              {"CARIYETKILIID", "TBL_CARI_YETKILI"},
@@ -152,20 +155,19 @@ void RegisterSatinalmaAnlasmaDatabase() {
     RegisterCrudProcedures(main, cat);
     const std::vector<TProcParamDef> listParams{P("@ID", TParamType::Integer),
                                                 P("@CARIID", TParamType::Integer)};
-    cat.Register(TProcDef{QStringLiteral("SP_SATINALMA_ANLASMA_MAIN_LIST"), listParams, ListBody,
-                          true});
-    cat.Register(TProcDef{QStringLiteral("SP_SATINALMA_ANLASMA_MAIN_BROWSE"), listParams,
-                          ListBody, true});
-    cat.Register(TProcDef{QStringLiteral("SP_SATINALMA_ANLASMA_MAIN_KONTROL"),
-                          {P("@RECORDCOUNT", TParamType::Integer),
-                           ProcParams::Required("@CARIID", TParamType::Integer),
-                           P("@BELGETARIHI", TParamType::DateTime),
-                           P("@BELGEKODU", TParamType::String),
-                           P("@BASLANGICTARIHI", TParamType::DateTime),
-                           P("@BITISTARIHI", TParamType::DateTime),
-                           P("@ISVADELI", TParamType::Boolean)},
-                          KontrolBody,
-                          true});
+    cat.Register(
+        TProcDef{QStringLiteral("SP_SATINALMA_ANLASMA_MAIN_LIST"), listParams, ListBody, true});
+    cat.Register(
+        TProcDef{QStringLiteral("SP_SATINALMA_ANLASMA_MAIN_BROWSE"), listParams, ListBody, true});
+    cat.Register(
+        TProcDef{QStringLiteral("SP_SATINALMA_ANLASMA_MAIN_KONTROL"),
+                 {P("@RECORDCOUNT", TParamType::Integer),
+                  ProcParams::Required("@CARIID", TParamType::Integer),
+                  P("@BELGETARIHI", TParamType::DateTime), P("@BELGEKODU", TParamType::String),
+                  P("@BASLANGICTARIHI", TParamType::DateTime),
+                  P("@BITISTARIHI", TParamType::DateTime), P("@ISVADELI", TParamType::Boolean)},
+                 KontrolBody,
+                 true});
 
     const TTableDef tip{kAktiviteTip,
                         {C{QStringLiteral("AKTIVITEADI"), T::Text, 30, true},

@@ -23,13 +23,13 @@ TColumnDef Rate(const char *AName) {
 }
 
 void MainListBody(TProcContext &ctx) {
-    QString sql = QStringLiteral(
-        "SELECT M.*, C.CARIKODU, C.CARIADI, D.DEPOADI, AD.ADRES, AD.SUBEADI, "
-        "FT.ACIKLAMA AS FIYATTIPI FROM TBL_SATINALMA_FIYAT_MAIN M "
-        "LEFT JOIN TBL_CARI_MAIN C ON C.ID = M.CARIID "
-        "LEFT JOIN TBL_DEPO_MAIN D ON D.ID = M.DEPOID "
-        "LEFT JOIN TBL_CARI_ADRES AD ON AD.ID = M.CARIADRESID "
-        "LEFT JOIN TBL_FIYAT_TIP FT ON FT.ID = M.FIYATTIPID");
+    QString sql =
+        QStringLiteral("SELECT M.*, C.CARIKODU, C.CARIADI, D.DEPOADI, AD.ADRES, AD.SUBEADI, "
+                       "FT.ACIKLAMA AS FIYATTIPI FROM TBL_SATINALMA_FIYAT_MAIN M "
+                       "LEFT JOIN TBL_CARI_MAIN C ON C.ID = M.CARIID "
+                       "LEFT JOIN TBL_DEPO_MAIN D ON D.ID = M.DEPOID "
+                       "LEFT JOIN TBL_CARI_ADRES AD ON AD.ID = M.CARIADRESID "
+                       "LEFT JOIN TBL_FIYAT_TIP FT ON FT.ID = M.FIYATTIPID");
     std::vector<QVariant> binds;
     if (!ctx.IsNull(QStringLiteral("@ID"))) {
         sql += QStringLiteral(" WHERE M.ID = ?");
@@ -123,24 +123,21 @@ void RegisterSatinalmaFiyatDatabase() {
         return;
     TSchema &schema = TSchema::Company();
     TProcCatalogue &cat = TProcCatalogue::Company();
-    const TTableDef main{kMain,
-                         {C{QStringLiteral("BELGEKODU"), T::Text, 20, true},
-                          C{QStringLiteral("BELGETARIHI"), T::DateTime},
-                          C{QStringLiteral("CARIID"), T::Integer, 0, true},
-                          C{QStringLiteral("CARIADRESID"), T::Integer},
-                          C{QStringLiteral("BASLANGICTARIHI"), T::DateTime, 0, true},
-                          C{QStringLiteral("BITISTARIHI"), T::DateTime, 0, true},
-                          // The index of "KDV Dahil": false (0) for prices with VAT.
-                          C{QStringLiteral("ISKDVDAHIL"), T::Boolean, 0, false, true},
-                          C{QStringLiteral("ISVADELI"), T::Boolean, 0, false, false},
-                          C{QStringLiteral("DEPOID"), T::Integer},
-                          Rate("ISKONTO1"),
-                          Rate("ISKONTO2"),
-                          Rate("ISKONTO3"),
-                          C{QStringLiteral("ACIKLAMA"), T::Text, 100},
-                          C{QStringLiteral("FIYATTIPID"), T::Integer}},
-                         {TIndexDef{{QStringLiteral("CARIID"), QStringLiteral("BASLANGICTARIHI")},
-                                    false}}};
+    const TTableDef main{
+        kMain,
+        {C{QStringLiteral("BELGEKODU"), T::Text, 20, true},
+         C{QStringLiteral("BELGETARIHI"), T::DateTime},
+         C{QStringLiteral("CARIID"), T::Integer, 0, true},
+         C{QStringLiteral("CARIADRESID"), T::Integer},
+         C{QStringLiteral("BASLANGICTARIHI"), T::DateTime, 0, true},
+         C{QStringLiteral("BITISTARIHI"), T::DateTime, 0, true},
+         // The index of "KDV Dahil": false (0) for prices with VAT.
+         C{QStringLiteral("ISKDVDAHIL"), T::Boolean, 0, false, true},
+         C{QStringLiteral("ISVADELI"), T::Boolean, 0, false, false},
+         C{QStringLiteral("DEPOID"), T::Integer}, Rate("ISKONTO1"), Rate("ISKONTO2"),
+         Rate("ISKONTO3"), C{QStringLiteral("ACIKLAMA"), T::Text, 100},
+         C{QStringLiteral("FIYATTIPID"), T::Integer}},
+        {TIndexDef{{QStringLiteral("CARIID"), QStringLiteral("BASLANGICTARIHI")}, false}}};
     const TTableDef detay{kDetay,
                           {C{QStringLiteral("BELGEID"), T::Integer, 0, true},
                            C{QStringLiteral("STOKID"), T::Integer, 0, true},
@@ -167,7 +164,8 @@ void RegisterSatinalmaFiyatDatabase() {
                            TIndexDef{{QStringLiteral("STOKID")}, false}}};
     schema.AddTable(main);
     schema.AddTable(detay);
-    for (const auto &[column, target] : std::initializer_list<std::pair<const char *, const char *>>{
+    for (const auto &[column, target] :
+         std::initializer_list<std::pair<const char *, const char *>>{
              {"CARIID", "TBL_CARI_MAIN"},
              {"CARIADRESID", "TBL_CARI_ADRES"},
              {"DEPOID", "TBL_DEPO_MAIN"},
@@ -191,15 +189,13 @@ void RegisterSatinalmaFiyatDatabase() {
                           {ProcParams::Required("@BELGEID", TParamType::Integer)},
                           DetayListBody,
                           true});
-    cat.Register(TProcDef{QStringLiteral("SP_SATINALMA_FIYAT_KONTROL"),
-                          {P("@BELGETARIHI", TParamType::DateTime),
-                           ProcParams::Required("@CARIID", TParamType::Integer),
-                           P("@DEPOID", TParamType::Integer),
-                           ProcParams::Required("@STOKID", TParamType::Integer),
-                           P("@ISVADELI", TParamType::Boolean),
-                           P("@ISKDVDAHIL", TParamType::Boolean, false),
-                           P("@CARIADRESID", TParamType::Integer),
-                           P("@HAREKETTIPID", TParamType::Integer)},
-                          KontrolBody,
-                          true});
+    cat.Register(TProcDef{
+        QStringLiteral("SP_SATINALMA_FIYAT_KONTROL"),
+        {P("@BELGETARIHI", TParamType::DateTime),
+         ProcParams::Required("@CARIID", TParamType::Integer), P("@DEPOID", TParamType::Integer),
+         ProcParams::Required("@STOKID", TParamType::Integer), P("@ISVADELI", TParamType::Boolean),
+         P("@ISKDVDAHIL", TParamType::Boolean, false), P("@CARIADRESID", TParamType::Integer),
+         P("@HAREKETTIPID", TParamType::Integer)},
+        KontrolBody,
+        true});
 }

@@ -25,9 +25,10 @@ protected:
 
 TEST_P(Plasiyer, ASalesmanIsSavedWithItsAccountAndRefusedWithoutCodeOrName) {
     const qint64 cari = NewCari("C1", "BAYİ");
-    const qint64 id = AddPlasiyer("P1", "AHMET", {{"@PRIMYUZDE", QVariant::fromValue(D("2.5"))},
-                                                  {"@LIMITTUTARI", QVariant::fromValue(D("99.123456"))},
-                                                  {"@CARIID", cari}});
+    const qint64 id = AddPlasiyer("P1", "AHMET",
+                                  {{"@PRIMYUZDE", QVariant::fromValue(D("2.5"))},
+                                   {"@LIMITTUTARI", QVariant::fromValue(D("99.123456"))},
+                                   {"@CARIID", cari}});
     auto sp = Open("SP_PLASIYER_MAIN_LIST;1", {{"@ID", id}});
     ASSERT_EQ(sp->RecordCount(), 1);
     EXPECT_EQ(sp->FieldByName("PLASIYERADI").AsString(), "AHMET");
@@ -79,9 +80,9 @@ TEST_P(Plasiyer, AssignmentsAreListedEitherWayAndGoWithTheirSalesmanStockOrCusto
     ASSERT_EQ(pair->RecordCount(), 1);
     EXPECT_EQ(pair->FieldByName("STOKKODU").AsString(), "ELMA");
     EXPECT_EQ(pair->FieldByName("PLASIYERKODU").AsString(), "P1");
-    EXPECT_EQ(Open("SP_PLASIYER_STOK_LIST;1", {{"@PLASIYERID", veli}, {"@STOKID", elma}})
-                  ->RecordCount(),
-              0);
+    EXPECT_EQ(
+        Open("SP_PLASIYER_STOK_LIST;1", {{"@PLASIYERID", veli}, {"@STOKID", elma}})->RecordCount(),
+        0);
 
     // The account's browse row names its first salesman.
     EXPECT_EQ(BrowseSalesman(cari, "PLASIYERID"), QString::number(veli));
@@ -103,8 +104,8 @@ TEST_P(Plasiyer, WorkstationsAssigningOneCustomerAtOnceMakeOneRow) {
     std::mutex mutex;
     QSet<qint64> ids;
     const QStringList errors = AtOnce(*db, 4, [&](TConnection &AConn, int) {
-        const qint64 id =
-            CallProc(AConn, "SP_PLASIYER_CARI_INSERT;1", {{"@PLASIYERID", ahmet}, {"@CARIID", cari}});
+        const qint64 id = CallProc(AConn, "SP_PLASIYER_CARI_INSERT;1",
+                                   {{"@PLASIYERID", ahmet}, {"@CARIID", cari}});
         const std::lock_guard<std::mutex> lock(mutex);
         ids.insert(id);
     });

@@ -30,7 +30,8 @@ protected:
         const qint64 sube = AddSube(*conn, "S1", true);
         depo = AddDepo(*conn, {"D1", sube, true});
         depo2 = AddDepo(*conn, {"D2", sube, false});
-        stok = CallProc(*conn, "SP_STOK_MAIN_INSERT;1", {{"@STOKKODU", "ELMA"}, {"@STOKADI", "Elma"}});
+        stok =
+            CallProc(*conn, "SP_STOK_MAIN_INSERT;1", {{"@STOKKODU", "ELMA"}, {"@STOKADI", "Elma"}});
     }
     struct TList {
         const char *Kod;
@@ -174,8 +175,10 @@ TEST_P(SatinalmaKontrol, PricesComeInTheCallersVatBasis) {
         bool WithVat;
         const char *Fiyat, *Maliyet;
     } cases[] = {
-        {Day(3, 1), true, "12", "10.5"},      {Day(3, 1), false, "10", "8.75"},
-        {Day(9, 1), false, "10", "9"},        {Day(9, 1), true, "12", "10.8"},
+        {Day(3, 1), true, "12", "10.5"},
+        {Day(3, 1), false, "10", "8.75"},
+        {Day(9, 1), false, "10", "9"},
+        {Day(9, 1), true, "12", "10.8"},
     };
     for (const auto &c : cases) {
         auto sp = Kontrol(c.Day, 0, false, c.WithVat);
@@ -201,8 +204,7 @@ TEST_P(SatinalmaKontrol, TheAgreementsInForceComeNewestFirstOfThePaymentKindAske
     EXPECT_EQ(first->FieldByName("CARIKODU").AsString(), "TEDARIKCI");
     EXPECT_EQ(AgreementCodes(Day(5, 1), false), QStringList({"A-PESIN"}));
     // Of agreements that started on one day the one saved last.
-    EXPECT_EQ(AgreementCodes(Day(2, 1), QVariant()),
-              QStringList({"A-BITTI", "A-PESIN", "A-ESKI"}));
+    EXPECT_EQ(AgreementCodes(Day(2, 1), QVariant()), QStringList({"A-BITTI", "A-PESIN", "A-ESKI"}));
     EXPECT_EQ(AgreementCodes(QDate(2027, 1, 5).startOfDay(), true), QStringList());
 
     // An account's agreement goes with nothing but itself: the account stays.
