@@ -2,6 +2,6 @@
 
 // The supplier agreements' tables and procedures: the supplier price lists
 // (TBL_SATINALMA_FIYAT_MAIN and _DETAY), the purchasing agreements
-// (TBL_SATINALMA_ANLASMA_MAIN with their activities and activity types), and
+// (TBL_SATINALMA_ANLASMA_MAIN), and
 // the checks purchase documents ask of them.
 void RegisterPurchasingDatabase();

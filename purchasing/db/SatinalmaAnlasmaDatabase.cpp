@@ -13,8 +13,6 @@ using T = TColumnType;
 using ProcParams::P;
 
 const QString kMain = QStringLiteral("TBL_SATINALMA_ANLASMA_MAIN");
-const QString kAktivite = QStringLiteral("TBL_SATINALMA_AKTIVITE_MAIN");
-const QString kAktiviteTip = QStringLiteral("TBL_SATINALMA_AKTIVITE_TIP");
 
 // The agreement with the names of what it points to.
 const QString kListSql = QStringLiteral(
@@ -96,20 +94,6 @@ void KontrolBody(TProcContext &ctx) {
     ctx.Select(sql, w.Binds);
 }
 
-void AktiviteListBody(TProcContext &ctx) {
-    QString sql =
-        QStringLiteral("SELECT X.*, T.AKTIVITEADI FROM TBL_SATINALMA_AKTIVITE_MAIN X "
-                       "LEFT JOIN TBL_SATINALMA_AKTIVITE_TIP T ON T.ID = X.AKTIVITETIPID");
-    std::vector<QVariant> binds;
-    if (!ctx.IsNull(QStringLiteral("@ANLASMAID"))) {
-        sql += QStringLiteral(" WHERE X.ANLASMAID = ?");
-        binds.push_back(ctx.Int64(QStringLiteral("@ANLASMAID")));
-    } else if (!ctx.IsNull(QStringLiteral("@ID"))) {
-        sql += QStringLiteral(" WHERE X.ID = ?");
-        binds.push_back(ctx.Int64(QStringLiteral("@ID")));
-    }
-    ctx.Select(sql + QStringLiteral(" ORDER BY X.ID"), binds);
-}
 } // namespace
 
 void RegisterSatinalmaAnlasmaDatabase() {
@@ -168,32 +152,4 @@ void RegisterSatinalmaAnlasmaDatabase() {
                   P("@BITISTARIHI", TParamType::DateTime), P("@ISVADELI", TParamType::Boolean)},
                  KontrolBody,
                  true});
-
-    const TTableDef tip{kAktiviteTip,
-                        {C{QStringLiteral("AKTIVITEADI"), T::Text, 30, true},
-                         C{QStringLiteral("MUHASEBEKODU"), T::Text, 25},
-                         C{QStringLiteral("ISCIROPRIMI"), T::Boolean, 0, false, false}},
-                        {}};
-    schema.AddTable(tip);
-    RegisterCrudProcedures(tip, cat);
-    const TTableDef aktivite{kAktivite,
-                             {C{QStringLiteral("ANLASMAID"), T::Integer, 0, true},
-                              C{QStringLiteral("AKTIVITETIPID"), T::Integer, 0, true},
-                              DecimalColumn(QStringLiteral("ORAN1"), 5, 2, false, 0),
-                              DecimalColumn(QStringLiteral("ORAN2"), 5, 2, false, 0),
-                              DecimalColumn(QStringLiteral("ORAN3"), 5, 2, false, 0),
-                              DecimalColumn(QStringLiteral("TUTAR"), 21, 6, false, 0),
-                              C{QStringLiteral("MIKTAR"), T::Integer, 0, false, 0}},
-                             {TIndexDef{{QStringLiteral("ANLASMAID")}, false}}};
-    schema.AddTable(aktivite);
-    // An agreement's activities go with it; a type in use stays.
-    schema.AddReference({kAktivite, QStringLiteral("ANLASMAID"), kMain, true,
-                         QStringLiteral("Anlaşma Aktivitesi")});
-    schema.AddReference({kAktivite, QStringLiteral("AKTIVITETIPID"), kAktiviteTip, false,
-                         QStringLiteral("Anlaşma Aktivitesi")});
-    RegisterCrudProcedures(aktivite, cat);
-    cat.Register(TProcDef{QStringLiteral("SP_SATINALMA_AKTIVITE_MAIN_LIST"),
-                          {P("@ID", TParamType::Integer), P("@ANLASMAID", TParamType::Integer)},
-                          AktiviteListBody,
-                          true});
 }
