@@ -10,13 +10,17 @@
 // index (the condition the browse uses) and by the browse procedure alone, against the bare LIKE
 // that reads the whole table. Prints each time and the ratio. Goals: barcode and code prefix under
 // 20 ms each, the name fragment under 300 ms through the list, under 10 ms through the index and
-// for the first page.
+// for the first page. A typed code as the document lines find it
+// ("SP_STOK_MAIN_FIND_ID;1"), by a barcode of the main unit and by a box's
+// barcode, runs against the bare indexed read of the stock by that barcode:
+// goal within 2 times it.
 #include "app/common/DatabaseObjects.h"
 #include "bench/BenchRatio.h"
 #include "core/db/Connection.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
+#include "core/text/Decimal.h"
 #include "core/widgets/ListGrid.h"
 #include "stock/lookups/StokLists.h"
 
@@ -98,9 +102,10 @@ void Fill(TConnection &c) {
     c.ExecScript("ANALYZE");
 }
 
-const char *const kBarcode = "8600000246913"; // stock 123456, its second barcode
-const char *const kPrefix = "STK00012";       // 100 stocks, 200 rows
-const char *const kFragment = "*ELMA*";       // 2,000 stocks, 4,000 rows
+const char *const kBarcode = "8600000246913";     // stock 123456, its second barcode
+const char *const kUnitBarcode = "8600000246912"; // its first: the main unit's
+const char *const kPrefix = "STK00012";           // 100 stocks, 200 rows
+const char *const kFragment = "*ELMA*";           // 2,000 stocks, 4,000 rows
 
 int gRows[4] = {};
 
@@ -196,6 +201,59 @@ void BM_BrowseFragment(benchmark::State &s) {
         std::fprintf(stderr, "row counts differ: list %d, browse %d\n", gRows[2], sp.RecordCount());
 }
 
+// Stock 123456 is sold by the piece and by the box of 12; its second
+// barcode is the box's.
+void AddBox(TConnection &c) {
+    auto unit = [&c](const char *AName) {
+        TStoredProc sp(&c);
+        sp.SetProcedureName(QStringLiteral("SP_BIRIM_INSERT;1"));
+        sp.Parameters.Refresh();
+        sp.ParamByName(QStringLiteral("@BIRIM")) = QString::fromUtf8(AName);
+        sp.ExecProc();
+        return TField(sp.ParamByName(QStringLiteral("@RETURN_VALUE")).Value).AsLargeInt();
+    };
+    const qint64 piece = unit("BENCH ADET"), box = unit("BENCH KOLİ");
+    c.Exec(QStringLiteral("UPDATE TBL_STOK_MAIN SET BIRIMID = ?, BIRIMID2 = ?, BIRIMCARPAN2 = ? "
+                          "WHERE ID = 123456"),
+           {piece, box, QVariant::fromValue(TDecimal(12))})
+        .finish();
+    c.Exec(QStringLiteral("UPDATE TBL_STOK_BARKOD SET BIRIMID = ? WHERE BARKOD = ?"),
+           {box, QString::fromLatin1(kBarcode)})
+        .finish();
+}
+
+// The typed code through the procedure, as a document line sends it.
+void FindId(benchmark::State &state, const char *ACode, const char *AMultiplier) {
+    TStoredProc sp(gConn.get());
+    sp.SetProcedureName(QStringLiteral("SP_STOK_MAIN_FIND_ID;1"));
+    for (auto _ : state) {
+        sp.Close();
+        sp.Parameters.Refresh();
+        sp.ParamByName(QStringLiteral("@KOD")) = QString::fromLatin1(ACode);
+        sp.Open();
+        benchmark::DoNotOptimize(sp.FieldByName(QStringLiteral("STOKID")).AsLargeInt());
+    }
+    if (sp.FieldByName(QStringLiteral("STOKID")).AsLargeInt() != 123456 ||
+        sp.FieldByName(QStringLiteral("BIRIMCARPAN")).AsDecimal() !=
+            *TDecimal::Parse(QLatin1String(AMultiplier)))
+        std::fprintf(stderr, "%s: found %lld, multiplier %s\n", ACode,
+                     sp.FieldByName(QStringLiteral("STOKID")).AsLargeInt(),
+                     qPrintable(sp.FieldByName(QStringLiteral("BIRIMCARPAN")).AsString()));
+}
+void BM_FindBarcode(benchmark::State &s) {
+    FindId(s, kUnitBarcode, "1");
+}
+void BM_FindBoxBarcode(benchmark::State &s) {
+    FindId(s, kBarcode, "12");
+}
+// The bare read of the stock and the barcode's unit through the barcode's index.
+void BM_BareFind(benchmark::State &s) {
+    RunBareQuery(s, gConn->Database(),
+                 "SELECT S.ID, S.STOKKODU, S.STOKADI, B.BIRIMID FROM TBL_STOK_BARKOD B JOIN "
+                 "TBL_STOK_MAIN S ON S.ID = B.STOKID WHERE B.BARKOD = ?",
+                 {QString::fromLatin1(kBarcode)}, 1);
+}
+
 bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
     gConnectionString = cs;
     const TSetupResult setup = CreateOrUpgradeDatabase(gConnectionString);
@@ -211,6 +269,7 @@ bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
     std::printf("== %s: filling %d stocks, %d barcodes ...\n", label, kStocks,
                 kStocks * kBarcodesPerStock);
     Fill(*gConn);
+    AddBox(*gConn);
     gList = std::make_unique<TfrmlstStok>(false, "ID", QString(), QString(), nullptr, gConn.get());
     gList->EnsureCreated();
 
@@ -245,6 +304,12 @@ bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
     benchmark::RegisterBenchmark("BrowseFragment", BM_BrowseFragment)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(30);
+    for (const auto &[name, fn] :
+         std::initializer_list<std::pair<const char *, void (*)(benchmark::State &)>>{
+             {"FindBarcode", BM_FindBarcode},
+             {"FindBoxBarcode", BM_FindBoxBarcode},
+             {"BareFind", BM_BareFind}})
+        benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -256,6 +321,12 @@ bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
         if (p.GoalMs > 0)
             std::printf(", goal < %.0f ms: %s", p.GoalMs, list < p.GoalMs ? "met" : "NOT met");
         std::printf("\n");
+    }
+    for (const char *find : {"FindBarcode", "FindBoxBarcode"}) {
+        const double ratio = Ratio(reporter, find, "BareFind");
+        std::printf("%s %-16s %8.1f us, bare %8.1f us, ratio %6.2f, goal < 2: %s\n", label, find,
+                    Time(reporter, find), Time(reporter, "BareFind"), ratio,
+                    ratio < 2 ? "met" : "NOT met");
     }
     gList.reset();
     gConn.reset();

@@ -12,3 +12,12 @@ public:
     explicit TfrmlstMasraf(QWidget *parent = nullptr, TConnection *AConn = nullptr,
                            bool AMultiSelect = false);
 };
+
+// "Plasiyer Listesi": the salesmen by code and name. Callers take "ID" and
+// PLASIYERKODU or PLASIYERADI; the other columns of the record ride along.
+class TfrmlstPlasiyer : public TfrmlstMain {
+    Q_OBJECT
+public:
+    explicit TfrmlstPlasiyer(QWidget *parent = nullptr, TConnection *AConn = nullptr,
+                             bool AMultiSelect = false);
+};

@@ -7,6 +7,7 @@
 #include "money/db/HediyeCekDatabase.h"
 #include "money/db/KasaDatabase.h"
 #include "money/db/MasrafMerkeziDatabase.h"
+#include "money/db/PlasiyerDatabase.h"
 
 namespace {
 using V = TDefaultValues;
@@ -36,6 +37,7 @@ void RegisterMoneyDatabase() {
         return;
     RegisterAccountsDatabase();
     RegisterMasrafMerkeziDatabase();
+    RegisterPlasiyerDatabase();
     RegisterKasaDatabase();
     RegisterBankaDatabase();
     RegisterFisDatabase();

@@ -1,10 +1,10 @@
 #include "money/MoneyForms.h"
-#include "accounts/reports/CariRaporAddon.h"
 #include "core/catalogue/ActionCatalogue.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/catalogue/KemviraAction.h"
 #include "core/catalogue/SpecialActions.h"
 #include "core/db/Registration.h"
+#include "core/hooks/FinancePicks.h"
 #include "core/hooks/Hooks.h"
 #include "core/ui/Prompt.h"
 #include "money/BankaKodTanim.h"
@@ -13,7 +13,26 @@
 #include "money/HediyeCekTanim.h"
 #include "money/KasaTanim.h"
 #include "money/MasrafLists.h"
+#include "money/MoneyLists.h"
 #include "money/db/TahsilatFisi.h"
+
+namespace {
+// The chosen row of a single-choice list: its ID, the text of ATextField and,
+// where given, that of AExtraField; nothing when it was cancelled.
+std::optional<TLookupChoice> PickFrom(TfrmlstMain &AList, const QString &ATextField,
+                                      const QString &AExtraField = QString()) {
+    TLookupChoice choice;
+    AList.SetParameters(TListTarget([&choice](const QString &t) { choice.ID = t; }),
+                        QStringLiteral("ID"),
+                        TListTarget([&choice](const QString &t) { choice.Text = t; }), ATextField);
+    if (RunModal(AList) != QDialog::Accepted || choice.ID.isEmpty())
+        return std::nullopt;
+    const TDataSet &chosen = AList.csSubList();
+    if (!AExtraField.isEmpty() && !chosen.Eof() && chosen.HasField(AExtraField))
+        choice.Extra = chosen.FieldByName(AExtraField).AsString();
+    return choice;
+}
+} // namespace
 
 void RegisterMoneyForms() {
     if (!FirstRegistration(&RegisterMoneyForms))
@@ -34,18 +53,19 @@ void InstallMoneyHooks() {
     // The quick account card's collection books its vouchers here.
     Hooks().Finance.CollectionVoucher = WriteTahsilatFisi;
     Hooks().Finance.CollectionVoucherLine = WriteTahsilatFisiDetay;
-    // The account reports' cost-centre criterion: the chosen ID and name.
-    CariRaporLookups().MasrafMerkezi = [](QWidget *AParent,
-                                          TConnection *) -> std::optional<TLookupChoice> {
-        TfrmlstMasraf list(AParent);
-        TLookupChoice choice;
-        list.SetParameters(TListTarget([&choice](const QString &t) { choice.ID = t; }),
-                           QStringLiteral("ID"),
-                           TListTarget([&choice](const QString &t) { choice.Text = t; }),
-                           QStringLiteral("ACIKLAMA"));
-        if (RunModal(list) != QDialog::Accepted || choice.ID.isEmpty())
-            return std::nullopt;
-        return choice;
+    // The documents' and the account reports' lists of this folder.
+    TFinancePicks &finance = FinancePicks();
+    finance.PickCurrency = [](QWidget *AParent, TConnection *AConn) {
+        TfrmlstDoviz list(AParent, AConn);
+        return PickFrom(list, QStringLiteral("DOVIZADI"), QStringLiteral("DOVIZKODU"));
+    };
+    finance.PickCostCentre = [](QWidget *AParent, TConnection *AConn) {
+        TfrmlstMasraf list(AParent, AConn);
+        return PickFrom(list, QStringLiteral("ACIKLAMA"));
+    };
+    finance.PickSalesman = [](QWidget *AParent, TConnection *AConn) {
+        TfrmlstPlasiyer list(AParent, AConn);
+        return PickFrom(list, QStringLiteral("PLASIYERADI"), QStringLiteral("PLASIYERKODU"));
     };
     // The rates belong to the currency the currency form shows.
     SetSpecialActionHandler(QStringLiteral("actDovizKurTanim"), [](TKemviraAction &) {

@@ -1,5 +1,6 @@
 #include "accounts/db/AccountsDatabase.h"
 #include "accounts/db/CariB2BDatabase.h"
+#include "accounts/db/CariEFaturaDatabase.h"
 #include "accounts/db/CariHareketDatabase.h"
 #include "accounts/db/CariKartDatabase.h"
 #include "accounts/db/CariKodDatabase.h"
@@ -48,6 +49,7 @@ void RegisterAccountsDatabase() {
     // the warehouses that belong to them.
     RegisterCariKodDatabase();
     RegisterCariMainDatabase();
+    RegisterCariEFaturaDatabase();
     RegisterSubeDatabase();
     RegisterDepoDatabase();
     RegisterMailDatabase();

@@ -128,10 +128,25 @@ TGroupColumn GroupColumn(int AGrupTipi) {
             QStringLiteral(" LEFT JOIN TBL_CARI_GRUP G ON G.ID = C.GRUPID")};
 }
 
-// The columns of later subsystems: the salesman, whether the account takes
-// e-invoices and its open waybill amount come back empty until the staff,
-// e-invoice and waybill tables that hold them are declared. The total balance is the balance until
-// the account ledger keeps amounts of other kinds beside it.
+// The account's salesman: the first one it is assigned to, once the
+// salesmen's tables are declared (they come with the money folder).
+QString SalesmanColumns() {
+    if (!OptionalJoin::HasTable(QStringLiteral("TBL_PLASIYER_CARI")) ||
+        !OptionalJoin::HasTable(QStringLiteral("TBL_PLASIYER_MAIN")))
+        return QStringLiteral(
+            "CAST(NULL AS INTEGER) AS PLASIYERID, CAST(NULL AS VARCHAR(50)) AS PLASIYERADI, ");
+    return QStringLiteral(
+        "(SELECT PC.PLASIYERID FROM TBL_PLASIYER_CARI PC WHERE PC.CARIID = C.ID ORDER BY PC.ID "
+        "LIMIT 1) AS PLASIYERID, (SELECT PM.PLASIYERADI FROM TBL_PLASIYER_CARI PC JOIN "
+        "TBL_PLASIYER_MAIN PM ON PM.ID = PC.PLASIYERID WHERE PC.CARIID = C.ID ORDER BY PC.ID "
+        "LIMIT 1) AS PLASIYERADI, ");
+}
+
+// The columns of later subsystems: the open waybill amount comes back empty
+// until the waybill tables that hold it are declared. The total balance is
+// the balance until the account ledger keeps amounts of other kinds beside
+// it. An account takes e-invoices when its tax number, blanks removed, is
+// registered and active.
 QString BrowseSql(const TGroupColumn &AGroup) {
     return QStringLiteral(
                "SELECT C.ID, C.AKTIF, C.CARIADI, C.CARIKODU, C.TIPID, T.ACIKLAMA AS TIPADI, "
@@ -143,11 +158,13 @@ QString BrowseSql(const TGroupColumn &AGroup) {
                "FA.ACIKLAMA AS ALISFIYATTIPI, C.SATISFIYATID, FS.ACIKLAMA AS SATISFIYATTIPI, "
                "C.ODEMEGUNU, C.TAKSITSAYISI, C.ACIKLAMA, C.CREATEDATE, C.CREATEUSERID, "
                "C.CHANGEDATE, C.CHANGEUSERID, C.RESIM, C.MUHASEBEKODU, "
-               "CAST(0 AS BOOLEAN) AS ISEFATURA, T.TIP AS TIPKODU, "
-               "CAST(NULL AS INTEGER) AS PLASIYERID, CAST(NULL AS VARCHAR(50)) AS PLASIYERADI, "
-               "CAST(0 AS DECIMAL(38,6)) AS IRSALIYETUTAR, C.BAKIYE AS TOPLAMBAKIYE "
-               "FROM TBL_CARI_MAIN C "
-               "LEFT JOIN TBL_CARI_TIP T ON T.ID = C.TIPID") +
+               "EXISTS (SELECT 1 FROM TBL_CARI_EFATURA_STATUS E WHERE E.IDENTIFIER = "
+               "REPLACE(C.VERGINO, ' ', '') AND E.AKTIF = 1) AS ISEFATURA, "
+               "T.TIP AS TIPKODU, ") +
+           SalesmanColumns() +
+           QStringLiteral("CAST(0 AS DECIMAL(38,6)) AS IRSALIYETUTAR, C.BAKIYE AS TOPLAMBAKIYE "
+                          "FROM TBL_CARI_MAIN C "
+                          "LEFT JOIN TBL_CARI_TIP T ON T.ID = C.TIPID") +
            AGroup.Joins +
            QStringLiteral(" LEFT JOIN TBL_DOVIZ_MAIN D ON D.ID = C.DOVIZID "
                           "LEFT JOIN TBL_FIYAT_TIP FA ON FA.ID = C.ALISFIYATID "

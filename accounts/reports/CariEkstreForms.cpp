@@ -10,8 +10,6 @@ void RegisterCariEkstreForms() {
 }
 
 void InstallCariEkstreHooks() {
-    // The cost-centre lookup of the statement (CariRaporLookups().MasrafMerkezi)
-    // is installed by expenses and staff, which owns the cost centres; made
-    // here so that start-up lists it among the hooks still waiting.
-    CariRaporLookups();
+    // The statement's cost-centre lookup is the money folder's
+    // (FinancePicks().PickCostCentre), installed there.
 }

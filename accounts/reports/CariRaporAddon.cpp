@@ -7,6 +7,7 @@
 #include "core/forms/FormHelpers.h"
 #include "core/forms/FormRouter.h"
 #include "core/forms/LookupField.h"
+#include "core/hooks/FinancePicks.h"
 #include "core/reportgrid/ReportGrid.h"
 #include "core/reportgrid/ReportGridView.h"
 #include "core/ui/Message.h"
@@ -62,11 +63,6 @@ int WholeNumber(const QString &AText) {
 }
 } // namespace
 
-TCariRaporLookups &CariRaporLookups() {
-    static TCariRaporLookups lookups;
-    return lookups;
-}
-
 TfrmCariRaporTanim::TfrmCariRaporTanim(QWidget *parent, TConnection *AConn)
     : TfrmRaporTanim(parent, AConn) {}
 
@@ -115,7 +111,7 @@ void TfrmCariRaporTanim::AddMasrafMerkeziPicker(QLayout *ARow) {
     TLookupField &masraf =
         AddCriteriaLookup(ARow, QStringLiteral("edtMasrafMerkezi"),
                           QStringLiteral("Masraf Merkezi"), QStringLiteral("edtMasrafMerkeziID"))
-            .Pick(CariRaporLookups().MasrafMerkezi);
+            .Pick(FinancePicks().PickCostCentre);
     edtMasrafMerkezi = masraf.NameEdit();
     edtMasrafMerkeziID = masraf.IDEdit();
 }

@@ -15,16 +15,6 @@ class QLayout;
 class QLineEdit;
 class TLookupEdit;
 
-// The lookups the account reports use that come with other folders. A report
-// whose lookup is not installed leaves that criterion empty.
-struct TCariRaporLookups {
-    // The cost-centre list of expenses and staff, modal; the chosen row's ID
-    // and its ACIKLAMA, nothing when it was cancelled.
-    THook<std::optional<TLookupChoice>(QWidget *AParent, TConnection *AConn)> MasrafMerkezi{
-        "Accounts.MasrafMerkeziLookup"};
-};
-TCariRaporLookups &CariRaporLookups();
-
 // What a multi-selection of a report picks.
 enum class TCariRaporSecim { Cari, Stok };
 

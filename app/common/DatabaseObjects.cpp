@@ -6,6 +6,7 @@
 #include "devices/db/DevicesDatabase.h"
 #include "documents/db/DocumentsDatabase.h"
 #include "money/MoneyDatabase.h"
+#include "purchasing/db/PurchasingDatabase.h"
 #include "shell/db/ShellDatabase.h"
 #include "stock/db/StockDatabase.h"
 #include "textile/db/TextileDatabase.h"
@@ -21,4 +22,5 @@ void RegisterDatabaseObjects() {
     RegisterChemicalDatabase();
     RegisterMoneyDatabase();
     RegisterDocumentsDatabase();
+    RegisterPurchasingDatabase();
 }

@@ -6,6 +6,7 @@
 #include "stock/db/DepoBakiyeProcedures.h"
 #include "stock/db/FiyatTipProcedures.h"
 #include "stock/db/KDVProcedures.h"
+#include "stock/db/StokFindProcedures.h"
 #include "stock/db/StokFiyatGrupProcedures.h"
 #include "stock/db/StokGrupProcedures.h"
 #include "stock/db/StokListProcedures.h"
@@ -78,6 +79,7 @@ void RegisterStockDatabase() {
     RegisterDepartmanDatabase();
     RegisterStokMainDatabase();
     RegisterStokListProcedures();
+    RegisterStokFindProcedures();
     RegisterStokPopupDatabase();
     RegisterTopluAtamaDatabase();
     RegisterStokVirmanDatabase();

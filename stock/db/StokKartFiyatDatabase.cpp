@@ -64,6 +64,11 @@ QString ListSql() {
 void ListBody(TProcContext &ctx) {
     QString sql = ListSql() + QStringLiteral(" WHERE X.STOKID = ?");
     std::vector<QVariant> binds{ctx.Param(QStringLiteral("@STOKID"))};
+    if (!ctx.IsNull(QStringLiteral("@FIYATTIPID")) &&
+        ctx.Int64(QStringLiteral("@FIYATTIPID")) != 0) {
+        sql += QStringLiteral(" AND X.FIYATTIPID = ?");
+        binds.push_back(ctx.Int64(QStringLiteral("@FIYATTIPID")));
+    }
     if (!ctx.IsNull(QStringLiteral("@ALISSATIS")) &&
         !ctx.Str(QStringLiteral("@ALISSATIS")).isEmpty()) {
         // The valid price of the kind comes first: it is the one callers take.
@@ -246,7 +251,8 @@ void RegisterStokKartFiyatDatabase() {
     TProcCatalogue &cat = TProcCatalogue::Company();
     cat.Register(TProcDef{QStringLiteral("SP_STOK_FIYAT_LIST"),
                           {ProcParams::Required("@STOKID", TParamType::Integer),
-                           ProcParams::P("@ALISSATIS", TParamType::String)},
+                           ProcParams::P("@ALISSATIS", TParamType::String),
+                           ProcParams::P("@FIYATTIPID", TParamType::Integer)},
                           ListBody,
                           true});
     const std::vector<TProcParamDef> params{

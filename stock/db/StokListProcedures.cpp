@@ -422,20 +422,6 @@ void F11BrowseBody(TProcContext &ctx) {
 }
 
 // The units a stock is counted in: its first, second and third unit.
-void BirimListBody(TProcContext &ctx) {
-    QStringList parts;
-    std::vector<QVariant> binds;
-    const char *const kUnit[] = {"BIRIMID", "BIRIMID2", "BIRIMID3"};
-    for (int i = 0; i < 3; ++i) {
-        parts << QStringLiteral("SELECT %1 AS ID, B.ID AS BIRIMID, B.BIRIM FROM TBL_STOK_MAIN S "
-                                "JOIN TBL_BIRIM B ON B.ID = S.%2 WHERE S.ID = ?")
-                     .arg(i + 1)
-                     .arg(QLatin1String(kUnit[i]));
-        binds.push_back(ctx.Int64(QStringLiteral("@STOKID")));
-    }
-    ctx.Select(parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1"), binds);
-}
-
 // The branch rows of stocks: of one stock (the card's page), of one branch
 // (the branch stock list), or all.
 void SubeStokListBody(TProcContext &ctx) {
@@ -533,8 +519,6 @@ void RegisterStokListProcedures() {
                           {P("@STOKID", TParamType::Integer), P("@SUBEID", TParamType::Integer)},
                           SubeStokListBody,
                           true});
-    cat.Register(TProcDef{QStringLiteral("SP_STOK_BIRIM_LIST"),
-                          {ProcParams::Required("@STOKID", TParamType::Integer)},
-                          BirimListBody,
-                          true});
+    // The units of one stock are registered with the document lines' reads
+    // (StokFindProcedures).
 }

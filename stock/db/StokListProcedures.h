@@ -3,8 +3,8 @@
 
 // The stock lookup lists' procedures: the stock browse with its search fields
 // and filters (replacing the plain browse of the stock record, whose @ID call
-// it keeps), the compact browse of the stock card's jump list and the units of
-// one stock. Registered after the stock record.
+// it keeps) and the compact browse of the stock card's jump list. Registered
+// after the stock record.
 void RegisterStokListProcedures();
 
 // The search texts of the stock browse ("@BARKOD", "@STOKKODU", "@STOKADI")

@@ -65,11 +65,24 @@ void UpdateBody(TProcContext &ctx) {
     UpdateRecord(ctx, Table(), RecordValues(Table(), ctx, false, kNotSaved));
 }
 
+// The record's columns; with a price type its FIYAT is the stock's price of
+// that type (read from the join FP), empty where the stock has none.
+QString RecordColumns(bool AByPriceType) {
+    if (!AByPriceType)
+        return QStringLiteral("S.*");
+    QStringList cols;
+    for (const QString &c : Table().ColumnNames())
+        cols << (c.compare(QLatin1String("FIYAT"), Qt::CaseInsensitive) == 0
+                     ? QStringLiteral("FP.FIYAT AS FIYAT")
+                     : QStringLiteral("S.") + c);
+    return cols.join(QStringLiteral(", "));
+}
+
 // The load set: the record, the names of what it points to, the first barcode
 // and the balance over all warehouses.
-QString ListSql() {
+QString ListSql(bool AByPriceType) {
     QStringList cols{
-        QStringLiteral("S.*"),
+        RecordColumns(AByPriceType),
         ColumnOf(QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("TK"), QStringLiteral("KDV"),
                  QStringLiteral("TOPTANKDV"), QStringLiteral("FLOAT")),
         ColumnOf(QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("PK"), QStringLiteral("KDV"),
@@ -128,6 +141,9 @@ QString ListSql() {
         cols << QStringLiteral("CAST(NULL AS FLOAT) AS POSKDV");
     QString sql = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
                   QStringLiteral(" FROM TBL_STOK_MAIN S");
+    if (AByPriceType)
+        sql += QStringLiteral(
+            " LEFT JOIN TBL_STOK_FIYAT FP ON FP.STOKID = S.ID AND FP.FIYATTIPID = ?");
     sql += JoinById(QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("TK"),
                     QStringLiteral("S.TOPTANKDVID"));
     sql += JoinById(QStringLiteral("TBL_KDV_MAIN"), QStringLiteral("PK"),
@@ -166,11 +182,17 @@ QString ListSql() {
 }
 
 void ListBody(TProcContext &ctx) {
+    std::vector<QVariant> binds;
+    const bool byType =
+        !ctx.IsNull(QStringLiteral("@FIYATTIPID")) && ctx.Int64(QStringLiteral("@FIYATTIPID")) != 0;
+    if (byType)
+        binds.push_back(ctx.Int64(QStringLiteral("@FIYATTIPID")));
     if (ctx.IsNull(QStringLiteral("@ID")))
-        ctx.Select(ListSql() + QStringLiteral(" ORDER BY S.ID"));
-    else
-        ctx.Select(ListSql() + QStringLiteral(" WHERE S.ID = ?"),
-                   {ctx.Param(QStringLiteral("@ID"))});
+        ctx.Select(ListSql(byType) + QStringLiteral(" ORDER BY S.ID"), binds);
+    else {
+        binds.push_back(ctx.Param(QStringLiteral("@ID")));
+        ctx.Select(ListSql(byType) + QStringLiteral(" WHERE S.ID = ?"), binds);
+    }
 }
 
 void DeleteBody(TProcContext &ctx) {
@@ -330,7 +352,10 @@ void RegisterStokMainDatabase() {
 
     TProcCatalogue &cat = TProcCatalogue::Company();
     const TProcParamDef optionalId = ProcParams::P("@ID", TParamType::Integer);
-    cat.Register(TProcDef{QStringLiteral("SP_STOK_MAIN_LIST"), {optionalId}, ListBody, true});
+    cat.Register(TProcDef{QStringLiteral("SP_STOK_MAIN_LIST"),
+                          {optionalId, ProcParams::P("@FIYATTIPID", TParamType::Integer)},
+                          ListBody,
+                          true});
     // "SP_STOK_MAIN_BROWSE;1" is the stock lookup lists' search (StokListProcedures).
     const TTableDef &table = Table();
     cat.Register(TProcDef{QStringLiteral("SP_STOK_MAIN_INSERT"),

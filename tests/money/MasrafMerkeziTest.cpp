@@ -1,9 +1,9 @@
 // The cost centres as the money accounts and the documents pick them: the
 // list's filters, the lookup, the account reports' criterion, and the
 // definition router's cash-box and bank letters.
-#include "accounts/reports/CariRaporAddon.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/forms/FormRouter.h"
+#include "core/hooks/FinancePicks.h"
 #include "core/session/Module.h"
 #include "money/BankaTanim.h"
 #include "money/KasaTanim.h"
@@ -85,16 +85,57 @@ protected:
 TEST_P(MasrafForms, TheAccountReportsPickACostCentreFromItsList) {
     const qint64 id = CallProc(*conn, "SP_MASRAF_MERKEZI_INSERT;1", {{"@ACIKLAMA", "LOJİSTİK"}});
     CallProc(*conn, "SP_MASRAF_MERKEZI_INSERT;1", {{"@ACIKLAMA", "ÜRETİM"}});
-    ASSERT_TRUE(CariRaporLookups().MasrafMerkezi.IsInstalled());
+    ASSERT_TRUE(FinancePicks().PickCostCentre.IsInstalled());
     prompt.Scripted().AnswerModal([](QDialog &d) {
         EXPECT_NE(qobject_cast<TfrmlstMasraf *>(&d), nullptr);
         return Choose(d, "ACIKLAMA", QString::fromUtf8("LOJİSTİK"));
     });
-    const std::optional<TLookupChoice> choice =
-        CariRaporLookups().MasrafMerkezi(nullptr, conn.get());
+    const std::optional<TLookupChoice> choice = FinancePicks().PickCostCentre(nullptr, conn.get());
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(choice->ID, QString::number(id));
     EXPECT_EQ(choice->Text, QString::fromUtf8("LOJİSTİK"));
+}
+
+// The documents' lists of this folder: each pick opens its list and hands back
+// the chosen row's ID, name and second text; a cancelled list hands back none.
+TEST_P(MasrafForms, TheFinancePicksHandBackTheChosenRow) {
+    const qint64 usd =
+        CallProc(*conn, "SP_DOVIZ_MAIN_INSERT;1", {{"@DOVIZKODU", "USD"}, {"@DOVIZADI", "DOLAR"}});
+    CallProc(*conn, "SP_DOVIZ_MAIN_INSERT;1", {{"@DOVIZKODU", "EUR"}, {"@DOVIZADI", "AVRO"}});
+    const qint64 masraf =
+        CallProc(*conn, "SP_MASRAF_MERKEZI_INSERT;1", {{"@ACIKLAMA", "LOJİSTİK"}});
+    const qint64 plasiyer = CallProc(*conn, "SP_PLASIYER_MAIN_INSERT;1",
+                                     {{"@PLASIYERKODU", "P7"}, {"@PLASIYERADI", "AYŞE"}});
+    CallProc(*conn, "SP_PLASIYER_MAIN_INSERT;1",
+             {{"@PLASIYERKODU", "P8"}, {"@PLASIYERADI", "FATMA"}});
+    TFinancePicks &finance = FinancePicks();
+    const struct {
+        const THook<std::optional<TLookupChoice>(QWidget *, TConnection *)> &Pick;
+        const char *Caption, *Field, *Value;
+        qint64 ID;
+        const char *Extra;
+    } cases[] = {
+        {finance.PickCurrency, "Döviz Listesi", "DOVIZADI", "DOLAR", usd, "USD"},
+        {finance.PickCostCentre, "Masraf Merkezi Listesi", "ACIKLAMA", "LOJİSTİK", masraf, ""},
+        {finance.PickSalesman, "Plasiyer Listesi", "PLASIYERADI", "AYŞE", plasiyer, "P7"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Caption);
+        ASSERT_TRUE(c.Pick.IsInstalled());
+        QString caption;
+        prompt.Scripted().AnswerModal([&](QDialog &d) {
+            caption = d.windowTitle();
+            return Choose(d, c.Field, QString::fromUtf8(c.Value));
+        });
+        const std::optional<TLookupChoice> choice = c.Pick(nullptr, conn.get());
+        EXPECT_EQ(caption, QString::fromUtf8(c.Caption));
+        ASSERT_TRUE(choice.has_value());
+        EXPECT_EQ(choice->ID, QString::number(c.ID));
+        EXPECT_EQ(choice->Text, QString::fromUtf8(c.Value));
+        EXPECT_EQ(choice->Extra, QString::fromUtf8(c.Extra));
+        prompt.Scripted().AnswerModal([](QDialog &d) { return Choose(d, "ID", "no such row"); });
+        EXPECT_FALSE(c.Pick(nullptr, conn.get()).has_value());
+    }
 }
 
 // "K" and "B" of the definition router open the cash-box and the bank card on the record.
