@@ -4,7 +4,6 @@
 #include "core/catalogue/KemviraAction.h"
 #include "core/catalogue/SpecialActions.h"
 #include "core/db/Registration.h"
-#include "core/hooks/FinancePicks.h"
 #include "core/hooks/Hooks.h"
 #include "core/ui/Prompt.h"
 #include "money/BankaKodTanim.h"
@@ -54,7 +53,7 @@ void InstallMoneyHooks() {
     Hooks().Finance.CollectionVoucher = WriteTahsilatFisi;
     Hooks().Finance.CollectionVoucherLine = WriteTahsilatFisiDetay;
     // The documents' and the account reports' lists of this folder.
-    TFinancePicks &finance = FinancePicks();
+    TFinanceHooks &finance = Hooks().Finance;
     finance.PickCurrency = [](QWidget *AParent, TConnection *AConn) {
         TfrmlstDoviz list(AParent, AConn);
         return PickFrom(list, QStringLiteral("DOVIZADI"), QStringLiteral("DOVIZKODU"));

@@ -11,5 +11,5 @@ void RegisterCariEkstreForms() {
 
 void InstallCariEkstreHooks() {
     // The statement's cost-centre lookup is the money folder's
-    // (FinancePicks().PickCostCentre), installed there.
+    // (Hooks().Finance.PickCostCentre), installed there.
 }

@@ -7,7 +7,7 @@
 #include "core/forms/FormHelpers.h"
 #include "core/forms/FormRouter.h"
 #include "core/forms/LookupField.h"
-#include "core/hooks/FinancePicks.h"
+#include "core/hooks/Hooks.h"
 #include "core/reportgrid/ReportGrid.h"
 #include "core/reportgrid/ReportGridView.h"
 #include "core/ui/Message.h"
@@ -111,7 +111,7 @@ void TfrmCariRaporTanim::AddMasrafMerkeziPicker(QLayout *ARow) {
     TLookupField &masraf =
         AddCriteriaLookup(ARow, QStringLiteral("edtMasrafMerkezi"),
                           QStringLiteral("Masraf Merkezi"), QStringLiteral("edtMasrafMerkeziID"))
-            .Pick(FinancePicks().PickCostCentre);
+            .Pick(Hooks().Finance.PickCostCentre);
     edtMasrafMerkezi = masraf.NameEdit();
     edtMasrafMerkeziID = masraf.IDEdit();
 }

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 class QDialog;
 class QWidget;
@@ -41,4 +42,17 @@ struct TFinanceHooks {
     // Writes the voucher's line, in the same transaction.
     THook<void(TConnection &AConn, qint64 ABelgeID, const TTahsilatFisi &AFis)>
         CollectionVoucherLine{"Finance.CollectionVoucherLine"};
+
+    // The money folder's lists, reached from the documents and the account
+    // reports. Modal: the chosen row's ID and name, nothing when the list was
+    // cancelled.
+    // "Döviz Listesi": DOVIZADI, with DOVIZKODU as the second text.
+    THook<std::optional<TLookupChoice>(QWidget *AParent, TConnection *AConn)> PickCurrency{
+        "Finance.PickCurrency"};
+    // "Masraf Merkezi Listesi": ACIKLAMA.
+    THook<std::optional<TLookupChoice>(QWidget *AParent, TConnection *AConn)> PickCostCentre{
+        "Finance.PickCostCentre"};
+    // "Plasiyer Listesi": PLASIYERADI, with PLASIYERKODU as the second text.
+    THook<std::optional<TLookupChoice>(QWidget *AParent, TConnection *AConn)> PickSalesman{
+        "Finance.PickSalesman"};
 };

@@ -9,7 +9,7 @@
 #include "core/db/Procedures.h"
 #include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
-#include "core/hooks/FinancePicks.h"
+#include "core/hooks/Hooks.h"
 #include "core/reportgrid/ReportGridModel.h"
 #include "core/reportgrid/ReportGridView.h"
 #include "core/session/Module.h"
@@ -139,7 +139,7 @@ protected:
         TfrmCariRaporTanim::SecimListesi("frmTestCariRapor", TCariRaporSecim::Cari).clear();
     }
     void TearDown() override {
-        FinancePicks().PickCostCentre = nullptr;
+        Hooks().Finance.PickCostCentre = nullptr;
         prompt.Scripted().AnswerEveryModal({});
         CurrentUser = std::move(savedUser);
     }
@@ -195,7 +195,7 @@ struct TParamCase {
 };
 
 TEST_P(CariRaporAddon, ARunSendsTheCriteriaThatAreFilled) {
-    FinancePicks().PickCostCentre = [](QWidget *, TConnection *) {
+    Hooks().Finance.PickCostCentre = [](QWidget *, TConnection *) {
         return std::optional<TLookupChoice>(TLookupChoice{"5", "MERKEZ"});
     };
     const std::vector<TParamCase> cases{

@@ -3,7 +3,7 @@
 // definition router's cash-box and bank letters.
 #include "core/catalogue/FormRegistry.h"
 #include "core/forms/FormRouter.h"
-#include "core/hooks/FinancePicks.h"
+#include "core/hooks/Hooks.h"
 #include "core/session/Module.h"
 #include "money/BankaTanim.h"
 #include "money/KasaTanim.h"
@@ -85,12 +85,12 @@ protected:
 TEST_P(MasrafForms, TheAccountReportsPickACostCentreFromItsList) {
     const qint64 id = CallProc(*conn, "SP_MASRAF_MERKEZI_INSERT;1", {{"@ACIKLAMA", "LOJİSTİK"}});
     CallProc(*conn, "SP_MASRAF_MERKEZI_INSERT;1", {{"@ACIKLAMA", "ÜRETİM"}});
-    ASSERT_TRUE(FinancePicks().PickCostCentre.IsInstalled());
+    ASSERT_TRUE(Hooks().Finance.PickCostCentre.IsInstalled());
     prompt.Scripted().AnswerModal([](QDialog &d) {
         EXPECT_NE(qobject_cast<TfrmlstMasraf *>(&d), nullptr);
         return Choose(d, "ACIKLAMA", QString::fromUtf8("LOJİSTİK"));
     });
-    const std::optional<TLookupChoice> choice = FinancePicks().PickCostCentre(nullptr, conn.get());
+    const std::optional<TLookupChoice> choice = Hooks().Finance.PickCostCentre(nullptr, conn.get());
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(choice->ID, QString::number(id));
     EXPECT_EQ(choice->Text, QString::fromUtf8("LOJİSTİK"));
@@ -108,7 +108,7 @@ TEST_P(MasrafForms, TheFinancePicksHandBackTheChosenRow) {
                                      {{"@PLASIYERKODU", "P7"}, {"@PLASIYERADI", "AYŞE"}});
     CallProc(*conn, "SP_PLASIYER_MAIN_INSERT;1",
              {{"@PLASIYERKODU", "P8"}, {"@PLASIYERADI", "FATMA"}});
-    TFinancePicks &finance = FinancePicks();
+    TFinanceHooks &finance = Hooks().Finance;
     const struct {
         const THook<std::optional<TLookupChoice>(QWidget *, TConnection *)> &Pick;
         const char *Caption, *Field, *Value;
