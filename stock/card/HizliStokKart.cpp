@@ -302,15 +302,8 @@ void TfrmHizliStokTanim::Build() {
               edtGrupID, btnGrupList, "GRUPADI", "GRUPID");
     lookupRow(QStringLiteral("Detay Kodu"), "edtDetayKod", "edtDetayKodID", "btnDetayKodList",
               edtDetayKod, edtDetayKodID, btnDetayKodList, "DETAYNO", "DETAYKODID");
-    for (TLookupEdit *kdv : {edtToptanKDV, edtPerakendeKDV})
-        look(kdv).List<TfrmlstKDV>(QStringLiteral("KDV"));
-    look(edtPosDepartmani)
-        .List(
-            [](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
-                return std::make_unique<TfrmlstDepartman>(AParent, AConn);
-            },
-            QStringLiteral("DEPTNO"), QStringLiteral("DEPTNO"));
-    look(edtBirim).List<TfrmlstBirim>(QStringLiteral("BIRIM"));
+    ListStokCodes(look(edtToptanKDV), look(edtPerakendeKDV), look(edtPosDepartmani),
+                  look(edtBirim));
     look(edtGrupAdi).List<TfrmlstGrupStok>(QStringLiteral("GRUPADI"));
     // The accounting detail codes are the ledger's list.
     look(edtDetayKod)
