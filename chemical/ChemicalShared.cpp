@@ -6,40 +6,8 @@
 #include "core/ui/Message.h"
 #include "core/widgets/AlertWindow.h"
 
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-
-namespace {
-class TChoiceClearer : public QObject {
-public:
-    TChoiceClearer(QLineEdit *AText, QLineEdit *AID) : QObject(AText), fText(AText), fID(AID) {}
-
-protected:
-    bool eventFilter(QObject *AWatched, QEvent *AEvent) override {
-        if (AWatched == fText && AEvent->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(AEvent)->key();
-            if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
-                fText->clear();
-                if (fID)
-                    fID->clear();
-                return true;
-            }
-        }
-        return QObject::eventFilter(AWatched, AEvent);
-    }
-
-private:
-    QLineEdit *fText;
-    QPointer<QLineEdit> fID;
-};
-} // namespace
-
-void ClearChoiceOnDeleteKey(QLineEdit *AText, QLineEdit *AID) {
-    AText->installEventFilter(new TChoiceClearer(AText, AID));
-}
 
 bool RefuseAt(const QString &AMessage, QWidget *AControl) {
     ShowMessageForm(AMessage, mtWarning);

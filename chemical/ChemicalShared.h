@@ -2,12 +2,6 @@
 
 #include <QtGlobal>
 
-class QLineEdit;
-
-// Delete or Backspace in a lookup edit empties it and the hidden ID behind
-// it at once: the choice goes as a whole, never half of it.
-void ClearChoiceOnDeleteKey(QLineEdit *AText, QLineEdit *AID);
-
 class QString;
 class QWidget;
 class TfrmGridTanim;

@@ -2,6 +2,7 @@
 #include "chemical/ChemicalLists.h"
 #include "chemical/ChemicalShared.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/LookupField.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
@@ -22,14 +23,15 @@ TfrmKimyaSorumluTanim::TfrmKimyaSorumluTanim(QWidget *parent, TConnection *AConn
     TFieldGrid grid(pnlFields);
     chkAktif = AddField<QCheckBox>(grid, QStringLiteral("chkAktif"), QStringLiteral("AKTIF"),
                                    QStringLiteral("Aktif"));
-    edtIslemGrupID = grid.Make<QLineEdit>(QStringLiteral("edtIslemGrupID"));
-    edtIslemGrupID->setVisible(false);
-    Bind(edtIslemGrupID, QStringLiteral("ISLEMGRUPID")).UnsetWhenBlank();
-    edtIslemGrubu = AddField<TLookupEdit>(grid, QStringLiteral("edtIslemGrubu"),
-                                          QStringLiteral("GRUPADI"), QStringLiteral("İşlem Grubu"))
-                        .LoadOnly();
-    connect(edtIslemGrubu, &TLookupEdit::LookupRequested, this, [this] { edtIslemGrubuLookup(); });
-    ClearChoiceOnDeleteKey(edtIslemGrubu, edtIslemGrupID);
+    // Delete and Backspace empty the optional group.
+    TLookupField &grup = AddLookup(grid, QStringLiteral("edtIslemGrubu"),
+                                   QStringLiteral("İşlem Grubu"), QStringLiteral("GRUPADI"),
+                                   QStringLiteral("edtIslemGrupID"), QStringLiteral("ISLEMGRUPID"))
+                             .List<TfrmlstKimyaIslemTip>(QStringLiteral("GRUPADI"))
+                             .UnsetWhenBlank()
+                             .ClearsOnDelete();
+    edtIslemGrubu = grup.NameEdit();
+    edtIslemGrupID = grup.IDEdit();
     fFirstField = edtIslemGrubu;
     edtAdiSoyadi = AddField<QLineEdit>(grid, QStringLiteral("edtAdiSoyadi"),
                                        QStringLiteral("ADISOYADI"), QStringLiteral("Adı Soyadı"))
@@ -61,11 +63,4 @@ TfrmKimyaSorumluTanim::TfrmKimyaSorumluTanim(QWidget *parent, TConnection *AConn
 void TfrmKimyaSorumluTanim::Clear() {
     TfrmKodTanim::Clear();
     chkAktif->setChecked(true);
-}
-
-void TfrmKimyaSorumluTanim::edtIslemGrubuLookup() {
-    TfrmlstKimyaIslemTip list(this, &Connection());
-    list.SetParameters(edtIslemGrupID, QStringLiteral("ID"), edtIslemGrubu,
-                       QStringLiteral("GRUPADI"));
-    RunModal(list);
 }

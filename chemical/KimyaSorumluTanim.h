@@ -16,7 +16,6 @@ public:
     // A new person starts active.
     void Clear() override;
     // The group button: the list of groups, writing ID and GRUPADI back.
-    void edtIslemGrubuLookup();
 
     QCheckBox *chkAktif;
     QLineEdit *edtIslemGrupID; // hidden

@@ -8,6 +8,8 @@
 #include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormBaseShared.h"
+#include "core/forms/ListMain.h"
+#include "core/forms/LookupField.h"
 #include "core/hooks/Hooks.h"
 #include "core/platform/Network.h"
 #include "core/record/OtomatikKod.h"
@@ -274,14 +276,17 @@ void TfrmHizliStokTanim::Build() {
         AEdit = new TLookupEdit(this);
         AEdit->setObjectName(QLatin1String(AName));
         AID = hidden(AIDName);
-        bind(AEdit, AColumn).LoadOnly();
-        bind(AID, AIDColumn).UnsetWhenBlank();
+        // The shown name is only loaded; an empty ID is not sent at all.
+        TLookupField &field =
+            fBindings.AddLookup(AEdit, QLatin1String(AColumn), AID, QLatin1String(AIDColumn), fConn)
+                .UnsetWhenBlank();
         AList = listButton(AButton);
         grid->addWidget(AEdit, row, 1);
         grid->addWidget(AList, row++, 2);
-        TLookupEdit *edit = AEdit;
-        connect(AEdit, &TLookupEdit::LookupRequested, this, [this, edit] { OpenLookup(edit); });
-        connect(AList, &QPushButton::clicked, this, [this, edit] { OpenLookup(edit); });
+        connect(AList, &QPushButton::clicked, this, [&field] { field.Open(); });
+    };
+    auto look = [this](TLookupEdit *AEdit) -> TLookupField & {
+        return *fBindings.FindLookup(AEdit);
     };
     lookupRow(QStringLiteral("Alış KDV"), "edtToptanKDV", "edtToptanKDVID", "btnToptanKDVList",
               edtToptanKDV, edtToptanKDVID, btnToptanKDVList, "TOPTANKDV", "TOPTANKDVID");
@@ -297,6 +302,18 @@ void TfrmHizliStokTanim::Build() {
               edtGrupID, btnGrupList, "GRUPADI", "GRUPID");
     lookupRow(QStringLiteral("Detay Kodu"), "edtDetayKod", "edtDetayKodID", "btnDetayKodList",
               edtDetayKod, edtDetayKodID, btnDetayKodList, "DETAYNO", "DETAYKODID");
+    ListStokCodes(look(edtToptanKDV), look(edtPerakendeKDV), look(edtPosDepartmani),
+                  look(edtBirim));
+    look(edtGrupAdi).List<TfrmlstGrupStok>(QStringLiteral("GRUPADI"));
+    // The accounting detail codes are the ledger's list.
+    look(edtDetayKod)
+        .List(
+            [](QWidget *AParent, TConnection *AConn) {
+                const auto &detailCodes = Hooks().Ledger.DetailCodeList;
+                return std::unique_ptr<TfrmlstMain>(detailCodes ? detailCodes(AParent, AConn)
+                                                                : nullptr);
+            },
+            QStringLiteral("DETAYNO"));
 
     ImgOtoBarkod = new QLabel(QStringLiteral("WEB"), this);
     ImgOtoBarkod->setObjectName(QStringLiteral("ImgOtoBarkod"));
@@ -534,41 +551,6 @@ void TfrmHizliStokTanim::edtDetayKodEnter() {
     edtDetayKod->setFocus();
 }
 
-void TfrmHizliStokTanim::OpenLookup(QLineEdit *AEdit) {
-    if (!AEdit || !AEdit->isEnabled())
-        return;
-    std::unique_ptr<TfrmlstMain> list;
-    QLineEdit *id = nullptr;
-    QString idField = QStringLiteral("ID");
-    QString textField;
-    if (AEdit == edtToptanKDV || AEdit == edtPerakendeKDV) {
-        list = std::make_unique<TfrmlstKDV>(this, fConn);
-        id = AEdit == edtToptanKDV ? edtToptanKDVID : edtPerakendeKDVID;
-        textField = QStringLiteral("KDV");
-    } else if (AEdit == edtPosDepartmani) {
-        list = std::make_unique<TfrmlstDepartman>(this, fConn);
-        id = edtPosDepartmanID;
-        idField = textField = QStringLiteral("DEPTNO");
-    } else if (AEdit == edtBirim) {
-        list = std::make_unique<TfrmlstBirim>(this, fConn);
-        id = edtBirimID;
-        textField = QStringLiteral("BIRIM");
-    } else if (AEdit == edtGrupAdi) {
-        list = std::make_unique<TfrmlstGrupStok>(this, fConn);
-        id = edtGrupID;
-        textField = QStringLiteral("GRUPADI");
-    } else if (AEdit == edtDetayKod) {
-        if (const auto &detailCodes = Hooks().Ledger.DetailCodeList)
-            list.reset(detailCodes(this, fConn));
-        id = edtDetayKodID;
-        textField = QStringLiteral("DETAYNO");
-    }
-    if (!list)
-        return;
-    list->SetParameters(id, idField, AEdit, textField);
-    RunModal(*list);
-}
-
 // ---------------------------------------------------------------------------
 // Keys
 
@@ -597,7 +579,7 @@ bool TfrmHizliStokTanim::FormKeyDown(QKeyEvent *AKey) {
     case Qt::Key_F10: {
         auto *edit = qobject_cast<TLookupEdit *>(focusWidget());
         if (edit)
-            OpenLookup(edit);
+            edit->OpenLookup();
         else
             btnSearchClick();
         return true;

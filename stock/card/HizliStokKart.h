@@ -63,7 +63,6 @@ public:
     // Enter in "Detay Kodu".
     void edtDetayKodEnter();
     // The lookup list of a field (its edit); nothing for another control.
-    void OpenLookup(QLineEdit *AEdit);
     // The card's keys; true when the key was used.
     bool FormKeyDown(QKeyEvent *AKey);
 

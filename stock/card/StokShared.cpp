@@ -4,9 +4,12 @@
 #include "core/db/OptionalJoin.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/ListMain.h"
+#include "core/forms/LookupField.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 #include "stock/card/StokTanimWeb.h"
+#include "stock/codes/CodeLists.h"
 
 #include <QStringList>
 
@@ -130,4 +133,16 @@ void ExportGridToExcel(TListGrid &AGrid) {
                                  : file + QStringLiteral(".xls"),
                              &error))
         Prompt().ErrorBox(error);
+}
+
+void ListStokCodes(TLookupField &AToptanKDV, TLookupField &APerakendeKDV, TLookupField &ADepartman,
+                   TLookupField &ABirim) {
+    for (TLookupField *kdv : {&AToptanKDV, &APerakendeKDV})
+        kdv->List<TfrmlstKDV>(QStringLiteral("KDV"));
+    ADepartman.List(
+        [](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
+            return std::make_unique<TfrmlstDepartman>(AParent, AConn);
+        },
+        QStringLiteral("DEPTNO"), QStringLiteral("DEPTNO"));
+    ABirim.List<TfrmlstBirim>(QStringLiteral("BIRIM"));
 }

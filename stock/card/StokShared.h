@@ -4,6 +4,7 @@
 #include <optional>
 
 class TConnection;
+class TLookupField;
 class TListGrid;
 class TStoredProc;
 
@@ -77,3 +78,8 @@ QString SatinalmaPriceWarning(TConnection &AConn, qint64 AStokID, qint64 AFiyatT
 // Asks for a file name and writes the grid there as an Excel file (".xls" is
 // added where missing); a failed write is shown.
 void ExportGridToExcel(TListGrid &AGrid);
+
+// The lists of the lookups both stock cards have: the VAT rates, the POS
+// department (by its number) and the first unit.
+void ListStokCodes(TLookupField &AToptanKDV, TLookupField &APerakendeKDV, TLookupField &ADepartman,
+                   TLookupField &ABirim);

@@ -15,6 +15,7 @@
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
 #include "stock/bulk/UserStokAtama.h"
+#include "stock/card/StokShared.h"
 #include "stock/card/StokTanim.h"
 #include "stock/codes/CodeLists.h"
 #include "stock/codes/GrupLists.h"
@@ -230,17 +231,10 @@ void TfrmStokTanim::ConnectLookups() {
     auto look = [this](TLookupEdit *AEdit) -> TLookupField & {
         return *fBindings.FindLookup(AEdit);
     };
-    for (TLookupEdit *kdv : {edtToptanKDV, edtPerakendeKDV})
-        look(kdv).List<TfrmlstKDV>(QStringLiteral("KDV"));
+    ListStokCodes(look(edtToptanKDV), look(edtPerakendeKDV), look(edtPosDepartmani),
+                  look(edtBirim));
     // The department brings its VAT rate.
-    look(edtPosDepartmani)
-        .List(
-            [](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
-                return std::make_unique<TfrmlstDepartman>(AParent, AConn);
-            },
-            QStringLiteral("DEPTNO"), QStringLiteral("DEPTNO"))
-        .Takes(QStringLiteral("KDV"), edtPosKDV);
-    look(edtBirim).List<TfrmlstBirim>(QStringLiteral("BIRIM"));
+    look(edtPosDepartmani).Takes(QStringLiteral("KDV"), edtPosKDV);
     // Units 2 and 3 go with their multipliers, which the card loads and
     // sends itself.
     for (auto [edit, idEdit] :

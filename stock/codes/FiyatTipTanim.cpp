@@ -1,6 +1,7 @@
 #include "stock/codes/FiyatTipTanim.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/ListMain.h"
+#include "core/forms/LookupField.h"
 #include "core/text/TextRoutines.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
@@ -23,6 +24,26 @@ const QString kPercentFormat = QStringLiteral("0,.##");
 const QString kNoCurrency =
     QStringLiteral("Tanımlı Döviz Bulunamadı.!\r\nFiyat Tipi İçin Önce Döviz Tanımlarından Bir "
                    "Döviz Tanımlanmalıdır.");
+
+// The currencies to choose from. On a new company none is defined yet, and an
+// empty list would leave the user without a way on: say what is missing instead.
+std::unique_ptr<TfrmlstMain> CurrencyList(QWidget *AParent, TConnection *AConn) {
+    auto list =
+        std::make_unique<TfrmlstMain>(false, QStringLiteral("ID"), QString(), QString(), AParent);
+    list->setObjectName(QStringLiteral("frmlstDoviz"));
+    list->setWindowTitle(QStringLiteral("Döviz Listesi"));
+    list->spList->SetConnection(AConn);
+    list->spList->SetProcedureName(QStringLiteral("SP_DOVIZ_MAIN_LIST;1"));
+    list->AddColumn(TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false});
+    list->AddColumn(TListColumn{QStringLiteral("DOVIZKODU"), QStringLiteral("Döviz Kodu")});
+    list->AddColumn(TListColumn{QStringLiteral("DOVIZADI"), QStringLiteral("Döviz Adı")});
+    list->EnsureCreated();
+    if (list->spList->IsEmpty()) {
+        ShowMessageForm(kNoCurrency, mtWarning);
+        return nullptr;
+    }
+    return list;
+}
 
 QComboBox *NewList(QWidget *AParent, const QString &AName, const QStringList &AItems) {
     auto *box = new QComboBox(AParent);
@@ -76,16 +97,14 @@ TfrmFiyatTipTanim::TfrmFiyatTipTanim(QWidget *parent, TConnection *AConn)
     cbxAlisSatis = NewList(pnlFields, QStringLiteral("cbxAlisSatis"), {kAlis, kSatis});
     grid.Row(QStringLiteral("Alış / Satış"), cbxAlisSatis);
     // A new row starts with the currency of the row shown before.
-    edtDovizID = grid.Make<QLineEdit>(QStringLiteral("edtDovizID"));
-    edtDovizID->setVisible(false);
-    Bind(edtDovizID, QStringLiteral("DOVIZID"))
-        .Required(QStringLiteral("Döviz Tip Bilgisi Boş Geçilemez.!"))
-        .KeepOnClear();
-    edtDovizTipi = AddField<TLookupEdit>(grid, QStringLiteral("edtDovizTipi"),
-                                         QStringLiteral("DOVIZADI"), QStringLiteral("Döviz Tipi"))
-                       .LoadOnly()
-                       .KeepOnClear();
-    connect(edtDovizTipi, &TLookupEdit::LookupRequested, this, [this] { edtDovizTipiLookup(); });
+    TLookupField &doviz = AddLookup(grid, QStringLiteral("edtDovizTipi"),
+                                    QStringLiteral("Döviz Tipi"), QStringLiteral("DOVIZADI"),
+                                    QStringLiteral("edtDovizID"), QStringLiteral("DOVIZID"))
+                              .List(CurrencyList, QStringLiteral("DOVIZADI"))
+                              .Required(QStringLiteral("Döviz Tip Bilgisi Boş Geçilemez.!"))
+                              .KeepOnClear();
+    edtDovizTipi = doviz.NameEdit();
+    edtDovizID = doviz.IDEdit();
     cbxGecerliFiyat = NewList(pnlFields, QStringLiteral("cbxGecerliFiyat"), {kEvet, kHayir});
     grid.Row(QStringLiteral("Geçerli Fiyat"), cbxGecerliFiyat);
     edtKarYuzde = NewPercent(pnlFields, QStringLiteral("edtKarYuzde"));
@@ -143,26 +162,6 @@ void TfrmFiyatTipTanim::spBrowseAfterScroll() {
     const TField birim = field("BIRIMINDEX");
     const int index = birim.IsNull() ? -1 : birim.AsInteger();
     cbxBirim->setCurrentIndex(index >= 0 && index < cbxBirim->count() ? index : -1);
-}
-
-void TfrmFiyatTipTanim::edtDovizTipiLookup() {
-    TfrmlstMain list(false, QStringLiteral("ID"), QString(), QString(), this);
-    list.setObjectName(QStringLiteral("frmlstDoviz"));
-    list.setWindowTitle(QStringLiteral("Döviz Listesi"));
-    list.spList->SetConnection(&Connection());
-    list.spList->SetProcedureName(QStringLiteral("SP_DOVIZ_MAIN_LIST;1"));
-    list.AddColumn(TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false});
-    list.AddColumn(TListColumn{QStringLiteral("DOVIZKODU"), QStringLiteral("Döviz Kodu")});
-    list.AddColumn(TListColumn{QStringLiteral("DOVIZADI"), QStringLiteral("Döviz Adı")});
-    list.SetParameters(edtDovizID, QStringLiteral("ID"), edtDovizTipi, QStringLiteral("DOVIZADI"));
-    // On a new company no currency is defined yet, and an empty list would
-    // leave the user without a way on: say what is missing instead.
-    list.EnsureCreated();
-    if (list.spList->IsEmpty()) {
-        ShowMessageForm(kNoCurrency, mtWarning);
-        return;
-    }
-    RunModal(list);
 }
 
 void TfrmFiyatTipTanim::SetParameters(TStoredProc &AProc) {

@@ -32,7 +32,6 @@ public:
     void Clear() override;
     void spBrowseAfterScroll() override;
     // The currency button: the currency list, modal, writing ID and DOVIZADI back.
-    void edtDovizTipiLookup();
 
 protected:
     // The lists as their first letters, the rounded percentages, the unit's index.

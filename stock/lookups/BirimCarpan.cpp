@@ -3,6 +3,8 @@
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormHelpers.h"
+#include "core/forms/ListMain.h"
+#include "core/forms/LookupField.h"
 #include "core/session/Module.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/LookupEdit.h"
@@ -32,28 +34,41 @@ TfrmBirimCarpan::TfrmBirimCarpan(QWidget *parent, TConnection *AConn)
     lblInfo = new QLabel(this);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
     lblInfo->setAlignment(Qt::AlignCenter);
-    auto unitEdit = [this](const char *name, const char *idName, QLineEdit *&id) {
+    // The units and multipliers are the stock row's own columns; the save
+    // sends a second or third unit only with a multiplier above 0.
+    auto unitEdit = [this](const char *name, const char *idName, const QString &ASuffix,
+                           QLineEdit *&id) {
         auto *e = new TLookupEdit(this);
         e->setObjectName(QLatin1String(name));
         id = new QLineEdit(this);
         id->setObjectName(QLatin1String(idName));
         id->hide();
         e->installEventFilter(this);
-        connect(e, &TLookupEdit::LookupRequested, this, [this, e, id] { OpenUnitList(id, e); });
+        fBindings
+            .AddLookup(e, QStringLiteral("BIRIM") + ASuffix, id,
+                       QStringLiteral("BIRIMID") + ASuffix, fConn)
+            .List(
+                [](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
+                    auto list = std::make_unique<TfrmlstBirim>(AParent, AConn);
+                    list->setWindowTitle(QStringLiteral("Birim Listesi"));
+                    return list;
+                },
+                QStringLiteral("BIRIM"));
         return e;
     };
-    auto factorEdit = [this](const char *name) {
+    auto factorEdit = [this](const char *name, const QString &AColumn) {
         auto *e = new TNumberEdit(this);
         e->setObjectName(QLatin1String(name));
         e->SetDecimalPlaces(3);
         e->SetDisplayFormat(kCarpanFormat);
+        fBindings.Add(e, AColumn);
         return e;
     };
-    edtBirim = unitEdit("edtBirim", "edtBirimID", edtBirimID);
-    edtBirim2 = unitEdit("edtBirim2", "edtBirimID2", edtBirimID2);
-    edtBirimCarpan2 = factorEdit("edtBirimCarpan2");
-    edtBirim3 = unitEdit("edtBirim3", "edtBirimID3", edtBirimID3);
-    edtBirimCarpan3 = factorEdit("edtBirimCarpan3");
+    edtBirim = unitEdit("edtBirim", "edtBirimID", QString(), edtBirimID);
+    edtBirim2 = unitEdit("edtBirim2", "edtBirimID2", QStringLiteral("2"), edtBirimID2);
+    edtBirimCarpan2 = factorEdit("edtBirimCarpan2", QStringLiteral("BIRIMCARPAN2"));
+    edtBirim3 = unitEdit("edtBirim3", "edtBirimID3", QStringLiteral("3"), edtBirimID3);
+    edtBirimCarpan3 = factorEdit("edtBirimCarpan3", QStringLiteral("BIRIMCARPAN3"));
     btnOk = new QPushButton(QStringLiteral("&Tamam"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnCancel = new QPushButton(QStringLiteral("Kapat"), this);
@@ -91,14 +106,7 @@ void TfrmBirimCarpan::ShowBirim(int StokID) {
     sp.ParamByName(QStringLiteral("@ID")) = StokID;
     sp.Open();
     lblInfo->setText(sp.FieldByName(QStringLiteral("STOKADI")).AsString());
-    edtBirim->setText(sp.FieldByName(QStringLiteral("BIRIM")).AsString());
-    edtBirimID->setText(sp.FieldByName(QStringLiteral("BIRIMID")).AsString());
-    edtBirim2->setText(sp.FieldByName(QStringLiteral("BIRIM2")).AsString());
-    edtBirimID2->setText(sp.FieldByName(QStringLiteral("BIRIMID2")).AsString());
-    edtBirimCarpan2->SetDecimal(sp.FieldByName(QStringLiteral("BIRIMCARPAN2")).AsDecimal());
-    edtBirim3->setText(sp.FieldByName(QStringLiteral("BIRIM3")).AsString());
-    edtBirimID3->setText(sp.FieldByName(QStringLiteral("BIRIMID3")).AsString());
-    edtBirimCarpan3->SetDecimal(sp.FieldByName(QStringLiteral("BIRIMCARPAN3")).AsDecimal());
+    fBindings.Load(sp.Data());
 }
 
 void TfrmBirimCarpan::btnOkClick() {
@@ -131,13 +139,6 @@ void TfrmBirimCarpan::btnOkClick() {
         return;
     }
     accept();
-}
-
-void TfrmBirimCarpan::OpenUnitList(QLineEdit *AIDEdit, QLineEdit *ANameEdit) {
-    TfrmlstBirim list(this, fConn);
-    list.setWindowTitle(QStringLiteral("Birim Listesi"));
-    list.SetParameters(AIDEdit, QStringLiteral("ID"), ANameEdit, QStringLiteral("BIRIM"));
-    RunModal(list);
 }
 
 void TfrmBirimCarpan::keyPressEvent(QKeyEvent *AEvent) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/forms/FieldBindings.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -38,8 +40,8 @@ protected:
     bool eventFilter(QObject *AObject, QEvent *AEvent) override;
 
 private:
-    void OpenUnitList(QLineEdit *AIDEdit, QLineEdit *ANameEdit);
     TConnection *fConn;
+    TFieldBindings fBindings;
     TStoredProc *spDo;
     int fStokID = 0;
 };

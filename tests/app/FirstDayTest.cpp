@@ -23,6 +23,7 @@
 #include "devices/DevicesForms.h"
 #include "money/BankaTanim.h"
 #include "money/KasaTanim.h"
+#include "shell/LoginRow.h"
 #include "stock/card/StokKartFiyat.h"
 #include "stock/card/StokKartPages.h"
 #include "stock/card/StokKartPagesBarkod.h"
@@ -82,9 +83,18 @@ protected:
         ASSERT_GT(admin, 0);
         conn->Session().UserID = int(admin);
         CurrentUser = std::make_unique<TUser>(int(admin), "ADMIN", "", "Yönetici", true);
+        // Logged in as the login leaves it, the data module's company connection
+        // open and this workstation's login row written: the shell's hooks stay
+        // installed for the rest of the process once a test registered every
+        // form, and a card's save then checks the login row.
+        module.connDB->ConnectionString = cs;
+        ASSERT_TRUE(module.connDB->Open());
+        CurrentLoginSession() = WriteLoginRow(*module.connDB, int(admin), TWorkstation::This());
     }
     void TearDown() override {
+        CurrentLoginSession() = TLoginSession{};
         CurrentUser.reset();
+        module.connDB->Close();
         conn.reset();
         if (pgName.isEmpty())
             return;

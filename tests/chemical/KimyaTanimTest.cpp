@@ -151,7 +151,7 @@ TEST_P(KimyaTanim, APersonStartsActiveAndSendsTheGroupOnlyWhenOneIsChosen) {
               "1|<null>|Ali Usta|0212 555 00 00");
 
     prompt.Scripted().AnswerModal([](QDialog &d) { return Choose(d, "GRUPADI", "YIKAMA"); });
-    form->edtIslemGrubuLookup();
+    form->edtIslemGrubu->OpenLookup();
     EXPECT_EQ(form->edtIslemGrubu->text(), "YIKAMA");
     form->chkAktif->setChecked(false);
     ASSERT_TRUE(form->btnSaveClick()) << LastMessage().toStdString();

@@ -5,6 +5,7 @@
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
 #include "stock/db/StockDatabase.h"
+#include "tests/stock/ListChoose.h"
 #include "tests/stock/StokKartTestSupport.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
@@ -146,6 +147,35 @@ TEST_P(BirimCarpan, NoOrAFailureClosesWithCancelAndSavesNothing) {
         EXPECT_EQ(int(prompts.Scripted().CallsOf(TPromptCall::TKind::ErrorBox).size()),
                   c.ErrorBoxes)
             << c.Name;
+        delete d.data();
+    }
+}
+// The unit list opens from the button and from F10, and the chosen unit is
+// what the save sends for its slot.
+TEST_P(BirimCarpan, AUnitChosenFromTheListIsSaved) {
+    struct TCase {
+        const char *Name;
+        std::function<void(TfrmBirimCarpan &)> Open;
+    };
+    const TCase cases[] = {
+        {"the button", [](TfrmBirimCarpan &d) { d.edtBirim3->OpenLookup(); }},
+        {"F10", [](TfrmBirimCarpan &d) { Press(d.edtBirim3, Qt::Key_F10); }},
+    };
+    for (const TCase &c : cases) {
+        conn->Exec("UPDATE TBL_STOK_MAIN SET BIRIMID3 = ? WHERE ID = ?", {paket, stok}).finish();
+        QPointer<TfrmBirimCarpan> d = NewDialog();
+        QString title;
+        prompts.Scripted().AnswerModal([&](QDialog &AList) {
+            title = AList.windowTitle();
+            return Choose(AList, "ID", QString::number(koli));
+        });
+        c.Open(*d);
+        EXPECT_EQ(title, "Birim Listesi") << c.Name;
+        EXPECT_EQ(d->edtBirim3->text(), "KOLI") << c.Name;
+        EXPECT_EQ(d->edtBirimID3->text(), QString::number(koli)) << c.Name;
+        prompts.Scripted().AnswerQuestion(true);
+        d->btnOkClick();
+        EXPECT_EQ(Units(), UnitsText(adet, koli, 12, koli, 6)) << c.Name;
         delete d.data();
     }
 }

@@ -9,6 +9,7 @@
 #include "stock/StockForms.h"
 #include "stock/card/StokTanimWeb.h"
 #include "stock/lookups/StokLists.h"
+#include "tests/stock/ListChoose.h"
 #include "tests/stock/StokCardFixture.h"
 
 #include <QComboBox>
@@ -233,6 +234,40 @@ TEST_P(HizliStokKart, SaveAndReloadThroughTheProcedures) {
               "8690011|55|kalır|12");
     EXPECT_EQ(LogRows(), "I:8690010>8690010 U:8690010>8690011");
     EXPECT_EQ(card->lblKarYuzde->text(), "%60");
+}
+
+// Each lookup opens its list from its list button and from its own button,
+// and the row chosen there is what the save stores.
+TEST_P(HizliStokKart, ALookupsChosenRowIsSaved) {
+    const qint64 koli = CallProc(*conn, "SP_BIRIM_INSERT;1", {{"@BIRIM", "KOLI"}});
+    struct TCase {
+        const char *Name;
+        std::function<void(TfrmHizliStokTanim &)> Open;
+        std::function<QLineEdit *(TfrmHizliStokTanim &)> Shown;
+        const char *Column;
+        qint64 Chosen;
+        const char *Text;
+    };
+    const TCase cases[] = {
+        {"the unit's list button", [](TfrmHizliStokTanim &c) { c.btnBirimList->click(); },
+         [](TfrmHizliStokTanim &c) -> QLineEdit * { return c.edtBirim; }, "BIRIMID", koli, "KOLI"},
+        {"the purchase VAT's own button",
+         [](TfrmHizliStokTanim &c) { c.edtToptanKDV->OpenLookup(); },
+         [](TfrmHizliStokTanim &c) -> QLineEdit * { return c.edtToptanKDV; }, "TOPTANKDVID", kdv18,
+         "18"},
+    };
+    int n = 0;
+    for (const TCase &c : cases) {
+        THolderCard card(NewCard());
+        FillValid(*card.Form, QString("869002%1").arg(n++));
+        prompt.Scripted().AnswerModal(
+            [&](QDialog &AList) { return Choose(AList, "ID", QString::number(c.Chosen)); });
+        c.Open(*card.Form);
+        EXPECT_EQ(c.Shown(*card.Form)->text(), c.Text) << c.Name;
+        ASSERT_TRUE(card->btnSaveClick()) << c.Name << Errors().join('\n').toStdString();
+        EXPECT_EQ(Row("TBL_STOK_MAIN", card->SavedID(), {c.Column}), QString::number(c.Chosen))
+            << c.Name;
+    }
 }
 
 // "Yeni Kayıt" from the stock list: the focused item's shared fields stay.
