@@ -4,6 +4,7 @@
 #include "core/catalogue/KemviraAction.h"
 #include "core/catalogue/SpecialActions.h"
 #include "core/db/Registration.h"
+#include "core/forms/ListChoice.h"
 #include "core/hooks/Hooks.h"
 #include "core/hooks/Reads.h"
 #include "core/session/Module.h"
@@ -77,13 +78,6 @@ void InstallDevicesHooks() {
     }
     Hooks().Stock.PickBarcodeType = [](QWidget *AParent, TConnection *AConn) {
         TfrmlstBarkodTip list(AParent, AConn);
-        TLookupChoice choice;
-        list.SetParameters(TListTarget([&choice](const QString &AText) { choice.ID = AText; }),
-                           QStringLiteral("ID"),
-                           TListTarget([&choice](const QString &AText) { choice.Text = AText; }),
-                           QStringLiteral("TIPADI"));
-        if (RunModal(list) != QDialog::Accepted || choice.ID.trimmed().isEmpty())
-            return std::optional<TLookupChoice>();
-        return std::optional<TLookupChoice>(choice);
+        return ChooseFromList(list, QStringLiteral("TIPADI"));
     };
 }

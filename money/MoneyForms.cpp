@@ -4,6 +4,7 @@
 #include "core/catalogue/KemviraAction.h"
 #include "core/catalogue/SpecialActions.h"
 #include "core/db/Registration.h"
+#include "core/forms/ListChoice.h"
 #include "core/hooks/Hooks.h"
 #include "core/ui/Prompt.h"
 #include "money/BankaKodTanim.h"
@@ -14,24 +15,6 @@
 #include "money/MasrafLists.h"
 #include "money/MoneyLists.h"
 #include "money/db/TahsilatFisi.h"
-
-namespace {
-// The chosen row of a single-choice list: its ID, the text of ATextField and,
-// where given, that of AExtraField; nothing when it was cancelled.
-std::optional<TLookupChoice> PickFrom(TfrmlstMain &AList, const QString &ATextField,
-                                      const QString &AExtraField = QString()) {
-    TLookupChoice choice;
-    AList.SetParameters(TListTarget([&choice](const QString &t) { choice.ID = t; }),
-                        QStringLiteral("ID"),
-                        TListTarget([&choice](const QString &t) { choice.Text = t; }), ATextField);
-    if (RunModal(AList) != QDialog::Accepted || choice.ID.isEmpty())
-        return std::nullopt;
-    const TDataSet &chosen = AList.csSubList();
-    if (!AExtraField.isEmpty() && !chosen.Eof() && chosen.HasField(AExtraField))
-        choice.Extra = chosen.FieldByName(AExtraField).AsString();
-    return choice;
-}
-} // namespace
 
 void RegisterMoneyForms() {
     if (!FirstRegistration(&RegisterMoneyForms))
@@ -56,15 +39,15 @@ void InstallMoneyHooks() {
     TFinanceHooks &finance = Hooks().Finance;
     finance.PickCurrency = [](QWidget *AParent, TConnection *AConn) {
         TfrmlstDoviz list(AParent, AConn);
-        return PickFrom(list, QStringLiteral("DOVIZADI"), QStringLiteral("DOVIZKODU"));
+        return ChooseFromList(list, QStringLiteral("DOVIZADI"), QStringLiteral("DOVIZKODU"));
     };
     finance.PickCostCentre = [](QWidget *AParent, TConnection *AConn) {
         TfrmlstMasraf list(AParent, AConn);
-        return PickFrom(list, QStringLiteral("ACIKLAMA"));
+        return ChooseFromList(list, QStringLiteral("ACIKLAMA"));
     };
     finance.PickSalesman = [](QWidget *AParent, TConnection *AConn) {
         TfrmlstPlasiyer list(AParent, AConn);
-        return PickFrom(list, QStringLiteral("PLASIYERADI"), QStringLiteral("PLASIYERKODU"));
+        return ChooseFromList(list, QStringLiteral("PLASIYERADI"), QStringLiteral("PLASIYERKODU"));
     };
     // The rates belong to the currency the currency form shows.
     SetSpecialActionHandler(QStringLiteral("actDovizKurTanim"), [](TKemviraAction &) {

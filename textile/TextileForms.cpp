@@ -1,6 +1,7 @@
 #include "textile/TextileForms.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/db/Registration.h"
+#include "core/forms/ListChoice.h"
 #include "core/hooks/Hooks.h"
 #include "core/text/RenkText.h"
 #include "core/ui/Prompt.h"
@@ -10,23 +11,6 @@
 #include "textile/RenkTanim.h"
 #include "textile/TextileLists.h"
 #include "textile/reports/TextileReports.h"
-
-namespace {
-// Runs a list for one choice: ID, the text field and an extra field of the
-// chosen row.
-std::optional<TLookupChoice> Choose(TfrmlstMain &AList, const QString &ATextField,
-                                    const QString &AExtraField) {
-    TLookupChoice choice;
-    AList.SetParameters(TListTarget([&choice](const QString &t) { choice.ID = t; }),
-                        QStringLiteral("ID"),
-                        TListTarget([&choice](const QString &t) { choice.Text = t; }), ATextField);
-    if (RunModal(AList) != QDialog::Accepted || choice.ID.isEmpty())
-        return std::nullopt;
-    if (!AList.csSubList().Eof() && AList.csSubList().HasField(AExtraField))
-        choice.Extra = AList.csSubList().FieldByName(AExtraField).AsString();
-    return choice;
-}
-} // namespace
 
 void RegisterTextileForms() {
     if (!FirstRegistration(&RegisterTextileForms))
@@ -46,15 +30,15 @@ void InstallTextileHooks() {
     };
     stock.PickColour = [](QWidget *AParent, TConnection *AConn) {
         TfrmlstRenk list(AParent, AConn);
-        return Choose(list, QStringLiteral("ACIKLAMA"), QStringLiteral("RENK"));
+        return ChooseFromList(list, QStringLiteral("ACIKLAMA"), QStringLiteral("RENK"));
     };
     stock.PickSizeRow = [](QWidget *AParent, TConnection *AConn) {
         TfrmlstBedenDetay list(AParent, AConn);
-        return Choose(list, QStringLiteral("ACIKLAMA"), QStringLiteral("NUMARASI"));
+        return ChooseFromList(list, QStringLiteral("ACIKLAMA"), QStringLiteral("NUMARASI"));
     };
     stock.PickDimensionRow = [](QWidget *AParent, TConnection *AConn) {
         TfrmlstKavalaDetay list(AParent, AConn);
-        return Choose(list, QStringLiteral("ACIKLAMA"), QStringLiteral("NUMARASI"));
+        return ChooseFromList(list, QStringLiteral("ACIKLAMA"), QStringLiteral("NUMARASI"));
     };
     stock.ColourOfText = [](const QString &ARenk) { return RenkText::TextToColor(ARenk); };
 }

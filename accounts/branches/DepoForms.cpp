@@ -4,22 +4,10 @@
 #include "accounts/branches/DepoTanim.h"
 #include "accounts/db/DepoDatabase.h"
 #include "core/catalogue/FormRegistry.h"
+#include "core/forms/ListChoice.h"
 #include "core/hooks/Hooks.h"
 #include "core/hooks/Reads.h"
 #include "core/ui/Prompt.h"
-
-namespace {
-// Runs a lookup made for one choice and hands back ID and the text field.
-std::optional<TLookupChoice> Choose(TfrmlstMain &AList, const QString &ATextField) {
-    TLookupChoice choice;
-    AList.SetParameters(TListTarget([&choice](const QString &t) { choice.ID = t; }),
-                        QStringLiteral("ID"),
-                        TListTarget([&choice](const QString &t) { choice.Text = t; }), ATextField);
-    if (RunModal(AList) != QDialog::Accepted || choice.ID.isEmpty())
-        return std::nullopt;
-    return choice;
-}
-} // namespace
 
 void RegisterDepoForms() {
     RegisterForm<TfrmDepoTanim>(QStringLiteral("frmDepoTanim"));
@@ -32,7 +20,7 @@ void InstallDepoHooks() {
     // The stock reports' and the stock card's warehouse pickers: ID and code.
     accounts.PickWarehouse = [](QWidget *AParent) -> std::optional<TDepoSecim> {
         TfrmlstDepo list(AParent);
-        const auto choice = Choose(list, QStringLiteral("DEPOKODU"));
+        const auto choice = ChooseFromList(list, QStringLiteral("DEPOKODU"));
         if (!choice)
             return std::nullopt;
         return TDepoSecim{choice->ID, choice->Text};
@@ -40,11 +28,11 @@ void InstallDepoHooks() {
     // The hall and the unit of the stock card's branch page.
     accounts.PickHall = [](QWidget *AParent, TConnection *AConn) {
         TfrmlstDepoHol list(AParent, AConn);
-        return Choose(list, QStringLiteral("HOL"));
+        return ChooseFromList(list, QStringLiteral("HOL"));
     };
     accounts.PickUnit = [](QWidget *AParent, TConnection *AConn) {
         TfrmlstDepoUnite list(AParent, AConn);
-        return Choose(list, QStringLiteral("UNITE"));
+        return ChooseFromList(list, QStringLiteral("UNITE"));
     };
     // The core routines' head office and the stock reports' warehouse combos.
     ReadHooks().CentralDepotID = MerkezDepoID;

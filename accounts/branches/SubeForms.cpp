@@ -3,6 +3,7 @@
 #include "accounts/branches/SubeRapor.h"
 #include "accounts/branches/SubeTanim.h"
 #include "core/catalogue/FormRegistry.h"
+#include "core/forms/ListChoice.h"
 #include "core/hooks/Hooks.h"
 #include "core/ui/Prompt.h"
 
@@ -22,13 +23,6 @@ void InstallSubeHooks() {
     Hooks().Accounts.PickBranch = [](QWidget *AParent,
                                      TConnection *AConn) -> std::optional<TLookupChoice> {
         TfrmlstSube list(AParent, AConn);
-        TLookupChoice choice;
-        list.SetParameters(TListTarget([&choice](const QString &t) { choice.ID = t; }),
-                           QStringLiteral("ID"),
-                           TListTarget([&choice](const QString &t) { choice.Text = t; }),
-                           QStringLiteral("SUBEKODU"));
-        if (RunModal(list) != QDialog::Accepted || choice.ID.isEmpty())
-            return std::nullopt;
-        return choice;
+        return ChooseFromList(list, QStringLiteral("SUBEKODU"));
     };
 }

@@ -1,6 +1,7 @@
 #include "accounts/lookups/CariListForms.h"
 #include "accounts/lookups/CariLists.h"
 #include "core/db/DataSet.h"
+#include "core/forms/ListChoice.h"
 #include "core/hooks/Hooks.h"
 #include "core/ui/Prompt.h"
 
@@ -35,16 +36,6 @@ void InstallCariListHooks() {
     accounts.PickAccount = [](QWidget *AParent,
                               TConnection *AConn) -> std::optional<TLookupChoice> {
         TfrmlstCari list(false, QString(), QString(), QString(), AParent, AConn);
-        TLookupChoice choice;
-        list.SetParameters(TListTarget([&choice](const QString &t) { choice.ID = t; }),
-                           QStringLiteral("ID"),
-                           TListTarget([&choice](const QString &t) { choice.Text = t; }),
-                           QStringLiteral("CARIKODU"));
-        if (RunModal(list) != QDialog::Accepted || choice.ID.isEmpty())
-            return std::nullopt;
-        const TDataSet &chosen = list.csSubList();
-        if (!chosen.Eof() && chosen.HasField(QStringLiteral("CARIADI")))
-            choice.Extra = chosen.FieldByName(QStringLiteral("CARIADI")).AsString();
-        return choice;
+        return ChooseFromList(list, QStringLiteral("CARIKODU"), QStringLiteral("CARIADI"));
     };
 }

@@ -4,6 +4,7 @@
 #include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FieldGrid.h"
+#include "core/forms/ListChoice.h"
 #include "core/forms/ListMain.h"
 #include "core/forms/LookupField.h"
 #include "core/hooks/Session.h"
@@ -170,13 +171,7 @@ bool TTanimPage::RunLookup(const TTanimLookup &AHook, QLineEdit *AIDEdit, QLineE
 
 std::optional<TLookupChoice> TTanimPage::PickFromList(TfrmlstMain &AList, const QString &AIDField,
                                                       const QString &ATextField) {
-    TLookupChoice choice;
-    AList.SetParameters(
-        TListTarget([&choice](const QString &AText) { choice.ID = AText; }), AIDField,
-        TListTarget([&choice](const QString &AText) { choice.Text = AText; }), ATextField);
-    if (RunModal(AList) != QDialog::Accepted || choice.ID.trimmed().isEmpty())
-        return std::nullopt;
-    return choice;
+    return ChooseFromList(AList, ATextField, QString(), AIDField);
 }
 
 bool TTanimPage::TakeChoice(const std::optional<TLookupChoice> &AChoice, QLineEdit *AIDEdit,
