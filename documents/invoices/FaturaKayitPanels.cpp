@@ -1,6 +1,6 @@
 // The discount panels of the invoice form and its purchase price check.
-#include "documents/common/UrunIskonto.h"
 #include "documents/invoices/FaturaKayit.h"
+#include "documents/common/UrunIskonto.h"
 
 void TfrmFaturaKayit::BuildPanels() {}
 
