@@ -5,8 +5,11 @@
 #include "core/text/TextRoutines.h"
 #include "core/widgets/DateEdit.h"
 
+#include <QAction>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 
 namespace {
 using F = TfrmFaturaKayit;
@@ -220,6 +223,44 @@ TEST_P(FaturaFormDb, ALineWithFreeGoodsOrAProductDiscountIsPaintedGreen) {
     EXPECT_EQ(form.grdMain->OnCellColor(F::colFiyat, 1), QColor(0xDD, 0xFF, 0xBB));
     form.grdMain->SetCells(F::colUrunIskTutar, 2, QStringLiteral("0,5"));
     EXPECT_EQ(form.grdMain->OnCellColor(F::colStokAdi, 2), QColor(0xDD, 0xFF, 0xBB));
+}
+
+// The grid menu: the transfer to the form's own kind disabled, the purchase
+// price items only in the kinds 1 to 4.
+TEST_P(FaturaFormDb, TheGridMenuOffersWhatTheKindMayDo) {
+    for (int tip : {1, 2, 3, 4, 36}) {
+        SCOPED_TRACE(tip);
+        F &form = Open(tip);
+        const std::pair<int, QAction *> transfers[] = {{1, form.mnuAlisFaturasinaAktar},
+                                                       {2, form.mnuSatisFaturasinaAktar},
+                                                       {3, form.mnuAlisIadeFaturasinaAktar},
+                                                       {4, form.mnuSatisIadeFaturasinaAktar}};
+        // The transfers come with their issue, hidden until then.
+        for (const auto &[kind, action] : transfers) {
+            EXPECT_FALSE(action->isVisible());
+            action->setVisible(true);
+        }
+        emit form.popGrid->aboutToShow();
+        for (const auto &[kind, action] : transfers)
+            EXPECT_EQ(action->isEnabled(), kind != tip) << kind;
+        EXPECT_EQ(form.mnuSatinalmaFiyat->isVisible(), tip <= 4);
+        EXPECT_EQ(form.mnuSatinalmaFiyatIskonto->isVisible(), tip <= 4);
+        EXPECT_EQ(form.mnuSatinalmaFiyat->text(), QStringLiteral("Satınalma Fiyat Güncelle"));
+    }
+}
+
+// The tab change selects the first row without a stock of the grid shown.
+TEST_P(FaturaFormDb, TheTabChangeSelectsTheFirstEmptyRow) {
+    F &form = Open();
+    form.grdMain->SetCells(F::colStokID, 1, QString::number(parca));
+    form.grdMain->SetCells(F::colStokID, 2, QString::number(tartili));
+    form.grdModel->SetCells(F::colStokID, 1, QStringLiteral("5"));
+    form.pgGrid->setCurrentIndex(1);
+    EXPECT_EQ(form.iModelActiveRow, 2);
+    EXPECT_EQ(form.grdModel->Row(), 2);
+    form.pgGrid->setCurrentIndex(0);
+    EXPECT_EQ(form.iActiveRow, 3);
+    EXPECT_EQ(form.grdMain->Row(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FaturaFormDb, ::testing::ValuesIn(TestBackends()),

@@ -43,9 +43,8 @@ protected:
             {F::colStokID, "0"},  {F::colStokKodu, "S001"}, {F::colMiktar, "2"},
             {F::colFiyat, "100"}, {F::colKDV, "8"},         {F::colBirimCarpan, "1"}};
         for (const auto &[col, text] : cells)
-            AForm.grdMain->SetCells(col, 1,
-                                    col == F::colStokID ? QString::number(parca)
-                                                        : QString::fromUtf8(text));
+            AForm.grdMain->SetCells(
+                col, 1, col == F::colStokID ? QString::number(parca) : QString::fromUtf8(text));
         AForm.CalculateRow(1, true);
     }
 };
@@ -81,8 +80,7 @@ TEST_P(FaturaHeader, TheHeaderRefusesInTheProgramsWords) {
              f.edtDepoAdiTyped();
          },
          "Dönüştürülen Belgeler Üzerinde Depo Bilgisi Değiştirilemez.!"},
-        {"unknown warehouse",
-         [](F &) {},
+        {"unknown warehouse", [](F &) {},
          [](F &f) {
              f.edtDepoAdi->setText("YOK BÖYLE DEPO");
              f.edtDepoAdi->setModified(true);
@@ -189,7 +187,8 @@ TEST_P(FaturaHeader, AWarehouseTypedByNameIsTakenWithItsCostCentreIntoEveryLine)
     EXPECT_EQ(form.grdMain->Cells(F::colDepoAdi, 1), QStringLiteral("YAN DEPO"));
     // A line without a warehouse is left as it is.
     EXPECT_EQ(form.grdMain->Cells(F::colDepoID, 2), QString());
-    EXPECT_TRUE(prompt.Scripted().Messages().isEmpty()) << prompt.Scripted().LastMessage().toStdString();
+    EXPECT_TRUE(prompt.Scripted().Messages().isEmpty())
+        << prompt.Scripted().LastMessage().toStdString();
 }
 
 // The currency chosen: its current rate of the kind's side.
@@ -262,10 +261,8 @@ TEST_P(FaturaHeader, ThePurchaseAgreementGivesTheInvoiceDiscountsAndDueDays) {
             F::TAnlasmaSecimi{{DecimalOf("7"), DecimalOf("1"), TDecimal()}, 45};
         F::AnlasmaSecici = [&](QWidget *, TConnection *, qint64 ACari, const QDate &ADate,
                                int AIsVadeli) {
-            asked.push_back(QStringLiteral("%1 %2 %3")
-                                .arg(ACari == cari)
-                                .arg(ADate == today)
-                                .arg(AIsVadeli));
+            asked.push_back(
+                QStringLiteral("%1 %2 %3").arg(ACari == cari).arg(ADate == today).arg(AIsVadeli));
             return answer;
         };
         F &form = Open();
@@ -294,6 +291,35 @@ TEST_P(FaturaHeader, TheDueDaysFollowTheDatesAndTheDatesTheDueDays) {
     form.edtVadeGunu->SetDecimal(TDecimal(20));
     form.DateStep(F::TDateSource::VadeGunu);
     EXPECT_EQ(form.edtVadeTarihi->Date(), QDate(2026, 3, 30));
+}
+
+// Leaving the code or the account of a purchase invoice whose code another
+// invoice of the account carries: the procedure's text as a warning, the
+// focus back on the code; other kinds and other accounts are not asked.
+TEST_P(FaturaHeader, ACodeAnotherInvoiceOfTheAccountCarriesIsWarnedOf) {
+    InsertHeader(*conn, QStringLiteral("F-7"), 1, cari);
+    // A sales invoice is not asked: it would be refused here.
+    InsertHeader(*conn, QStringLiteral("F-7"), 2, cari);
+    for (const auto &[tip, hesap, warned] :
+         {std::tuple{1, cari, true}, std::tuple{4, cari, false}, std::tuple{1, cari2, false},
+          std::tuple{2, cari, false}}) {
+        SCOPED_TRACE(testing::Message() << tip << " " << (hesap == cari));
+        F &form = Open(tip);
+        form.edtCariID->setText(QString::number(hesap));
+        form.edtBelgeKodu->setText(QStringLiteral(" F-7 "));
+        prompt.Scripted().ClearCalls();
+        form.edtCariKoduExit();
+        if (warned) {
+            EXPECT_TRUE(prompt.Scripted().LastMessage().contains(QStringLiteral("F-7")))
+                << prompt.Scripted().LastMessage().toStdString();
+            EXPECT_EQ(prompt.Scripted().LastMessageType(), std::optional<TMessageType>(mtWarning));
+        } else {
+            EXPECT_TRUE(prompt.Scripted().Messages().isEmpty())
+                << prompt.Scripted().LastMessage().toStdString();
+        }
+        // The code stays for the save's own checks.
+        EXPECT_EQ(form.edtBelgeKodu->text(), QStringLiteral(" F-7 "));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FaturaHeader, ::testing::ValuesIn(TestBackends()),
