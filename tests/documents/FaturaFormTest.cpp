@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTabWidget>
 
 namespace {
@@ -261,6 +262,40 @@ TEST_P(FaturaFormDb, TheTabChangeSelectsTheFirstEmptyRow) {
     form.pgGrid->setCurrentIndex(0);
     EXPECT_EQ(form.iActiveRow, 3);
     EXPECT_EQ(form.grdMain->Row(), 3);
+}
+
+// The lines are computed over the invoice and the totals panel shows them;
+// the VAT class change gives every line its stock's rate of the class.
+TEST_P(FaturaFormDb, TheTotalsFollowTheLinesAndTheVatClass) {
+    conn->Write(QStringLiteral("UPDATE TBL_STOK_MAIN SET PERAKENDEKDVID = ? WHERE ID = ?"),
+                {kdv8, tartili});
+    F &form = Open(2);
+    const std::vector<std::pair<int, QString>> cells = {
+        {F::colStokID, QString::number(tartili)}, {F::colStokKodu, QStringLiteral("S002")},
+        {F::colMiktar, QStringLiteral("1,5")},    {F::colFiyat, QStringLiteral("100")},
+        {F::colKDV, QStringLiteral("18")},        {F::colBirimCarpan, QStringLiteral("1")}};
+    for (const auto &[col, text] : cells)
+        form.grdMain->SetCells(col, 1, text);
+    form.CalculateRow(1, true);
+    EXPECT_EQ(TextToDecimalDef(form.grdMain->Cells(F::colAraToplam, 1), TDecimal()),
+              DecimalOf("150"));
+    EXPECT_EQ(form.edtAraToplam->Decimal(), DecimalOf("150"));
+    EXPECT_EQ(form.edtKDVTutar->Decimal(), DecimalOf("27"));
+    EXPECT_EQ(form.edtToplamTutar->Decimal(), DecimalOf("177"));
+    // The line is the document's: the save sends what the grid shows.
+    ASSERT_EQ(form.Document().Lines().size(), 1u);
+    EXPECT_EQ(form.Document().Lines()[0].Decimal(QStringLiteral("TOPLAMTUTAR")), DecimalOf("177"));
+
+    form.cbxSatisTipi->setCurrentIndex(1);
+    form.cbxSatisTipiChange();
+    EXPECT_EQ(TextToDecimalDef(form.grdMain->Cells(F::colKDV, 1), TDecimal()), DecimalOf("8"));
+    EXPECT_EQ(form.edtToplamTutar->Decimal(), DecimalOf("162"));
+    EXPECT_EQ(form.pBar->value(), 0);
+
+    // An invoice discount of 10 % over every line.
+    form.edtFatIsk1->SetDecimal(DecimalOf("10"));
+    form.ReCalculateAllRow();
+    EXPECT_EQ(form.edtToplamTutar->Decimal(), DecimalOf("145.8"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FaturaFormDb, ::testing::ValuesIn(TestBackends()),

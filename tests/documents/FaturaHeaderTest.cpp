@@ -322,6 +322,30 @@ TEST_P(FaturaHeader, ACodeAnotherInvoiceOfTheAccountCarriesIsWarnedOf) {
     }
 }
 
+// The salesman: the account's assigned one by list and by code; the list
+// empties one typed before for an account without any.
+TEST_P(FaturaHeader, TheAccountBringsItsAssignedSalesman) {
+    const qint64 ayse = CallProc(*conn, "SP_PLASIYER_MAIN_INSERT;1",
+                                 {{"@PLASIYERKODU", "P7"}, {"@PLASIYERADI", "AYŞE"}});
+    const qint64 fatma = CallProc(*conn, "SP_PLASIYER_MAIN_INSERT;1",
+                                  {{"@PLASIYERKODU", "P8"}, {"@PLASIYERADI", "FATMA"}});
+    CallProc(*conn, "SP_PLASIYER_CARI_INSERT;1", {{"@PLASIYERID", ayse}, {"@CARIID", cari}});
+    F &form = Open();
+    TypeCari(form, QStringLiteral("C001"));
+    EXPECT_EQ(form.edtPlasiyerID->text().toLongLong(), ayse);
+    EXPECT_EQ(form.edtPlasiyer->text(), QStringLiteral("AYŞE"));
+
+    form.edtPlasiyerID->setText(QString::number(fatma));
+    form.edtPlasiyer->setText(QStringLiteral("FATMA"));
+    prompt.Scripted().AnswerModal([](QDialog &d) { return Choose(d, "CARIKODU", "C002"); });
+    ASSERT_TRUE(form.lkCari->Open());
+    EXPECT_EQ(form.edtPlasiyerID->text(), QString());
+    EXPECT_EQ(form.edtPlasiyer->text(), QString());
+    prompt.Scripted().AnswerModal([](QDialog &d) { return Choose(d, "CARIKODU", "C001"); });
+    ASSERT_TRUE(form.lkCari->Open());
+    EXPECT_EQ(form.edtPlasiyer->text(), QStringLiteral("AYŞE"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, FaturaHeader, ::testing::ValuesIn(TestBackends()),
                          [](const auto &info) { return std::string(BackendName(info.param)); });
 } // namespace
