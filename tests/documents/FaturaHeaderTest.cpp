@@ -2,6 +2,8 @@
 // and by code, the warehouse by name, the currency and the purchase
 // agreement.
 #include "core/widgets/DateEdit.h"
+#include "documents/DocumentListValues.h"
+#include "stock/lookups/StokLookupValues.h"
 #include "tests/documents/FaturaFormFixture.h"
 #include "tests/stock/ListChoose.h"
 
@@ -344,6 +346,40 @@ TEST_P(FaturaHeader, TheAccountBringsItsAssignedSalesman) {
     prompt.Scripted().AnswerModal([](QDialog &d) { return Choose(d, "CARIKODU", "C001"); });
     ASSERT_TRUE(form.lkCari->Open());
     EXPECT_EQ(form.edtPlasiyer->text(), QStringLiteral("AYŞE"));
+}
+
+// The lists' filters: set while the list is open and reset after it, the
+// invoice list's movement type left set; a cancelled warehouse list still
+// gives every line with a warehouse the header's.
+TEST_P(FaturaHeader, TheListsGetTheirFiltersAndACancelledWarehouseListStillSetsTheLines) {
+    ListHareketTipID = 0;
+    F &form = Open(3);
+    form.edtCariID->setText(QString::number(cari));
+    std::vector<QString> seen;
+    const auto record = [&seen](QDialog &) {
+        seen.push_back(QStringLiteral("%1 %2").arg(LookupCariID).arg(LookupAlisSatis));
+        return int(QDialog::Rejected);
+    };
+    for (int i = 0; i < 4; ++i)
+        prompt.Scripted().AnswerModal(record);
+    form.lkCariAdres->Open();
+    form.lkCariYetkili->Open();
+    form.lkFiyatTip->Open();
+    form.edtDepoID->setText(QString::number(depo));
+    form.edtDepoAdi->setText(QStringLiteral("MERKEZ DEPO"));
+    form.grdMain->SetCells(F::colStokKodu, 1, QStringLiteral("S001"));
+    form.grdMain->SetCells(F::colDepoID, 1, QStringLiteral("999"));
+    form.grdMain->SetCells(F::colDepoAdi, 1, QStringLiteral("ESKİ"));
+    form.lkDepo->Open();
+    const QString cariText = QString::number(cari);
+    EXPECT_EQ(seen, (std::vector<QString>{cariText + " ", cariText + " ", "0 A", "0 "}));
+    EXPECT_EQ(LookupCariID, 0);
+    EXPECT_EQ(LookupAlisSatis, QString());
+    EXPECT_EQ(form.grdMain->Cells(F::colDepoID, 1).toLongLong(), depo);
+    EXPECT_EQ(form.grdMain->Cells(F::colDepoAdi, 1), QStringLiteral("MERKEZ DEPO"));
+    form.edtBelgeKoduButtonClick();
+    EXPECT_EQ(ListHareketTipID, 3);
+    ListHareketTipID = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FaturaHeader, ::testing::ValuesIn(TestBackends()),
