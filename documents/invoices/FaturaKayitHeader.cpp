@@ -92,24 +92,29 @@ void TfrmFaturaKayit::ConnectHeaderEntry() {
     };
     const auto cariFilter = [this] { LookupCariID = Trimmed(edtCariID).toInt(); };
     const auto cariReset = [] { LookupCariID = 0; };
-    lkCariAdres
-        ->List(
-            [](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
-                return std::make_unique<TfrmlstCariAdres>(AParent, AConn);
-            },
-            QStringLiteral("ADRES"))
-        .When(cariChosen)
-        .Around(cariFilter, cariReset)
-        .ClearsOnDelete();
-    lkCariYetkili
-        ->List(
-            [](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
-                return std::make_unique<TfrmlstCariYetkili>(AParent, AConn);
-            },
-            QStringLiteral("ADISOYADI"))
-        .When(cariChosen)
-        .Around(cariFilter, cariReset)
-        .ClearsOnDelete();
+    const auto ofCari = [&](TLookupField *AField, auto AMake, const char *ATextField) {
+        AField
+            ->List(
+                [AMake](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
+                    return AMake(AParent, AConn);
+                },
+                QLatin1String(ATextField))
+            .When(cariChosen)
+            .Around(cariFilter, cariReset)
+            .ClearsOnDelete();
+    };
+    ofCari(
+        lkCariAdres,
+        [](QWidget *AParent, TConnection *AConn) {
+            return std::make_unique<TfrmlstCariAdres>(AParent, AConn);
+        },
+        "ADRES");
+    ofCari(
+        lkCariYetkili,
+        [](QWidget *AParent, TConnection *AConn) {
+            return std::make_unique<TfrmlstCariYetkili>(AParent, AConn);
+        },
+        "ADISOYADI");
     lkPlasiyer->Pick(Hooks().Finance.PickSalesman).ClearsOnDelete();
 
     lkDepo
