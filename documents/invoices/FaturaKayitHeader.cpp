@@ -346,12 +346,22 @@ bool TfrmFaturaKayit::DepoKontrol(const QString &AYeniDepoID) {
     for (int r = 1; r < grdMain->RowCount(); ++r)
         if (const QString stok = grdMain->Cells(colStokID, r).trimmed(); !stok.isEmpty())
             stoklar << stok;
-    if (stoklar.isEmpty() || CheckBranchStockStatus(Connection(), stoklar.join(QLatin1Char(',')),
-                                                    AYeniDepoID, QStringLiteral("1")))
-        return true;
-    edtDepoID->setText(fDepoOncekiID);
-    edtDepoAdi->setText(fDepoOncekiAdi);
-    fDepoReddedildi = true;
+    const auto putBack = [this] {
+        edtDepoID->setText(fDepoOncekiID);
+        edtDepoAdi->setText(fDepoOncekiAdi);
+        fDepoReddedildi = true;
+    };
+    try {
+        if (stoklar.isEmpty() ||
+            CheckBranchStockStatus(Connection(), stoklar.join(QLatin1Char(',')), AYeniDepoID,
+                                   QStringLiteral("1")))
+            return true;
+    } catch (...) {
+        // A check that could not run let nothing through either.
+        putBack();
+        throw;
+    }
+    putBack();
     return false;
 }
 

@@ -382,6 +382,66 @@ TEST_P(FaturaHeader, TheListsGetTheirFiltersAndACancelledWarehouseListStillSetsT
     ListHareketTipID = 0;
 }
 
+// A warehouse whose branch does not suit a line's stock is refused by the
+// branch stock check: the previous warehouse stays, the lines keep theirs.
+TEST_P(FaturaHeader, AWarehouseTheLinesStocksDoNotSuitIsRefused) {
+    // A stand-in for the branch data of the stock-in-branch pages: a stock
+    // whose name begins with "PASİF" suits no warehouse. It records its calls.
+    static QStringList asked;
+    asked.clear();
+    TProcCatalogue::Company().Register(TProcDef{
+        QStringLiteral("SP_SUBE_STOK_KONTROL"),
+        {ProcParams::P("@STOKIDS", TParamType::String),
+         ProcParams::P("@DEPOID", TParamType::Integer),
+         ProcParams::P("@KONTROLTIP", TParamType::String)},
+        [](TProcContext &ctx) {
+            const QString ids = ctx.Str(QStringLiteral("@STOKIDS"));
+            asked << ids + "|" + ctx.Str(QStringLiteral("@DEPOID")) + "|" +
+                         ctx.Str(QStringLiteral("@KONTROLTIP"));
+            TDataSet set({QStringLiteral("STOKID")});
+            for (const QString &id : ids.split(',', Qt::SkipEmptyParts)) {
+                const TDataSet row = QueryToDataSet(
+                    ctx.Conn, QStringLiteral("SELECT STOKADI FROM TBL_STOK_MAIN WHERE ID = ?"),
+                    {id.toLongLong()});
+                if (!row.IsEmpty() &&
+                    row.FieldByName(QStringLiteral("STOKADI")).AsString().startsWith("PASİF"))
+                    set.AddRow({id.toLongLong()});
+            }
+            ctx.AddResult(std::move(set));
+        },
+        true});
+    const qint64 yan = CallProc(*conn, "SP_DEPO_MAIN_INSERT;1",
+                                {{"@SUBEID", sube}, {"@DEPOKODU", "YD"}, {"@DEPOADI", "YAN DEPO"}});
+    const qint64 pasif =
+        CallProc(*conn, "SP_STOK_MAIN_INSERT;1",
+                 {{"@STOKKODU", "S009"}, {"@STOKADI", "PASİF ÜRÜN"}, {"@BIRIMID", adet}});
+    F &form = Open();
+    form.edtDepoID->setText(QString::number(depo));
+    form.edtDepoAdi->setText(QStringLiteral("MERKEZ DEPO"));
+    for (const auto &[row, stok] : {std::pair{1, tartili}, std::pair{2, pasif}}) {
+        form.grdMain->SetCells(F::colStokKodu, row, QStringLiteral("S%1").arg(row));
+        form.grdMain->SetCells(F::colStokID, row, QString::number(stok));
+        form.grdMain->SetCells(F::colDepoID, row, QString::number(depo));
+    }
+    form.edtDepoAdi->setText(QStringLiteral("YAN DEPO"));
+    form.edtDepoAdi->setModified(true);
+    form.edtDepoAdiTyped();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("%1,%2|%3|1").arg(tartili).arg(pasif).arg(yan)});
+    EXPECT_TRUE(prompt.Scripted().LastMessage().contains(QStringLiteral("Aktiflik")))
+        << prompt.Scripted().LastMessage().toStdString();
+    EXPECT_EQ(form.edtDepoID->text().toLongLong(), depo);
+    EXPECT_EQ(form.edtDepoAdi->text(), QStringLiteral("MERKEZ DEPO"));
+    EXPECT_EQ(form.grdMain->Cells(F::colDepoID, 2).toLongLong(), depo);
+
+    // Without the unsuitable line the warehouse changes, the lines with it.
+    form.grdMain->SetCells(F::colStokID, 2, QString());
+    form.edtDepoAdi->setText(QStringLiteral("YAN DEPO"));
+    form.edtDepoAdi->setModified(true);
+    form.edtDepoAdiTyped();
+    EXPECT_EQ(form.edtDepoID->text().toLongLong(), yan);
+    EXPECT_EQ(form.grdMain->Cells(F::colDepoID, 1).toLongLong(), yan);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, FaturaHeader, ::testing::ValuesIn(TestBackends()),
                          [](const auto &info) { return std::string(BackendName(info.param)); });
 } // namespace
