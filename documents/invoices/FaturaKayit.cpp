@@ -184,6 +184,8 @@ void TfrmFaturaKayit::BuildHeader() {
 
     edtCariAdi = grid.Make<QLineEdit>(QStringLiteral("edtCariAdi"));
     edtCariAdi->setReadOnly(true);
+    // A long name is read whole in the hint.
+    connect(edtCariAdi, &QLineEdit::textChanged, edtCariAdi, &QWidget::setToolTip);
     Bind(edtCariAdi, QStringLiteral("CARIADI")).SetCaption(QStringLiteral("Cari Adı")).LoadOnly();
     imgCari = grid.Make<QLabel>(QStringLiteral("imgCari"));
     // A lookup of the header: the name is shown only, the ID is the invoice's.

@@ -191,7 +191,6 @@ void TfrmFaturaKayit::edtCariKoduButtonClick() {
 
 void TfrmFaturaKayit::TakeCari(const TDataSet &ARow, bool AWithSalesman) {
     edtCariAdi->setText(TextOf(ARow, QStringLiteral("CARIADI")));
-    edtCariAdi->setToolTip(edtCariAdi->text());
     edtVergiD->setText(TextOf(ARow, QStringLiteral("VERGIDAIRESI")));
     edtVergiNo->setText(TextOf(ARow, QStringLiteral("VERGINO")));
     imgCari->clear();
