@@ -442,6 +442,36 @@ TEST_P(FaturaHeader, AWarehouseTheLinesStocksDoNotSuitIsRefused) {
     EXPECT_EQ(form.grdMain->Cells(F::colDepoID, 1).toLongLong(), yan);
 }
 
+// The header the form fills is the invoice the base saves: what the user
+// entered comes back from the database.
+TEST_P(FaturaHeader, TheFilledHeaderAndItsLineAreSaved) {
+    conn->Write(QStringLiteral("INSERT INTO TBL_USER_DEFAULTS (USERID, DEPOID, DOVIZID) "
+                               "VALUES (?, ?, ?)"),
+                {1, depo, tl});
+    F &form = Open();
+    form.edtBelgeKodu->setText(QStringLiteral("A-100"));
+    TypeCari(form, QStringLiteral("C001"));
+    AddLine(form);
+    form.grdMain->SetCells(F::colBirimID, 1, QString::number(adet));
+    form.grdMain->SetCells(F::colDovizID, 1, QString::number(tl));
+    form.grdMain->SetCells(F::colDovizKuru, 1, QStringLiteral("1"));
+    form.CalculateRow(1, true);
+    ASSERT_TRUE(form.btnSaveClick()) << prompt.Scripted().Messages().join('\n').toStdString();
+    const TDataSet saved = QueryToDataSet(
+        *conn,
+        QStringLiteral("SELECT CARIID, DEPOID, MASRAFMERKEZIID, CARIADRESID, TOPLAMTUTAR, "
+                       "HAREKETTIPID FROM TBL_FATURA_MAIN WHERE BELGEKODU = ?"),
+        {QStringLiteral("A-100")});
+    ASSERT_EQ(saved.RecordCount(), 1);
+    EXPECT_EQ(saved.FieldByName(QStringLiteral("CARIID")).AsLargeInt(), cari);
+    EXPECT_EQ(saved.FieldByName(QStringLiteral("DEPOID")).AsLargeInt(), depo);
+    EXPECT_EQ(saved.FieldByName(QStringLiteral("MASRAFMERKEZIID")).AsLargeInt(), masrafMerkezi);
+    EXPECT_EQ(saved.FieldByName(QStringLiteral("CARIADRESID")).AsLargeInt(), adres);
+    EXPECT_EQ(saved.FieldByName(QStringLiteral("HAREKETTIPID")).AsInteger(), 1);
+    // 2 x 100 with 8 % VAT; the account has no discount of its own.
+    EXPECT_EQ(saved.FieldByName(QStringLiteral("TOPLAMTUTAR")).AsDecimal(), DecimalOf("216"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, FaturaHeader, ::testing::ValuesIn(TestBackends()),
                          [](const auto &info) { return std::string(BackendName(info.param)); });
 } // namespace
