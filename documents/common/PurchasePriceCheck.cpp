@@ -138,7 +138,8 @@ TDecimal TPurchasePriceCheck::FallbackPrice(int ARow, const TPurchasePriceHeader
     sp.ParamByName(QStringLiteral("@STOKID")) =
         fRows.Text(fColumns.StokID, ARow).trimmed().toLongLong();
     sp.Open();
-    TDecimal fiyat = sp.IsEmpty() ? TDecimal() : sp.FieldByName(QStringLiteral("FIYAT")).AsDecimal();
+    TDecimal fiyat =
+        sp.IsEmpty() ? TDecimal() : sp.FieldByName(QStringLiteral("FIYAT")).AsDecimal();
     sp.Close();
     if (AHeader.IsKDVDahil && fColumns.AddsVatToFallback(AHeader.HareketTipID)) {
         const TDecimal hundred(100);
@@ -183,7 +184,8 @@ bool TPurchasePriceCheck::CheckAll(const TPurchasePriceHeader &AHeader, bool AOn
                 if (OnProgress)
                     OnProgress(row, rowCount);
                 if (!fRows.IsEmpty(fColumns.StokID, row))
-                    agreed |= Check(row, AHeader, false, AOnlyFiyat) == TPurchasePriceResult::Agreed;
+                    agreed |=
+                        Check(row, AHeader, false, AOnlyFiyat) == TPurchasePriceResult::Agreed;
             }
         }
         if (OnCalculateTotal)

@@ -73,7 +73,8 @@ enum class TPurchasePriceResult {
 // caller, the line keeping what was written so far.
 class TPurchasePriceCheck {
 public:
-    TPurchasePriceCheck(TConnection &AConn, TLineRows &ARows, const TPurchasePriceColumns &AColumns);
+    TPurchasePriceCheck(TConnection &AConn, TLineRows &ARows,
+                        const TPurchasePriceColumns &AColumns);
 
     // The line computation after each checked line (with AutoCalcTotal) and
     // the totals after all lines.

@@ -69,8 +69,9 @@ protected:
     }
 
     // A check whose colours and computed rows are recorded.
-    TPurchasePriceCheck Check(TTextLineRows &ARows,
-                              const TPurchasePriceColumns &AMap = TPurchasePriceColumns::Invoice()) {
+    TPurchasePriceCheck
+    Check(TTextLineRows &ARows,
+          const TPurchasePriceColumns &AMap = TPurchasePriceColumns::Invoice()) {
         TPurchasePriceCheck check(*conn, ARows, AMap);
         check.OnColor = [this](int ACol, int ARow, const QColor &AColor) {
             colours[TCell(ACol, ARow)] = AColor;
@@ -168,8 +169,7 @@ TEST_P(PurchasePriceCheck, TheFallbackAddsVatOnlyForThePurchaseKindWithVatInclud
         header.HareketTipID = c.Tip;
         header.IsKDVDahil = c.KdvDahil;
         colours.clear();
-        EXPECT_EQ(Check(rows, c.Map).Check(2, header, true, false),
-                  TPurchasePriceResult::Fallback);
+        EXPECT_EQ(Check(rows, c.Map).Check(2, header, true, false), TPurchasePriceResult::Fallback);
         EXPECT_EQ(rows.Text(c.Map.Fiyat, 2), c.Fiyat);
         EXPECT_EQ(rows.Text(c.Map.Isk[0], 2), c.Isk1);
         EXPECT_EQ(rows.Text(c.Map.Isk[5], 2), "0");
