@@ -1,0 +1,315 @@
+#include "documents/common/IskontoPanels.h"
+#include "core/widgets/DateEdit.h"
+#include "core/widgets/NumberEdit.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString kAmount = QStringLiteral("0,.#0");
+const QString kFour = QStringLiteral("0,.###0");
+
+QLabel *Title(QWidget *AParent, const QString &AText) {
+    auto *title = new QLabel(AText, AParent);
+    QFont font = title->font();
+    font.setBold(true);
+    title->setFont(font);
+    title->setAlignment(Qt::AlignCenter);
+    return title;
+}
+
+// Places caption and edits in one row of the grid from column ACol on.
+void Place(QGridLayout *AGrid, int ARow, int ACol, const QString &ACaption,
+           std::initializer_list<QWidget *> AControls) {
+    auto *label = new QLabel(ACaption, AGrid->parentWidget());
+    AGrid->addWidget(label, ARow, ACol);
+    int col = ACol + 1;
+    for (QWidget *control : AControls)
+        AGrid->addWidget(control, ARow, col++);
+}
+} // namespace
+
+TIskontoPaneli::TIskontoPaneli(QWidget *parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("pnlIskonto"));
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Raised);
+    setAutoFillBackground(true);
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(Title(this, QStringLiteral("İSKONTO BİLGİLERİ")));
+    auto *body = new QWidget(this);
+    auto *grid = new QGridLayout(body);
+    grid->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(body);
+
+    const auto make = [body](const QString &AName, bool AReadOnly, const QString &AFormat) {
+        auto *edit = new TNumberEdit(body);
+        edit->setObjectName(AName);
+        edit->setReadOnly(AReadOnly);
+        edit->SetDisplayFormat(AFormat);
+        return edit;
+    };
+    // The line's price and quantity are shown, not taken back.
+    edtSatBirimFiyat = make(QStringLiteral("edtSatBirimFiyat"), true, kFour);
+    edtSatMiktar = make(QStringLiteral("edtSatMiktar"), true, QString());
+    for (int k = 0; k < 6; ++k) {
+        edtSatIsk[size_t(k)] = make(QStringLiteral("edtSatIsk%1").arg(k + 1), false, kAmount);
+        edtSatIskTutar[size_t(k)] =
+            make(QStringLiteral("edtSatIsk%1Tutar").arg(k + 1), true, kAmount);
+    }
+    edtSatIskTL = make(QStringLiteral("edtSatIskTL"), false, kAmount);
+    edtSatMalFazIsk = make(QStringLiteral("edtSatMalFazIsk"), false, QString());
+    edtSatMalFazIskTutar = make(QStringLiteral("edtSatMalFazIskTutar"), true, kAmount);
+    edtSatUrunIskTutar = make(QStringLiteral("edtSatUrunIskTutar"), true, kAmount);
+    edtSatMasrafTutari = make(QStringLiteral("edtSatMasrafTutari"), true, kAmount);
+    edtSatHariciIsk = make(QStringLiteral("edtSatHariciIsk"), false, kAmount);
+    edtSatHariciIskTutar = make(QStringLiteral("edtSatHariciIskTutar"), true, kAmount);
+    edtSatHariciIskTL = make(QStringLiteral("edtSatHariciIskTL"), false, kFour);
+    edtSatHariciIskToplam = make(QStringLiteral("edtSatHariciIskToplam"), true, kAmount);
+    edtSatSatirIskToplam = make(QStringLiteral("edtSatSatirIskToplam"), true, kAmount);
+    edtSatFatIskToplam = make(QStringLiteral("edtSatFatIskToplam"), true, kAmount);
+    for (int k = 0; k < 3; ++k) {
+        edtSatFatIsk[size_t(k)] = make(QStringLiteral("edtSatFatIsk%1").arg(k + 1), true, kAmount);
+        edtSatFatIskTutar[size_t(k)] =
+            make(QStringLiteral("edtSatFatIsk%1Tutar").arg(k + 1), true, kAmount);
+    }
+    edtSatFatIskTL = make(QStringLiteral("edtSatFatIskTL"), true, kAmount);
+    edtSatTutar = make(QStringLiteral("edtSatTutar"), true, kAmount);
+    edtSatIskToplam = make(QStringLiteral("edtSatIskToplam"), true, kAmount);
+    edtSatMaliyetFiyati = make(QStringLiteral("edtSatMaliyetFiyati"), true, kFour);
+    edtSatMaliyetTutar = make(QStringLiteral("edtSatMaliyetTutar"), true, kAmount);
+    edtSonKulTarihi = new TDateEdit(body);
+    edtSonKulTarihi->setObjectName(QStringLiteral("edtSonKulTarihi"));
+
+    int row = 0;
+    Place(grid, row++, 0, QStringLiteral("Birim Fiyat"), {edtSatBirimFiyat});
+    Place(grid, row++, 0, QStringLiteral("Miktar"), {edtSatMiktar});
+    for (int k = 0; k < 6; ++k)
+        Place(grid, row++, 0, QStringLiteral("İskonto %1").arg(k + 1),
+              {edtSatIsk[size_t(k)], edtSatIskTutar[size_t(k)]});
+    Place(grid, row++, 0, QStringLiteral("İskonto TL"), {edtSatIskTL});
+    Place(grid, row++, 0, QStringLiteral("Mal.Faz.Isk"), {edtSatMalFazIsk, edtSatMalFazIskTutar});
+    Place(grid, row++, 0, QStringLiteral("Ürün İsk.TL"), {edtSatUrunIskTutar});
+    Place(grid, row++, 0, QStringLiteral("Masraf Tutarı"), {edtSatMasrafTutari});
+
+    row = 0;
+    Place(grid, row++, 3, QStringLiteral("Harici İsk.%"), {edtSatHariciIsk, edtSatHariciIskTutar});
+    Place(grid, row++, 3, QStringLiteral("Harici İsk.TL"), {edtSatHariciIskTL});
+    Place(grid, row++, 3, QStringLiteral("Harici İsk.Top."), {edtSatHariciIskToplam});
+    Place(grid, row++, 3, QStringLiteral("Satır İsk.Top."), {edtSatSatirIskToplam});
+    for (int k = 0; k < 3; ++k)
+        Place(grid, row++, 3, QStringLiteral("Fat.İsk. %1").arg(k + 1),
+              {edtSatFatIsk[size_t(k)], edtSatFatIskTutar[size_t(k)]});
+    Place(grid, row++, 3, QStringLiteral("Fat.İsk.TL"), {edtSatFatIskTL});
+    Place(grid, row++, 3, QStringLiteral("Fatura İsk.Top."), {edtSatFatIskToplam});
+    Place(grid, row++, 3, QStringLiteral("Tutar"), {edtSatTutar});
+    Place(grid, row++, 3, QStringLiteral("İsk.Toplam"), {edtSatIskToplam});
+    Place(grid, row++, 3, QStringLiteral("Maliyet Fiyatı"), {edtSatMaliyetFiyati});
+    Place(grid, row++, 3, QStringLiteral("Maliyet Tutar"), {edtSatMaliyetTutar});
+    lblSonKulTarihi = new QLabel(QStringLiteral("Son Kul.Tarihi"), body);
+    grid->addWidget(lblSonKulTarihi, row, 3);
+    grid->addWidget(edtSonKulTarihi, row, 4);
+    ShowExpiryDate(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnIskOk = new QPushButton(QStringLiteral("Tamam"), this);
+    btnIskOk->setObjectName(QStringLiteral("btnIskOk"));
+    btnIskClose = new QPushButton(QStringLiteral("İptal"), this);
+    btnIskClose->setObjectName(QStringLiteral("btnIskClose"));
+    buttons->addWidget(btnIskOk);
+    buttons->addWidget(btnIskClose);
+    outer->addLayout(buttons);
+
+    fLowerEntries = {edtSatIsk[0], edtSatIsk[1], edtSatIsk[2],    edtSatIsk[3],
+                     edtSatIsk[4], edtSatIsk[5], edtSatHariciIsk, edtSatHariciIskTL};
+    for (TNumberEdit *entry : fLowerEntries)
+        entry->installEventFilter(this);
+    for (TNumberEdit *entry : {edtSatIsk[0], edtSatIsk[1], edtSatIsk[2], edtSatIsk[3],
+                               edtSatIsk[4], edtSatIsk[5], edtSatIskTL, edtSatMalFazIsk,
+                               edtSatHariciIsk, edtSatHariciIskTL})
+        connect(entry, &QLineEdit::editingFinished, this, &TIskontoPaneli::Edited);
+    hide();
+}
+
+void TIskontoPaneli::ShowExpiryDate(bool AShown) {
+    edtSonKulTarihi->setVisible(AShown);
+    lblSonKulTarihi->setVisible(AShown);
+}
+
+void TIskontoPaneli::Show(const TIskontoPanel &APanel, const TDecimal &AFatIskTL) {
+    edtSatBirimFiyat->SetDecimal(APanel.BirimFiyat);
+    edtSatMiktar->SetDecimal(APanel.Miktar);
+    for (size_t k = 0; k < 6; ++k) {
+        edtSatIsk[k]->SetDecimal(APanel.Isk[k]);
+        edtSatIskTutar[k]->SetDecimal(APanel.IskTutar[k]);
+    }
+    edtSatIskTL->SetDecimal(APanel.IskTL);
+    edtSatMalFazIsk->SetDecimal(APanel.MalFazIsk);
+    edtSatMalFazIskTutar->SetDecimal(APanel.MalFazIskTutar);
+    edtSatUrunIskTutar->SetDecimal(APanel.UrunIskTutar);
+    edtSatMasrafTutari->SetDecimal(APanel.MasrafTutari);
+    edtSatHariciIsk->SetDecimal(APanel.HariciIsk);
+    edtSatHariciIskTutar->SetDecimal(APanel.HariciIskTutar);
+    edtSatHariciIskTL->SetDecimal(APanel.HariciIskTL);
+    edtSatHariciIskToplam->SetDecimal(APanel.HariciIskToplam);
+    edtSatSatirIskToplam->SetDecimal(APanel.SatirIskToplam);
+    edtSatFatIskToplam->SetDecimal(APanel.FatIskToplam);
+    for (size_t k = 0; k < 3; ++k) {
+        edtSatFatIsk[k]->SetDecimal(APanel.FatIsk[k]);
+        edtSatFatIskTutar[k]->SetDecimal(APanel.FatIskTutar[k]);
+    }
+    edtSatFatIskTL->SetDecimal(AFatIskTL);
+    edtSatTutar->SetDecimal(APanel.Tutar);
+    edtSatIskToplam->SetDecimal(APanel.IskToplam);
+    edtSatMaliyetFiyati->SetDecimal(APanel.MaliyetFiyati);
+    edtSatMaliyetTutar->SetDecimal(APanel.MaliyetTutar);
+}
+
+TIskontoPanel TIskontoPaneli::Entered() const {
+    TIskontoPanel p;
+    p.BirimFiyat = edtSatBirimFiyat->Decimal();
+    p.Miktar = edtSatMiktar->Decimal();
+    for (size_t k = 0; k < 6; ++k) {
+        p.Isk[k] = edtSatIsk[k]->Decimal();
+        p.IskTutar[k] = edtSatIskTutar[k]->Decimal();
+    }
+    p.IskTL = edtSatIskTL->Decimal();
+    p.MalFazIsk = edtSatMalFazIsk->Decimal();
+    p.MalFazIskTutar = edtSatMalFazIskTutar->Decimal();
+    p.UrunIskTutar = edtSatUrunIskTutar->Decimal();
+    p.MasrafTutari = edtSatMasrafTutari->Decimal();
+    p.HariciIsk = edtSatHariciIsk->Decimal();
+    p.HariciIskTutar = edtSatHariciIskTutar->Decimal();
+    p.HariciIskTL = edtSatHariciIskTL->Decimal();
+    p.HariciIskToplam = edtSatHariciIskToplam->Decimal();
+    p.SatirIskToplam = edtSatSatirIskToplam->Decimal();
+    p.FatIskToplam = edtSatFatIskToplam->Decimal();
+    for (size_t k = 0; k < 3; ++k) {
+        p.FatIsk[k] = edtSatFatIsk[k]->Decimal();
+        p.FatIskTutar[k] = edtSatFatIskTutar[k]->Decimal();
+    }
+    p.Tutar = edtSatTutar->Decimal();
+    p.IskToplam = edtSatIskToplam->Decimal();
+    p.MaliyetFiyati = edtSatMaliyetFiyati->Decimal();
+    p.MaliyetTutar = edtSatMaliyetTutar->Decimal();
+    return p;
+}
+
+bool TIskontoPaneli::eventFilter(QObject *AWatched, QEvent *AEvent) {
+    if (AEvent->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(AEvent);
+        const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
+        const bool plus =
+            key->key() == Qt::Key_Plus && key->modifiers().testFlag(Qt::KeypadModifier);
+        if (ctrl && (key->key() == Qt::Key_K || plus))
+            for (size_t i = 0; i < fLowerEntries.size(); ++i)
+                if (AWatched == fLowerEntries[i]) {
+                    emit ApplyToLower(int(i));
+                    return true;
+                }
+    }
+    return QFrame::eventFilter(AWatched, AEvent);
+}
+
+// ---------------------------------------------------------------------------
+
+TUrunIskontoPaneli::TUrunIskontoPaneli(QWidget *parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("pnlUrunIsk"));
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Raised);
+    setAutoFillBackground(true);
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(Title(this, QStringLiteral("ÜRÜNE ÜRÜN İSKONTOSU")));
+    auto *fields = new QGridLayout;
+    edtUrunIskStokKodu = new QLineEdit(this);
+    edtUrunIskStokKodu->setObjectName(QStringLiteral("edtUrunIskStokKodu"));
+    edtUrunIskStokAdi = new QLineEdit(this);
+    edtUrunIskStokAdi->setObjectName(QStringLiteral("edtUrunIskStokAdi"));
+    edtUrunIskTutar = new TNumberEdit(this);
+    edtUrunIskTutar->setObjectName(QStringLiteral("edtUrunIskTutar"));
+    edtUrunIskTutar->SetDisplayFormat(kAmount);
+    for (QLineEdit *edit : {edtUrunIskStokKodu, edtUrunIskStokAdi,
+                            static_cast<QLineEdit *>(edtUrunIskTutar)})
+        edit->setReadOnly(true);
+    fields->addWidget(new QLabel(QStringLiteral("Stok Kodu"), this), 0, 0);
+    fields->addWidget(edtUrunIskStokKodu, 0, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Stok Adı"), this), 1, 0);
+    fields->addWidget(edtUrunIskStokAdi, 1, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Tutar"), this), 2, 0);
+    fields->addWidget(edtUrunIskTutar, 2, 1);
+    outer->addLayout(fields);
+
+    grdUrunIsk = new QTableWidget(0, 7, this);
+    grdUrunIsk->setObjectName(QStringLiteral("grdUrunIsk"));
+    grdUrunIsk->setHorizontalHeaderLabels({QStringLiteral("No"), QStringLiteral("Stok Kodu"),
+                                           QStringLiteral("Stok Adı"), QStringLiteral("Tutar"),
+                                           QStringLiteral("İnd.Tutarı"), QStringLiteral("Onay"),
+                                           QStringLiteral("StokID")});
+    grdUrunIsk->setColumnHidden(colStokID, true);
+    grdUrunIsk->verticalHeader()->hide();
+    grdUrunIsk->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(grdUrunIsk->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int ACol) {
+        if (ACol == colOnay)
+            emit OnayHeaderClicked();
+    });
+    outer->addWidget(grdUrunIsk);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnUrunIskAccept = new QPushButton(QStringLiteral("Uygula"), this);
+    btnUrunIskAccept->setObjectName(QStringLiteral("btnUrunIskAccept"));
+    btnUrunIskOk = new QPushButton(QStringLiteral("Tamam"), this);
+    btnUrunIskOk->setObjectName(QStringLiteral("btnUrunIskOk"));
+    btnUrunIskCancel = new QPushButton(QStringLiteral("İptal"), this);
+    btnUrunIskCancel->setObjectName(QStringLiteral("btnUrunIskCancel"));
+    for (QPushButton *b : {btnUrunIskAccept, btnUrunIskOk, btnUrunIskCancel})
+        buttons->addWidget(b);
+    outer->addLayout(buttons);
+    Clear(10);
+    hide();
+}
+
+void TUrunIskontoPaneli::Clear(int ARowCount) {
+    grdUrunIsk->clearContents();
+    grdUrunIsk->setRowCount(ARowCount);
+}
+
+void TUrunIskontoPaneli::Show(const TUrunIskonto &ASplit, int ARowCount) {
+    edtUrunIskStokKodu->setText(ASplit.StokKodu());
+    edtUrunIskStokAdi->setText(ASplit.StokAdi());
+    edtUrunIskTutar->SetDecimal(ASplit.Tutar());
+    const std::vector<TUrunIskonto::TRow> &rows = ASplit.Rows();
+    Clear(std::max(ARowCount, int(rows.size())));
+    const auto cell = [this](int ARow, int ACol, const QString &AText) {
+        auto *item = new QTableWidgetItem(AText);
+        grdUrunIsk->setItem(ARow, ACol, item);
+        return item;
+    };
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const TUrunIskonto::TRow &row = rows[size_t(r)];
+        cell(r, colNo, QString::number(row.No));
+        cell(r, colStokKodu, row.StokKodu);
+        cell(r, colStokAdi, row.StokAdi);
+        cell(r, colAraToplam, CellText(row.AraToplam, TCellFormat::Amount));
+        cell(r, colIndirim, CellText(row.IndirimTutari, TCellFormat::Plain));
+        QTableWidgetItem *tick = cell(r, colOnay, QString());
+        tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        tick->setCheckState(row.Onay ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void TUrunIskontoPaneli::TakeTicks(TUrunIskonto &ASplit) const {
+    std::vector<TUrunIskonto::TRow> &rows = ASplit.Rows();
+    for (int r = 0; r < int(rows.size()) && r < grdUrunIsk->rowCount(); ++r)
+        if (const QTableWidgetItem *tick = grdUrunIsk->item(r, colOnay))
+            rows[size_t(r)].Onay = tick->checkState() == Qt::Checked;
+}
