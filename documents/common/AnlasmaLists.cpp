@@ -41,29 +41,12 @@ TfrmlstSatinalmaAnlasmaKontrol::TfrmlstSatinalmaAnlasmaKontrol(QWidget *parent, 
                 TListColumn{QStringLiteral("URETICIADI"), QStringLiteral("Üretici Adı")},
                 TListColumn{QStringLiteral("GRUPADI"), QStringLiteral("Grup Adı")},
                 TListColumn{QStringLiteral("OZELKOD"), QStringLiteral("Özel Kod")}},
-               {"ISKONTO1",
-                "ISKONTO2",
-                "ISKONTO3",
-                "VADE",
-                "ISVADELI",
-                "ISIADE",
-                "ISPROMOSYONELEMANI",
-                "PROMOSYONELEMANIBEDELI",
-                "ANLASMATIPI",
-                "CARIID",
-                "CARIKODU",
-                "CARIADI",
-                "CARIADRESID",
-                "ADRES",
-                "CARIYETKILIID",
-                "YETKILIADISOYADI",
-                "URETICIID",
-                "GRUPID",
-                "OZELKODID",
-                "OZELKODNO",
-                "ACIKLAMA",
-                "BELGESAATI",
-                "CREATEUSERCODE"});
+               {"ISKONTO1",    "ISKONTO2",   "ISKONTO3",           "VADE",
+                "ISVADELI",    "ISIADE",     "ISPROMOSYONELEMANI", "PROMOSYONELEMANIBEDELI",
+                "ANLASMATIPI", "CARIID",     "CARIKODU",           "CARIADI",
+                "CARIADRESID", "ADRES",      "CARIYETKILIID",      "YETKILIADISOYADI",
+                "URETICIID",   "GRUPID",     "OZELKODID",          "OZELKODNO",
+                "ACIKLAMA",    "BELGESAATI", "CREATEUSERCODE"});
 }
 
 void TfrmlstSatinalmaAnlasmaKontrol::spListBeforeOpen(TStoredProc &DataSet) {
@@ -77,7 +60,8 @@ void TfrmlstSatinalmaAnlasmaKontrol::spListBeforeOpen(TStoredProc &DataSet) {
 void TfrmlstSatinalmaAnlasmaKontrol::FormCreate() {
     TfrmlstMain::FormCreate();
     if (QLineEdit *edit = SearchEdit(QStringLiteral("BELGETARIHI"))) {
-        edit->setText(LookupBelgeTarihi.isValid() ? LookupBelgeTarihi.toString(ShortDateFormat()) : QString());
+        edit->setText(LookupBelgeTarihi.isValid() ? LookupBelgeTarihi.toString(ShortDateFormat())
+                                                  : QString());
         edit->setReadOnly(true);
     }
 }

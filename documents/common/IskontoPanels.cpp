@@ -6,12 +6,9 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,11 +35,8 @@ void Place(QGridLayout *AGrid, int ARow, int ACol, const QString &ACaption,
 }
 } // namespace
 
-TIskontoPaneli::TIskontoPaneli(QWidget *parent) : QFrame(parent) {
-    setObjectName(QStringLiteral("pnlIskonto"));
-    setFrameShape(QFrame::Panel);
-    setFrameShadow(QFrame::Raised);
-    setAutoFillBackground(true);
+TIskontoPaneli::TIskontoPaneli(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("IskontoPaneli"));
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(Title(this, QStringLiteral("İSKONTO BİLGİLERİ")));
     auto *body = new QWidget(this);
@@ -133,11 +127,10 @@ TIskontoPaneli::TIskontoPaneli(QWidget *parent) : QFrame(parent) {
                      edtSatIsk[4], edtSatIsk[5], edtSatHariciIsk, edtSatHariciIskTL};
     for (TNumberEdit *entry : fLowerEntries)
         entry->installEventFilter(this);
-    for (TNumberEdit *entry : {edtSatIsk[0], edtSatIsk[1], edtSatIsk[2], edtSatIsk[3],
-                               edtSatIsk[4], edtSatIsk[5], edtSatIskTL, edtSatMalFazIsk,
-                               edtSatHariciIsk, edtSatHariciIskTL})
-        connect(entry, &QLineEdit::editingFinished, this, &TIskontoPaneli::Edited);
-    hide();
+    for (TNumberEdit *entry :
+         {edtSatIsk[0], edtSatIsk[1], edtSatIsk[2], edtSatIsk[3], edtSatIsk[4], edtSatIsk[5],
+          edtSatIskTL, edtSatMalFazIsk, edtSatHariciIsk, edtSatHariciIskTL})
+        connect(entry, &TNumberEdit::editingFinished, this, &TIskontoPaneli::Edited);
 }
 
 void TIskontoPaneli::ShowExpiryDate(bool AShown) {
@@ -217,99 +210,5 @@ bool TIskontoPaneli::eventFilter(QObject *AWatched, QEvent *AEvent) {
                     return true;
                 }
     }
-    return QFrame::eventFilter(AWatched, AEvent);
-}
-
-// ---------------------------------------------------------------------------
-
-TUrunIskontoPaneli::TUrunIskontoPaneli(QWidget *parent) : QFrame(parent) {
-    setObjectName(QStringLiteral("pnlUrunIsk"));
-    setFrameShape(QFrame::Panel);
-    setFrameShadow(QFrame::Raised);
-    setAutoFillBackground(true);
-    auto *outer = new QVBoxLayout(this);
-    outer->addWidget(Title(this, QStringLiteral("ÜRÜNE ÜRÜN İSKONTOSU")));
-    auto *fields = new QGridLayout;
-    edtUrunIskStokKodu = new QLineEdit(this);
-    edtUrunIskStokKodu->setObjectName(QStringLiteral("edtUrunIskStokKodu"));
-    edtUrunIskStokAdi = new QLineEdit(this);
-    edtUrunIskStokAdi->setObjectName(QStringLiteral("edtUrunIskStokAdi"));
-    edtUrunIskTutar = new TNumberEdit(this);
-    edtUrunIskTutar->setObjectName(QStringLiteral("edtUrunIskTutar"));
-    edtUrunIskTutar->SetDisplayFormat(kAmount);
-    for (QLineEdit *edit : {edtUrunIskStokKodu, edtUrunIskStokAdi,
-                            static_cast<QLineEdit *>(edtUrunIskTutar)})
-        edit->setReadOnly(true);
-    fields->addWidget(new QLabel(QStringLiteral("Stok Kodu"), this), 0, 0);
-    fields->addWidget(edtUrunIskStokKodu, 0, 1);
-    fields->addWidget(new QLabel(QStringLiteral("Stok Adı"), this), 1, 0);
-    fields->addWidget(edtUrunIskStokAdi, 1, 1);
-    fields->addWidget(new QLabel(QStringLiteral("Tutar"), this), 2, 0);
-    fields->addWidget(edtUrunIskTutar, 2, 1);
-    outer->addLayout(fields);
-
-    grdUrunIsk = new QTableWidget(0, 7, this);
-    grdUrunIsk->setObjectName(QStringLiteral("grdUrunIsk"));
-    grdUrunIsk->setHorizontalHeaderLabels({QStringLiteral("No"), QStringLiteral("Stok Kodu"),
-                                           QStringLiteral("Stok Adı"), QStringLiteral("Tutar"),
-                                           QStringLiteral("İnd.Tutarı"), QStringLiteral("Onay"),
-                                           QStringLiteral("StokID")});
-    grdUrunIsk->setColumnHidden(colStokID, true);
-    grdUrunIsk->verticalHeader()->hide();
-    grdUrunIsk->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(grdUrunIsk->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int ACol) {
-        if (ACol == colOnay)
-            emit OnayHeaderClicked();
-    });
-    outer->addWidget(grdUrunIsk);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnUrunIskAccept = new QPushButton(QStringLiteral("Uygula"), this);
-    btnUrunIskAccept->setObjectName(QStringLiteral("btnUrunIskAccept"));
-    btnUrunIskOk = new QPushButton(QStringLiteral("Tamam"), this);
-    btnUrunIskOk->setObjectName(QStringLiteral("btnUrunIskOk"));
-    btnUrunIskCancel = new QPushButton(QStringLiteral("İptal"), this);
-    btnUrunIskCancel->setObjectName(QStringLiteral("btnUrunIskCancel"));
-    for (QPushButton *b : {btnUrunIskAccept, btnUrunIskOk, btnUrunIskCancel})
-        buttons->addWidget(b);
-    outer->addLayout(buttons);
-    Clear(10);
-    hide();
-}
-
-void TUrunIskontoPaneli::Clear(int ARowCount) {
-    grdUrunIsk->clearContents();
-    grdUrunIsk->setRowCount(ARowCount);
-}
-
-void TUrunIskontoPaneli::Show(const TUrunIskonto &ASplit, int ARowCount) {
-    edtUrunIskStokKodu->setText(ASplit.StokKodu());
-    edtUrunIskStokAdi->setText(ASplit.StokAdi());
-    edtUrunIskTutar->SetDecimal(ASplit.Tutar());
-    const std::vector<TUrunIskonto::TRow> &rows = ASplit.Rows();
-    Clear(std::max(ARowCount, int(rows.size())));
-    const auto cell = [this](int ARow, int ACol, const QString &AText) {
-        auto *item = new QTableWidgetItem(AText);
-        grdUrunIsk->setItem(ARow, ACol, item);
-        return item;
-    };
-    for (int r = 0; r < int(rows.size()); ++r) {
-        const TUrunIskonto::TRow &row = rows[size_t(r)];
-        cell(r, colNo, QString::number(row.No));
-        cell(r, colStokKodu, row.StokKodu);
-        cell(r, colStokAdi, row.StokAdi);
-        cell(r, colAraToplam, CellText(row.AraToplam, TCellFormat::Amount));
-        cell(r, colIndirim, CellText(row.IndirimTutari, TCellFormat::Plain));
-        QTableWidgetItem *tick = cell(r, colOnay, QString());
-        tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        tick->setCheckState(row.Onay ? Qt::Checked : Qt::Unchecked);
-    }
-}
-
-void TUrunIskontoPaneli::TakeTicks(TUrunIskonto &ASplit) const {
-    std::vector<TUrunIskonto::TRow> &rows = ASplit.Rows();
-    for (int r = 0; r < int(rows.size()) && r < grdUrunIsk->rowCount(); ++r)
-        if (const QTableWidgetItem *tick = grdUrunIsk->item(r, colOnay))
-            rows[size_t(r)].Onay = tick->checkState() == Qt::Checked;
+    return QWidget::eventFilter(AWatched, AEvent);
 }

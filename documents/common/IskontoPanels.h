@@ -1,14 +1,11 @@
 #pragma once
 #include "documents/common/LineArithmetic.h"
-#include "documents/common/UrunIskonto.h"
 
-#include <QFrame>
+#include <QWidget>
 #include <array>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
-class QTableWidget;
 class TDateEdit;
 class TNumberEdit;
 
@@ -16,7 +13,7 @@ class TNumberEdit;
 // and amount of one line, the entries the user changes and what the line
 // arithmetic works out from them (CalculateIsk). It moves values between its
 // edits and a TIskontoPanel; the form decides which line it stands for.
-class TIskontoPaneli : public QFrame {
+class TIskontoPaneli : public QWidget {
     Q_OBJECT
 public:
     explicit TIskontoPaneli(QWidget *parent = nullptr);
@@ -59,31 +56,4 @@ protected:
 private:
     // The entries that pass on to the lines below, in ApplyToLower's order.
     std::array<TNumberEdit *, 8> fLowerEntries{};
-};
-
-// The product-on-product discount panel "ÜRÜNE ÜRÜN İSKONTOSU": the free line
-// and the other lines that share its amount, one grid row each (No, code,
-// name, amount, share, tick, and a stock column never filled).
-class TUrunIskontoPaneli : public QFrame {
-    Q_OBJECT
-public:
-    explicit TUrunIskontoPaneli(QWidget *parent = nullptr);
-
-    enum { colNo, colStokKodu, colStokAdi, colAraToplam, colIndirim, colOnay, colStokID };
-
-    // The free line and the rows of the split, in a grid of ARowCount rows.
-    void Show(const TUrunIskonto &ASplit, int ARowCount);
-    // The ticks of the grid into the split's rows.
-    void TakeTicks(TUrunIskonto &ASplit) const;
-    // Empty, with ARowCount empty rows.
-    void Clear(int ARowCount);
-
-    QLineEdit *edtUrunIskStokKodu, *edtUrunIskStokAdi;
-    TNumberEdit *edtUrunIskTutar;
-    QTableWidget *grdUrunIsk;
-    QPushButton *btnUrunIskAccept, *btnUrunIskOk, *btnUrunIskCancel;
-
-signals:
-    // A click on the "Onay" header.
-    void OnayHeaderClicked();
 };
