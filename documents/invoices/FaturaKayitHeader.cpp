@@ -1,8 +1,8 @@
 // The header entry of the invoice form: the lookups, the account and the
 // warehouse by list and typed, the currency, the dates and the purchase
 // agreement.
-#include "accounts/lookups/CariLists.h"
 #include "documents/invoices/FaturaKayit.h"
+#include "accounts/lookups/CariLists.h"
 
 QColor TfrmFaturaKayit::EFaturaColor() {
     return TfrmlstCari::EFaturaColor();

@@ -8,15 +8,10 @@ using F = TfrmFaturaKayit;
 TEST_P(FaturaFormDb, ANewPurchaseInvoiceOpensWithTheHeadersOfItsColumns) {
     F &form = Open();
     ASSERT_EQ(form.grdMain->ColCount(), F::colCount);
-    const std::vector<std::pair<int, const char *>> headers = {{F::colStokKodu, "Stok Kodu"},
-                                                               {F::colMiktar, "Miktar"},
-                                                               {F::colFiyat, "Fiyat"},
-                                                               {F::colIsk1, "İsk1"},
-                                                               {F::colIsk6, "İsk6"},
-                                                               {F::colIskTutar, "İskTutar"},
-                                                               {F::colAraToplam, "Tutar"},
-                                                               {F::colBirimID, "BirimID"},
-                                                               {F::colKesafetOrani, "Kesafet %"}};
+    const std::vector<std::pair<int, const char *>> headers = {
+        {F::colStokKodu, "Stok Kodu"}, {F::colMiktar, "Miktar"}, {F::colFiyat, "Fiyat"},
+        {F::colIsk1, "İsk1"},          {F::colIsk6, "İsk6"},     {F::colIskTutar, "İskTutar"},
+        {F::colAraToplam, "Tutar"},    {F::colBirimID, "BirimID"}, {F::colKesafetOrani, "Kesafet %"}};
     for (const auto &[col, header] : headers)
         EXPECT_EQ(form.grdMain->Cells(col, 0), QString::fromUtf8(header)) << col;
     EXPECT_EQ(form.edtID->text(), QString());
