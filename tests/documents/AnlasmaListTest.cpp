@@ -4,6 +4,7 @@
 #include "core/catalogue/FormRegistry.h"
 #include "documents/DocumentsForms.h"
 #include "documents/common/AnlasmaLists.h"
+#include "documents/invoices/FaturaKayit.h"
 #include "stock/lookups/StokLookupValues.h"
 #include "tests/documents/InvoiceFixture.h"
 #include "tests/stock/ListChoose.h"
@@ -127,6 +128,19 @@ TEST_P(AnlasmaList, TheChosenAgreementGivesItsDiscountsAndDueDaysAndTheFiltersGo
 
     RegisterDocumentsForms();
     EXPECT_TRUE(FormRegistry().HasFactory("frmlstSatinalmaAnlasmaKontrol"));
+    // The invoice form chooses through it once the folder's hooks are in.
+    InstallDocumentsHooks();
+    ASSERT_TRUE(TfrmFaturaKayit::AnlasmaSecici);
+    prompt.Scripted().AnswerModal([](QDialog &d) {
+        qobject_cast<TfrmlstMain *>(&d)->EnsureCreated();
+        return Choose(d, "BELGEKODU", "VADELI");
+    });
+    const auto secim =
+        TfrmFaturaKayit::AnlasmaSecici(nullptr, conn.get(), cari, QDate(2026, 3, 10), 1);
+    TfrmFaturaKayit::AnlasmaSecici = {};
+    ASSERT_TRUE(secim);
+    EXPECT_EQ(secim->Isk[0], DecimalOf("7.5"));
+    EXPECT_EQ(secim->Vade, 60);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AnlasmaList, ::testing::ValuesIn(TestBackends()),
