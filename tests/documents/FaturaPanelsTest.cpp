@@ -109,6 +109,33 @@ TEST_P(FaturaPanels, TheDiscountPanelShowsTheLineAndWritesItsDiscountsBackOnOkOn
         << prompt.Scripted().UnexpectedCalls().join('\n').toStdString();
 }
 
+// A model row is edited in the same panel, without an expiry date, and the
+// model rows are worked out again on OK.
+TEST_P(FaturaPanels, TheDiscountPanelEditsAModelRowOnTheModelTab) {
+    F &form = Open();
+    TDocumentGrid &m = *form.grdModel;
+    m.SetCells(F::colStokID, 1, "1");
+    m.SetCells(F::colMiktar, 1, "2");
+    m.SetCells(F::colFiyat, 1, "10");
+    m.SetCells(F::colKDV, 1, "8");
+    m.SetCells(F::colBirimCarpan, 1, "1");
+    form.pgGrid->setCurrentIndex(1);
+    form.iModelActiveRow = 1;
+    form.skontoBilgileri2Click();
+    ASSERT_TRUE(form.pnlIskonto->isVisibleTo(&form));
+    EXPECT_TRUE(Locked(form, form.grdModel));
+    EXPECT_FALSE(form.edtSonKulTarihi->isVisibleTo(form.pnlIskonto));
+    EXPECT_EQ(form.edtSatTutar->Decimal(), DecimalOf("20"));
+    form.edtSatIsk1->SetDecimal(DecimalOf("10"));
+    form.btnIskOk->click();
+    EXPECT_TRUE(Unlocked(form, form.grdModel));
+    EXPECT_EQ(m.Cells(F::colIsk1, 1), "10");
+    EXPECT_EQ(TextToDecimalDef(m.Cells(F::colIndirimToplami, 1), TDecimal()), DecimalOf("2"));
+    // The stock lines are untouched; the purchase form shows the date again.
+    EXPECT_TRUE(form.Document().Lines().empty());
+    EXPECT_TRUE(form.edtSonKulTarihi->isVisibleTo(form.pnlIskonto));
+}
+
 TEST_P(FaturaPanels, TheExpiryDateIsTheDiscountPanelsOnThePurchaseInvoiceOnly) {
     for (const int tip : {int(HareketTip::AlisFaturasi), int(HareketTip::SatisFaturasi),
                           int(HareketTip::AlisIadeFaturasi)}) {
