@@ -138,62 +138,49 @@ void TIskontoPaneli::ShowExpiryDate(bool AShown) {
     lblSonKulTarihi->setVisible(AShown);
 }
 
-void TIskontoPaneli::Show(const TIskontoPanel &APanel, const TDecimal &AFatIskTL) {
-    edtSatBirimFiyat->SetDecimal(APanel.BirimFiyat);
-    edtSatMiktar->SetDecimal(APanel.Miktar);
+// Every edit with the panel's value it shows, in one list for both ways.
+std::vector<std::pair<TNumberEdit *, TDecimal *>>
+TIskontoPaneli::Pairs(TIskontoPanel &APanel) const {
+    std::vector<std::pair<TNumberEdit *, TDecimal *>> pairs{
+        {edtSatBirimFiyat, &APanel.BirimFiyat},
+        {edtSatMiktar, &APanel.Miktar},
+        {edtSatIskTL, &APanel.IskTL},
+        {edtSatMalFazIsk, &APanel.MalFazIsk},
+        {edtSatMalFazIskTutar, &APanel.MalFazIskTutar},
+        {edtSatUrunIskTutar, &APanel.UrunIskTutar},
+        {edtSatMasrafTutari, &APanel.MasrafTutari},
+        {edtSatHariciIsk, &APanel.HariciIsk},
+        {edtSatHariciIskTutar, &APanel.HariciIskTutar},
+        {edtSatHariciIskTL, &APanel.HariciIskTL},
+        {edtSatHariciIskToplam, &APanel.HariciIskToplam},
+        {edtSatSatirIskToplam, &APanel.SatirIskToplam},
+        {edtSatFatIskToplam, &APanel.FatIskToplam},
+        {edtSatTutar, &APanel.Tutar},
+        {edtSatIskToplam, &APanel.IskToplam},
+        {edtSatMaliyetFiyati, &APanel.MaliyetFiyati},
+        {edtSatMaliyetTutar, &APanel.MaliyetTutar}};
     for (size_t k = 0; k < 6; ++k) {
-        edtSatIsk[k]->SetDecimal(APanel.Isk[k]);
-        edtSatIskTutar[k]->SetDecimal(APanel.IskTutar[k]);
+        pairs.emplace_back(edtSatIsk[k], &APanel.Isk[k]);
+        pairs.emplace_back(edtSatIskTutar[k], &APanel.IskTutar[k]);
     }
-    edtSatIskTL->SetDecimal(APanel.IskTL);
-    edtSatMalFazIsk->SetDecimal(APanel.MalFazIsk);
-    edtSatMalFazIskTutar->SetDecimal(APanel.MalFazIskTutar);
-    edtSatUrunIskTutar->SetDecimal(APanel.UrunIskTutar);
-    edtSatMasrafTutari->SetDecimal(APanel.MasrafTutari);
-    edtSatHariciIsk->SetDecimal(APanel.HariciIsk);
-    edtSatHariciIskTutar->SetDecimal(APanel.HariciIskTutar);
-    edtSatHariciIskTL->SetDecimal(APanel.HariciIskTL);
-    edtSatHariciIskToplam->SetDecimal(APanel.HariciIskToplam);
-    edtSatSatirIskToplam->SetDecimal(APanel.SatirIskToplam);
-    edtSatFatIskToplam->SetDecimal(APanel.FatIskToplam);
     for (size_t k = 0; k < 3; ++k) {
-        edtSatFatIsk[k]->SetDecimal(APanel.FatIsk[k]);
-        edtSatFatIskTutar[k]->SetDecimal(APanel.FatIskTutar[k]);
+        pairs.emplace_back(edtSatFatIsk[k], &APanel.FatIsk[k]);
+        pairs.emplace_back(edtSatFatIskTutar[k], &APanel.FatIskTutar[k]);
     }
+    return pairs;
+}
+
+void TIskontoPaneli::Show(const TIskontoPanel &APanel, const TDecimal &AFatIskTL) {
+    TIskontoPanel shown = APanel;
+    for (const auto &[edit, value] : Pairs(shown))
+        edit->SetDecimal(*value);
     edtSatFatIskTL->SetDecimal(AFatIskTL);
-    edtSatTutar->SetDecimal(APanel.Tutar);
-    edtSatIskToplam->SetDecimal(APanel.IskToplam);
-    edtSatMaliyetFiyati->SetDecimal(APanel.MaliyetFiyati);
-    edtSatMaliyetTutar->SetDecimal(APanel.MaliyetTutar);
 }
 
 TIskontoPanel TIskontoPaneli::Entered() const {
     TIskontoPanel p;
-    p.BirimFiyat = edtSatBirimFiyat->Decimal();
-    p.Miktar = edtSatMiktar->Decimal();
-    for (size_t k = 0; k < 6; ++k) {
-        p.Isk[k] = edtSatIsk[k]->Decimal();
-        p.IskTutar[k] = edtSatIskTutar[k]->Decimal();
-    }
-    p.IskTL = edtSatIskTL->Decimal();
-    p.MalFazIsk = edtSatMalFazIsk->Decimal();
-    p.MalFazIskTutar = edtSatMalFazIskTutar->Decimal();
-    p.UrunIskTutar = edtSatUrunIskTutar->Decimal();
-    p.MasrafTutari = edtSatMasrafTutari->Decimal();
-    p.HariciIsk = edtSatHariciIsk->Decimal();
-    p.HariciIskTutar = edtSatHariciIskTutar->Decimal();
-    p.HariciIskTL = edtSatHariciIskTL->Decimal();
-    p.HariciIskToplam = edtSatHariciIskToplam->Decimal();
-    p.SatirIskToplam = edtSatSatirIskToplam->Decimal();
-    p.FatIskToplam = edtSatFatIskToplam->Decimal();
-    for (size_t k = 0; k < 3; ++k) {
-        p.FatIsk[k] = edtSatFatIsk[k]->Decimal();
-        p.FatIskTutar[k] = edtSatFatIskTutar[k]->Decimal();
-    }
-    p.Tutar = edtSatTutar->Decimal();
-    p.IskToplam = edtSatIskToplam->Decimal();
-    p.MaliyetFiyati = edtSatMaliyetFiyati->Decimal();
-    p.MaliyetTutar = edtSatMaliyetTutar->Decimal();
+    for (const auto &[edit, value] : Pairs(p))
+        *value = edit->Decimal();
     return p;
 }
 

@@ -3,6 +3,8 @@
 
 #include <QWidget>
 #include <array>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -54,6 +56,8 @@ protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
+    // Every edit with the panel's value it stands for.
+    std::vector<std::pair<TNumberEdit *, TDecimal *>> Pairs(TIskontoPanel &APanel) const;
     // The entries that pass on to the lines below, in ApplyToLower's order.
     std::array<TNumberEdit *, 8> fLowerEntries{};
 };

@@ -5,6 +5,7 @@
 #include "documents/common/LineRows.h"
 #include "documents/common/PurchasePriceCheck.h"
 #include "tests/documents/FaturaFormFixture.h"
+#include "tests/documents/SatinalmaFiyatSupport.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -235,24 +236,8 @@ TEST_P(FaturaPanels, TheProductOnProductDiscountSharesTheFreeLineByTheTickedAmou
 }
 
 TEST_P(FaturaPanels, ThePurchasePriceCheckPricesTheLinesAndColoursThem) {
-    const qint64 liste = CallProc(*conn, "SP_SATINALMA_FIYAT_MAIN_INSERT;1",
-                                  {{"@BELGEKODU", "L1"},
-                                   {"@BELGETARIHI", QDate(2026, 3, 1).startOfDay()},
-                                   {"@CARIID", cari},
-                                   {"@BASLANGICTARIHI", QDate(2026, 3, 1).startOfDay()},
-                                   {"@BITISTARIHI", QDate(2026, 3, 31).startOfDay()},
-                                   {"@ISKDVDAHIL", true},
-                                   {"@ISVADELI", true}});
-    CallProc(*conn, "SP_SATINALMA_FIYAT_DETAY_INSERT;1",
-             {{"@BELGEID", liste},
-              {"@STOKID", parca},
-              {"@MIKTAR", Dec("1")},
-              {"@BIRIMFIYATI", Dec("10")},
-              {"@KDV", Dec("8")},
-              {"@ISKONTO1", Dec("5")},
-              {"@ISKONTO2", Dec("2")},
-              {"@MALIYETFIYATI", Dec("9")},
-              {"@KALEMNO", 1}});
+    AddSatinalmaFiyatListesi(*conn, cari, parca, "10", "9",
+                             {{"@ISKONTO1", "5"}, {"@ISKONTO2", "2"}});
     CallProc(*conn, "SP_STOK_FIYAT_INSERT;1",
              {{"@STOKID", tartili}, {"@FIYATTIPID", alisFiyat}, {"@FIYAT", Dec("50")}});
 

@@ -5,6 +5,7 @@
 #include "documents/common/PurchasePriceCheck.h"
 #include "core/widgets/DocumentGrid.h"
 #include "tests/documents/InvoiceFixture.h"
+#include "tests/documents/SatinalmaFiyatSupport.h"
 
 #include <map>
 
@@ -30,25 +31,8 @@ protected:
     // The supplier's list of March for the piece stock: 10 a piece, its
     // purchase price 9, discounts 5 and 1.5, two free.
     void AddAgreedList() {
-        const qint64 id = CallProc(*conn, "SP_SATINALMA_FIYAT_MAIN_INSERT;1",
-                                   {{"@BELGEKODU", "L1"},
-                                    {"@BELGETARIHI", QDate(2026, 3, 1).startOfDay()},
-                                    {"@CARIID", cari},
-                                    {"@BASLANGICTARIHI", QDate(2026, 3, 1).startOfDay()},
-                                    {"@BITISTARIHI", QDate(2026, 3, 31).startOfDay()},
-                                    {"@ISKDVDAHIL", true}, // the index of "Hayır"
-                                    {"@ISVADELI", true}});
-        CallProc(*conn, "SP_SATINALMA_FIYAT_DETAY_INSERT;1",
-                 {{"@BELGEID", id},
-                  {"@STOKID", parca},
-                  {"@MIKTAR", Dec("1")},
-                  {"@BIRIMFIYATI", Dec("10")},
-                  {"@KDV", Dec("8")},
-                  {"@ISKONTO1", Dec("5")},
-                  {"@ISKONTO6", Dec("1.5")},
-                  {"@MALFAZISK", Dec("2")},
-                  {"@MALIYETFIYATI", Dec("9")},
-                  {"@KALEMNO", 1}});
+        AddSatinalmaFiyatListesi(*conn, cari, parca, "10", "9",
+                                 {{"@ISKONTO1", "5"}, {"@ISKONTO6", "1.5"}, {"@MALFAZISK", "2"}});
     }
 
     // A line of the stock in the places of the map, with a price, discounts,
