@@ -5,8 +5,12 @@
 #include "core/text/TextRoutines.h"
 #include "core/widgets/DateEdit.h"
 
+#include <QAction>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTabWidget>
 
 namespace {
 using F = TfrmFaturaKayit;
@@ -220,6 +224,102 @@ TEST_P(FaturaFormDb, ALineWithFreeGoodsOrAProductDiscountIsPaintedGreen) {
     EXPECT_EQ(form.grdMain->OnCellColor(F::colFiyat, 1), QColor(0xDD, 0xFF, 0xBB));
     form.grdMain->SetCells(F::colUrunIskTutar, 2, QStringLiteral("0,5"));
     EXPECT_EQ(form.grdMain->OnCellColor(F::colStokAdi, 2), QColor(0xDD, 0xFF, 0xBB));
+}
+
+// The grid menu: the transfer to the form's own kind disabled, the purchase
+// price items only in the kinds 1 to 4.
+TEST_P(FaturaFormDb, TheGridMenuOffersWhatTheKindMayDo) {
+    for (int tip : {1, 2, 3, 4, 36}) {
+        SCOPED_TRACE(tip);
+        F &form = Open(tip);
+        const std::pair<int, QAction *> transfers[] = {{1, form.mnuAlisFaturasinaAktar},
+                                                       {2, form.mnuSatisFaturasinaAktar},
+                                                       {3, form.mnuAlisIadeFaturasinaAktar},
+                                                       {4, form.mnuSatisIadeFaturasinaAktar}};
+        // The transfers come with their issue, hidden until then.
+        for (const auto &[kind, action] : transfers) {
+            EXPECT_FALSE(action->isVisible());
+            action->setVisible(true);
+        }
+        emit form.popGrid->aboutToShow();
+        for (const auto &[kind, action] : transfers)
+            EXPECT_EQ(action->isEnabled(), kind != tip) << kind;
+        EXPECT_EQ(form.mnuSatinalmaFiyat->isVisible(), tip <= 4);
+        EXPECT_EQ(form.mnuSatinalmaFiyatIskonto->isVisible(), tip <= 4);
+        EXPECT_EQ(form.mnuSatinalmaFiyat->text(), QStringLiteral("Satınalma Fiyat Güncelle"));
+    }
+}
+
+// The tab change selects the first row without a stock of the grid shown.
+TEST_P(FaturaFormDb, TheTabChangeSelectsTheFirstEmptyRow) {
+    F &form = Open();
+    form.grdMain->SetCells(F::colStokID, 1, QString::number(parca));
+    form.grdMain->SetCells(F::colStokID, 2, QString::number(tartili));
+    form.grdModel->SetCells(F::colStokID, 1, QStringLiteral("5"));
+    form.pgGrid->setCurrentIndex(1);
+    EXPECT_EQ(form.iModelActiveRow, 2);
+    EXPECT_EQ(form.grdModel->Row(), 2);
+    form.pgGrid->setCurrentIndex(0);
+    EXPECT_EQ(form.iActiveRow, 3);
+    EXPECT_EQ(form.grdMain->Row(), 3);
+}
+
+// The lines are computed over the invoice and the totals panel shows them;
+// the VAT class change gives every line its stock's rate of the class.
+TEST_P(FaturaFormDb, TheTotalsFollowTheLinesAndTheVatClass) {
+    conn->Write(QStringLiteral("UPDATE TBL_STOK_MAIN SET PERAKENDEKDVID = ? WHERE ID = ?"),
+                {kdv8, tartili});
+    F &form = Open(2);
+    const std::vector<std::pair<int, QString>> cells = {
+        {F::colStokID, QString::number(tartili)}, {F::colStokKodu, QStringLiteral("S002")},
+        {F::colMiktar, QStringLiteral("1,5")},    {F::colFiyat, QStringLiteral("100")},
+        {F::colKDV, QStringLiteral("18")},        {F::colBirimCarpan, QStringLiteral("1")}};
+    for (const auto &[col, text] : cells)
+        form.grdMain->SetCells(col, 1, text);
+    form.CalculateRow(1, true);
+    EXPECT_EQ(TextToDecimalDef(form.grdMain->Cells(F::colAraToplam, 1), TDecimal()),
+              DecimalOf("150"));
+    EXPECT_EQ(form.edtAraToplam->Decimal(), DecimalOf("150"));
+    EXPECT_EQ(form.edtKDVTutar->Decimal(), DecimalOf("27"));
+    EXPECT_EQ(form.edtToplamTutar->Decimal(), DecimalOf("177"));
+    // The line is the document's: the save sends what the grid shows.
+    ASSERT_EQ(form.Document().Lines().size(), 1u);
+    EXPECT_EQ(form.Document().Lines()[0].Decimal(QStringLiteral("TOPLAMTUTAR")), DecimalOf("177"));
+
+    form.cbxSatisTipi->setCurrentIndex(1);
+    form.cbxSatisTipiChange();
+    EXPECT_EQ(TextToDecimalDef(form.grdMain->Cells(F::colKDV, 1), TDecimal()), DecimalOf("8"));
+    EXPECT_EQ(form.edtToplamTutar->Decimal(), DecimalOf("162"));
+    EXPECT_EQ(form.pBar->value(), 0);
+
+    // An invoice discount of 10 % over every line.
+    form.edtFatIsk1->SetDecimal(DecimalOf("10"));
+    form.ReCalculateAllRow();
+    EXPECT_EQ(form.edtToplamTutar->Decimal(), DecimalOf("145.8"));
+}
+
+// The stock card's cost detail writes a cost row into the active line of an
+// open purchase invoice, which computes it.
+TEST_P(FaturaFormDb, ACostRowOfTheStockCardGoesIntoTheActiveLine) {
+    F &form = Open(1);
+    const std::vector<std::pair<int, QString>> cells = {
+        {F::colStokID, QString::number(parca)}, {F::colStokKodu, QStringLiteral("S001")},
+        {F::colMiktar, QStringLiteral("4")},    {F::colFiyat, QStringLiteral("1")},
+        {F::colKDV, QStringLiteral("8")},       {F::colBirimCarpan, QStringLiteral("1")}};
+    for (const auto &[col, text] : cells)
+        form.grdMain->SetCells(col, 1, text);
+    form.iActiveRow = 1;
+    TMaliyetSatiri satir;
+    satir.BirimFiyati = QStringLiteral("25");
+    satir.Iskonto[0] = QStringLiteral("10");
+    satir.Miktar = DecimalOf("4");
+    satir.KDV = DecimalOf("8");
+    MaliyetSatiriAktar(satir, form);
+    EXPECT_EQ(TextToDecimalDef(form.grdMain->Cells(F::colFiyat, 1), TDecimal()), DecimalOf("25"));
+    EXPECT_EQ(TextToDecimalDef(form.grdMain->Cells(F::colIsk1, 1), TDecimal()), DecimalOf("10"));
+    // 4 x 25 = 100, less 10 % = 90, with 8 % VAT 97.20.
+    EXPECT_EQ(form.edtToplamTutar->Decimal(), DecimalOf("97.2"));
+    EXPECT_FALSE(form.MaliyetHedefKDVDahil());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FaturaFormDb, ::testing::ValuesIn(TestBackends()),

@@ -2,6 +2,8 @@
 // and by code, the warehouse by name, the currency and the purchase
 // agreement.
 #include "core/widgets/DateEdit.h"
+#include "documents/DocumentListValues.h"
+#include "stock/lookups/StokLookupValues.h"
 #include "tests/documents/FaturaFormFixture.h"
 #include "tests/stock/ListChoose.h"
 
@@ -43,9 +45,8 @@ protected:
             {F::colStokID, "0"},  {F::colStokKodu, "S001"}, {F::colMiktar, "2"},
             {F::colFiyat, "100"}, {F::colKDV, "8"},         {F::colBirimCarpan, "1"}};
         for (const auto &[col, text] : cells)
-            AForm.grdMain->SetCells(col, 1,
-                                    col == F::colStokID ? QString::number(parca)
-                                                        : QString::fromUtf8(text));
+            AForm.grdMain->SetCells(
+                col, 1, col == F::colStokID ? QString::number(parca) : QString::fromUtf8(text));
         AForm.CalculateRow(1, true);
     }
 };
@@ -81,8 +82,7 @@ TEST_P(FaturaHeader, TheHeaderRefusesInTheProgramsWords) {
              f.edtDepoAdiTyped();
          },
          "Dönüştürülen Belgeler Üzerinde Depo Bilgisi Değiştirilemez.!"},
-        {"unknown warehouse",
-         [](F &) {},
+        {"unknown warehouse", [](F &) {},
          [](F &f) {
              f.edtDepoAdi->setText("YOK BÖYLE DEPO");
              f.edtDepoAdi->setModified(true);
@@ -189,7 +189,8 @@ TEST_P(FaturaHeader, AWarehouseTypedByNameIsTakenWithItsCostCentreIntoEveryLine)
     EXPECT_EQ(form.grdMain->Cells(F::colDepoAdi, 1), QStringLiteral("YAN DEPO"));
     // A line without a warehouse is left as it is.
     EXPECT_EQ(form.grdMain->Cells(F::colDepoID, 2), QString());
-    EXPECT_TRUE(prompt.Scripted().Messages().isEmpty()) << prompt.Scripted().LastMessage().toStdString();
+    EXPECT_TRUE(prompt.Scripted().Messages().isEmpty())
+        << prompt.Scripted().LastMessage().toStdString();
 }
 
 // The currency chosen: its current rate of the kind's side.
@@ -262,10 +263,8 @@ TEST_P(FaturaHeader, ThePurchaseAgreementGivesTheInvoiceDiscountsAndDueDays) {
             F::TAnlasmaSecimi{{DecimalOf("7"), DecimalOf("1"), TDecimal()}, 45};
         F::AnlasmaSecici = [&](QWidget *, TConnection *, qint64 ACari, const QDate &ADate,
                                int AIsVadeli) {
-            asked.push_back(QStringLiteral("%1 %2 %3")
-                                .arg(ACari == cari)
-                                .arg(ADate == today)
-                                .arg(AIsVadeli));
+            asked.push_back(
+                QStringLiteral("%1 %2 %3").arg(ACari == cari).arg(ADate == today).arg(AIsVadeli));
             return answer;
         };
         F &form = Open();
@@ -294,6 +293,93 @@ TEST_P(FaturaHeader, TheDueDaysFollowTheDatesAndTheDatesTheDueDays) {
     form.edtVadeGunu->SetDecimal(TDecimal(20));
     form.DateStep(F::TDateSource::VadeGunu);
     EXPECT_EQ(form.edtVadeTarihi->Date(), QDate(2026, 3, 30));
+}
+
+// Leaving the code or the account of a purchase invoice whose code another
+// invoice of the account carries: the procedure's text as a warning, the
+// focus back on the code; other kinds and other accounts are not asked.
+TEST_P(FaturaHeader, ACodeAnotherInvoiceOfTheAccountCarriesIsWarnedOf) {
+    InsertHeader(*conn, QStringLiteral("F-7"), 1, cari);
+    // A sales invoice is not asked: it would be refused here.
+    InsertHeader(*conn, QStringLiteral("F-7"), 2, cari);
+    for (const auto &[tip, hesap, warned] :
+         {std::tuple{1, cari, true}, std::tuple{4, cari, false}, std::tuple{1, cari2, false},
+          std::tuple{2, cari, false}}) {
+        SCOPED_TRACE(testing::Message() << tip << " " << (hesap == cari));
+        F &form = Open(tip);
+        form.edtCariID->setText(QString::number(hesap));
+        form.edtBelgeKodu->setText(QStringLiteral(" F-7 "));
+        prompt.Scripted().ClearCalls();
+        form.edtCariKoduExit();
+        if (warned) {
+            EXPECT_TRUE(prompt.Scripted().LastMessage().contains(QStringLiteral("F-7")))
+                << prompt.Scripted().LastMessage().toStdString();
+            EXPECT_EQ(prompt.Scripted().LastMessageType(), std::optional<TMessageType>(mtWarning));
+        } else {
+            EXPECT_TRUE(prompt.Scripted().Messages().isEmpty())
+                << prompt.Scripted().LastMessage().toStdString();
+        }
+        // The code stays for the save's own checks.
+        EXPECT_EQ(form.edtBelgeKodu->text(), QStringLiteral(" F-7 "));
+    }
+}
+
+// The salesman: the account's assigned one by list and by code; the list
+// empties one typed before for an account without any.
+TEST_P(FaturaHeader, TheAccountBringsItsAssignedSalesman) {
+    const qint64 ayse = CallProc(*conn, "SP_PLASIYER_MAIN_INSERT;1",
+                                 {{"@PLASIYERKODU", "P7"}, {"@PLASIYERADI", "AYŞE"}});
+    const qint64 fatma = CallProc(*conn, "SP_PLASIYER_MAIN_INSERT;1",
+                                  {{"@PLASIYERKODU", "P8"}, {"@PLASIYERADI", "FATMA"}});
+    CallProc(*conn, "SP_PLASIYER_CARI_INSERT;1", {{"@PLASIYERID", ayse}, {"@CARIID", cari}});
+    F &form = Open();
+    TypeCari(form, QStringLiteral("C001"));
+    EXPECT_EQ(form.edtPlasiyerID->text().toLongLong(), ayse);
+    EXPECT_EQ(form.edtPlasiyer->text(), QStringLiteral("AYŞE"));
+
+    form.edtPlasiyerID->setText(QString::number(fatma));
+    form.edtPlasiyer->setText(QStringLiteral("FATMA"));
+    prompt.Scripted().AnswerModal([](QDialog &d) { return Choose(d, "CARIKODU", "C002"); });
+    ASSERT_TRUE(form.lkCari->Open());
+    EXPECT_EQ(form.edtPlasiyerID->text(), QString());
+    EXPECT_EQ(form.edtPlasiyer->text(), QString());
+    prompt.Scripted().AnswerModal([](QDialog &d) { return Choose(d, "CARIKODU", "C001"); });
+    ASSERT_TRUE(form.lkCari->Open());
+    EXPECT_EQ(form.edtPlasiyer->text(), QStringLiteral("AYŞE"));
+}
+
+// The lists' filters: set while the list is open and reset after it, the
+// invoice list's movement type left set; a cancelled warehouse list still
+// gives every line with a warehouse the header's.
+TEST_P(FaturaHeader, TheListsGetTheirFiltersAndACancelledWarehouseListStillSetsTheLines) {
+    ListHareketTipID = 0;
+    F &form = Open(3);
+    form.edtCariID->setText(QString::number(cari));
+    std::vector<QString> seen;
+    const auto record = [&seen](QDialog &) {
+        seen.push_back(QStringLiteral("%1 %2").arg(LookupCariID).arg(LookupAlisSatis));
+        return int(QDialog::Rejected);
+    };
+    for (int i = 0; i < 4; ++i)
+        prompt.Scripted().AnswerModal(record);
+    form.lkCariAdres->Open();
+    form.lkCariYetkili->Open();
+    form.lkFiyatTip->Open();
+    form.edtDepoID->setText(QString::number(depo));
+    form.edtDepoAdi->setText(QStringLiteral("MERKEZ DEPO"));
+    form.grdMain->SetCells(F::colStokKodu, 1, QStringLiteral("S001"));
+    form.grdMain->SetCells(F::colDepoID, 1, QStringLiteral("999"));
+    form.grdMain->SetCells(F::colDepoAdi, 1, QStringLiteral("ESKİ"));
+    form.lkDepo->Open();
+    const QString cariText = QString::number(cari);
+    EXPECT_EQ(seen, (std::vector<QString>{cariText + " ", cariText + " ", "0 A", "0 "}));
+    EXPECT_EQ(LookupCariID, 0);
+    EXPECT_EQ(LookupAlisSatis, QString());
+    EXPECT_EQ(form.grdMain->Cells(F::colDepoID, 1).toLongLong(), depo);
+    EXPECT_EQ(form.grdMain->Cells(F::colDepoAdi, 1), QStringLiteral("MERKEZ DEPO"));
+    form.edtBelgeKoduButtonClick();
+    EXPECT_EQ(ListHareketTipID, 3);
+    ListHareketTipID = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FaturaHeader, ::testing::ValuesIn(TestBackends()),
