@@ -110,6 +110,27 @@ TEST_P(FaturaPanels, TheDiscountPanelShowsTheLineAndWritesItsDiscountsBackOnOkOn
         << prompt.Scripted().UnexpectedCalls().join('\n').toStdString();
 }
 
+// Ctrl+K in a discount entry is "Tamam" (the value then goes on to the lower
+// lines); in an entry that does not pass on it is no key of the panel.
+TEST_P(FaturaPanels, CtrlKInADiscountEntryConfirmsThePanel) {
+    F &form = Open();
+    Line(form, 1, parca, "10", "5");
+    form.iActiveRow = 1;
+    for (const bool passes : {false, true}) {
+        form.skontoBilgileri1Click();
+        TNumberEdit *entry = passes ? form.edtSatIsk2 : form.edtSatIskTL;
+        entry->SetDecimal(DecimalOf("20"));
+        QKeyEvent ctrlK(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier);
+        QCoreApplication::sendEvent(entry, &ctrlK);
+        EXPECT_EQ(form.pnlIskonto->isVisibleTo(&form), !passes);
+        if (!passes)
+            form.btnIskClose->click();
+    }
+    EXPECT_EQ(Cell(form, F::colIsk2, 1), DecimalOf("20"));
+    EXPECT_EQ(Cell(form, F::colIskTutar, 1), TDecimal());
+    EXPECT_TRUE(Unlocked(form, form.grdMain));
+}
+
 // A model row is edited in the same panel, without an expiry date, and the
 // model rows are worked out again on OK.
 TEST_P(FaturaPanels, TheDiscountPanelEditsAModelRowOnTheModelTab) {
