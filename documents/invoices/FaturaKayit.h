@@ -330,6 +330,17 @@ public:
     QPushButton *btnUrunIskAccept = nullptr;
     QPushButton *btnUrunIskOk = nullptr;
     QPushButton *btnUrunIskCancel = nullptr;
+    // The discount panel's controls (the edits above are its own).
+    class TIskontoPaneli *fIskontoPaneli = nullptr;
+    // The header's values the purchase price check sends.
+    struct TPurchasePriceHeader SatinalmaKontrolHeader() const;
+    // The product-on-product split into grdUrunIsk, and its ticks back.
+    void ShowUrunIskonto();
+    void TakeUrunIskTicks();
+    // A floating panel opened over the form (the grid and the header panels
+    // locked) and closed again (them unlocked, AGrid focused).
+    void OpenPanel(QFrame *APanel, TDocumentGrid *AGrid, QWidget *AFocus);
+    void ClosePanel(QFrame *APanel, TDocumentGrid *AGrid);
     // --- end of panels and price check ---
 
     // --- fields of the class
