@@ -3,7 +3,6 @@
 #include "accounts/lookups/CariLists.h"
 #include "core/db/Procedures.h"
 #include "core/db/StoredProc.h"
-#include "core/forms/LookupField.h"
 #include "core/widgets/ListGrid.h"
 #include "stock/codes/OzelKodLists.h"
 
@@ -84,15 +83,7 @@ void TfrmlstOzelKodCari::FormClose() {
 }
 
 TLookupField &ListOzelKodCari(TLookupField &ALookup, int ANo) {
-    return ALookup
-        .List(
-            [ANo](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
-                auto list = std::make_unique<TfrmlstOzelKodCari>(AParent, AConn);
-                list->setWindowTitle(QStringLiteral("Özel Kod [%1] Listesi - Cari").arg(ANo));
-                return list;
-            },
-            QStringLiteral("OZELKOD"))
-        .Around([ANo] { LookupOzelKodNo = ANo; }, [] { LookupOzelKodNo = 0; });
+    return ListOzelKodSlot<TfrmlstOzelKodCari>(ALookup, ANo, QStringLiteral("Cari"));
 }
 
 TfrmlstBolge::TfrmlstBolge(QWidget *parent, TConnection *AConn, bool AMultiSelect)

@@ -13,6 +13,7 @@
 #include "core/widgets/NumberEdit.h"
 #include "stock/lookups/StokLookupValues.h"
 #include "tests/accounts/SubeTestSupport.h"
+#include "tests/stock/ListChoose.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -310,25 +311,14 @@ TEST_P(SubeTanim, TheAccountButtonFillsThePageWithOneAndAttachesSeveral) {
     auto choose = [&](QStringList ACodes, qint64 ADrop = 0) {
         Scripted().AnswerModal([&, ACodes, ADrop](QDialog &ADialog) {
             ++opened;
-            auto *list = qobject_cast<TfrmlstMain *>(&ADialog);
-            if (!list)
-                return int(QDialog::Rejected);
-            list->EnsureCreated();
-            const TDataSet &rows = list->grdList->Model()->Data();
-            for (const QString &code : ACodes)
-                for (int r = 0; r < rows.RecordCount(); ++r)
-                    if (rows.Value(r, "CARIKODU").AsString() == code) {
-                        list->grdList->FocusRow(r, true);
-                        list->TransferSelection();
-                    }
-            if (ADrop) {
+            return ChooseRows(ADialog, "CARIKODU", ACodes, [&] {
+                if (!ADrop)
+                    return;
                 TQuery q(conn.get());
                 q.SetSQL("DELETE FROM TBL_CARI_MAIN WHERE ID = ?");
                 q.AddValue(ADrop);
                 q.ExecSQL();
-            }
-            list->Confirm();
-            return list->result();
+            });
         });
         page.ChooseAccounts();
     };
