@@ -5,13 +5,13 @@
 #include "core/db/Connection.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FieldBindings.h"
+#include "core/forms/LookupField.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "stock/lookups/StokLookupValues.h"
 
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -41,26 +41,25 @@ TCariOzelKodPage::TCariOzelKodPage(ICariTanimHost &AHost, QWidget *AParent)
     : TCariPage(AHost, OzelKodDef(), AParent) {
     edtCariOzelKodID = RowIDEdit();
     const QStringList captions = SpecialCodeCaptions(Connection(), QStringLiteral("C"));
+    auto *form = static_cast<QFormLayout *>(EntryPanel()->layout());
     for (int i = 0; i < kCodes; ++i) {
         const QString n = QString::number(i + 1);
-        edtOzelKod[i] = new TLookupEdit;
+        // Taken from the list only; Delete empties a slot, and an emptied slot
+        // goes as NULL, so clearing a code clears it.
+        TLookupField &kod = ListOzelKodCari(AddLookup(QStringLiteral("edtOzelKod") + n, QString(),
+                                                      QStringLiteral("OZELKOD") + n,
+                                                      QStringLiteral("edtOzelKodID") + n,
+                                                      QStringLiteral("OZELKODID") + n),
+                                            i + 1)
+                                .ClearsOnDelete();
+        edtOzelKod[i] = kod.NameEdit();
         edtOzelKod[i]->setProperty(kTag, i + 1);
         edtOzelKod[i]->setReadOnly(true);
-        BindControl(edtOzelKod[i], QStringLiteral("edtOzelKod") + n, QStringLiteral("OZELKOD") + n,
-                    QString())
-            .LoadOnly();
+        edtOzelKodID[i] = kod.IDEdit();
         lblOzelKod[i] = new QLabel(EntryPanel());
         lblOzelKod[i]->setObjectName(QStringLiteral("lblOzelKod") + n);
         lblOzelKod[i]->setBuddy(edtOzelKod[i]);
-        static_cast<QFormLayout *>(EntryPanel()->layout())->addRow(lblOzelKod[i], edtOzelKod[i]);
-        edtOzelKodID[i] = AddHiddenEdit(QStringLiteral("edtOzelKodID") + n);
-        // An emptied slot goes as an explicit NULL, so clearing a code clears it.
-        BindControl(edtOzelKodID[i], QStringLiteral("edtOzelKodID") + n,
-                    QStringLiteral("OZELKODID") + n, QString())
-            .NullWhenBlank();
-        edtOzelKod[i]->installEventFilter(this);
-        connect(edtOzelKod[i], &TLookupEdit::LookupRequested, this,
-                [this, i] { LookupCode(i + 1); });
+        form->addRow(lblOzelKod[i], edtOzelKod[i]);
     }
     ApplyDeclaration();
     SetCaptions(captions);
@@ -88,30 +87,8 @@ void TCariOzelKodPage::NewPage() {
 }
 
 void TCariOzelKodPage::LookupCode(int AIndex) {
-    if (AIndex < 1 || AIndex > kCodes)
-        return;
-    LookupOzelKodNo = AIndex;
-    {
-        TfrmlstOzelKodCari list(this, &Connection());
-        list.setWindowTitle(QStringLiteral("Özel Kod [%1] Listesi - Cari").arg(AIndex));
-        TakeChoice(PickFromList(list, QStringLiteral("ID"), QStringLiteral("OZELKOD")),
-                   edtOzelKodID[AIndex - 1], edtOzelKod[AIndex - 1]);
-    }
-    LookupOzelKodNo = 0;
-}
-
-bool TCariOzelKodPage::eventFilter(QObject *AWatched, QEvent *AEvent) {
-    if (AEvent->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(AEvent)->key();
-        if (key == Qt::Key_Delete || key == Qt::Key_Backspace)
-            for (int i = 0; i < kCodes; ++i)
-                if (AWatched == edtOzelKod[i]) {
-                    edtOzelKod[i]->clear();
-                    edtOzelKodID[i]->clear();
-                    return true;
-                }
-    }
-    return TCariPage::eventFilter(AWatched, AEvent);
+    if (AIndex >= 1 && AIndex <= kCodes)
+        Bindings().FindLookup(edtOzelKod[AIndex - 1])->Open();
 }
 
 void TCariOzelKodPage::Search() {

@@ -242,7 +242,6 @@ protected:
     QWidget *FirstField() const override;
     // New keeps the loaded row: the next save updates it.
     void NewPage() override;
-    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 };
 
 // "Stok" (page 6): the stocks linked to the account.

@@ -2,6 +2,7 @@
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormHelpers.h"
+#include "core/forms/LookupField.h"
 #include "core/session/Module.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
@@ -34,6 +35,10 @@ TfrmDovizSecim::TfrmDovizSecim(int ADovizID, int AAlisSatis, const TDecimal &AAr
     edtDovizID = new QLineEdit(this);
     edtDovizID->setObjectName(QStringLiteral("edtDovizID"));
     edtDovizID->hide();
+    // The dialog hands its choice back to the caller: nothing is loaded or saved.
+    fDoviz = &fBindings.AddLookup(edtDovizTipi, QString(), edtDovizID, QString(), fConn)
+                  .List<TfrmlstDoviz>(QStringLiteral("DOVIZADI"))
+                  .OnChosen([this] { TakeCurrentRate(); });
     auto number = [this](const char *AName) {
         auto *e = new TNumberEdit(this);
         e->setObjectName(QLatin1String(AName));
@@ -67,21 +72,22 @@ TfrmDovizSecim::TfrmDovizSecim(int ADovizID, int AAlisSatis, const TDecimal &AAr
     btnKapat->setAutoDefault(false);
     connect(btnTamam, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnKapat, &QPushButton::clicked, this, &QDialog::reject);
-    connect(edtDovizTipi, &TLookupEdit::LookupRequested, this,
-            [this] { edtDovizTipiButtonClick(); });
     connect(edtDovizKuru, &QLineEdit::editingFinished, this, [this] { edtDovizKuruExit(); });
     connect(edtDovizTutar, &QLineEdit::editingFinished, this, [this] { edtDovizTutarExit(); });
 
-    edtDovizID->setText(QString::number(ADovizID));
     try {
         TStoredProc sp(fConn);
         sp.SetProcedureName(QStringLiteral("SP_DOVIZ_MAIN_LIST;1"));
         sp.Parameters.Refresh();
         sp.ParamByName(QStringLiteral("@ID")) = ADovizID;
         sp.Open();
-        if (!sp.Data().IsEmpty())
-            edtDovizTipi->setText(sp.FieldByName(QStringLiteral("DOVIZADI")).AsString());
+        // A currency the list no longer has keeps its ID, without a name.
+        fDoviz->Take({QString::number(ADovizID),
+                      sp.Data().IsEmpty() ? QString()
+                                          : sp.FieldByName(QStringLiteral("DOVIZADI")).AsString(),
+                      QString()});
     } catch (const EDatabaseError &e) {
+        edtDovizID->setText(QString::number(ADovizID));
         Prompt().ErrorBox(e.Message);
     }
     fAraToplam = AAraToplam;
@@ -106,17 +112,13 @@ void TfrmDovizSecim::keyPressEvent(QKeyEvent *AEvent) {
 }
 
 void TfrmDovizSecim::edtDovizTipiButtonClick() {
-    QString id, name;
-    {
-        TfrmlstDoviz list(this, fConn);
-        list.SetParameters(TListTarget([&id](const QString &t) { id = t; }), QStringLiteral("ID"),
-                           TListTarget([&name](const QString &t) { name = t; }),
-                           QStringLiteral("DOVIZADI"));
-        if (RunModal(list) != QDialog::Accepted || id.isEmpty())
-            return;
-    }
-    edtDovizID->setText(id);
-    edtDovizTipi->setText(name);
+    fDoviz->Open();
+}
+
+void TfrmDovizSecim::TakeCurrentRate() {
+    const QString id = edtDovizID->text();
+    if (id.isEmpty())
+        return;
     TDecimal kur;
     bool found = false;
     try {

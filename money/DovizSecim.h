@@ -1,4 +1,5 @@
 #pragma once
+#include "core/forms/FieldBindings.h"
 #include "core/text/Decimal.h"
 
 #include <QDialog>
@@ -7,6 +8,7 @@ class QLineEdit;
 class QPushButton;
 class TConnection;
 class TLookupEdit;
+class TLookupField;
 class TNumberEdit;
 
 // "Döviz Seçimi": puts one document line into another currency. The caller
@@ -23,6 +25,8 @@ public:
 
     // The "Döviz Tipi" button (F10): the currency list, then its current rate.
     void edtDovizTipiButtonClick();
+    // The chosen currency's current rate of the dialog's side.
+    void TakeCurrentRate();
     void edtDovizKuruExit();
     void edtDovizTutarExit();
     // "Tutar" as the last computation left it, exactly.
@@ -49,4 +53,6 @@ private:
 
     TConnection *fConn;
     TDecimal fAraToplam;
+    TFieldBindings fBindings;
+    TLookupField *fDoviz;
 };

@@ -4,6 +4,7 @@
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/LookupField.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
@@ -35,19 +36,33 @@ TTanimPageDef CariDef() {
 TSubeCariPage::TSubeCariPage(ITanimPageHost &AHost, QWidget *AParent)
     : TTanimPage(AHost, CariDef(), AParent) {
     QWidget *panel = EntryPanel();
-    edtCariKodu = new TLookupEdit(panel);
-    edtCariKodu->setObjectName(QStringLiteral("edtCariKodu"));
-    edtCariID = AddHiddenEdit(QStringLiteral("edtCariID"));
-    AddField(QStringLiteral("Cari Kodu"), edtCariKodu);
+    // The account list takes several accounts at once: one fills the page,
+    // several are attached together (OnRow), once the branch is loaded.
+    TLookupField &cari =
+        AddLookup(QStringLiteral("edtCariKodu"), QStringLiteral("Cari Kodu"),
+                  QStringLiteral("CARIKODU"), QStringLiteral("edtCariID"), QStringLiteral("CARIID"))
+            .List(
+                [](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
+                    return std::make_unique<TfrmlstCari>(true, QStringLiteral("ID"), QString(),
+                                                         QString(), AParent, AConn);
+                },
+                QStringLiteral("CARIKODU"))
+            .When([this] { return !Host().ParentID().trimmed().isEmpty(); })
+            .Around([this] { fBefore = CurrentChoice(); }, [] {})
+            .OnRow([this](const TDataSet &ARows) { TakeAccounts(ARows); })
+            .Required(QStringLiteral("Cari Kodu Boş Geçilemez.!"));
+    edtCariKodu = cari.NameEdit();
+    edtCariID = cari.IDEdit();
     edtCariAdi = new QLineEdit(panel);
-    edtCariAdi->setObjectName(QStringLiteral("edtCariAdi"));
     edtCariAdi->setReadOnly(true);
-    AddField(QStringLiteral("Cari Adı"), edtCariAdi);
+    BindControl(edtCariAdi, QStringLiteral("edtCariAdi"), QStringLiteral("CARIADI"),
+                QStringLiteral("Cari Adı"))
+        .LoadOnly();
     pBar = new QProgressBar(panel);
     pBar->setObjectName(QStringLiteral("pBarCari"));
     pBar->setValue(0);
     AddField(QString(), pBar);
-    connect(edtCariKodu, &TLookupEdit::LookupRequested, this, &TSubeCariPage::ChooseAccounts);
+    ApplyDeclaration();
 
     Grid()->SetColumns({TListColumn{QStringLiteral("CARIKODU"), QStringLiteral("Cari Kodu")},
                         TListColumn{QStringLiteral("CARIADI"), QStringLiteral("Cari Adı")},
@@ -56,57 +71,36 @@ TSubeCariPage::TSubeCariPage(ITanimPageHost &AHost, QWidget *AParent)
                         TListColumn{QStringLiteral("CARIID"), QString(), 0, false}});
 }
 
-void TSubeCariPage::ClearPage() {
-    edtCariKodu->clear();
-    edtCariID->clear();
-    edtCariAdi->clear();
-}
-
-void TSubeCariPage::FillFromRow() {
-    TStoredProc &set = *DataSet();
-    edtCariID->setText(set.FieldByName(QStringLiteral("CARIID")).AsString());
-    edtCariKodu->setText(set.FieldByName(QStringLiteral("CARIKODU")).AsString());
-    edtCariAdi->setText(set.FieldByName(QStringLiteral("CARIADI")).AsString());
-}
-
-bool TSubeCariPage::CheckPage() {
-    if (edtCariID->text().trimmed().isEmpty())
-        return Refuse(QStringLiteral("Cari Kodu Boş Geçilemez.!"));
-    return true;
-}
-
-void TSubeCariPage::SetParameters(TStoredProc &ASp) {
-    ASp.ParamByName(QStringLiteral("@CARIID")) = edtCariID->text().trimmed().toLongLong();
-}
-
 QWidget *TSubeCariPage::FirstField() const {
     return edtCariKodu;
 }
 
 void TSubeCariPage::ChooseAccounts() {
-    if (Host().ParentID().trimmed().isEmpty())
-        return;
+    Bindings().FindLookup(edtCariKodu)->Open();
+}
+
+TSubeCariSecim TSubeCariPage::CurrentChoice() const {
+    return {edtCariID->text(), edtCariKodu->text(), edtCariAdi->text()};
+}
+
+void TSubeCariPage::TakeAccounts(const TDataSet &ARows) {
     std::vector<TSubeCariSecim> chosen;
-    {
-        TfrmlstCari list(true, QStringLiteral("ID"), QString(), QString(), this, &Connection());
-        if (RunModal(list) != QDialog::Accepted)
-            return;
-        TDataSet &rows = list.csSubList();
-        for (int r = 0; r < rows.RecordCount(); ++r)
-            chosen.push_back({rows.Value(r, QStringLiteral("ID")).AsString(),
-                              rows.Value(r, QStringLiteral("CARIKODU")).AsString(),
-                              rows.Value(r, QStringLiteral("CARIADI")).AsString()});
-    }
-    if (chosen.empty())
-        return;
+    for (int r = 0; r < ARows.RecordCount(); ++r)
+        chosen.push_back({ARows.Value(r, QStringLiteral("ID")).AsString(),
+                          ARows.Value(r, QStringLiteral("CARIKODU")).AsString(),
+                          ARows.Value(r, QStringLiteral("CARIADI")).AsString()});
     if (chosen.size() == 1) {
         // One account is only put on the page; the save button writes it.
-        edtCariID->setText(chosen.front().ID);
-        edtCariKodu->setText(chosen.front().CariKodu);
         edtCariAdi->setText(chosen.front().CariAdi);
         return;
     }
-    AttachAccounts(chosen);
+    // Several are written at once: the page shows what it showed before
+    // until the attached rows are read again.
+    edtCariID->setText(fBefore.ID);
+    edtCariKodu->setText(fBefore.CariKodu);
+    edtCariAdi->setText(fBefore.CariAdi);
+    if (!chosen.empty())
+        AttachAccounts(chosen);
 }
 
 bool TSubeCariPage::AttachAccounts(const std::vector<TSubeCariSecim> &AAccounts) {

@@ -10,6 +10,7 @@ class QDateEdit;
 class QDoubleSpinBox;
 class QProgressBar;
 class QSpinBox;
+class TDataSet;
 class TDateEdit;
 class TLookupEdit;
 class TNumberEdit;
@@ -80,11 +81,14 @@ public:
     QProgressBar *pBar;
 
 protected:
-    void ClearPage() override;
-    void FillFromRow() override;
-    bool CheckPage() override;
-    void SetParameters(TStoredProc &ASp) override;
     QWidget *FirstField() const override;
+
+private:
+    TSubeCariSecim CurrentChoice() const;
+    // The rows the account list handed back.
+    void TakeAccounts(const TDataSet &ARows);
+
+    TSubeCariSecim fBefore; // the page's account when the list opened
 };
 
 // "Şube Detayları": the workplace's social-security and labour-office record.

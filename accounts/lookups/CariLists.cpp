@@ -2,6 +2,7 @@
 #include "core/db/Connection.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormHelpers.h"
+#include "core/forms/LookupField.h"
 #include "core/session/Records.h"
 #include "core/text/TextRoutines.h"
 #include "core/ui/Message.h"
@@ -80,10 +81,6 @@ const TCariColumn kColumns[] = {
 
 const char *const kSiparisGunleri[] = {"TÜM GÜNLER", "PAZAR",    "PAZARTESİ", "SALI",
                                        "ÇARŞAMBA",   "PERŞEMBE", "CUMA",      "CUMARTESİ"};
-
-bool IsDeleteKey(int AKey) {
-    return AKey == Qt::Key_Delete || AKey == Qt::Key_Backspace;
-}
 
 // The list grid's text in the colour the list asks for (the negative balance).
 class TCariTextDelegate : public QStyledItemDelegate {
@@ -190,8 +187,6 @@ void TfrmlstCari::BuildFilterPanel() {
         edtOzelKodID[i]->hide();
         grid->addWidget(lblOzelKod[i], i, 0);
         grid->addWidget(edtOzelKod[i], i, 1);
-        connect(edtOzelKod[i], &TLookupEdit::LookupRequested, this,
-                [this, no] { OzelKodLookup(no); });
     }
     grid->addWidget(new QLabel(QStringLiteral("Sipariş Günü"), pnlOzelKod), 10, 0);
     cbxSiparisGun = new QComboBox(pnlOzelKod);
@@ -216,6 +211,13 @@ void TfrmlstCari::BuildFilterPanel() {
     // edits need F10 and Delete before it is first shown.
     for (QWidget *w : pnlOzelKod->findChildren<QWidget *>())
         w->installEventFilter(this);
+    // The filters are lookups of this list's own, never columns of a record;
+    // made after the list's key watch, so that their Delete comes first.
+    for (int i = 0; i < 10; ++i)
+        ListOzelKodCari(fFilterBindings.AddLookup(edtOzelKod[i], QString(), edtOzelKodID[i],
+                                                  QString(), spList->Connection()),
+                        i + 1)
+            .ClearsOnDelete();
     pnlOzelKod->adjustSize();
     pnlOzelKod->hide();
 }
@@ -298,18 +300,12 @@ void TfrmlstCari::ShowFilterPanel() {
 bool TfrmlstCari::FormKeyDown(QObject *Sender, QKeyEvent *Key) {
     const int key = Key->key();
     const Qt::KeyboardModifiers mods = Key->modifiers() & ~Qt::KeypadModifier;
-    // The keys of a special-code edit: F10 picks, Delete and Backspace empty it.
+    // F10 in a special-code edit picks (its lookup empties it on Delete).
     if (auto *edit = qobject_cast<TLookupEdit *>(Sender)) {
         const int no = edit->property("tag").toInt();
-        if (no >= 1 && no <= 10 && edtOzelKod[no - 1] == edit) {
-            if (key == Qt::Key_F10) {
-                OzelKodLookup(no);
-                return true;
-            }
-            if (IsDeleteKey(key) && mods == Qt::NoModifier) {
-                ClearOzelKod(no);
-                return true;
-            }
+        if (no >= 1 && no <= 10 && edtOzelKod[no - 1] == edit && key == Qt::Key_F10) {
+            OzelKodLookup(no);
+            return true;
         }
     }
     if (key == Qt::Key_F10 && mods == Qt::NoModifier) {
@@ -335,24 +331,13 @@ bool TfrmlstCari::FormKeyDown(QObject *Sender, QKeyEvent *Key) {
 }
 
 void TfrmlstCari::OzelKodLookup(int ANo) {
-    if (ANo < 1 || ANo > 10)
-        return;
-    LookupOzelKodNo = ANo;
-    {
-        TfrmlstOzelKodCari list(this, spList->Connection());
-        list.setWindowTitle(QStringLiteral("Özel Kod [%1] Listesi - Cari").arg(ANo));
-        list.SetParameters(TListTarget(edtOzelKodID[ANo - 1]), QStringLiteral("ID"),
-                           TListTarget(edtOzelKod[ANo - 1]), QStringLiteral("OZELKOD"));
-        RunModal(list);
-    }
-    LookupOzelKodNo = 0;
+    if (ANo >= 1 && ANo <= 10)
+        fFilterBindings.FindLookup(edtOzelKod[ANo - 1])->Open();
 }
 
 void TfrmlstCari::ClearOzelKod(int ANo) {
-    if (ANo < 1 || ANo > 10)
-        return;
-    edtOzelKod[ANo - 1]->clear();
-    edtOzelKodID[ANo - 1]->clear();
+    if (ANo >= 1 && ANo <= 10)
+        fFilterBindings.FindLookup(edtOzelKod[ANo - 1])->Clear();
 }
 
 void TfrmlstCari::btnFilterClick() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "accounts/lookups/CariListValues.h"
+#include "core/forms/FieldBindings.h"
 #include "core/forms/ListMain.h"
 #include "core/hooks/Hook.h"
 #include "stock/lookups/StokLookupValues.h"
@@ -13,6 +14,7 @@ class QLabel;
 class QPushButton;
 class TConnection;
 class TLookupEdit;
+class TLookupField;
 
 // The account lookups. Every list is created by its caller, given its targets
 // with SetParameters, shown modally and deleted by the caller; what a list
@@ -95,6 +97,8 @@ private:
     int GrupTipi() const;
     QString FocusedID() const;
     void FocusFirstRow();
+
+    TFieldBindings fFilterBindings; // the special-code filters' lookups
 };
 
 // "Cari Adres Listesi": the addresses of the account in LookupCariID.
@@ -131,6 +135,10 @@ protected:
     void spListBeforeOpen(TStoredProc &DataSet) override;
     void FormClose() override;
 };
+
+// A lookup's list of the account special codes of slot ANo (1 to 10): titled
+// "Özel Kod [ANo] Listesi - Cari", the slot set while it is open.
+TLookupField &ListOzelKodCari(TLookupField &ALookup, int ANo);
 
 // "Bölge Listesi": the regions.
 class TfrmlstBolge : public TfrmlstMain {

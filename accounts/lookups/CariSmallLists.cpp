@@ -82,6 +82,10 @@ void TfrmlstOzelKodCari::FormClose() {
     TfrmlstMain::FormClose();
 }
 
+TLookupField &ListOzelKodCari(TLookupField &ALookup, int ANo) {
+    return ListOzelKodSlot<TfrmlstOzelKodCari>(ALookup, ANo, QStringLiteral("Cari"));
+}
+
 TfrmlstBolge::TfrmlstBolge(QWidget *parent, TConnection *AConn, bool AMultiSelect)
     : TfrmlstMain(AMultiSelect, IndexOf(AMultiSelect), QString(), QString(), parent) {
     SetupList(*this, AConn, QStringLiteral("frmlstBolge"), QStringLiteral("Bölge Listesi"),

@@ -24,15 +24,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-// A list of another folder through its hook; none until that folder installs it.
-TLookupField::TListMaker HookList(const THook<TfrmlstMain *(QWidget *, TConnection *)> &AHook) {
-    return [&AHook](QWidget *AParent, TConnection *AConn) {
-        return std::unique_ptr<TfrmlstMain>(AHook ? AHook(AParent, AConn) : nullptr);
-    };
-}
-} // namespace
-
 TfrmHizliGrup::TfrmHizliGrup(const QString &AStokIDs, QWidget *parent, TConnection *AConn)
     : QDialog(parent), fStokIDs(AStokIDs), fConn(FormBase::FormConnection(this, AConn)) {
     setObjectName(QStringLiteral("frmHizliGrup"));

@@ -47,3 +47,9 @@ TfrmlstDepartman::TfrmlstDepartman(QWidget *parent, TConnection *AConn)
                 TListColumn{QStringLiteral("KDV"), QStringLiteral("Kdv")},
                 TListColumn{QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama")}});
 }
+
+TLookupField::TListMaker HookList(const THook<TfrmlstMain *(QWidget *, TConnection *)> &AHook) {
+    return [&AHook](QWidget *AParent, TConnection *AConn) {
+        return std::unique_ptr<TfrmlstMain>(AHook ? AHook(AParent, AConn) : nullptr);
+    };
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/forms/ListMain.h"
+#include "core/forms/LookupField.h"
 
 class TConnection;
 
@@ -50,3 +51,7 @@ class TfrmlstDepartman : public TfrmlstMain {
 public:
     explicit TfrmlstDepartman(QWidget *parent = nullptr, TConnection *AConn = nullptr);
 };
+
+// A lookup's list of another folder, made through that folder's hook: none
+// opens until the folder installs it.
+TLookupField::TListMaker HookList(const THook<TfrmlstMain *(QWidget *, TConnection *)> &AHook);

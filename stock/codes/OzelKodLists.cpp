@@ -31,14 +31,22 @@ void TfrmlstOzelKodStok::FormClose() {
     TfrmlstMain::FormClose();
 }
 
-TLookupField &ListOzelKodStok(TLookupField &ALookup, int ANo) {
+TLookupField &
+ListOzelKodSlot(TLookupField &ALookup, int ANo,
+                std::function<std::unique_ptr<TfrmlstMain>(QWidget *, TConnection *)> AMake,
+                const QString &AKind) {
+    const QString title = QStringLiteral("Özel Kod [%1] Listesi - %2").arg(ANo).arg(AKind);
     return ALookup
         .List(
-            [ANo](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
-                auto list = std::make_unique<TfrmlstOzelKodStok>(AParent, AConn);
-                list->setWindowTitle(QStringLiteral("Özel Kod [%1] Listesi - Stok").arg(ANo));
+            [AMake = std::move(AMake), title](QWidget *AParent, TConnection *AConn) {
+                std::unique_ptr<TfrmlstMain> list = AMake(AParent, AConn);
+                list->setWindowTitle(title);
                 return list;
             },
             QStringLiteral("OZELKOD"))
         .Around([ANo] { LookupOzelKodNo = ANo; }, [] { LookupOzelKodNo = 0; });
+}
+
+TLookupField &ListOzelKodStok(TLookupField &ALookup, int ANo) {
+    return ListOzelKodSlot<TfrmlstOzelKodStok>(ALookup, ANo, QStringLiteral("Stok"));
 }

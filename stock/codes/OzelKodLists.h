@@ -2,6 +2,7 @@
 #include "core/forms/ListMain.h"
 
 #include <functional>
+#include <memory>
 
 class QDialog;
 class TConnection;
@@ -27,3 +28,19 @@ protected:
 // A lookup's list of the stock special codes of slot ANo (1 to 10): titled
 // "Özel Kod [ANo] Listesi - Stok", the slot set while it is open.
 TLookupField &ListOzelKodStok(TLookupField &ALookup, int ANo);
+
+// The same for a special-code list of another kind of record: the list AMake
+// makes, titled "Özel Kod [ANo] Listesi - " + AKind.
+TLookupField &
+ListOzelKodSlot(TLookupField &ALookup, int ANo,
+                std::function<std::unique_ptr<TfrmlstMain>(QWidget *, TConnection *)> AMake,
+                const QString &AKind);
+template <typename TList>
+TLookupField &ListOzelKodSlot(TLookupField &ALookup, int ANo, const QString &AKind) {
+    return ListOzelKodSlot(
+        ALookup, ANo,
+        [](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
+            return std::make_unique<TList>(AParent, AConn);
+        },
+        AKind);
+}

@@ -1,6 +1,6 @@
 #include "stock/codes/OzelKodSecim.h"
+#include "core/forms/LookupField.h"
 #include "core/hooks/Hooks.h"
-#include "core/ui/Prompt.h"
 #include "core/widgets/LookupEdit.h"
 #include "stock/codes/CodeLists.h"
 #include "stock/codes/GrupLists.h"
@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <memory>
 
 TfrmStokGrupOzelKodSecim::TfrmStokGrupOzelKodSecim(QWidget *parent, TConnection *AConn)
     : QDialog(parent, Qt::Tool), fConn(AConn) {
@@ -24,20 +23,32 @@ TfrmStokGrupOzelKodSecim::TfrmStokGrupOzelKodSecim(QWidget *parent, TConnection 
 
     fFields = new QWidget(this);
     new QGridLayout(fFields);
-    for (int n = 1; n <= 10; ++n)
-        edtOzelKod[n - 1] = AddCriterion(
-            QStringLiteral("Özel Kod %1").arg(n), QStringLiteral("edtOzelKod%1").arg(n),
-            QStringLiteral("edtOzelKodID%1").arg(n), edtOzelKodID[n - 1], n,
-            [this, n] { OzelKodButtonClick(n); });
-    edtUreticiAdi = AddCriterion(QStringLiteral("Üretici Adı"), QStringLiteral("edtUreticiAdi"),
-                                 QStringLiteral("edtUreticiID"), edtUreticiID, 0,
-                                 [this] { UreticiButtonClick(); });
-    edtSaticiAdi = AddCriterion(QStringLiteral("Satıcı Adı"), QStringLiteral("edtSaticiAdi"),
-                                QStringLiteral("edtSaticiID"), edtSaticiID, 0,
-                                [this] { SaticiButtonClick(); });
-    edtGrupAdi =
-        AddCriterion(QStringLiteral("Grup Adı"), QStringLiteral("edtGrupAdi"),
-                     QStringLiteral("edtGrupID"), edtGrupID, 0, [this] { GrupButtonClick(); });
+    for (int n = 1; n <= 10; ++n) {
+        TLookupField &kod =
+            ListOzelKodStok(AddCriterion(QStringLiteral("Özel Kod %1").arg(n),
+                                         QStringLiteral("edtOzelKod%1").arg(n),
+                                         QStringLiteral("edtOzelKodID%1").arg(n), n),
+                            n);
+        edtOzelKod[n - 1] = kod.NameEdit();
+        edtOzelKodID[n - 1] = kod.IDEdit();
+    }
+    TLookupField &uretici =
+        AddCriterion(QStringLiteral("Üretici Adı"), QStringLiteral("edtUreticiAdi"),
+                     QStringLiteral("edtUreticiID"), 0)
+            .List<TfrmlstUretici>(QStringLiteral("URETICIADI"));
+    edtUreticiAdi = uretici.NameEdit();
+    edtUreticiID = uretici.IDEdit();
+    TLookupField &satici =
+        AddCriterion(QStringLiteral("Satıcı Adı"), QStringLiteral("edtSaticiAdi"),
+                     QStringLiteral("edtSaticiID"), 0)
+            .List(HookList(Hooks().Accounts.AccountList), QStringLiteral("CARIADI"));
+    edtSaticiAdi = satici.NameEdit();
+    edtSaticiID = satici.IDEdit();
+    TLookupField &grup = AddCriterion(QStringLiteral("Grup Adı"), QStringLiteral("edtGrupAdi"),
+                                      QStringLiteral("edtGrupID"), 0)
+                             .List<TfrmlstGrupStok>(QStringLiteral("GRUPADI"));
+    edtGrupAdi = grup.NameEdit();
+    edtGrupID = grup.IDEdit();
 
     btnTamam = new QPushButton(QStringLiteral("Tamam"), this);
     btnTamam->setObjectName(QStringLiteral("btnTamam"));
@@ -56,9 +67,9 @@ TfrmStokGrupOzelKodSecim::TfrmStokGrupOzelKodSecim(QWidget *parent, TConnection 
     layout->addLayout(buttons);
 }
 
-TLookupEdit *TfrmStokGrupOzelKodSecim::AddCriterion(const QString &ALabel, const QString &AEditName,
-                                                    const QString &AIDName, QLineEdit *&AIDEdit,
-                                                    int ATag, const std::function<void()> &AOpen) {
+TLookupField &TfrmStokGrupOzelKodSecim::AddCriterion(const QString &ALabel,
+                                                     const QString &AEditName,
+                                                     const QString &AIDName, int ATag) {
     auto *grid = static_cast<QGridLayout *>(fFields->layout());
     const int row = grid->rowCount();
     grid->addWidget(new QLabel(ALabel, fFields), row, 0);
@@ -69,66 +80,43 @@ TLookupEdit *TfrmStokGrupOzelKodSecim::AddCriterion(const QString &ALabel, const
     edit->setReadOnly(true);
     edit->installEventFilter(this);
     grid->addWidget(edit, row, 1);
-    AIDEdit = new QLineEdit(fFields);
-    AIDEdit->setObjectName(AIDName);
-    AIDEdit->hide();
-    grid->addWidget(AIDEdit, row, 2);
-    fIDOf.insert(edit, AIDEdit);
-    connect(edit, &TLookupEdit::LookupRequested, this, AOpen);
-    return edit;
+    auto *id = new QLineEdit(fFields);
+    id->setObjectName(AIDName);
+    id->hide();
+    grid->addWidget(id, row, 2);
+    // An empty criterion restricts nothing, so each one goes as a whole.
+    return fBindings.AddLookup(edit, QString(), id, QString(), fConn).ClearsOnDelete();
+}
+
+void TfrmStokGrupOzelKodSecim::OpenCriterion(TLookupEdit *AEdit) {
+    if (TLookupField *lookup = fBindings.FindLookup(AEdit))
+        lookup->Open();
 }
 
 bool TfrmStokGrupOzelKodSecim::eventFilter(QObject *AWatched, QEvent *AEvent) {
-    if (AEvent->type() == QEvent::KeyPress) {
-        auto *edit = qobject_cast<TLookupEdit *>(AWatched);
-        const int key = static_cast<QKeyEvent *>(AEvent)->key();
-        if (edit && key == Qt::Key_F10) {
+    if (AEvent->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(AEvent)->key() == Qt::Key_F10) {
+        if (auto *edit = qobject_cast<TLookupEdit *>(AWatched)) {
             edit->OpenLookup();
-            return true;
-        }
-        if (edit && (key == Qt::Key_Delete || key == Qt::Key_Backspace)) {
-            edit->clear();
-            if (QLineEdit *id = fIDOf.value(edit))
-                id->clear();
             return true;
         }
     }
     return QDialog::eventFilter(AWatched, AEvent);
 }
 
-void TfrmStokGrupOzelKodSecim::RunList(TfrmlstMain &AList, QLineEdit *AIDEdit, QLineEdit *ATextEdit,
-                                       const QString &ATextField) {
-    AList.SetParameters(AIDEdit, QStringLiteral("ID"), ATextEdit, ATextField);
-    RunModal(AList);
-}
-
 void TfrmStokGrupOzelKodSecim::OzelKodButtonClick(int ANo) {
-    if (ANo < 1 || ANo > 10)
-        return;
-    LookupOzelKodNo = ANo;
-    {
-        TfrmlstOzelKodStok list(this, fConn);
-        list.setWindowTitle(QStringLiteral("Özel Kod [%1] Listesi - Stok").arg(ANo));
-        RunList(list, edtOzelKodID[ANo - 1], edtOzelKod[ANo - 1], QStringLiteral("OZELKOD"));
-    }
-    LookupOzelKodNo = 0;
+    if (ANo >= 1 && ANo <= 10)
+        OpenCriterion(edtOzelKod[ANo - 1]);
 }
 
 void TfrmStokGrupOzelKodSecim::UreticiButtonClick() {
-    TfrmlstUretici list(this, fConn);
-    RunList(list, edtUreticiID, edtUreticiAdi, QStringLiteral("URETICIADI"));
+    OpenCriterion(edtUreticiAdi);
 }
 
 void TfrmStokGrupOzelKodSecim::SaticiButtonClick() {
-    const auto &accountList = Hooks().Accounts.AccountList;
-    if (!accountList)
-        return;
-    std::unique_ptr<TfrmlstMain> list(accountList(this, fConn));
-    if (list)
-        RunList(*list, edtSaticiID, edtSaticiAdi, QStringLiteral("CARIADI"));
+    OpenCriterion(edtSaticiAdi);
 }
 
 void TfrmStokGrupOzelKodSecim::GrupButtonClick() {
-    TfrmlstGrupStok list(this, fConn);
-    RunList(list, edtGrupID, edtGrupAdi, QStringLiteral("GRUPADI"));
+    OpenCriterion(edtGrupAdi);
 }

@@ -1,13 +1,13 @@
 #pragma once
+#include "core/forms/FieldBindings.h"
+
 #include <QDialog>
-#include <QHash>
-#include <functional>
 
 class QLineEdit;
 class QPushButton;
 class TConnection;
 class TLookupEdit;
-class TfrmlstMain;
+class TLookupField;
 
 // The group and special-code picker ("Stok Grup Özel Kod Seçim Ekranı"): a
 // modal tool window in which the user names stock criteria for an operation of
@@ -42,13 +42,11 @@ protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
-    TLookupEdit *AddCriterion(const QString &ALabel, const QString &AEditName,
-                              const QString &AIDName, QLineEdit *&AIDEdit, int ATag,
-                              const std::function<void()> &AOpen);
-    void RunList(TfrmlstMain &AList, QLineEdit *AIDEdit, QLineEdit *ATextEdit,
-                 const QString &ATextField);
+    TLookupField &AddCriterion(const QString &ALabel, const QString &AEditName,
+                               const QString &AIDName, int ATag);
+    void OpenCriterion(TLookupEdit *AEdit);
 
     TConnection *fConn;
     QWidget *fFields;
-    QHash<QObject *, QLineEdit *> fIDOf; // each criterion's hidden ID edit
+    TFieldBindings fBindings;
 };

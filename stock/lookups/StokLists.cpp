@@ -4,6 +4,7 @@
 #include "core/db/Connection.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormHelpers.h"
+#include "core/forms/LookupField.h"
 #include "core/hooks/Hooks.h"
 #include "core/hooks/Reads.h"
 #include "core/outside/LabelPrinting.h"
@@ -101,10 +102,6 @@ void ApplySearchPatterns(TfrmlstMain &AList, TStoredProc &ASp) {
             p->SetValue(StokSearchPattern(edit->text()));
     }
 }
-
-bool IsDeleteKey(int AKey) {
-    return AKey == Qt::Key_Delete || AKey == Qt::Key_Backspace;
-}
 } // namespace
 
 TStokListCommands &StokListCommands() {
@@ -172,21 +169,29 @@ void TfrmlstStokBase::AddFilter(QFrame *APanel, int ATag, const QString &ACaptio
     TStokFilter f;
     f.Tag = ATag;
     f.Param = AParam;
-    f.ListForm = AListForm;
-    f.TextField = ATextField;
     f.KeptByClear = AKeptByClear;
     f.Panel = APanel;
     f.Label = new QLabel(ACaption, APanel);
     f.Edit = new TLookupEdit(APanel);
     f.Edit->setObjectName(QStringLiteral("edtFiltre%1").arg(ATag));
     f.Edit->setProperty("tag", ATag);
+    // The list's own keys first, so that the lookup's Delete comes before them.
+    f.Edit->installEventFilter(this);
     f.IDEdit = new QLineEdit(APanel);
     f.IDEdit->setObjectName(QStringLiteral("edtFiltreID%1").arg(ATag));
     f.IDEdit->hide();
     grid->addWidget(f.Label, line, 0);
     grid->addWidget(f.Edit, line, 1);
-    connect(f.Edit, &TLookupEdit::LookupRequested, this, [this, ATag] { OpenFilterList(ATag); });
-    f.Edit->installEventFilter(this);
+    // The choices are filters of this list, never columns of a record.
+    f.Lookup =
+        &fFilterBindings.AddLookup(f.Edit, QString(), f.IDEdit, QString(), fConn).ClearsOnDelete();
+    if (AListForm.isEmpty())
+        return fFilters.push_back(f);
+    f.Lookup->List(
+        [AListForm](QWidget *AParent, TConnection *AConn) {
+            return std::unique_ptr<TfrmlstMain>(NewFilterList(AListForm, AParent, AConn));
+        },
+        ATextField);
     fFilters.push_back(f);
 }
 
@@ -194,8 +199,9 @@ void TfrmlstStokBase::AddOzelKodFilters(QFrame *APanel, int AFirstTag, bool AExc
     for (int i = 1; i <= 10; ++i) {
         AddFilter(APanel, AFirstTag + i - 1, QStringLiteral("Özel Kod %1").arg(i),
                   QStringLiteral("@OZELKODID%1%2").arg(i).arg(AExcluding ? "H" : ""), QString(),
-                  QStringLiteral("OZELKOD"), false);
+                  QString(), false);
         fFilters.back().OzelKodNo = i;
+        ListOzelKodStok(*fFilters.back().Lookup, i);
     }
 }
 
@@ -222,42 +228,19 @@ TStokFilter *TfrmlstStokBase::FilterByTag(int ATag) {
 }
 
 void TfrmlstStokBase::OpenFilterList(int ATag) {
-    TStokFilter *f = FilterByTag(ATag);
-    if (!f)
-        return;
-    if (f->OzelKodNo > 0) {
-        LookupOzelKodNo = f->OzelKodNo;
-        TfrmlstOzelKodStok list(this, fConn);
-        list.setWindowTitle(QStringLiteral("Özel Kod [%1] Listesi - Stok").arg(f->OzelKodNo));
-        QLineEdit *edit = f->Edit;
-        QLineEdit *id = f->IDEdit;
-        list.SetParameters(TListTarget(id), QStringLiteral("ID"), TListTarget(edit),
-                           QStringLiteral("OZELKOD"));
-        RunModal(list);
-        LookupOzelKodNo = 0;
-        return;
-    }
-    std::unique_ptr<TfrmlstMain> list(NewFilterList(f->ListForm, this, fConn));
-    if (!list)
-        return;
-    list->SetParameters(TListTarget(f->IDEdit), QStringLiteral("ID"), TListTarget(f->Edit),
-                        f->TextField);
-    RunModal(*list);
+    if (TStokFilter *f = FilterByTag(ATag))
+        f->Lookup->Open();
 }
 
 void TfrmlstStokBase::ClearFilter(int ATag) {
-    if (TStokFilter *f = FilterByTag(ATag)) {
-        f->Edit->clear();
-        f->IDEdit->clear();
-    }
+    if (TStokFilter *f = FilterByTag(ATag))
+        f->Lookup->Clear();
 }
 
 void TfrmlstStokBase::ClearPanel(QFrame *APanel) {
     for (TStokFilter &f : fFilters)
-        if (f.Panel == APanel && !f.KeptByClear) {
-            f.Edit->clear();
-            f.IDEdit->clear();
-        }
+        if (f.Panel == APanel && !f.KeptByClear)
+            f.Lookup->Clear();
     FilterPanel(APanel);
 }
 
@@ -315,18 +298,12 @@ void TfrmlstStokBase::FormCreate() {
 }
 
 bool TfrmlstStokBase::FormKeyDown(QObject *Sender, QKeyEvent *Key) {
-    // Keys of a filter edit: F10 presses its button, Delete and Backspace empty it.
+    // F10 in a filter edit presses its button (its lookup empties it on Delete).
     if (auto *edit = qobject_cast<TLookupEdit *>(Sender)) {
         const int tag = edit->property("tag").toInt();
-        if (TStokFilter *f = FilterByTag(tag); f && f->Edit == edit) {
-            if (Key->key() == Qt::Key_F10) {
-                OpenFilterList(tag);
-                return true;
-            }
-            if (IsDeleteKey(Key->key())) {
-                ClearFilter(tag);
-                return true;
-            }
+        if (TStokFilter *f = FilterByTag(tag); f && f->Edit == edit && Key->key() == Qt::Key_F10) {
+            OpenFilterList(tag);
+            return true;
         }
     }
     return TfrmlstMain::FormKeyDown(Sender, Key);

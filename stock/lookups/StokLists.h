@@ -1,4 +1,5 @@
 #pragma once
+#include "core/forms/FieldBindings.h"
 #include "core/forms/ListMain.h"
 #include "core/hooks/Hook.h"
 #include "core/text/Decimal.h"
@@ -14,6 +15,7 @@ class QLabel;
 class QSpinBox;
 class TConnection;
 class TLookupEdit;
+class TLookupField;
 
 // The stock lookups. Every list is created by its caller, given its targets
 // with SetParameters, shown modally and deleted by the caller; what a list
@@ -71,17 +73,17 @@ TStokListCommands &StokListCommands();
 // are the hooks of their folders. A filter whose list is not there opens
 // nothing.
 
-// One filter edit of a stock list's panel: the text the user sees, the hidden
-// edit with the chosen ID and the parameter the ID goes to.
+// One filter edit of a stock list's panel: a lookup field (the text the user
+// sees, the hidden edit with the chosen ID, the list it opens) and the
+// parameter the ID goes to.
 struct TStokFilter {
     int Tag = 0;
     QString Param;
+    TLookupField *Lookup = nullptr;
     TLookupEdit *Edit = nullptr;
     QLineEdit *IDEdit = nullptr;
     QLabel *Label = nullptr;
     int OzelKodNo = 0; // 1-10 for a special code, 0 otherwise
-    QString ListForm;  // the list of the other filters
-    QString TextField; // the field of that list shown in the edit
     bool KeptByClear = false;
     QFrame *Panel = nullptr;
 };
@@ -100,9 +102,9 @@ public:
     // The filter of a tag, nullptr when there is none.
     TStokFilter *FilterByTag(int ATag);
     const std::vector<TStokFilter> &Filters() const { return fFilters; }
-    // The filter edit's button: opens its list and writes the choice back.
+    // The filter edit's button (and F10 in it): opens its list and writes the
+    // choice back. Delete or Backspace in the edit empties it and its ID.
     void OpenFilterList(int ATag);
-    // Delete or Backspace in a filter edit: the edit and its ID are emptied.
     void ClearFilter(int ATag);
     // "Temizle" of a panel: its edits and IDs emptied (the model and shelf
     // filters stay), then "Filtrele".
@@ -129,6 +131,7 @@ protected:
     TConnection *fConn = nullptr;
 
 private:
+    TFieldBindings fFilterBindings;
     std::vector<TStokFilter> fFilters;
 };
 

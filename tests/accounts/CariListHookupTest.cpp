@@ -44,16 +44,7 @@ protected:
                 return int(QDialog::Rejected);
             if (ACodes.size() == 1)
                 return Choose(ADialog, "CARIKODU", ACodes.front());
-            list->EnsureCreated();
-            const TDataSet &rows = list->grdList->Model()->Data();
-            for (const QString &code : ACodes)
-                for (int r = 0; r < rows.RecordCount(); ++r)
-                    if (rows.Value(r, "CARIKODU").AsString() == code) {
-                        list->grdList->FocusRow(r, true);
-                        list->TransferSelection();
-                    }
-            list->Confirm();
-            return list->result();
+            return ChooseRows(ADialog, "CARIKODU", ACodes);
         });
     }
 

@@ -204,6 +204,17 @@ TEST_P(CariList, TheBrowseGetsWhatTheFiltersAndTheSharedValuesSay) {
          },
          withSlots({{"@OZELKODID3", gida}, {"@GRUPTIPI", 0}, {"@SIPARISGUNU", 0}}),
          {"A1"}},
+        {"the code's list closed without a row, then Filtrele",
+         [&](TfrmlstCari &l) {
+             prompt.Scripted().AnswerModal(
+                 [](QDialog &ADialog) { return Choose(ADialog, "OZELKOD", "YOK"); });
+             Key(l.edtOzelKod[2], Qt::Key_F10);
+             EXPECT_EQ(l.edtOzelKod[2]->text(), QStringLiteral("GIDA"));
+             EXPECT_EQ(LookupOzelKodNo, 0);
+             l.btnFilter->click();
+         },
+         withSlots({{"@OZELKODID3", gida}, {"@GRUPTIPI", 0}, {"@SIPARISGUNU", 0}}),
+         {"A1"}},
         {"Delete in the code edit, then Filtrele",
          [&](TfrmlstCari &l) {
              Key(l.edtOzelKod[2], Qt::Key_Delete);

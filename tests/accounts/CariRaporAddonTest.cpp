@@ -163,19 +163,9 @@ protected:
     // confirmed; an empty list cancels it.
     void ChooseAccounts(const QStringList &ACodes) {
         prompt.Scripted().AnswerModal([ACodes](QDialog &ADialog) {
-            auto *list = qobject_cast<TfrmlstCari *>(&ADialog);
-            if (!list || ACodes.isEmpty())
+            if (!qobject_cast<TfrmlstCari *>(&ADialog) || ACodes.isEmpty())
                 return int(QDialog::Rejected);
-            list->EnsureCreated();
-            const TDataSet &rows = list->grdList->Model()->Data();
-            for (const QString &code : ACodes)
-                for (int r = 0; r < rows.RecordCount(); ++r)
-                    if (rows.Value(r, "CARIKODU").AsString() == code) {
-                        list->grdList->FocusRow(r, true);
-                        list->TransferSelection();
-                    }
-            list->Confirm();
-            return list->result();
+            return ChooseRows(ADialog, "CARIKODU", ACodes);
         });
     }
 

@@ -13,6 +13,7 @@
 #include "core/session/Module.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
+#include "stock/lookups/StokLookupValues.h"
 #include "tests/accounts/CariMainFixture.h"
 #include "tests/accounts/CariTanimTestSupport.h"
 #include "tests/accounts/DepoTestSupport.h"
@@ -321,6 +322,31 @@ TEST_P(CariTanimPage, NewKeepsTheSpecialCodeRowAndAnEmptiedCodeClearsItsSlot) {
     EXPECT_EQ(CountRows(*conn, "TBL_CARI_OZEL_KOD"), 1) << "the row was changed, not added";
     EXPECT_EQ(Values("TBL_CARI_OZEL_KOD", "OZELKODID1"), QStringList{QString::number(k1)});
     EXPECT_EQ(Values("TBL_CARI_OZEL_KOD", "OZELKODID2"), QStringList{QString()});
+
+    // A slot's button offers that slot's codes only, under its own title.
+    const qint64 k3 = Exec("SP_OZEL_KOD_CARI_INSERT;1", {{"@OZELKODNO", 3}, {"@OZELKOD", "KIŞ"}});
+    QStringList offered;
+    QString title;
+    int slotWhenShown = -1;
+    Scripted().AnswerModal([&](QDialog &d) {
+        auto *list = qobject_cast<TfrmlstMain *>(&d);
+        list->EnsureCreated();
+        title = d.windowTitle();
+        slotWhenShown = LookupOzelKodNo;
+        const TDataSet &rows = list->grdList->Model()->Data();
+        for (int r = 0; r < rows.RecordCount(); ++r)
+            offered << rows.Value(r, QStringLiteral("OZELKOD")).AsString();
+        return Choose(d, "OZELKOD", "KIŞ");
+    });
+    page.edtOzelKod[2]->OpenLookup();
+    EXPECT_EQ(offered, QStringList{"KIŞ"});
+    EXPECT_EQ(title, "Özel Kod [3] Listesi - Cari");
+    EXPECT_EQ(slotWhenShown, 3);
+    EXPECT_EQ(LookupOzelKodNo, 0);
+    EXPECT_EQ(page.edtOzelKodID[2]->text().toLongLong(), k3);
+    ASSERT_TRUE(page.Save()) << Scripted().Messages().join(" / ").toStdString();
+    EXPECT_EQ(Values("TBL_CARI_OZEL_KOD", "OZELKODID3"), QStringList{QString::number(k3)});
+    EXPECT_EQ(Values("TBL_CARI_OZEL_KOD", "OZELKODID1"), QStringList{QString::number(k1)});
 
     EXPECT_FALSE(page.Delete());
     EXPECT_EQ(Scripted().LastMessage(), "Özel Kod Kaydı Silinemez.!");

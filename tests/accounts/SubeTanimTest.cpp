@@ -4,6 +4,7 @@
 // the connection string kept whole behind a display without its password.
 #include "accounts/db/SubeDatabase.h"
 #include "core/db/Connection.h"
+#include "core/db/Query.h"
 #include "core/forms/ListMain.h"
 #include "core/widgets/ConnectionDialog.h"
 #include "core/widgets/DateEdit.h"
@@ -12,6 +13,7 @@
 #include "core/widgets/NumberEdit.h"
 #include "stock/lookups/StokLookupValues.h"
 #include "tests/accounts/SubeTestSupport.h"
+#include "tests/stock/ListChoose.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -291,6 +293,64 @@ TEST_P(SubeTanim, SeveralAccountsAreAttachedInOneTransactionThatAFailureRollsBac
               QStringList({QString::number(c2), QString::number(c1)}));
     EXPECT_EQ(page.edtCariKodu->text(), "C1") << "the branch's last account is shown";
     EXPECT_EQ(page.edtCariAdi->text(), "Birinci Cari");
+}
+
+// The account button opens the account list with multiple choice: one account
+// only fills the page, several are attached at once; a run that fails leaves
+// the page on the account it showed; without a loaded branch nothing opens.
+TEST_P(SubeTanim, TheAccountButtonFillsThePageWithOneAndAttachesSeveral) {
+    const qint64 sube = NewSube("S1");
+    const qint64 c1 = NewCari("C1", "Birinci Cari");
+    const qint64 c2 = NewCari("C2", "İkinci Cari");
+    const qint64 c3 = NewCari("C3", "Üçüncü Cari");
+    TfrmSubeTanim &form = Open(sube, TfrmSubeTanim::pgCari);
+    TSubeCariPage &page = *form.tbsCari;
+    int opened = 0;
+    // The codes chosen in the list, in order; ADrop is removed from the
+    // accounts after it was chosen, so that its attachment fails.
+    auto choose = [&](QStringList ACodes, qint64 ADrop = 0) {
+        Scripted().AnswerModal([&, ACodes, ADrop](QDialog &ADialog) {
+            ++opened;
+            return ChooseRows(ADialog, "CARIKODU", ACodes, [&] {
+                if (!ADrop)
+                    return;
+                TQuery q(conn.get());
+                q.SetSQL("DELETE FROM TBL_CARI_MAIN WHERE ID = ?");
+                q.AddValue(ADrop);
+                q.ExecSQL();
+            });
+        });
+        page.ChooseAccounts();
+    };
+
+    choose({"C2"});
+    EXPECT_EQ(page.edtCariID->text().toLongLong(), c2);
+    EXPECT_EQ(page.edtCariKodu->text(), "C2");
+    EXPECT_EQ(page.edtCariAdi->text(), "İkinci Cari");
+    EXPECT_EQ(CountRows(*conn, "TBL_SUBE_CARI"), 0) << "one account waits for the save";
+    ASSERT_TRUE(form.btnSaveClick()) << Errors().join(" / ").toStdString();
+
+    choose({"C1", "C3"}, c3);
+    ASSERT_EQ(Errors().size(), 1);
+    EXPECT_TRUE(Errors().front().startsWith("Üçüncü Cari İsimli Cari Kaydedilemedi.!"))
+        << Errors().front().toStdString();
+    EXPECT_EQ(Values("TBL_SUBE_CARI", "CARIID", sube), QStringList{QString::number(c2)});
+    EXPECT_EQ(page.edtCariKodu->text(), "C2") << "the page keeps the account it showed";
+    EXPECT_EQ(page.edtCariID->text().toLongLong(), c2);
+
+    const qint64 c4 = NewCari("C4", "Dördüncü Cari");
+    choose({"C1", "C4"});
+    EXPECT_EQ(Values("TBL_SUBE_CARI", "CARIID", sube),
+              QStringList({QString::number(c2), QString::number(c1), QString::number(c4)}));
+    EXPECT_EQ(page.edtCariKodu->text(), "C4");
+    EXPECT_EQ(page.edtCariAdi->text(), "Dördüncü Cari");
+    EXPECT_EQ(opened, 3);
+
+    TfrmSubeTanim &empty = Open();
+    empty.btnNew->click();
+    choose({"C1"});
+    EXPECT_EQ(opened, 3) << "no branch loaded: no list";
+    EXPECT_TRUE(empty.tbsCari->edtCariID->text().isEmpty());
 }
 
 TEST_P(SubeTanim, TheAccountPageSavesReloadsAndDeletesOneAccount) {

@@ -141,6 +141,18 @@ TEST_P(DovizTanim, ThePickerTakesTheCurrentRateAndMultipliesWithoutRounding) {
     EXPECT_EQ(picker.edtDovizID->text().toLongLong(), eur);
     EXPECT_EQ(picker.edtDovizKuru->Decimal().ToString(), "1.3333");
     EXPECT_EQ(picker.AraToplam().ToString(), "16.4595885");
+
+    // A list closed without a row leaves the currency and its rate; an ID the
+    // currencies no longer have is handed back as it came, without a name.
+    prompt.Scripted().AnswerModal([](QDialog &d) { return Choose(d, "DOVIZKODU", "YOK"); });
+    picker.edtDovizTipiButtonClick();
+    EXPECT_EQ(picker.edtDovizTipi->text(), "EURO");
+    EXPECT_EQ(picker.edtDovizID->text().toLongLong(), eur);
+    EXPECT_EQ(picker.edtDovizKuru->Decimal().ToString(), "1.3333");
+    TfrmDovizSecim gone(int(eur + 100), 0, TDecimal(5), TDecimal(1), TDecimal(5), nullptr,
+                        conn.get());
+    EXPECT_EQ(gone.edtDovizID->text().toLongLong(), eur + 100);
+    EXPECT_TRUE(gone.edtDovizTipi->text().isEmpty());
 }
 
 class DovizKurTanim : public DovizTanim {

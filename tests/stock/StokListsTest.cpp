@@ -507,6 +507,51 @@ TEST_P(StokLists, FilterPanelsNarrowTheList) {
     EXPECT_FALSE(Sent(*list, "@OZELKODID3H").isValid());
 }
 
+// The other filter edits open their own lists, by button or F10, and send the
+// chosen ID; the supplier's list belongs to the accounts and opens nothing
+// until that folder installs it; a list closed without a row keeps the filter.
+TEST_P(StokLists, TheOtherFiltersOpenTheirListsAndSendTheChoice) {
+    const qint64 acme = CallProc(*conn, "SP_STOK_URETICI_INSERT;1", {{"@URETICIADI", "ACME"}});
+    const qint64 raf = CallProc(*conn, "SP_STOK_REYON_INSERT;1", {{"@REYONADI", "RAF 1"}});
+    auto list = NewList();
+    QStringList shown;
+    QString pick;
+    prompt.Scripted().AnswerEveryModal([&](QDialog &d) {
+        shown << d.objectName();
+        return Choose(d, d.objectName() == "frmlstReyon" ? "REYONADI" : "URETICIADI", pick);
+    });
+    struct Case {
+        int Tag;
+        bool ByKey;
+        const char *List, *Value, *Param;
+        qint64 ID;
+    } cases[] = {{21, false, "frmlstUretici", "ACME", "@URETICIID", acme},
+                 {23, true, "frmlstUretici", "ACME", "@URETICIIDH", acme},
+                 {26, true, "frmlstReyon", "RAF 1", "@REYONID", raf}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Tag);
+        shown.clear();
+        pick = c.Value;
+        TStokFilter *f = list->FilterByTag(c.Tag);
+        if (c.ByKey)
+            Key(f->Edit, Qt::Key_F10);
+        else
+            list->OpenFilterList(c.Tag);
+        EXPECT_EQ(shown, QStringList{c.List});
+        EXPECT_EQ(f->Edit->text(), QString(c.Value));
+        EXPECT_EQ(f->IDEdit->text().toLongLong(), c.ID);
+        pick = "YOK";
+        list->OpenFilterList(c.Tag);
+        EXPECT_EQ(f->IDEdit->text().toLongLong(), c.ID) << "a cancelled list changes nothing";
+        list->Search();
+        EXPECT_EQ(Sent(*list, c.Param).toLongLong(), c.ID);
+    }
+    shown.clear();
+    list->OpenFilterList(22);
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(list->FilterByTag(22)->IDEdit->text().isEmpty());
+}
+
 // F10 and F11 show the panels; Esc hides the first one visible instead of
 // closing the list.
 TEST_P(StokLists, PanelKeys) {

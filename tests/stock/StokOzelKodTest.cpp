@@ -490,6 +490,19 @@ TEST_P(StokOzelKod, ThePickerHandsBackWhatWasPickedAndForgetsWhatWasCleared) {
     EXPECT_EQ(picker.edtGrupID->text().toLongLong(), grup);
     EXPECT_TRUE(picker.edtOzelKodID[1]->text().isEmpty()) << "slot 2 was not picked";
 
+    // A list closed without a row leaves the criterion as it was, and the
+    // slot filter goes back to every slot.
+    prompt.Scripted().AnswerEveryModal(
+        [&](QDialog &ADialog) { return Choose(ADialog, "OZELKOD", "YOK"); });
+    picker.OzelKodButtonClick(3);
+    EXPECT_EQ(LookupOzelKodNo, 0);
+    EXPECT_EQ(picker.edtOzelKod[2]->text(), QStringLiteral("PAMUK"));
+    EXPECT_EQ(picker.edtOzelKodID[2]->text().toLongLong(), pamuk);
+    prompt.Scripted().AnswerEveryModal([&](QDialog &ADialog) {
+        shown << ADialog.windowTitle();
+        return Choose(ADialog, "OZELKOD", "PAMUK");
+    });
+
     // F10 presses an edit's list button; Backspace and Delete clear the
     // criterion with its ID.
     shown.clear();
