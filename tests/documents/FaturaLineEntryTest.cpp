@@ -145,7 +145,8 @@ TEST_P(FaturaLineEntry, ACodeBarcodeOrBoxBarcodeFillsTheLineInItsUnit) {
         EXPECT_TRUE(form.edtStokID->text().isEmpty());
         ++row;
     }
-    EXPECT_TRUE(prompt.Scripted().Messages().isEmpty()) << prompt.Scripted().LastMessage().toStdString();
+    EXPECT_TRUE(prompt.Scripted().Messages().isEmpty())
+        << prompt.Scripted().LastMessage().toStdString();
 }
 
 // With the merge box ticked the same stock adds to its line, a quantity
@@ -164,9 +165,7 @@ TEST_P(FaturaLineEntry, TheMergeAddsTheQuantityToTheStocksLine) {
         std::vector<TStep> steps;
         QStringList lines;
     } cases[] = {
-        {true,
-         {{"8690000000017"}, {"8690000000017", false}, {"8690000000017", false}},
-         {"S001 3"}},
+        {true, {{"8690000000017"}, {"8690000000017", false}, {"8690000000017", false}}, {"S001 3"}},
         {true, {{"S001"}, {"5", true, true}, {"S001", false}}, {"S001 6"}},
         {true, {{"S001"}, {"2700021"}, {"S001", false}}, {"S001 2", "S002 1"}},
         {false, {{"8690000000017"}, {"8690000000017"}}, {"S001 1", "S001 1"}},
@@ -266,6 +265,60 @@ TEST_P(FaturaLineEntry, PricesAreConvertedAtTheRates) {
     EXPECT_EQ(Cell(form, F::colDovizID, 1), QString::number(usd));
     EXPECT_EQ(Cell(form, F::colDovizKuru, 1), "2");
     EXPECT_EQ(TextToDecimalDef(Cell(form, F::colAraToplam, 1), TDecimal(0)), DecimalOf("14"));
+}
+
+// The kind chooses the stock's discount and the sales type its VAT rate; a
+// purchase invoice with prices including VAT adds the wholesale rate to the
+// purchase price (four decimals, halves to even).
+TEST_P(FaturaLineEntry, TheKindChoosesDiscountVatAndPriceBasis) {
+    conn->Write(QStringLiteral("UPDATE TBL_STOK_MAIN SET ALISISKONTO = 5, SATISISKONTO = 3, "
+                               "PERAKENDEKDVID = ? WHERE ID = ?"),
+                {kdv18, parca});
+    CallProc(*conn, "SP_STOK_FIYAT_UPDATE;1",
+             {{"@ID", Scalar("SELECT ID FROM TBL_STOK_FIYAT WHERE STOKID = ? AND FIYATTIPID = ?",
+                             {parca, alisFiyat})
+                          .AsLargeInt()},
+              {"@STOKID", parca},
+              {"@FIYATTIPID", alisFiyat},
+              {"@FIYAT", Dec("1.00375")}});
+    struct {
+        int tip;
+        int kdvDahil, satisTipi;
+        const char *isk1, *kdv, *fiyat;
+    } cases[] = {
+        {HareketTip::AlisFaturasi, 0, 0, "5", "8", "1.00375"},
+        // 1,00375 × 1,08 = 1,08405: the half goes to the even 1,0840.
+        {HareketTip::AlisFaturasi, 1, 0, "5", "8", "1.084"},
+        {HareketTip::SatisFaturasi, 1, 0, "3", "8", "10"},
+        {HareketTip::SatisFaturasi, 0, 1, "3", "18", "10"},
+        {HareketTip::SatisIadeFaturasi, 0, 0, "0", "8", "10"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.tip) + " " + c.fiyat);
+        F &form = Form(c.tip);
+        form.cbxKDVDahil->setCurrentIndex(c.kdvDahil);
+        form.cbxSatisTipi->setCurrentIndex(c.satisTipi);
+        ASSERT_TRUE(Scan(form, "S001"));
+        EXPECT_EQ(TextToDecimalDef(Cell(form, F::colIsk1, 1), TDecimal(-1)), DecimalOf(c.isk1));
+        EXPECT_EQ(Cell(form, F::colKDV, 1), c.kdv);
+        EXPECT_EQ(TextToDecimalDef(Cell(form, F::colFiyat, 1), TDecimal(-1)), DecimalOf(c.fiyat));
+    }
+}
+
+// The weight over the density gives the quantity, rounded to a whole
+// number with halves to the even one; either alone leaves it.
+TEST_P(FaturaLineEntry, WeightAndDensityGiveTheQuantity) {
+    struct {
+        const char *agirlik, *kesafet, *miktar;
+    } cases[] = {{"5", "2", "2"}, {"7", "2", "4"}, {"1000", "0,8", "1250"}, {"5", "", "1"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.agirlik) + " / " + c.kesafet);
+        F &form = Form(HareketTip::AlisFaturasi);
+        ASSERT_TRUE(Scan(form, "S001"));
+        ASSERT_TRUE(Type(form, F::colAgirlik, 1, c.agirlik));
+        ASSERT_TRUE(Type(form, F::colKesafetOrani, 1, c.kesafet));
+        EXPECT_EQ(Cell(form, F::colMiktar, 1), c.miktar);
+    }
 }
 
 // A typed amount gives the quantity of a stock sold by amount and the price
@@ -421,9 +474,9 @@ TEST_P(FaturaLineEntry, TheStockListFillsALinePerChosenStock) {
             }
             list.grdList->clearSelection();
             for (int r = 0; r < list.grdList->Model()->RowCount(); ++r)
-                list.grdList->selectionModel()->select(
-                    list.grdList->Model()->index(r, 1),
-                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                list.grdList->selectionModel()->select(list.grdList->Model()->index(r, 1),
+                                                       QItemSelectionModel::Select |
+                                                           QItemSelectionModel::Rows);
             list.TransferSelection();
             list.Confirm();
             return list.result();
@@ -505,8 +558,9 @@ TEST_P(FaturaLineEntry, TheNameSearchFillsTheLineUnlessItIsTheLinesOwnStock) {
 
 // The line's warehouse from the list, and the line note.
 TEST_P(FaturaLineEntry, TheLineWarehouseAndTheLineNote) {
-    const qint64 depo2 = CallProc(*conn, "SP_DEPO_MAIN_INSERT;1",
-                                  {{"@SUBEID", sube}, {"@DEPOKODU", "YD"}, {"@DEPOADI", "YAN DEPO"}});
+    const qint64 depo2 =
+        CallProc(*conn, "SP_DEPO_MAIN_INSERT;1",
+                 {{"@SUBEID", sube}, {"@DEPOKODU", "YD"}, {"@DEPOADI", "YAN DEPO"}});
     F &form = Form();
     ASSERT_TRUE(Scan(form, "S001"));
     form.iActiveRow = 1;
