@@ -413,6 +413,45 @@ TEST_P(FaturaLineEntry, ApplyToLowerRowsChangesOnlyTheLinesBelowWithAStock) {
     EXPECT_EQ(Cell(form, F::colVade, 3), "0");
 }
 
+// The invoice's discount amount is shared by every line: a line changed or
+// deleted changes the others' shares.
+TEST_P(FaturaLineEntry, TheInvoiceDiscountFollowsAChangedOrDeletedLine) {
+    F &form = Form();
+    for (int row : {1, 2}) {
+        form.iActiveRow = row;
+        ASSERT_TRUE(Scan(form, "S001"));
+    }
+    form.edtFatIskTL->SetDecimal(DecimalOf("12"));
+    form.ReCalculateAllRow();
+    auto share = [&](int ARow) {
+        return TextToDecimalDef(Cell(form, F::colAltIskTutar, ARow), TDecimal(-1));
+    };
+    EXPECT_EQ(share(2), DecimalOf("6"));
+    ASSERT_TRUE(Type(form, F::colMiktar, 1, "3"));
+    EXPECT_EQ(share(1), DecimalOf("9"));
+    EXPECT_EQ(share(2), DecimalOf("3"));
+    form.iActiveRow = 1;
+    form.mnuSatirSilClick();
+    EXPECT_EQ(Lines(form), QStringList{"S001 1"});
+    EXPECT_EQ(share(form.iActiveRow), DecimalOf("12"));
+    EXPECT_EQ(form.edtAraToplam->Decimal(), DecimalOf("10")) << "the totals without it";
+}
+
+// A request's line keeps the price its caller wrote; a line filled for a
+// caller that marked the stock skips the price check once.
+TEST_P(FaturaLineEntry, ARequestLineKeepsItsPrice) {
+    F &form = Form();
+    form.edtTalepID->setProperty("Tag", 3);
+    form.iActiveRow = 1;
+    form.grdMain->SetCells(F::colFiyat, 1, "4,5");
+    form.edtStokID->setProperty("Tag", 1);
+    form.edtStokID->setText(QString::number(parca));
+    EXPECT_EQ(Cell(form, F::colFiyat, 1), "4,5");
+    EXPECT_EQ(Cell(form, F::colStokKodu, 1), "S001");
+    EXPECT_EQ(form.edtStokID->property("Tag").toInt(), 0);
+    EXPECT_TRUE(form.edtStokID->text().isEmpty());
+}
+
 // Each refusal with its text, and nothing changed by it.
 TEST_P(FaturaLineEntry, TheRefusalsSayWhy) {
     struct {
