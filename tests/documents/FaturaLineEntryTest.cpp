@@ -624,6 +624,40 @@ TEST_P(FaturaLineEntry, TheLineWarehouseAndTheLineNote) {
     form.btnStokAciklamaOkClick();
     EXPECT_FALSE(form.pnlStokAciklama->isVisibleTo(&form));
     EXPECT_EQ(Cell(form, F::colAciklama, 1), "kırık koli");
+
+    // Leaving the header's description goes to the first row without a code.
+    form.grdMain->SelectCell(F::colMiktar, 1);
+    form.mMoAciklamaExit();
+    EXPECT_EQ(form.grdMain->Row(), 3);
+    EXPECT_EQ(form.grdMain->Col(), F::colStokKodu);
+    EXPECT_EQ(form.iActiveRow, 3);
+}
+
+// The pole display gets the stock's name and a line of quantity, unit and
+// amount, each cut and padded to its place.
+TEST_P(FaturaLineEntry, ThePoleDisplayGetsTheLinesNameQuantityUnitAndAmount) {
+    class TGosterge : public TfrmFaturaKayitDeneme {
+    public:
+        using TfrmFaturaKayitDeneme::TfrmFaturaKayitDeneme;
+        void SendGostergeMessage(const QString &ALine1, const QString &ALine2) override {
+            Sent << ALine1 + "|" + ALine2;
+        }
+        QStringList Sent;
+    };
+    auto *form = new TGosterge(HareketTip::SatisFaturasi, conn.get());
+    forms.push_back(form);
+    form->FormActivate();
+    form->edtFiyatTipID->setText(QString::number(satisFiyat));
+    Currency(*form, tl, "1");
+    form->iActiveRow = 1;
+    ASSERT_TRUE(Scan(*form, "8690000000024"));
+    ASSERT_TRUE(Type(*form, F::colMiktar, 1, "1234,5678"));
+    ASSERT_EQ(form->Sent.size(), 2);
+    EXPECT_EQ(form->Sent[0], "ÇAY 1 KG            |1       KOLİ     120");
+    // The amount as its cell holds it, cut to eight characters.
+    const QString tutar = Cell(*form, F::colAraToplam, 1);
+    ASSERT_GT(tutar.size(), 8);
+    EXPECT_EQ(form->Sent[1], "ÇAY 1 KG            |1234,56 KOLİ" + tutar.left(8));
 }
 } // namespace
 
