@@ -247,6 +247,13 @@ public:
     // refuses the text, AValue as the cell is to show it.
     bool CodeValidate(int ARow, QString &AValue);
     bool NameValidate(int ARow, QString &AValue);
+    // The stock list searched on ASearchField with the text typed, for the
+    // header's warehouse; on OK the chosen stock fills the line and AValue
+    // becomes its ATextField; on cancel AValue is emptied and false returned.
+    // With AKeepOwnStock a list whose first stock is the line's own is not
+    // shown and the line stays.
+    bool ChooseStock(int ARow, const QString &ASearchField, const QString &ATextField,
+                     bool AKeepOwnStock, QString &AValue);
     void MoveToNextRow(int ARow);
     // F10: the stock list, with ACari limited to the account's stocks; in
     // the warehouse column the line's warehouse.

@@ -62,6 +62,22 @@ TDecimal FieldDecimal(TStoredProc &ASp, const QString &AName) {
     return ASp.FieldByName(AName).AsDecimal();
 }
 
+// The account and the warehouse the stock list shows stocks for, set while
+// it is open and reset to 0 after it, also when it fails.
+class TStockListFilters {
+public:
+    TStockListFilters(int ACariID, int ADepoID) {
+        LookupCariID = ACariID;
+        LookupDepoID = ADepoID;
+    }
+    ~TStockListFilters() {
+        LookupCariID = 0;
+        LookupDepoID = 0;
+    }
+    TStockListFilters(const TStockListFilters &) = delete;
+    TStockListFilters &operator=(const TStockListFilters &) = delete;
+};
+
 // Runs AWork when the watched control loses the focus.
 class TExitWatch : public QObject {
 public:
@@ -173,20 +189,9 @@ bool TfrmFaturaKayit::CodeValidate(int ARow, QString &AValue) {
         AlertBeep();
         AValue.clear();
         return false;
-    } else {
-        LookupDepoID = edtDepoID->text().trimmed().toInt();
-        TfrmlstStok list(false, QStringLiteral("ID"), QStringLiteral("BARKOD"), AValue.trimmed(),
-                         this, &Connection());
-        const std::optional<TLookupChoice> chosen =
-            ChooseFromList(list, QStringLiteral("STOKKODU"));
-        LookupDepoID = 0;
-        if (!chosen) {
-            AValue.clear();
-            return false;
-        }
-        AValue = chosen->Text;
-        FillLine(chosen->ID);
-    }
+    } else if (!ChooseStock(ARow, QStringLiteral("BARKOD"), QStringLiteral("STOKKODU"), false,
+                            AValue))
+        return false;
     if (chkMiktar->isChecked()) {
         if (bMiktarBirlestirildi) {
             // The quantity went to the stock's line: the cell waits for the next code.
@@ -209,18 +214,23 @@ void TfrmFaturaKayit::MoveToNextRow(int ARow) {
 
 bool TfrmFaturaKayit::NameValidate(int ARow, QString &AValue) {
     iActiveRow = ARow;
-    LookupDepoID = edtDepoID->text().trimmed().toInt();
-    TfrmlstStok list(false, QStringLiteral("ID"), QStringLiteral("STOKADI"), AValue.trimmed(), this,
+    return ChooseStock(ARow, QStringLiteral("STOKADI"), QStringLiteral("STOKADI"), true, AValue);
+}
+
+bool TfrmFaturaKayit::ChooseStock(int ARow, const QString &ASearchField, const QString &ATextField,
+                                  bool AKeepOwnStock, QString &AValue) {
+    const TStockListFilters filters(0, edtDepoID->text().trimmed().toInt());
+    TfrmlstStok list(false, QStringLiteral("ID"), ASearchField, AValue.trimmed(), this,
                      &Connection());
-    list.EnsureCreated();
-    const qint64 first =
-        list.spList->IsEmpty() ? 0 : list.spList->FieldByName(QStringLiteral("ID")).AsLargeInt();
-    if (first != 0 && QString::number(first) == grdMain->Cells(colStokID, ARow).trimmed()) {
-        LookupDepoID = 0;
-        return true;
+    if (AKeepOwnStock) {
+        list.EnsureCreated();
+        const qint64 first = list.spList->IsEmpty()
+                                 ? 0
+                                 : list.spList->FieldByName(QStringLiteral("ID")).AsLargeInt();
+        if (first != 0 && QString::number(first) == grdMain->Cells(colStokID, ARow).trimmed())
+            return true;
     }
-    const std::optional<TLookupChoice> chosen = ChooseFromList(list, QStringLiteral("STOKADI"));
-    LookupDepoID = 0;
+    const std::optional<TLookupChoice> chosen = ChooseFromList(list, ATextField);
     if (!chosen) {
         AValue.clear();
         return false;
@@ -573,20 +583,12 @@ bool TfrmFaturaKayit::grdMainKeyDown(QKeyEvent *AKey) {
 // --- the stock list
 
 void TfrmFaturaKayit::StokListesi(bool ACari) {
-    if (ACari) {
-        if (edtCariID->text().trimmed().isEmpty()) {
-            ShowMessageForm(QStringLiteral("Cari Seçimi Yapılmamış.!"), mtWarning);
-            return;
-        }
-        LookupCariID = edtCariID->text().trimmed().toInt();
+    if (ACari && edtCariID->text().trimmed().isEmpty()) {
+        ShowMessageForm(QStringLiteral("Cari Seçimi Yapılmamış.!"), mtWarning);
+        return;
     }
-    LookupDepoID = edtDepoID->text().trimmed().toInt();
-    struct TResetFilters {
-        ~TResetFilters() {
-            LookupCariID = 0;
-            LookupDepoID = 0;
-        }
-    } reset;
+    const TStockListFilters filters(ACari ? edtCariID->text().trimmed().toInt() : 0,
+                                    edtDepoID->text().trimmed().toInt());
     TfrmlstStok list(true, QStringLiteral("ID"), QString(), QString(), this, &Connection());
     list.SetParameters(nullptr, QString(), nullptr, QString());
     if (RunModal(list) != QDialog::Accepted)
