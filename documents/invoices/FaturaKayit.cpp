@@ -53,17 +53,52 @@ private:
 };
 
 // The line grid's headers, by column.
-const char *const kHeaders[F::colCount] = {
-    "No",         "Stok Kodu",        "ID",           "IsDelete",    "Stok Adı",
-    "Miktar",     "Birim",            "Fiyat",        "KDV",         "İsk1",
-    "İsk2",       "İsk3",             "İsk4",         "İsk5",        "İsk6",
-    "MalFazİsk",  "İskTutar",         "HariciİskYuzde", "HariciIskTutar", "UrunIskTutar",
-    "AltIskTutar", "Tutar",           "KDV Tutar",    "İnd.Tutar",   "Toplam Tutar",
-    "Döviz Tutarı", "Döviz Kuru",     "DövizID",      "M.Fiyatı",    "S.A.Fiyatı",
-    "StokID",     "BirimID",          "BirimCarpan",  "PlasiyerID",  "Vade",
-    "IlkFiyat",   "HariciIskToplami", "Masraf Tutarı", "Açıklama",   "Depo Adı",
-    "DepoID",     "SonKulTar",        "Künye No",     "Sevk Mik.",   "Ağırlık",
-    "Kesafet %"};
+const char *const kHeaders[F::colCount] = {"No",
+                                           "Stok Kodu",
+                                           "ID",
+                                           "IsDelete",
+                                           "Stok Adı",
+                                           "Miktar",
+                                           "Birim",
+                                           "Fiyat",
+                                           "KDV",
+                                           "İsk1",
+                                           "İsk2",
+                                           "İsk3",
+                                           "İsk4",
+                                           "İsk5",
+                                           "İsk6",
+                                           "MalFazİsk",
+                                           "İskTutar",
+                                           "HariciİskYuzde",
+                                           "HariciIskTutar",
+                                           "UrunIskTutar",
+                                           "AltIskTutar",
+                                           "Tutar",
+                                           "KDV Tutar",
+                                           "İnd.Tutar",
+                                           "Toplam Tutar",
+                                           "Döviz Tutarı",
+                                           "Döviz Kuru",
+                                           "DövizID",
+                                           "M.Fiyatı",
+                                           "S.A.Fiyatı",
+                                           "StokID",
+                                           "BirimID",
+                                           "BirimCarpan",
+                                           "PlasiyerID",
+                                           "Vade",
+                                           "IlkFiyat",
+                                           "HariciIskToplami",
+                                           "Masraf Tutarı",
+                                           "Açıklama",
+                                           "Depo Adı",
+                                           "DepoID",
+                                           "SonKulTar",
+                                           "Künye No",
+                                           "Sevk Mik.",
+                                           "Ağırlık",
+                                           "Kesafet %"};
 
 // The columns shown by default; every other one has width 0.
 bool ShownByDefault(int ACol) {
@@ -165,9 +200,9 @@ void TfrmFaturaKayit::BuildHeader() {
     edtCariAdres = lkCariAdres->NameEdit();
     edtCariAdresID = lkCariAdres->IDEdit();
     lkCariAdres->NameBinding().LoadOnly();
-    lkCariYetkili = &AddLookup(grid, QStringLiteral("edtCariYetkili"), QStringLiteral("Cari Yetkili"),
-                               QStringLiteral("YETKILIADISOYADI"), QStringLiteral("edtCariYetkiliID"),
-                               QStringLiteral("CARIYETKILIID"));
+    lkCariYetkili = &AddLookup(grid, QStringLiteral("edtCariYetkili"),
+                               QStringLiteral("Cari Yetkili"), QStringLiteral("YETKILIADISOYADI"),
+                               QStringLiteral("edtCariYetkiliID"), QStringLiteral("CARIYETKILIID"));
     edtCariYetkili = lkCariYetkili->NameEdit();
     edtCariYetkiliID = lkCariYetkili->IDEdit();
     lkCariYetkili->NameBinding().LoadOnly();
@@ -178,8 +213,8 @@ void TfrmFaturaKayit::BuildHeader() {
     edtPlasiyerID = lkPlasiyer->IDEdit();
     lkPlasiyer->NameBinding().LoadOnly();
 
-    edtVergiD = AddField<QLineEdit>(grid, QStringLiteral("edtVergiD"), QStringLiteral("VERGIDAIRESI"),
-                                    QStringLiteral("Vergi D."));
+    edtVergiD = AddField<QLineEdit>(grid, QStringLiteral("edtVergiD"),
+                                    QStringLiteral("VERGIDAIRESI"), QStringLiteral("Vergi D."));
     edtVergiNo = AddField<QLineEdit>(grid, QStringLiteral("edtVergiNo"), QStringLiteral("VERGINO"),
                                      QStringLiteral("Vergi No"));
     for (QLineEdit *shown : {edtVergiD, edtVergiNo}) {
@@ -187,8 +222,9 @@ void TfrmFaturaKayit::BuildHeader() {
         shown->setReadOnly(true);
     }
 
-    edtBelgeTarihi = AddField<TDateEdit>(grid, QStringLiteral("edtBelgeTarihi"),
-                                         QStringLiteral("BELGETARIHI"), QStringLiteral("Belge Tarihi"));
+    edtBelgeTarihi =
+        AddField<TDateEdit>(grid, QStringLiteral("edtBelgeTarihi"), QStringLiteral("BELGETARIHI"),
+                            QStringLiteral("Belge Tarihi"));
     edtVadeGunu = grid.Make<TNumberEdit>(QStringLiteral("edtVadeGunu"));
     edtVadeGunu->SetDecimalPlaces(0);
     edtVadeGunu->SetAllowNegative(true);
@@ -220,7 +256,10 @@ void TfrmFaturaKayit::BuildHeader() {
     edtDovizAdi = lkDoviz->NameEdit();
     edtDovizID = lkDoviz->IDEdit();
     lkDoviz->NameBinding().LoadOnly();
-    Bind(edtDovizKuru, QStringLiteral("DOVIZKURU")).SetCaption(QStringLiteral("Döviz Kuru"));
+    // Without a default currency a new invoice keeps the rate it had.
+    Bind(edtDovizKuru, QStringLiteral("DOVIZKURU"))
+        .SetCaption(QStringLiteral("Döviz Kuru"))
+        .KeepOnClear();
     lkFiyatTip = &AddLookup(grid, QStringLiteral("edtFiyatTipi"), QStringLiteral("Fiyat Tipi"),
                             QStringLiteral("FIYATTIPI"), QStringLiteral("edtFiyatTipID"),
                             QStringLiteral("FIYATTIPID"));
@@ -232,7 +271,8 @@ void TfrmFaturaKayit::BuildHeader() {
                      std::initializer_list<const char *> AItems) {
         auto *box = AddField<QComboBox>(grid, QLatin1String(AName), QLatin1String(AColumn),
                                         QString::fromUtf8(ACaption))
-                        .operator QComboBox *();
+                        .
+                        operator QComboBox *();
         for (const char *item : AItems)
             box->addItem(QString::fromUtf8(item));
         return box;
@@ -245,9 +285,9 @@ void TfrmFaturaKayit::BuildHeader() {
     fBindings.Find(cbxSatisTipi)->Letters({QStringLiteral("T"), QStringLiteral("P")});
     mMoAciklama = AddField<QPlainTextEdit>(grid, QStringLiteral("mMoAciklama"),
                                            QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"));
-    edtAracPlakaNo = AddField<TLookupEdit>(grid, QStringLiteral("edtAracPlakaNo"),
-                                           QStringLiteral("ARACPLAKANO"),
-                                           QStringLiteral("Araç Plaka No"));
+    edtAracPlakaNo =
+        AddField<TLookupEdit>(grid, QStringLiteral("edtAracPlakaNo"), QStringLiteral("ARACPLAKANO"),
+                              QStringLiteral("Araç Plaka No"));
     edtAracPlakaNo->hide();
     if (grid.LastCaption())
         grid.LastCaption()->hide();
@@ -502,14 +542,14 @@ void TfrmFaturaKayit::BuildMenus() {
     mnuSatinalmaFiyat =
         item(popGrid, "mnuSatinalmaFiyat", QStringLiteral("Satınalma Fiyat Güncelle"),
              QKeySequence(Qt::ALT | Qt::Key_X), &F::mnuSatinalmaFiyatClick);
-    mnuSatinalmaFiyatIskonto =
-        item(popGrid, "mnuSatinalmaFiyatIskonto", QStringLiteral("Satınalma Fiyat ve İskonto Güncelle"),
-             QKeySequence(Qt::CTRL | Qt::Key_X), &F::mnuSatinalmaFiyatIskontoClick);
-    mnuFaturaMaliyetDetayi =
-        item(popGrid, "mnuFaturaMaliyetDetayi", QStringLiteral("Fatura Maliyet Detayı"), {}, nullptr);
+    mnuSatinalmaFiyatIskonto = item(
+        popGrid, "mnuSatinalmaFiyatIskonto", QStringLiteral("Satınalma Fiyat ve İskonto Güncelle"),
+        QKeySequence(Qt::CTRL | Qt::Key_X), &F::mnuSatinalmaFiyatIskontoClick);
+    mnuFaturaMaliyetDetayi = item(popGrid, "mnuFaturaMaliyetDetayi",
+                                  QStringLiteral("Fatura Maliyet Detayı"), {}, nullptr);
     popGrid->addSeparator();
-    mnuAlisFaturasinaAktar =
-        item(popGrid, "mnuAlisFaturasinaAktar", QStringLiteral("Alış Faturasına Aktar"), {}, nullptr);
+    mnuAlisFaturasinaAktar = item(popGrid, "mnuAlisFaturasinaAktar",
+                                  QStringLiteral("Alış Faturasına Aktar"), {}, nullptr);
     mnuSatisFaturasinaAktar = item(popGrid, "mnuSatisFaturasinaAktar",
                                    QStringLiteral("Satış Faturasına Aktar"), {}, nullptr);
     mnuAlisIadeFaturasinaAktar = item(popGrid, "mnuAlisIadeFaturasinaAktar",
@@ -523,10 +563,10 @@ void TfrmFaturaKayit::BuildMenus() {
         item(popGrid, "mnuTopluSiparisFaturaDonusumu",
              QStringLiteral("Toplu Sipariş Fatura Dönüşümü"), {}, nullptr);
     // The conversions are the next issues'; until then they offer nothing.
-    for (QAction *later : {mnuUrunSeriNumaralari, mnuFaturaMaliyetDetayi, mnuAlisFaturasinaAktar,
-                           mnuSatisFaturasinaAktar, mnuAlisIadeFaturasinaAktar,
-                           mnuSatisIadeFaturasinaAktar, mnuTopluIrsaliyeFaturaDonusumu,
-                           mnuTopluSiparisFaturaDonusumu})
+    for (QAction *later :
+         {mnuUrunSeriNumaralari, mnuFaturaMaliyetDetayi, mnuAlisFaturasinaAktar,
+          mnuSatisFaturasinaAktar, mnuAlisIadeFaturasinaAktar, mnuSatisIadeFaturasinaAktar,
+          mnuTopluIrsaliyeFaturaDonusumu, mnuTopluSiparisFaturaDonusumu})
         later->setVisible(false);
     connect(popGrid, &QMenu::aboutToShow, this, &F::popGridPopupInvoice);
 
@@ -537,7 +577,8 @@ void TfrmFaturaKayit::BuildMenus() {
 }
 
 void TfrmFaturaKayit::ConnectHeader() {
-    connect(btnTevkifat, &QPushButton::clicked, this, [this] { Guarded([this] { btnTevkifatClick(); }); });
+    connect(btnTevkifat, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnTevkifatClick(); }); });
     connect(pgGrid, &QTabWidget::currentChanged, this,
             [this](int AIndex) { Guarded([this, AIndex] { pgGridChange(AIndex); }); });
     connect(edtStokID, &QLineEdit::textChanged, this, [this] {
@@ -560,8 +601,8 @@ void TfrmFaturaKayit::ConnectHeader() {
                 Guarded([=, this] { grdMainComboObjectChange(ACol, ARow, AIndex); });
             });
     grdMain->OnKeyDown = [this](QKeyEvent *AKey) { return grdMainKeyDown(AKey); };
-    for (TNumberEdit *discount : {edtFatIsk1, edtFatIsk2, edtFatIsk3, edtFatIskTL,
-                                  edtYuvarlamaTutari, edtArttirimTutari})
+    for (TNumberEdit *discount :
+         {edtFatIsk1, edtFatIsk2, edtFatIsk3, edtFatIskTL, edtYuvarlamaTutari, edtArttirimTutari})
         connect(discount, &TNumberEdit::editingFinished, this,
                 [this] { Guarded([this] { ReCalculateAllRow(); }); });
     connect(cbxKDVDahil, &QComboBox::activated, this,
@@ -583,7 +624,8 @@ void TfrmFaturaKayit::FormCreate() {
     edtGunSonuIlkTarih->SetDate(QDate::currentDate());
     edtGunSonuSonTarih->SetDate(QDate::currentDate());
     bool known = false;
-    const int length = ReadIni(QStringLiteral("DB"), QStringLiteral("GOSTERGEUZUNLUGU")).toInt(&known);
+    const int length =
+        ReadIni(QStringLiteral("DB"), QStringLiteral("GOSTERGEUZUNLUGU")).toInt(&known);
     GostergeUzunlugu = known ? length : 20;
     IsShowSaveMessage = true;
     iMActiveRow = 1;
@@ -674,7 +716,8 @@ void TfrmFaturaKayit::Clear() {
             const QString masraf = sp.FieldByName(QStringLiteral("MASRAFMERKEZIID")).AsString();
             if (!masraf.isEmpty() && masraf != QLatin1String("0")) {
                 edtMasrafID->setText(masraf);
-                edtMasrafMerkezi->setText(sp.FieldByName(QStringLiteral("MASRAFMERKEZI")).AsString());
+                edtMasrafMerkezi->setText(
+                    sp.FieldByName(QStringLiteral("MASRAFMERKEZI")).AsString());
             }
         }
     }
@@ -702,8 +745,7 @@ void TfrmFaturaKayit::Clear() {
     cbxOdemeTuru->setCurrentIndex(1);
     const auto setting = [this](const char *AName, int ADefault) {
         bool ok = false;
-        const int value =
-            GetSetting(Connection(), QLatin1String(AName)).trimmed().toInt(&ok);
+        const int value = GetSetting(Connection(), QLatin1String(AName)).trimmed().toInt(&ok);
         return ok ? value : ADefault;
     };
     if (fHareketTipID == 2 || fHareketTipID == 75) {
@@ -900,7 +942,8 @@ void TfrmFaturaKayit::cbxSatisTipiChange() {
         sp.Open();
         if (sp.Eof())
             return std::nullopt;
-        return sp.FieldByName(perakende ? QStringLiteral("PERAKENDEKDV") : QStringLiteral("TOPTANKDV"))
+        return sp
+            .FieldByName(perakende ? QStringLiteral("PERAKENDEKDV") : QStringLiteral("TOPTANKDV"))
             .AsDecimal();
     };
     const auto progress = [this](int APosition, int AMaximum) {
@@ -924,10 +967,10 @@ void TfrmFaturaKayit::btnPrintClick() {
         cari.Parameters.Refresh();
         cari.ParamByName(QStringLiteral("@ID")) = edtCariID->text().trimmed();
         cari.Open();
-        const QString vergiNo = cari.Eof() ? QString()
-                                           : cari.FieldByName(QStringLiteral("VERGINO"))
-                                                 .AsString()
-                                                 .remove(QLatin1Char(' '));
+        const QString vergiNo =
+            cari.Eof()
+                ? QString()
+                : cari.FieldByName(QStringLiteral("VERGINO")).AsString().remove(QLatin1Char(' '));
         if (!vergiNo.isEmpty()) {
             TStoredProc status(&Connection());
             status.SetProcedureName(QStringLiteral("SP_CARI_EFATURA_STATUS_BROWSE;1"));

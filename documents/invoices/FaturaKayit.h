@@ -4,11 +4,15 @@
 #include "stock/lookups/StokMaliyetDetayi.h"
 
 #include <QColor>
+#include <QDate>
 #include <QString>
+#include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QCheckBox;
+class TDataSet;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -187,6 +191,18 @@ public:
     // The account's purchase agreement into the invoice discounts and the due
     // days (new purchase and sales invoices of an account only).
     void SatinalmaAnlasmaKontrol();
+    // The purchase agreement list, for an account with several agreements in
+    // force: the one the user chose (its three invoice discounts and its due
+    // days), nothing on cancel. The documents' registration sets it to the
+    // agreement list's choice; while empty, nothing is chosen.
+    struct TAnlasmaSecimi {
+        std::array<TDecimal, 3> Isk;
+        int Vade = 0;
+    };
+    using TAnlasmaSecici = std::function<std::optional<TAnlasmaSecimi>(
+        QWidget *AParent, TConnection *AConn, qint64 ACariID, const QDate &ABelgeTarihi,
+        int AIsVadeli)>;
+    static inline TAnlasmaSecici AnlasmaSecici;
     // The default warehouse's row into the header (Clear's steps 6 to 8 and
     // the warehouse change): its ID and name, cost centre and price type.
     void ResolveFiyatTip(const QString &AFiyatTipID);
@@ -450,9 +466,9 @@ public:
     TDocumentGrid *grdSonKul;
     TDocumentGrid *grdSeri;
     TDocumentGrid *grdKunye;
-    QFrame *pnlIskonto;   // "İSKONTO BİLGİLERİ"
-    QFrame *pnlUrunIsk;   // "ÜRÜNE ÜRÜN İSKONTOSU"
-    QFrame *pnlMasraf;    // the line expenses
+    QFrame *pnlIskonto; // "İSKONTO BİLGİLERİ"
+    QFrame *pnlUrunIsk; // "ÜRÜNE ÜRÜN İSKONTOSU"
+    QFrame *pnlMasraf;  // the line expenses
     QFrame *pnlStokAciklama;
     QFrame *pnlKunye;
 
@@ -507,4 +523,25 @@ private:
     // The header expenses as the arithmetic reads them, taken from grdMasraf
     // whenever the values are read.
     mutable std::shared_ptr<TMasrafDetayList> fMasraflar;
+    // The warehouse before the user's choice, put back when the branch stock
+    // check refuses the new one.
+    QString fDepoOncekiID;
+    QString fDepoOncekiAdi;
+    bool fDepoReddedildi = false;
+    // The account's row into the header: its name, tax office and number,
+    // picture, price type and (AWithSalesman) its own salesman; then its first
+    // address, no contact and, unless it has a salesman, the assigned one.
+    void TakeCari(const TDataSet &ARow, bool AWithSalesman);
+    // The existence check of the code ("SP_FATURA_MAIN_EXIST;1"): a warning
+    // and the focus on the code when another invoice carries it.
+    void BelgeKoduExistCheck();
+    // The new warehouse passes the branch stock check of the lines; false
+    // puts the previous one back.
+    bool DepoKontrol(const QString &AYeniDepoID);
+    // The warehouse may change (no request, no conversion); false has shown
+    // the refusal.
+    bool DepoDegisebilir();
+    // The warehouse's row into the header: its name, cost centre and price
+    // type.
+    void TakeDepo(const QString &ADepoID);
 };

@@ -4,6 +4,7 @@
 // user with every right on it and its catalogue action, opened offscreen
 // with the scripted prompt.
 #include "core/catalogue/ActionCatalogue.h"
+#include "core/forms/LookupField.h"
 #include "core/session/Module.h"
 #include "core/session/Records.h"
 #include "core/widgets/DocumentGrid.h"
