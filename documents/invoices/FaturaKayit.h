@@ -277,6 +277,12 @@ public:
     void SatirDepoSecimi();
     // The pole display's two lines for the line of ARow.
     void SendGostergeLine(int ARow);
+    // The expiry-date grid's menu: the date of the current row emptied, or
+    // copied to every lower row with a stock code.
+    void mnuSonKulTarihTemizleClick();
+    void mnuSonKulTarihAltSatirlaraUygulaClick();
+    QAction *mnuSonKulTarihTemizle = nullptr;
+    QAction *mnuSonKulTarihAltSatirlaraUygula = nullptr;
     // --- end of line entry ---
 
     // --- panels and price check ---

@@ -731,7 +731,42 @@ void TfrmFaturaKayit::BuildLineEntry() {
         Guarded([&] { used = grdMainKeyDown(AKey); });
         return used;
     }));
+    // The expiry dates' grid has a menu of its own.
+    auto dateItem = [this](const QString &ACaption, const char *AName, QKeyCombination AKey,
+                           void (TfrmFaturaKayit::*AHandler)()) {
+        auto *action = new QAction(ACaption, grdSonKul);
+        action->setObjectName(QLatin1String(AName));
+        action->setShortcut(QKeySequence(AKey));
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        grdSonKul->addAction(action);
+        connect(action, &QAction::triggered, this, [this, AHandler] { (this->*AHandler)(); });
+        return action;
+    };
+    grdSonKul->setContextMenuPolicy(Qt::ActionsContextMenu);
+    mnuSonKulTarihTemizle =
+        dateItem(QStringLiteral("Satırdaki Tarihi Temizle"), "mnuSonKulTarihTemizle",
+                 Qt::CTRL | Qt::Key_D, &TfrmFaturaKayit::mnuSonKulTarihTemizleClick);
+    mnuSonKulTarihAltSatirlaraUygula =
+        dateItem(QStringLiteral("Tarihi Alt Satırlara Uygula"), "mnuSonKulTarihAltSatirlaraUygula",
+                 Qt::CTRL | Qt::Key_K, &TfrmFaturaKayit::mnuSonKulTarihAltSatirlaraUygulaClick);
     // The base's "Satır Sil" removes the line; the totals follow it.
     connect(mnuSatirSil, &QAction::triggered, this,
             [this] { Guarded([this] { ReCalculateAllRow(); }); });
+}
+
+// --- the expiry dates' grid (its columns: number, stock code, name, date)
+
+void TfrmFaturaKayit::mnuSonKulTarihTemizleClick() {
+    if (const int row = grdSonKul->Row(); row > 0)
+        grdSonKul->SetCells(3, row, QString());
+}
+
+void TfrmFaturaKayit::mnuSonKulTarihAltSatirlaraUygulaClick() {
+    const int row = grdSonKul->Row();
+    if (row < 1)
+        return;
+    const QString date = grdSonKul->Cells(3, row);
+    for (int r = row + 1; r < grdSonKul->RowCount(); ++r)
+        if (!grdSonKul->Cells(1, r).trimmed().isEmpty())
+            grdSonKul->SetCells(3, r, date);
 }

@@ -633,6 +633,32 @@ TEST_P(FaturaLineEntry, TheLineWarehouseAndTheLineNote) {
     EXPECT_EQ(form.iActiveRow, 3);
 }
 
+// The expiry dates' menu: one row's date emptied, or copied to the lower
+// rows that have a stock code.
+TEST_P(FaturaLineEntry, TheExpiryDateMenuClearsOrCopiesTheDate) {
+    F &form = Form();
+    TDocumentGrid &grid = *form.grdSonKul;
+    grid.SetRowCount(6);
+    const char *codes[] = {"S001", "S002", "", "S001"};
+    for (int r = 1; r <= 4; ++r) {
+        grid.SetCells(1, r, codes[r - 1]);
+        grid.SetCells(3, r, QStringLiteral("0%1.01.2027").arg(r));
+    }
+    grid.SetRow(2);
+    form.mnuSonKulTarihAltSatirlaraUygulaClick();
+    QStringList dates;
+    for (int r = 1; r <= 5; ++r)
+        dates << grid.Cells(3, r);
+    EXPECT_EQ(dates, (QStringList{"01.01.2027", "02.01.2027", "03.01.2027", "02.01.2027", ""}));
+    grid.SetRow(1);
+    form.mnuSonKulTarihTemizleClick();
+    EXPECT_EQ(grid.Cells(3, 1), "");
+    EXPECT_EQ(grid.Cells(3, 2), "02.01.2027");
+    EXPECT_EQ(form.mnuSonKulTarihTemizle->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    EXPECT_EQ(form.mnuSonKulTarihAltSatirlaraUygula->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::Key_K));
+}
+
 // The pole display gets the stock's name and a line of quantity, unit and
 // amount, each cut and padded to its place.
 TEST_P(FaturaLineEntry, ThePoleDisplayGetsTheLinesNameQuantityUnitAndAmount) {
