@@ -394,6 +394,15 @@ void TfrmFaturaKayit::SendGostergeMessage(const QString &, const QString &) {
 bool TfrmFaturaKayit::grdMainCellValidate(int ACol, int ARow, QString &AValue) {
     if (!TfrmGridTanim::grdMainCellValidate(ACol, ARow, AValue))
         return false;
+    if (grdMain->ColumnEditor(ACol) == TGridEditor::Number && !AValue.trimmed().isEmpty() &&
+        !TextToDecimal(AValue)) {
+        // The form's own validation stands in the grid's place, so it refuses
+        // a text that is no number before any of it is read.
+        ShowMessageForm(
+            QStringLiteral("%1. Satırdaki '%2' Değeri Geçersiz.!").arg(ARow).arg(AValue.trimmed()),
+            mtWarning);
+        return false;
+    }
     if (ACol == colStokKodu)
         return AValue.trimmed().isEmpty() || CodeValidate(ARow, AValue);
     if (ACol == colStokAdi && !AValue.trimmed().isEmpty() && !NameValidate(ARow, AValue))

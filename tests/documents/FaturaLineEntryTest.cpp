@@ -471,6 +471,8 @@ TEST_P(FaturaLineEntry, TheRefusalsSayWhy) {
              AForm.grdMain->SelectCell(F::colDepoAdi, 1);
              PressKey(AForm.grdMain, Qt::Key_F10);
          }},
+        {"1. Satırdaki 'beş' Değeri Geçersiz.!", [](F &) {},
+         [](F &AForm) { EXPECT_FALSE(Type(AForm, F::colMiktar, 1, "beş")); }},
         {"Dönüştürülen Belgeler Üzerinde Depo Bilgisi Değiştirilemez.!",
          [](F &AForm) { FillDonusumRec(AForm.fDonusumRec, "SF", "5,6"); },
          [](F &AForm) {
