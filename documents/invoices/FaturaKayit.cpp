@@ -184,34 +184,31 @@ void TfrmFaturaKayit::BuildHeader() {
 
     edtCariAdi = grid.Make<QLineEdit>(QStringLiteral("edtCariAdi"));
     edtCariAdi->setReadOnly(true);
+    // A long name is read whole in the hint.
+    connect(edtCariAdi, &QLineEdit::textChanged, edtCariAdi, &QWidget::setToolTip);
     Bind(edtCariAdi, QStringLiteral("CARIADI")).SetCaption(QStringLiteral("Cari Adı")).LoadOnly();
     imgCari = grid.Make<QLabel>(QStringLiteral("imgCari"));
-    lkCari = &AddLookup(grid, QStringLiteral("edtCariKodu"), QStringLiteral("Cari Kodu"),
-                        QStringLiteral("CARIKODU"), QStringLiteral("edtCariID"),
-                        QStringLiteral("CARIID"), {edtCariAdi, imgCari});
-    edtCariKodu = lkCari->NameEdit();
-    edtCariID = lkCari->IDEdit();
-    lkCari->NameBinding().LoadOnly();
+    // A lookup of the header: the name is shown only, the ID is the invoice's.
+    const auto lookup = [&](TLookupField *&AField, TLookupEdit *&AName, QLineEdit *&AID,
+                            const char *AEdit, const char *ACaption, const char *ANameColumn,
+                            const char *AIDEdit, const char *AIDColumn,
+                            std::initializer_list<QWidget *> AExtras = {}) {
+        AField = &AddLookup(grid, QLatin1String(AEdit), QString::fromUtf8(ACaption),
+                            QLatin1String(ANameColumn), QLatin1String(AIDEdit),
+                            QLatin1String(AIDColumn), AExtras);
+        AName = AField->NameEdit();
+        AID = AField->IDEdit();
+        AField->NameBinding().LoadOnly();
+    };
+    lookup(lkCari, edtCariKodu, edtCariID, "edtCariKodu", "Cari Kodu", "CARIKODU", "edtCariID",
+           "CARIID", {edtCariAdi, imgCari});
     lkCari->Required(QStringLiteral("Cari Seçimi Yapılmamış.!"));
-
-    lkCariAdres = &AddLookup(grid, QStringLiteral("edtCariAdres"), QStringLiteral("Cari Adres"),
-                             QStringLiteral("ADRES"), QStringLiteral("edtCariAdresID"),
-                             QStringLiteral("CARIADRESID"));
-    edtCariAdres = lkCariAdres->NameEdit();
-    edtCariAdresID = lkCariAdres->IDEdit();
-    lkCariAdres->NameBinding().LoadOnly();
-    lkCariYetkili = &AddLookup(grid, QStringLiteral("edtCariYetkili"),
-                               QStringLiteral("Cari Yetkili"), QStringLiteral("YETKILIADISOYADI"),
-                               QStringLiteral("edtCariYetkiliID"), QStringLiteral("CARIYETKILIID"));
-    edtCariYetkili = lkCariYetkili->NameEdit();
-    edtCariYetkiliID = lkCariYetkili->IDEdit();
-    lkCariYetkili->NameBinding().LoadOnly();
-    lkPlasiyer = &AddLookup(grid, QStringLiteral("edtPlasiyer"), QStringLiteral("Plasiyer"),
-                            QStringLiteral("PLASIYERADI"), QStringLiteral("edtPlasiyerID"),
-                            QStringLiteral("PLASIYERID"));
-    edtPlasiyer = lkPlasiyer->NameEdit();
-    edtPlasiyerID = lkPlasiyer->IDEdit();
-    lkPlasiyer->NameBinding().LoadOnly();
+    lookup(lkCariAdres, edtCariAdres, edtCariAdresID, "edtCariAdres", "Cari Adres", "ADRES",
+           "edtCariAdresID", "CARIADRESID");
+    lookup(lkCariYetkili, edtCariYetkili, edtCariYetkiliID, "edtCariYetkili", "Cari Yetkili",
+           "YETKILIADISOYADI", "edtCariYetkiliID", "CARIYETKILIID");
+    lookup(lkPlasiyer, edtPlasiyer, edtPlasiyerID, "edtPlasiyer", "Plasiyer", "PLASIYERADI",
+           "edtPlasiyerID", "PLASIYERID");
 
     edtVergiD = AddField<QLineEdit>(grid, QStringLiteral("edtVergiD"),
                                     QStringLiteral("VERGIDAIRESI"), QStringLiteral("Vergi D."));
@@ -233,39 +230,23 @@ void TfrmFaturaKayit::BuildHeader() {
     grid.Row(QStringLiteral("Vade Tarihi"), edtVadeTarihi, {edtVadeGunu});
     Bind(edtVadeTarihi, QStringLiteral("VADETARIHI")).SetCaption(QStringLiteral("Vade Tarihi"));
 
-    lkDepo = &AddLookup(grid, QStringLiteral("edtDepoAdi"), QStringLiteral("Depo Adı"),
-                        QStringLiteral("DEPOADI"), QStringLiteral("edtDepoID"),
-                        QStringLiteral("DEPOID"));
-    edtDepoAdi = lkDepo->NameEdit();
-    edtDepoID = lkDepo->IDEdit();
-    lkDepo->NameBinding().LoadOnly();
+    lookup(lkDepo, edtDepoAdi, edtDepoID, "edtDepoAdi", "Depo Adı", "DEPOADI", "edtDepoID",
+           "DEPOID");
     lkDepo->Required(QStringLiteral("Depo Seçimi Yapılmamış.!"));
-    lkMasraf = &AddLookup(grid, QStringLiteral("edtMasrafMerkezi"), QStringLiteral("Masraf Mrk."),
-                          QStringLiteral("MASRAFMERKEZI"), QStringLiteral("edtMasrafID"),
-                          QStringLiteral("MASRAFMERKEZIID"));
-    edtMasrafMerkezi = lkMasraf->NameEdit();
-    edtMasrafID = lkMasraf->IDEdit();
-    lkMasraf->NameBinding().LoadOnly();
+    lookup(lkMasraf, edtMasrafMerkezi, edtMasrafID, "edtMasrafMerkezi", "Masraf Mrk.",
+           "MASRAFMERKEZI", "edtMasrafID", "MASRAFMERKEZIID");
 
     edtDovizKuru = grid.Make<TNumberEdit>(QStringLiteral("edtDovizKuru"));
     edtDovizKuru->SetDecimalPlaces(6);
     edtDovizKuru->SetDisplayFormat(QStringLiteral("#,##0.0000"));
-    lkDoviz = &AddLookup(grid, QStringLiteral("edtDovizAdi"), QStringLiteral("Döviz Tipi"),
-                         QStringLiteral("DOVIZADI"), QStringLiteral("edtDovizID"),
-                         QStringLiteral("DOVIZID"), {edtDovizKuru});
-    edtDovizAdi = lkDoviz->NameEdit();
-    edtDovizID = lkDoviz->IDEdit();
-    lkDoviz->NameBinding().LoadOnly();
+    lookup(lkDoviz, edtDovizAdi, edtDovizID, "edtDovizAdi", "Döviz Tipi", "DOVIZADI", "edtDovizID",
+           "DOVIZID", {edtDovizKuru});
     // Without a default currency a new invoice keeps the rate it had.
     Bind(edtDovizKuru, QStringLiteral("DOVIZKURU"))
         .SetCaption(QStringLiteral("Döviz Kuru"))
         .KeepOnClear();
-    lkFiyatTip = &AddLookup(grid, QStringLiteral("edtFiyatTipi"), QStringLiteral("Fiyat Tipi"),
-                            QStringLiteral("FIYATTIPI"), QStringLiteral("edtFiyatTipID"),
-                            QStringLiteral("FIYATTIPID"));
-    edtFiyatTipi = lkFiyatTip->NameEdit();
-    edtFiyatTipID = lkFiyatTip->IDEdit();
-    lkFiyatTip->NameBinding().LoadOnly();
+    lookup(lkFiyatTip, edtFiyatTipi, edtFiyatTipID, "edtFiyatTipi", "Fiyat Tipi", "FIYATTIPI",
+           "edtFiyatTipID", "FIYATTIPID");
 
     auto combo = [&](const char *AName, const char *AColumn, const char *ACaption,
                      std::initializer_list<const char *> AItems) {

@@ -92,24 +92,29 @@ void TfrmFaturaKayit::ConnectHeaderEntry() {
     };
     const auto cariFilter = [this] { LookupCariID = Trimmed(edtCariID).toInt(); };
     const auto cariReset = [] { LookupCariID = 0; };
-    lkCariAdres
-        ->List(
-            [](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
-                return std::make_unique<TfrmlstCariAdres>(AParent, AConn);
-            },
-            QStringLiteral("ADRES"))
-        .When(cariChosen)
-        .Around(cariFilter, cariReset)
-        .ClearsOnDelete();
-    lkCariYetkili
-        ->List(
-            [](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
-                return std::make_unique<TfrmlstCariYetkili>(AParent, AConn);
-            },
-            QStringLiteral("ADISOYADI"))
-        .When(cariChosen)
-        .Around(cariFilter, cariReset)
-        .ClearsOnDelete();
+    const auto ofCari = [&](TLookupField *AField, auto AMake, const char *ATextField) {
+        AField
+            ->List(
+                [AMake](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
+                    return AMake(AParent, AConn);
+                },
+                QLatin1String(ATextField))
+            .When(cariChosen)
+            .Around(cariFilter, cariReset)
+            .ClearsOnDelete();
+    };
+    ofCari(
+        lkCariAdres,
+        [](QWidget *AParent, TConnection *AConn) {
+            return std::make_unique<TfrmlstCariAdres>(AParent, AConn);
+        },
+        "ADRES");
+    ofCari(
+        lkCariYetkili,
+        [](QWidget *AParent, TConnection *AConn) {
+            return std::make_unique<TfrmlstCariYetkili>(AParent, AConn);
+        },
+        "ADISOYADI");
     lkPlasiyer->Pick(Hooks().Finance.PickSalesman).ClearsOnDelete();
 
     lkDepo
@@ -186,7 +191,6 @@ void TfrmFaturaKayit::edtCariKoduButtonClick() {
 
 void TfrmFaturaKayit::TakeCari(const TDataSet &ARow, bool AWithSalesman) {
     edtCariAdi->setText(TextOf(ARow, QStringLiteral("CARIADI")));
-    edtCariAdi->setToolTip(edtCariAdi->text());
     edtVergiD->setText(TextOf(ARow, QStringLiteral("VERGIDAIRESI")));
     edtVergiNo->setText(TextOf(ARow, QStringLiteral("VERGINO")));
     imgCari->clear();
@@ -341,12 +345,22 @@ bool TfrmFaturaKayit::DepoKontrol(const QString &AYeniDepoID) {
     for (int r = 1; r < grdMain->RowCount(); ++r)
         if (const QString stok = grdMain->Cells(colStokID, r).trimmed(); !stok.isEmpty())
             stoklar << stok;
-    if (stoklar.isEmpty() || CheckBranchStockStatus(Connection(), stoklar.join(QLatin1Char(',')),
-                                                    AYeniDepoID, QStringLiteral("1")))
-        return true;
-    edtDepoID->setText(fDepoOncekiID);
-    edtDepoAdi->setText(fDepoOncekiAdi);
-    fDepoReddedildi = true;
+    const auto putBack = [this] {
+        edtDepoID->setText(fDepoOncekiID);
+        edtDepoAdi->setText(fDepoOncekiAdi);
+        fDepoReddedildi = true;
+    };
+    try {
+        if (stoklar.isEmpty() ||
+            CheckBranchStockStatus(Connection(), stoklar.join(QLatin1Char(',')), AYeniDepoID,
+                                   QStringLiteral("1")))
+            return true;
+    } catch (...) {
+        // A check that could not run let nothing through either.
+        putBack();
+        throw;
+    }
+    putBack();
     return false;
 }
 

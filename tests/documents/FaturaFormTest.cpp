@@ -298,6 +298,30 @@ TEST_P(FaturaFormDb, TheTotalsFollowTheLinesAndTheVatClass) {
     EXPECT_EQ(form.edtToplamTutar->Decimal(), DecimalOf("145.8"));
 }
 
+// The stock card's cost detail writes a cost row into the active line of an
+// open purchase invoice, which computes it.
+TEST_P(FaturaFormDb, ACostRowOfTheStockCardGoesIntoTheActiveLine) {
+    F &form = Open(1);
+    const std::vector<std::pair<int, QString>> cells = {
+        {F::colStokID, QString::number(parca)}, {F::colStokKodu, QStringLiteral("S001")},
+        {F::colMiktar, QStringLiteral("4")},    {F::colFiyat, QStringLiteral("1")},
+        {F::colKDV, QStringLiteral("8")},       {F::colBirimCarpan, QStringLiteral("1")}};
+    for (const auto &[col, text] : cells)
+        form.grdMain->SetCells(col, 1, text);
+    form.iActiveRow = 1;
+    TMaliyetSatiri satir;
+    satir.BirimFiyati = QStringLiteral("25");
+    satir.Iskonto[0] = QStringLiteral("10");
+    satir.Miktar = DecimalOf("4");
+    satir.KDV = DecimalOf("8");
+    MaliyetSatiriAktar(satir, form);
+    EXPECT_EQ(TextToDecimalDef(form.grdMain->Cells(F::colFiyat, 1), TDecimal()), DecimalOf("25"));
+    EXPECT_EQ(TextToDecimalDef(form.grdMain->Cells(F::colIsk1, 1), TDecimal()), DecimalOf("10"));
+    // 4 x 25 = 100, less 10 % = 90, with 8 % VAT 97.20.
+    EXPECT_EQ(form.edtToplamTutar->Decimal(), DecimalOf("97.2"));
+    EXPECT_FALSE(form.MaliyetHedefKDVDahil());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, FaturaFormDb, ::testing::ValuesIn(TestBackends()),
                          [](const auto &info) { return std::string(BackendName(info.param)); });
 } // namespace

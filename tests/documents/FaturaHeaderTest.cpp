@@ -2,6 +2,8 @@
 // and by code, the warehouse by name, the currency and the purchase
 // agreement.
 #include "core/widgets/DateEdit.h"
+#include "documents/DocumentListValues.h"
+#include "stock/lookups/StokLookupValues.h"
 #include "tests/documents/FaturaFormFixture.h"
 #include "tests/stock/ListChoose.h"
 
@@ -344,6 +346,130 @@ TEST_P(FaturaHeader, TheAccountBringsItsAssignedSalesman) {
     prompt.Scripted().AnswerModal([](QDialog &d) { return Choose(d, "CARIKODU", "C001"); });
     ASSERT_TRUE(form.lkCari->Open());
     EXPECT_EQ(form.edtPlasiyer->text(), QStringLiteral("AYŞE"));
+}
+
+// The lists' filters: set while the list is open and reset after it, the
+// invoice list's movement type left set; a cancelled warehouse list still
+// gives every line with a warehouse the header's.
+TEST_P(FaturaHeader, TheListsGetTheirFiltersAndACancelledWarehouseListStillSetsTheLines) {
+    ListHareketTipID = 0;
+    F &form = Open(3);
+    form.edtCariID->setText(QString::number(cari));
+    std::vector<QString> seen;
+    const auto record = [&seen](QDialog &) {
+        seen.push_back(QStringLiteral("%1 %2").arg(LookupCariID).arg(LookupAlisSatis));
+        return int(QDialog::Rejected);
+    };
+    for (int i = 0; i < 4; ++i)
+        prompt.Scripted().AnswerModal(record);
+    form.lkCariAdres->Open();
+    form.lkCariYetkili->Open();
+    form.lkFiyatTip->Open();
+    form.edtDepoID->setText(QString::number(depo));
+    form.edtDepoAdi->setText(QStringLiteral("MERKEZ DEPO"));
+    form.grdMain->SetCells(F::colStokKodu, 1, QStringLiteral("S001"));
+    form.grdMain->SetCells(F::colDepoID, 1, QStringLiteral("999"));
+    form.grdMain->SetCells(F::colDepoAdi, 1, QStringLiteral("ESKİ"));
+    form.lkDepo->Open();
+    const QString cariText = QString::number(cari);
+    EXPECT_EQ(seen, (std::vector<QString>{cariText + " ", cariText + " ", "0 A", "0 "}));
+    EXPECT_EQ(LookupCariID, 0);
+    EXPECT_EQ(LookupAlisSatis, QString());
+    EXPECT_EQ(form.grdMain->Cells(F::colDepoID, 1).toLongLong(), depo);
+    EXPECT_EQ(form.grdMain->Cells(F::colDepoAdi, 1), QStringLiteral("MERKEZ DEPO"));
+    form.edtBelgeKoduButtonClick();
+    EXPECT_EQ(ListHareketTipID, 3);
+    ListHareketTipID = 0;
+}
+
+// A warehouse whose branch does not suit a line's stock is refused by the
+// branch stock check: the previous warehouse stays, the lines keep theirs.
+TEST_P(FaturaHeader, AWarehouseTheLinesStocksDoNotSuitIsRefused) {
+    // A stand-in for the branch data of the stock-in-branch pages: a stock
+    // whose name begins with "PASİF" suits no warehouse. It records its calls.
+    static QStringList asked;
+    asked.clear();
+    TProcCatalogue::Company().Register(TProcDef{
+        QStringLiteral("SP_SUBE_STOK_KONTROL"),
+        {ProcParams::P("@STOKIDS", TParamType::String),
+         ProcParams::P("@DEPOID", TParamType::Integer),
+         ProcParams::P("@KONTROLTIP", TParamType::String)},
+        [](TProcContext &ctx) {
+            const QString ids = ctx.Str(QStringLiteral("@STOKIDS"));
+            asked << ids + "|" + ctx.Str(QStringLiteral("@DEPOID")) + "|" +
+                         ctx.Str(QStringLiteral("@KONTROLTIP"));
+            TDataSet set({QStringLiteral("STOKID")});
+            for (const QString &id : ids.split(',', Qt::SkipEmptyParts)) {
+                const TDataSet row = QueryToDataSet(
+                    ctx.Conn, QStringLiteral("SELECT STOKADI FROM TBL_STOK_MAIN WHERE ID = ?"),
+                    {id.toLongLong()});
+                if (!row.IsEmpty() &&
+                    row.FieldByName(QStringLiteral("STOKADI")).AsString().startsWith("PASİF"))
+                    set.AddRow({id.toLongLong()});
+            }
+            ctx.AddResult(std::move(set));
+        },
+        true});
+    const qint64 yan = CallProc(*conn, "SP_DEPO_MAIN_INSERT;1",
+                                {{"@SUBEID", sube}, {"@DEPOKODU", "YD"}, {"@DEPOADI", "YAN DEPO"}});
+    const qint64 pasif =
+        CallProc(*conn, "SP_STOK_MAIN_INSERT;1",
+                 {{"@STOKKODU", "S009"}, {"@STOKADI", "PASİF ÜRÜN"}, {"@BIRIMID", adet}});
+    F &form = Open();
+    form.edtDepoID->setText(QString::number(depo));
+    form.edtDepoAdi->setText(QStringLiteral("MERKEZ DEPO"));
+    for (const auto &[row, stok] : {std::pair{1, tartili}, std::pair{2, pasif}}) {
+        form.grdMain->SetCells(F::colStokKodu, row, QStringLiteral("S%1").arg(row));
+        form.grdMain->SetCells(F::colStokID, row, QString::number(stok));
+        form.grdMain->SetCells(F::colDepoID, row, QString::number(depo));
+    }
+    form.edtDepoAdi->setText(QStringLiteral("YAN DEPO"));
+    form.edtDepoAdi->setModified(true);
+    form.edtDepoAdiTyped();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("%1,%2|%3|1").arg(tartili).arg(pasif).arg(yan)});
+    EXPECT_TRUE(prompt.Scripted().LastMessage().contains(QStringLiteral("Aktiflik")))
+        << prompt.Scripted().LastMessage().toStdString();
+    EXPECT_EQ(form.edtDepoID->text().toLongLong(), depo);
+    EXPECT_EQ(form.edtDepoAdi->text(), QStringLiteral("MERKEZ DEPO"));
+    EXPECT_EQ(form.grdMain->Cells(F::colDepoID, 2).toLongLong(), depo);
+
+    // Without the unsuitable line the warehouse changes, the lines with it.
+    form.grdMain->SetCells(F::colStokID, 2, QString());
+    form.edtDepoAdi->setText(QStringLiteral("YAN DEPO"));
+    form.edtDepoAdi->setModified(true);
+    form.edtDepoAdiTyped();
+    EXPECT_EQ(form.edtDepoID->text().toLongLong(), yan);
+    EXPECT_EQ(form.grdMain->Cells(F::colDepoID, 1).toLongLong(), yan);
+}
+
+// The header the form fills is the invoice the base saves: what the user
+// entered comes back from the database.
+TEST_P(FaturaHeader, TheFilledHeaderAndItsLineAreSaved) {
+    conn->Write(QStringLiteral("INSERT INTO TBL_USER_DEFAULTS (USERID, DEPOID, DOVIZID) "
+                               "VALUES (?, ?, ?)"),
+                {1, depo, tl});
+    F &form = Open();
+    form.edtBelgeKodu->setText(QStringLiteral("A-100"));
+    TypeCari(form, QStringLiteral("C001"));
+    AddLine(form);
+    form.grdMain->SetCells(F::colBirimID, 1, QString::number(adet));
+    form.grdMain->SetCells(F::colDovizID, 1, QString::number(tl));
+    form.grdMain->SetCells(F::colDovizKuru, 1, QStringLiteral("1"));
+    form.CalculateRow(1, true);
+    ASSERT_TRUE(form.btnSaveClick()) << prompt.Scripted().Messages().join('\n').toStdString();
+    const TDataSet saved = QueryToDataSet(
+        *conn,
+        QStringLiteral("SELECT CARIID, DEPOID, MASRAFMERKEZIID, CARIADRESID, TOPLAMTUTAR, "
+                       "HAREKETTIPID FROM TBL_FATURA_MAIN WHERE BELGEKODU = ?"),
+        {QStringLiteral("A-100")});
+    ASSERT_EQ(saved.RecordCount(), 1);
+    EXPECT_EQ(saved.FieldByName(QStringLiteral("CARIID")).AsLargeInt(), cari);
+    EXPECT_EQ(saved.FieldByName(QStringLiteral("DEPOID")).AsLargeInt(), depo);
+    EXPECT_EQ(saved.FieldByName(QStringLiteral("MASRAFMERKEZIID")).AsLargeInt(), masrafMerkezi);
+    EXPECT_EQ(saved.FieldByName(QStringLiteral("CARIADRESID")).AsLargeInt(), adres);
+    EXPECT_EQ(saved.FieldByName(QStringLiteral("HAREKETTIPID")).AsInteger(), 1);
+    // 2 x 100 with 8 % VAT; the account has no discount of its own.
+    EXPECT_EQ(saved.FieldByName(QStringLiteral("TOPLAMTUTAR")).AsDecimal(), DecimalOf("216"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FaturaHeader, ::testing::ValuesIn(TestBackends()),
