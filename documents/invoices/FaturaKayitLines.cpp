@@ -560,17 +560,15 @@ void TfrmFaturaKayit::grdMainComboObjectChange(int ACol, int ARow, int AIndex) {
 // --- the keys
 
 bool TfrmFaturaKayit::grdMainKeyPress(QChar AKey) {
-    if (AKey != QLatin1Char('*') || grdMain->Col() != colStokKodu)
-        return false;
-    // A quantity typed before the code.
-    const int row = grdMain->Row();
     auto *editor = qobject_cast<QLineEdit *>(grdMain->Editor());
-    const QString typed = editor ? editor->text() : grdMain->Cells(colStokKodu, row);
-    grdMain->SetCells(colMiktar, row, Text(Num(typed)));
-    if (editor)
+    if (AKey != QLatin1Char('*') || grdMain->Col() != colStokKodu || !editor)
+        return false;
+    // A quantity typed before the code; a text that is no number stays as
+    // it is, and the star is not entered either way.
+    if (const std::optional<TDecimal> miktar = TextToDecimal(editor->text())) {
+        grdMain->SetCells(colMiktar, grdMain->Row(), Text(*miktar));
         editor->clear();
-    else
-        grdMain->SetCells(colStokKodu, row, QString());
+    }
     return true;
 }
 

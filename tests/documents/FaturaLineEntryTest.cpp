@@ -183,6 +183,10 @@ TEST_P(FaturaLineEntry, TheMergeAddsTheQuantityToTheStocksLine) {
                 form.grdMain->edit(form.grdMain->model()->index(row - 1, F::colStokKodu));
                 auto *editor = qobject_cast<QLineEdit *>(form.grdMain->Editor());
                 ASSERT_NE(editor, nullptr);
+                editor->setText("beş");
+                PressKey(editor, Qt::Key_Asterisk, {}, "*");
+                EXPECT_EQ(editor->text(), "beş") << "no number, no quantity";
+                EXPECT_EQ(Cell(form, F::colMiktar, row), "");
                 editor->setText(step.typed);
                 PressKey(editor, Qt::Key_Asterisk, {}, "*");
                 EXPECT_EQ(editor->text(), "") << "the code cell waits for the code";
