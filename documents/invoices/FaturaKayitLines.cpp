@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -86,8 +87,12 @@ public:
 
 protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override {
-        if (AEvent->type() == QEvent::FocusOut)
-            fWork();
+        // Another window or a pop-up taking the focus is no leaving.
+        if (AEvent->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(AEvent)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                fWork();
+        }
         return QObject::eventFilter(AWatched, AEvent);
     }
 
