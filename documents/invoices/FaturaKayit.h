@@ -251,6 +251,38 @@ public:
     QPlainTextEdit *edtStokAciklama = nullptr;
     QPushButton *btnStokAciklamaOk = nullptr;
     QPushButton *btnStokAciklamaClose = nullptr;
+    // The quick-sale invoice: the alert for an unknown code, every entry on
+    // to the next row.
+    bool IsHizliSatis() const;
+    // A number cell of the line grid; 0 when empty or no number.
+    TDecimal LineNumber(int ACol, int ARow) const;
+    // The stock into edtStokID and the line fill run at once, a failure of
+    // the fill going to the caller.
+    void FillLine(const QString &AStokID);
+    // The code (column 1) and the name (column 4) typed into row ARow; false
+    // refuses the text, AValue as the cell is to show it.
+    bool CodeValidate(int ARow, QString &AValue);
+    bool NameValidate(int ARow, QString &AValue);
+    // The stock list searched on ASearchField with the text typed, for the
+    // header's warehouse; on OK the chosen stock fills the line and AValue
+    // becomes its ATextField; on cancel AValue is emptied and false returned.
+    // With AKeepOwnStock a list whose first stock is the line's own is not
+    // shown and the line stays.
+    bool ChooseStock(int ARow, const QString &ASearchField, const QString &ATextField,
+                     bool AKeepOwnStock, QString &AValue);
+    void MoveToNextRow(int ARow);
+    // F10: the stock list, with ACari limited to the account's stocks; in
+    // the warehouse column the line's warehouse.
+    void StokListesi(bool ACari);
+    void SatirDepoSecimi();
+    // The pole display's two lines for the line of ARow.
+    void SendGostergeLine(int ARow);
+    // The expiry-date grid's menu: the date of the current row emptied, or
+    // copied to every lower row with a stock code.
+    void mnuSonKulTarihTemizleClick();
+    void mnuSonKulTarihAltSatirlaraUygulaClick();
+    QAction *mnuSonKulTarihTemizle = nullptr;
+    QAction *mnuSonKulTarihAltSatirlaraUygula = nullptr;
     // --- end of line entry ---
 
     // --- panels and price check ---

@@ -1,45 +1,784 @@
-// The line entry of the invoice form: every path ends in a stock ID written
-// into edtStokID, whose change fills the active line.
+// The invoice's line entry: a stock entered by code, barcode, scale label,
+// name or from the stock list fills its line; the cells typed afterwards are
+// checked and the line worked out again.
+#include "accounts/branches/DepoLists.h"
+#include "core/db/DataSet.h"
+#include "core/db/HareketTip.h"
+#include "core/db/StoredProc.h"
+#include "core/forms/ListChoice.h"
+#include "core/outside/RegisterFiles.h"
+#include "core/text/TextRoutines.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
+#include "core/widgets/DocumentGrid.h"
+#include "core/widgets/LookupEdit.h"
+#include "core/widgets/NumberEdit.h"
+#include "documents/common/LineArithmetic.h"
 #include "documents/invoices/FaturaKayit.h"
+#include "stock/lookups/StokLists.h"
+#include "stock/lookups/StokLookupValues.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <memory>
 
-void TfrmFaturaKayit::BuildLineEntry() {}
+// A unit offered by the unit combo of a line.
+Q_DECLARE_METATYPE(std::shared_ptr<TBirim>)
 
-void TfrmFaturaKayit::edtStokIDChange() {}
+namespace {
+using F = TfrmFaturaKayit;
+
+const QString kHizliSatis = QStringLiteral("frmFaturaKayitHizliSatis");
+
+TDecimal Num(const QString &AText) {
+    return TextToDecimalDef(AText, TDecimal(0));
+}
+
+QString Text(const TDecimal &AValue) {
+    return FloatToStr(AValue);
+}
+
+QString Amount(const TDecimal &AValue) {
+    return FormatFloat(QStringLiteral("0,.#0"), AValue);
+}
+
+QString Cost(const TDecimal &AValue) {
+    return FormatFloat(QStringLiteral("0,.###0"), AValue);
+}
+
+TDecimal FieldDecimal(TStoredProc &ASp, const QString &AName) {
+    return ASp.FieldByName(AName).AsDecimal();
+}
+
+// The account and the warehouse the stock list shows stocks for, set while
+// it is open and reset to 0 after it, also when it fails.
+class TStockListFilters {
+public:
+    TStockListFilters(int ACariID, int ADepoID) {
+        LookupCariID = ACariID;
+        LookupDepoID = ADepoID;
+    }
+    ~TStockListFilters() {
+        LookupCariID = 0;
+        LookupDepoID = 0;
+    }
+    TStockListFilters(const TStockListFilters &) = delete;
+    TStockListFilters &operator=(const TStockListFilters &) = delete;
+};
+
+// Runs AWork when the watched control loses the focus.
+class TExitWatch : public QObject {
+public:
+    TExitWatch(QObject *AParent, std::function<void()> AWork)
+        : QObject(AParent), fWork(std::move(AWork)) {}
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override {
+        // Another window or a pop-up taking the focus is no leaving.
+        if (AEvent->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(AEvent)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                fWork();
+        }
+        return QObject::eventFilter(AWatched, AEvent);
+    }
+
+private:
+    std::function<void()> fWork;
+};
+
+// F10 pressed in the line grid or its editor, seen before the form's keys
+// (which keep F10 in the grid from the grid): the line entry's lists.
+class TGridF10Watch : public QObject {
+public:
+    TGridF10Watch(TDocumentGrid *AGrid, std::function<bool(QKeyEvent *)> AKeyDown)
+        : QObject(AGrid), fGrid(AGrid), fKeyDown(std::move(AKeyDown)) {}
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override {
+        if (AEvent->type() != QEvent::KeyPress ||
+            static_cast<QKeyEvent *>(AEvent)->key() != Qt::Key_F10)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(AWatched);
+        if (!widget || (widget != fGrid && !fGrid->isAncestorOf(widget)))
+            return false;
+        return fKeyDown(static_cast<QKeyEvent *>(AEvent));
+    }
+
+private:
+    TDocumentGrid *fGrid;
+    std::function<bool(QKeyEvent *)> fKeyDown;
+};
+
+// The grid's update bracket and the progress bar, closed and reset also when
+// a step of the loop fails.
+class TProgressRun {
+public:
+    TProgressRun(TDocumentGrid &AGrid, QProgressBar &ABar, int AMaximum)
+        : fGrid(AGrid), fBar(ABar) {
+        fBar.setMaximum(AMaximum);
+        fBar.setValue(0);
+        fGrid.BeginUpdate();
+    }
+    ~TProgressRun() {
+        fGrid.EndUpdate();
+        fBar.setValue(0);
+    }
+    TProgressRun(const TProgressRun &) = delete;
+    TProgressRun &operator=(const TProgressRun &) = delete;
+
+private:
+    TDocumentGrid &fGrid;
+    QProgressBar &fBar;
+};
+} // namespace
+
+bool TfrmFaturaKayit::IsHizliSatis() const {
+    return objectName() == kHizliSatis;
+}
+
+TDecimal TfrmFaturaKayit::LineNumber(int ACol, int ARow) const {
+    return Num(grdMain->Cells(ACol, ARow));
+}
+
+void TfrmFaturaKayit::FillLine(const QString &AStokID) {
+    {
+        const QSignalBlocker quiet(edtStokID);
+        edtStokID->setText(AStokID);
+    }
+    edtStokIDChange();
+}
+
+// --- the code and the name typed
+
+bool TfrmFaturaKayit::CodeValidate(int ARow, QString &AValue) {
+    iActiveRow = ARow;
+    bMiktarBirlestirildi = false;
+    TStoredProc find(&Connection());
+    find.SetProcedureName(QStringLiteral("SP_STOK_MAIN_FIND_ID;1"));
+    find.Parameters.Refresh();
+    find.ParamByName(QStringLiteral("@KOD")) = AValue.trimmed();
+    if (!edtCariID->text().trimmed().isEmpty())
+        find.ParamByName(QStringLiteral("@CARIID")) = edtCariID->text().trimmed().toLongLong();
+    if (!edtDepoID->text().trimmed().isEmpty())
+        find.ParamByName(QStringLiteral("@DEPOID")) = edtDepoID->text().trimmed().toLongLong();
+    find.Open();
+    const qint64 stokId =
+        find.IsEmpty() ? 0 : find.FieldByName(QStringLiteral("STOKID")).AsLargeInt();
+    bool scale = false;
+    if (stokId != 0) {
+        const TDecimal miktar = FieldDecimal(find, QStringLiteral("MIKTAR"));
+        if (!(miktar == TDecimal(-1))) {
+            grdMain->SetCells(colMiktar, ARow, Text(miktar));
+            scale = true;
+        }
+        KodBirim.emplace(find.FieldByName(QStringLiteral("BIRIMID")).AsInteger(),
+                         FieldDecimal(find, QStringLiteral("BIRIMCARPAN")),
+                         find.FieldByName(QStringLiteral("BIRIM")).AsString(), TDecimal(0));
+        AValue = find.FieldByName(QStringLiteral("STOKKODU")).AsString();
+        FillLine(QString::number(stokId));
+    } else if (IsHizliSatis()) {
+        AlertBeep();
+        AValue.clear();
+        return false;
+    } else if (!ChooseStock(ARow, QStringLiteral("BARKOD"), QStringLiteral("STOKKODU"), false,
+                            AValue))
+        return false;
+    if (chkMiktar->isChecked()) {
+        if (bMiktarBirlestirildi) {
+            // The quantity went to the stock's line: the cell waits for the next code.
+            bMiktarBirlestirildi = false;
+            AValue.clear();
+            return false;
+        }
+        MoveToNextRow(ARow);
+    } else if (scale || IsHizliSatis())
+        MoveToNextRow(ARow);
+    return true;
+}
+
+void TfrmFaturaKayit::MoveToNextRow(int ARow) {
+    if (ARow + 1 >= grdMain->RowCount())
+        grdMain->AddRow();
+    iActiveRow = ARow + 1;
+    grdMain->SetRow(iActiveRow);
+}
+
+bool TfrmFaturaKayit::NameValidate(int ARow, QString &AValue) {
+    iActiveRow = ARow;
+    return ChooseStock(ARow, QStringLiteral("STOKADI"), QStringLiteral("STOKADI"), true, AValue);
+}
+
+bool TfrmFaturaKayit::ChooseStock(int ARow, const QString &ASearchField, const QString &ATextField,
+                                  bool AKeepOwnStock, QString &AValue) {
+    const TStockListFilters filters(0, edtDepoID->text().trimmed().toInt());
+    TfrmlstStok list(false, QStringLiteral("ID"), ASearchField, AValue.trimmed(), this,
+                     &Connection());
+    if (AKeepOwnStock) {
+        list.EnsureCreated();
+        const qint64 first = list.spList->IsEmpty()
+                                 ? 0
+                                 : list.spList->FieldByName(QStringLiteral("ID")).AsLargeInt();
+        if (first != 0 && QString::number(first) == grdMain->Cells(colStokID, ARow).trimmed())
+            return true;
+    }
+    const std::optional<TLookupChoice> chosen = ChooseFromList(list, ATextField);
+    if (!chosen) {
+        AValue.clear();
+        return false;
+    }
+    AValue = chosen->Text;
+    FillLine(chosen->ID);
+    return true;
+}
+
+// --- the line fill
+
+void TfrmFaturaKayit::edtStokIDChange() {
+    const QString stokId = edtStokID->text().trimmed();
+    if (stokId.isEmpty())
+        return;
+    const int row = iActiveRow;
+    auto emptyStokID = [this] {
+        const QSignalBlocker quiet(edtStokID);
+        edtStokID->clear();
+    };
+    // The pending unit belongs to this entry whatever becomes of it.
+    const std::optional<TBirim> kodBirim = KodBirim;
+    KodBirim.reset();
+
+    if (chkMiktar->isChecked() && grdMain->Cells(colStokID, row).trimmed().isEmpty()) {
+        for (int r = 1; r < grdMain->RowCount(); ++r) {
+            if (r == row || grdMain->IsRowHidden(r) ||
+                grdMain->Cells(colStokID, r).trimmed() != stokId)
+                continue;
+            TDecimal q = LineNumber(colMiktar, row);
+            if (q == TDecimal(0))
+                q = TDecimal(1);
+            grdMain->SetCells(colMiktar, row, QString());
+            grdMain->SetCells(colMiktar, r, Text(LineNumber(colMiktar, r) + q));
+            CalculateRow(r, true);
+            emptyStokID();
+            bMiktarBirlestirildi = true;
+            return;
+        }
+    }
+
+    TStoredProc stok(&Connection());
+    stok.SetProcedureName(QStringLiteral("SP_STOK_MAIN_FAST_LIST;1"));
+    stok.Parameters.Refresh();
+    stok.ParamByName(QStringLiteral("@ID")) = stokId.toLongLong();
+    if (!edtFiyatTipID->text().trimmed().isEmpty())
+        stok.ParamByName(QStringLiteral("@FIYATTIPID")) =
+            edtFiyatTipID->text().trimmed().toLongLong();
+    stok.Open();
+    if (stok.IsEmpty()) {
+        emptyStokID();
+        ShowMessageForm(QStringLiteral("Seçilen Stok Sistemde Kayıtlı Değil.!"), mtWarning);
+        return;
+    }
+    auto field = [&stok](const char *AName) { return stok.FieldByName(QLatin1String(AName)); };
+
+    grdMain->SetCells(colStokKodu, row, field("STOKKODU").AsString());
+    grdMain->SetCells(colStokAdi, row, field("STOKADI").AsString());
+    if (grdMain->Cells(colMiktar, row).trimmed().isEmpty())
+        grdMain->SetCells(colMiktar, row, QStringLiteral("1"));
+    if (kodBirim) {
+        grdMain->SetCells(colBirim, row, kodBirim->Birim());
+        grdMain->SetCells(colBirimID, row, QString::number(kodBirim->ID()));
+        grdMain->SetCells(colBirimCarpan, row, Text(kodBirim->BirimCarpan()));
+    } else {
+        grdMain->SetCells(colBirim, row, field("BIRIM").AsString());
+        grdMain->SetCells(colBirimID, row, field("BIRIMID").AsString());
+        grdMain->SetCells(colBirimCarpan, row, QStringLiteral("1"));
+    }
+    const TDecimal kur = edtDovizKuru->Decimal();
+    grdMain->SetCells(colDovizKuru, row, Text(kur));
+    if (grdMain->Cells(colDepoID, row).trimmed().isEmpty()) {
+        const bool first = row <= 1;
+        grdMain->SetCells(colDepoID, row,
+                          first ? edtDepoID->text() : grdMain->Cells(colDepoID, row - 1));
+        grdMain->SetCells(colDepoAdi, row,
+                          first ? edtDepoAdi->text() : grdMain->Cells(colDepoAdi, row - 1));
+    }
+
+    // The price of the price type, in the stock's currency, into the
+    // document's; the grid holds it in the local currency.
+    TDecimal p = field("FIYAT").AsDecimal();
+    if (fHareketTipID == HareketTip::AlisFaturasi && cbxKDVDahil->currentIndex() == 1)
+        p = TDecimal::Divide(p * (TDecimal(100) + field("TOPTANKDV").AsDecimal()), TDecimal(100), 4,
+                             TRounding::HalfEven)
+                .value_or(p);
+    const QString stokDoviz = field("DOVIZID").AsString().trimmed();
+    if (edtDovizID->text().trimmed() != stokDoviz) {
+        // A stock without a currency of its own is priced in the lira.
+        const TDecimal stokKur =
+            stokDoviz.isEmpty() ? TDecimal(1) : GuncelKur(stokDoviz).value_or(TDecimal(0));
+        p = stokKur * p;
+        if (!kur.IsZero())
+            p = TLineArithmetic::Quotient(p, kur);
+    }
+    if (edtTalepID->property("Tag").toInt() != 3)
+        grdMain->SetCells(colFiyat, row, Text(kur * p * LineNumber(colBirimCarpan, row)));
+
+    grdMain->SetCells(colKDV, row,
+                      Text(cbxSatisTipi->currentIndex() == 1 ? field("PERAKENDEKDV").AsDecimal()
+                                                             : field("TOPTANKDV").AsDecimal()));
+    TDecimal isk1(0);
+    if (fHareketTipID == HareketTip::AlisFaturasi)
+        isk1 = Num(field("ALISISKONTO").AsString());
+    else if (fHareketTipID == HareketTip::SatisFaturasi)
+        isk1 = Num(field("SATISISKONTO").AsString());
+    grdMain->SetCells(colIsk1, row, Text(isk1));
+    for (int c = colIsk2; c <= colMalFazIsk; ++c)
+        grdMain->SetCells(c, row, QStringLiteral("0"));
+    grdMain->SetCells(colIskTutar, row, Amount(TDecimal(0)));
+    for (int c :
+         {colHariciIskYuzde, colHariciIskTutar, colUrunIskTutar, colMasrafTutari, colAltIskTutar})
+        grdMain->SetCells(c, row, QStringLiteral("0"));
+    grdMain->SetCells(colStokID, row, field("ID").AsString());
+    grdMain->SetCells(colDovizID, row, edtDovizID->text());
+    grdMain->SetCells(colIlkFiyat, row, Text(kur * p));
+    grdMain->SetCells(colVade, row, QStringLiteral("0"));
+    grdMain->SetCells(colPlasiyerID, row, edtPlasiyerID->text());
+    grdMain->SetCells(colSatinalmaFiyati, row, Cost(TDecimal(0)));
+
+    CalculateRow(row, true);
+    SendGostergeLine(row);
+
+    grdMain->AddRow();
+    grdMain->Renumber();
+    grdMain->SetRow(row);
+
+    bSatinalmaKontrol = false;
+    if (edtStokID->property("Tag").toInt() == 0) {
+        if (!edtCariID->text().trimmed().isEmpty() && !edtDepoID->text().trimmed().isEmpty() &&
+            !grdMain->Cells(colStokID, row).trimmed().isEmpty())
+            SatinalmaFiyatKontrol(row, true, false);
+    } else
+        edtStokID->setProperty("Tag", 0);
+
+    emptyStokID();
+    mnuUrunSeriNumaralari->setProperty("Tag", 1);
+    mnuUrunSeriNumaralari->trigger();
+    mnuUrunSeriNumaralari->setProperty("Tag", 0);
+}
+
+void TfrmFaturaKayit::SendGostergeLine(int ARow) {
+    const int width = GostergeUzunlugu;
+    const QString name = grdMain->Cells(colStokAdi, ARow).left(width);
+    const QString line1 = name + QString(width - name.size(), QLatin1Char(' '));
+    const QString miktar = grdMain->Cells(colMiktar, ARow).left(7);
+    const QString birim = grdMain->Cells(colBirim, ARow).left(4);
+    const QString tutar = grdMain->Cells(colAraToplam, ARow).left(8);
+    const QString line2 = miktar.leftJustified(7, QLatin1Char(' ')) + QLatin1Char(' ') +
+                          birim.leftJustified(4, QLatin1Char(' ')) +
+                          tutar.rightJustified(qMax(0, width - 12), QLatin1Char(' '));
+    SendGostergeMessage(line1, line2);
+}
+
+void TfrmFaturaKayit::SendGostergeMessage(const QString &, const QString &) {
+    // The pole display belongs to the quick-sale invoice, which drives it.
+}
+
+// --- the cells typed
 
 bool TfrmFaturaKayit::grdMainCellValidate(int ACol, int ARow, QString &AValue) {
-    return TfrmGridTanim::grdMainCellValidate(ACol, ARow, AValue);
+    if (!TfrmGridTanim::grdMainCellValidate(ACol, ARow, AValue))
+        return false;
+    if (grdMain->ColumnEditor(ACol) == TGridEditor::Number && !AValue.trimmed().isEmpty() &&
+        !TextToDecimal(AValue)) {
+        // The form's own validation stands in the grid's place, so it refuses
+        // a text that is no number before any of it is read.
+        ShowMessageForm(
+            QStringLiteral("%1. Satırdaki '%2' Değeri Geçersiz.!").arg(ARow).arg(AValue.trimmed()),
+            mtWarning);
+        return false;
+    }
+    if (ACol == colStokKodu)
+        return AValue.trimmed().isEmpty() || CodeValidate(ARow, AValue);
+    if (ACol == colStokAdi && !AValue.trimmed().isEmpty() && !NameValidate(ARow, AValue))
+        return false;
+    const TDecimal kur = edtDovizKuru->Decimal();
+    auto takeRate = [&] {
+        grdMain->SetCells(colDovizID, ARow, edtDovizID->text());
+        grdMain->SetCells(colDovizKuru, ARow, Text(kur));
+    };
+    switch (ACol) {
+    case colFiyat: {
+        // Typed in the document's currency; the grid holds the lira.
+        const TDecimal fiyat = kur * Num(AValue);
+        AValue = Text(fiyat);
+        takeRate();
+        const TDecimal carpan = LineNumber(colBirimCarpan, ARow);
+        grdMain->SetCells(colIlkFiyat, ARow,
+                          carpan.IsZero() ? QStringLiteral("0")
+                                          : Text(TLineArithmetic::Quotient(fiyat, carpan)));
+        break;
+    }
+    case colIskTutar:
+        AValue = Amount(Num(AValue));
+        break;
+    case colAraToplam: {
+        const TDecimal miktar = LineNumber(colMiktar, ARow);
+        if (miktar > TDecimal(0)) {
+            QString tartili = QStringLiteral("H");
+            if (!grdMain->Cells(colStokID, ARow).trimmed().isEmpty()) {
+                TStoredProc stok(&Connection());
+                stok.SetProcedureName(QStringLiteral("SP_STOK_MAIN_FAST_LIST;1"));
+                stok.Parameters.Refresh();
+                stok.ParamByName(QStringLiteral("@ID")) =
+                    grdMain->Cells(colStokID, ARow).trimmed().toLongLong();
+                stok.Open();
+                if (!stok.IsEmpty())
+                    tartili = stok.FieldByName(QStringLiteral("TARTILI")).AsString().trimmed();
+            }
+            const TDecimal tutar = kur * Num(AValue);
+            AValue = Amount(tutar);
+            takeRate();
+            if (tartili.compare(QLatin1String("P"), Qt::CaseInsensitive) == 0) {
+                // Sold by amount: the amount tells the quantity.
+                const TDecimal fiyat = LineNumber(colFiyat, ARow);
+                grdMain->SetCells(colMiktar, ARow,
+                                  fiyat.IsZero()
+                                      ? QStringLiteral("0")
+                                      : Text(TDecimal::Divide(tutar, fiyat, 3, TRounding::HalfEven)
+                                                 .value_or(TDecimal(0))));
+            } else {
+                const TDecimal fiyat = TLineArithmetic::Quotient(tutar, miktar);
+                grdMain->SetCells(colFiyat, ARow, Text(fiyat));
+                const TDecimal carpan = LineNumber(colBirimCarpan, ARow);
+                grdMain->SetCells(colIlkFiyat, ARow,
+                                  carpan.IsZero() ? QStringLiteral("0")
+                                                  : Cost(TLineArithmetic::Quotient(fiyat, carpan)));
+            }
+        } else {
+            grdMain->SetCells(colFiyat, ARow, Cost(TDecimal(0)));
+            grdMain->SetCells(colIlkFiyat, ARow, Cost(TDecimal(0)));
+            AValue = QStringLiteral("0");
+        }
+        AValue = Amount(Num(AValue));
+        break;
+    }
+    case colAgirlik:
+    case colKesafetOrani: {
+        const TDecimal agirlik = ACol == colAgirlik ? Num(AValue) : LineNumber(colAgirlik, ARow);
+        const TDecimal kesafet =
+            ACol == colKesafetOrani ? Num(AValue) : LineNumber(colKesafetOrani, ARow);
+        if (!agirlik.IsZero() && !kesafet.IsZero())
+            grdMain->SetCells(colMiktar, ARow,
+                              Text(TDecimal::Divide(agirlik, kesafet, 0, TRounding::HalfEven)
+                                       .value_or(TDecimal(0))));
+        break;
+    }
+    default:
+        break;
+    }
+    // The line is worked out on the value as it stands now.
+    grdMain->SetCells(ACol, ARow, AValue);
+    CalculateRow(ARow, true);
+    SendGostergeLine(ARow);
+    if (!(edtFatIsk1->Decimal() + edtFatIsk2->Decimal() + edtFatIsk3->Decimal() +
+          edtFatIskTL->Decimal())
+             .IsZero())
+        ReCalculateAllRow(); // the invoice discounts are shared by every line
+    return true;
 }
 
 bool TfrmFaturaKayit::grdMainCellChanging(int AOldCol, int AOldRow, int ANewCol, int ANewRow) {
-    return TfrmGridTanim::grdMainCellChanging(AOldCol, AOldRow, ANewCol, ANewRow);
+    if (!TfrmGridTanim::grdMainCellChanging(AOldCol, AOldRow, ANewCol, ANewRow))
+        return false;
+    if (ANewRow > 0)
+        iActiveRow = ANewRow;
+    return true;
 }
 
-void TfrmFaturaKayit::grdMainSelectCell(int, int) {}
+// --- the unit and VAT combos
 
-void TfrmFaturaKayit::grdMainComboObjectChange(int, int, int) {}
-
-bool TfrmFaturaKayit::grdMainKeyDown(QKeyEvent *) {
-    return false;
+void TfrmFaturaKayit::grdMainSelectCell(int ACol, int ARow) {
+    if (ARow > 0)
+        iActiveRow = ARow;
+    if (ACol != colBirim && ACol != colKDV)
+        return;
+    grdMain->ClearComboItems(ACol);
+    const QString stokId = grdMain->Cells(colStokID, ARow).trimmed();
+    if (stokId.isEmpty())
+        return;
+    TStoredProc sp(&Connection());
+    if (ACol == colBirim) {
+        sp.SetProcedureName(QStringLiteral("SP_STOK_BIRIM_LIST;1"));
+        sp.Parameters.Refresh();
+        sp.ParamByName(QStringLiteral("@STOKID")) = stokId.toLongLong();
+        sp.ParamByName(QStringLiteral("@ALISSATIS")) =
+            fHareketTipID == HareketTip::AlisFaturasi ||
+                    fHareketTipID == HareketTip::SatisIadeFaturasi
+                ? QStringLiteral("A")
+                : QStringLiteral("S");
+        sp.Open();
+        for (; !sp.Eof(); sp.Next())
+            grdMain->AddComboItem(colBirim, sp.FieldByName(QStringLiteral("BIRIM")).AsString(),
+                                  QVariant::fromValue(std::make_shared<TBirim>(
+                                      sp.FieldByName(QStringLiteral("BIRIMID")).AsInteger(),
+                                      FieldDecimal(sp, QStringLiteral("BIRIMCARPAN")),
+                                      sp.FieldByName(QStringLiteral("BIRIM")).AsString(),
+                                      FieldDecimal(sp, QStringLiteral("BIRIMFIYAT")))));
+        return;
+    }
+    sp.SetProcedureName(QStringLiteral("SP_KDV_MAIN_LIST;1"));
+    sp.Parameters.Refresh();
+    sp.Open();
+    for (; !sp.Eof(); sp.Next())
+        grdMain->AddComboItem(colKDV,
+                              QString::number(sp.FieldByName(QStringLiteral("KDV")).AsInteger()));
 }
 
-bool TfrmFaturaKayit::grdMainKeyPress(QChar) {
-    return false;
+void TfrmFaturaKayit::grdMainComboObjectChange(int ACol, int ARow, int AIndex) {
+    if (ACol == colBirim) {
+        const auto birim = grdMain->ComboObject(colBirim, AIndex).value<std::shared_ptr<TBirim>>();
+        if (!birim)
+            return;
+        grdMain->SetCells(colBirim, ARow, birim->Birim());
+        grdMain->SetCells(colBirimID, ARow, QString::number(birim->ID()));
+        grdMain->SetCells(colBirimCarpan, ARow, Text(birim->BirimCarpan()));
+        grdMain->SetCells(colFiyat, ARow,
+                          Text(birim->BirimFiyat().IsZero()
+                                   ? LineNumber(colIlkFiyat, ARow) * birim->BirimCarpan()
+                                   : birim->BirimFiyat()));
+    } else if (ACol != colKDV)
+        return;
+    CalculateRow(ARow, true);
 }
 
-void TfrmFaturaKayit::ApplyToLowerRows(int, int) {}
+// --- the keys
 
-void TfrmFaturaKayit::mnuAltSatirlaraUygulaClick() {}
+bool TfrmFaturaKayit::grdMainKeyPress(QChar AKey) {
+    auto *editor = qobject_cast<QLineEdit *>(grdMain->Editor());
+    if (AKey != QLatin1Char('*') || grdMain->Col() != colStokKodu || !editor)
+        return false;
+    // A quantity typed before the code; a text that is no number stays as
+    // it is, and the star is not entered either way.
+    if (const std::optional<TDecimal> miktar = TextToDecimal(editor->text())) {
+        grdMain->SetCells(colMiktar, grdMain->Row(), Text(*miktar));
+        editor->clear();
+    }
+    return true;
+}
 
-void TfrmFaturaKayit::mnuSatirSilClick() {}
+bool TfrmFaturaKayit::grdMainKeyDown(QKeyEvent *AKey) {
+    if (AKey->key() != Qt::Key_F10) {
+        const QString text = AKey->text();
+        return text.size() == 1 && grdMainKeyPress(text.at(0));
+    }
+    const int col = grdMain->Col();
+    if (col == colKunyeNo)
+        return false; // the produce tag's panel
+    if (col == colDepoAdi)
+        SatirDepoSecimi();
+    else
+        StokListesi(AKey->modifiers().testFlag(Qt::ControlModifier));
+    return true;
+}
 
-void TfrmFaturaKayit::mnuAciklamaClick() {}
+// --- the stock list
 
-void TfrmFaturaKayit::btnStokAciklamaOkClick() {}
+void TfrmFaturaKayit::StokListesi(bool ACari) {
+    if (ACari && edtCariID->text().trimmed().isEmpty()) {
+        ShowMessageForm(QStringLiteral("Cari Seçimi Yapılmamış.!"), mtWarning);
+        return;
+    }
+    const TStockListFilters filters(ACari ? edtCariID->text().trimmed().toInt() : 0,
+                                    edtDepoID->text().trimmed().toInt());
+    TfrmlstStok list(true, QStringLiteral("ID"), QString(), QString(), this, &Connection());
+    list.SetParameters(nullptr, QString(), nullptr, QString());
+    if (RunModal(list) != QDialog::Accepted)
+        return;
+    TDataSet &chosen = list.csSubList();
+    const int count = chosen.RecordCount();
+    TProgressRun progress(*grdMain, *pBar, count);
+    for (int i = 0; i < count; ++i) {
+        pBar->setValue(i + 1);
+        QApplication::processEvents();
+        bMiktarBirlestirildi = false;
+        FillLine(chosen.Value(i, QStringLiteral("ID")).AsString());
+        const bool moveOn =
+            chkMiktar->isChecked() ? !bMiktarBirlestirildi : count > 1 || IsHizliSatis();
+        if (moveOn)
+            MoveToNextRow(iActiveRow);
+    }
+}
 
-void TfrmFaturaKayit::btnStokAciklamaCloseClick() {}
+// --- the line's warehouse
 
-void TfrmFaturaKayit::mMoAciklamaExit() {}
+void TfrmFaturaKayit::SatirDepoSecimi() {
+    if (!edtTalepID->text().trimmed().isEmpty()) {
+        ShowMessageForm(
+            QStringLiteral("Talepten Gelen Belgeler Üzerinde Depo Bilgisi Değiştirilemez.!"),
+            mtWarning);
+        return;
+    }
+    if (!GetDonusumList(fDonusumRec).isEmpty()) {
+        ShowMessageForm(
+            QStringLiteral("Dönüştürülen Belgeler Üzerinde Depo Bilgisi Değiştirilemez.!"),
+            mtWarning);
+        return;
+    }
+    TfrmlstDepo list(this, &Connection());
+    if (const auto chosen = ChooseFromList(list, QStringLiteral("DEPOADI"))) {
+        grdMain->SetCells(colDepoID, iActiveRow, chosen->ID);
+        grdMain->SetCells(colDepoAdi, iActiveRow, chosen->Text);
+        IsModified = true;
+    }
+}
 
-void TfrmFaturaKayit::SendGostergeMessage(const QString &, const QString &) {}
+// --- apply to the lower rows
+
+void TfrmFaturaKayit::ApplyToLowerRows(int ACol, int ARow) {
+    static const QList<int> kColumns{colMiktar,         colFiyat,         colIsk1, colIsk2,
+                                     colIsk3,           colIsk4,          colIsk5, colIsk6,
+                                     colHariciIskYuzde, colHariciIskTutar};
+    if (!kColumns.contains(ACol) || ARow < 1)
+        return;
+    const QString value = grdMain->Cells(ACol, ARow);
+    CalculateRow(ARow, true);
+    grdMain->BeginUpdate();
+    struct TEnd {
+        TDocumentGrid &Grid;
+        ~TEnd() { Grid.EndUpdate(); }
+    } end{*grdMain};
+    for (int r = ARow + 1; r < grdMain->RowCount(); ++r) {
+        if (grdMain->IsRowHidden(r) || grdMain->Cells(colStokID, r).trimmed().isEmpty())
+            continue;
+        grdMain->SetCells(ACol, r, value);
+        if (ACol == colFiyat) {
+            const TDecimal fiyat = Num(value);
+            const TDecimal carpan = LineNumber(colBirimCarpan, r);
+            grdMain->SetCells(
+                colIlkFiyat, r,
+                Text(carpan.IsZero() ? fiyat : TLineArithmetic::Quotient(fiyat, carpan)));
+        }
+        CalculateRow(r, true);
+    }
+    IsModified = true;
+}
+
+void TfrmFaturaKayit::mnuAltSatirlaraUygulaClick() {
+    ApplyToLowerRows(grdMain->Col(), iActiveRow);
+}
+
+void TfrmFaturaKayit::mnuSatirSilClick() {
+    SatirSilClick();
+    ReCalculateAllRow();
+}
+
+// --- the line note
+
+void TfrmFaturaKayit::mnuAciklamaClick() {
+    if (iActiveRow < 1)
+        return;
+    edtStokAciklama->setPlainText(grdMain->Cells(colAciklama, iActiveRow));
+    pnlStokAciklama->adjustSize();
+    pnlStokAciklama->move((width() - pnlStokAciklama->width()) / 2,
+                          (height() - pnlStokAciklama->height()) / 2);
+    pnlStokAciklama->show();
+    pnlStokAciklama->raise();
+    edtStokAciklama->setFocus();
+}
+
+void TfrmFaturaKayit::btnStokAciklamaOkClick() {
+    grdMain->SetCells(colAciklama, iActiveRow, edtStokAciklama->toPlainText());
+    IsModified = true;
+    pnlStokAciklama->hide();
+    grdMain->setFocus();
+}
+
+void TfrmFaturaKayit::btnStokAciklamaCloseClick() {
+    pnlStokAciklama->hide();
+}
+
+void TfrmFaturaKayit::mMoAciklamaExit() {
+    for (int r = 1; r < grdMain->RowCount(); ++r)
+        if (!grdMain->IsRowHidden(r) && grdMain->Cells(colStokKodu, r).trimmed().isEmpty()) {
+            grdMain->SelectCell(colStokKodu, r);
+            iActiveRow = r;
+            break;
+        }
+    grdMain->setFocus();
+}
+
+void TfrmFaturaKayit::BuildLineEntry() {
+    auto *layout = new QVBoxLayout(pnlStokAciklama);
+    edtStokAciklama = new QPlainTextEdit(pnlStokAciklama);
+    edtStokAciklama->setObjectName(QStringLiteral("edtStokAciklama"));
+    layout->addWidget(edtStokAciklama);
+    auto *buttons = new QHBoxLayout;
+    btnStokAciklamaOk = new QPushButton(QStringLiteral("Tamam"), pnlStokAciklama);
+    btnStokAciklamaOk->setObjectName(QStringLiteral("btnStokAciklamaOk"));
+    btnStokAciklamaClose = new QPushButton(QStringLiteral("Kapat"), pnlStokAciklama);
+    btnStokAciklamaClose->setObjectName(QStringLiteral("btnStokAciklamaClose"));
+    buttons->addStretch();
+    buttons->addWidget(btnStokAciklamaOk);
+    buttons->addWidget(btnStokAciklamaClose);
+    layout->addLayout(buttons);
+    pnlStokAciklama->resize(360, 200);
+    connect(btnStokAciklamaOk, &QPushButton::clicked, this, [this] { btnStokAciklamaOkClick(); });
+    connect(btnStokAciklamaClose, &QPushButton::clicked, this,
+            [this] { btnStokAciklamaCloseClick(); });
+    mMoAciklama->installEventFilter(new TExitWatch(this, [this] { mMoAciklamaExit(); }));
+    // Installed after the form's own key filter, so it sees F10 first.
+    qApp->installEventFilter(new TGridF10Watch(grdMain, [this](QKeyEvent *AKey) {
+        bool used = false;
+        Guarded([&] { used = grdMainKeyDown(AKey); });
+        return used;
+    }));
+    // The expiry dates' grid has a menu of its own.
+    auto dateItem = [this](const QString &ACaption, const char *AName, QKeyCombination AKey,
+                           void (TfrmFaturaKayit::*AHandler)()) {
+        auto *action = new QAction(ACaption, grdSonKul);
+        action->setObjectName(QLatin1String(AName));
+        action->setShortcut(QKeySequence(AKey));
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        grdSonKul->addAction(action);
+        connect(action, &QAction::triggered, this, [this, AHandler] { (this->*AHandler)(); });
+        return action;
+    };
+    grdSonKul->setContextMenuPolicy(Qt::ActionsContextMenu);
+    mnuSonKulTarihTemizle =
+        dateItem(QStringLiteral("Satırdaki Tarihi Temizle"), "mnuSonKulTarihTemizle",
+                 Qt::CTRL | Qt::Key_D, &TfrmFaturaKayit::mnuSonKulTarihTemizleClick);
+    mnuSonKulTarihAltSatirlaraUygula =
+        dateItem(QStringLiteral("Tarihi Alt Satırlara Uygula"), "mnuSonKulTarihAltSatirlaraUygula",
+                 Qt::CTRL | Qt::Key_K, &TfrmFaturaKayit::mnuSonKulTarihAltSatirlaraUygulaClick);
+    // The base's "Satır Sil" removes the line; the totals follow it.
+    connect(mnuSatirSil, &QAction::triggered, this,
+            [this] { Guarded([this] { ReCalculateAllRow(); }); });
+}
+
+// --- the expiry dates' grid (its columns: number, stock code, name, date)
+
+void TfrmFaturaKayit::mnuSonKulTarihTemizleClick() {
+    if (const int row = grdSonKul->Row(); row > 0)
+        grdSonKul->SetCells(3, row, QString());
+}
+
+void TfrmFaturaKayit::mnuSonKulTarihAltSatirlaraUygulaClick() {
+    const int row = grdSonKul->Row();
+    if (row < 1)
+        return;
+    const QString date = grdSonKul->Cells(3, row);
+    for (int r = row + 1; r < grdSonKul->RowCount(); ++r)
+        if (!grdSonKul->Cells(1, r).trimmed().isEmpty())
+            grdSonKul->SetCells(3, r, date);
+}
