@@ -10,6 +10,7 @@
 // bare read.
 #include "app/common/DatabaseObjects.h"
 #include "bench/BenchDatabases.h"
+#include "bench/BenchPrompt.h"
 #include "bench/BenchRatio.h"
 #include "core/db/Connection.h"
 #include "core/db/HareketTip.h"
@@ -103,26 +104,6 @@ const TBenchKind &Kind() {
     static const TBenchKind kind;
     return kind;
 }
-
-// Nobody answers: a bench that would ask stops.
-class TSilentPrompt : public TPrompt {
-public:
-    void Message(const QString &AText, TMessageType, bool) override { Fail(AText); }
-    void SystemMessage(const QString &AText) override { Fail(AText); }
-    void ErrorBox(const QString &AText) override { Fail(AText); }
-    bool Question(const QString &, const QString &) override { return true; }
-    std::optional<QString> InputBox(const QString &, const QString &, const QString &) override {
-        return std::nullopt;
-    }
-    void Info(const QStringList &) override {}
-    QString OpenFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString SaveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    int RunModal(QDialog &) override { return 0; }
-    [[noreturn]] static void Fail(const QString &AText) {
-        std::fprintf(stderr, "%s\n", qPrintable(AText));
-        std::abort();
-    }
-};
 
 std::unique_ptr<TConnection> gConn;
 qint64 gCari = 0, gLongID = 0;

@@ -7,6 +7,7 @@
 // Goal: the save at least 30% of the raw speed.
 #include "app/common/DatabaseObjects.h"
 #include "bench/BenchDatabases.h"
+#include "bench/BenchPrompt.h"
 #include "bench/BenchRatio.h"
 #include "core/db/Connection.h"
 #include "core/db/HareketTip.h"
@@ -29,26 +30,6 @@ namespace {
 constexpr int kInvoices = 200;
 constexpr int kLines = 20;
 constexpr int kFormID = 1;
-
-// Nobody answers: a bench that would ask stops.
-class TSilentPrompt : public TPrompt {
-public:
-    void Message(const QString &AText, TMessageType, bool) override { Fail(AText); }
-    void SystemMessage(const QString &AText) override { Fail(AText); }
-    void ErrorBox(const QString &AText) override { Fail(AText); }
-    bool Question(const QString &, const QString &) override { return true; }
-    std::optional<QString> InputBox(const QString &, const QString &, const QString &) override {
-        return std::nullopt;
-    }
-    void Info(const QStringList &) override {}
-    QString OpenFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString SaveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    int RunModal(QDialog &) override { return 0; }
-    [[noreturn]] static void Fail(const QString &AText) {
-        std::fprintf(stderr, "%s\n", qPrintable(AText));
-        std::abort();
-    }
-};
 
 struct TMaster {
     qint64 Cari = 0, Depo = 0, Birim = 0, Doviz = 0;
@@ -109,8 +90,8 @@ void BM_Save(benchmark::State &state) {
             if (!d.Save(*gConn, access, prompt).Saved)
                 std::abort();
         }
-    state.counters["lines/s"] =
-        benchmark::Counter(double(kInvoices * kLines), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["lines/s"] = benchmark::Counter(double(kInvoices * kLines),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // The same rows as raw prepared statements.
@@ -167,9 +148,9 @@ struct TRawInserts {
         for (int i = 0; i < kLines; ++i) {
             const QString tutar = TDecimal::Multiply(Miktar(i), Fiyat(i), 2).ToString();
             const qint64 stok = gMaster.Stocks[size_t(i % gMaster.Stocks.size())];
-            const qint64 line = Run(Line, {id, stok, Miktar(i).ToString(), gMaster.Birim,
-                                           Fiyat(i).ToString(), i + 1, gMaster.Doviz, tutar, tutar,
-                                           now});
+            const qint64 line =
+                Run(Line, {id, stok, Miktar(i).ToString(), gMaster.Birim, Fiyat(i).ToString(),
+                           i + 1, gMaster.Doviz, tutar, tutar, now});
             Run(Stock, {stok, gMaster.Depo, id, line, kod, kDay, Miktar(i).ToString(),
                         Fiyat(i).ToString(), tutar, gMaster.Cari, now});
         }
@@ -185,8 +166,8 @@ void BM_RawSave(benchmark::State &state) {
     for (auto _ : state)
         for (int n = 0; n < kInvoices; ++n)
             raw.Save();
-    state.counters["lines/s"] =
-        benchmark::Counter(double(kInvoices * kLines), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["lines/s"] = benchmark::Counter(double(kInvoices * kLines),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
 }
 
 bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
@@ -210,15 +191,14 @@ bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
         insert("SP_DOVIZ_MAIN_INSERT;1", {{"@DOVIZKODU", "TL"}, {"@DOVIZADI", "TÜRK LİRASI"}});
     const qint64 sube = insert("SP_SUBE_MAIN_INSERT;1",
                                {{"@SUBEKODU", "M"}, {"@SUBEADI", "MERKEZ"}, {"@ISMERKEZ", true}});
-    gMaster.Depo = insert("SP_DEPO_MAIN_INSERT;1", {{"@SUBEID", sube},
-                                                    {"@DEPOKODU", "MD"},
-                                                    {"@DEPOADI", "MERKEZ DEPO"},
-                                                    {"@ISMERKEZ", true}});
+    gMaster.Depo = insert(
+        "SP_DEPO_MAIN_INSERT;1",
+        {{"@SUBEID", sube}, {"@DEPOKODU", "MD"}, {"@DEPOADI", "MERKEZ DEPO"}, {"@ISMERKEZ", true}});
     for (int i = 0; i < 50; ++i)
-        gMaster.Stocks.push_back(insert("SP_STOK_MAIN_INSERT;1",
-                                        {{"@STOKKODU", QStringLiteral("S%1").arg(i)},
-                                         {"@STOKADI", QStringLiteral("Stok %1").arg(i)},
-                                         {"@BIRIMID", gMaster.Birim}}));
+        gMaster.Stocks.push_back(
+            insert("SP_STOK_MAIN_INSERT;1", {{"@STOKKODU", QStringLiteral("S%1").arg(i)},
+                                             {"@STOKADI", QStringLiteral("Stok %1").arg(i)},
+                                             {"@BIRIMID", gMaster.Birim}}));
     std::printf("== %s: %d invoices of %d lines ...\n", label, kInvoices, kLines);
 
     benchmark::ClearRegisteredBenchmarks();
@@ -250,9 +230,8 @@ int main(int argc, char **argv) {
     // The date locks read the document date in the program's short format.
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     RegisterDatabaseObjects();
-    const bool ok =
-        RunOnEachDatabase(QStringLiteral("invoice_save"), [&](const QString &cs, const char *label) {
-            return RunFor(cs, label, argc, argv);
-        });
+    const bool ok = RunOnEachDatabase(
+        QStringLiteral("invoice_save"),
+        [&](const QString &cs, const char *label) { return RunFor(cs, label, argc, argv); });
     return ok ? 0 : 1;
 }
