@@ -112,7 +112,9 @@ TEST_P(InvoiceLink, ReturnRequestIsMarked) {
           std::tuple{"I", irsaliye, LinkTables::IrsaliyeTalep, 78}}) {
         SCOPED_TRACE(belgeTip);
         CallProc(*conn, "SP_TALEP_IADE_UPDATE;1",
-                 {{"@TALEPID", talep}, {"@BELGETIP", belgeTip}, {"@IADETIP", "F"},
+                 {{"@TALEPID", talep},
+                  {"@BELGETIP", belgeTip},
+                  {"@IADETIP", "F"},
                   {"@IADEBELGEID", belge}});
         const TDataSet r = QueryToDataSet(
             *conn, QStringLiteral("SELECT IADETIP, IADEBELGEID FROM %1 WHERE ID = ?").arg(table),
@@ -121,14 +123,13 @@ TEST_P(InvoiceLink, ReturnRequestIsMarked) {
         EXPECT_EQ(r.Value(0, QStringLiteral("IADEBELGEID")).AsLargeInt(), belge);
     }
     // The waybill request's mark did not reach the invoice request.
-    EXPECT_EQ(Scalar("SELECT IADEBELGEID FROM TBL_FATURA_TALEP_MAIN WHERE ID = ?", {fatura})
-                  .AsLargeInt(),
-              77);
-    EXPECT_THROW(CallProc(*conn, "SP_TALEP_IADE_UPDATE;1",
-                          {{"@TALEPID", fatura + irsaliye + 100},
-                           {"@IADETIP", "F"},
-                           {"@IADEBELGEID", 77}}),
-                 EDatabaseError);
+    EXPECT_EQ(
+        Scalar("SELECT IADEBELGEID FROM TBL_FATURA_TALEP_MAIN WHERE ID = ?", {fatura}).AsLargeInt(),
+        77);
+    EXPECT_THROW(
+        CallProc(*conn, "SP_TALEP_IADE_UPDATE;1",
+                 {{"@TALEPID", fatura + irsaliye + 100}, {"@IADETIP", "F"}, {"@IADEBELGEID", 77}}),
+        EDatabaseError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, InvoiceLink, ::testing::ValuesIn(TestBackends()),

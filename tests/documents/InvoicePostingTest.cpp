@@ -3,6 +3,7 @@
 // refused and a stale save leave; many workstations at once.
 #include "accounts/db/CariHareketDatabase.h"
 #include "core/db/DbError.h"
+#include "core/db/Schema.h"
 #include "documents/invoices/db/FaturaPostings.h"
 #include "ledger/db/LedgerDatabase.h"
 #include "posting/Postings.h"
@@ -18,6 +19,31 @@ struct TMoved {
     TDecimal Giren, Cikan, Tutar, Fiyat, Kdv, KdvTutar;
     QDate Tarih;
     QString Kod;
+};
+
+// The procedure fails at its ANth call while this lives, as a database
+// would refuse it.
+class TFailingProcedure {
+public:
+    TFailingProcedure(const QString &AName, int ANth) {
+        TProcCatalogue &cat = TProcCatalogue::Company();
+        fSaved = *cat.Find(AName);
+        TProcDef failing = fSaved;
+        failing.Body = [this, ANth, body = fSaved.Body](TProcContext &ctx) {
+            if (++fCalls == ANth)
+                ctx.Raise(Text());
+            body(ctx);
+        };
+        cat.Register(std::move(failing));
+    }
+    ~TFailingProcedure() { TProcCatalogue::Company().Register(std::move(fSaved)); }
+    TFailingProcedure(const TFailingProcedure &) = delete;
+    TFailingProcedure &operator=(const TFailingProcedure &) = delete;
+    static QString Text() { return QStringLiteral("sunucu reddetti"); }
+
+private:
+    TProcDef fSaved;
+    int fCalls = 0;
 };
 
 TDocumentAccess NoQuestion() {
@@ -55,7 +81,9 @@ protected:
         }
         return out;
     }
-    int StockRows() const { return Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_STOK_HAREKET")); }
+    int StockRows() const {
+        return Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_STOK_HAREKET"));
+    }
     int AccountRows() const {
         return Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_CARI_HAREKET"));
     }
@@ -76,6 +104,16 @@ protected:
                         {QString::fromLatin1(AValue)});
     }
 
+    struct TTalepRequest {
+        qint64 ID = 0;
+    };
+    TTalepRequest Request() const {
+        return {TableWriter::Insert(
+            *conn, *TSchema::Company().Table(QStringLiteral("TBL_FATURA_TALEP_MAIN")),
+            {{QStringLiteral("BELGETARIHI"), QDateTime(QDate(2026, 3, 9), QTime(0, 0))},
+             {QStringLiteral("FATTYPE"), QStringLiteral("2")}})};
+    }
+
     qint64 depo2 = 0;
 };
 
@@ -86,8 +124,8 @@ TEST_P(InvoicePosting, SavedChangedAndDeletedInvoicesMoveStockAndAccount) {
         int StockSign; // +1 in, -1 out
         int DebitSign; // +1 the account owes more
     };
-    for (const TCase &c : {TCase{HareketTip::AlisFaturasi, 1, -1},
-                           TCase{HareketTip::SatisFaturasi, -1, 1}}) {
+    for (const TCase &c :
+         {TCase{HareketTip::AlisFaturasi, 1, -1}, TCase{HareketTip::SatisFaturasi, -1, 1}}) {
         SCOPED_TRACE(c.Tip);
         const TDecimal before = Bakiye(cari);
         TDocument d = NewInvoice(QStringLiteral("P-%1").arg(c.Tip), c.Tip);
@@ -216,9 +254,9 @@ TEST_P(InvoicePosting, WidestCodeReachesTheMovements) {
     TDocument d = NewInvoice(kod);
     AddLine(d, parca, "1", "1", "1");
     ASSERT_TRUE(Save(d)) << prompt.Scripted().LastMessage().toStdString();
-    EXPECT_EQ(Scalar("SELECT BELGEKODU FROM TBL_STOK_HAREKET WHERE BELGEID = ?", {d.ID()})
-                  .AsString(),
-              kod);
+    EXPECT_EQ(
+        Scalar("SELECT BELGEKODU FROM TBL_STOK_HAREKET WHERE BELGEID = ?", {d.ID()}).AsString(),
+        kod);
 }
 
 // A failure at the third line leaves nothing of the save, and the balances
@@ -248,6 +286,47 @@ TEST_P(InvoicePosting, FailureAtRowThreeLeavesNothing) {
     EXPECT_EQ(AccountRows(), account);
     EXPECT_EQ(Bakiye(cari), bakiye);
     ExpectBalancesHold();
+}
+
+// Each step of the save that fails rolls everything back and says which
+// step it was.
+TEST_P(InvoicePosting, EachFailingStepNamesItselfAndLeavesNothing) {
+    const TTalepRequest talep = Request();
+    struct TCase {
+        const char *Procedure;
+        int Nth; // the call that fails
+        const char *Text;
+    };
+    for (const TCase &c :
+         {TCase{"SP_FATURA_MAIN_INSERT", 1, "Fatura Üst Bilgisi Kaydedilemedi.!\r\nHata : "},
+          TCase{"SP_FATURA_ADRES_INSERT", 1, "Fatura Adres Bilgisi Kaydedilemedi.!\r\nHata : "},
+          TCase{"SP_FATURA_DETAY_INSERT", 2,
+                "2 Nolu Satırda S002 Kodlu Stokta Hata Oluştu.!\r\nHata : "},
+          TCase{"SP_EFATURA_RECEIVE_BAGLA", 1,
+                "EFatura Kodunun Güncellenmesi Sırasında Hata.!\r\nHata : "},
+          TCase{"SP_FATURA_TALEP_DONUSUM_INSERT", 1,
+                "Talep Kaydı Sırasında Hata Oluştu.!\r\nHata : "}}) {
+        SCOPED_TRACE(c.Procedure);
+        TFailingProcedure failing(QLatin1String(c.Procedure), c.Nth);
+        TDocument d = NewInvoice(QStringLiteral("HATA"));
+        d.Set(QStringLiteral("TOPLAMTUTAR"), Dec("4"));
+        AddLine(d, parca, "1", "2", "2");
+        AddLine(d, tartili, "1", "2", "2");
+        TDocumentRow &link = d.AddChild(TFaturaKind::hsTalep);
+        link.Set(QStringLiteral("TALEPID"), talep.ID);
+        link.Set(QStringLiteral("FATTYPE"), qint64(2));
+        EXPECT_FALSE(Save(d));
+        EXPECT_NE(prompt.Scripted().LastMessage().indexOf(QString::fromUtf8(c.Text) +
+                                                          TFailingProcedure::Text()),
+                  -1)
+            << prompt.Scripted().LastMessage().toStdString();
+        for (const QString &table : {FaturaTables::Main, FaturaTables::Adres, FaturaTables::Detay,
+                                     FaturaTables::TalepDonusum})
+            EXPECT_EQ(CountRows(*conn, table), 0) << table.toStdString();
+        EXPECT_EQ(StockRows(), 0);
+        EXPECT_EQ(AccountRows(), 0);
+        EXPECT_EQ(Bakiye(cari), TDecimal());
+    }
 }
 
 // With the ledger asked for, a save that would post to it fails whole with
@@ -371,7 +450,8 @@ TEST_P(InvoicePostingServer, WorkstationsAtOnceLoseNoMovement) {
         AConn.Session().UserID = 1;
         TScriptedPrompt quiet;
         for (int i = 0; i < kEach; ++i) {
-            const int tip = (AStation + i) % 2 ? HareketTip::AlisFaturasi : HareketTip::SatisFaturasi;
+            const int tip =
+                (AStation + i) % 2 ? HareketTip::AlisFaturasi : HareketTip::SatisFaturasi;
             TDocument d = NewInvoice(QStringLiteral("W%1-%2").arg(AStation).arg(i), tip,
                                      i % 3 ? cari : cari2);
             d.Set(QStringLiteral("TOPLAMTUTAR"), Dec("11.5"));
@@ -394,11 +474,13 @@ TEST_P(InvoicePostingServer, WorkstationsAtOnceLoseNoMovement) {
     EXPECT_EQ(StockRows(), CountRows(*conn, FaturaTables::Detay));
     EXPECT_EQ(CountRows(*conn, FaturaTables::Main), kStations * kEach / 2);
     const TDataSet lines = QueryToDataSet(
-        *conn, QStringLiteral("SELECT D.ID, D.MIKTAR, F.HAREKETTIPID FROM TBL_FATURA_DETAY D "
-                              "JOIN TBL_FATURA_MAIN F ON F.ID = D.BELGEID"),
+        *conn,
+        QStringLiteral("SELECT D.ID, D.MIKTAR, F.HAREKETTIPID FROM TBL_FATURA_DETAY D "
+                       "JOIN TBL_FATURA_MAIN F ON F.ID = D.BELGEID"),
         {});
     for (int r = 0; r < lines.RecordCount(); ++r) {
-        const int sign = FaturaStockSign(lines.Value(r, QStringLiteral("HAREKETTIPID")).AsInteger());
+        const int sign =
+            FaturaStockSign(lines.Value(r, QStringLiteral("HAREKETTIPID")).AsInteger());
         const TDataSet m = QueryToDataSet(
             *conn,
             QStringLiteral("SELECT GIRENMIKTAR - CIKANMIKTAR AS N FROM TBL_STOK_HAREKET WHERE "
@@ -412,7 +494,8 @@ TEST_P(InvoicePostingServer, WorkstationsAtOnceLoseNoMovement) {
     for (qint64 account : {cari, cari2}) {
         const TDataSet invoices = QueryToDataSet(
             *conn,
-            QStringLiteral("SELECT HAREKETTIPID, TOPLAMTUTAR FROM TBL_FATURA_MAIN WHERE CARIID = ?"),
+            QStringLiteral(
+                "SELECT HAREKETTIPID, TOPLAMTUTAR FROM TBL_FATURA_MAIN WHERE CARIID = ?"),
             {account});
         TDecimal owed;
         for (int r = 0; r < invoices.RecordCount(); ++r)
