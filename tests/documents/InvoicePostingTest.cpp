@@ -436,6 +436,48 @@ TEST_P(InvoicePosting, ProceduresPostWithoutTheDocument) {
     ExpectBalancesHold();
 }
 
+// A stock's movements moved to another stock over a range of days take the
+// lines and serial numbers of the invoices of those days along, and only
+// theirs.
+TEST_P(InvoicePosting, MovementTransferTakesTheInvoiceLines) {
+    TDocument inside = NewInvoice(QStringLiteral("V-1"));
+    AddLine(inside, parca, "2", "1", "2")
+        .AddChild(TFaturaKind::lsSeri)
+        .Set(QStringLiteral("SERINO"), QStringLiteral("SN-1"));
+    inside.Lines()[0].Children(TFaturaKind::lsSeri)[0].Set(QStringLiteral("STOKID"), parca);
+    ASSERT_TRUE(Save(inside)) << prompt.Scripted().LastMessage().toStdString();
+    TDocument outside = NewInvoice(QStringLiteral("V-2"));
+    outside.Set(QStringLiteral("BELGETARIHI"), QDateTime(QDate(2026, 4, 1), QTime(0, 0)));
+    AddLine(outside, parca, "3", "1", "3");
+    ASSERT_TRUE(Save(outside)) << prompt.Scripted().LastMessage().toStdString();
+
+    // Only an administrator moves movements.
+    conn->Write(QStringLiteral("UPDATE TBL_USER_MAIN SET ADMIN = 1 WHERE ID = ?"),
+                {conn->Session().UserID});
+    CallProc(*conn, "SP_STOK_HAREKET_VIRMAN;1",
+             {{"@SOURCEID", parca},
+              {"@TARGETID", tartili},
+              {"@ILKTARIH", QDateTime(QDate(2026, 3, 1), QTime(0, 0))},
+              {"@SONTARIH", QDateTime(QDate(2026, 3, 31), QTime(0, 0))}});
+    auto stockOf = [&](const char *ATable, const char *AColumn, qint64 AID) {
+        return Scalar(QStringLiteral("SELECT STOKID FROM %1 WHERE %2 = ?")
+                          .arg(QLatin1String(ATable), QLatin1String(AColumn)),
+                      {AID})
+            .AsLargeInt();
+    };
+    EXPECT_EQ(stockOf("TBL_FATURA_DETAY", "BELGEID", inside.ID()), tartili);
+    EXPECT_EQ(stockOf("TBL_FATURA_DETAY_SERINO", "DETAYID", inside.Lines()[0].ID()), tartili);
+    EXPECT_EQ(stockOf("TBL_STOK_HAREKET", "BELGEID", inside.ID()), tartili);
+    EXPECT_EQ(stockOf("TBL_FATURA_DETAY", "BELGEID", outside.ID()), parca);
+    EXPECT_EQ(stockOf("TBL_STOK_HAREKET", "BELGEID", outside.ID()), parca);
+    // Saved again, the moved line posts its new stock.
+    TDocument again(FaturaKind(HareketTip::AlisFaturasi));
+    ASSERT_TRUE(again.Load(*conn, inside.ID()));
+    again.Lines()[0].Set(QStringLiteral("MIKTAR"), Dec("4"));
+    ASSERT_TRUE(Save(again)) << prompt.Scripted().LastMessage().toStdString();
+    EXPECT_EQ(stockOf("TBL_STOK_HAREKET", "BELGEID", inside.ID()), tartili);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, InvoicePosting, ::testing::ValuesIn(TestBackends()),
                          [](const auto &info) { return std::string(BackendName(info.param)); });
 

@@ -2,8 +2,8 @@
 #include "accounts/db/CariHareketDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/DataSet.h"
-#include "core/db/Procedures.h"
 #include "core/db/HareketTip.h"
+#include "core/db/Procedures.h"
 #include "posting/Postings.h"
 #include "stock/db/StokHareketDatabase.h"
 
@@ -90,11 +90,11 @@ void PostFaturaLine(TConnection &AConn, qint64 ADetayID) {
 }
 
 void RemoveFaturaLine(TConnection &AConn, qint64 ADetayID) {
-    const TDataSet line = QueryToDataSet(
-        AConn,
-        QStringLiteral("SELECT D.BELGEID, F.HAREKETTIPID FROM TBL_FATURA_DETAY D "
-                       "JOIN TBL_FATURA_MAIN F ON F.ID = D.BELGEID WHERE D.ID = ?"),
-        {ADetayID});
+    const TDataSet line =
+        QueryToDataSet(AConn,
+                       QStringLiteral("SELECT D.BELGEID, F.HAREKETTIPID FROM TBL_FATURA_DETAY D "
+                                      "JOIN TBL_FATURA_MAIN F ON F.ID = D.BELGEID WHERE D.ID = ?"),
+                       {ADetayID});
     if (line.IsEmpty())
         return;
     DeleteStokHareketByDetay(AConn, line.Value(0, QStringLiteral("HAREKETTIPID")).AsInteger(),
@@ -121,7 +121,8 @@ void PostFaturaHeader(TConnection &AConn, qint64 ABelgeID, bool ACarryLines) {
         r.BelgeID = ABelgeID;
         r.BelgeKodu = v("BELGEKODU").AsString();
         r.BelgeTarihi = v("BELGETARIHI").AsDateTime();
-        r.VadeTarihi = v("VADETARIHI").IsNull() ? QVariant() : QVariant(v("VADETARIHI").AsDateTime());
+        r.VadeTarihi =
+            v("VADETARIHI").IsNull() ? QVariant() : QVariant(v("VADETARIHI").AsDateTime());
         (sign < 0 ? r.Borc : r.Alacak) = v("TOPLAMTUTAR").AsDecimal();
         r.DovizID = IdOrNull(v("DOVIZID"));
         r.DovizKuru = v("DOVIZKURU").AsDecimal();

@@ -9,6 +9,7 @@
 #include "documents/invoices/db/FaturaDatabase.h"
 #include "documents/invoices/db/FaturaDeclarations.h"
 #include "documents/invoices/db/FaturaPostings.h"
+#include "stock/db/StokVirmanProcedures.h"
 
 #include <QSqlQuery>
 
@@ -467,6 +468,30 @@ void RequireLineValues(TProcCatalogue &ACat, const QString &AStem, const char *A
                    {"@INDIRIMTUTARI", "İndirim Tutarı Boş Geçilemez.!"},
                    {"@TOPLAMTUTAR", "Toplam Tutar Boş Geçilemez.!"}});
 }
+
+// A stock's movements moved to another stock take the invoice rows that
+// name it along: the lines, their serial numbers and the model lines'
+// variant rows of the invoices dated in the range.
+void AddVirmanSteps() {
+    const QString inRange =
+        QStringLiteral("SELECT ID FROM TBL_FATURA_MAIN WHERE BELGETARIHI >= ? AND BELGETARIHI < ?");
+    AddStokVirmanStep(Detay, [inRange](TConnection &AConn, const TStokVirmanRequest &AReq) {
+        MoveStokRows(AConn, Detay, QStringLiteral("STOKID"), AReq.SourceID, AReq.TargetID,
+                     QStringLiteral("BELGEID IN (%1)").arg(inRange), {AReq.From, AReq.Until});
+    });
+    AddStokVirmanStep(Serino, [inRange](TConnection &AConn, const TStokVirmanRequest &AReq) {
+        MoveStokRows(AConn, Serino, QStringLiteral("STOKID"), AReq.SourceID, AReq.TargetID,
+                     QStringLiteral("DETAYID IN (SELECT ID FROM %1 WHERE BELGEID IN (%2))")
+                         .arg(Detay, inRange),
+                     {AReq.From, AReq.Until});
+    });
+    AddStokVirmanStep(ModelStok, [inRange](TConnection &AConn, const TStokVirmanRequest &AReq) {
+        MoveStokRows(AConn, ModelStok, QStringLiteral("STOKID"), AReq.SourceID, AReq.TargetID,
+                     QStringLiteral("DETAYID IN (SELECT ID FROM %1 WHERE BELGEID IN (%2))")
+                         .arg(ModelDetay, inRange),
+                     {AReq.From, AReq.Until});
+    });
+}
 } // namespace
 
 QString TakenCodeText(const QString &ABelgeKodu) {
@@ -495,6 +520,7 @@ void RegisterFaturaDatabase() {
     TProcCatalogue &cat = TProcCatalogue::Company();
     RegisterMain(cat);
     RegisterSets(cat);
+    AddVirmanSteps();
     RequireLineValues(cat, QStringLiteral("FATURA_DETAY"), "@STOKID",
                       "Stok Bilgisi Boş Geçilemez.!");
     RequireLineValues(cat, QStringLiteral("FATURA_MODEL_DETAY"), "@MODELID",
