@@ -10,7 +10,7 @@
 // bare read.
 #include "app/common/DatabaseObjects.h"
 #include "bench/BenchDatabases.h"
-#include "bench/BenchPrompt.h"
+#include "bench/BenchDocuments.h"
 #include "bench/BenchRatio.h"
 #include "core/db/Connection.h"
 #include "core/db/HareketTip.h"
@@ -158,15 +158,7 @@ struct TRawInserts {
             QStringLiteral("UPDATE TBL_CARI_MAIN SET BAKIYE = BAKIYE + ? WHERE ID = ?"));
     }
     static qint64 Run(QSqlQuery &AQuery, std::initializer_list<QVariant> AValues) {
-        for (const QVariant &v : AValues)
-            AQuery.addBindValue(v);
-        if (!AQuery.exec()) {
-            std::fprintf(stderr, "%s\n", qPrintable(AQuery.lastError().text()));
-            std::abort();
-        }
-        const qint64 id = AQuery.next() ? AQuery.value(0).toLongLong() : 0;
-        AQuery.finish();
-        return id;
+        return RunPrepared(AQuery, AValues);
     }
     void Save(int ALines) {
         const QDateTime now = QDateTime::currentDateTime();
@@ -255,15 +247,9 @@ bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
     if (!gConn)
         return false;
     gStocks.clear();
-    TStoredProc sp(gConn.get());
     auto insert = [&](const char *AProc,
                       std::initializer_list<std::pair<const char *, QVariant>> AValues) {
-        sp.SetProcedureName(QLatin1String(AProc));
-        sp.Parameters.Refresh();
-        for (const auto &[name, value] : AValues)
-            sp.ParamByName(QLatin1String(name)) = value;
-        sp.ExecProc();
-        return sp.ReturnValue().toLongLong();
+        return BenchCall(*gConn, AProc, AValues);
     };
     gCari = insert("SP_CARI_MAIN_INSERT;1", {{"@CARIKODU", "C1"}, {"@CARIADI", "Müşteri"}});
     for (int i = 0; i < 50; ++i)

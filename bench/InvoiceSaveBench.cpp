@@ -7,7 +7,7 @@
 // Goal: the save at least 30% of the raw speed.
 #include "app/common/DatabaseObjects.h"
 #include "bench/BenchDatabases.h"
-#include "bench/BenchPrompt.h"
+#include "bench/BenchDocuments.h"
 #include "bench/BenchRatio.h"
 #include "core/db/Connection.h"
 #include "core/db/HareketTip.h"
@@ -125,15 +125,7 @@ struct TRawInserts {
                                    "'I', '', ?, 1, ?, ?, 1)"));
     }
     static qint64 Run(QSqlQuery &AQuery, std::initializer_list<QVariant> AValues) {
-        for (const QVariant &v : AValues)
-            AQuery.addBindValue(v);
-        if (!AQuery.exec()) {
-            std::fprintf(stderr, "%s\n", qPrintable(AQuery.lastError().text()));
-            std::abort();
-        }
-        const qint64 id = AQuery.next() ? AQuery.value(0).toLongLong() : 0;
-        AQuery.finish();
-        return id;
+        return RunPrepared(AQuery, AValues);
     }
     void Save() {
         const QDateTime now = QDateTime::currentDateTime();
@@ -174,15 +166,9 @@ bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
     gConn = OpenBenchDatabase(cs, label);
     if (!gConn)
         return false;
-    TStoredProc sp(gConn.get());
     auto insert = [&](const char *AProc,
                       std::initializer_list<std::pair<const char *, QVariant>> AValues) {
-        sp.SetProcedureName(QLatin1String(AProc));
-        sp.Parameters.Refresh();
-        for (const auto &[name, value] : AValues)
-            sp.ParamByName(QLatin1String(name)) = value;
-        sp.ExecProc();
-        return sp.ReturnValue().toLongLong();
+        return BenchCall(*gConn, AProc, AValues);
     };
     gMaster = TMaster();
     gMaster.Cari = insert("SP_CARI_MAIN_INSERT;1", {{"@CARIKODU", "C1"}, {"@CARIADI", "Müşteri"}});
