@@ -1,9 +1,25 @@
 #include "documents/DocumentsForms.h"
+#include "core/catalogue/FormRegistry.h"
 #include "core/db/Registration.h"
+#include "documents/common/AnlasmaLists.h"
+#include "documents/invoices/FaturaKayit.h"
 
 void RegisterDocumentsForms() {
     if (!FirstRegistration(&RegisterDocumentsForms))
         return;
+    RegisterForm<TfrmlstSatinalmaAnlasmaKontrol>(QStringLiteral("frmlstSatinalmaAnlasmaKontrol"));
 }
 
-void InstallDocumentsHooks() {}
+void InstallDocumentsHooks() {
+    // An invoice for an account with several agreements in force lets the
+    // user choose one in the agreement list.
+    TfrmFaturaKayit::AnlasmaSecici =
+        [](QWidget *AParent, TConnection *AConn, qint64 ACariID, const QDate &ABelgeTarihi,
+           int AIsVadeli) -> std::optional<TfrmFaturaKayit::TAnlasmaSecimi> {
+        const std::optional<TSatinalmaAnlasma> chosen =
+            ChooseSatinalmaAnlasma(AParent, AConn, ACariID, ABelgeTarihi, AIsVadeli);
+        if (!chosen)
+            return std::nullopt;
+        return TfrmFaturaKayit::TAnlasmaSecimi{chosen->Isk, chosen->Vade};
+    };
+}

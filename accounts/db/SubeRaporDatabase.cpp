@@ -537,6 +537,42 @@ void SevkiyatBody(TProcContext &ctx) {
     ctx.AddResult(std::move(result));
 }
 
+// The stocks of a document's lines whose state in the branch of the chosen
+// warehouse does not suit the check: not active ("1"), not active for
+// orders ("2"), prices not active ("3"). A stock without a row for the
+// branch has the defaults, which are all active, and so does every stock in
+// a warehouse that belongs to no branch. An unknown kind finds nothing.
+void SubeStokKontrolBody(TProcContext &ctx) {
+    static const QHash<QString, QString> kFlag{
+        {QStringLiteral("1"), QStringLiteral("AKTIF")},
+        {QStringLiteral("2"), QStringLiteral("SIPARISAKTIF")},
+        {QStringLiteral("3"), QStringLiteral("FIYATAKTIF")}};
+    const QString flag = kFlag.value(ctx.Str(QStringLiteral("@KONTROLTIP")).trimmed());
+    const QSet<qint64> stoklar = CariRaporIdSet(ctx, QStringLiteral("@STOKIDS"));
+    TDataSet out({QStringLiteral("STOKID"), QStringLiteral("STOKKODU"), QStringLiteral("STOKADI")});
+    if (!flag.isEmpty() && !stoklar.isEmpty() && !ctx.IsNull(QStringLiteral("@DEPOID"))) {
+        // The branch's refusals are few beside the stocks of a document, so
+        // they are read whole and matched here rather than sent as a list.
+        const TDataSet rows = QueryToDataSet(
+            ctx.Conn,
+            QStringLiteral("SELECT X.STOKID, S.STOKKODU, S.STOKADI FROM TBL_SUBE_STOK X"
+                           " JOIN TBL_DEPO_MAIN D ON D.SUBEID = X.SUBEID"
+                           " JOIN TBL_STOK_MAIN S ON S.ID = X.STOKID"
+                           " WHERE D.ID = ? AND X.") +
+                flag + QStringLiteral(" = ? ORDER BY S.STOKKODU, X.STOKID"),
+            {ctx.Int64(QStringLiteral("@DEPOID")), false});
+        QSet<qint64> shown;
+        for (int i = 0; i < rows.RecordCount(); ++i) {
+            const qint64 id = rows.Value(i, QStringLiteral("STOKID")).AsLargeInt();
+            if (stoklar.contains(id) && !shown.contains(id)) {
+                shown.insert(id);
+                out.AddRow(rows.Row(i));
+            }
+        }
+    }
+    ctx.AddResult(std::move(out));
+}
+
 TProcParamDef Dates(const char *AName) {
     return P(AName, TParamType::DateTime);
 }
@@ -562,6 +598,12 @@ void RegisterSubeRaporDatabase() {
         TProcDef{QStringLiteral("SP_SUBE_DURUM_DETAY_REPORT"),
                  {Required("@SUBEID", TParamType::Integer), Dates("@ILKTARIH"), Dates("@SONTARIH")},
                  DurumDetayBody,
+                 true});
+    cat.Register(
+        TProcDef{QStringLiteral("SP_SUBE_STOK_KONTROL"),
+                 {P("@STOKIDS", TParamType::String, QString()), P("@DEPOID", TParamType::Integer),
+                  P("@KONTROLTIP", TParamType::String, QString())},
+                 SubeStokKontrolBody,
                  true});
     cat.Register(
         TProcDef{QStringLiteral("SP_OZEL_RAPOR_SUBE_SEVKIYAT"),

@@ -277,6 +277,47 @@ TEST_P(SubeRapor, TheBranchFiguresAndTheirDetail) {
     EXPECT_EQ(prompt.Scripted().ModalCalls().size(), 1u);
 }
 
+// The check a document runs when its warehouse changes: only the listed
+// stocks whose flag of the kind is off in the warehouse's own branch come
+// back (a stock without a row for the branch, another branch's row do not);
+// a part of the list that is no number is refused before any query.
+TEST_P(SubeRapor, TheBranchStockCheckFindsTheListedStocksThatDoNotSuitTheBranch) {
+    const qint64 s1 = NewStok("S1"), s2 = NewStok("S2"), s3 = NewStok("S3"), s4 = NewStok("S4");
+    const auto row = [&](qint64 AStok, qint64 ASube, bool AAktif, bool ASiparis, bool AFiyat) {
+        TableWriter::Insert(*conn, *TSchema::Company().Table("TBL_SUBE_STOK"),
+                            {{"STOKID", AStok},
+                             {"SUBEID", ASube},
+                             {"AKTIF", AAktif},
+                             {"SIPARISAKTIF", ASiparis},
+                             {"FIYATAKTIF", AFiyat}});
+    };
+    row(s1, subeA, false, true, true);
+    row(s2, subeA, true, false, false);
+    row(s3, subeB, false, false, false); // another branch
+    const QString all = QStringLiteral("%1, %2,%3,%4").arg(s1).arg(s2).arg(s3).arg(s4);
+    const auto found = [&](const QString &AStoks, const QVariant &ADepo, const QString &ATip) {
+        TStoredProc sp(conn.get());
+        sp.SetProcedureName("SP_SUBE_STOK_KONTROL");
+        sp.Parameters.Refresh();
+        sp.ParamByName("@STOKIDS") = AStoks;
+        sp.ParamByName("@DEPOID") = ADepo;
+        sp.ParamByName("@KONTROLTIP") = ATip;
+        sp.Open();
+        QStringList codes;
+        for (sp.First(); !sp.Eof(); sp.Next())
+            codes << sp.FieldByName("STOKKODU").AsString();
+        return codes;
+    };
+    EXPECT_EQ(found(all, depoA, "1"), QStringList{"S1"});
+    EXPECT_EQ(found(all, depoA, "2"), QStringList{"S2"});
+    EXPECT_EQ(found(all, depoA, "3"), QStringList{"S2"});
+    EXPECT_EQ(found(all, depoB, "1"), QStringList{"S3"});
+    EXPECT_EQ(found(QString::number(s2), depoA, "1"), QStringList());
+    EXPECT_EQ(found(all, depoA, "9"), QStringList());
+    EXPECT_EQ(found(QString(), depoA, "1"), QStringList());
+    EXPECT_THROW(found(all + ",1) OR (1=1", depoA, "1"), EDatabaseError);
+}
+
 class SubeSevkRapor : public SubeRapor {
 protected:
     void SetUp() override {

@@ -1,0 +1,52 @@
+#pragma once
+#include "core/forms/ListMain.h"
+#include "core/text/Decimal.h"
+
+#include <QDate>
+#include <array>
+#include <optional>
+#include <vector>
+
+class TConnection;
+
+// What the agreement check list reads, besides the account (LookupCariID of
+// stock/lookups/StokLookupValues.h): the document's date and its payment kind
+// (0 cash, 1 on credit; -1 any). The opener sets them before it creates the
+// list and resets them (null, -1) afterwards.
+inline QDate LookupBelgeTarihi;
+inline int LookupIsVadeli = -1;
+
+// "Satınalma Anlaşma Listesi": the purchase agreements of the account in force
+// on the document's date, of its payment kind, for a new purchase document to
+// take its invoice discounts and due days from. Every column of the agreement
+// rides along hidden, so that the opener reads what it needs from the chosen
+// row.
+class TfrmlstSatinalmaAnlasmaKontrol : public TfrmlstMain {
+    Q_OBJECT
+public:
+    explicit TfrmlstSatinalmaAnlasmaKontrol(QWidget *parent = nullptr, TConnection *AConn = nullptr,
+                                            bool AMultiSelect = false);
+
+protected:
+    void spListBeforeOpen(TStoredProc &DataSet) override;
+    void FormCreate() override;
+};
+
+// An agreement as a purchase document takes it: its three invoice discounts
+// and its due days.
+struct TSatinalmaAnlasma {
+    qint64 ID = 0;
+    std::array<TDecimal, 3> Isk;
+    int Vade = 0;
+};
+
+// The agreements "SP_SATINALMA_ANLASMA_MAIN_KONTROL;1" finds for the account,
+// the date and the payment kind (-1: any), in the database's order.
+std::vector<TSatinalmaAnlasma> SatinalmaAnlasmalari(TConnection &AConn, qint64 ACariID,
+                                                    const QDate &ABelgeTarihi, int AIsVadeli);
+
+// The agreement list opened for one choice with its filters set (and reset
+// after it closes); nothing when it was cancelled.
+std::optional<TSatinalmaAnlasma> ChooseSatinalmaAnlasma(QWidget *AParent, TConnection *AConn,
+                                                        qint64 ACariID, const QDate &ABelgeTarihi,
+                                                        int AIsVadeli);

@@ -1,0 +1,532 @@
+#pragma once
+#include "core/forms/GridTanim.h"
+#include "core/session/Records.h"
+#include "stock/lookups/StokMaliyetDetayi.h"
+
+#include <QColor>
+#include <QDate>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class TDataSet;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class TDateEdit;
+class TDocumentLineRows;
+class TLineArithmetic;
+class TLookupEdit;
+class TLookupField;
+class TNumberEdit;
+class TUrunIskonto;
+struct TDocumentTotals;
+struct TDocumentValues;
+struct TIskontoPanel;
+
+// The invoice entry form: one invoice header, its stock lines in grdMain and
+// the sub-records of the lines and of the document. It is never opened by
+// itself: each kind of invoice is a descendant that sets fHareketTipID and
+// the browse filter before this form's creation code runs (see the
+// constructor taking the movement type).
+//
+// The form is glue. The invoice is its document kind (FaturaKind), the line
+// and total arithmetic is TLineArithmetic over the document's lines, the
+// purchase price check and the agreement list live in documents/common; the
+// form moves values between its controls and those, and asks every question
+// through the prompt. Its code is spread over four files by subject:
+// FaturaKayit.cpp (the controls, creation, Clear, copy as new, printing,
+// keys, tabs, the totals), FaturaKayitHeader.cpp (the header's lookups and
+// the date step), FaturaKayitLines.cpp (line entry) and FaturaKayitPanels.cpp
+// (the discount panels and the purchase price check).
+class TfrmFaturaKayit : public TfrmGridTanim, public IStokMaliyetHedef {
+    Q_OBJECT
+public:
+    // AHareketTipID: the movement type of the descendant (1 purchase, 2 sales,
+    // 3 purchase return, 4 sales return, 36 POS sale, 37 POS return, 75 the
+    // instalment sale); AFormName and ACaption its catalogue name and title;
+    // AWhereCondition its browse filter.
+    TfrmFaturaKayit(int AHareketTipID, const QString &AFormName, const QString &ACaption,
+                    const TFilter &AWhereCondition, QWidget *parent = nullptr,
+                    TConnection *AConn = nullptr);
+    ~TfrmFaturaKayit() override;
+
+    // The columns of grdMain (46) by their index.
+    enum TColumn {
+        colNo = 0,
+        colStokKodu = 1,
+        colID = 2,
+        colIsDelete = 3,
+        colStokAdi = 4,
+        colMiktar = 5,
+        colBirim = 6,
+        colFiyat = 7,
+        colKDV = 8,
+        colIsk1 = 9,
+        colIsk2 = 10,
+        colIsk3 = 11,
+        colIsk4 = 12,
+        colIsk5 = 13,
+        colIsk6 = 14,
+        colMalFazIsk = 15,
+        colIskTutar = 16,
+        colHariciIskYuzde = 17,
+        colHariciIskTutar = 18,
+        colUrunIskTutar = 19,
+        colAltIskTutar = 20,
+        colAraToplam = 21,
+        colKDVTutar = 22,
+        colIndirimToplami = 23,
+        colToplamTutar = 24,
+        colDovizTutari = 25,
+        colDovizKuru = 26,
+        colDovizID = 27,
+        colMaliyetFiyati = 28,
+        colSatinalmaFiyati = 29,
+        colStokID = 30,
+        colBirimID = 31,
+        colBirimCarpan = 32,
+        colPlasiyerID = 33,
+        colVade = 34,
+        colIlkFiyat = 35,
+        colHariciIskToplami = 36,
+        colMasrafTutari = 37,
+        colAciklama = 38,
+        colDepoAdi = 39,
+        colDepoID = 40,
+        colSonKullanmaTarihi = 41,
+        colKunyeNo = 42,
+        colSevkMiktari = 43,
+        colAgirlik = 44,
+        colKesafetOrani = 45,
+        colCount = 46
+    };
+    // The header and line expense grids (15 columns) and the
+    // product-on-product grid (7 columns).
+    enum TMasrafColumn { mcCount = 15, mcIsDelete = 12, mcID = 13 };
+    enum TUrunIskColumn {
+        ucNo = 0,
+        ucStokKodu = 1,
+        ucStokAdi = 2,
+        ucAraToplam = 3,
+        ucIndirimTutari = 4,
+        ucOnay = 5,
+        ucStokID = 6,
+        ucCount = 7
+    };
+
+    // The movement type of the descendant.
+    int HareketTipID() const { return fHareketTipID; }
+
+    // --- the form (creation, new, copy as new, printing, keys, closing)
+    void Clear() override;
+    void SaveAs() override;
+    void CalculateTotal() override;
+    void FormCreate() override;
+    void FormActivate() override;
+    bool FormKeyDown(QKeyEvent *AKey) override;
+    void btnNewClick() override;
+    void btnSearchClick() override;
+    void btnPrintClick() override;
+    std::optional<QVariant> frxReportGetValue(const QString &AName) override;
+    // The grid menu opens: the base's items, then the invoice's.
+    void popGridPopupInvoice();
+    // The tab of the line grids changed (0 the stock lines, 1 the model lines).
+    void pgGridChange(int AIndex);
+    // "Fatura Ekranından Çıkmak İstiyor musunuz?"; true to close.
+    bool FormCloseQuery();
+
+    // --- the arithmetic (over the document's lines)
+    // Recomputes the line of grid row iRow and, with AutoCalcTotal, the totals.
+    void CalculateRow(int iRow, bool AutoCalcTotal);
+    // Every line, then the totals.
+    void ReCalculateAllRow();
+    // The header's values the arithmetic reads (discounts, VAT choice, the
+    // totals panel's inputs, the rate, the header expenses).
+    TDocumentValues DocumentValues() const;
+    TDecimal KDVHaricMasrafMaliyetTutar() const;
+    TDecimal KDVHaricGenelToplamaDahilMaliyetTutar() const;
+    TDecimal MasrafKDVToplami(bool ISKDV) const;
+    // The withholding button: asks for the rate, then shows the totals.
+    void btnTevkifatClick();
+    // The VAT class of cbxSatisTipi changed: every line takes its stock's
+    // rate of the new class.
+    void cbxSatisTipiChange();
+    // The arithmetic's rows and the arithmetic itself (the lines of the
+    // document as the grid shows them).
+    TLineArithmetic &Arithmetic() const { return *fArithmetic; }
+    TDocumentLineRows &LineRows() const { return *fLineRows; }
+    // The arithmetic's row of a grid row (deleted lines are no rows of it);
+    // 0 for a grid row without a line.
+    int ArithmeticRow(int AGridRow) const;
+    // The grid row of an arithmetic row; 0 for none.
+    int GridRow(int AArithmeticRow) const;
+
+    // --- the header (FaturaKayitHeader.cpp)
+    // The account boxes white, or light orange for an account that receives
+    // e-invoices.
+    void ColorCariTextBoxes(const QString &CariID);
+    static QColor EFaturaColor();
+    void edtBelgeKoduButtonClick();
+    void edtBelgeKoduExit();
+    // The account chosen from its list (button or F10).
+    void edtCariKoduButtonClick();
+    // Enter in the account code after the text was changed.
+    void edtCariKoduTyped();
+    void edtCariKoduExit();
+    void edtCariIDChange();
+    // The warehouse chosen from its list and typed by name.
+    void edtDepoAdiButtonClick();
+    void edtDepoAdiTyped();
+    // The currency chosen: its current rate.
+    void edtDovizAdiChosen();
+    // The date step, started by leaving one of the dates or the due days or
+    // by a change of the payment type.
+    enum class TDateSource { BelgeTarihi, VadeTarihi, VadeGunu, OdemeTuru, Cari };
+    void DateStep(TDateSource ASource);
+    // The account's purchase agreement into the invoice discounts and the due
+    // days (new purchase and sales invoices of an account only).
+    void SatinalmaAnlasmaKontrol();
+    // The purchase agreement list, for an account with several agreements in
+    // force: the one the user chose (its three invoice discounts and its due
+    // days), nothing on cancel. The documents' registration sets it to the
+    // agreement list's choice; while empty, nothing is chosen.
+    struct TAnlasmaSecimi {
+        std::array<TDecimal, 3> Isk;
+        int Vade = 0;
+    };
+    using TAnlasmaSecici = std::function<std::optional<TAnlasmaSecimi>(
+        QWidget *AParent, TConnection *AConn, qint64 ACariID, const QDate &ABelgeTarihi,
+        int AIsVadeli)>;
+    static inline TAnlasmaSecici AnlasmaSecici;
+    // The default warehouse's row into the header (Clear's steps 6 to 8 and
+    // the warehouse change): its ID and name, cost centre and price type.
+    void ResolveFiyatTip(const QString &AFiyatTipID);
+    // Every line with a warehouse takes the header's.
+    void ApplyHeaderDepoToLines();
+    // "A" for the purchase kinds and the POS return, "S" for the sales kinds,
+    // empty for the others: the side of the current rate.
+    QString KurAlisSatis() const;
+    // The current rate of a currency for the form's side; nothing without one.
+    std::optional<TDecimal> GuncelKur(const QString &ADovizID);
+
+    // --- IStokMaliyetHedef
+    bool MaliyetHedefKDVDahil() const override;
+    TDocumentGrid *MaliyetHedefGrid() const override;
+    int MaliyetHedefActiveRow() const override;
+    void MaliyetHedefCalculateRow(int ARow) override;
+
+    // --- line entry ---
+    // Every path of line entry ends in a write of a stock ID into edtStokID,
+    // whose change fills the active line (iActiveRow).
+    void edtStokIDChange();
+    bool grdMainCellValidate(int ACol, int ARow, QString &AValue) override;
+    bool grdMainCellChanging(int AOldCol, int AOldRow, int ANewCol, int ANewRow) override;
+    // Entering a cell: the unit and VAT combos.
+    void grdMainSelectCell(int ACol, int ARow);
+    // A unit or VAT rate chosen in its combo.
+    void grdMainComboObjectChange(int ACol, int ARow, int AIndex);
+    // The grid's keys (F10, "*"); true when used.
+    bool grdMainKeyDown(QKeyEvent *AKey);
+    bool grdMainKeyPress(QChar AKey);
+    // Copies the value of column ACol of row ARow to the lower lines (columns
+    // 5, 7, 9 to 14, 17 and 18 only).
+    void ApplyToLowerRows(int ACol, int ARow);
+    void mnuAltSatirlaraUygulaClick();
+    void mnuSatirSilClick();
+    // The line note panel.
+    void mnuAciklamaClick();
+    void btnStokAciklamaOkClick();
+    void btnStokAciklamaCloseClick();
+    // Leaving the header description: the first empty line.
+    void mMoAciklamaExit();
+    // The pole display of the quick-sale invoice; nothing on the others.
+    virtual void SendGostergeMessage(const QString &ALine1, const QString &ALine2);
+    // Builds the line note panel's controls inside pnlStokAciklama.
+    void BuildLineEntry();
+    QPlainTextEdit *edtStokAciklama = nullptr;
+    QPushButton *btnStokAciklamaOk = nullptr;
+    QPushButton *btnStokAciklamaClose = nullptr;
+    // --- end of line entry ---
+
+    // --- panels and price check ---
+    // Builds the controls of pnlIskonto and pnlUrunIsk.
+    void BuildPanels();
+    // The discount panel of the current stock line or model row.
+    void skontoBilgileri1Click();
+    void skontoBilgileri2Click();
+    void btnIskOkClick();
+    void btnIskCloseClick();
+    // A percentage or amount edit of the panel left: the panel recomputed.
+    void edtSatIsk1Exit();
+    void CalculateIsk();
+    // The product-on-product panel.
+    void rnernskontosu1Click();
+    void rnernskontosunuTemizle1Click();
+    void btnUrunIskAcceptClick();
+    void btnUrunIskOkClick();
+    void btnUrunIskCancelClick();
+    void grdUrunIskClickCell(int ACol, int ARow);
+    // The purchase price check of one line and of every line (movement types
+    // 1 to 4).
+    void SatinalmaFiyatKontrol(int iRow, bool AutoCalcTotal, bool AOnlyFiyat);
+    void ReSatinalmaFiyatKontrol(bool AOnlyFiyat);
+    void mnuSatinalmaFiyatClick();
+    void mnuSatinalmaFiyatIskontoClick();
+    // The background the price check gave a cell of grdMain; invalid for none
+    // (the line's own colour then).
+    QColor SatinalmaKontrolColor(int ACol, int ARow) const;
+    // Set false by each line fill before the check, true by the check when it
+    // found an agreed price for the line.
+    bool bSatinalmaKontrol = false;
+    std::unique_ptr<TUrunIskonto> fUrunIskonto;
+    TNumberEdit *edtSatBirimFiyat = nullptr;
+    TNumberEdit *edtSatMiktar = nullptr;
+    TNumberEdit *edtSatIsk1 = nullptr;
+    TNumberEdit *edtSatIsk2 = nullptr;
+    TNumberEdit *edtSatIsk3 = nullptr;
+    TNumberEdit *edtSatIsk4 = nullptr;
+    TNumberEdit *edtSatIsk5 = nullptr;
+    TNumberEdit *edtSatIsk6 = nullptr;
+    TNumberEdit *edtSatIsk1Tutar = nullptr;
+    TNumberEdit *edtSatIsk2Tutar = nullptr;
+    TNumberEdit *edtSatIsk3Tutar = nullptr;
+    TNumberEdit *edtSatIsk4Tutar = nullptr;
+    TNumberEdit *edtSatIsk5Tutar = nullptr;
+    TNumberEdit *edtSatIsk6Tutar = nullptr;
+    TNumberEdit *edtSatIskTL = nullptr;
+    TNumberEdit *edtSatMalFazIsk = nullptr;
+    TNumberEdit *edtSatMalFazIskTutar = nullptr;
+    TNumberEdit *edtSatUrunIskTutar = nullptr;
+    TNumberEdit *edtSatMasrafTutari = nullptr;
+    TNumberEdit *edtSatHariciIsk = nullptr;
+    TNumberEdit *edtSatHariciIskTL = nullptr;
+    TNumberEdit *edtSatHariciIskTutar = nullptr;
+    TNumberEdit *edtSatHariciIskToplam = nullptr;
+    TNumberEdit *edtSatSatirIskToplam = nullptr;
+    TNumberEdit *edtSatFatIskToplam = nullptr;
+    TNumberEdit *edtSatFatIsk1 = nullptr;
+    TNumberEdit *edtSatFatIsk2 = nullptr;
+    TNumberEdit *edtSatFatIsk3 = nullptr;
+    TNumberEdit *edtSatFatIsk1Tutar = nullptr;
+    TNumberEdit *edtSatFatIsk2Tutar = nullptr;
+    TNumberEdit *edtSatFatIsk3Tutar = nullptr;
+    TNumberEdit *edtSatFatIskTL = nullptr;
+    TNumberEdit *edtSatTutar = nullptr;
+    TNumberEdit *edtSatIskToplam = nullptr;
+    TNumberEdit *edtSatMaliyetFiyati = nullptr;
+    TNumberEdit *edtSatMaliyetTutar = nullptr;
+    TDateEdit *edtSonKulTarihi = nullptr;
+    QLabel *lblSonKulTarihi = nullptr;
+    QPushButton *btnIskOk = nullptr;
+    QPushButton *btnIskClose = nullptr;
+    QLineEdit *edtUrunIskStokKodu = nullptr;
+    QLineEdit *edtUrunIskStokAdi = nullptr;
+    TNumberEdit *edtUrunIskTutar = nullptr;
+    QPushButton *btnUrunIskAccept = nullptr;
+    QPushButton *btnUrunIskOk = nullptr;
+    QPushButton *btnUrunIskCancel = nullptr;
+    // The discount panel's controls (the edits above are its own).
+    class TIskontoPaneli *fIskontoPaneli = nullptr;
+    // The header's values the purchase price check sends.
+    struct TPurchasePriceHeader SatinalmaKontrolHeader() const;
+    // The product-on-product split into grdUrunIsk, and its ticks back.
+    void ShowUrunIskonto();
+    void TakeUrunIskTicks();
+    // A floating panel opened over the form (the grid and the header panels
+    // locked) and closed again (them unlocked, AGrid focused).
+    void OpenPanel(QFrame *APanel, TDocumentGrid *AGrid, QWidget *AFocus);
+    void ClosePanel(QFrame *APanel, TDocumentGrid *AGrid);
+    // --- end of panels and price check ---
+
+    // --- fields of the class
+    int fHareketTipID;
+    TDonusumRec fDonusumRec;
+    QString fTalepIadeBelgeTip;
+    QString fTalepIadeID;
+    int iModelActiveRow = 1;
+    int iMActiveRow = 1;
+    int iMDetayActiveRow = 1;
+    bool IsShowSaveMessage = false;
+    TTahsilatType TahsilatType = ttCheck;
+
+    // Form-wide values, one for every open invoice form: the last stock entry
+    // was added to an existing line; the unit a typed code or barcode belongs
+    // to, taken by the next line fill; the produce-tag flags; the pole
+    // display's line length.
+    static inline bool bMiktarBirlestirildi = false;
+    static inline std::optional<TBirim> KodBirim;
+    static inline bool bKunyeSorgulandi = false;
+    static inline bool bKunyePaneliGoster = false;
+    static inline int GostergeUzunlugu = 20;
+
+    // --- header controls (pnlTop)
+    TLookupEdit *edtBelgeKodu;
+    TLookupEdit *edtEFaturaKodu;
+    TLookupEdit *edtCariKodu;
+    QLineEdit *edtCariAdi;
+    QLineEdit *edtCariID;
+    QLabel *imgCari; // the account's picture
+    TLookupEdit *edtCariAdres;
+    QLineEdit *edtCariAdresID;
+    TLookupEdit *edtCariYetkili;
+    QLineEdit *edtCariYetkiliID;
+    TLookupEdit *edtPlasiyer;
+    QLineEdit *edtPlasiyerID;
+    QLineEdit *edtVergiD;
+    QLineEdit *edtVergiNo;
+    TDateEdit *edtBelgeTarihi;
+    TDateEdit *edtVadeTarihi;
+    TNumberEdit *edtVadeGunu;
+    TLookupEdit *edtDepoAdi;
+    QLineEdit *edtDepoID;
+    TLookupEdit *edtMasrafMerkezi;
+    QLineEdit *edtMasrafID;
+    TLookupEdit *edtDovizAdi;
+    QLineEdit *edtDovizID;
+    TNumberEdit *edtDovizKuru;
+    TLookupEdit *edtFiyatTipi;
+    QLineEdit *edtFiyatTipID;
+    QComboBox *cbxKDVDahil;
+    QComboBox *cbxOdemeTuru;
+    QComboBox *cbxSatisTipi;
+    QPlainTextEdit *mMoAciklama;
+    TLookupEdit *edtAracPlakaNo;
+    QLineEdit *edtStokID;
+    QLineEdit *edtTalepID;
+    // The day-end's dates (POS invoices).
+    TDateEdit *edtGunSonuIlkTarih;
+    TDateEdit *edtGunSonuSonTarih;
+    // The lookup fields of the header, by the name edit.
+    TLookupField *lkCari = nullptr;
+    TLookupField *lkCariAdres = nullptr;
+    TLookupField *lkCariYetkili = nullptr;
+    TLookupField *lkPlasiyer = nullptr;
+    TLookupField *lkDepo = nullptr;
+    TLookupField *lkMasraf = nullptr;
+    TLookupField *lkDoviz = nullptr;
+    TLookupField *lkFiyatTip = nullptr;
+
+    // The invoice's own address copy (pnlAdres).
+    QFrame *pnlAdres;
+    QLineEdit *edtACariAdi;
+    QLineEdit *edtAAdres;
+    QLineEdit *edtAVergiNo;
+    QLineEdit *edtAVergiDairesi;
+    QLineEdit *edtAIl;
+    QLineEdit *edtAIlce;
+    QLineEdit *edtAPostaKodu;
+    QLineEdit *edtATelefon;
+    QLineEdit *edtAFax;
+    QPlainTextEdit *edtAAciklama;
+    QLineEdit *edtAID;
+
+    // --- totals (pnlBottom)
+    TNumberEdit *edtAraToplam;
+    TNumberEdit *edtIndTutar;
+    TNumberEdit *edtKDVTutar;
+    TNumberEdit *edtToplamTutar;
+    TNumberEdit *edtFatIsk1;
+    TNumberEdit *edtFatIsk2;
+    TNumberEdit *edtFatIsk3;
+    TNumberEdit *edtFatIskTL;
+    TNumberEdit *edtMasrafTutari;
+    TNumberEdit *edtYuvarlamaTutari;
+    TNumberEdit *edtKDVTevkifati;
+    QPushButton *btnTevkifat;
+    TNumberEdit *edtArttirimTutari;
+    TNumberEdit *edtDovizToplam;
+    QCheckBox *chkMiktar;
+
+    // --- the other grids and the floating panels
+    QWidget *tbsModel;
+    TDocumentGrid *grdModel;
+    TDocumentGrid *grdMasraf;
+    TDocumentGrid *grdMasrafDetay;
+    TDocumentGrid *grdUrunIsk;
+    TDocumentGrid *grdSonKul;
+    TDocumentGrid *grdSeri;
+    TDocumentGrid *grdKunye;
+    QFrame *pnlIskonto; // "İSKONTO BİLGİLERİ"
+    QFrame *pnlUrunIsk; // "ÜRÜNE ÜRÜN İSKONTOSU"
+    QFrame *pnlMasraf;  // the line expenses
+    QFrame *pnlStokAciklama;
+    QFrame *pnlKunye;
+
+    // --- the grid menu's items
+    QAction *skontoBilgileri1;
+    QAction *rnernskontosu1;
+    QAction *rnernskontosunuTemizle1;
+    QAction *mnuAltSatirlaraUygula;
+    QAction *mnuAciklama;
+    QAction *mnuSatinalmaFiyat;
+    QAction *mnuSatinalmaFiyatIskonto;
+    QAction *mnuFaturaMaliyetDetayi;
+    QAction *mnuCariAdresBilgileri;
+    QAction *mnuUrunSeriNumaralari;
+    QAction *mnuAlisFaturasinaAktar;
+    QAction *mnuSatisFaturasinaAktar;
+    QAction *mnuAlisIadeFaturasinaAktar;
+    QAction *mnuSatisIadeFaturasinaAktar;
+    QAction *mnuTopluIrsaliyeFaturaDonusumu;
+    QAction *mnuTopluSiparisFaturaDonusumu;
+    // The model grid's menu.
+    QMenu *popModel;
+    QAction *skontoBilgileri2;
+
+    // The colours of a line: light green for free goods or a
+    // product-on-product discount.
+    static QColor MalFazlasiColor();
+
+protected:
+    void closeEvent(QCloseEvent *AEvent) override;
+    // The totals panel shows the totals.
+    void ShowTotals(const TDocumentTotals &ATotals);
+
+private:
+    void BuildHeader();
+    void BuildTotals();
+    void BuildGrids();
+    void BuildMenus();
+    void ConnectHeader();
+    // The header entry's own connections (FaturaKayitHeader.cpp).
+    void ConnectHeaderEntry();
+    // The column rules of the movement type and the company settings.
+    void ApplyColumnRules();
+    // Empties a sub-grid to 11 rows with numbered rows, its filter off.
+    static void EmptyGrid(TDocumentGrid &AGrid);
+    // The panels that lock the grid while shown: all hidden, the grid and the
+    // header panels enabled again; true when one was shown.
+    bool HidePanels();
+
+    std::unique_ptr<TDocumentLineRows> fLineRows;
+    std::unique_ptr<TLineArithmetic> fArithmetic;
+    // The header expenses as the arithmetic reads them, taken from grdMasraf
+    // whenever the values are read.
+    mutable std::shared_ptr<TMasrafDetayList> fMasraflar;
+    // The warehouse before the user's choice, put back when the branch stock
+    // check refuses the new one.
+    QString fDepoOncekiID;
+    QString fDepoOncekiAdi;
+    bool fDepoReddedildi = false;
+    // The account's row into the header: its name, tax office and number,
+    // picture, price type and (AWithSalesman) its own salesman; then its first
+    // address, no contact and, unless it has a salesman, the assigned one.
+    void TakeCari(const TDataSet &ARow, bool AWithSalesman);
+    // The existence check of the code ("SP_FATURA_MAIN_EXIST;1"): a warning
+    // and the focus on the code when another invoice carries it.
+    void BelgeKoduExistCheck();
+    // The new warehouse passes the branch stock check of the lines; false
+    // puts the previous one back.
+    bool DepoKontrol(const QString &AYeniDepoID);
+    // The warehouse may change (no request, no conversion); false has shown
+    // the refusal.
+    bool DepoDegisebilir();
+    // The warehouse's row into the header: its name, cost centre and price
+    // type.
+    void TakeDepo(const QString &ADepoID);
+};

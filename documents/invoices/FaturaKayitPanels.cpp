@@ -1,0 +1,464 @@
+// The discount panels of the invoice form and its purchase price check.
+#include "core/db/HareketTip.h"
+#include "core/document/Document.h"
+#include "core/text/TextRoutines.h"
+#include "core/ui/Prompt.h"
+#include "core/widgets/DateEdit.h"
+#include "core/widgets/DocumentGrid.h"
+#include "core/widgets/NumberEdit.h"
+#include "documents/common/IskontoPanels.h"
+#include "documents/common/LineArithmetic.h"
+#include "documents/common/LineRows.h"
+#include "documents/common/PurchasePriceCheck.h"
+#include "documents/common/UrunIskonto.h"
+#include "documents/invoices/FaturaKayit.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+using F = TfrmFaturaKayit;
+
+// The model grid's texts as the arithmetic's rows: its rows are the grid's,
+// hidden deleted ones included, as the model arithmetic reads them.
+class TModelGridRows : public TLineRows {
+public:
+    explicit TModelGridRows(TDocumentGrid &AGrid) : fGrid(AGrid) {}
+    int RowCount() const override { return fGrid.RowCount(); }
+    QString Text(int ACol, int ARow) const override { return fGrid.Cells(ACol, ARow); }
+    TDecimal Number(int ACol, int ARow) const override {
+        return TextToDecimalDef(Text(ACol, ARow), TDecimal());
+    }
+    void SetNumber(int ACol, int ARow, const TDecimal &AValue, TCellFormat AFormat) override {
+        fGrid.SetCells(ACol, ARow, CellText(AValue, AFormat));
+    }
+    const TMasrafDetayList *Expenses(int) const override { return nullptr; }
+    void BeginUpdate() override { fGrid.BeginUpdate(); }
+    void EndUpdate() override { fGrid.EndUpdate(); }
+
+private:
+    TDocumentGrid &fGrid;
+};
+
+// The discount panel's row: the model row on the model tab, the stock line
+// (its arithmetic row) otherwise.
+struct TIskontoTarget {
+    std::unique_ptr<TModelGridRows> ModelRows;
+    std::unique_ptr<TLineArithmetic> ModelArithmetic;
+    TLineArithmetic *Arithmetic = nullptr;
+    int Row = 0;
+};
+
+TIskontoTarget IskontoTarget(F &AForm) {
+    TIskontoTarget t;
+    if (AForm.pgGrid->currentIndex() == 1) {
+        t.ModelRows = std::make_unique<TModelGridRows>(*AForm.grdModel);
+        t.ModelArithmetic =
+            std::make_unique<TLineArithmetic>(*t.ModelRows, TLineColumns::InvoiceModel());
+        t.Arithmetic = t.ModelArithmetic.get();
+        t.Row = AForm.iModelActiveRow;
+    } else {
+        t.Arithmetic = &AForm.Arithmetic();
+        t.Row = AForm.ArithmeticRow(AForm.iActiveRow);
+    }
+    return t;
+}
+
+void Centre(QWidget &APanel) {
+    APanel.adjustSize();
+    QWidget *form = APanel.parentWidget();
+    APanel.move(std::max(0, (form->width() - APanel.width()) / 2),
+                std::max(0, (form->height() - APanel.height()) / 2));
+}
+} // namespace
+
+void TfrmFaturaKayit::BuildPanels() {
+    auto *iskLayout = new QVBoxLayout(pnlIskonto);
+    fIskontoPaneli = new TIskontoPaneli(pnlIskonto);
+    iskLayout->addWidget(fIskontoPaneli);
+    TIskontoPaneli &p = *fIskontoPaneli;
+    edtSatBirimFiyat = p.edtSatBirimFiyat;
+    edtSatMiktar = p.edtSatMiktar;
+    TNumberEdit **isk[] = {&edtSatIsk1, &edtSatIsk2, &edtSatIsk3,
+                           &edtSatIsk4, &edtSatIsk5, &edtSatIsk6};
+    TNumberEdit **iskTutar[] = {&edtSatIsk1Tutar, &edtSatIsk2Tutar, &edtSatIsk3Tutar,
+                                &edtSatIsk4Tutar, &edtSatIsk5Tutar, &edtSatIsk6Tutar};
+    for (size_t k = 0; k < 6; ++k) {
+        *isk[k] = p.edtSatIsk[k];
+        *iskTutar[k] = p.edtSatIskTutar[k];
+    }
+    edtSatIskTL = p.edtSatIskTL;
+    edtSatMalFazIsk = p.edtSatMalFazIsk;
+    edtSatMalFazIskTutar = p.edtSatMalFazIskTutar;
+    edtSatUrunIskTutar = p.edtSatUrunIskTutar;
+    edtSatMasrafTutari = p.edtSatMasrafTutari;
+    edtSatHariciIsk = p.edtSatHariciIsk;
+    edtSatHariciIskTL = p.edtSatHariciIskTL;
+    edtSatHariciIskTutar = p.edtSatHariciIskTutar;
+    edtSatHariciIskToplam = p.edtSatHariciIskToplam;
+    edtSatSatirIskToplam = p.edtSatSatirIskToplam;
+    edtSatFatIskToplam = p.edtSatFatIskToplam;
+    TNumberEdit **fatIsk[] = {&edtSatFatIsk1, &edtSatFatIsk2, &edtSatFatIsk3};
+    TNumberEdit **fatIskTutar[] = {&edtSatFatIsk1Tutar, &edtSatFatIsk2Tutar, &edtSatFatIsk3Tutar};
+    for (size_t k = 0; k < 3; ++k) {
+        *fatIsk[k] = p.edtSatFatIsk[k];
+        *fatIskTutar[k] = p.edtSatFatIskTutar[k];
+    }
+    edtSatFatIskTL = p.edtSatFatIskTL;
+    edtSatTutar = p.edtSatTutar;
+    edtSatIskToplam = p.edtSatIskToplam;
+    edtSatMaliyetFiyati = p.edtSatMaliyetFiyati;
+    edtSatMaliyetTutar = p.edtSatMaliyetTutar;
+    edtSonKulTarihi = p.edtSonKulTarihi;
+    lblSonKulTarihi = p.lblSonKulTarihi;
+    btnIskOk = p.btnIskOk;
+    btnIskClose = p.btnIskClose;
+    // The purchase invoice keeps the lines' expiry dates.
+    p.ShowExpiryDate(fHareketTipID == HareketTip::AlisFaturasi);
+    connect(btnIskOk, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnIskOkClick(); }); });
+    connect(btnIskClose, &QPushButton::clicked, this, [this] { btnIskCloseClick(); });
+    connect(&p, &TIskontoPaneli::Edited, this, [this] { edtSatIsk1Exit(); });
+    connect(&p, &TIskontoPaneli::ApplyToLower, this, [this](int AEntry) {
+        static const int columns[] = {colIsk1, colIsk2, colIsk3,           colIsk4,
+                                      colIsk5, colIsk6, colHariciIskYuzde, colHariciIskTutar};
+        const bool model = pgGrid->currentIndex() == 1;
+        const int row = iActiveRow;
+        Guarded([this] { btnIskOkClick(); });
+        if (!model)
+            ApplyToLowerRows(columns[AEntry], row);
+    });
+
+    // The product-on-product panel: the free line, the lines sharing it.
+    auto *urunLayout = new QVBoxLayout(pnlUrunIsk);
+    auto *title = new QLabel(QStringLiteral("ÜRÜNE ÜRÜN İSKONTOSU"), pnlUrunIsk);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    title->setAlignment(Qt::AlignCenter);
+    urunLayout->addWidget(title);
+    auto *fields = new QGridLayout;
+    const auto field = [this, fields](int ARow, const QString &ACaption, QLineEdit *AEdit,
+                                      const char *AName) {
+        AEdit->setObjectName(QLatin1String(AName));
+        AEdit->setReadOnly(true);
+        fields->addWidget(new QLabel(ACaption, pnlUrunIsk), ARow, 0);
+        fields->addWidget(AEdit, ARow, 1);
+    };
+    edtUrunIskStokKodu = new QLineEdit(pnlUrunIsk);
+    edtUrunIskStokAdi = new QLineEdit(pnlUrunIsk);
+    edtUrunIskTutar = new TNumberEdit(pnlUrunIsk);
+    edtUrunIskTutar->SetDisplayFormat(QStringLiteral("0,.#0"));
+    field(0, QStringLiteral("Stok Kodu"), edtUrunIskStokKodu, "edtUrunIskStokKodu");
+    field(1, QStringLiteral("Stok Adı"), edtUrunIskStokAdi, "edtUrunIskStokAdi");
+    field(2, QStringLiteral("Tutar"), edtUrunIskTutar, "edtUrunIskTutar");
+    urunLayout->addLayout(fields);
+    grdUrunIsk->setParent(pnlUrunIsk);
+    // "No" is the line's number in the line grid, never the row's own.
+    grdUrunIsk->SetAutoNumber(false);
+    for (int c = ucNo; c < ucOnay; ++c)
+        grdUrunIsk->SetColumnReadOnly(c, true);
+    urunLayout->addWidget(grdUrunIsk);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    const auto button = [this, buttons](const char *AName, const QString &ACaption) {
+        auto *b = new QPushButton(ACaption, pnlUrunIsk);
+        b->setObjectName(QLatin1String(AName));
+        buttons->addWidget(b);
+        return b;
+    };
+    btnUrunIskAccept = button("btnUrunIskAccept", QStringLiteral("Uygula"));
+    btnUrunIskOk = button("btnUrunIskOk", QStringLiteral("Tamam"));
+    btnUrunIskCancel = button("btnUrunIskCancel", QStringLiteral("İptal"));
+    urunLayout->addLayout(buttons);
+    connect(btnUrunIskAccept, &QPushButton::clicked, this, [this] { btnUrunIskAcceptClick(); });
+    connect(btnUrunIskOk, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnUrunIskOkClick(); }); });
+    connect(btnUrunIskCancel, &QPushButton::clicked, this, [this] { btnUrunIskCancelClick(); });
+    // The grid sorts itself after a header click: the split is shown again
+    // in its own order once it has.
+    connect(
+        grdUrunIsk, &TDocumentGrid::HeaderClicked, this,
+        [this](int ACol) { grdUrunIskClickCell(ACol, 0); }, Qt::QueuedConnection);
+}
+
+void TfrmFaturaKayit::OpenPanel(QFrame *APanel, TDocumentGrid *AGrid, QWidget *AFocus) {
+    AGrid->setEnabled(false);
+    pnlTop->setEnabled(false);
+    pnlBottom->setEnabled(false);
+    Centre(*APanel);
+    APanel->show();
+    APanel->raise();
+    if (AFocus)
+        AFocus->setFocus();
+}
+
+void TfrmFaturaKayit::ClosePanel(QFrame *APanel, TDocumentGrid *AGrid) {
+    APanel->hide();
+    AGrid->setEnabled(true);
+    pnlTop->setEnabled(true);
+    pnlBottom->setEnabled(true);
+    AGrid->setFocus();
+}
+
+// ---------------------------------------------------------------------------
+// The discount panel
+
+void TfrmFaturaKayit::skontoBilgileri1Click() {
+    const int row = ArithmeticRow(iActiveRow);
+    if (row <= 0 || LineRows().IsEmpty(colStokID, row))
+        return;
+    const TDocumentValues values = DocumentValues();
+    TIskontoPanel panel = Arithmetic().LoadIskonto(row, values);
+    edtSonKulTarihi->Clear();
+    if (const TDocumentRow *line = LineRows().Line(row))
+        if (const QDateTime expiry = line->Value(QStringLiteral("SONKULLANMATARIHI")).toDateTime();
+            expiry.isValid())
+            edtSonKulTarihi->SetDate(expiry.date());
+    Arithmetic().CalculateIsk(row, panel, values);
+    fIskontoPaneli->Show(panel, values.FatIskTL);
+    grdMain->RefreshLines();
+    OpenPanel(pnlIskonto, grdMain, edtSatIsk1);
+}
+
+void TfrmFaturaKayit::skontoBilgileri2Click() {
+    const int row = iModelActiveRow;
+    if (row <= 0 || grdModel->Cells(colStokID, row).trimmed().isEmpty())
+        return;
+    TModelGridRows rows(*grdModel);
+    TLineArithmetic model(rows, TLineColumns::InvoiceModel());
+    const TDocumentValues values = DocumentValues();
+    TIskontoPanel panel = model.LoadIskonto(row, values);
+    edtSonKulTarihi->Clear();
+    fIskontoPaneli->ShowExpiryDate(false);
+    model.CalculateIsk(row, panel, values);
+    fIskontoPaneli->Show(panel, values.FatIskTL);
+    OpenPanel(pnlIskonto, grdModel, edtSatIsk1);
+}
+
+void TfrmFaturaKayit::CalculateIsk() {
+    TIskontoTarget target = IskontoTarget(*this);
+    if (target.Row <= 0)
+        return;
+    const TDocumentValues values = DocumentValues();
+    TIskontoPanel panel = fIskontoPaneli->Entered();
+    target.Arithmetic->CalculateIsk(target.Row, panel, values);
+    fIskontoPaneli->Show(panel, values.FatIskTL);
+    if (!target.ModelRows)
+        grdMain->RefreshLines();
+}
+
+void TfrmFaturaKayit::edtSatIsk1Exit() {
+    if (!pnlIskonto->isHidden())
+        CalculateIsk();
+}
+
+void TfrmFaturaKayit::btnIskOkClick() {
+    TIskontoTarget target = IskontoTarget(*this);
+    TDocumentGrid *grid = target.ModelRows ? grdModel : grdMain;
+    if (target.ModelRows)
+        fIskontoPaneli->ShowExpiryDate(fHareketTipID == HareketTip::AlisFaturasi);
+    if (target.Row > 0) {
+        const TIskontoPanel panel = fIskontoPaneli->Entered();
+        target.Arithmetic->WriteIskonto(target.Row, panel);
+        if (target.ModelRows) {
+            grdModel->SetCells(colSonKullanmaTarihi, target.Row, QString());
+            target.Arithmetic->ReCalculateAllRow(DocumentValues());
+        } else {
+            // An empty or invalid date leaves the line without one.
+            if (TDocumentRow *line = LineRows().Line(target.Row)) {
+                const QDate expiry = edtSonKulTarihi->Date();
+                line->Set(QStringLiteral("SONKULLANMATARIHI"),
+                          expiry.isValid() ? QVariant(expiry.startOfDay()) : QVariant());
+            }
+            ReCalculateAllRow();
+        }
+        IsModified = true;
+    }
+    ClosePanel(pnlIskonto, grid);
+}
+
+void TfrmFaturaKayit::btnIskCloseClick() {
+    ClosePanel(pnlIskonto, pgGrid->currentIndex() == 1 ? grdModel : grdMain);
+}
+
+// ---------------------------------------------------------------------------
+// The product-on-product discount
+
+void TfrmFaturaKayit::ShowUrunIskonto() {
+    edtUrunIskStokKodu->setText(fUrunIskonto->StokKodu());
+    edtUrunIskStokAdi->setText(fUrunIskonto->StokAdi());
+    edtUrunIskTutar->SetDecimal(fUrunIskonto->Tutar());
+    const std::vector<TUrunIskonto::TRow> &rows = fUrunIskonto->Rows();
+    grdUrunIsk->SetFilterActive(false);
+    grdUrunIsk->ClearRows();
+    grdUrunIsk->SetRowCount(std::max(grdMain->RowCount() - 1, int(rows.size()) + 1));
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const TUrunIskonto::TRow &row = rows[size_t(i)];
+        const int r = i + 1;
+        // The row of the split the grid row shows moves with it.
+        grdUrunIsk->SetObjects(ucNo, r, i);
+        grdUrunIsk->SetCells(ucNo, r, grdMain->Cells(colNo, GridRow(row.No)));
+        grdUrunIsk->SetCells(ucStokKodu, r, row.StokKodu);
+        grdUrunIsk->SetCells(ucStokAdi, r, row.StokAdi);
+        grdUrunIsk->SetCells(ucAraToplam, r, CellText(row.AraToplam, TCellFormat::Amount));
+        grdUrunIsk->SetCells(ucIndirimTutari, r, CellText(row.IndirimTutari, TCellFormat::Plain));
+        grdUrunIsk->SetCells(ucOnay, r, row.Onay ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+}
+
+void TfrmFaturaKayit::TakeUrunIskTicks() {
+    if (!fUrunIskonto)
+        return;
+    std::vector<TUrunIskonto::TRow> &rows = fUrunIskonto->Rows();
+    for (int r = 1; r < grdUrunIsk->RowCount(); ++r) {
+        const QVariant held = grdUrunIsk->Objects(ucNo, r);
+        if (!held.isValid())
+            continue;
+        const int i = held.toInt();
+        if (i >= 0 && i < int(rows.size()))
+            rows[size_t(i)].Onay = grdUrunIsk->Cells(ucOnay, r) == QLatin1String("1");
+    }
+}
+
+void TfrmFaturaKayit::rnernskontosu1Click() {
+    const int row = ArithmeticRow(iActiveRow);
+    if (row <= 0)
+        return;
+    auto split = std::make_unique<TUrunIskonto>(Arithmetic(), colStokKodu, colStokAdi);
+    if (!split->Open(row))
+        return;
+    fUrunIskonto = std::move(split);
+    ShowUrunIskonto();
+    OpenPanel(pnlUrunIsk, grdMain, grdUrunIsk);
+    grdUrunIsk->SelectCell(1, 1);
+}
+
+void TfrmFaturaKayit::btnUrunIskAcceptClick() {
+    if (!fUrunIskonto)
+        return;
+    TakeUrunIskTicks();
+    fUrunIskonto->Uygula();
+    ShowUrunIskonto();
+}
+
+void TfrmFaturaKayit::btnUrunIskOkClick() {
+    if (fUrunIskonto) {
+        TakeUrunIskTicks();
+        const TDocumentTotals totals = fUrunIskonto->Tamam(DocumentValues());
+        grdMain->RefreshLines();
+        ShowTotals(totals);
+        IsModified = true;
+    }
+    ClosePanel(pnlUrunIsk, grdMain);
+}
+
+void TfrmFaturaKayit::btnUrunIskCancelClick() {
+    ClosePanel(pnlUrunIsk, grdMain);
+}
+
+void TfrmFaturaKayit::grdUrunIskClickCell(int ACol, int ARow) {
+    if (!fUrunIskonto || ARow != 0)
+        return;
+    TakeUrunIskTicks();
+    if (ACol == ucOnay)
+        fUrunIskonto->OnayHeaderClick();
+    ShowUrunIskonto();
+}
+
+void TfrmFaturaKayit::rnernskontosunuTemizle1Click() {
+    TUrunIskonto split(Arithmetic(), colStokKodu, colStokAdi);
+    if (const std::optional<TDocumentTotals> totals = split.Temizle(Prompt(), DocumentValues())) {
+        grdMain->RefreshLines();
+        ShowTotals(*totals);
+        IsModified = true;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The purchase price check
+
+TPurchasePriceHeader TfrmFaturaKayit::SatinalmaKontrolHeader() const {
+    TPurchasePriceHeader h;
+    h.BelgeTarihi = edtBelgeTarihi->Date();
+    h.CariID = edtCariID->text().trimmed().toLongLong();
+    h.DepoID = edtDepoID->text().trimmed().toLongLong();
+    h.CariAdresID = edtCariAdresID->text().trimmed().toLongLong();
+    h.FiyatTipID = edtFiyatTipID->text().trimmed().toLongLong();
+    h.DovizKuru = edtDovizKuru->Decimal();
+    h.IsVadeli = cbxOdemeTuru->currentIndex() == 1;
+    h.IsKDVDahil = cbxKDVDahil->currentIndex() == 1;
+    h.HareketTipID = fHareketTipID;
+    return h;
+}
+
+namespace {
+// The check over the form's lines: colours on the grid rows (kept with them
+// when the grid sorts), each line computed as the form computes it.
+TPurchasePriceCheck FormCheck(F &AForm) {
+    TPurchasePriceCheck check(AForm.Connection(), AForm.LineRows(),
+                              TPurchasePriceColumns::Invoice());
+    check.OnColor = [&AForm](int ACol, int ARow, const QColor &AColor) {
+        const int row = AForm.GridRow(ARow);
+        const QColor colour = AColor == TPurchasePriceCheck::AgreedColor()
+                                  ? AColor
+                                  : TPurchasePriceCheck::BandingColor(row);
+        AForm.grdMain->SetObjects(ACol, row, colour);
+    };
+    check.OnCalculateRow = [&AForm](int ARow, bool AutoCalcTotal) {
+        AForm.CalculateRow(AForm.GridRow(ARow), AutoCalcTotal);
+    };
+    check.OnCalculateTotal = [&AForm] { AForm.CalculateTotal(); };
+    check.OnProgress = [&AForm](int APosition, int AMaximum) {
+        AForm.pBar->setMaximum(AMaximum);
+        AForm.pBar->setValue(APosition);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    return check;
+}
+} // namespace
+
+void TfrmFaturaKayit::SatinalmaFiyatKontrol(int iRow, bool AutoCalcTotal, bool AOnlyFiyat) {
+    const int row = ArithmeticRow(iRow);
+    if (row <= 0)
+        return;
+    if (FormCheck(*this).Check(row, SatinalmaKontrolHeader(), AutoCalcTotal, AOnlyFiyat) ==
+        TPurchasePriceResult::Agreed)
+        bSatinalmaKontrol = true;
+    grdMain->RefreshLines();
+}
+
+void TfrmFaturaKayit::ReSatinalmaFiyatKontrol(bool AOnlyFiyat) {
+    grdMain->BeginUpdate();
+    struct TRelease {
+        TDocumentGrid *Grid;
+        ~TRelease() {
+            Grid->EndUpdate();
+            Grid->RefreshLines();
+        }
+    } release{grdMain};
+    if (FormCheck(*this).CheckAll(SatinalmaKontrolHeader(), AOnlyFiyat))
+        bSatinalmaKontrol = true;
+}
+
+void TfrmFaturaKayit::mnuSatinalmaFiyatClick() {
+    Guarded([this] { ReSatinalmaFiyatKontrol(true); });
+}
+
+void TfrmFaturaKayit::mnuSatinalmaFiyatIskontoClick() {
+    Guarded([this] { ReSatinalmaFiyatKontrol(false); });
+}
+
+QColor TfrmFaturaKayit::SatinalmaKontrolColor(int ACol, int ARow) const {
+    const QVariant held = grdMain->Objects(ACol, ARow);
+    return held.typeId() == QMetaType::QColor ? held.value<QColor>() : QColor();
+}
