@@ -10,6 +10,7 @@
 // bare read.
 #include "app/common/DatabaseObjects.h"
 #include "bench/BenchDatabases.h"
+#include "bench/BenchDocuments.h"
 #include "bench/BenchRatio.h"
 #include "core/db/Connection.h"
 #include "core/db/HareketTip.h"
@@ -104,26 +105,6 @@ const TBenchKind &Kind() {
     return kind;
 }
 
-// Nobody answers: a bench that would ask stops.
-class TSilentPrompt : public TPrompt {
-public:
-    void Message(const QString &AText, TMessageType, bool) override { Fail(AText); }
-    void SystemMessage(const QString &AText) override { Fail(AText); }
-    void ErrorBox(const QString &AText) override { Fail(AText); }
-    bool Question(const QString &, const QString &) override { return true; }
-    std::optional<QString> InputBox(const QString &, const QString &, const QString &) override {
-        return std::nullopt;
-    }
-    void Info(const QStringList &) override {}
-    QString OpenFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString SaveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    int RunModal(QDialog &) override { return 0; }
-    [[noreturn]] static void Fail(const QString &AText) {
-        std::fprintf(stderr, "%s\n", qPrintable(AText));
-        std::abort();
-    }
-};
-
 std::unique_ptr<TConnection> gConn;
 qint64 gCari = 0, gLongID = 0;
 std::vector<qint64> gStocks;
@@ -177,15 +158,7 @@ struct TRawInserts {
             QStringLiteral("UPDATE TBL_CARI_MAIN SET BAKIYE = BAKIYE + ? WHERE ID = ?"));
     }
     static qint64 Run(QSqlQuery &AQuery, std::initializer_list<QVariant> AValues) {
-        for (const QVariant &v : AValues)
-            AQuery.addBindValue(v);
-        if (!AQuery.exec()) {
-            std::fprintf(stderr, "%s\n", qPrintable(AQuery.lastError().text()));
-            std::abort();
-        }
-        const qint64 id = AQuery.next() ? AQuery.value(0).toLongLong() : 0;
-        AQuery.finish();
-        return id;
+        return RunPrepared(AQuery, AValues);
     }
     void Save(int ALines) {
         const QDateTime now = QDateTime::currentDateTime();
@@ -274,15 +247,9 @@ bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
     if (!gConn)
         return false;
     gStocks.clear();
-    TStoredProc sp(gConn.get());
     auto insert = [&](const char *AProc,
                       std::initializer_list<std::pair<const char *, QVariant>> AValues) {
-        sp.SetProcedureName(QLatin1String(AProc));
-        sp.Parameters.Refresh();
-        for (const auto &[name, value] : AValues)
-            sp.ParamByName(QLatin1String(name)) = value;
-        sp.ExecProc();
-        return sp.ReturnValue().toLongLong();
+        return BenchCall(*gConn, AProc, AValues);
     };
     gCari = insert("SP_CARI_MAIN_INSERT;1", {{"@CARIKODU", "C1"}, {"@CARIADI", "Müşteri"}});
     for (int i = 0; i < 50; ++i)

@@ -5,6 +5,7 @@
 #include "core/document/Document.h"
 #include "devices/db/DevicesDatabase.h"
 #include "documents/db/DocumentsDatabase.h"
+#include "ledger/db/LedgerDatabase.h"
 #include "money/MoneyDatabase.h"
 #include "purchasing/db/PurchasingDatabase.h"
 #include "shell/db/ShellDatabase.h"
@@ -22,5 +23,6 @@ void RegisterDatabaseObjects() {
     RegisterChemicalDatabase();
     RegisterMoneyDatabase();
     RegisterDocumentsDatabase();
+    RegisterLedgerDatabase();
     RegisterPurchasingDatabase();
 }

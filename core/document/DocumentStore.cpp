@@ -661,6 +661,10 @@ bool TDocument::Delete(TConnection &AConn, const TDocumentAccess &AAccess, TProm
         header.SetProcedureName(RowSet().Procedure("DELETE"));
         header.Parameters.Refresh();
         header.ParamByName(QStringLiteral("@ID")) = fID;
+        // A delete procedure that takes the loaded version refuses a stale one itself.
+        if (fRowVersion.isValid() && !fRowVersion.isNull())
+            if (TParameter *version = header.Parameters.FindParam(QStringLiteral("@ROWVERSION")))
+                version->SetValue(fRowVersion);
         header.ExecProc();
     } catch (const EDatabaseError &e) {
         if (AConn.InTransaction())

@@ -2,6 +2,7 @@
 #include "accounts/db/AccountsDatabase.h"
 #include "chemical/db/ChemicalDatabase.h"
 #include "core/db/Registration.h"
+#include "documents/db/LinkDatabase.h"
 #include "documents/invoices/db/FaturaDatabase.h"
 #include "money/MoneyDatabase.h"
 #include "stock/db/StockDatabase.h"
@@ -15,5 +16,6 @@ void RegisterDocumentsDatabase() {
     RegisterTextileDatabase();
     RegisterChemicalDatabase();
     RegisterMoneyDatabase();
+    RegisterLinkDatabase();
     RegisterFaturaDatabase();
 }

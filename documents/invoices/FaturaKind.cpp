@@ -1,4 +1,7 @@
 #include "documents/invoices/FaturaKind.h"
+#include "core/db/HareketTip.h"
+#include "core/db/StoredProc.h"
+#include "core/session/CompanySettings.h"
 #include "core/text/TextRoutines.h"
 #include "documents/invoices/db/FaturaDatabase.h"
 
@@ -57,8 +60,7 @@ QString RowFailure(int ANumber, const QString &AName, const char *AWhat) {
 }
 } // namespace
 
-TFaturaKind::TFaturaKind(int AHareketTipID)
-    : TPostedDocumentKind(Main), fHareketTipID(AHareketTipID) {
+TFaturaKind::TFaturaKind(int AHareketTipID) : TDocumentKind(Main), fHareketTipID(AHareketTipID) {
     SetHeaderFailure(QStringLiteral("Fatura Üst Bilgisi Kaydedilemedi.!\r\nHata : "));
     Code(QStringLiteral("BELGEKODU"), QStringLiteral("Belge Kodu"));
     Field(QStringLiteral("CARIID"), QStringLiteral("Cari"));
@@ -81,6 +83,10 @@ TFaturaKind::TFaturaKind(int AHareketTipID)
           "KDVTUTARI", "KDVTEVKIFATI", "INDIRIMTUTARI", "ARTTIRIMTUTARI", "MASRAFTUTARI",
           "YUVARLAMATUTARI", "ARATOPLAM", "TOPLAMTUTAR", "TOPLAMTUTARYAZI", "ARACPLAKANO"})
         Field(QLatin1String(column));
+    // The received e-invoice the invoice books and the account's tax number
+    // it is found by: read with the header, written by their own procedure.
+    Field(QStringLiteral("EFATURAKODU"), QStringLiteral("EFatura Kodu")).LoadOnly();
+    Field(QStringLiteral("VERGINO"), QStringLiteral("Vergi No")).LoadOnly();
 
     TDocumentSet &adres = Children(Adres, QStringLiteral("BELGEID"));
     adres.ReadBy(QStringLiteral("SP_FATURA_ADRES_LIST;1"))
@@ -175,10 +181,52 @@ void TFaturaKind::Calculate(TDocument &ADocument) const {
                   AmountToWords(FloatToStr(ADocument.Decimal(QStringLiteral("TOPLAMTUTAR")))));
 }
 
-// The invoice's stock, account and ledger movements are collected here, and
-// only here: the ledger writes them in the save's transaction, replacing the
-// invoice's earlier ones, and removes them with the invoice. None yet.
-void TFaturaKind::Post(const TDocument &, TPostings &) const {}
+bool FaturaPostsToLedger(int AHareketTipID) {
+    switch (AHareketTipID) {
+    case HareketTip::AlisFaturasi:
+    case HareketTip::SatisFaturasi:
+    case HareketTip::AlisIadeFaturasi:
+    case HareketTip::SatisIadeFaturasi:
+    case HareketTip::TaksitliSatisFaturasi:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The stock and account movements are written by the procedures with the
+// rows; the delete procedure removes them with the header.
+void TFaturaKind::WritePostings(TConnection &AConn, const TDocument &ADocument) const {
+    if (fHareketTipID == HareketTip::AlisFaturasi || fHareketTipID == HareketTip::SatisIadeFaturasi)
+        try {
+            TStoredProc sp(&AConn);
+            sp.SetProcedureName(QStringLiteral("SP_EFATURA_RECEIVE_BAGLA;1"));
+            sp.Parameters.Refresh();
+            sp.ParamByName(QStringLiteral("@BELGEID")) = ADocument.ID();
+            sp.ParamByName(QStringLiteral("@HAREKETTIPID")) = fHareketTipID;
+            sp.ParamByName(QStringLiteral("@EFATURAKODU")) =
+                ADocument.Text(QStringLiteral("EFATURAKODU")).trimmed();
+            sp.ParamByName(QStringLiteral("@VERGINO")) = ADocument.Text(QStringLiteral("VERGINO"));
+            sp.ExecProc();
+        } catch (const EDatabaseError &e) {
+            throw EDatabaseError(
+                QStringLiteral("EFatura Kodunun Güncellenmesi Sırasında Hata.!\r\nHata : ") +
+                e.Message);
+        }
+    if (!FaturaPostsToLedger(fHareketTipID) ||
+        GetSetting(AConn, QStringLiteral("MUHASEBE")) != QLatin1String("1"))
+        return;
+    try {
+        TStoredProc sp(&AConn);
+        sp.SetProcedureName(QStringLiteral("SP_FATURA_MUHASEBE_INSERT;1"));
+        sp.Parameters.Refresh();
+        sp.ParamByName(QStringLiteral("@BELGEID")) = ADocument.ID();
+        sp.ExecProc();
+    } catch (const EDatabaseError &e) {
+        throw EDatabaseError(QStringLiteral("Muhasebe Kaydı Sırasında Hata.!\r\nHata : ") +
+                             e.Message);
+    }
+}
 
 const TFaturaKind &FaturaKind(int AHareketTipID) {
     static std::mutex mutex;

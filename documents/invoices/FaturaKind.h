@@ -1,5 +1,5 @@
 #pragma once
-#include "posting/PostedDocument.h"
+#include "core/document/Document.h"
 
 // The invoice as a document: the header of TBL_FATURA_MAIN with its address
 // copy, the stock lines with their serial numbers, expenses and produce tag,
@@ -7,7 +7,12 @@
 // request link, in the order the save writes them. Every set below the
 // header goes with it in the database, and every set below a line with the
 // line, so deleting sends one call for the header or the line alone.
-class TFaturaKind : public TPostedDocumentKind {
+//
+// The invoice posts below the document: its procedures write the stock and
+// account movements (documents/invoices/db/FaturaPostings.h), so that every
+// path storing invoices posts alike. What the save adds after the rows is the
+// received e-invoice's link and the ledger voucher.
+class TFaturaKind : public TDocumentKind {
 public:
     // The header's sets, in the order of the declaration (the lines' place
     // is LineIndex()).
@@ -21,11 +26,16 @@ public:
 
 protected:
     void Calculate(TDocument &ADocument) const override;
-    void Post(const TDocument &ADocument, TPostings &APostings) const override;
+    // The e-invoice link, then the ledger voucher when MUHASEBE is "1".
+    void WritePostings(TConnection &AConn, const TDocument &ADocument) const override;
 
 private:
     int fHareketTipID;
 };
+
+// Whether an invoice of the movement type makes a ledger voucher: purchases,
+// sales and their returns and the instalment sale, never the POS invoices.
+bool FaturaPostsToLedger(int AHareketTipID);
 
 // The kind of the invoices of one movement type (1, 2, 3, 4, 36, 37, 75),
 // one object per type, shared.

@@ -360,7 +360,7 @@ void RegisterStokHareketDatabase() {
          {C{QStringLiteral("STOKID"), T::Integer, 0, true}, C{QStringLiteral("DEPOID"), T::Integer},
           C{QStringLiteral("HAREKETTIPID"), T::Integer, 0, true},
           C{QStringLiteral("BELGEID"), T::Integer}, C{QStringLiteral("DETAYID"), T::Integer},
-          C{QStringLiteral("BELGEKODU"), T::Text, 30},
+          C{QStringLiteral("BELGEKODU"), T::Text, 50},
           C{QStringLiteral("TARIH"), T::DateTime, 0, true},
           DecimalColumn(QStringLiteral("GIRENMIKTAR"), 21, 6, true, 0),
           DecimalColumn(QStringLiteral("CIKANMIKTAR"), 21, 6, true, 0),
@@ -460,6 +460,23 @@ int DeleteStokHareketByBelge(TConnection &conn, int hareketTipId, qint64 belgeId
     const int n = q.numRowsAffected();
     q.finish();
     return n;
+}
+
+int DeleteStokHareketByDetay(TConnection &conn, int hareketTipId, qint64 belgeId, qint64 detayId) {
+    QSqlQuery &q = conn.Exec(QStringLiteral("DELETE FROM TBL_STOK_HAREKET WHERE HAREKETTIPID = ? "
+                                            "AND BELGEID = ? AND DETAYID = ?"),
+                             {hareketTipId, belgeId, detayId});
+    const int n = q.numRowsAffected();
+    q.finish();
+    return n;
+}
+
+void ReplaceStokHareketOfDetay(TConnection &conn, int hareketTipId, qint64 belgeId, qint64 detayId,
+                               const std::vector<TStokHareketRow> &rows) {
+    TTransactionScope scope(conn);
+    DeleteStokHareketByDetay(conn, hareketTipId, belgeId, detayId);
+    PostStokHareket(conn, rows);
+    scope.Commit();
 }
 
 void ReplaceStokHareket(TConnection &conn, int hareketTipId, qint64 belgeId,

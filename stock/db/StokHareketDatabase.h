@@ -35,6 +35,11 @@ void RegisterStokHareketDatabase();
 void PostStokHareket(TConnection &conn, const std::vector<TStokHareketRow> &rows);
 // Removes the movements of one document and returns how many went.
 int DeleteStokHareketByBelge(TConnection &conn, int hareketTipId, qint64 belgeId);
+// Removes the movements of one line of a document and returns how many went.
+int DeleteStokHareketByDetay(TConnection &conn, int hareketTipId, qint64 belgeId, qint64 detayId);
 // A document saved again: its old movements make way for the new ones.
 void ReplaceStokHareket(TConnection &conn, int hareketTipId, qint64 belgeId,
                         const std::vector<TStokHareketRow> &rows);
+// A line saved again: its old movements make way for the new ones.
+void ReplaceStokHareketOfDetay(TConnection &conn, int hareketTipId, qint64 belgeId, qint64 detayId,
+                               const std::vector<TStokHareketRow> &rows);

@@ -397,13 +397,15 @@ TEST_P(FaturaDatabase, WhatGoesWithHeaderAndLine) {
     ASSERT_TRUE(Save(d)) << prompt.Scripted().LastMessage().toStdString();
     const qint64 firstLine = d.Lines()[0].ID();
 
-    for (const auto &[what, proc, target] :
-         {std::tuple{"a stock on a line", "SP_STOK_MAIN_DELETE;1", parca},
-          std::tuple{"the invoice's account", "SP_CARI_MAIN_DELETE;1", cari},
-          std::tuple{"the invoice's warehouse", "SP_DEPO_MAIN_DELETE;1", depo}}) {
+    // The stock has the line's movement by now, which its delete refuses first.
+    for (const auto &[what, proc, target, text] :
+         {std::tuple{"a stock on a line", "SP_STOK_MAIN_DELETE;1", parca,
+                     "Hareket Görmüş Stok Silinemez"},
+          std::tuple{"the invoice's account", "SP_CARI_MAIN_DELETE;1", cari, "Kullanımda"},
+          std::tuple{"the invoice's warehouse", "SP_DEPO_MAIN_DELETE;1", depo, "Kullanımda"}}) {
         SCOPED_TRACE(what);
         const QString error = ErrorOf([&] { Exec(*conn, proc, {{"@ID", target}}); });
-        EXPECT_NE(error.indexOf(QStringLiteral("Kullanımda")), -1) << error.toStdString();
+        EXPECT_NE(error.indexOf(QString::fromUtf8(text)), -1) << error.toStdString();
     }
 
     const QString serino = QStringLiteral("SP_FATURA_DETAY_SERINO_DELETE");

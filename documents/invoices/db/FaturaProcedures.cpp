@@ -8,6 +8,8 @@
 #include "core/db/Schema.h"
 #include "documents/invoices/db/FaturaDatabase.h"
 #include "documents/invoices/db/FaturaDeclarations.h"
+#include "documents/invoices/db/FaturaPostings.h"
+#include "stock/db/StokVirmanProcedures.h"
 
 #include <QSqlQuery>
 
@@ -168,16 +170,60 @@ void RegisterSets(TProcCatalogue &ACat) {
             ctx.Conn.Write(QStringLiteral("DELETE FROM %1 WHERE DETAYID = ?").arg(ModelStok),
                            {ctx.Int64(QStringLiteral("@ID"))});
         }});
+    // A stock line posts its movement as it is written and takes it along
+    // when it goes.
+    const TProcDef *lineInsert = ACat.Find(QStringLiteral("SP_FATURA_DETAY_INSERT"));
+    ACat.Register(TProcDef{lineInsert->Name, lineInsert->Params, [](TProcContext &ctx) {
+                               const TTableDef &t = Declared(Detay);
+                               InsertRecord(ctx, t, SaveValues(t, ctx, false));
+                               PostFaturaLine(ctx.Conn, ctx.ReturnValue.toLongLong());
+                           }});
+    const TProcDef *lineUpdate = ACat.Find(QStringLiteral("SP_FATURA_DETAY_UPDATE"));
+    ACat.Register(TProcDef{lineUpdate->Name, lineUpdate->Params, [](TProcContext &ctx) {
+                               const TTableDef &t = Declared(Detay);
+                               UpdateRecord(ctx, t, SaveValues(t, ctx, true));
+                               PostFaturaLine(ctx.Conn, ctx.Int64(QStringLiteral("@ID")));
+                           }});
+    const TProcDef *lineDelete = ACat.Find(QStringLiteral("SP_FATURA_DETAY_DELETE"));
+    ACat.Register(TProcDef{lineDelete->Name, lineDelete->Params, [](TProcContext &ctx) {
+                               const qint64 id = ctx.Int64(QStringLiteral("@ID"));
+                               RemoveFaturaLine(ctx.Conn, id);
+                               TableWriter::DeleteRecord(ctx.Conn, Declared(Detay), id);
+                           }});
     // An invoice comes from one request: a second link replaces the first
     // (the save sends the link again each time the invoice is saved).
     const TProcDef *link = ACat.Find(QStringLiteral("SP_FATURA_TALEP_DONUSUM_INSERT"));
-    ACat.Register(TProcDef{link->Name, link->Params, [](TProcContext &ctx) {
-                               const TTableDef &t = Declared(TalepDonusum);
-                               ctx.Conn.Write(
-                                   QStringLiteral("DELETE FROM %1 WHERE BELGEID = ?").arg(t.Name),
-                                   {ctx.Int64(QStringLiteral("@BELGEID"))});
-                               InsertRecord(ctx, t, SaveValues(t, ctx, false));
-                           }});
+    // The link is made once (the unique index holds it under workstations
+    // saving at once), and the request is approved by it.
+    ACat.Register(TProcDef{
+        link->Name, link->Params, [](TProcContext &ctx) {
+            const TTableDef &t = Declared(TalepDonusum);
+            const qint64 belge = ctx.Int64(QStringLiteral("@BELGEID"));
+            const qint64 talep = ctx.Int64(QStringLiteral("@TALEPID"));
+            const qint64 kind = ctx.Int64(QStringLiteral("@FATTYPE"));
+            ctx.Conn.Write(QStringLiteral("DELETE FROM %1 WHERE BELGEID = ? AND "
+                                          "(TALEPID <> ? OR FATTYPE <> ?)")
+                               .arg(t.Name),
+                           {belge, talep, kind});
+            qint64 id = TableWriter::InsertIfMissing(
+                ctx.Conn, t,
+                {QStringLiteral("BELGEID"), QStringLiteral("TALEPID"), QStringLiteral("FATTYPE")},
+                {{QStringLiteral("BELGEID"), belge},
+                 {QStringLiteral("TALEPID"), talep},
+                 {QStringLiteral("FATTYPE"), kind}});
+            if (id == 0)
+                id = QueryToDataSet(ctx.Conn,
+                                    QStringLiteral("SELECT ID FROM %1 WHERE "
+                                                   "BELGEID = ? AND TALEPID = ? "
+                                                   "AND FATTYPE = ?")
+                                        .arg(t.Name),
+                                    {belge, talep, kind})
+                         .Value(0, QStringLiteral("ID"))
+                         .AsLargeInt();
+            ctx.SetReturn(id);
+            ctx.Conn.Write(QStringLiteral("UPDATE %1 SET DURUMU = 1 WHERE ID = ?").arg(FaturaTalep),
+                           {talep});
+        }});
 }
 
 // ---------------------------------------------------------------- the header
@@ -213,20 +259,29 @@ struct TCodeKey {
     QString Kod;
     int Tip = 0;
     qint64 CariID = 0;
+    // What the stored header's stock movements carry besides.
+    QDateTime Tarih;
+    qint64 DepoID = 0;
 };
-TCodeKey KeyOf(TProcContext &ACtx, qint64 AStoredID) {
+TCodeKey KeyOf(TProcContext &ACtx, qint64 AStoredID, bool AGiven = true) {
     TCodeKey key;
     if (AStoredID > 0) {
         const TDataSet stored = QueryToDataSet(
             ACtx.Conn,
-            QStringLiteral("SELECT BELGEKODU, HAREKETTIPID, CARIID FROM %1 WHERE ID = ?").arg(Main),
+            QStringLiteral("SELECT BELGEKODU, HAREKETTIPID, CARIID, BELGETARIHI, DEPOID FROM %1 "
+                           "WHERE ID = ?")
+                .arg(Main),
             {AStoredID});
         if (!stored.IsEmpty()) {
+            key.Tarih = stored.Value(0, QStringLiteral("BELGETARIHI")).AsDateTime();
+            key.DepoID = stored.Value(0, QStringLiteral("DEPOID")).AsLargeInt();
             key.Kod = stored.Value(0, QStringLiteral("BELGEKODU")).AsString();
             key.Tip = stored.Value(0, QStringLiteral("HAREKETTIPID")).AsInteger();
             key.CariID = stored.Value(0, QStringLiteral("CARIID")).AsLargeInt();
         }
     }
+    if (!AGiven)
+        return key;
     if (!ACtx.IsUnset(QStringLiteral("@BELGEKODU")))
         key.Kod = ACtx.Str(QStringLiteral("@BELGEKODU"));
     if (!ACtx.IsUnset(QStringLiteral("@HAREKETTIPID")))
@@ -234,6 +289,22 @@ TCodeKey KeyOf(TProcContext &ACtx, qint64 AStoredID) {
     if (!ACtx.IsUnset(QStringLiteral("@CARIID")))
         key.CariID = ACtx.Int64(QStringLiteral("@CARIID"));
     return key;
+}
+
+// The stored header locked; refused when it is gone or when "@ROWVERSION"
+// names another version than the stored one.
+void RefuseStaleDelete(TProcContext &ACtx, qint64 AID) {
+    const TDataSet row = QueryToDataSet(
+        ACtx.Conn,
+        QStringLiteral("SELECT ROWVERSION FROM %1 WHERE ID = ?").arg(Main) + ACtx.Conn.ForUpdate(),
+        {AID});
+    if (row.IsEmpty())
+        TableWriter::RefuseMissingRecord(AID);
+    if (!ACtx.IsNull(QStringLiteral("@ROWVERSION")) &&
+        row.Value(0, QStringLiteral("ROWVERSION")).AsLargeInt() !=
+            ACtx.Int64(QStringLiteral("@ROWVERSION")))
+        ACtx.Raise(QStringLiteral("Kayıt Siz Çağırdıktan Sonra Başka Bir Kullanıcı Tarafından "
+                                  "Değiştirilmiş.!\r\nSilinmedi; Lütfen Kaydı Tekrar Çağırınız."));
 }
 
 // The header as the form reads it: its columns, the names beside its IDs,
@@ -326,25 +397,40 @@ void RegisterMain(TProcCatalogue &ACat) {
                                LockAccount(ctx.Conn, key.CariID);
                                RefuseTakenCode(ctx, 0, key.Kod, key.Tip, key.CariID);
                                InsertRecord(ctx, t, SaveValues(t, ctx, false));
+                               PostFaturaHeader(ctx.Conn, ctx.ReturnValue.toLongLong(), false);
                            }});
-    ACat.Register(TProcDef{QStringLiteral("SP_FATURA_MAIN_UPDATE"), RecordParams(main, true),
-                           [](TProcContext &ctx) {
-                               const TTableDef &t = Declared(Main);
-                               const qint64 id = ctx.Int64(QStringLiteral("@ID"));
-                               const TCodeKey key = KeyOf(ctx, id);
-                               LockAccount(ctx.Conn, key.CariID);
-                               RefuseTakenCode(ctx, id, key.Kod, key.Tip, key.CariID);
-                               UpdateRecord(ctx, t, SaveValues(t, ctx, true));
-                           }});
+    ACat.Register(TProcDef{
+        QStringLiteral("SP_FATURA_MAIN_UPDATE"), RecordParams(main, true), [](TProcContext &ctx) {
+            const TTableDef &t = Declared(Main);
+            const qint64 id = ctx.Int64(QStringLiteral("@ID"));
+            const TCodeKey stored = KeyOf(ctx, id, false);
+            const TCodeKey key = KeyOf(ctx, id);
+            LockAccount(ctx.Conn, key.CariID);
+            RefuseTakenCode(ctx, id, key.Kod, key.Tip, key.CariID);
+            // Another type posts under another type: the old
+            // movements go first.
+            if (stored.Tip != key.Tip)
+                RemoveFaturaPostings(ctx.Conn, id);
+            UpdateRecord(ctx, t, SaveValues(t, ctx, true));
+            const TCodeKey saved = KeyOf(ctx, id, false);
+            PostFaturaHeader(ctx.Conn, id,
+                             saved.Tip != stored.Tip || saved.Kod != stored.Kod ||
+                                 saved.CariID != stored.CariID || saved.Tarih != stored.Tarih ||
+                                 saved.DepoID != stored.DepoID);
+        }});
     // The lines and every sub-record go with the header (the references
-    // cascade); the postings and conversion links are the document's to
-    // remove in the same transaction.
-    ACat.Register(TProcDef{QStringLiteral("SP_FATURA_MAIN_DELETE"),
-                           {Required("@ID", TParamType::Integer)},
-                           [](TProcContext &ctx) {
-                               TableWriter::DeleteRecord(ctx.Conn, Declared(Main),
-                                                         ctx.Int64(QStringLiteral("@ID")));
-                           }});
+    // cascade), and its movements with it; the conversion links are the
+    // document's to remove in the same transaction. With the version the
+    // caller loaded, an invoice saved over since is refused, deleting nothing.
+    ACat.Register(
+        TProcDef{QStringLiteral("SP_FATURA_MAIN_DELETE"),
+                 {Required("@ID", TParamType::Integer), P("@ROWVERSION", TParamType::Integer)},
+                 [](TProcContext &ctx) {
+                     const qint64 id = ctx.Int64(QStringLiteral("@ID"));
+                     RefuseStaleDelete(ctx, id);
+                     RemoveFaturaPostings(ctx.Conn, id);
+                     TableWriter::DeleteRecord(ctx.Conn, Declared(Main), id);
+                 }});
     ACat.Register(TProcDef{
         QStringLiteral("SP_FATURA_MAIN_EXIST"),
         {P("@ID", TParamType::Integer), P("@BELGEKODU", TParamType::String),
@@ -382,6 +468,30 @@ void RequireLineValues(TProcCatalogue &ACat, const QString &AStem, const char *A
                    {"@INDIRIMTUTARI", "İndirim Tutarı Boş Geçilemez.!"},
                    {"@TOPLAMTUTAR", "Toplam Tutar Boş Geçilemez.!"}});
 }
+
+// A stock's movements moved to another stock take the invoice rows that
+// name it along: the lines, their serial numbers and the model lines'
+// variant rows of the invoices dated in the range.
+void AddVirmanSteps() {
+    const QString inRange =
+        QStringLiteral("SELECT ID FROM TBL_FATURA_MAIN WHERE BELGETARIHI >= ? AND BELGETARIHI < ?");
+    AddStokVirmanStep(Detay, [inRange](TConnection &AConn, const TStokVirmanRequest &AReq) {
+        MoveStokRows(AConn, Detay, QStringLiteral("STOKID"), AReq.SourceID, AReq.TargetID,
+                     QStringLiteral("BELGEID IN (%1)").arg(inRange), {AReq.From, AReq.Until});
+    });
+    AddStokVirmanStep(Serino, [inRange](TConnection &AConn, const TStokVirmanRequest &AReq) {
+        MoveStokRows(AConn, Serino, QStringLiteral("STOKID"), AReq.SourceID, AReq.TargetID,
+                     QStringLiteral("DETAYID IN (SELECT ID FROM %1 WHERE BELGEID IN (%2))")
+                         .arg(Detay, inRange),
+                     {AReq.From, AReq.Until});
+    });
+    AddStokVirmanStep(ModelStok, [inRange](TConnection &AConn, const TStokVirmanRequest &AReq) {
+        MoveStokRows(AConn, ModelStok, QStringLiteral("STOKID"), AReq.SourceID, AReq.TargetID,
+                     QStringLiteral("DETAYID IN (SELECT ID FROM %1 WHERE BELGEID IN (%2))")
+                         .arg(ModelDetay, inRange),
+                     {AReq.From, AReq.Until});
+    });
+}
 } // namespace
 
 QString TakenCodeText(const QString &ABelgeKodu) {
@@ -410,6 +520,7 @@ void RegisterFaturaDatabase() {
     TProcCatalogue &cat = TProcCatalogue::Company();
     RegisterMain(cat);
     RegisterSets(cat);
+    AddVirmanSteps();
     RequireLineValues(cat, QStringLiteral("FATURA_DETAY"), "@STOKID",
                       "Stok Bilgisi Boş Geçilemez.!");
     RequireLineValues(cat, QStringLiteral("FATURA_MODEL_DETAY"), "@MODELID",

@@ -172,7 +172,11 @@ void DeclareFaturaTables() {
                      {C{QStringLiteral("BELGEID"), T::Integer, 0, true},
                       C{QStringLiteral("TALEPID"), T::Integer, 0, true},
                       C{QStringLiteral("FATTYPE"), T::Integer, 0, false, 0}},
-                     {TIndexDef{{QStringLiteral("BELGEID")}, false},
+                     // One link per invoice, request and kind, however often
+                     // the invoice is saved again.
+                     {TIndexDef{{QStringLiteral("BELGEID"), QStringLiteral("TALEPID"),
+                                 QStringLiteral("FATTYPE")},
+                                true},
                       TIndexDef{{QStringLiteral("TALEPID")}, false}}});
 
     // What the invoice names stays: a stock, an account or a warehouse in use

@@ -1,0 +1,223 @@
+// What an invoice save costs, in SQLite and, when TALVO_TEST_PG names a
+// server, in PostgreSQL: 200 sales invoices of 20 lines each through the
+// save's write (header, address, lines, their stock movements, the account
+// movement and its balance, the change-log row; one transaction per invoice),
+// against the same rows inserted raw with prepared statements in the same
+// transactions. Prints lines per second for both and their ratio.
+// Goal: the save at least 30% of the raw speed.
+#include "app/common/DatabaseObjects.h"
+#include "bench/BenchDatabases.h"
+#include "bench/BenchDocuments.h"
+#include "bench/BenchRatio.h"
+#include "core/db/Connection.h"
+#include "core/db/HareketTip.h"
+#include "core/db/StoredProc.h"
+#include "core/ui/Message.h"
+#include "core/ui/Prompt.h"
+#include "documents/invoices/FaturaKind.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+constexpr int kInvoices = 200;
+constexpr int kLines = 20;
+constexpr int kFormID = 1;
+
+struct TMaster {
+    qint64 Cari = 0, Depo = 0, Birim = 0, Doviz = 0;
+    std::vector<qint64> Stocks;
+};
+
+std::unique_ptr<TConnection> gConn;
+TMaster gMaster;
+int gSerial = 0;
+const QDateTime kDay(QDate(2026, 3, 10), QTime(0, 0));
+
+TDecimal Miktar(int ALine) {
+    return TDecimal(1 + ALine % 5);
+}
+TDecimal Fiyat(int ALine) {
+    return TDecimal::FromParts(1250 + ALine, 2);
+}
+
+TDocument NewInvoice() {
+    TDocument d(FaturaKind(HareketTip::SatisFaturasi));
+    d.Set(QStringLiteral("BELGEKODU"), QStringLiteral("F%1").arg(++gSerial));
+    d.Set(QStringLiteral("CARIID"), gMaster.Cari);
+    d.Set(QStringLiteral("BELGETARIHI"), kDay);
+    d.Set(QStringLiteral("VADETARIHI"), kDay);
+    d.Set(QStringLiteral("DEPOID"), gMaster.Depo);
+    d.Set(QStringLiteral("DOVIZID"), gMaster.Doviz);
+    d.Set(QStringLiteral("DOVIZKURU"), QVariant::fromValue(TDecimal(1)));
+    TDecimal total;
+    for (int i = 0; i < kLines; ++i) {
+        TDocumentRow &line = d.AddLine();
+        const TDecimal tutar = TDecimal::Multiply(Miktar(i), Fiyat(i), 2);
+        total += tutar;
+        line.Set(QStringLiteral("STOKID"), gMaster.Stocks[size_t(i % gMaster.Stocks.size())]);
+        line.Set(QStringLiteral("MIKTAR"), QVariant::fromValue(Miktar(i)));
+        line.Set(QStringLiteral("BIRIMID"), gMaster.Birim);
+        line.Set(QStringLiteral("BIRIMCARPAN"), QVariant::fromValue(TDecimal(1)));
+        line.Set(QStringLiteral("BIRIMFIYATI"), QVariant::fromValue(Fiyat(i)));
+        line.Set(QStringLiteral("KDV"), QVariant::fromValue(TDecimal()));
+        line.Set(QStringLiteral("KALEMNO"), qint64(i + 1));
+        line.Set(QStringLiteral("DOVIZID"), gMaster.Doviz);
+        line.Set(QStringLiteral("DOVIZKURU"), QVariant::fromValue(TDecimal(1)));
+        for (const char *column : {"DOVIZTUTARI", "TOPLAMTUTAR"})
+            line.Set(QLatin1String(column), QVariant::fromValue(tutar));
+        for (const char *column : {"KDVTUTARI", "HARICIINDIRIMTUTARI", "INDIRIMTUTARI"})
+            line.Set(QLatin1String(column), QVariant::fromValue(TDecimal()));
+    }
+    d.Set(QStringLiteral("TOPLAMTUTAR"), QVariant::fromValue(total));
+    return d;
+}
+
+void BM_Save(benchmark::State &state) {
+    TSilentPrompt prompt;
+    TDocumentAccess access;
+    access.FormID = kFormID;
+    for (auto _ : state)
+        for (int n = 0; n < kInvoices; ++n) {
+            TDocument d = NewInvoice();
+            if (!d.Save(*gConn, access, prompt).Saved)
+                std::abort();
+        }
+    state.counters["lines/s"] = benchmark::Counter(double(kInvoices * kLines),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The same rows as raw prepared statements.
+struct TRawInserts {
+    QSqlQuery Header, Adres, Line, Stock, Account, Balance, Log;
+    explicit TRawInserts(const QSqlDatabase &ADb)
+        : Header(ADb), Adres(ADb), Line(ADb), Stock(ADb), Account(ADb), Balance(ADb), Log(ADb) {
+        Header.prepare(QStringLiteral(
+            "INSERT INTO TBL_FATURA_MAIN (BELGEKODU, CARIID, BELGETARIHI, VADETARIHI, "
+            "HAREKETTIPID, DEPOID, DOVIZID, DOVIZKURU, TOPLAMTUTAR, CREATEDATE, CREATEUSERID) "
+            "VALUES (?, ?, ?, ?, 2, ?, ?, 1, ?, ?, 1) RETURNING ID"));
+        Adres.prepare(QStringLiteral("INSERT INTO TBL_FATURA_ADRES (BELGEID, CREATEDATE, "
+                                     "CREATEUSERID) VALUES (?, ?, 1) RETURNING ID"));
+        Line.prepare(QStringLiteral(
+            "INSERT INTO TBL_FATURA_DETAY (BELGEID, STOKID, MIKTAR, BIRIMID, BIRIMCARPAN, "
+            "BIRIMFIYATI, KDV, KALEMNO, DOVIZID, DOVIZKURU, DOVIZTUTARI, KDVTUTARI, "
+            "HARICIINDIRIMTUTARI, INDIRIMTUTARI, TOPLAMTUTAR, CREATEDATE, CREATEUSERID) VALUES "
+            "(?, ?, ?, ?, 1, ?, 0, ?, ?, 1, ?, 0, 0, 0, ?, ?, 1) RETURNING ID"));
+        Stock.prepare(QStringLiteral(
+            "INSERT INTO TBL_STOK_HAREKET (STOKID, DEPOID, HAREKETTIPID, BELGEID, DETAYID, "
+            "BELGEKODU, TARIH, GIRENMIKTAR, CIKANMIKTAR, FIYAT, TUTAR, CARIID, CREATEDATE, "
+            "CREATEUSERID) VALUES (?, ?, 2, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 1)"));
+        Account.prepare(QStringLiteral(
+            "INSERT INTO TBL_CARI_HAREKET (CARIID, HAREKETTIPID, BELGEID, BELGEKODU, BELGETARIHI, "
+            "VADETARIHI, BORC, ALACAK, CREATEDATE, CREATEUSERID) VALUES (?, 2, ?, ?, ?, ?, ?, 0, "
+            "?, 1)"));
+        Balance.prepare(
+            QStringLiteral("UPDATE TBL_CARI_MAIN SET BAKIYE = BAKIYE + ? WHERE ID = ?"));
+        Log.prepare(QStringLiteral("INSERT INTO TBL_LOG (FORMID, ISLEMTIPI, ONCEKIKOD, YENIKOD, "
+                                   "USERID, ISLEMTARIHI, CREATEDATE, CREATEUSERID) VALUES (?, "
+                                   "'I', '', ?, 1, ?, ?, 1)"));
+    }
+    static qint64 Run(QSqlQuery &AQuery, std::initializer_list<QVariant> AValues) {
+        return RunPrepared(AQuery, AValues);
+    }
+    void Save() {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString kod = QStringLiteral("F%1").arg(++gSerial);
+        TDecimal total;
+        for (int i = 0; i < kLines; ++i)
+            total += TDecimal::Multiply(Miktar(i), Fiyat(i), 2);
+        gConn->Database().transaction();
+        const qint64 id = Run(Header, {kod, gMaster.Cari, kDay, kDay, gMaster.Depo, gMaster.Doviz,
+                                       total.ToString(), now});
+        Run(Adres, {id, now});
+        for (int i = 0; i < kLines; ++i) {
+            const QString tutar = TDecimal::Multiply(Miktar(i), Fiyat(i), 2).ToString();
+            const qint64 stok = gMaster.Stocks[size_t(i % gMaster.Stocks.size())];
+            const qint64 line =
+                Run(Line, {id, stok, Miktar(i).ToString(), gMaster.Birim, Fiyat(i).ToString(),
+                           i + 1, gMaster.Doviz, tutar, tutar, now});
+            Run(Stock, {stok, gMaster.Depo, id, line, kod, kDay, Miktar(i).ToString(),
+                        Fiyat(i).ToString(), tutar, gMaster.Cari, now});
+        }
+        Run(Account, {gMaster.Cari, id, kod, kDay, kDay, total.ToString(), now});
+        Run(Balance, {total.ToString(), gMaster.Cari});
+        Run(Log, {kFormID, kod, now, now});
+        gConn->Database().commit();
+    }
+};
+
+void BM_RawSave(benchmark::State &state) {
+    TRawInserts raw(gConn->Database());
+    for (auto _ : state)
+        for (int n = 0; n < kInvoices; ++n)
+            raw.Save();
+    state.counters["lines/s"] = benchmark::Counter(double(kInvoices * kLines),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
+}
+
+bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
+    gConn = OpenBenchDatabase(cs, label);
+    if (!gConn)
+        return false;
+    auto insert = [&](const char *AProc,
+                      std::initializer_list<std::pair<const char *, QVariant>> AValues) {
+        return BenchCall(*gConn, AProc, AValues);
+    };
+    gMaster = TMaster();
+    gMaster.Cari = insert("SP_CARI_MAIN_INSERT;1", {{"@CARIKODU", "C1"}, {"@CARIADI", "Müşteri"}});
+    gMaster.Birim = insert("SP_BIRIM_INSERT;1", {{"@BIRIM", "ADET"}});
+    gMaster.Doviz =
+        insert("SP_DOVIZ_MAIN_INSERT;1", {{"@DOVIZKODU", "TL"}, {"@DOVIZADI", "TÜRK LİRASI"}});
+    const qint64 sube = insert("SP_SUBE_MAIN_INSERT;1",
+                               {{"@SUBEKODU", "M"}, {"@SUBEADI", "MERKEZ"}, {"@ISMERKEZ", true}});
+    gMaster.Depo = insert(
+        "SP_DEPO_MAIN_INSERT;1",
+        {{"@SUBEID", sube}, {"@DEPOKODU", "MD"}, {"@DEPOADI", "MERKEZ DEPO"}, {"@ISMERKEZ", true}});
+    for (int i = 0; i < 50; ++i)
+        gMaster.Stocks.push_back(
+            insert("SP_STOK_MAIN_INSERT;1", {{"@STOKKODU", QStringLiteral("S%1").arg(i)},
+                                             {"@STOKADI", QStringLiteral("Stok %1").arg(i)},
+                                             {"@BIRIMID", gMaster.Birim}}));
+    std::printf("== %s: %d invoices of %d lines ...\n", label, kInvoices, kLines);
+
+    benchmark::ClearRegisteredBenchmarks();
+    benchmark::RegisterBenchmark("InvoiceSave", BM_Save)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("RawInvoiceInserts", BM_RawSave)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double save = Time(reporter, "InvoiceSave"), raw = Time(reporter, "RawInvoiceInserts");
+    if (save > 0 && raw > 0) {
+        const double lines = double(kInvoices * kLines);
+        const double share = raw / save; // the save's speed as a share of the raw speed
+        std::printf("%s save %.0f lines/s, raw %.0f lines/s: %.0f%% of the raw speed, goal >= "
+                    "30%%: %s\n",
+                    label, lines / save * 1000, lines / raw * 1000, share * 100,
+                    share >= 0.3 ? "met" : "NOT met");
+    }
+    gConn.reset();
+    return true;
+}
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    // The date locks read the document date in the program's short format.
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    RegisterDatabaseObjects();
+    const bool ok = RunOnEachDatabase(
+        QStringLiteral("invoice_save"),
+        [&](const QString &cs, const char *label) { return RunFor(cs, label, argc, argv); });
+    return ok ? 0 : 1;
+}
