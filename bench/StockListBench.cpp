@@ -32,14 +32,17 @@ std::unique_ptr<TfrmlstStok> gList;
 int gFirstRows = 0;
 int gAllRows = 0;
 
-// The resident memory of the process, in MB.
-double ResidentMb() {
+// The resident memory of the process, in MB: all of it ("VmRSS"), or the
+// part that is the process's own ("RssAnon"; the rest is mostly the database
+// file as SQLite maps it, pages the system shares with its file cache).
+double ResidentMb(const char *AKey = "VmRSS") {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
+    const QByteArray key = QByteArray(AKey) + ':';
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024;
     return 0;
 }
 
@@ -167,13 +170,13 @@ bool Run(const QString &ACs, const char *ALabel, int argc, char **argv) {
     QApplication::processEvents();
 
     // The memory first, in a process that has not read the list yet.
-    const double rest = ResidentMb();
+    const double rest = ResidentMb(), restOwn = ResidentMb("RssAnon");
     SearchAll();
     QApplication::processEvents();
     const double firstPage = ResidentMb();
     gList->FetchAll();
     QApplication::processEvents();
-    const double whole = ResidentMb();
+    const double whole = ResidentMb(), wholeOwn = ResidentMb("RssAnon");
     const int allRows = gList->grdList->RowCount();
 
     benchmark::ClearRegisteredBenchmarks();
@@ -207,9 +210,9 @@ bool Run(const QString &ACs, const char *ALabel, int argc, char **argv) {
                 Time(reporter, "ListWhole"), Time(reporter, "BareWhole"),
                 Ratio(reporter, "ListWhole", "BareWhole"));
     std::printf("%s memory at rest %.0f MB; first page +%.1f MB (goal <= 100: %s); whole list "
-                "+%.0f MB\n",
+                "+%.0f MB (goal <= 100: %s), of which the process's own +%.0f MB\n",
                 ALabel, rest, firstPage - rest, firstPage - rest <= 100 ? "met" : "NOT met",
-                whole - rest);
+                whole - rest, whole - rest <= 100 ? "met" : "NOT met", wholeOwn - restOwn);
     gList.reset();
     gConn.reset();
     return true;

@@ -128,6 +128,14 @@ TGroupColumn GroupColumn(int AGrupTipi) {
             QStringLiteral(" LEFT JOIN TBL_CARI_GRUP G ON G.ID = C.GRUPID")};
 }
 
+// A lookup of each row into a table that many companies leave empty (the
+// salesmen's accounts, the e-invoice registry): asked once per statement
+// whether the table holds any row at all, and only then for each row, which
+// PostgreSQL would otherwise do by scanning the empty table again per row.
+QString IfAnyRow(const QString &ATable, const QString &ALookup) {
+    return QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM %1) THEN %2 END").arg(ATable, ALookup);
+}
+
 // The account's salesman: the first one it is assigned to, once the
 // salesmen's tables are declared (they come with the money folder).
 QString SalesmanColumns() {
@@ -135,11 +143,14 @@ QString SalesmanColumns() {
         !OptionalJoin::HasTable(QStringLiteral("TBL_PLASIYER_MAIN")))
         return QStringLiteral(
             "CAST(NULL AS INTEGER) AS PLASIYERID, CAST(NULL AS VARCHAR(50)) AS PLASIYERADI, ");
-    return QStringLiteral(
-        "(SELECT PC.PLASIYERID FROM TBL_PLASIYER_CARI PC WHERE PC.CARIID = C.ID ORDER BY PC.ID "
-        "LIMIT 1) AS PLASIYERID, (SELECT PM.PLASIYERADI FROM TBL_PLASIYER_CARI PC JOIN "
-        "TBL_PLASIYER_MAIN PM ON PM.ID = PC.PLASIYERID WHERE PC.CARIID = C.ID ORDER BY PC.ID "
-        "LIMIT 1) AS PLASIYERADI, ");
+    const QString table = QStringLiteral("TBL_PLASIYER_CARI");
+    return IfAnyRow(table, QStringLiteral("(SELECT PC.PLASIYERID FROM TBL_PLASIYER_CARI PC WHERE "
+                                          "PC.CARIID = C.ID ORDER BY PC.ID LIMIT 1)")) +
+           QStringLiteral(" AS PLASIYERID, ") +
+           IfAnyRow(table, QStringLiteral("(SELECT PM.PLASIYERADI FROM TBL_PLASIYER_CARI PC JOIN "
+                                          "TBL_PLASIYER_MAIN PM ON PM.ID = PC.PLASIYERID WHERE "
+                                          "PC.CARIID = C.ID ORDER BY PC.ID LIMIT 1)")) +
+           QStringLiteral(" AS PLASIYERADI, ");
 }
 
 // The columns of later subsystems: the open waybill amount comes back empty
@@ -158,9 +169,9 @@ QString BrowseSql(const TGroupColumn &AGroup) {
                "FA.ACIKLAMA AS ALISFIYATTIPI, C.SATISFIYATID, FS.ACIKLAMA AS SATISFIYATTIPI, "
                "C.ODEMEGUNU, C.TAKSITSAYISI, C.ACIKLAMA, C.CREATEDATE, C.CREATEUSERID, "
                "C.CHANGEDATE, C.CHANGEUSERID, C.RESIM, C.MUHASEBEKODU, "
-               "EXISTS (SELECT 1 FROM TBL_CARI_EFATURA_STATUS E WHERE E.IDENTIFIER = "
-               "REPLACE(C.VERGINO, ' ', '') AND E.AKTIF = 1) AS ISEFATURA, "
-               "T.TIP AS TIPKODU, ") +
+               "(EXISTS (SELECT 1 FROM TBL_CARI_EFATURA_STATUS) AND EXISTS (SELECT 1 FROM "
+               "TBL_CARI_EFATURA_STATUS E WHERE E.IDENTIFIER = REPLACE(C.VERGINO, ' ', '') AND "
+               "E.AKTIF = 1)) AS ISEFATURA, T.TIP AS TIPKODU, ") +
            SalesmanColumns() +
            QStringLiteral("CAST(0 AS DECIMAL(38,6)) AS IRSALIYETUTAR, C.BAKIYE AS TOPLAMBAKIYE "
                           "FROM TBL_CARI_MAIN C "

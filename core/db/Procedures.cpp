@@ -322,27 +322,50 @@ QVariant SqliteValue(const TRowReader &AReader, int i, char AKind) {
     }
 }
 
-// A text equal to the one above it in its column is kept once, shared by
-// both rows: the codes, names and marks that repeat down a long list (a
-// working mode, a group, a flag) then cost one copy instead of one per row.
+// A text met before in its column is kept once, shared by every row that
+// holds it: the codes, names and marks that repeat down a long list (a
+// working mode, a group, a type, a flag) then cost one copy instead of one
+// per row. A column remembers its few distinct short texts; one that holds
+// more (names, codes, barcodes) soon stops looking and keeps only the text
+// above, which still catches runs of one value.
 class TSharedTexts {
 public:
-    explicit TSharedTexts(int AColumns) : fLast(size_t(AColumns)) {}
+    explicit TSharedTexts(int AColumns) : fColumns(size_t(AColumns)) {}
     QVariant Take(int AColumn, QVariant AValue) {
-        QVariant &last = fLast[size_t(AColumn)];
         if (AValue.typeId() != QMetaType::QString)
             return AValue;
+        TColumn &col = fColumns[size_t(AColumn)];
+        const QString &text = *static_cast<const QString *>(AValue.constData());
         // A NULL and an empty text compare equal as QStrings; they stay apart.
-        if (last.typeId() == QMetaType::QString && last.isNull() == AValue.isNull() &&
-            *static_cast<const QString *>(last.constData()) ==
-                *static_cast<const QString *>(AValue.constData()))
-            return last;
-        last = AValue;
+        if (col.Last.typeId() == QMetaType::QString && col.Last.isNull() == AValue.isNull() &&
+            *static_cast<const QString *>(col.Last.constData()) == text)
+            return col.Last;
+        if (!AValue.isNull() && col.Looking && text.size() <= kLongest) {
+            const auto known = col.Seen.constFind(text);
+            if (known != col.Seen.cend()) {
+                col.Last = *known;
+                return col.Last;
+            }
+            if (col.Seen.size() < kDistinct) {
+                col.Seen.insert(text, AValue);
+            } else {
+                col.Looking = false;
+                col.Seen = {};
+            }
+        }
+        col.Last = AValue;
         return AValue;
     }
 
 private:
-    std::vector<QVariant> fLast;
+    static constexpr qsizetype kDistinct = 64;
+    static constexpr qsizetype kLongest = 40;
+    struct TColumn {
+        QVariant Last;
+        QHash<QString, QVariant> Seen;
+        bool Looking = true;
+    };
+    std::vector<TColumn> fColumns;
 };
 
 TDataSet SqliteQueryToDataSet(TConnection &conn, const QString &sql,

@@ -493,10 +493,24 @@ void WidenTexts(TConnection &conn, const TTableDef &table, const QHash<QString, 
             continue;
         const auto width =
             AWidths.constFind(table.Name.toUpper() + QLatin1Char('.') + c.Name.toUpper());
-        if (width != AWidths.cend() && *width < c.Size)
-            conn.ExecScript(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE VARCHAR(%3)")
-                                .arg(table.Name, c.Name)
-                                .arg(c.Size));
+        if (width == AWidths.cend() || *width >= c.Size)
+            continue;
+        // PostgreSQL changes no column that a generated one is computed from:
+        // those (the folded copies of the searches) go first and are added
+        // again, filled from the wider texts, by the searches below.
+        QStringList generated;
+        TRowReader q = conn.Read(
+            QStringLiteral("SELECT dependent_column FROM information_schema.column_column_usage "
+                           "WHERE table_schema = current_schema() AND upper(table_name) = "
+                           "upper(?) AND upper(column_name) = upper(?)"),
+            {table.Name, c.Name});
+        while (q.Next())
+            generated << q.Value(0).toString();
+        for (const QString &g : generated)
+            conn.ExecScript(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table.Name, g));
+        conn.ExecScript(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE VARCHAR(%3)")
+                            .arg(table.Name, c.Name)
+                            .arg(c.Size));
     }
 }
 

@@ -177,6 +177,14 @@ void EnsureTrigramExtension(TConnection &conn) {
     }
 }
 
+// PostgreSQL: the column that keeps a piece-searched column's text folded,
+// computed by the server itself at every write of the row (whatever writes
+// it: a procedure, an import, a script), so that a search compares stored
+// texts instead of folding each candidate row's text again.
+QString FoldedColumn(const QString &column) {
+    return (column + QStringLiteral("_TR")).toUpper();
+}
+
 bool HasTrigramExtension(TConnection &conn) {
     return Scalar(conn, QStringLiteral("SELECT 1 FROM pg_extension WHERE extname = 'pg_trgm'"))
         .isValid();
@@ -230,6 +238,13 @@ QString TextMatchSql(const TConnection &conn, const QString &ATable, const QStri
     const QString folded = TurkishFold(APattern);
     const std::vector<TPatternChar> chars = Parsed(folded);
     const QString expr = TurkishFoldSql(column, provider);
+    // What a LIKE compares: on PostgreSQL a piece-searched column's stored
+    // folded copy, which its trigram index is built on.
+    const QString likeExpr =
+        provider == TProvider::PostgreSQL &&
+                schema.HasTextSearch(ATable, AColumn, TTextSearch::Fragment)
+            ? (AAlias.isEmpty() ? QString() : AAlias + QLatin1Char('.')) + FoldedColumn(AColumn)
+            : expr;
     QStringList conditions;
     // A beginning typed whole: a range on the folded index, which alone
     // answers a pattern that asks for nothing more.
@@ -272,7 +287,7 @@ QString TextMatchSql(const TConnection &conn, const QString &ATable, const QStri
         conditions << column + QStringLiteral(" LIKE ? ESCAPE '\\'");
         binds.push_back(LoosePattern(chars));
     }
-    conditions << expr + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    conditions << likeExpr + QStringLiteral(" LIKE ? ESCAPE '\\'");
     binds.push_back(folded);
     return conditions.join(QStringLiteral(" AND "));
 }
@@ -370,7 +385,6 @@ void DeferTextSearches(TConnection &conn, const QString &ATable) {
 }
 
 void TSchema::ApplyTextSearches(TConnection &conn, const QStringList &created) const {
-    Q_UNUSED(created);
     const TProvider provider = conn.Provider();
     for (const TTextSearchDef &d : fTextSearches) {
         if (!Table(d.Table))
@@ -385,12 +399,24 @@ void TSchema::ApplyTextSearches(TConnection &conn, const QStringList &created) c
             continue;
         }
         if (provider == TProvider::PostgreSQL) {
+            const QString stored = FoldedColumn(d.Column);
+            const QString index = SearchObject("IX_", d.Table, d.Column, "_TRGM");
+            if (!ExistingColumns(conn, d.Table).contains(stored)) {
+                // An older database indexed the folding expression under the
+                // same name. The server fills the new column as it adds it.
+                conn.ExecScript(QStringLiteral("DROP INDEX IF EXISTS %1").arg(index));
+                conn.ExecScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT GENERATED "
+                                               "ALWAYS AS (%3) STORED")
+                                    .arg(d.Table, stored, folded));
+                // The planner learns the new column's texts before its first search.
+                if (!created.contains(d.Table.toUpper()))
+                    conn.ExecScript(QStringLiteral("ANALYZE %1").arg(d.Table));
+            }
             EnsureTrigramExtension(conn);
             if (HasTrigramExtension(conn))
-                conn.ExecScript(
-                    QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 USING gin ((%3) "
-                                   "gin_trgm_ops)")
-                        .arg(SearchObject("IX_", d.Table, d.Column, "_TRGM"), d.Table, folded));
+                conn.ExecScript(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 USING gin "
+                                               "(%3 gin_trgm_ops)")
+                                    .arg(index, d.Table, stored));
             continue;
         }
         // SQLite: the folded texts in a trigram table under the rows' IDs,

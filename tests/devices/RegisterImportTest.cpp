@@ -487,6 +487,94 @@ TEST(ProductFile, BytesThatAreNotUtf8AreReadInTheCodePage) {
                   (QStringList{QStringLiteral("ŞEKER"), QStringLiteral("ÇAY")}));
 }
 
+// A name is found by a piece of it whichever way it was written: the card's
+// insert and update, an import that makes a stock or account and one that
+// renames it, and a statement of a script. On PostgreSQL every row's folded
+// copy, which the search compares, is its name folded.
+TEST_P(RegisterImport, ANameWrittenByEveryPathIsFoundByAPiece) {
+    const bool pg = GetParam() == TTestBackend::PostgreSQL;
+    CallProc(*conn, "SP_STOK_MAIN_INSERT;1", {{"@STOKKODU", "K1"}, {"@STOKADI", "Taze İncir"}});
+    const qint64 renamed =
+        CallProc(*conn, "SP_STOK_MAIN_INSERT;1", {{"@STOKKODU", "K2"}, {"@STOKADI", "Eski Ad"}});
+    CallProc(*conn, "SP_STOK_MAIN_UPDATE;1",
+             {{"@ID", renamed}, {"@STOKKODU", "K2"}, {"@STOKADI", "Kuru Üzüm"}});
+    NewStok("K3", "869003");
+    const qint64 scripted = NewStok("K4", "");
+    WriteData("URUN.DAT",
+              {Urun("1", "869001", "KAYISI", "100"), Urun("3", "869003", "ERIK", "100")});
+    THeld<TfrmUrunImport> urun(new TfrmUrunImport(nullptr, conn.get()));
+    ASSERT_TRUE(urun->btnImportClick()) << prompt.Scripted().LastMessage().toStdString();
+    conn->Exec("UPDATE TBL_STOK_MAIN SET STOKADI = ? WHERE ID = ?",
+               {QStringLiteral("Çam Fıstığı"), scripted})
+        .finish();
+
+    CallProc(*conn, "SP_CARI_MAIN_INSERT;1", {{"@CARIKODU", "C1"}, {"@CARIADI", "Güneş Ticaret"}});
+    const qint64 cari =
+        CallProc(*conn, "SP_CARI_MAIN_INSERT;1", {{"@CARIKODU", "C2"}, {"@CARIADI", "Eski Ad"}});
+    CallProc(*conn, "SP_CARI_MAIN_UPDATE;1", {{"@ID", cari}, {"@CARIADI", "Yıldız Gıda"}});
+    CallProc(*conn, "SP_CARI_MAIN_INSERT;1", {{"@CARIKODU", "C3"}, {"@CARIADI", "Eski Ad"}});
+    const qint64 cariScripted =
+        CallProc(*conn, "SP_CARI_MAIN_INSERT;1", {{"@CARIKODU", "C4"}, {"@CARIADI", "Eski Ad"}});
+    auto account = [](const QString &AKod, const QString &AAd) {
+        return QString(7, ' ') + AKod.leftJustified(20) + AAd.leftJustified(20);
+    };
+    WriteData("CARI.DAT", {account("C3", "BATI YAPI"), account("C5", "DOGU INSAAT")});
+    THeld<TfrmCariImport> cariForm(new TfrmCariImport(nullptr, conn.get()));
+    ASSERT_TRUE(cariForm->btnImportClick()) << prompt.Scripted().LastMessage().toStdString();
+    conn->Exec("UPDATE TBL_CARI_MAIN SET CARIADI = ? WHERE ID = ?",
+               {QStringLiteral("Çınar Mobilya"), cariScripted})
+        .finish();
+
+    // The trigram index answers on PostgreSQL too, however few rows there are
+    // (and the plans, costed past any table scan, are not compiled).
+    if (pg)
+        conn->ExecScript("SET enable_seqscan = off; SET jit = off");
+    auto found = [&](const char *AProc, const char *AParam, const char *ACode,
+                     const char *APattern) {
+        TStoredProc sp(conn.get());
+        sp.SetProcedureName(QLatin1String(AProc));
+        sp.Parameters.Refresh();
+        sp.ParamByName(QLatin1String(AParam)) = QString::fromUtf8(APattern);
+        sp.Open();
+        QStringList codes;
+        for (; !sp.Eof(); sp.Next())
+            codes << sp.FieldByName(QLatin1String(ACode)).AsString();
+        codes.removeDuplicates();
+        codes.sort();
+        return codes.join(QLatin1Char(','));
+    };
+    const struct {
+        const char *Pattern, *Stocks, *Accounts;
+    } cases[] = {
+        {"%incir", "K1", ""},      {"%üzüm", "K2", ""},   {"%KAYISI", "869001", ""},
+        {"%kayısı", "869001", ""}, {"%ERIK", "K3", ""},   {"%fıstığı", "K4", ""},
+        {"%güneş", "", "C1"},      {"%yıldız", "", "C2"}, {"%batı", "", "C3"},
+        {"%dogu", "", "C5"},       {"%çınar", "", "C4"},  {"%eski", "", ""},
+        {"%AD", "", ""}, // every old name is gone from the searches
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(found("SP_STOK_MAIN_BROWSE;1", "@STOKADI", "STOKKODU", c.Pattern),
+                  QLatin1String(c.Stocks))
+            << c.Pattern;
+        EXPECT_EQ(found("SP_CARI_MAIN_BROWSE;1", "@CARIADI", "CARIKODU", c.Pattern),
+                  QLatin1String(c.Accounts))
+            << c.Pattern;
+    }
+    if (!pg)
+        return;
+    for (const char *table : {"TBL_STOK_MAIN|STOKADI", "TBL_CARI_MAIN|CARIADI"}) {
+        const QStringList parts = QString::fromLatin1(table).split(QLatin1Char('|'));
+        const QStringList rows =
+            Rows(QStringLiteral("SELECT %2 AS AD, %2_TR AS FOLDED FROM %1").arg(parts[0], parts[1]),
+                 {"AD", "FOLDED"});
+        ASSERT_GE(rows.size(), 4) << table;
+        for (const QString &row : rows) {
+            const QStringList pair = row.split(QLatin1Char('|'));
+            EXPECT_EQ(pair[1], TurkishFold(pair[0])) << table;
+        }
+    }
+}
+
 DEVICES_BACKENDS(RegisterImport);
 
 class ServerRegisterImport : public RegisterImport {};

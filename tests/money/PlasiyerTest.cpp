@@ -59,6 +59,9 @@ TEST_P(Plasiyer, AssignmentsAreListedEitherWayAndGoWithTheirSalesmanStockOrCusto
     const qint64 ahmet = AddPlasiyer("P1", "AHMET"), veli = AddPlasiyer("P2", "VELİ");
     const qint64 cari = NewCari("C1", "BAYİ"), diger = NewCari("C2", "DİĞER");
     const qint64 elma = Stok("ELMA"), armut = Stok("ARMUT");
+    // No account has a salesman yet.
+    EXPECT_EQ(BrowseSalesman(cari, "PLASIYERID"), "");
+    EXPECT_EQ(BrowseSalesman(cari, "PLASIYERADI"), "");
     // The first salesman of a customer is the one documents propose.
     Exec("SP_PLASIYER_CARI_INSERT;1", {{"@PLASIYERID", veli}, {"@CARIID", cari}});
     Exec("SP_PLASIYER_CARI_INSERT;1", {{"@PLASIYERID", ahmet}, {"@CARIID", cari}});
@@ -96,6 +99,10 @@ TEST_P(Plasiyer, AssignmentsAreListedEitherWayAndGoWithTheirSalesmanStockOrCusto
     Exec("SP_PLASIYER_MAIN_DELETE;1", {{"@ID", veli}});
     EXPECT_EQ(BrowseSalesman(cari, "PLASIYERADI"), "AHMET");
     EXPECT_EQ(CountRows(*conn, "TBL_PLASIYER_CARI"), 1);
+    // Nor once the last assignment has gone.
+    Exec("SP_PLASIYER_MAIN_DELETE;1", {{"@ID", ahmet}});
+    EXPECT_EQ(CountRows(*conn, "TBL_PLASIYER_CARI"), 0);
+    EXPECT_EQ(BrowseSalesman(cari, "PLASIYERADI"), "");
 }
 
 TEST_P(Plasiyer, WorkstationsAssigningOneCustomerAtOnceMakeOneRow) {

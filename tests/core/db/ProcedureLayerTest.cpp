@@ -420,23 +420,32 @@ TEST_P(ProcedureLayer, TheRowReaderReadsWhatTheDriverReads) {
     EXPECT_EQ(set.FieldByName("KOD").Value(), driver[1]);
 }
 
-// A text that repeats down its column is held once for the rows that repeat
-// it, and a NULL stays apart from an empty text beside it.
+// A text that repeats in its column is held once for the rows that repeat
+// it, also where other texts come between, and a NULL stays apart from an
+// empty text beside it. A column of more distinct texts than are looked up
+// (the names after the first rows) still reads every value as it is.
 TEST_P(ProcedureLayer, RepeatedTextsAreSharedAndNullsStayNulls) {
-    const QVariant texts[] = {"ELMA", "ELMA", QVariant(), "", "", QVariant(), "ELMA"};
+    std::vector<QVariant> texts{"ELMA",     "ELMA", QVariant(), "",    "",
+                                QVariant(), "ELMA", "ARMUT",    "ELMA"};
+    for (int i = 0; i < 100; ++i)
+        texts.push_back(i % 10 == 0 ? QStringLiteral("ARMUT") : QStringLiteral("AD %1").arg(i));
+    texts.push_back(QStringLiteral("ELMA"));
     int n = 0;
     for (const QVariant &t : texts)
         conn->Exec("INSERT INTO TBL_TEST_ITEM (KOD, AD) VALUES (?, ?)",
                    {QStringLiteral("K%1").arg(n++), t})
             .finish();
     const TDataSet set = QueryToDataSet(*conn, "SELECT AD FROM TBL_TEST_ITEM ORDER BY ID", {});
-    ASSERT_EQ(set.RecordCount(), int(std::size(texts)));
+    ASSERT_EQ(set.RecordCount(), int(texts.size()));
     for (int r = 0; r < set.RecordCount(); ++r) {
-        EXPECT_EQ(set.Value(r, "AD").IsNull(), texts[r].isNull()) << r;
-        EXPECT_EQ(set.Value(r, "AD").AsString(), texts[r].toString()) << r;
+        EXPECT_EQ(set.Value(r, "AD").IsNull(), texts[size_t(r)].isNull()) << r;
+        EXPECT_EQ(set.Value(r, "AD").AsString(), texts[size_t(r)].toString()) << r;
     }
     const auto data = [&](int ARow) { return set.Value(ARow, "AD").AsString().constData(); };
     EXPECT_EQ(data(0), data(1));
+    EXPECT_EQ(data(0), data(6));
+    EXPECT_EQ(data(0), data(8));
+    EXPECT_EQ(data(7), data(9));
     EXPECT_EQ(set.Value(4, "AD").AsString(), QString(""));
 }
 

@@ -342,6 +342,73 @@ TEST_P(ServerTextSearch, ARepeatedSearchIsPlannedForItsPatternAtEveryCall) {
     EXPECT_GE(q.value(2).toInt(), 1);
 }
 
+// The folded copy of each row's name that the trigram index is built on:
+// every row's, as the server stores it.
+QStringList FoldedRows(TConnection &AConn) {
+    QSqlQuery q(AConn.Database());
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT AD, AD_TR FROM TBL_METIN_ARAMA ORDER BY ID")));
+    QStringList out;
+    while (q.next()) {
+        EXPECT_EQ(q.value(1).toString(), TurkishFold(q.value(0).toString()));
+        out << q.value(1).toString();
+    }
+    return out;
+}
+
+QString IndexDefinition(TConnection &AConn) {
+    QSqlQuery q(AConn.Database());
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT indexdef FROM pg_indexes WHERE upper(indexname) = "
+                                      "'%1'")
+                           .arg(kTrigramIndex)));
+    return q.next() ? q.value(0).toString().toUpper() : QString();
+}
+
+// A database made before the names kept a folded copy (its trigram index
+// on the folding expression) gets the copy filled and the index on it.
+TEST_P(ServerTextSearch, AnOlderDatabaseGetsTheFoldedNamesAndTheirIndexAtTheUpgrade) {
+    Add(QStringLiteral("Kırmızı Elma"));
+    Add(QStringLiteral("Çay"));
+    conn->ExecScript(QStringLiteral("ALTER TABLE %1 DROP COLUMN AD_TR").arg(kTable));
+    conn->ExecScript(QStringLiteral("CREATE INDEX %1 ON %2 USING gin ((%3) gin_trgm_ops)")
+                         .arg(kTrigramIndex, kTable,
+                              TurkishFoldSql(QStringLiteral("AD"), TProvider::PostgreSQL)));
+    ASSERT_TRUE(IndexDefinition(*conn).contains(QStringLiteral("TRANSLATE")));
+
+    TSchema::Company().Apply(*conn);
+    EXPECT_EQ(FoldedRows(*conn), (QStringList{"KIRMIZI ELMA", "ÇAY"}));
+    EXPECT_TRUE(IndexDefinition(*conn).contains(QStringLiteral("AD_TR")));
+    EXPECT_FALSE(IndexDefinition(*conn).contains(QStringLiteral("TRANSLATE")));
+    UseIndexes();
+    EXPECT_EQ(Find("AD", "%elma%"), QStringList{"Kırmızı Elma"});
+    EXPECT_TRUE(Plan("AD", "%ELMA%").contains(kTrigramIndex));
+    Add(QStringLiteral("Elma Çayı"));
+    EXPECT_EQ(Find("AD", "%ÇAY%"), (QStringList{"Elma Çayı", "Çay"}));
+    // A second upgrade finds everything in place.
+    TSchema::Company().Apply(*conn);
+    EXPECT_EQ(FoldedRows(*conn).size(), 3);
+}
+
+// A name column declared wider than the database has it is widened, though
+// its folded copy is computed from it, and keeps its copy and its index.
+TEST_P(ServerTextSearch, ANameColumnWidenedKeepsItsFoldedCopy) {
+    Add(QStringLiteral("Süt Tozu"));
+    conn->ExecScript(QStringLiteral("ALTER TABLE %1 DROP COLUMN AD_TR").arg(kTable));
+    conn->ExecScript(QStringLiteral("ALTER TABLE %1 ALTER COLUMN AD TYPE VARCHAR(20)").arg(kTable));
+    conn->ExecScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN AD_TR TEXT GENERATED ALWAYS AS "
+                                    "(%2) STORED")
+                         .arg(kTable, TurkishFoldSql(QStringLiteral("AD"), TProvider::PostgreSQL)));
+
+    TSchema::Company().Apply(*conn);
+    const QString longName = QStringLiteral("Yağlı Süt Tozu, Büyük Boy Paket 40");
+    ASSERT_GT(longName.size(), 20);
+    Add(longName);
+    EXPECT_EQ(FoldedRows(*conn).size(), 2);
+    UseIndexes();
+    EXPECT_EQ(Find("AD", "%süt tozu%"), (QStringList{"Süt Tozu", longName}));
+    EXPECT_EQ(Find("AD", "%büyük%"), QStringList{longName});
+    EXPECT_TRUE(Plan("AD", "%BÜYÜK%").contains(kTrigramIndex));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, TextSearch, ::testing::ValuesIn(TestBackends()),
                          [](const auto &info) { return std::string(BackendName(info.param)); });
 INSTANTIATE_TEST_SUITE_P(Backends, SqliteTextSearch, ::testing::Values(TTestBackend::SQLite),
