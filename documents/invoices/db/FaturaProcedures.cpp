@@ -292,8 +292,14 @@ TCodeKey KeyOf(TProcContext &ACtx, qint64 AStoredID, bool AGiven = true) {
 }
 
 // The stored header locked; refused when it is gone or when "@ROWVERSION"
-// names another version than the stored one.
+// names another version than the stored one. The account goes first, as in
+// the insert and the update: a save and a delete of one invoice taking the
+// two locks in opposite orders would each wait for the other.
 void RefuseStaleDelete(TProcContext &ACtx, qint64 AID) {
+    const TDataSet cari = QueryToDataSet(
+        ACtx.Conn, QStringLiteral("SELECT CARIID FROM %1 WHERE ID = ?").arg(Main), {AID});
+    if (!cari.IsEmpty() && cari.Value(0, QStringLiteral("CARIID")).AsLargeInt() > 0)
+        LockAccount(ACtx.Conn, cari.Value(0, QStringLiteral("CARIID")).AsLargeInt());
     const TDataSet row = QueryToDataSet(
         ACtx.Conn,
         QStringLiteral("SELECT ROWVERSION FROM %1 WHERE ID = ?").arg(Main) + ACtx.Conn.ForUpdate(),
