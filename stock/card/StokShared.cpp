@@ -8,6 +8,7 @@
 #include "core/forms/LookupField.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
+#include "core/widgets/NumberEdit.h"
 #include "stock/card/StokTanimWeb.h"
 #include "stock/codes/CodeLists.h"
 
@@ -145,4 +146,17 @@ void ListStokCodes(TLookupField &AToptanKDV, TLookupField &APerakendeKDV, TLooku
         },
         QStringLiteral("DEPTNO"), QStringLiteral("DEPTNO"));
     ABirim.List<TfrmlstBirim>(QStringLiteral("BIRIM"));
+}
+
+QString ReyonText(const QString &AID, const QString &AName) {
+    if (AID.trimmed().isEmpty())
+        return QString();
+    return QStringLiteral("(") + AID.trimmed().rightJustified(4, QLatin1Char('0')) +
+           QStringLiteral(") ") + AName;
+}
+
+void ListFurtherUnit(TLookupField &AUnit, TNumberEdit *AMultiplier) {
+    AUnit.List<TfrmlstBirim>(QStringLiteral("BIRIM")).ClearsOnDelete().OnCleared([AMultiplier] {
+        AMultiplier->SetValue(0);
+    });
 }

@@ -6,6 +6,7 @@
 class TConnection;
 class TLookupField;
 class TListGrid;
+class TNumberEdit;
 class TStoredProc;
 
 // Code the stock card, the quick stock card and the stock reports share, so
@@ -83,3 +84,9 @@ void ExportGridToExcel(TListGrid &AGrid);
 // department (by its number) and the first unit.
 void ListStokCodes(TLookupField &AToptanKDV, TLookupField &APerakendeKDV, TLookupField &ADepartman,
                    TLookupField &ABirim);
+// A shelf as the stock card shows it: "(" + its ID zero-padded to 4 digits +
+// ") " + its name; empty without an ID.
+QString ReyonText(const QString &AID, const QString &AName);
+// A second or third unit with its multiplier: the unit list, and Delete or
+// Backspace empties the unit and sets its multiplier to 0.
+void ListFurtherUnit(TLookupField &AUnit, TNumberEdit *AMultiplier);
