@@ -4,8 +4,10 @@
 #include "core/db/OptionalJoin.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/FieldBindings.h"
 #include "core/forms/ListMain.h"
 #include "core/forms/LookupField.h"
+#include "core/hooks/Hooks.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/NumberEdit.h"
@@ -153,6 +155,14 @@ QString ReyonText(const QString &AID, const QString &AName) {
         return QString();
     return QStringLiteral("(") + AID.trimmed().rightJustified(4, QLatin1Char('0')) +
            QStringLiteral(") ") + AName;
+}
+
+TLookupField &WarehouseCriterion(TFieldBindings &ABindings, TLookupEdit *ACode, QLineEdit *AID,
+                                 TConnection *AConn) {
+    return ABindings
+        .AddLookup(ACode, QStringLiteral("DEPOKODU"), AID, QStringLiteral("DEPOID"), AConn)
+        .Pick(Hooks().Accounts.PickWarehouse)
+        .ClearsOnDelete();
 }
 
 void ListFurtherUnit(TLookupField &AUnit, TNumberEdit *AMultiplier) {
