@@ -18,12 +18,9 @@ void RegisterDepoForms() {
 void InstallDepoHooks() {
     TAccountHooks &accounts = Hooks().Accounts;
     // The stock reports' and the stock card's warehouse pickers: ID and code.
-    accounts.PickWarehouse = [](QWidget *AParent) -> std::optional<TDepoSecim> {
-        TfrmlstDepo list(AParent);
-        const auto choice = ChooseFromList(list, QStringLiteral("DEPOKODU"));
-        if (!choice)
-            return std::nullopt;
-        return TDepoSecim{choice->ID, choice->Text};
+    accounts.PickWarehouse = [](QWidget *AParent, TConnection *AConn) {
+        TfrmlstDepo list(AParent, AConn);
+        return ChooseFromList(list, QStringLiteral("DEPOKODU"));
     };
     // The hall and the unit of the stock card's branch page.
     accounts.PickHall = [](QWidget *AParent, TConnection *AConn) {

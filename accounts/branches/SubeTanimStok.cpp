@@ -59,18 +59,10 @@ TSubeStokPage::TSubeStokPage(ITanimPageHost &AHost, QWidget *AParent)
     edtStokAdi->setReadOnly(true);
     stok.Takes(QStringLiteral("STOKADI"), edtStokAdi);
 
-    fFields = new TSubeStokFields(
-        panel, {[this](const QString &ALabel, QWidget *AField) { AddField(ALabel, AField); },
-                [this](QWidget *AControl, const QString &AName, const QString &AColumn,
-                       const QString &ACaption) -> TFieldBinding & {
-                    return BindControl(AControl, AName, AColumn, ACaption);
-                },
-                [this](const QString &AName, const QString &ACaption, const QString &ANameColumn,
-                       const QString &AIDName, const QString &AIDColumn) -> TLookupField & {
-                    return AddLookup(AName, ACaption, ANameColumn, AIDName, AIDColumn);
-                },
-                {QStringLiteral("edtAsgariLimit"), QStringLiteral("edtAzamiLimit"),
-                 QStringLiteral("edtOptimumLimit")}});
+    fFields =
+        new TSubeStokFields(panel, Placement(),
+                            {QStringLiteral("edtAsgariLimit"), QStringLiteral("edtAzamiLimit"),
+                             QStringLiteral("edtOptimumLimit")});
     chkAktif = fFields->chkAktif;
     chkSiparisAktif = fFields->chkSiparisAktif;
     chkFiyatAktif = fFields->chkFiyatAktif;

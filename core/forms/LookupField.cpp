@@ -158,14 +158,42 @@ TLookupField &TLookupField::Default(TLookupDefault ADefault, bool AOnNew) {
 
 TLookupField &TLookupField::TypedCode(const QString &AProcedure, const QString &AParameter,
                                       const QString &ANotFound) {
-    fTypedProcedure = AProcedure;
-    fTypedParameter = AParameter;
+    return TypedCode(
+        [this, AProcedure, AParameter](TConnection &AConn, const QString &AText,
+                                       TDataSet &ARow) -> std::optional<TLookupChoice> {
+            TStoredProc sp(&AConn);
+            sp.SetProcedureName(AProcedure);
+            sp.Parameters.Refresh();
+            sp.ParamByName(AParameter) = AText;
+            sp.Open();
+            // A search that answers every code gives the ID 0 for one it does not know.
+            const QString id =
+                sp.Eof() ? QString() : sp.FieldByName(QStringLiteral("ID")).AsString();
+            if (id.isEmpty() || id == QLatin1String("0"))
+                return std::nullopt;
+            ARow = sp.Data();
+            return TLookupChoice{
+                id, sp.Data().HasField(fTextField) ? sp.FieldByName(fTextField).AsString() : AText,
+                QString()};
+        },
+        ANotFound);
+}
+
+TLookupField &TLookupField::TypedCode(TCodeFind AFind, const QString &ANotFound,
+                                      TUnknownCode AUnknown) {
+    fTypedFind = std::move(AFind);
     fNotFound = ANotFound;
+    fUnknownCode = AUnknown;
     return *this;
 }
 
 TLookupField &TLookupField::ClearsOnDelete() {
     fClearsOnDelete = true;
+    return *this;
+}
+
+TLookupField &TLookupField::OnCleared(std::function<void()> AAction) {
+    fOnCleared = std::move(AAction);
     return *this;
 }
 
@@ -211,15 +239,22 @@ bool TLookupField::KeyPressed(int AKey, bool APlain) {
         Clear();
         return true;
     }
-    if (!fTypedProcedure.isEmpty() && (AKey == Qt::Key_Return || AKey == Qt::Key_Enter)) {
-        // The Enter still moves on to the next field once the code is taken.
-        try {
-            TakeTypedCode();
-        } catch (const EDatabaseError &e) {
-            Prompt().ErrorBox(e.Message);
-        }
-    }
+    // The Enter still moves on to the next field once the code is taken.
+    if (AKey == Qt::Key_Return || AKey == Qt::Key_Enter)
+        TakeTypedCodeOnEnter();
     return false;
+}
+
+bool TLookupField::TakeTypedCodeOnEnter() {
+    const TLookupEdit *name = NameEdit();
+    if (!fTypedFind || !name->isModified() || name->text().trimmed().isEmpty())
+        return true;
+    try {
+        return TakeTypedCode();
+    } catch (const EDatabaseError &e) {
+        Prompt().ErrorBox(e.Message);
+        return false;
+    }
 }
 
 void TLookupField::Take(const TLookupChoice &AChoice, const TDataSet *ARow) {
@@ -234,7 +269,7 @@ void TLookupField::Take(const TLookupChoice &AChoice, const TDataSet *ARow) {
             target->setText(ARow->FieldByName(field).AsString());
 }
 
-void TLookupField::Clear() {
+void TLookupField::EmptyTargets() {
     IDEdit()->clear();
     NameEdit()->clear();
     if (fPickExtra)
@@ -243,14 +278,23 @@ void TLookupField::Clear() {
         target->clear();
 }
 
+void TLookupField::Clear() {
+    EmptyTargets();
+    if (fOnCleared)
+        fOnCleared();
+}
+
 void TLookupField::ApplyDefault() {
     if (!fDefault)
         return;
     TDataSet row;
     const std::optional<TLookupChoice> choice = fDefault.Read(*fConn, &row);
-    Clear();
-    if (choice)
-        Take(*choice, &row);
+    if (!choice) {
+        Clear();
+        return;
+    }
+    EmptyTargets();
+    Take(*choice, &row);
 }
 
 bool TLookupField::Open() {
@@ -305,31 +349,25 @@ bool TLookupField::Open() {
 bool TLookupField::TakeTypedCode() {
     TLookupEdit *name = NameEdit();
     const QString text = name->text();
-    if (fTypedProcedure.isEmpty() || !name->isModified() || text.trimmed().isEmpty())
+    if (!fTypedFind || !name->isModified() || text.trimmed().isEmpty())
         return false;
     name->setModified(false);
-    TStoredProc sp(fConn);
-    sp.SetProcedureName(fTypedProcedure);
-    sp.Parameters.Refresh();
-    sp.ParamByName(fTypedParameter) = text;
-    sp.Open();
-    // A search that answers every code gives the ID 0 for one it does not know.
-    const QString id = sp.Eof() ? QString() : sp.FieldByName(QStringLiteral("ID")).AsString();
-    if (id.isEmpty() || id == QLatin1String("0")) {
+    TDataSet row;
+    const std::optional<TLookupChoice> found = fTypedFind(*fConn, text, row);
+    if (!found) {
+        if (fUnknownCode == TUnknownCode::Empties)
+            Clear();
         ShowMessageForm(fNotFound, mtWarning);
-        name->setText(fTextOnEntry);
-        name->selectAll();
+        if (fUnknownCode == TUnknownCode::Restores) {
+            name->setText(fTextOnEntry);
+            name->selectAll();
+        }
         name->setFocus();
         return false;
     }
-    const TDataSet row = sp.Data();
-    Take(
-        TLookupChoice{id,
-                      sp.Data().HasField(fTextField) ? sp.FieldByName(fTextField).AsString() : text,
-                      QString()},
-        &row);
+    Take(*found, &row);
     FormBase::MarkUserChange(name);
-    if (fOnRow)
+    if (fOnRow && !row.IsEmpty() && !row.Eof())
         fOnRow(row);
     if (fOnChosen)
         fOnChosen();

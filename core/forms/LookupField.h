@@ -52,9 +52,9 @@ private:
 // it stores (a hidden edit), the name it shows (a lookup edit), the list the
 // button and F10 open with its filters set before and reset after, further
 // columns of the chosen row, its default, the jump from a typed name or code,
-// and the emptying by Delete or Backspace. TFieldBindings::AddLookup makes it
-// over its two bindings, so that loading, clearing, the required checks and
-// the save's parameters come with the other fields.
+// the emptying by Delete or Backspace, and what goes with an emptied choice.
+// TFieldBindings::AddLookup makes it over its two bindings, so that loading, clearing, the required
+// checks and the save's parameters come with the other fields.
 //   AddLookup(grid, "edtGrupAdi", "Grup Adı", "GRUPADI", "edtGrupID", "GRUPID")
 //       .List<TfrmlstGrupCari>("GRUPADI")
 //       .Required("Grup Adı Boş Geçilemez.!")
@@ -65,6 +65,15 @@ public:
     using TListMaker =
         std::function<std::unique_ptr<TfrmlstMain>(QWidget *AParent, TConnection *AConn)>;
     using TPickHook = THook<std::optional<TLookupChoice>(QWidget *AParent, TConnection *AConn)>;
+    // The form's own search for a typed text: the row it names (its ID, the
+    // text to show, the further columns in ARow), nothing when none.
+    using TCodeFind = std::function<std::optional<TLookupChoice>(
+        TConnection &AConn, const QString &AText, TDataSet &ARow)>;
+    // What a typed text that names nothing leaves behind.
+    enum class TUnknownCode {
+        Restores, // the name shown before the typing, selected
+        Empties,  // an empty choice (the on-cleared step runs)
+    };
 
     TLookupField(TFieldBinding &AName, TFieldBinding &AID, TConnection *AConn);
     ~TLookupField();
@@ -114,9 +123,21 @@ public:
     // before the typing back, selected and focused.
     TLookupField &TypedCode(const QString &AProcedure, const QString &AParameter,
                             const QString &ANotFound);
+    // The same over the form's own search (a table no procedure lists); AUnknown
+    // says what a text that names nothing leaves. Either way the warning shows
+    // and the name keeps the focus.
+    TLookupField &TypedCode(TCodeFind AFind, const QString &ANotFound,
+                            TUnknownCode AUnknown = TUnknownCode::Restores);
     // Delete or Backspace in the name empties the name, the ID and the
     // further targets at once: the choice goes as a whole.
     TLookupField &ClearsOnDelete();
+    // Runs each time the choice itself is emptied (Delete or Backspace, Clear,
+    // a default that names nothing, an unknown typed code that empties), after
+    // the name, the ID and the further targets: for what goes with the choice
+    // and is no column of its row, such as a unit's multiplier or the panel a
+    // colour paints. The form's clearing of a record does not run it: each
+    // binding declares its own clearing there.
+    TLookupField &OnCleared(std::function<void()> AAction);
     // A blank ID refuses the save with AText (in declaration order).
     TLookupField &Required(const QString &AText);
     // The same for a blank name.
@@ -139,10 +160,16 @@ public:
     bool DefaultOnNew() const { return fDefaultOnNew; }
     // The typed-code step; true when a row was taken.
     bool TakeTypedCode();
+    // The typed-code step for an Enter that the form's key handler sees
+    // before the name does; false when a typed text named nothing (or the
+    // search failed, shown in the error box), so that the Enter does not move
+    // the focus away from the refusal.
+    bool TakeTypedCodeOnEnter();
     // Writes a choice as the user's (the name, the ID, the further targets
     // from ARow when given), without OnChosen.
     void Take(const TLookupChoice &AChoice, const TDataSet *ARow = nullptr);
-    // Empties the name, the ID and the further targets.
+    // Empties the name, the ID and the further targets, then runs the
+    // on-cleared step.
     void Clear();
 
 private:
@@ -150,6 +177,7 @@ private:
     friend class TKeys;
     bool KeyPressed(int AKey, bool APlain);
     void Remember();
+    void EmptyTargets();
 
     TFieldBinding &fNameBinding;
     TFieldBinding &fIDBinding;
@@ -167,10 +195,11 @@ private:
     std::function<void(const TDataSet &)> fOnRow;
     TLookupDefault fDefault;
     bool fDefaultOnNew = false;
-    QString fTypedProcedure;
-    QString fTypedParameter;
+    TCodeFind fTypedFind;
+    TUnknownCode fUnknownCode = TUnknownCode::Restores;
     QString fNotFound;
     bool fClearsOnDelete = false;
+    std::function<void()> fOnCleared;
     QString fTextOnEntry;
     QPointer<QObject> fKeys;
 };

@@ -632,6 +632,12 @@ bool TfrmTanim::FormKeyDown(QKeyEvent *AKey) {
         return ctrl ? press(btnPrint) : false;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // The form sees the key before the edit does: a code typed into a
+        // lookup is taken here, and one that names nothing keeps the focus.
+        if (TLookupField *lookup =
+                fBindings.FindLookup(fKeyReceiver ? fKeyReceiver : focusWidget()))
+            if (!lookup->TakeTypedCodeOnEnter())
+                return true;
         return MoveFocusOnEnter(this, AKey);
     default:
         return false;

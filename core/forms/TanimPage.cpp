@@ -116,6 +116,18 @@ TLookupField &TTanimPage::AddLookup(const QString &AName, const QString &ACaptio
     return lookup;
 }
 
+TTanimPagePlacement TTanimPage::Placement() {
+    return {[this](const QString &ALabel, QWidget *AField) { AddField(ALabel, AField); },
+            [this](QWidget *AControl, const QString &AName, const QString &AColumn,
+                   const QString &ACaption) -> TFieldBinding & {
+                return BindControl(AControl, AName, AColumn, ACaption);
+            },
+            [this](const QString &AName, const QString &ACaption, const QString &ANameColumn,
+                   const QString &AIDName, const QString &AIDColumn) -> TLookupField & {
+                return AddLookup(AName, ACaption, ANameColumn, AIDName, AIDColumn);
+            }};
+}
+
 void TTanimPage::ApplyDeclaration() {
     if (const TTableDef *table = TSchema::Company().Table(fDef.TableName))
         fBindings.ApplyDeclaration(*table);

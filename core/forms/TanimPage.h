@@ -59,6 +59,19 @@ struct TTanimPageDef {
     QString ParentColumn;
 };
 
+// How fields declared by code that pages of several cards share enter the
+// page that holds them: its AddField, BindControl and AddLookup.
+struct TTanimPagePlacement {
+    std::function<void(const QString &ALabel, QWidget *AField)> AddField;
+    std::function<TFieldBinding &(QWidget *AControl, const QString &AName, const QString &AColumn,
+                                  const QString &ACaption)>
+        Bind;
+    std::function<TLookupField &(const QString &AName, const QString &ACaption,
+                                 const QString &ANameColumn, const QString &AIDName,
+                                 const QString &AIDColumn)>
+        Lookup;
+};
+
 // The shared mechanism of a card's pages: a grid over the page's list set
 // (opened with the parent's ID), entry fields for one row, and the card's
 // buttons acting on that row. A page declares its fields once, as a card
@@ -137,6 +150,8 @@ protected:
     TLookupField &AddLookup(const QString &AName, const QString &ACaption,
                             const QString &ANameColumn, const QString &AIDName,
                             const QString &AIDColumn);
+    // The three above, for shared code that declares fields on this page.
+    TTanimPagePlacement Placement();
     // After the fields: the widths of the page's table, and, when the grid
     // has no columns yet and some fields are shown in it, its columns.
     void ApplyDeclaration();

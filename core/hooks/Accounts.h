@@ -16,12 +16,6 @@ struct TCariSecim {
     QString CariAdi;
 };
 
-// A warehouse chosen in the warehouse list.
-struct TDepoSecim {
-    QString ID;
-    QString DepoKodu;
-};
-
 // The lists of the accounts folder (current accounts, branches, warehouses
 // and their halls and units), reached from the stock forms.
 struct TAccountHooks {
@@ -34,8 +28,9 @@ struct TAccountHooks {
     // One account: ID, code (Text) and name (Extra).
     THook<std::optional<TLookupChoice>(QWidget *AParent, TConnection *AConn)> PickAccount{
         "Accounts.PickAccount"};
-    // One warehouse.
-    THook<std::optional<TDepoSecim>(QWidget *AParent)> PickWarehouse{"Accounts.PickWarehouse"};
+    // One warehouse of the reports' list: ID and code.
+    THook<std::optional<TLookupChoice>(QWidget *AParent, TConnection *AConn)> PickWarehouse{
+        "Accounts.PickWarehouse"};
     // One branch: ID and code.
     THook<std::optional<TLookupChoice>(QWidget *AParent, TConnection *AConn)> PickBranch{
         "Accounts.PickBranch"};

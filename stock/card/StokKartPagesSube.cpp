@@ -39,17 +39,8 @@ TStokSubePage::TStokSubePage(IStokKart &ACard, QWidget *AParent)
     edtSubeID = sube.IDEdit();
 
     fFields = new TSubeStokFields(
-        panel,
-        {[this](const QString &ALabel, QWidget *AField) { AddField(ALabel, AField); },
-         [this](QWidget *AControl, const QString &AName, const QString &AColumn,
-                const QString &ACaption) -> TFieldBinding & {
-             return BindControl(AControl, AName, AColumn, ACaption);
-         },
-         [this](const QString &AName, const QString &ACaption, const QString &ANameColumn,
-                const QString &AIDName, const QString &AIDColumn) -> TLookupField & {
-             return AddLookup(AName, ACaption, ANameColumn, AIDName, AIDColumn);
-         },
-         {QStringLiteral("edtAsgari"), QStringLiteral("edtAzami"), QStringLiteral("edtOptimum")}});
+        panel, Placement(),
+        {QStringLiteral("edtAsgari"), QStringLiteral("edtAzami"), QStringLiteral("edtOptimum")});
     chkAktif = fFields->chkAktif;
     chkSiparisAktif = fFields->chkSiparisAktif;
     chkFiyatAktif = fFields->chkFiyatAktif;

@@ -4,7 +4,6 @@
 #include "core/db/HareketTip.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormRouter.h"
-#include "core/hooks/Hooks.h"
 #include "core/reportgrid/ReportGrid.h"
 #include "core/reportgrid/ReportGridModel.h"
 #include "core/reportgrid/ReportGridView.h"
@@ -16,6 +15,7 @@
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "stock/card/StokKartFiyat.h"
+#include "stock/card/StokShared.h"
 
 #include <QChartView>
 #include <QFormLayout>
@@ -246,25 +246,7 @@ void TStokRaporPage::BuildFilter(QLineEdit *&AIlk, QLineEdit *&ASon, TLookupEdit
     fFilterLayout->addWidget(ADepoKodu);
     // A text that is no date becomes today; the range stays in order.
     ConnectDateRange(this, AIlk, ASon, TDateLeaveRule{QDate(), true});
-    TLookupEdit *kod = ADepoKodu;
-    QLineEdit *id = ADepoID;
-    connect(ADepoKodu, &TLookupEdit::LookupRequested, this, [=, this] { DepoLookup(kod, id); });
-    // Delete or Backspace clears the warehouse filter.
-    ADepoKodu->installEventFilter(this);
-    ADepoKodu->setProperty("talvoDepoID", QVariant::fromValue<QObject *>(ADepoID));
-}
-
-bool TStokRaporPage::eventFilter(QObject *AWatched, QEvent *AEvent) {
-    if (AEvent->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(AEvent);
-        auto *id = qobject_cast<QLineEdit *>(AWatched->property("talvoDepoID").value<QObject *>());
-        if (id && (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace)) {
-            static_cast<QLineEdit *>(AWatched)->clear();
-            id->clear();
-            return true;
-        }
-    }
-    return TStokKartPage::eventFilter(AWatched, AEvent);
+    WarehouseCriterion(fCriteria, ADepoKodu, ADepoID, &Connection());
 }
 
 bool TStokRaporPage::CheckDates(QLineEdit *AIlk, QLineEdit *ASon) {
@@ -293,21 +275,6 @@ void TStokRaporPage::ExportGrid(TReportGrid *AGrid) {
 void TStokRaporPage::Preview(TReportGrid *AGrid, const QString &ATitle, QLineEdit *AIlk,
                              QLineEdit *ASon) {
     MovementReport::Preview(AGrid, ATitle, Card().StokAdi(), AIlk->text(), ASon->text());
-}
-
-void TStokRaporPage::DepoLookup(TLookupEdit *ADepoKodu, QLineEdit *ADepoID) {
-    // The warehouse list belongs to the accounts; without it the button does nothing.
-    const auto &pick = Hooks().Accounts.PickWarehouse;
-    if (!pick)
-        return;
-    try {
-        if (const auto chosen = pick(this)) {
-            ADepoID->setText(chosen->ID);
-            ADepoKodu->setText(chosen->DepoKodu);
-        }
-    } catch (const EDatabaseError &e) {
-        Prompt().ErrorBox(e.Message);
-    }
 }
 
 // ---------------------------------------------------------------- movements

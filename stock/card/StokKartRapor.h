@@ -67,10 +67,10 @@ protected:
     void ExportGrid(TReportGrid *AGrid);
     // The preview with the three header lines: title, empty, stock and range.
     void Preview(TReportGrid *AGrid, const QString &ATitle, QLineEdit *AIlk, QLineEdit *ASon);
-    void DepoLookup(TLookupEdit *ADepoKodu, QLineEdit *ADepoID);
-    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
     QWidget *fFilter = nullptr;
     QHBoxLayout *fFilterLayout = nullptr;
+    // The warehouse filters, kept apart from the page's (empty) row fields.
+    TFieldBindings fCriteria;
 };
 
 // "Hareketler": the stock's movements in a range, its balances per warehouse

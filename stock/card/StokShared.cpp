@@ -4,10 +4,13 @@
 #include "core/db/OptionalJoin.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/FieldBindings.h"
 #include "core/forms/ListMain.h"
 #include "core/forms/LookupField.h"
+#include "core/hooks/Hooks.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
+#include "core/widgets/NumberEdit.h"
 #include "stock/card/StokTanimWeb.h"
 #include "stock/codes/CodeLists.h"
 
@@ -145,4 +148,25 @@ void ListStokCodes(TLookupField &AToptanKDV, TLookupField &APerakendeKDV, TLooku
         },
         QStringLiteral("DEPTNO"), QStringLiteral("DEPTNO"));
     ABirim.List<TfrmlstBirim>(QStringLiteral("BIRIM"));
+}
+
+QString ReyonText(const QString &AID, const QString &AName) {
+    if (AID.trimmed().isEmpty())
+        return QString();
+    return QStringLiteral("(") + AID.trimmed().rightJustified(4, QLatin1Char('0')) +
+           QStringLiteral(") ") + AName;
+}
+
+TLookupField &WarehouseCriterion(TFieldBindings &ABindings, TLookupEdit *ACode, QLineEdit *AID,
+                                 TConnection *AConn) {
+    return ABindings
+        .AddLookup(ACode, QStringLiteral("DEPOKODU"), AID, QStringLiteral("DEPOID"), AConn)
+        .Pick(Hooks().Accounts.PickWarehouse)
+        .ClearsOnDelete();
+}
+
+void ListFurtherUnit(TLookupField &AUnit, TNumberEdit *AMultiplier) {
+    AUnit.List<TfrmlstBirim>(QStringLiteral("BIRIM")).ClearsOnDelete().OnCleared([AMultiplier] {
+        AMultiplier->SetValue(0);
+    });
 }

@@ -4,8 +4,12 @@
 #include <optional>
 
 class TConnection;
+class QLineEdit;
+class TFieldBindings;
+class TLookupEdit;
 class TLookupField;
 class TListGrid;
+class TNumberEdit;
 class TStoredProc;
 
 // Code the stock card, the quick stock card and the stock reports share, so
@@ -83,3 +87,15 @@ void ExportGridToExcel(TListGrid &AGrid);
 // department (by its number) and the first unit.
 void ListStokCodes(TLookupField &AToptanKDV, TLookupField &APerakendeKDV, TLookupField &ADepartman,
                    TLookupField &ABirim);
+// A shelf as the stock card shows it: "(" + its ID zero-padded to 4 digits +
+// ") " + its name; empty without an ID.
+QString ReyonText(const QString &AID, const QString &AName);
+// The warehouse filter of a stock report: the code shown in ACode, the ID
+// in AID (sent by the report as "@DEPOID" while it holds one), the
+// accounts' warehouse list behind the button and F10 (nothing opens until
+// that folder installs it), Delete or Backspace empties it.
+TLookupField &WarehouseCriterion(TFieldBindings &ABindings, TLookupEdit *ACode, QLineEdit *AID,
+                                 TConnection *AConn);
+// A second or third unit with its multiplier: the unit list, and Delete or
+// Backspace empties the unit and sets its multiplier to 0.
+void ListFurtherUnit(TLookupField &AUnit, TNumberEdit *AMultiplier);

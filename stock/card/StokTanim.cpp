@@ -47,7 +47,6 @@ const QString kGramajHint = QStringLiteral(
     "Hesaplar Adetli Ürün İse 1 Adet Fiyatını Hesaplar");
 const QString kBilgiAlinamadi = QStringLiteral("BİLGİ ALINAMADI.!");
 const QString kStokSeciniz = QStringLiteral("Lütfen Stok Seçiniz.!");
-const QString kDetayKodYok = QStringLiteral("Yazmış Olduğunuz Kod Bulunamadı.!");
 const QString kQuantityFormat = QStringLiteral("0,.###");
 const QString kCostFormat = QStringLiteral("0,.###0");
 
@@ -56,13 +55,6 @@ QLineEdit *Hidden(QWidget *AParent, const char *AName) {
     e->setObjectName(QLatin1String(AName));
     e->setVisible(false);
     return e;
-}
-
-QString ReyonText(const QString &AID, const QString &AName) {
-    if (AID.trimmed().isEmpty())
-        return QString();
-    return QStringLiteral("(") + AID.trimmed().rightJustified(4, QLatin1Char('0')) +
-           QStringLiteral(") ") + AName;
 }
 
 // The number a column holds, 0 when empty. Read as a number, not as text: a
@@ -378,12 +370,13 @@ void TfrmStokTanim::BindGenel() {
     // A lookup's shown name is only loaded; its hidden ID is sent, and an
     // empty one not at all, so that the record loses the choice.
     auto lookup = [&](TLookupEdit *AName, const char *ANameColumn, QLineEdit *AID,
-                      const char *AIDColumn, bool AKeep) {
+                      const char *AIDColumn, bool AKeep) -> TLookupField & {
         TLookupField &field = fBindings.AddLookup(AName, QLatin1String(ANameColumn), AID,
                                                   QLatin1String(AIDColumn), &Connection());
         field.UnsetWhenBlank();
         if (AKeep)
             field.KeepOnClear();
+        return field;
     };
     // Kept on clearing: what consecutive new items share (the group, the
     // first unit, the VAT rates, the POS department), and what copy as new
@@ -397,9 +390,15 @@ void TfrmStokTanim::BindGenel() {
     lookup(edtPosDepartmani, "DEPTNO", edtPosDepartmanID, "DEPTNO", true);
     bind(edtPosKDV, "POSKDV").LoadOnly().KeepOnClear();
     lookup(edtBirim, "BIRIM", edtBirimID, "BIRIMID", true);
+    // The further units go with their multipliers: GenelRecord sends a pair
+    // only whole.
+    lookup(edtBirim2, "BIRIM2", edtBirimID2, "BIRIMID2", false).LoadOnly();
+    bind(edtBirimCarpan2, "BIRIMCARPAN2").LoadOnly();
+    lookup(edtBirim3, "BIRIM3", edtBirimID3, "BIRIMID3", false).LoadOnly();
+    bind(edtBirimCarpan3, "BIRIMCARPAN3").LoadOnly();
     lookup(edtGrupAdi, "GRUPADI", edtGrupID, "GRUPID", true);
     lookup(edtFiyatGrupAdi, "FIYATGRUPADI", edtFiyatGrupID, "FIYATGRUPID", false);
-    bind(edtReyonID, "REYONID").UnsetWhenBlank();
+    lookup(edtReyonAdi, "REYONADI", edtReyonID, "REYONID", false);
     lookup(edtUreticiAdi, "URETICIADI", edtUreticiID, "URETICIID", false);
     lookup(edtCariAdi, "CARIADI", edtCariID, "CARIID", true);
     bind(edtGramaj, "GRAMAJ");
@@ -614,12 +613,7 @@ void TfrmStokTanim::ClearGenel() {
         cbxCalismaSekli->setCurrentIndex(0);
         OzelKodClear();
     }
-    for (QLineEdit *e :
-         {static_cast<QLineEdit *>(edtBirim2), edtBirimID2, static_cast<QLineEdit *>(edtBirim3),
-          edtBirimID3, static_cast<QLineEdit *>(edtReyonAdi), edtBakiye})
-        e->clear();
-    edtBirimCarpan2->Clear();
-    edtBirimCarpan3->Clear();
+    edtBakiye->clear();
     edtMasrafYuzde->Clear();
     edtPluNo->setValue(0);
     fPluBefore = 0;
@@ -681,20 +675,13 @@ void TfrmStokTanim::FillGenel() {
     const QString tartili = StokFieldText(sp, "TARTILI").trimmed().toUpper();
     if (tartili.size() == 1 && letters.contains(tartili))
         cbxTartili->setCurrentIndex(int(letters.indexOf(tartili)));
-    auto unit = [&](const char *AName, const char *AID, const char *ACarpan, QLineEdit *AEdit,
-                    QLineEdit *AIDEdit, TNumberEdit *ACarpanEdit) {
-        if (!StokFieldText(sp, AName).isEmpty()) {
-            AEdit->setText(StokFieldText(sp, AName));
-            AIDEdit->setText(StokFieldText(sp, AID));
-            ACarpanEdit->SetDecimal(FieldDecimal(sp, ACarpan));
-        } else {
-            AEdit->clear();
-            AIDEdit->clear();
-            ACarpanEdit->Clear();
+    // A further unit the row does not name goes whole, with its multiplier.
+    for (auto [name, id, carpan] : {std::tuple{edtBirim2, edtBirimID2, edtBirimCarpan2},
+                                    std::tuple{edtBirim3, edtBirimID3, edtBirimCarpan3}})
+        if (name->text().isEmpty()) {
+            id->clear();
+            carpan->Clear();
         }
-    };
-    unit("BIRIM2", "BIRIMID2", "BIRIMCARPAN2", edtBirim2, edtBirimID2, edtBirimCarpan2);
-    unit("BIRIM3", "BIRIMID3", "BIRIMCARPAN3", edtBirim3, edtBirimID3, edtBirimCarpan3);
     edtReyonAdi->setText(ReyonText(StokFieldText(sp, "REYONID"), StokFieldText(sp, "REYONADI")));
     const int gramajTipi = StokFieldText(sp, "GRAMAJTIPI").toInt();
     cbxGramajTipi->setCurrentIndex(gramajTipi == 1 ? 1 : 0);
@@ -793,21 +780,6 @@ void TfrmStokTanim::btnCreateStokKoduClick() {
     } catch (const EDatabaseError &e) {
         Prompt().ErrorBox(e.Message);
     }
-}
-
-void TfrmStokTanim::edtDetayKodEnter() {
-    const QString no = edtDetayKod->text().trimmed();
-    if (no.isEmpty())
-        return;
-    const QString id = DetayKodID(Connection(), no);
-    if (!id.isEmpty()) {
-        edtDetayKodID->setText(id);
-        return;
-    }
-    edtDetayKod->clear();
-    edtDetayKodID->clear();
-    ShowMessageForm(kDetayKodYok, mtWarning);
-    edtDetayKod->setFocus();
 }
 
 // ---------------------------------------------------------------------------

@@ -70,8 +70,6 @@ public:
     void edtStokKoduExit();
     // A new stock code from the code typed so far and the chosen length.
     void btnCreateStokKoduClick();
-    // Enter in "Stok Detay Kodu".
-    void edtDetayKodEnter();
 
     // The save of the general page after the prologue; false: nothing written.
     bool SaveGenel();

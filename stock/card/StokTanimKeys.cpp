@@ -38,6 +38,7 @@
 namespace {
 const QString kStokSeciniz = QStringLiteral("Lütfen Stok Seçiniz.!");
 const QString kPluYetki = QStringLiteral("PLUNOYETKI");
+const QString kDetayKodYok = QStringLiteral("Yazmış Olduğunuz Kod Bulunamadı.!");
 } // namespace
 
 QString TfrmStokTanim::BarkodList(const QStringList &ABarkods) {
@@ -235,15 +236,8 @@ void TfrmStokTanim::ConnectLookups() {
                   look(edtBirim));
     // The department brings its VAT rate.
     look(edtPosDepartmani).Takes(QStringLiteral("KDV"), edtPosKDV);
-    // Units 2 and 3 go with their multipliers, which the card loads and
-    // sends itself.
-    for (auto [edit, idEdit] :
-         {std::pair{edtBirim2, edtBirimID2}, std::pair{edtBirim3, edtBirimID3}})
-        connect(edit, &TLookupEdit::LookupRequested, this, [this, edit, idEdit] {
-            TfrmlstBirim list(this, &Connection());
-            list.SetParameters(idEdit, QStringLiteral("ID"), edit, QStringLiteral("BIRIM"));
-            RunModal(list);
-        });
+    ListFurtherUnit(look(edtBirim2), edtBirimCarpan2);
+    ListFurtherUnit(look(edtBirim3), edtBirimCarpan3);
     look(edtGrupAdi).List<TfrmlstGrupStok>(QStringLiteral("GRUPADI"));
     // Delete and Backspace empty the lookups whose choice is optional.
     look(edtFiyatGrupAdi).List<TfrmlstFiyatGrup>(QStringLiteral("GRUPADI")).ClearsOnDelete();
@@ -257,28 +251,37 @@ void TfrmStokTanim::ConnectLookups() {
             },
             QStringLiteral("CARIADI"))
         .ClearsOnDelete();
-    look(edtDetayKod).ClearsOnDelete();
+    // A typed detail number that names no detail code empties the choice.
+    look(edtDetayKod)
+        .ClearsOnDelete()
+        .TypedCode(
+            [](TConnection &AConn, const QString &AText,
+               TDataSet &) -> std::optional<TLookupChoice> {
+                const QString id = DetayKodID(AConn, AText.trimmed());
+                if (id.isEmpty())
+                    return std::nullopt;
+                return TLookupChoice{id, AText, QString()};
+            },
+            kDetayKodYok, TLookupField::TUnknownCode::Empties);
     // The colours, sizes and dimensions are the variants' folder's lists.
     auto *renk = new QLineEdit(pnlFields);
     renk->setObjectName(QStringLiteral("edtRenkDegeri"));
     renk->hide();
-    look(edtRenkAciklama).Pick(Hooks().Stock.PickColour, renk).OnChosen([this, renk] {
-        PaintRenk(renk->text());
-    });
+    look(edtRenkAciklama)
+        .Pick(Hooks().Stock.PickColour, renk)
+        .OnChosen([this, renk] { PaintRenk(renk->text()); })
+        .ClearsOnDelete()
+        .OnCleared([this] { PaintRenk(QString()); });
     look(edtBedenAciklama).Pick(Hooks().Stock.PickSizeRow, edtBedenNo).ClearsOnDelete();
     look(edtKavalaAciklama).Pick(Hooks().Stock.PickDimensionRow, edtKavalaNo).ClearsOnDelete();
     // The shelf shows its number before its name.
-    connect(edtReyonAdi, &TLookupEdit::LookupRequested, this, [this] {
-        TfrmlstReyon list(this, &Connection());
-        QString name;
-        list.SetParameters(edtReyonID, QStringLiteral("ID"),
-                           TListTarget([&name](const QString &t) { name = t; }),
-                           QStringLiteral("REYONADI"));
-        if (RunModal(list) == QDialog::Accepted)
-            edtReyonAdi->setText(QStringLiteral("(") +
-                                 edtReyonID->text().trimmed().rightJustified(4, QLatin1Char('0')) +
-                                 QStringLiteral(") ") + name);
-    });
+    look(edtReyonAdi)
+        .List<TfrmlstReyon>(QStringLiteral("REYONADI"))
+        .OnRow([this](const TDataSet &ARow) {
+            edtReyonAdi->setText(ReyonText(
+                edtReyonID->text(), ARow.FieldByName(QStringLiteral("REYONADI")).AsString()));
+        })
+        .ClearsOnDelete();
 }
 
 void TfrmStokTanim::PaintRenk(const QString &ARenk) {
@@ -301,11 +304,6 @@ void TfrmStokTanim::PaintRenk(const QString &ARenk) {
 
 bool TfrmStokTanim::FormKeyDown(QKeyEvent *AKey) {
     QWidget *focus = focusWidget();
-    const bool plain = AKey->modifiers() == Qt::NoModifier;
-    // Enter in "Stok Detay Kodu" looks the typed number up before the focus moves on.
-    if ((AKey->key() == Qt::Key_Return || AKey->key() == Qt::Key_Enter) && plain &&
-        focus == edtDetayKod)
-        edtDetayKodEnter();
     const Qt::KeyboardModifiers mods = AKey->modifiers() & ~Qt::KeypadModifier;
     const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
     if (AKey->key() == Qt::Key_F11 && mods == Qt::ControlModifier) {
@@ -337,33 +335,6 @@ bool TfrmStokTanim::FormKeyDown(QKeyEvent *AKey) {
             return true;
         default:
             break;
-        }
-    }
-    // Delete and Backspace empty the optional choices that are no plain
-    // lookup field: the units with their multipliers, the shelf, the colour.
-    if ((AKey->key() == Qt::Key_Delete || AKey->key() == Qt::Key_Backspace) && plain) {
-        struct TClears {
-            QLineEdit *Edit;
-            std::vector<QLineEdit *> Also;
-            TNumberEdit *Carpan;
-        };
-        const TClears clears[] = {
-            {edtBirim2, {edtBirimID2}, edtBirimCarpan2},
-            {edtBirim3, {edtBirimID3}, edtBirimCarpan3},
-            {edtReyonAdi, {edtReyonID}, nullptr},
-            {edtRenkAciklama, {edtRenkID}, nullptr},
-        };
-        for (const TClears &c : clears) {
-            if (focus != c.Edit)
-                continue;
-            c.Edit->clear();
-            for (QLineEdit *e : c.Also)
-                e->clear();
-            if (c.Carpan)
-                c.Carpan->SetValue(0);
-            if (c.Edit == edtRenkAciklama)
-                pnlRenk->setPalette(QPalette());
-            return true;
         }
     }
     return TfrmTanim::FormKeyDown(AKey);

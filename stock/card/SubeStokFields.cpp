@@ -8,7 +8,9 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-TSubeStokFields::TSubeStokFields(QWidget *APanel, const TPlacement &APlacement) : QObject(APanel) {
+TSubeStokFields::TSubeStokFields(QWidget *APanel, const TTanimPagePlacement &APlacement,
+                                 const QStringList &ALimitNames)
+    : QObject(APanel) {
     auto check = [&](const QString &AName, const QString &AColumn, const QString &ACaption) {
         auto *box = new QCheckBox(ACaption, APanel);
         APlacement.Bind(box, AName, AColumn, QString()).Initial(true);
@@ -26,11 +28,11 @@ TSubeStokFields::TSubeStokFields(QWidget *APanel, const TPlacement &APlacement) 
         APlacement.Bind(edit, AName, AColumn, ACaption).Initial(0);
         return edit;
     };
-    edtAsgari = limit(APlacement.LimitNames[0], QStringLiteral("ASGARILIMIT"),
-                      QStringLiteral("Asgari Limit"));
-    edtAzami = limit(APlacement.LimitNames[1], QStringLiteral("AZAMILIMIT"),
-                     QStringLiteral("Azami Limit"));
-    edtOptimum = limit(APlacement.LimitNames[2], QStringLiteral("OPTIMUMLIMIT"),
+    edtAsgari =
+        limit(ALimitNames.value(0), QStringLiteral("ASGARILIMIT"), QStringLiteral("Asgari Limit"));
+    edtAzami =
+        limit(ALimitNames.value(1), QStringLiteral("AZAMILIMIT"), QStringLiteral("Azami Limit"));
+    edtOptimum = limit(ALimitNames.value(2), QStringLiteral("OPTIMUMLIMIT"),
                        QStringLiteral("Optimum Limit"));
 
     auto location = [&](const QString &AName, const QString &ACaption, const QString &AColumn,

@@ -3,7 +3,7 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
+#include <QStringList>
 
 class QCheckBox;
 class QLineEdit;
@@ -20,20 +20,11 @@ class TNumberEdit;
 // a unit goes only when chosen, and Delete empties one.
 class TSubeStokFields : public QObject {
 public:
-    // How the fields enter their page: its AddField (for the check boxes,
-    // placed without a caption), BindControl and AddLookup.
-    struct TPlacement {
-        std::function<void(const QString &ALabel, QWidget *AField)> AddField;
-        std::function<TFieldBinding &(QWidget *AControl, const QString &AName,
-                                      const QString &AColumn, const QString &ACaption)>
-            Bind;
-        std::function<TLookupField &(const QString &AName, const QString &ACaption,
-                                     const QString &ANameColumn, const QString &AIDName,
-                                     const QString &AIDColumn)>
-            Lookup;
-        QString LimitNames[3]; // the objectNames of the minimum, maximum and optimum edits
-    };
-    TSubeStokFields(QWidget *APanel, const TPlacement &APlacement);
+    // The fields enter their page through its placement (the check boxes
+    // placed without a caption); ALimitNames are the objectNames of the
+    // minimum, maximum and optimum edits.
+    TSubeStokFields(QWidget *APanel, const TTanimPagePlacement &APlacement,
+                    const QStringList &ALimitNames);
 
     QCheckBox *chkAktif;
     QCheckBox *chkSiparisAktif;

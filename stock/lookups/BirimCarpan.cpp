@@ -9,6 +9,7 @@
 #include "core/ui/Prompt.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
+#include "stock/card/StokShared.h"
 #include "stock/codes/CodeLists.h"
 
 #include <QFormLayout>
@@ -47,13 +48,7 @@ TfrmBirimCarpan::TfrmBirimCarpan(QWidget *parent, TConnection *AConn)
         fBindings
             .AddLookup(e, QStringLiteral("BIRIM") + ASuffix, id,
                        QStringLiteral("BIRIMID") + ASuffix, fConn)
-            .List(
-                [](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
-                    auto list = std::make_unique<TfrmlstBirim>(AParent, AConn);
-                    list->setWindowTitle(QStringLiteral("Birim Listesi"));
-                    return list;
-                },
-                QStringLiteral("BIRIM"));
+            .List<TfrmlstBirim>(QStringLiteral("BIRIM"));
         return e;
     };
     auto factorEdit = [this](const char *name, const QString &AColumn) {
@@ -69,6 +64,8 @@ TfrmBirimCarpan::TfrmBirimCarpan(QWidget *parent, TConnection *AConn)
     edtBirimCarpan2 = factorEdit("edtBirimCarpan2", QStringLiteral("BIRIMCARPAN2"));
     edtBirim3 = unitEdit("edtBirim3", "edtBirimID3", QStringLiteral("3"), edtBirimID3);
     edtBirimCarpan3 = factorEdit("edtBirimCarpan3", QStringLiteral("BIRIMCARPAN3"));
+    ListFurtherUnit(*fBindings.FindLookup(edtBirim2), edtBirimCarpan2);
+    ListFurtherUnit(*fBindings.FindLookup(edtBirim3), edtBirimCarpan3);
     btnOk = new QPushButton(QStringLiteral("&Tamam"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnCancel = new QPushButton(QStringLiteral("Kapat"), this);
@@ -157,15 +154,6 @@ bool TfrmBirimCarpan::eventFilter(QObject *AObject, QEvent *AEvent) {
         if (key == Qt::Key_F10) {
             if (auto *e = qobject_cast<TLookupEdit *>(AObject)) {
                 e->OpenLookup();
-                return true;
-            }
-        }
-        if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
-            if (AObject == edtBirim2 || AObject == edtBirim3) {
-                const bool second = AObject == edtBirim2;
-                (second ? edtBirim2 : edtBirim3)->clear();
-                (second ? edtBirimID2 : edtBirimID3)->clear();
-                (second ? edtBirimCarpan2 : edtBirimCarpan3)->SetValue(0);
                 return true;
             }
         }

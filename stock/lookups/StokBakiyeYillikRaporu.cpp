@@ -2,12 +2,12 @@
 #include "core/db/DataSet.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
-#include "core/hooks/Hooks.h"
 #include "core/session/Module.h"
 #include "core/text/TextRoutines.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
+#include "stock/card/StokShared.h"
 #include "stock/lookups/StokHareketRaporu.h"
 
 #include <QHBoxLayout>
@@ -110,16 +110,7 @@ TfrmStokBakiyeYillikRaporu::TfrmStokBakiyeYillikRaporu(const QString &AStokID,
 
     connect(btnRapor, &QPushButton::clicked, this, [this] { btnRaporClick(); });
     connect(btnKapat, &QPushButton::clicked, this, &QDialog::reject);
-    connect(edtDepoKodu, &TLookupEdit::LookupRequested, this, [this] {
-        const auto &pick = Hooks().Accounts.PickWarehouse;
-        if (!pick)
-            return;
-        if (const auto chosen = pick(this)) {
-            edtDepoID->setText(chosen->ID);
-            edtDepoKodu->setText(chosen->DepoKodu);
-        }
-    });
-    edtDepoKodu->installEventFilter(this);
+    WarehouseCriterion(fCriteria, edtDepoKodu, edtDepoID, conn);
 
     fStokID = AStokID;
     setWindowTitle(QStringLiteral("Aylık Bakiye Raporu [ ") + AStokAdi + QStringLiteral(" ]"));
@@ -161,16 +152,4 @@ void TfrmStokBakiyeYillikRaporu::keyPressEvent(QKeyEvent *AEvent) {
         return;
     }
     QDialog::keyPressEvent(AEvent);
-}
-
-bool TfrmStokBakiyeYillikRaporu::eventFilter(QObject *AObject, QEvent *AEvent) {
-    if (AObject == edtDepoKodu && AEvent->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(AEvent)->key();
-        if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
-            edtDepoKodu->clear();
-            edtDepoID->clear();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(AObject, AEvent);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/forms/FieldBindings.h"
 #include "core/text/Decimal.h"
 
 #include <QDialog>
@@ -37,10 +38,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *AEvent) override;
-    bool eventFilter(QObject *AObject, QEvent *AEvent) override;
 
 private:
     TStoredProc *spRapor;
+    TFieldBindings fCriteria;
 };
 
 extern TfrmStokBakiyeYillikRaporu *frmStokBakiyeYillikRaporu;

@@ -2,7 +2,6 @@
 #include "core/db/DataSet.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
-#include "core/hooks/Hooks.h"
 #include "core/session/Module.h"
 #include "core/text/Regional.h"
 #include "core/text/TextRoutines.h"
@@ -291,16 +290,7 @@ TfrmStokHareketRaporu::TfrmStokHareketRaporu(const QString &AStokID, const QStri
     connect(btnExcel, &QPushButton::clicked, this, [this] { btnExcelClick(); });
     connect(btnKapat, &QPushButton::clicked, this, &QDialog::reject);
     connect(grdHareket, &TListGrid::RowsChanged, this, [this] { UpdateFooter(); });
-    connect(edtDepoKodu, &TLookupEdit::LookupRequested, this, [this] {
-        const auto &pick = Hooks().Accounts.PickWarehouse;
-        if (!pick)
-            return;
-        if (const auto chosen = pick(this)) {
-            edtDepoID->setText(chosen->ID);
-            edtDepoKodu->setText(chosen->DepoKodu);
-        }
-    });
-    edtDepoKodu->installEventFilter(this);
+    WarehouseCriterion(fCriteria, edtDepoKodu, edtDepoID, conn);
     edtIlkTarih->installEventFilter(this);
     edtSonTarih->installEventFilter(this);
 
@@ -403,14 +393,6 @@ void TfrmStokHareketRaporu::keyPressEvent(QKeyEvent *AEvent) {
 }
 
 bool TfrmStokHareketRaporu::eventFilter(QObject *AObject, QEvent *AEvent) {
-    if (AObject == edtDepoKodu && AEvent->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(AEvent)->key();
-        if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
-            edtDepoKodu->clear();
-            edtDepoID->clear();
-            return true;
-        }
-    }
     if (AEvent->type() == QEvent::FocusOut && (AObject == edtIlkTarih || AObject == edtSonTarih))
         KeepRangeOrdered(edtIlkTarih, edtSonTarih, AObject == edtIlkTarih);
     return QDialog::eventFilter(AObject, AEvent);

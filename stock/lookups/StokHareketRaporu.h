@@ -1,4 +1,5 @@
 #pragma once
+#include "core/forms/FieldBindings.h"
 #include "core/text/Decimal.h"
 
 #include <QDialog>
@@ -20,8 +21,8 @@ class TNumberEdit;
 class TStoredProc;
 
 // The pop-ups' "Depo Kodu" lookup is the warehouse list of the accounts
-// folder (Hooks().Accounts.PickWarehouse); until it is installed the button
-// chooses nothing.
+// folder (WarehouseCriterion); until it is installed the button chooses
+// nothing.
 
 // What the movement grid's footer shows over the given rows: the entered and
 // issued quantities as sums of absolute values, and their difference.
@@ -84,6 +85,7 @@ private:
     void UpdateFooter();
     TStoredProc *spRapor;
     TStoredProc *spDepo;
+    TFieldBindings fCriteria;
 };
 
 // The form's program-wide instance; cleared when the form closes.

@@ -237,19 +237,14 @@ TEST_P(DepoDatabase, TheStockFormsPickWarehousesHallsAndUnitsThroughTheirLists) 
     prompt.Scripted().AnswerModal([](QDialog &d) { return Choose(d, "HOL", "YOK"); });
     EXPECT_FALSE(Hooks().Accounts.PickHall(nullptr, conn.get())) << "closed without a choice";
 
-    // The warehouse hook reads the company connection, as the stock reports do.
-    TdmdPrj module;
-    TConnection *own = module.connDB;
-    module.connDB = conn.get();
     prompt.Scripted().AnswerModal([](QDialog &d) { return Choose(d, "DEPOKODU", "D2"); });
-    const auto depot = Hooks().Accounts.PickWarehouse(nullptr);
-    module.connDB = own;
+    const auto depot = Hooks().Accounts.PickWarehouse(nullptr, conn.get());
     Hooks().Accounts.PickWarehouse = nullptr;
     Hooks().Accounts.PickHall = nullptr;
     Hooks().Accounts.PickUnit = nullptr;
     ASSERT_TRUE(depot);
     EXPECT_EQ(depot->ID, QString::number(d2));
-    EXPECT_EQ(depot->DepoKodu, "D2");
+    EXPECT_EQ(depot->Text, "D2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DepoDatabase, ::testing::ValuesIn(TestBackends()),

@@ -114,6 +114,7 @@ public:
             .TypedCode(QStringLiteral("SP_ARAMA_GRUP_KOD;1"), QStringLiteral("@KOD"),
                        QStringLiteral("Grup Bulunamadı.!"))
             .ClearsOnDelete()
+            .OnCleared([this] { Steps << "cleared:" + edtGrupID->text() + edtGrupKodu->text(); })
             .Required(QStringLiteral("Grup Seçiniz.!"));
         edtGrupAdi = findChild<TLookupEdit *>(QStringLiteral("edtGrupAdi"));
         edtGrupID = findChild<QLineEdit *>(QStringLiteral("edtGrupID"));
@@ -284,11 +285,79 @@ TEST_P(LookupField, ATypedCodeIsTakenOrRefusedAndDeleteEmptiesTheChoice) {
     Press(form->edtGrupAdi, Qt::Key_Return);
     EXPECT_TRUE(prompt.Scripted().Calls().empty());
 
+    // Delete empties the whole choice, and the on-cleared step runs after it.
     for (const int key : {Qt::Key_Delete, Qt::Key_Backspace}) {
         form->Lookup().Take(TLookupChoice{QString::number(g2), "İKİNCİ", QString()});
         form->edtGrupKodu->setText("G2");
+        form->Steps.clear();
         Press(form->edtGrupAdi, key);
         EXPECT_EQ(Choice(form), (QStringList{"", "", ""})) << key;
+        EXPECT_EQ(form->Steps, QStringList{"cleared:"}) << key;
+    }
+}
+
+// The on-cleared step runs when the choice itself is emptied (Clear, a
+// default that names nothing), not when the form clears its record or a
+// default names a row.
+TEST_P(LookupField, TheOnClearedStepRunsWhenTheChoiceIsEmptied) {
+    THolder form(new TfrmAramaDeneme(conn.get()));
+    const struct {
+        const char *Name;
+        std::function<void()> Action;
+        QStringList Steps;
+    } cases[] = {
+        {"the form's clearing", [&] { form->Clear(); }, {}},
+        {"a default naming a row", [&] { form->Lookup().ApplyDefault(); }, {}},
+        {"the field's Clear", [&] { form->Lookup().Clear(); }, {"cleared:"}},
+        {"a default naming nothing",
+         [&] {
+             conn->Exec("DELETE FROM TBL_ARAMA_GRUP").finish();
+             form->Lookup().ApplyDefault();
+         },
+         {"cleared:"}},
+    };
+    for (const auto &c : cases) {
+        form->Lookup().Take(TLookupChoice{QString::number(g2), "İKİNCİ", QString()});
+        form->Steps.clear();
+        c.Action();
+        EXPECT_EQ(form->Steps, c.Steps) << c.Name;
+    }
+    EXPECT_EQ(Choice(form), (QStringList{"", "", ""}));
+}
+
+// A typed code found by the form's own search takes its row; one that names
+// nothing either brings the name back or, where the field says so, empties
+// the choice (running the on-cleared step); the warning shows either way.
+TEST_P(LookupField, ATypedCodeOfTheFormsOwnSearchRestoresOrEmpties) {
+    THolder form(new TfrmAramaDeneme(conn.get()));
+    const TLookupField::TCodeFind find = [this](TConnection &, const QString &AText, TDataSet &) {
+        return AText == QLatin1String("2")
+                   ? std::optional(TLookupChoice{QString::number(g2), "İKİNCİ", QString()})
+                   : std::nullopt;
+    };
+    using U = TLookupField::TUnknownCode;
+    const struct {
+        U Unknown;
+        const char *Typed;
+        QStringList After;
+        QStringList Steps;
+        bool Warned;
+    } cases[] = {
+        {U::Restores, "2", {"İKİNCİ", QString::number(g2), "G1"}, {"chosen"}, false},
+        {U::Restores, "9", {"BİRİNCİ", QString::number(g1), "G1"}, {}, true},
+        {U::Empties, "9", {"", "", ""}, {"cleared:"}, true},
+    };
+    for (const auto &c : cases) {
+        form->Lookup().TypedCode(find, QStringLiteral("Yok.!"), c.Unknown);
+        form->Lookup().Take(TLookupChoice{QString::number(g1), "BİRİNCİ", QString()});
+        form->edtGrupKodu->setText("G1");
+        form->Steps.clear();
+        prompt.Scripted().ClearCalls();
+        Type(form->edtGrupAdi, QString::fromUtf8(c.Typed));
+        Press(form->edtGrupAdi, Qt::Key_Return);
+        EXPECT_EQ(Choice(form), c.After) << c.Typed;
+        EXPECT_EQ(form->Steps, c.Steps) << c.Typed;
+        EXPECT_EQ(prompt.Scripted().Contains(QStringLiteral("Yok.!")), c.Warned) << c.Typed;
     }
 }
 

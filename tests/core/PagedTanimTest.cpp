@@ -73,7 +73,9 @@ TTanimPageDef SatirDef() {
     return d;
 }
 
-// A page with its fields declared and nothing else.
+// A page with its fields declared and nothing else; the quantity enters
+// through the page's placement, as code that pages of several cards share
+// declares its fields.
 class TSatirPage : public TTanimPage {
 public:
     explicit TSatirPage(ITanimPageHost &AHost) : TTanimPage(AHost, SatirDef()) {
@@ -81,8 +83,9 @@ public:
             .Required(QStringLiteral("Açıklama Boş Geçilemez.!"))
             .ShowInGrid(150);
         edtMiktar = new TNumberEdit;
-        BindControl(edtMiktar, QStringLiteral("edtMiktar"), QStringLiteral("MIKTAR"),
-                    QStringLiteral("Miktar"))
+        Placement()
+            .Bind(edtMiktar, QStringLiteral("edtMiktar"), QStringLiteral("MIKTAR"),
+                  QStringLiteral("Miktar"))
             .Initial(1)
             .ShowInGrid();
         ApplyDeclaration();

@@ -1,10 +1,16 @@
 // The stock pop-ups over posted movements: the movement statement, the monthly
 // balances, the prices with quantities, the prices per price type and the
 // balances per warehouse.
+#include "core/hooks/Hooks.h"
+#include "core/reportgrid/ReportGrid.h"
+#include "core/reportgrid/ReportGridModel.h"
+#include "core/session/Module.h"
 #include "core/text/TextRoutines.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/ListGrid.h"
+#include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
+#include "stock/card/StokKartRapor.h"
 #include "stock/db/StockDatabase.h"
 #include "stock/db/StokHareketDatabase.h"
 #include "stock/lookups/StokBakiyeYillikRaporu.h"
@@ -12,12 +18,15 @@
 #include "stock/lookups/StokFiyatMiktarRaporu.h"
 #include "stock/lookups/StokHareketRaporu.h"
 #include "stock/lookups/SubeBakiye.h"
+#include "tests/stock/StokKartCardStub.h"
 #include "tests/stock/StokKartTestSupport.h"
 #include "tests/support/Decimals.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -116,6 +125,64 @@ TEST_P(StokPopup, MovementStatementTotalsLeaveOutTheOpeningRow) {
     EXPECT_DOUBLE_EQ(Sum(form->grdAyMiktar->Model()->Data(), "GIREN"),
                      rows[2].GirenMiktar.ToDouble());
     EXPECT_DOUBLE_EQ(Sum(form->grdAyTutar->Model()->Data(), "GIREN"), rows[2].Tutar.ToDouble());
+}
+
+// The warehouse filter of each stock report (the card's movement page, the
+// movement report, the monthly balances) takes the warehouse list's choice,
+// restricts the report to it and, emptied by Delete, reports every warehouse
+// again.
+TEST_P(StokPopup, TheWarehouseFiltersTakeTheListsChoiceAndDeleteEmptiesThem) {
+    const qint64 stok = NewStok("W1");
+    PostStokHareket(*conn, {Mov(stok, 1, 0, 5, 0, 1.0, 1), Mov(stok, 1, 0, 7, 0, 1.0, 2)});
+    auto &pick = Hooks().Accounts.PickWarehouse;
+    const auto installed = pick.Function();
+    pick = [](QWidget *, TConnection *) {
+        return std::optional(TLookupChoice{QStringLiteral("2"), QStringLiteral("D2"), QString()});
+    };
+    TdmdPrj module;
+    TStokKartCardStub card(conn.get());
+    card.SetStok(stok, "W1", "Ad W1");
+    TStokHareketPage *page = card.AddPage(new TStokHareketPage(card));
+    TOwned hareket(new TfrmStokHareketRaporu(QString::number(stok), "Ad W1", conn.get()));
+    TOwned yillik(new TfrmStokBakiyeYillikRaporu(QString::number(stok), "Ad W1", conn.get()));
+    const struct {
+        const char *Name;
+        TLookupEdit *Code;
+        QLineEdit *ID;
+        std::function<double()> Entered; // runs the report: the quantity entered
+    } cases[] = {
+        {"card page", page->edtDepoKodu, page->edtDepoID,
+         [&] {
+             EXPECT_TRUE(page->btnHareketClick());
+             const TReportGridModel *m = page->grdHareket->Model();
+             double in = 0;
+             for (int r = 0; r < m->RowCount(); ++r)
+                 in += m->Value(r, "GIREN").toDouble();
+             return in;
+         }},
+        {"movement report", hareket->edtDepoKodu, hareket->edtDepoID,
+         [&] {
+             hareket->btnRaporClick();
+             return hareket->edtGiren->Value();
+         }},
+        {"monthly balances", yillik->edtDepoKodu, yillik->edtDepoID,
+         [&] {
+             yillik->btnRaporClick();
+             return Sum(yillik->grdMiktar->Model()->Data(), "GIREN");
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_DOUBLE_EQ(c.Entered(), 12);
+        c.Code->OpenLookup();
+        EXPECT_EQ(c.ID->text() + "|" + c.Code->text(), "2|D2");
+        EXPECT_DOUBLE_EQ(c.Entered(), 7);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QCoreApplication::sendEvent(c.Code, &del);
+        EXPECT_EQ(c.ID->text() + c.Code->text(), "");
+        EXPECT_DOUBLE_EQ(c.Entered(), 12);
+    }
+    pick = installed;
 }
 
 TEST_P(StokPopup, APeriodWithoutOpeningRowShowsThePlainFooter) {

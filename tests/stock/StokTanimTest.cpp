@@ -938,12 +938,49 @@ TEST_P(StokTanim, OptionalGeneralLookupsTakeTheirChoiceWholeAndDeleteEmptiesIt) 
     EXPECT_EQ(Row("TBL_STOK_MAIN", id, {"URETICIID"}), "<null>");
 }
 
-// An unknown detail number is emptied with a warning.
+// Delete or Backspace empties a further unit whole, its multiplier to 0, and
+// the shelf; the saved stock loses both and keeps the unit left alone.
+TEST_P(StokTanim, DeleteEmptiesAFurtherUnitWithItsMultiplierAndTheShelf) {
+    const qint64 paket = CallProc(*conn, "SP_BIRIM_INSERT;1", {{"@BIRIM", "PAKET"}});
+    const qint64 reyon = CallProc(*conn, "SP_STOK_REYON_INSERT;1", {{"@REYONADI", "SEBZE"}});
+    const qint64 id = NewStok("BOL", {{"@BIRIMID2", koli},
+                                      {"@BIRIMCARPAN2", 6.0},
+                                      {"@BIRIMID3", paket},
+                                      {"@BIRIMCARPAN3", 24.0},
+                                      {"@REYONID", reyon}});
+    THolder<TfrmStokTanim> card(NewCard());
+    card->FindID(QString::number(id));
+    ASSERT_EQ(card->edtBirim2->text(), QStringLiteral("KOLI"));
+    ASSERT_EQ(card->edtReyonAdi->text(),
+              QStringLiteral("(%1) SEBZE").arg(reyon, 4, 10, QLatin1Char('0')));
+    card->edtPosKDV->setText("18");
+    for (auto [edit, key] :
+         {std::pair{static_cast<QWidget *>(card->edtBirim2), Qt::Key_Delete},
+          std::pair{static_cast<QWidget *>(card->edtReyonAdi), Qt::Key_Backspace}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        edit->setFocus();
+        QCoreApplication::sendEvent(edit, &press);
+    }
+    EXPECT_EQ(card->edtBirimID2->text() + card->edtBirim2->text(), "");
+    EXPECT_FALSE(card->edtBirimCarpan2->IsEmpty());
+    EXPECT_TRUE(card->edtBirimCarpan2->Decimal().IsZero());
+    EXPECT_EQ(card->edtReyonID->text() + card->edtReyonAdi->text(), "");
+    EXPECT_EQ(card->edtBirim3->text(), QStringLiteral("PAKET"));
+    ASSERT_TRUE(card->btnSaveClick()) << LastMessage().toStdString();
+    EXPECT_EQ(Row("TBL_STOK_MAIN", id, {"BIRIMID2", "REYONID", "BIRIMID3"}),
+              QStringLiteral("<null>|<null>|%1").arg(paket));
+}
+
+// Enter on a typed detail number that names no detail code empties both
+// fields with a warning; the field keeps the focus.
 TEST_P(StokTanim, AnUnknownDetailNumberIsRefused) {
     THolder<TfrmStokTanim> card(NewCard());
-    card->edtDetayKod->setText("999");
     card->edtDetayKodID->setText("5");
-    card->edtDetayKodEnter();
+    card->edtDetayKod->setFocus();
+    card->edtDetayKod->setText("999");
+    card->edtDetayKod->setModified(true);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    card->FormKeyDown(&enter);
     EXPECT_TRUE(card->edtDetayKod->text().isEmpty());
     EXPECT_TRUE(card->edtDetayKodID->text().isEmpty());
     EXPECT_EQ(LastMessage(), QStringLiteral("Yazmış Olduğunuz Kod Bulunamadı.!"));
