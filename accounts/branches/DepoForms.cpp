@@ -34,4 +34,5 @@ void InstallDepoHooks() {
     // The core routines' head office and the stock reports' warehouse combos.
     ReadHooks().CentralDepotID = MerkezDepoID;
     ReadHooks().Warehouses = DepoListesi;
+    ReadHooks().BranchStockMismatches = SubeStokUyumsuzlari;
 }

@@ -253,6 +253,18 @@ int MerkezDepoID(TConnection &AConn) {
     return depots.IsEmpty() ? 0 : depots.FieldByName(QStringLiteral("ID")).AsInteger();
 }
 
+TDataSet SubeStokUyumsuzlari(TConnection &AConn, const QString &AStokIDs, const QString &ADepoID,
+                             const QString &AKontrolTip) {
+    TStoredProc sp(&AConn);
+    sp.SetProcedureName(QStringLiteral("SP_SUBE_STOK_KONTROL;1"));
+    sp.Parameters.Refresh();
+    sp.ParamByName(QStringLiteral("@STOKIDS")) = AStokIDs;
+    sp.ParamByName(QStringLiteral("@DEPOID")) = ADepoID;
+    sp.ParamByName(QStringLiteral("@KONTROLTIP")) = AKontrolTip;
+    sp.Open();
+    return sp.Data();
+}
+
 std::vector<TLookupChoice> DepoListesi(TConnection &AConn) {
     TStoredProc depots(&AConn);
     depots.SetProcedureName(QStringLiteral("SP_DEPO_MAIN_LIST;1"));

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/db/DataSet.h"
 #include "core/hooks/Hook.h"
 
 #include <vector>
@@ -12,3 +13,7 @@ void RegisterDepoDatabase();
 int MerkezDepoID(TConnection &AConn);
 // Every warehouse of the list: ID and DEPOADI.
 std::vector<TLookupChoice> DepoListesi(TConnection &AConn);
+// The listed stocks whose state in the warehouse's branch does not suit the
+// kind of check (the branch stock check of the documents).
+TDataSet SubeStokUyumsuzlari(TConnection &AConn, const QString &AStokIDs, const QString &ADepoID,
+                             const QString &AKontrolTip);

@@ -111,14 +111,11 @@ bool CheckBranchStockStatus(const QString &AStokIDs, const QString &ADepoID,
 
 bool CheckBranchStockStatus(TConnection &conn, const QString &AStokIDs, const QString &ADepoID,
                             const QString &AKontrolTip) {
-    TStoredProc sp(&conn);
-    sp.SetProcedureName(QStringLiteral("SP_SUBE_STOK_KONTROL"));
-    sp.Parameters.Refresh();
-    sp.ParamByName(QStringLiteral("@STOKIDS")) = AStokIDs;
-    sp.ParamByName(QStringLiteral("@DEPOID")) = ADepoID;
-    sp.ParamByName(QStringLiteral("@KONTROLTIP")) = AKontrolTip;
-    sp.Open();
-    if (sp.IsEmpty())
+    // The branches' stock states are the accounts folder's.
+    const auto &mismatches = ReadHooks().BranchStockMismatches;
+    if (!mismatches)
+        throw EDatabaseError(QStringLiteral("Şube stok durumu bu programda okunamıyor."));
+    if (mismatches(conn, AStokIDs, ADepoID, AKontrolTip).IsEmpty())
         return true;
     ShowMessageForm(QStringLiteral("Görüntelenecek Olan Listedeki Ürünlerin ") +
                         KontrolTipName(AKontrolTip) +

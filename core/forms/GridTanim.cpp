@@ -695,7 +695,7 @@ bool TfrmGridTanim::FormKeyDown(QKeyEvent *AKey) {
     const bool ctrl = mods == Qt::ControlModifier;
     const bool plain = mods == Qt::NoModifier;
     const auto press = FormBase::PressButton;
-    QWidget *focused = fKeyReceiver ? fKeyReceiver : focusWidget();
+    QWidget *focused = KeyReceiver();
     const bool inGrid = focused && (focused == grdMain || grdMain->isAncestorOf(focused));
     switch (AKey->key()) {
     case Qt::Key_Down:

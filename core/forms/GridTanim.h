@@ -327,6 +327,9 @@ protected:
 
     // Runs a button's work and shows a database error in the error box.
     void Guarded(const std::function<void()> &AWork);
+    // The control a key being handled was sent to (the focused one when the
+    // form is not active, as offscreen): what FormKeyDown asks "where".
+    QWidget *KeyReceiver() const { return fKeyReceiver ? fKeyReceiver : focusWidget(); }
     int UserID() const;
 
     // The irregular parts of a document form. After the load has shown the

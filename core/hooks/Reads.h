@@ -25,6 +25,12 @@ struct TReadHooks {
     // the warehouse list orders them (ID and DEPOADI).
     THook<int(TConnection &AConn)> CentralDepotID{"Accounts.CentralDepotID"};
     THook<std::vector<TLookupChoice>(TConnection &AConn)> Warehouses{"Accounts.Warehouses"};
+    // The accounts folder's branch stock check: the stocks of the list (IDs
+    // joined with ",") whose state in the warehouse's branch does not suit
+    // the kind of check (STOKID, STOKKODU, STOKADI); no row when all suit.
+    THook<TDataSet(TConnection &AConn, const QString &AStokIDs, const QString &ADepoID,
+                   const QString &AKontrolTip)>
+        BranchStockMismatches{"Accounts.BranchStockMismatches"};
     // The devices folder's label definitions: the design file of a label type
     // for a barcode type (empty when none is given), the stock row of a
     // barcode with the columns a label prints (no row when no stock has it),

@@ -1039,6 +1039,17 @@ bool TfrmFaturaKayit::FormKeyDown(QKeyEvent *AKey) {
             return true;
         }
     }
+    // F10 in the line grid opens the line entry's lists, which the base
+    // would keep from it.
+    if (AKey->key() == Qt::Key_F10) {
+        QWidget *receiver = KeyReceiver();
+        if (receiver && (receiver == grdMain || grdMain->isAncestorOf(receiver))) {
+            bool used = false;
+            Guarded([&] { used = grdMainKeyDown(AKey); });
+            if (used)
+                return true;
+        }
+    }
     TahsilatType = ttCheck;
     if (mods == Qt::ShiftModifier) {
         const int key = AKey->key();

@@ -100,29 +100,6 @@ private:
     std::function<void()> fWork;
 };
 
-// F10 pressed in the line grid or its editor, seen before the form's keys
-// (which keep F10 in the grid from the grid): the line entry's lists.
-class TGridF10Watch : public QObject {
-public:
-    TGridF10Watch(TDocumentGrid *AGrid, std::function<bool(QKeyEvent *)> AKeyDown)
-        : QObject(AGrid), fGrid(AGrid), fKeyDown(std::move(AKeyDown)) {}
-
-protected:
-    bool eventFilter(QObject *AWatched, QEvent *AEvent) override {
-        if (AEvent->type() != QEvent::KeyPress ||
-            static_cast<QKeyEvent *>(AEvent)->key() != Qt::Key_F10)
-            return false;
-        auto *widget = qobject_cast<QWidget *>(AWatched);
-        if (!widget || (widget != fGrid && !fGrid->isAncestorOf(widget)))
-            return false;
-        return fKeyDown(static_cast<QKeyEvent *>(AEvent));
-    }
-
-private:
-    TDocumentGrid *fGrid;
-    std::function<bool(QKeyEvent *)> fKeyDown;
-};
-
 // The grid's update bracket and the progress bar, closed and reset also when
 // a step of the loop fails.
 class TProgressRun {
@@ -737,12 +714,6 @@ void TfrmFaturaKayit::BuildLineEntry() {
     connect(btnStokAciklamaClose, &QPushButton::clicked, this,
             [this] { btnStokAciklamaCloseClick(); });
     mMoAciklama->installEventFilter(new TExitWatch(this, [this] { mMoAciklamaExit(); }));
-    // Installed after the form's own key filter, so it sees F10 first.
-    qApp->installEventFilter(new TGridF10Watch(grdMain, [this](QKeyEvent *AKey) {
-        bool used = false;
-        Guarded([&] { used = grdMainKeyDown(AKey); });
-        return used;
-    }));
     // The expiry dates' grid has a menu of its own.
     auto dateItem = [this](const QString &ACaption, const char *AName, QKeyCombination AKey,
                            void (TfrmFaturaKayit::*AHandler)()) {

@@ -61,20 +61,6 @@ protected:
                                  ctx.Raise("Satıcısı Olmayan Ürün Var.!");
                          }});
         }
-        // Stocks whose ID holds a 7 do not suit the warehouse.
-        catalogue.Register(TProcDef{
-            "SP_SUBE_STOK_KONTROL",
-            {Param("@STOKIDS", TParamType::String), Param("@DEPOID", TParamType::Integer),
-             Param("@KONTROLTIP", TParamType::String)},
-            [record](TProcContext &ctx) {
-                record(ctx);
-                TDataSet set({"STOKID"});
-                for (const QString &id : ctx.Str("@STOKIDS").split(',', Qt::SkipEmptyParts))
-                    if (id.contains('7'))
-                        set.AddRow({id.toInt()});
-                ctx.AddResult(std::move(set));
-            },
-            true});
         catalogue.Register(TProcDef{"SP_MUHASEBE_FIS_MAIN_ID",
                                     {Param("@BELGEID", TParamType::Integer, {}, false),
                                      Param("@HAREKETTIPID", TParamType::Integer, {}, false)},
@@ -98,6 +84,7 @@ protected:
     void TearDown() override {
         ReadHooks().DepotBalance = nullptr;
         ReadHooks().CentralDepotID = nullptr;
+        ReadHooks().BranchStockMismatches = nullptr;
     }
     // One receipt or issue of a stock in a warehouse (NULL: none).
     static TStokHareketRow Movement(qint64 AStokID, const QVariant &ADepoID, double AIn,
@@ -186,6 +173,17 @@ TEST_P(ServiceRoutines, BranchStockStatusWarnsWithTheControlKindAndOpensTheRepor
         QString StokIDs, DepoID, Tip;
     };
     std::vector<Call> opened;
+    // The accounts folder's answer: stocks whose ID holds a 7 do not suit.
+    Call asked;
+    ReadHooks().BranchStockMismatches = [&](TConnection &, const QString &s, const QString &d,
+                                            const QString &t) {
+        asked = {s, d, t};
+        TDataSet set({"STOKID"});
+        for (const QString &id : s.split(',', Qt::SkipEmptyParts))
+            if (id.contains('7'))
+                set.AddRow({id.toInt()});
+        return set;
+    };
     Hooks().Stock.BranchStockControlReport = [&](const QString &s, const QString &d,
                                                  const QString &t) {
         opened.push_back({s, d, t});
@@ -203,9 +201,9 @@ TEST_P(ServiceRoutines, BranchStockStatusWarnsWithTheControlKindAndOpensTheRepor
         prompt.ClearCalls();
         opened.clear();
         EXPECT_EQ(CheckBranchStockStatus(*conn, c.StokIDs, "5", c.Tip), c.Expected) << c.StokIDs;
-        EXPECT_EQ(seen.Values["@STOKIDS"].toString(), QString(c.StokIDs));
-        EXPECT_EQ(seen.Values["@DEPOID"].toInt(), 5);
-        EXPECT_EQ(seen.Values["@KONTROLTIP"].toString(), QString(c.Tip));
+        EXPECT_EQ(asked.StokIDs, QString(c.StokIDs));
+        EXPECT_EQ(asked.DepoID, "5");
+        EXPECT_EQ(asked.Tip, QString(c.Tip));
         if (c.Expected) {
             EXPECT_TRUE(prompt.Messages().isEmpty());
             EXPECT_TRUE(opened.empty());
@@ -224,6 +222,10 @@ TEST_P(ServiceRoutines, BranchStockStatusWarnsWithTheControlKindAndOpensTheRepor
     // Until the report exists nothing is opened, and the answer stays false.
     Hooks().Stock.BranchStockControlReport = nullptr;
     EXPECT_FALSE(CheckBranchStockStatus(*conn, "7", "5", "1"));
+    // Without the accounts folder there is nothing to check against: an
+    // error, not a warehouse taken unchecked.
+    ReadHooks().BranchStockMismatches = nullptr;
+    EXPECT_THROW(CheckBranchStockStatus(*conn, "7", "5", "1"), EDatabaseError);
 }
 
 // The balances come from the stock movements themselves: in and out of one

@@ -1,12 +1,16 @@
 // The header entry of the invoice form: the refusals, the account by list
 // and by code, the warehouse by name, the currency and the purchase
 // agreement.
+#include "accounts/db/DepoDatabase.h"
+#include "core/db/Schema.h"
+#include "core/hooks/Reads.h"
 #include "core/widgets/DateEdit.h"
 #include "documents/DocumentListValues.h"
 #include "stock/lookups/StokLookupValues.h"
 #include "tests/documents/FaturaFormFixture.h"
 #include "tests/stock/ListChoose.h"
 
+#include <QScopeGuard>
 #include <functional>
 
 namespace {
@@ -385,36 +389,17 @@ TEST_P(FaturaHeader, TheListsGetTheirFiltersAndACancelledWarehouseListStillSetsT
 // A warehouse whose branch does not suit a line's stock is refused by the
 // branch stock check: the previous warehouse stays, the lines keep theirs.
 TEST_P(FaturaHeader, AWarehouseTheLinesStocksDoNotSuitIsRefused) {
-    // A stand-in for the branch data of the stock-in-branch pages: a stock
-    // whose name begins with "PASİF" suits no warehouse. It records its calls.
-    static QStringList asked;
-    asked.clear();
-    TProcCatalogue::Company().Register(TProcDef{
-        QStringLiteral("SP_SUBE_STOK_KONTROL"),
-        {ProcParams::P("@STOKIDS", TParamType::String),
-         ProcParams::P("@DEPOID", TParamType::Integer),
-         ProcParams::P("@KONTROLTIP", TParamType::String)},
-        [](TProcContext &ctx) {
-            const QString ids = ctx.Str(QStringLiteral("@STOKIDS"));
-            asked << ids + "|" + ctx.Str(QStringLiteral("@DEPOID")) + "|" +
-                         ctx.Str(QStringLiteral("@KONTROLTIP"));
-            TDataSet set({QStringLiteral("STOKID")});
-            for (const QString &id : ids.split(',', Qt::SkipEmptyParts)) {
-                const TDataSet row = QueryToDataSet(
-                    ctx.Conn, QStringLiteral("SELECT STOKADI FROM TBL_STOK_MAIN WHERE ID = ?"),
-                    {id.toLongLong()});
-                if (!row.IsEmpty() &&
-                    row.FieldByName(QStringLiteral("STOKADI")).AsString().startsWith("PASİF"))
-                    set.AddRow({id.toLongLong()});
-            }
-            ctx.AddResult(std::move(set));
-        },
-        true});
+    // The accounts folder answers the check, as its hooks do in the program.
+    ReadHooks().BranchStockMismatches = SubeStokUyumsuzlari;
+    const auto reset = qScopeGuard([] { ReadHooks().BranchStockMismatches = nullptr; });
     const qint64 yan = CallProc(*conn, "SP_DEPO_MAIN_INSERT;1",
                                 {{"@SUBEID", sube}, {"@DEPOKODU", "YD"}, {"@DEPOADI", "YAN DEPO"}});
     const qint64 pasif =
         CallProc(*conn, "SP_STOK_MAIN_INSERT;1",
                  {{"@STOKKODU", "S009"}, {"@STOKADI", "PASİF ÜRÜN"}, {"@BIRIMID", adet}});
+    // Not active in the branch of the warehouses.
+    TableWriter::Insert(*conn, *TSchema::Company().Table("TBL_SUBE_STOK"),
+                        {{"STOKID", pasif}, {"SUBEID", sube}, {"AKTIF", false}});
     F &form = Open();
     form.edtDepoID->setText(QString::number(depo));
     form.edtDepoAdi->setText(QStringLiteral("MERKEZ DEPO"));
@@ -426,7 +411,6 @@ TEST_P(FaturaHeader, AWarehouseTheLinesStocksDoNotSuitIsRefused) {
     form.edtDepoAdi->setText(QStringLiteral("YAN DEPO"));
     form.edtDepoAdi->setModified(true);
     form.edtDepoAdiTyped();
-    EXPECT_EQ(asked, QStringList{QStringLiteral("%1,%2|%3|1").arg(tartili).arg(pasif).arg(yan)});
     EXPECT_TRUE(prompt.Scripted().LastMessage().contains(QStringLiteral("Aktiflik")))
         << prompt.Scripted().LastMessage().toStdString();
     EXPECT_EQ(form.edtDepoID->text().toLongLong(), depo);

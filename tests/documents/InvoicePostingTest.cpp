@@ -549,6 +549,55 @@ TEST_P(InvoicePostingServer, WorkstationsAtOnceLoseNoMovement) {
     ExpectBalancesHold();
 }
 
+// A save locks the account, then the invoice; a delete takes them in the
+// same order. Here one workstation holds the account as a save would; the
+// delete of another then waits for it without having locked the invoice,
+// which the first can still lock: in the other order each would wait for
+// the other.
+TEST_P(InvoicePostingServer, SaveAndDeleteOfOneInvoiceLockInOneOrder) {
+    TDocument d = NewInvoice(QStringLiteral("L-1"), HareketTip::SatisFaturasi);
+    d.Set(QStringLiteral("TOPLAMTUTAR"), Dec("5"));
+    AddLine(d, parca, "1", "5", "5");
+    ASSERT_TRUE(Save(d));
+    const qint64 id = d.ID();
+    auto saver = db->Connect();
+    saver->BeginTrans();
+    saver->Exec(QStringLiteral("SELECT ID FROM TBL_CARI_MAIN WHERE ID = ? FOR UPDATE"), {cari})
+        .finish();
+    QString failure;
+    std::thread deleter([&] {
+        auto other = db->Connect();
+        try {
+            other->BeginTrans();
+            CallProc(*other, "SP_FATURA_MAIN_DELETE;1", {{"@ID", id}});
+            other->CommitTrans();
+        } catch (const EDatabaseError &e) {
+            failure = e.Message;
+        }
+    });
+    // The delete is waiting for a lock once the server says so.
+    bool waiting = false;
+    for (int i = 0; i < 200 && !waiting; ++i) {
+        waiting = Scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+                         "AND datname = current_database()",
+                         {})
+                      .AsInteger() > 0;
+        if (!waiting)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    EXPECT_TRUE(waiting);
+    EXPECT_NO_THROW(saver
+                        ->Exec(QStringLiteral("SELECT ID FROM TBL_FATURA_MAIN WHERE ID = ? "
+                                              "FOR UPDATE NOWAIT"),
+                               {id})
+                        .finish());
+    saver->RollbackTrans();
+    deleter.join();
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(CountRows(*conn, FaturaTables::Main), 0);
+    ExpectBalancesHold();
+}
+
 INSTANTIATE_TEST_SUITE_P(Server, InvoicePostingServer, ::testing::ValuesIn(ServerBackends()),
                          [](const auto &info) { return std::string(BackendName(info.param)); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(InvoicePostingServer);
