@@ -34,6 +34,11 @@ TColumnType TypeOf(const TColumnDef *AColumn) {
     return AColumn ? AColumn->Type : TColumnType::Text;
 }
 
+const TColumnDef &ComputedNumber() {
+    static const TColumnDef number = DecimalColumn(QString(), 21, 6);
+    return number;
+}
+
 bool IsNumber(const TColumnDef *AColumn) {
     const TColumnType type = TypeOf(AColumn);
     return type == TColumnType::Float || type == TColumnType::Decimal;
@@ -137,7 +142,13 @@ public:
             if (c.Col >= int(fByCol.size()))
                 fByCol.resize(size_t(c.Col) + 1, -1);
             fByCol[size_t(c.Col)] = int(i);
-            fDeclared.push_back(ColumnOf(set, c.Column));
+            const TColumnDef *declared = ColumnOf(set, c.Column);
+            // A value the lines compute and do not store (an invoice line's
+            // amount) has no declaration: in a number column it is a decimal
+            // all the same, shown in the column's format.
+            if (!declared && c.Editor == TGridEditor::Number)
+                declared = &ComputedNumber();
+            fDeclared.push_back(declared);
         }
     }
 

@@ -360,7 +360,10 @@ void TfrmFaturaKayit::SendGostergeLine(int ARow) {
     const QString line1 = name + QString(width - name.size(), QLatin1Char(' '));
     const QString miktar = grdMain->Cells(colMiktar, ARow).left(7);
     const QString birim = grdMain->Cells(colBirim, ARow).left(4);
-    const QString tutar = grdMain->Cells(colAraToplam, ARow).left(8);
+    // The amount as the cell shows it, not with every digit.
+    const QString tutar = CellText(TextToDecimalDef(grdMain->Cells(colAraToplam, ARow), TDecimal()),
+                                   TCellFormat::Amount)
+                              .left(8);
     const QString line2 = miktar.leftJustified(7, QLatin1Char(' ')) + QLatin1Char(' ') +
                           birim.leftJustified(4, QLatin1Char(' ')) +
                           tutar.rightJustified(qMax(0, width - 12), QLatin1Char(' '));

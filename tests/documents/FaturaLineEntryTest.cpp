@@ -334,8 +334,8 @@ TEST_P(FaturaLineEntry, ATypedAmountGivesTheQuantityOrThePrice) {
     } cases[] = {
         {"S002", "1", "25", "2,5", "10", "10", "25,00"},
         {"S002", "1", "33,3333", "3,333", "10", "10", "33,33"},
-        {"S001", "2", "25", "2", "12.5", "12,5000", "25,00"},
-        {"S001", "0", "25", "0", "0", "0,0000", "0,00"},
+        {"S001", "2", "25", "2", "12.5", "12.5", "25,00"},
+        {"S001", "0", "25", "0", "0", "0", "0,00"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.kod) + " " + c.tutar);
@@ -346,7 +346,8 @@ TEST_P(FaturaLineEntry, ATypedAmountGivesTheQuantityOrThePrice) {
         EXPECT_EQ(Cell(form, F::colMiktar, 1), c.miktarSonra);
         EXPECT_EQ(TextToDecimalDef(Cell(form, F::colFiyat, 1), TDecimal(-1)),
                   DecimalOf(c.fiyatSonra));
-        EXPECT_EQ(Cell(form, F::colIlkFiyat, 1), c.ilkFiyatSonra);
+        EXPECT_EQ(TextToDecimalDef(Cell(form, F::colIlkFiyat, 1), TDecimal(-1)),
+                  DecimalOf(c.ilkFiyatSonra));
         EXPECT_EQ(FormatFloat(QStringLiteral("0,.#0"),
                               TextToDecimalDef(Cell(form, F::colAraToplam, 1), TDecimal(0))),
                   c.tutarSonra);
@@ -685,11 +686,10 @@ TEST_P(FaturaLineEntry, ThePoleDisplayGetsTheLinesNameQuantityUnitAndAmount) {
     ASSERT_TRUE(Scan(*form, "8690000000024"));
     ASSERT_TRUE(Type(*form, F::colMiktar, 1, "1234,5678"));
     ASSERT_EQ(form->Sent.size(), 2);
-    EXPECT_EQ(form->Sent[0], "ÇAY 1 KG            |1       KOLİ     120");
-    // The amount as its cell holds it, cut to eight characters.
-    const QString tutar = Cell(*form, F::colAraToplam, 1);
-    ASSERT_GT(tutar.size(), 8);
-    EXPECT_EQ(form->Sent[1], "ÇAY 1 KG            |1234,56 KOLİ" + tutar.left(8));
+    EXPECT_EQ(form->Sent[0], "ÇAY 1 KG            |1       KOLİ  120,00");
+    // The amount as its cell shows it (1234.5678 x 120 = 148,148.136), cut to
+    // eight characters.
+    EXPECT_EQ(form->Sent[1], "ÇAY 1 KG            |1234,56 KOLİ148.148,");
 }
 } // namespace
 
