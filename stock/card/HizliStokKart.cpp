@@ -49,7 +49,6 @@ const QString kNoUpdateRight = QStringLiteral("Belge Düzenleme Yetkiniz Yok.!")
 const QString kSaveFailed = QStringLiteral("Stok Kaydedilemedi.!\r\nHata : ");
 const QString kDeleteFailed = QStringLiteral("Kayıt Silinemedi.!\r\nHata : ");
 const QString kNoFormInfo = QStringLiteral("FORM BİLGİSİ ALINAMADI");
-const QString kDetayKodYok = QStringLiteral("Yazmış Olduğunuz Kod Bulunamadı.!");
 const QString kTartili = QStringLiteral(
     "Program Ayarlarında Belirtilen Kilogramlı Terazi Barkodları Haricindeki Stok Kodlarının "
     "TARTILI bilgisi EVET olamaz.!");
@@ -314,6 +313,7 @@ void TfrmHizliStokTanim::Build() {
                                                                 : nullptr);
             },
             QStringLiteral("DETAYNO"));
+    DetayKodTypedCode(look(edtDetayKod));
 
     ImgOtoBarkod = new QLabel(QStringLiteral("WEB"), this);
     ImgOtoBarkod->setObjectName(QStringLiteral("ImgOtoBarkod"));
@@ -535,22 +535,6 @@ void TfrmHizliStokTanim::CreateBarkod(int AUzunluk) {
     });
 }
 
-void TfrmHizliStokTanim::edtDetayKodEnter() {
-    const QString no = edtDetayKod->text().trimmed();
-    if (no.isEmpty())
-        return;
-    QString id;
-    FormBase::RunGuarded([&] { id = DetayKodID(*fConn, no); });
-    if (!id.isEmpty()) {
-        edtDetayKodID->setText(id);
-        return;
-    }
-    edtDetayKod->clear();
-    edtDetayKodID->clear();
-    ShowMessageForm(kDetayKodYok, mtWarning);
-    edtDetayKod->setFocus();
-}
-
 // ---------------------------------------------------------------------------
 // Keys
 
@@ -600,18 +584,12 @@ bool TfrmHizliStokTanim::eventFilter(QObject *AWatched, QEvent *AEvent) {
     if (FormKeyDown(key))
         return true;
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (AWatched == edtDetayKod) {
-        if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) {
-            edtDetayKod->clear();
-            edtDetayKodID->clear();
-            return true;
-        }
-        if (enter && !edtDetayKod->text().trimmed().isEmpty()) {
-            edtDetayKodEnter();
-            if (edtDetayKodID->text().isEmpty())
-                return true; // not found: the focus stays on the field
-        }
-    }
+    // The dialog sees Enter before the edit does: a code typed into a lookup
+    // is taken here, and one that names nothing keeps the focus.
+    if (enter)
+        if (TLookupField *lookup = fBindings.FindLookup(qobject_cast<QWidget *>(AWatched)))
+            if (!lookup->TakeTypedCodeOnEnter())
+                return true;
     if (enter && qobject_cast<QPushButton *>(AWatched) == nullptr) {
         focusNextChild();
         return true;

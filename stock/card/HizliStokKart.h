@@ -61,7 +61,6 @@ public:
     // A code of the length from the prefix in "Barkod".
     void CreateBarkod(int AUzunluk);
     // Enter in "Detay Kodu".
-    void edtDetayKodEnter();
     // The lookup list of a field (its edit); nothing for another control.
     // The card's keys; true when the key was used.
     bool FormKeyDown(QKeyEvent *AKey);

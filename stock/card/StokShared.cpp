@@ -52,6 +52,17 @@ QString DetayKodID(TConnection &AConn, const QString &ADetayNo) {
     return q.Eof() ? QString() : q.FieldByName(QStringLiteral("ID")).AsString();
 }
 
+void DetayKodTypedCode(TLookupField &ADetayKod) {
+    ADetayKod.ClearsOnDelete().TypedCode(
+        [](TConnection &AConn, const QString &AText, TDataSet &) -> std::optional<TLookupChoice> {
+            const QString id = DetayKodID(AConn, AText.trimmed());
+            if (id.isEmpty())
+                return std::nullopt;
+            return TLookupChoice{id, AText, QString()};
+        },
+        QStringLiteral("Yazmış Olduğunuz Kod Bulunamadı.!"), TLookupField::TUnknownCode::Empties);
+}
+
 TStokWebAnswer FetchStokWebData(TConnection &AConn, const QString &ABarkod, TStokWebData &AData) {
     try {
         IStokWebInfo &service = StokWebInfo();

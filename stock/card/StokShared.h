@@ -25,6 +25,10 @@ std::optional<qint64> StokIDByKodOrBarkod(TConnection &AConn, const QString &AKo
 // The ID of the accounting detail code with this number; empty where there is
 // none (or the company has no accounting tables).
 QString DetayKodID(TConnection &AConn, const QString &ADetayNo);
+// The detail code of a card's lookup by its typed number: Delete empties it,
+// a number that names no detail code empties it with a warning and keeps
+// the focus on it.
+void DetayKodTypedCode(TLookupField &ADetayKod);
 
 // What the product-data web service and SP_STOK_WEB_INFO make of a barcode.
 struct TStokWebData {

@@ -38,7 +38,6 @@
 namespace {
 const QString kStokSeciniz = QStringLiteral("Lütfen Stok Seçiniz.!");
 const QString kPluYetki = QStringLiteral("PLUNOYETKI");
-const QString kDetayKodYok = QStringLiteral("Yazmış Olduğunuz Kod Bulunamadı.!");
 } // namespace
 
 QString TfrmStokTanim::BarkodList(const QStringList &ABarkods) {
@@ -252,17 +251,7 @@ void TfrmStokTanim::ConnectLookups() {
             QStringLiteral("CARIADI"))
         .ClearsOnDelete();
     // A typed detail number that names no detail code empties the choice.
-    look(edtDetayKod)
-        .ClearsOnDelete()
-        .TypedCode(
-            [](TConnection &AConn, const QString &AText,
-               TDataSet &) -> std::optional<TLookupChoice> {
-                const QString id = DetayKodID(AConn, AText.trimmed());
-                if (id.isEmpty())
-                    return std::nullopt;
-                return TLookupChoice{id, AText, QString()};
-            },
-            kDetayKodYok, TLookupField::TUnknownCode::Empties);
+    DetayKodTypedCode(look(edtDetayKod));
     // The colours, sizes and dimensions are the variants' folder's lists.
     auto *renk = new QLineEdit(pnlFields);
     renk->setObjectName(QStringLiteral("edtRenkDegeri"));

@@ -12,6 +12,7 @@
 #include "tests/stock/ListChoose.h"
 #include "tests/stock/StokCardFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -355,6 +356,27 @@ TEST_P(HizliStokKart, PriceModeChangesOnlyThePriceAndClosesAfterTheSave) {
 
 // Without the stock card's action no right can be checked: the card warns and
 // only shows stocks.
+// Enter on a typed detail number that names no detail code empties both
+// fields with a warning, and the field keeps the focus; Delete empties it.
+TEST_P(HizliStokKart, AnUnknownDetailNumberIsRefusedAndDeleteEmptiesIt) {
+    THolderCard card(NewCard(QString(), false, false));
+    card->edtDetayKodID->setText("5");
+    card->edtDetayKod->setText("999");
+    card->edtDetayKod->setModified(true);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(card->edtDetayKod, &enter);
+    EXPECT_TRUE(card->edtDetayKod->text().isEmpty());
+    EXPECT_TRUE(card->edtDetayKodID->text().isEmpty());
+    EXPECT_EQ(LastMessage(), QStringLiteral("Yazmış Olduğunuz Kod Bulunamadı.!"));
+
+    card->edtDetayKod->setText("12");
+    card->edtDetayKodID->setText("5");
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(card->edtDetayKod, &del);
+    EXPECT_TRUE(card->edtDetayKod->text().isEmpty());
+    EXPECT_TRUE(card->edtDetayKodID->text().isEmpty());
+}
+
 TEST_P(HizliStokKart, WithoutTheStockCardsActionTheCardIsReadOnly) {
     const qint64 id = NewStok("8690400");
     ActionList().Assign({});
