@@ -5,6 +5,7 @@
 // Goal: at most 2 times the bare query.
 #include "app/common/DatabaseObjects.h"
 #include "bench/BenchDatabases.h"
+#include "bench/BenchDocuments.h"
 #include "bench/BenchRatio.h"
 #include "core/db/Connection.h"
 #include "core/db/StoredProc.h"
@@ -28,32 +29,21 @@ const QDateTime kFirst(QDate(2026, 1, 1), QTime(0, 0));
 const QDateTime kLast(QDate(2026, 12, 31), QTime(0, 0));
 int gRows = 0;
 
-qint64 Call(TConnection &c, const char *AProc,
-            std::initializer_list<std::pair<const char *, QVariant>> AValues) {
-    TStoredProc sp(&c);
-    sp.SetProcedureName(QLatin1String(AProc));
-    sp.Parameters.Refresh();
-    for (const auto &[name, value] : AValues)
-        sp.ParamByName(QLatin1String(name)) = value;
-    sp.ExecProc();
-    return sp.ReturnValue().toLongLong();
-}
-
 void Fill(TConnection &c) {
     c.BeginTrans();
     const qint64 sube =
-        Call(c, "SP_SUBE_MAIN_INSERT;1", {{"@SUBEKODU", "M"}, {"@SUBEADI", "MERKEZ"}});
-    const qint64 depo = Call(c, "SP_DEPO_MAIN_INSERT;1",
-                             {{"@DEPOKODU", "D"}, {"@DEPOADI", "DEPO"}, {"@SUBEID", sube}});
+        BenchCall(c, "SP_SUBE_MAIN_INSERT;1", {{"@SUBEKODU", "M"}, {"@SUBEADI", "MERKEZ"}});
+    const qint64 depo = BenchCall(c, "SP_DEPO_MAIN_INSERT;1",
+                                  {{"@DEPOKODU", "D"}, {"@DEPOADI", "DEPO"}, {"@SUBEID", sube}});
     const qint64 tl =
-        Call(c, "SP_DOVIZ_MAIN_INSERT;1", {{"@DOVIZKODU", "TL"}, {"@DOVIZADI", "TL"}});
-    const qint64 tip = Call(c, "SP_KASA_TIP_INSERT;1", {{"@TIPADI", "NORMAL"}});
-    gKasa = Call(c, "SP_KASA_MAIN_INSERT;1",
-                 {{"@KASAKODU", "K1"},
-                  {"@KASAADI", "KASA"},
-                  {"@DEPOID", depo},
-                  {"@DOVIZID", tl},
-                  {"@TIPID", tip}});
+        BenchCall(c, "SP_DOVIZ_MAIN_INSERT;1", {{"@DOVIZKODU", "TL"}, {"@DOVIZADI", "TL"}});
+    const qint64 tip = BenchCall(c, "SP_KASA_TIP_INSERT;1", {{"@TIPADI", "NORMAL"}});
+    gKasa = BenchCall(c, "SP_KASA_MAIN_INSERT;1",
+                      {{"@KASAKODU", "K1"},
+                       {"@KASAADI", "KASA"},
+                       {"@DEPOID", depo},
+                       {"@DOVIZID", tl},
+                       {"@TIPID", tip}});
     const QList<int> &types = KasaHareketTipleri();
     QStringList list;
     for (const int t : types)
