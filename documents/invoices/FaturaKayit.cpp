@@ -12,6 +12,7 @@
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
+#include "documents/common/GridLineRows.h"
 #include "documents/common/LineArithmetic.h"
 #include "documents/common/LineRows.h"
 #include "documents/common/UrunIskonto.h"
@@ -35,22 +36,6 @@
 
 namespace {
 using F = TfrmFaturaKayit;
-
-// A grid of texts as the arithmetic's rows (the header expense grid).
-class TGridRows : public TLineRows {
-public:
-    explicit TGridRows(const TDocumentGrid &AGrid) : fGrid(AGrid) {}
-    int RowCount() const override { return fGrid.RowCount(); }
-    QString Text(int ACol, int ARow) const override { return fGrid.Cells(ACol, ARow); }
-    TDecimal Number(int ACol, int ARow) const override {
-        return TextToDecimalDef(Text(ACol, ARow), TDecimal());
-    }
-    void SetNumber(int, int, const TDecimal &, TCellFormat) override {}
-    const TMasrafDetayList *Expenses(int) const override { return nullptr; }
-
-private:
-    const TDocumentGrid &fGrid;
-};
 
 // The line grid's headers, by column.
 const char *const kHeaders[F::colCount] = {"No",
@@ -860,7 +845,7 @@ TDocumentValues TfrmFaturaKayit::DocumentValues() const {
     values.DovizKuru = edtDovizKuru->Decimal();
     const bool filtered = grdMasraf->FilterActive();
     grdMasraf->SetFilterActive(false);
-    fMasraflar = MasrafDetayListOf(TGridRows(*grdMasraf));
+    fMasraflar = MasrafDetayListOf(TGridLineRows(*grdMasraf));
     grdMasraf->SetFilterActive(filtered);
     values.Masraflar = fMasraflar.get();
     return values;

@@ -6,6 +6,7 @@
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/NumberEdit.h"
+#include "documents/common/GridLineRows.h"
 #include "documents/common/IskontoPanels.h"
 #include "documents/common/LineArithmetic.h"
 #include "documents/common/LineRows.h"
@@ -28,31 +29,10 @@
 namespace {
 using F = TfrmFaturaKayit;
 
-// The model grid's texts as the arithmetic's rows: its rows are the grid's,
-// hidden deleted ones included, as the model arithmetic reads them.
-class TModelGridRows : public TLineRows {
-public:
-    explicit TModelGridRows(TDocumentGrid &AGrid) : fGrid(AGrid) {}
-    int RowCount() const override { return fGrid.RowCount(); }
-    QString Text(int ACol, int ARow) const override { return fGrid.Cells(ACol, ARow); }
-    TDecimal Number(int ACol, int ARow) const override {
-        return TextToDecimalDef(Text(ACol, ARow), TDecimal());
-    }
-    void SetNumber(int ACol, int ARow, const TDecimal &AValue, TCellFormat AFormat) override {
-        fGrid.SetCells(ACol, ARow, CellText(AValue, AFormat));
-    }
-    const TMasrafDetayList *Expenses(int) const override { return nullptr; }
-    void BeginUpdate() override { fGrid.BeginUpdate(); }
-    void EndUpdate() override { fGrid.EndUpdate(); }
-
-private:
-    TDocumentGrid &fGrid;
-};
-
 // The discount panel's row: the model row on the model tab, the stock line
 // (its arithmetic row) otherwise.
 struct TIskontoTarget {
-    std::unique_ptr<TModelGridRows> ModelRows;
+    std::unique_ptr<TGridLineRows> ModelRows;
     std::unique_ptr<TLineArithmetic> ModelArithmetic;
     TLineArithmetic *Arithmetic = nullptr;
     int Row = 0;
@@ -61,7 +41,7 @@ struct TIskontoTarget {
 TIskontoTarget IskontoTarget(F &AForm) {
     TIskontoTarget t;
     if (AForm.pgGrid->currentIndex() == 1) {
-        t.ModelRows = std::make_unique<TModelGridRows>(*AForm.grdModel);
+        t.ModelRows = std::make_unique<TGridLineRows>(*AForm.grdModel);
         t.ModelArithmetic =
             std::make_unique<TLineArithmetic>(*t.ModelRows, TLineColumns::InvoiceModel());
         t.Arithmetic = t.ModelArithmetic.get();
@@ -234,7 +214,7 @@ void TfrmFaturaKayit::skontoBilgileri2Click() {
     const int row = iModelActiveRow;
     if (row <= 0 || grdModel->Cells(colStokID, row).trimmed().isEmpty())
         return;
-    TModelGridRows rows(*grdModel);
+    TGridLineRows rows(*grdModel);
     TLineArithmetic model(rows, TLineColumns::InvoiceModel());
     const TDocumentValues values = DocumentValues();
     TIskontoPanel panel = model.LoadIskonto(row, values);
