@@ -375,6 +375,15 @@ public:
     void ClosePanel(QFrame *APanel, TDocumentGrid *AGrid);
     // --- end of panels and price check ---
 
+    // --- save, load and delete ---
+    // --- end of save, load and delete ---
+
+    // --- checks before saving ---
+    // --- end of checks before saving ---
+
+    // --- the variants' hooks ---
+    // --- end of the variants' hooks ---
+
     // --- fields of the class
     int fHareketTipID;
     TDonusumRec fDonusumRec;
