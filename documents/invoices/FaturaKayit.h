@@ -379,6 +379,8 @@ public:
     // --- end of save, load and delete ---
 
     // --- checks before saving ---
+    // The invoice's own checks, after the base's: true lets the save go on.
+    bool CheckBeforeSave();
     // --- end of checks before saving ---
 
     // --- the variants' hooks ---
