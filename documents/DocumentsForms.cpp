@@ -3,11 +3,15 @@
 #include "core/db/Registration.h"
 #include "documents/common/AnlasmaLists.h"
 #include "documents/invoices/FaturaKayit.h"
+#include "documents/invoices/FaturaList.h"
 
 void RegisterDocumentsForms() {
     if (!FirstRegistration(&RegisterDocumentsForms))
         return;
     RegisterForm<TfrmlstSatinalmaAnlasmaKontrol>(QStringLiteral("frmlstSatinalmaAnlasmaKontrol"));
+    RegisterFormFactory(QStringLiteral("frmlstFatura"), [](QWidget *AParent) -> QWidget * {
+        return new TfrmlstFatura(false, QStringLiteral("ID"), QString(), QString(), AParent);
+    });
 }
 
 void InstallDocumentsHooks() {

@@ -4,7 +4,6 @@
 #include "accounts/branches/DepoLists.h"
 #include "accounts/lookups/CariLists.h"
 #include "core/business/ServiceRoutines.h"
-#include "core/catalogue/FormRegistry.h"
 #include "core/db/DataSet.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
@@ -18,6 +17,7 @@
 #include "core/widgets/NumberEdit.h"
 #include "documents/DocumentListValues.h"
 #include "documents/invoices/FaturaKayit.h"
+#include "documents/invoices/FaturaList.h"
 #include "documents/invoices/db/FaturaDatabase.h"
 #include "stock/lookups/StokLists.h"
 #include "stock/lookups/StokLookupValues.h"
@@ -281,9 +281,7 @@ void TfrmFaturaKayit::edtCariKoduExit() {
 
 void TfrmFaturaKayit::edtBelgeKoduButtonClick() {
     ListHareketTipID = fHareketTipID;
-    // The invoice list comes with the invoice lists' issue; the form opens it
-    // by its name once it is there.
-    FormRegistry().OpenForm(QStringLiteral("frmlstFatura"), TFormWindow::Plain);
+    ChooseFatura(this, &Connection(), edtID);
 }
 
 void TfrmFaturaKayit::BelgeKoduExistCheck() {
@@ -318,7 +316,8 @@ void TfrmFaturaKayit::edtBelgeKoduExit() {
     // that one; the list shows it.
     if (FaturaOfCode(Connection(), kod, fHareketTipID) == 0)
         return;
-    edtBelgeKoduButtonClick();
+    ListHareketTipID = fHareketTipID;
+    ChooseFatura(this, &Connection(), edtID, kod);
 }
 
 // ---------------------------------------------------------------------------

@@ -381,7 +381,14 @@ TEST_P(FaturaHeader, TheListsGetTheirFiltersAndACancelledWarehouseListStillSetsT
     EXPECT_EQ(LookupAlisSatis, QString());
     EXPECT_EQ(form.grdMain->Cells(F::colDepoID, 1).toLongLong(), depo);
     EXPECT_EQ(form.grdMain->Cells(F::colDepoAdi, 1), QStringLiteral("MERKEZ DEPO"));
+    // The code button opens the invoice list of the form's type.
+    QString opened;
+    prompt.Scripted().AnswerModal([&opened](QDialog &d) {
+        opened = d.objectName();
+        return int(QDialog::Rejected);
+    });
     form.edtBelgeKoduButtonClick();
+    EXPECT_EQ(opened, QStringLiteral("frmlstFatura"));
     EXPECT_EQ(ListHareketTipID, 3);
     ListHareketTipID = 0;
 }
