@@ -54,11 +54,11 @@ void Fill(TConnection &c) {
                                {{"@SUBEKODU", "M"}, {"@SUBEADI", "MERKEZ"}, {"@ISMERKEZ", true}});
     std::vector<qint64> depots, accounts;
     for (int i = 0; i < kWarehouses; ++i)
-        depots.push_back(insert("SP_DEPO_MAIN_INSERT;1",
-                                {{"@SUBEID", sube},
-                                 {"@DEPOKODU", QStringLiteral("D%1").arg(i)},
-                                 {"@DEPOADI", QStringLiteral("DEPO %1").arg(i)},
-                                 {"@ISMERKEZ", i == 0}}));
+        depots.push_back(
+            insert("SP_DEPO_MAIN_INSERT;1", {{"@SUBEID", sube},
+                                             {"@DEPOKODU", QStringLiteral("D%1").arg(i)},
+                                             {"@DEPOADI", QStringLiteral("DEPO %1").arg(i)},
+                                             {"@ISMERKEZ", i == 0}}));
 
     // The bulk raw, prepared, in one transaction.
     const QDateTime now = QDateTime::currentDateTime();
@@ -69,9 +69,9 @@ void Fill(TConnection &c) {
         cari.prepare(QStringLiteral("INSERT INTO TBL_CARI_MAIN (CARIKODU, CARIADI, CREATEDATE, "
                                     "CREATEUSERID) VALUES (?, ?, ?, 1) RETURNING ID"));
         for (int i = 0; i < kAccounts; ++i)
-            accounts.push_back(RunPrepared(cari, {QStringLiteral("C%1").arg(i, 5, 10, QChar('0')),
-                                                  QStringLiteral("ÖRNEK CARİ %1 LTD").arg(i),
-                                                  now}));
+            accounts.push_back(
+                RunPrepared(cari, {QStringLiteral("C%1").arg(i, 5, 10, QChar('0')),
+                                   QStringLiteral("ÖRNEK CARİ %1 LTD").arg(i), now}));
         QSqlQuery fatura(c.Database());
         fatura.prepare(QStringLiteral(
             "INSERT INTO TBL_FATURA_MAIN (ID, BELGEKODU, CARIID, BELGETARIHI, VADETARIHI, "
@@ -85,8 +85,7 @@ void Fill(TConnection &c) {
         for (int i = 1; i <= kInvoices; ++i) {
             const int kind = i % 4;
             // The days in a scattered order, as invoices are entered late.
-            const QDateTime day =
-                first.addDays(qint64(i) * 7919 % kDays).startOfDay();
+            const QDateTime day = first.addDays(qint64(i) * 7919 % kDays).startOfDay();
             const QString amount =
                 TDecimal::FromParts(qint64(i) * 37 % 1000000 + 100, 2).ToString();
             RunPrepared(fatura, {i,
@@ -146,8 +145,9 @@ void BM_ListType(benchmark::State &s) {
     ListLeg(s, 0, SearchWithoutDates);
 }
 void BM_BareType(benchmark::State &s) {
-    RunBareQuery(s, gConn->Database(), kBareSelect + kOrder + QStringLiteral(" LIMIT %1").arg(gRows[0]),
-                 {kTip}, gRows[0], false, true);
+    RunBareQuery(s, gConn->Database(),
+                 kBareSelect + kOrder + QStringLiteral(" LIMIT %1").arg(gRows[0]), {kTip}, gRows[0],
+                 false, true);
 }
 void BM_ListLastDays(benchmark::State &s) {
     ListLeg(s, 1, SearchLastDays);

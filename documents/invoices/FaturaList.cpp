@@ -47,7 +47,9 @@ public:
             QStyledItemDelegate::paint(APainter, AOption, AIndex);
             return;
         }
-        APainter->fillRect(AOption.rect, AIndex.data(Qt::BackgroundRole).value<QColor>());
+        const QColor background = AIndex.data(Qt::BackgroundRole).value<QColor>();
+        APainter->fillRect(AOption.rect,
+                           background.isValid() ? background : AOption.palette.base().color());
         APainter->drawPixmap(AOption.rect.left() + 2, AOption.rect.top(), image);
     }
 
@@ -238,7 +240,8 @@ bool ChooseFatura(QWidget *AParent, TConnection *AConn, QLineEdit *AIDTarget,
                   const QString &ABelgeKodu) {
     const QString kod = ABelgeKodu.trimmed();
     TfrmlstFatura list(false, QStringLiteral("ID"),
-                       kod.isEmpty() ? QString() : QStringLiteral("BELGEKODU"), kod, AParent, AConn);
+                       kod.isEmpty() ? QString() : QStringLiteral("BELGEKODU"), kod, AParent,
+                       AConn);
     list.SetParameters(AIDTarget, QStringLiteral("ID"), nullptr, QString());
     return RunModal(list) == QDialog::Accepted && AIDTarget && !AIDTarget->text().isEmpty();
 }

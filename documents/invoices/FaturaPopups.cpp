@@ -104,12 +104,12 @@ void TfrmBelgeRaporPopup::btnExcelClick() {
 // ---------------------------------------------------------------- gramage
 
 TfrmGramajRaporu::TfrmGramajRaporu(TConnection *AConn)
-    : TfrmBelgeRaporPopup(QStringLiteral("frmGramajRaporu"), QStringLiteral("Gramaj Raporu"),
-                          {Hidden("STOKID"), Column("STOKKODU", "Stok Kodu", 120),
-                           Column("STOKADI", "Stok Adı", 300),
-                           Column("GRAMAJMIKTARI", "Gramaj Miktarı", 130,
-                                  QStringLiteral("0,.######"), true)},
-                          AConn) {}
+    : TfrmBelgeRaporPopup(
+          QStringLiteral("frmGramajRaporu"), QStringLiteral("Gramaj Raporu"),
+          {Hidden("STOKID"), Column("STOKKODU", "Stok Kodu", 120),
+           Column("STOKADI", "Stok Adı", 300),
+           Column("GRAMAJMIKTARI", "Gramaj Miktarı", 130, QStringLiteral("0,.######"), true)},
+          AConn) {}
 
 TfrmGramajRaporu::~TfrmGramajRaporu() {
     if (frmGramajRaporu == this)
@@ -127,14 +127,14 @@ TfrmGramajRaporu *TfrmGramajRaporu::Create(const QString &AProcedureName, const 
 // ---------------------------------------------------------------- VAT base
 
 TfrmKDVMatRahRaporu::TfrmKDVMatRahRaporu(TConnection *AConn)
-    : TfrmBelgeRaporPopup(
-          QStringLiteral("frmKDVMatRahRaporu"), QStringLiteral("KDV Matrah Raporu"),
-          {Hidden("STOKID"), Column("STOKKODU", "Stok Kodu", 110), Column("STOKADI", "Stok Adı", 240),
-           Column("KDV", "KDV", 60, QStringLiteral("0,.##")),
-           Column("KDVHARIC", "KDV Hariç Tutar", 120, kAmount, true),
-           Column("KDVTUTARI", "KDV Tutarı", 110, kAmount, true),
-           Column("TOPLAMTUTAR", "Toplam Tutar", 120, kAmount, true)},
-          AConn) {}
+    : TfrmBelgeRaporPopup(QStringLiteral("frmKDVMatRahRaporu"), QStringLiteral("KDV Matrah Raporu"),
+                          {Hidden("STOKID"), Column("STOKKODU", "Stok Kodu", 110),
+                           Column("STOKADI", "Stok Adı", 240),
+                           Column("KDV", "KDV", 60, QStringLiteral("0,.##")),
+                           Column("KDVHARIC", "KDV Hariç Tutar", 120, kAmount, true),
+                           Column("KDVTUTARI", "KDV Tutarı", 110, kAmount, true),
+                           Column("TOPLAMTUTAR", "Toplam Tutar", 120, kAmount, true)},
+                          AConn) {}
 
 TfrmKDVMatRahRaporu::~TfrmKDVMatRahRaporu() {
     if (frmKDVMatRahRaporu == this)

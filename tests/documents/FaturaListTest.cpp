@@ -2,6 +2,7 @@
 // date panel, the lock picture and the pages; the gramage and VAT-base
 // windows of one invoice with their sums and export; the invoice form's
 // code button choosing through the list.
+#include "documents/invoices/FaturaList.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
@@ -12,7 +13,6 @@
 #include "core/widgets/ListGrid.h"
 #include "documents/DocumentListValues.h"
 #include "documents/DocumentsForms.h"
-#include "documents/invoices/FaturaList.h"
 #include "documents/invoices/FaturaPopups.h"
 #include "stock/lookups/StokLookupValues.h"
 #include "tests/documents/FaturaFormFixture.h"
@@ -90,7 +90,8 @@ protected:
     }
     void Lock(qint64 AID, bool ALock) {
         CallProc(*conn, "SP_LOCKED_FORMS_INSERT;1",
-                 {{"@TABLENAME", "FATURA_MAIN"}, {"@BELGEID", QString::number(AID)},
+                 {{"@TABLENAME", "FATURA_MAIN"},
+                  {"@BELGEID", QString::number(AID)},
                   {"@ISLOCK", ALock}});
     }
 
@@ -176,8 +177,7 @@ TEST_P(FaturaList, TheDatePanelStartsAtTheLastThirtyDaysEveryTime) {
     ListHareketTipID = HareketTip::AlisFaturasi;
     const QDate today = QDate::currentDate();
     {
-        TfrmlstFatura list(false, QStringLiteral("ID"), QString(), QString(), nullptr,
-                           conn.get());
+        TfrmlstFatura list(false, QStringLiteral("ID"), QString(), QString(), nullptr, conn.get());
         list.show();
         list.EnsureCreated();
         EXPECT_TRUE(list.pnlTarih->isHidden());
@@ -339,8 +339,8 @@ protected:
         box.Set(QStringLiteral("BIRIMID"), koli);
         box.Set(QStringLiteral("BIRIMCARPAN"), Dec("12"));
         box.Set(QStringLiteral("KDVTUTARI"), Dec("19.2"));
-        AddLine(d, tartili, "1.235", "100", "145.73").Set(QStringLiteral("KDVTUTARI"),
-                                                           Dec("22.23"));
+        AddLine(d, tartili, "1.235", "100", "145.73")
+            .Set(QStringLiteral("KDVTUTARI"), Dec("22.23"));
         TDocumentRow &low = AddLine(d, tartili, "0.5", "100", "50.000001");
         low.Set(QStringLiteral("KDV"), Dec("1"));
         low.Set(QStringLiteral("KDVTUTARI"), Dec("0.496"));
@@ -397,9 +397,8 @@ TEST_P(FaturaPopup, TheGramagePerStockAddsUpExactly) {
 }
 
 TEST_P(FaturaPopup, TheVatBasePerStockAndRateWithItsSumsAndExport) {
-    QPointer<TfrmKDVMatRahRaporu> form =
-        TfrmKDVMatRahRaporu::Create(QStringLiteral("SP_FATURA_MAIN_KDVMATRAH_REPORT;1"),
-                                    QString::number(faturaID), conn.get());
+    QPointer<TfrmKDVMatRahRaporu> form = TfrmKDVMatRahRaporu::Create(
+        QStringLiteral("SP_FATURA_MAIN_KDVMATRAH_REPORT;1"), QString::number(faturaID), conn.get());
     EXPECT_EQ(form->windowTitle(), "KDV Matrah Raporu");
     EXPECT_EQ(Rows(*form, {"STOKKODU", "KDV", "KDVHARIC", "KDVTUTARI", "TOPLAMTUTAR"}),
               (QStringList{"S001|8|270,00|21,60|291,60", "S002|18|123,50|22,23|145,73",
@@ -446,17 +445,17 @@ TEST_P(FaturaPopup, OnlyARegisteredReadProcedureIsOpened) {
             EXPECT_TRUE(e.Message.contains(QStringLiteral("Okuma Rutini Olmadığından")))
                 << e.Message.toStdString();
         }
-        EXPECT_THROW(TfrmGramajRaporu::Create(QLatin1String(c.Procedure),
-                                              QString::number(faturaID), conn.get()),
+        EXPECT_THROW(TfrmGramajRaporu::Create(QLatin1String(c.Procedure), QString::number(faturaID),
+                                              conn.get()),
                      EDatabaseError);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(int(QApplication::topLevelWidgets().size()), before);
     EXPECT_EQ(frmKDVMatRahRaporu, nullptr);
     // The write procedure never ran: the invoice is there.
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_FATURA_MAIN WHERE ID = ?"),
-                    {faturaID}),
-              1);
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_FATURA_MAIN WHERE ID = ?"), {faturaID}),
+        1);
     // Another kind's read procedure is the caller's to name.
     QPointer<TfrmGramajRaporu> form = TfrmGramajRaporu::Create(
         QStringLiteral("sp_fatura_main_gramaj_report"), QString::number(faturaID), conn.get());

@@ -64,10 +64,9 @@ void BrowseBody(TProcContext &ctx) {
     // ("*" already "%").
     const bool byCode = Given(ctx, QStringLiteral("@BELGEKODU"));
     if (byCode)
-        where.Conditions << TextMatchSql(ctx.Conn, Main, QStringLiteral("F"),
-                                         QStringLiteral("BELGEKODU"),
-                                         ctx.Str(QStringLiteral("@BELGEKODU")) + QLatin1Char('%'),
-                                         where.Binds);
+        where.Conditions << TextMatchSql(
+            ctx.Conn, Main, QStringLiteral("F"), QStringLiteral("BELGEKODU"),
+            ctx.Str(QStringLiteral("@BELGEKODU")) + QLatin1Char('%'), where.Binds);
     for (const char *column : {"CARIKODU", "CARIADI"}) {
         const QString param = QStringLiteral("@") + QLatin1String(column);
         if (Given(ctx, param))
@@ -188,9 +187,8 @@ void KdvMatrahBody(TProcContext &ctx) {
         const TDecimal kdv = lines.Value(r, QStringLiteral("KDV")).AsDecimal();
         const TDecimal kdvTutari = lines.Value(r, QStringLiteral("KDVTUTARI")).AsDecimal();
         const TDecimal toplam = lines.Value(r, QStringLiteral("TOPLAMTUTAR")).AsDecimal();
-        auto at = std::find_if(sums.begin(), sums.end(), [&](const TSum &s) {
-            return s.Stok == stok && s.Kdv == kdv;
-        });
+        auto at = std::find_if(sums.begin(), sums.end(),
+                               [&](const TSum &s) { return s.Stok == stok && s.Kdv == kdv; });
         if (at == sums.end()) {
             sums.push_back(TSum{stok, lines.Value(r, QStringLiteral("STOKKODU")).AsString(),
                                 lines.Value(r, QStringLiteral("STOKADI")).AsString(), kdv});
@@ -217,25 +215,20 @@ void RegisterFaturaListProcedures() {
     // The code search of the list runs on the folded codes' index.
     TSchema::Company().AddTextSearch({Main, QStringLiteral("BELGEKODU"), TTextSearch::Prefix});
     TProcCatalogue &cat = TProcCatalogue::Company();
-    cat.Register(TProcDef{QStringLiteral("SP_FATURA_MAIN_BROWSE"),
-                          {P("@ID", TParamType::Integer),
-                           P("@RECORDCOUNT", TParamType::Integer),
-                           P("@BELGEKODU", TParamType::String),
-                           P("@CARIKODU", TParamType::String),
-                           P("@CARIADI", TParamType::String),
-                           P("@HAREKETTIPID", TParamType::Integer),
-                           P("@DEPOID", TParamType::Integer),
-                           P("@CARIID", TParamType::Integer),
-                           // The bulk printing form picks among every invoice
-                           // the other filters leave; it narrows nothing more.
-                           P("@ISTOPLUYAZDIRMA", TParamType::Boolean, false),
-                           P("@ISFIYATFARK", TParamType::Boolean, false),
-                           P("@ILKTARIH", TParamType::String),
-                           P("@SONTARIH", TParamType::String),
-                           P("@SONBELGETARIHI", TParamType::DateTime),
-                           P("@SONID", TParamType::Integer)},
-                          BrowseBody,
-                          true});
+    cat.Register(
+        TProcDef{QStringLiteral("SP_FATURA_MAIN_BROWSE"),
+                 {P("@ID", TParamType::Integer), P("@RECORDCOUNT", TParamType::Integer),
+                  P("@BELGEKODU", TParamType::String), P("@CARIKODU", TParamType::String),
+                  P("@CARIADI", TParamType::String), P("@HAREKETTIPID", TParamType::Integer),
+                  P("@DEPOID", TParamType::Integer), P("@CARIID", TParamType::Integer),
+                  // The bulk printing form picks among every invoice
+                  // the other filters leave; it narrows nothing more.
+                  P("@ISTOPLUYAZDIRMA", TParamType::Boolean, false),
+                  P("@ISFIYATFARK", TParamType::Boolean, false), P("@ILKTARIH", TParamType::String),
+                  P("@SONTARIH", TParamType::String), P("@SONBELGETARIHI", TParamType::DateTime),
+                  P("@SONID", TParamType::Integer)},
+                 BrowseBody,
+                 true});
     cat.Register(TProcDef{QStringLiteral("SP_FATURA_MAIN_GRAMAJ_REPORT"),
                           {Required("@ID", TParamType::Integer)},
                           GramajBody,
