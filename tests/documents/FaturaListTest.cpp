@@ -302,6 +302,43 @@ TEST_P(FaturaList, ACodePrefixSearchesAndPagesGoOnWhereTheLastEnded) {
     EXPECT_EQ(paged, (QStringList{"ST-001", "ST-004", "ST-003", "ST-002"}));
 }
 
+TEST_P(FaturaList, TheListReadsItsFurtherPagesAsTheUserScrollsDown) {
+    // More sales invoices than a page, many of them on one day, written by
+    // the database itself.
+    for (const auto &[count, daysBack] : {std::pair{113, -2}, std::pair{227, -20}})
+        conn->Write(QStringLiteral("INSERT INTO TBL_FATURA_MAIN (BELGEKODU, CARIID, BELGETARIHI, "
+                                   "HAREKETTIPID, DEPOID, DOVIZID, CREATEDATE, CREATEUSERID) WITH "
+                                   "RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N "
+                                   "WHERE I < %1) SELECT 'TOPLU-' || I, ?, ?, 2, ?, ?, ?, 1 FROM N")
+                        .arg(count),
+                    {cari, QDate::currentDate().addDays(daysBack).startOfDay(), depo, tl,
+                     conn->NowStamp()});
+    ListHareketTipID = HareketTip::SatisFaturasi;
+    TfrmlstFatura list(false, QStringLiteral("ID"), QString(), QString(), nullptr, conn.get());
+    list.EnsureCreated();
+    list.Search();
+    EXPECT_EQ(list.grdList->RowCount(), 300);
+    ASSERT_TRUE(list.CanFetchMore());
+    list.FetchMore();
+    EXPECT_FALSE(list.CanFetchMore());
+    const TDataSet &rows = list.grdList->Model()->Data();
+    ASSERT_EQ(rows.RecordCount(), 342);
+    // Every invoice once, the newest first.
+    QSet<qint64> seen;
+    for (int r = 0; r < rows.RecordCount(); ++r) {
+        seen.insert(rows.Value(r, QStringLiteral("ID")).AsLargeInt());
+        if (r == 0)
+            continue;
+        const QDateTime before = rows.Value(r - 1, QStringLiteral("BELGETARIHI")).AsDateTime();
+        const QDateTime at = rows.Value(r, QStringLiteral("BELGETARIHI")).AsDateTime();
+        EXPECT_TRUE(before > at ||
+                    (before == at && rows.Value(r - 1, QStringLiteral("ID")).AsLargeInt() >
+                                         rows.Value(r, QStringLiteral("ID")).AsLargeInt()))
+            << r;
+    }
+    EXPECT_EQ(seen.size(), 342);
+}
+
 TEST_P(FaturaList, TheCodeButtonOfTheInvoiceFormLoadsTheChosenInvoice) {
     RegisterDocumentsForms();
     EXPECT_TRUE(FormRegistry().HasFactory("frmlstFatura"));
