@@ -356,6 +356,23 @@ TEST_P(FaturaList, TheCodeButtonOfTheInvoiceFormLoadsTheChosenInvoice) {
     EXPECT_EQ(form.edtID->text().toLongLong(), st2);
     EXPECT_EQ(form.edtBelgeKodu->text(), "ST-002");
     EXPECT_EQ(ListHareketTipID, HareketTip::SatisFaturasi);
+
+    // A new invoice given a code another of its kind carries: the list
+    // opens searched for that code.
+    form.btnNewClick();
+    ASSERT_TRUE(form.edtID->text().isEmpty());
+    prompt.Scripted().AnswerModal([&](QDialog &d) {
+        auto *list = qobject_cast<TfrmlstMain *>(&d);
+        list->EnsureCreated();
+        shown = Codes(*list);
+        return Choose(d, "BELGEKODU", "ST-001");
+    });
+    form.edtBelgeKodu->setText(QStringLiteral("ST-001"));
+    emit form.edtBelgeKodu->editingFinished();
+    EXPECT_EQ(shown, QStringList{"ST-001"});
+    EXPECT_EQ(form.edtID->text().toLongLong(), st1);
+    EXPECT_TRUE(prompt.Scripted().UnexpectedCalls().isEmpty())
+        << prompt.Scripted().UnexpectedCalls().join("; ").toStdString();
 }
 
 // ---------------------------------------------------------------- the pop-ups
