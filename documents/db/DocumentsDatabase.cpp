@@ -3,7 +3,9 @@
 #include "chemical/db/ChemicalDatabase.h"
 #include "core/db/Registration.h"
 #include "documents/db/LinkDatabase.h"
+#include "documents/db/StokKontrolDatabase.h"
 #include "documents/invoices/db/FaturaDatabase.h"
+#include "documents/vouchers/db/StokFireDatabase.h"
 #include "money/MoneyDatabase.h"
 #include "stock/db/StockDatabase.h"
 #include "textile/db/TextileDatabase.h"
@@ -18,4 +20,6 @@ void RegisterDocumentsDatabase() {
     RegisterMoneyDatabase();
     RegisterLinkDatabase();
     RegisterFaturaDatabase();
+    RegisterStokFireDatabase();
+    RegisterStokKontrolDatabase();
 }
