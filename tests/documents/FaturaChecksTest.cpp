@@ -35,8 +35,8 @@ protected:
     void SetUp() override {
         FaturaFormDb::SetUp();
         CheckReportOpener() = [this](QWidget *, const TCheckReport &AReport) {
-            reports.push_back(
-                {AReport.FormName, AReport.Values, AReport.Rows ? AReport.Rows->RecordCount() : -1});
+            reports.push_back({AReport.FormName, AReport.Values,
+                               AReport.Rows ? AReport.Rows->RecordCount() : -1});
             if (answers.empty())
                 return TCheckReportAnswer{};
             const TCheckReportAnswer answer = answers.front();
@@ -93,17 +93,19 @@ protected:
                          {"@BIRIMID", adet}});
     }
     void Part(qint64 AStok, qint64 AAlt, const char *AOran, bool AFire) {
-        CallProc(*conn, "SP_STOK_FIRE_INSERT;1",
-                 {{"@STOKID", AStok}, {"@ALTSTOKID", AAlt}, {"@ORAN", Dec(AOran)}, {"@ISFIRE", AFire}});
+        CallProc(
+            *conn, "SP_STOK_FIRE_INSERT;1",
+            {{"@STOKID", AStok}, {"@ALTSTOKID", AAlt}, {"@ORAN", Dec(AOran)}, {"@ISFIRE", AFire}});
     }
     qint64 Talep(const char *AKind, int ADurumu, qint64 ADepo, qint64 AStok, const char *AMiktar) {
-        const qint64 id = TableWriter::Insert(*conn, *TSchema::Company().Table("TBL_FATURA_TALEP_MAIN"),
-                                              {{"BELGEKODU", "T-1"},
-                                               {"BELGETARIHI", QDateTime(kTarih, QTime(0, 0))},
-                                               {"CARIID", cari},
-                                               {"DEPOID", ADepo},
-                                               {"FATTYPE", AKind},
-                                               {"DURUMU", ADurumu}});
+        const qint64 id =
+            TableWriter::Insert(*conn, *TSchema::Company().Table("TBL_FATURA_TALEP_MAIN"),
+                                {{"BELGEKODU", "T-1"},
+                                 {"BELGETARIHI", QDateTime(kTarih, QTime(0, 0))},
+                                 {"CARIID", cari},
+                                 {"DEPOID", ADepo},
+                                 {"FATTYPE", AKind},
+                                 {"DURUMU", ADurumu}});
         TableWriter::Insert(*conn, *TSchema::Company().Table("TBL_FATURA_TALEP_DETAY"),
                             {{"BELGEID", id},
                              {"STOKID", AStok},
@@ -119,8 +121,8 @@ protected:
                              {"ASGARILIMIT", Dec(AAsgari)},
                              {"AZAMILIMIT", Dec(AAzami)}});
     }
-    std::unique_ptr<TStoredProc> Proc(const char *AName,
-                                      std::initializer_list<std::pair<const char *, QVariant>> AParams) {
+    std::unique_ptr<TStoredProc>
+    Proc(const char *AName, std::initializer_list<std::pair<const char *, QVariant>> AParams) {
         auto sp = std::make_unique<TStoredProc>(conn.get());
         sp->SetProcedureName(QLatin1String(AName));
         sp->Parameters.Refresh();
@@ -182,7 +184,8 @@ TEST_P(FaturaChecks, TheRefusalsComeInTheirOrderWithTheirTextsAndFocus) {
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].Text);
         SetSetting("KREDILIMITKONTROL", QStringLiteral("0"));
-        conn->Write(QStringLiteral("UPDATE TBL_CARI_MAIN SET KREDILIMITI = 0 WHERE ID = ?"), {cari});
+        conn->Write(QStringLiteral("UPDATE TBL_CARI_MAIN SET KREDILIMITI = 0 WHERE ID = ?"),
+                    {cari});
         F &form = Ready(HareketTip::SatisFaturasi);
         form.show();
         Line(form, 1, parca, QStringLiteral("2"), "100");
@@ -206,7 +209,8 @@ TEST_P(FaturaChecks, TheRefusalsComeInTheirOrderWithTheirTextsAndFocus) {
     Line(form, 1, parca, QStringLiteral("2"), "100");
     EXPECT_FALSE(Check(form, false));
     EXPECT_TRUE(Check(form, true));
-    EXPECT_TRUE(prompt.Scripted().Messages().isEmpty()) << prompt.Scripted().LastMessage().toStdString();
+    EXPECT_TRUE(prompt.Scripted().Messages().isEmpty())
+        << prompt.Scripted().LastMessage().toStdString();
     EXPECT_EQ(prompt.Scripted().CallsOf(TPromptCall::TKind::Question).back().text,
               QStringLiteral("Faturayı Kaydetmek İstiyor musunuz?"));
     // A save running: nothing is checked or asked.
@@ -338,7 +342,7 @@ TEST_P(FaturaChecks, TheGradedSettingsShowAskOrRefuse) {
             EXPECT_EQ(reports[0].Form, QLatin1String(c.Form));
         const QStringList shown = prompt.Scripted().Messages();
         EXPECT_EQ(shown.isEmpty() ? QString() : shown.last(),
-                  c.Text ? QString::fromUtf8(c.Text)
+                  c.Text            ? QString::fromUtf8(c.Text)
                   : c.Form == talep ? QStringLiteral("Fatura Talebi Girilmiş Ürünler Mevcut.!")
                                     : QString());
         EXPECT_EQ(prompt.Scripted().CallsOf(TPromptCall::TKind::Question).size(),
@@ -434,6 +438,63 @@ TEST_P(FaturaChecks, APurchasedStockIsSplitIntoItsPartsAfterTheLastLine) {
     EXPECT_FALSE(form.CheckBeforeSave());
     EXPECT_EQ(g.RowCount(), rows);
     EXPECT_EQ(g.Cells(F::colStokID, 6), QString());
+}
+
+// A stored line that is split stays with its stock, deleted, so that the
+// save deletes it; its parts come after it.
+TEST_P(FaturaChecks, AStoredLineThatIsSplitKeepsItsStockAndIsDeleted) {
+    F &form = Ready(HareketTip::AlisFaturasi);
+    Line(form, 1, parca, QStringLiteral("10"), "5");
+    form.grdMain->SetCells(F::colBirimID, 1, QString::number(adet));
+    ASSERT_TRUE(form.btnSaveClick()) << prompt.Scripted().Messages().join('\n').toStdString();
+    ASSERT_FALSE(form.grdMain->Cells(F::colID, 1).isEmpty());
+    // The line's amount is computed, not stored: shown again as a load shows it.
+    form.ReCalculateAllRow();
+    const qint64 alt = NewStok("A01", "ÇAY ALT");
+    Part(parca, alt, "100", false);
+    EXPECT_FALSE(Check(form, false));
+    TDocumentGrid &g = *form.grdMain;
+    EXPECT_EQ(g.Cells(F::colIsDelete, 1), QStringLiteral("1"));
+    EXPECT_EQ(g.Cells(F::colStokID, 1).toLongLong(), parca);
+    EXPECT_EQ(TextToDecimalDef(g.Cells(F::colMiktar, 1), TDecimal()), DecimalOf("10"));
+    EXPECT_EQ(g.Cells(F::colStokID, 2).toLongLong(), alt);
+    EXPECT_EQ(g.Cells(F::colID, 2), QString());
+    EXPECT_EQ(TextToDecimalDef(g.Cells(F::colMiktar, 2), TDecimal()), DecimalOf("10"));
+    EXPECT_EQ(TextToDecimalDef(g.Cells(F::colFiyat, 2), TDecimal()), DecimalOf("5"));
+    ASSERT_FALSE(form.Document().Lines().empty());
+    EXPECT_TRUE(form.Document().Lines()[0].IsDeleted());
+    EXPECT_GT(form.Document().Lines()[0].ID(), 0);
+}
+
+// The stock-quantity list of the document checks: "." decimals whatever
+// the regional settings, no trailing comma, rows marked deleted by choice.
+TEST_P(FaturaChecks, TheStockQuantityListTakesEveryRowWithAStock) {
+    TDocumentGrid grid;
+    grid.SetColCount(F::colCount);
+    grid.SetRowCount(6);
+    const std::vector<std::tuple<int, const char *, QString, const char *>> rows = {
+        {1, "105", Number("2.5"), ""},
+        {2, "", Number("7"), ""},
+        {3, "118", QStringLiteral("12"), "1"},
+        {4, "120", QStringLiteral("abc"), ""}};
+    for (const auto &[row, stok, miktar, deleted] : rows) {
+        grid.SetCells(F::colStokID, row, QLatin1String(stok));
+        grid.SetCells(F::colMiktar, row, miktar);
+        grid.SetCells(F::colIsDelete, row, QLatin1String(deleted));
+    }
+    EXPECT_EQ(StokMiktarList(grid, F::colStokID, F::colMiktar, true),
+              QStringLiteral("105~2.5,118~12,120~0"));
+    EXPECT_EQ(StokMiktarList(grid, F::colStokID, F::colMiktar, false),
+              QStringLiteral("105~2.5,120~0"));
+    grid.ClearRows();
+    EXPECT_EQ(StokMiktarList(grid, F::colStokID, F::colMiktar, true), QString());
+    // Read back by a procedure, pair by pair.
+    const std::vector<TStokMiktar> pairs =
+        ParseStokMiktarList(QStringLiteral("105~2.5, 118~-1,"), QStringLiteral("@STOKS"));
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_EQ(pairs[0].StokID, 105);
+    EXPECT_EQ(pairs[0].Miktar, DecimalOf("2.5"));
+    EXPECT_EQ(pairs[1].Miktar, DecimalOf("-1"));
 }
 
 // A part list that cannot be read ends the checks with the error, the grid
@@ -587,9 +648,9 @@ TEST_P(FaturaChecks, TheCreditLimitTakesTheStoredTotalOutOfTheBalance) {
     AddLine(stored, parca, "2", "100", "216");
     stored.Set(QStringLiteral("TOPLAMTUTAR"), Dec("216"));
     ASSERT_TRUE(Save(stored)) << prompt.Scripted().LastMessage().toStdString();
-    ASSERT_EQ(Scalar(QStringLiteral("SELECT BAKIYE FROM TBL_CARI_MAIN WHERE ID = ?"), {cari})
-                  .AsDecimal(),
-              DecimalOf("216"));
+    ASSERT_EQ(
+        Scalar(QStringLiteral("SELECT BAKIYE FROM TBL_CARI_MAIN WHERE ID = ?"), {cari}).AsDecimal(),
+        DecimalOf("216"));
     conn->Write(QStringLiteral("UPDATE TBL_CARI_MAIN SET KREDILIMITI = ? WHERE ID = ?"),
                 {Dec("300"), cari});
     SetSetting("KREDILIMITKONTROL", QStringLiteral("2"));
@@ -628,9 +689,9 @@ TEST_P(FaturaChecks, ThePartListsAreFoundByStockAndListed) {
             list->FieldByName(QStringLiteral("ISFIRE")).AsBoolean()};
     EXPECT_EQ(parts[fire], std::make_tuple(QStringLiteral("F01"), QStringLiteral("ÇAY FİRESİ"),
                                            DecimalOf("12.5"), true));
-    EXPECT_EQ(parts[tartili], std::make_tuple(QStringLiteral("S002"),
-                                              QStringLiteral("BEYAZ PEYNİR"), DecimalOf("87.5"),
-                                              false));
+    EXPECT_EQ(parts[tartili],
+              std::make_tuple(QStringLiteral("S002"), QStringLiteral("BEYAZ PEYNİR"),
+                              DecimalOf("87.5"), false));
     EXPECT_EQ(Proc("SP_STOK_FIRE_LIST;1", {{"@STOKID", tartili}})->RecordCount(), 0);
     EXPECT_EQ(Proc("SP_STOK_FIRE_LIST;1", {})->RecordCount(), 2);
     // Nothing of a list that is no list of IDs reaches a statement.
@@ -648,9 +709,9 @@ TEST_P(FaturaChecks, OpenRequestsAreThoseWaitingForTheStocksOfTheKindAndWarehous
     const qint64 sicak = Talep("0", 0, depo, parca, "5");
     const qint64 siparis = Talep("2", 0, depo, tartili, "3");
     const qint64 iade = Talep("1", 0, depo, parca, "2");
-    Talep("0", 1, depo, parca, "4");  // approved: made into its invoice
-    Talep("0", 0, yan, parca, "6");   // another warehouse
-    Talep("0", 0, depo, parca, "0");  // nothing left to invoice
+    Talep("0", 1, depo, parca, "4"); // approved: made into its invoice
+    Talep("0", 0, yan, parca, "6");  // another warehouse
+    Talep("0", 0, depo, parca, "0"); // nothing left to invoice
     const QString stoks = QStringLiteral("%1,%2").arg(parca).arg(tartili);
     struct TCase {
         int Tip;
@@ -676,16 +737,18 @@ TEST_P(FaturaChecks, OpenRequestsAreThoseWaitingForTheStocksOfTheKindAndWarehous
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(found, expected);
     }
-    auto kinds = Proc("SP_STOK_FATURA_KONTROL;1",
-                      {{"@STOKIDS", QString::number(tartili)}, {"@DEPOID", depo}, {"@HAREKETTIPID", 1}});
+    auto kinds =
+        Proc("SP_STOK_FATURA_KONTROL;1",
+             {{"@STOKIDS", QString::number(tartili)}, {"@DEPOID", depo}, {"@HAREKETTIPID", 1}});
     ASSERT_EQ(kinds->RecordCount(), 1);
     EXPECT_EQ(kinds->FieldByName(QStringLiteral("FATTYPE")).AsInteger(), 2);
     // The waybills come with their own tables: until then none is found,
     // but the report's columns are there.
-    auto irsaliye = Proc("SP_STOK_IRSALIYE_KONTROL;1",
-                         {{"@STOKIDS", stoks}, {"@DEPOID", depo},
-                          {"@BELGETARIHI", QDateTime(kTarih, QTime(0, 0))},
-                          {"@IRSALIYEIDS", QStringLiteral("3,4")}});
+    auto irsaliye =
+        Proc("SP_STOK_IRSALIYE_KONTROL;1", {{"@STOKIDS", stoks},
+                                            {"@DEPOID", depo},
+                                            {"@BELGETARIHI", QDateTime(kTarih, QTime(0, 0))},
+                                            {"@IRSALIYEIDS", QStringLiteral("3,4")}});
     EXPECT_EQ(irsaliye->RecordCount(), 0);
     for (const char *column : {"BELGEID", "HAREKETTIPID", "BELGETARIHI", "BELGEKODU", "STOKKODU",
                                "STOKADI", "MIKTAR", "BIRIM"})
@@ -748,10 +811,10 @@ TEST_P(FaturaChecks, TheLimitReportComparesTheBalanceAfterTheDocumentWithTheLimi
     }
     for (const char *bad : {"12", "x~1", "12~", "12~1;DROP", "~5"}) {
         SCOPED_TRACE(bad);
-        EXPECT_THROW(Proc("SP_ASGARI_AZAMI_KONTROL_REPORT;1", {{"@HAREKETTIPID", 2},
-                                                               {"@DEPOID", depo},
-                                                               {"@STOKS", QLatin1String(bad)}}),
-                     EDatabaseError);
+        EXPECT_THROW(
+            Proc("SP_ASGARI_AZAMI_KONTROL_REPORT;1",
+                 {{"@HAREKETTIPID", 2}, {"@DEPOID", depo}, {"@STOKS", QLatin1String(bad)}}),
+            EDatabaseError);
     }
 }
 
