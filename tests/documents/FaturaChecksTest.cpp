@@ -15,6 +15,8 @@
 #include "tests/documents/FaturaFormFixture.h"
 
 #include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <deque>
@@ -213,6 +215,10 @@ TEST_P(FaturaChecks, TheRefusalsComeInTheirOrderWithTheirTextsAndFocus) {
         << prompt.Scripted().LastMessage().toStdString();
     EXPECT_EQ(prompt.Scripted().CallsOf(TPromptCall::TKind::Question).back().text,
               QStringLiteral("Faturayı Kaydetmek İstiyor musunuz?"));
+    // A salesman who sells the line's stock passes.
+    CallProc(*conn, "SP_PLASIYER_STOK_INSERT;1", {{"@PLASIYERID", plasiyer}, {"@STOKID", parca}});
+    form.grdMain->SetCells(F::colPlasiyerID, 1, QString::number(plasiyer));
+    EXPECT_TRUE(Check(form, true));
     // A save running: nothing is checked or asked.
     form.pBar->setMaximum(5);
     form.pBar->setValue(1);
@@ -603,6 +609,31 @@ TEST_P(FaturaChecks, StocksReceivedByWaybillAreReportedAndTheSaveGoesOn) {
     form.edtID->blockSignals(false);
     EXPECT_TRUE(Check(form));
     EXPECT_EQ(irsaliye.Calls.size(), 2u);
+}
+
+// A request picked in the request report opens its request form through
+// the registry at that request, and the save is refused.
+TEST_P(FaturaChecks, APickedRequestOpensItsRequestForm) {
+    Talep("2", 0, depo, parca, "5");
+    SetSetting("FATURATALEPKONTROL", QStringLiteral("1"));
+    const QString name = QStringLiteral("frmFaturaTalepFisKayitSiparis");
+    QPointer<QLineEdit> id;
+    RegisterFormFactory(name, [&id](QWidget *) -> QWidget * {
+        auto *form = new QWidget;
+        id = new QLineEdit(form);
+        id->setObjectName(QStringLiteral("edtID"));
+        return form;
+    });
+    F &form = Ready(HareketTip::AlisFaturasi);
+    Line(form, 1, parca, QStringLiteral("2"), "10");
+    answers.push_back({true, QStringLiteral("41"), 2});
+    EXPECT_FALSE(form.CheckBeforeSave());
+    ASSERT_TRUE(id);
+    EXPECT_EQ(id->text(), QStringLiteral("41"));
+    EXPECT_EQ(prompt.Scripted().LastMessage(),
+              QStringLiteral("FATURA TALEBİ OLDUĞUNDAN FATURA KAYDEDİLEMEDİ.!"));
+    delete id->parentWidget();
+    FormRegistry().RemoveFormFactory(name);
 }
 
 // A report window the program has not got lets the check go on as if it
