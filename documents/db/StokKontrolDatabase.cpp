@@ -40,8 +40,8 @@ void DeclareTalepDetay() {
                          QStringLiteral("Fatura Talebi Kalemi")});
     schema.AddReference({kTalepDetay, QStringLiteral("STOKID"), QStringLiteral("TBL_STOK_MAIN"),
                          false, QStringLiteral("Fatura Talebi Kalemi")});
-    schema.AddReference({kTalepDetay, QStringLiteral("BIRIMID"), QStringLiteral("TBL_BIRIM"),
-                         false, QStringLiteral("Fatura Talebi Kalemi")});
+    schema.AddReference({kTalepDetay, QStringLiteral("BIRIMID"), QStringLiteral("TBL_BIRIM"), false,
+                         QStringLiteral("Fatura Talebi Kalemi")});
 }
 
 // The waybill tables come with the waybills: until then no stock has one,
@@ -94,17 +94,15 @@ void FaturaKontrolBody(TProcContext &ctx) {
         }
     }
     ctx.Select(
-        QStringLiteral(
-            "SELECT M.ID AS BELGEID, M.BELGETARIHI, M.BELGEKODU, CAST(? AS INTEGER) AS "
-            "HAREKETTIPID, "
-            "HT.ACIKLAMA AS HAREKETTIPI, M.FATTYPE, D.STOKID, S.STOKKODU, S.STOKADI, "
-            "D.FATURAMIKTARI AS MIKTAR, B.BIRIM FROM TBL_FATURA_TALEP_MAIN M "
-            "JOIN TBL_FATURA_TALEP_DETAY D ON D.BELGEID = M.ID "
-            "JOIN TBL_STOK_MAIN S ON S.ID = D.STOKID "
-            "LEFT JOIN TBL_BIRIM B ON B.ID = COALESCE(D.BIRIMID, S.BIRIMID) "
-            "LEFT JOIN TBL_HAREKET_TIP HT ON HT.ID = ?") +
-            where +
-            QStringLiteral(" ORDER BY M.BELGETARIHI, M.ID, D.ID"),
+        QStringLiteral("SELECT M.ID AS BELGEID, M.BELGETARIHI, M.BELGEKODU, CAST(? AS INTEGER) AS "
+                       "HAREKETTIPID, "
+                       "HT.ACIKLAMA AS HAREKETTIPI, M.FATTYPE, D.STOKID, S.STOKKODU, S.STOKADI, "
+                       "D.FATURAMIKTARI AS MIKTAR, B.BIRIM FROM TBL_FATURA_TALEP_MAIN M "
+                       "JOIN TBL_FATURA_TALEP_DETAY D ON D.BELGEID = M.ID "
+                       "JOIN TBL_STOK_MAIN S ON S.ID = D.STOKID "
+                       "LEFT JOIN TBL_BIRIM B ON B.ID = COALESCE(D.BIRIMID, S.BIRIMID) "
+                       "LEFT JOIN TBL_HAREKET_TIP HT ON HT.ID = ?") +
+            where + QStringLiteral(" ORDER BY M.BELGETARIHI, M.ID, D.ID"),
         binds);
 }
 
@@ -200,8 +198,8 @@ void AsgariAzamiBody(TProcContext &ctx) {
         const TDecimal miktar = miktarlar[stok];
         const TDecimal son = direction > 0 ? bakiye + miktar : bakiye - miktar;
         // A limit of 0 is none.
-        const bool breaks = direction > 0 ? azami > TDecimal() && son > azami
-                                          : asgari > TDecimal() && son < asgari;
+        const bool breaks =
+            direction > 0 ? azami > TDecimal() && son > azami : asgari > TDecimal() && son < asgari;
         if (!breaks)
             continue;
         shown[stok] = true;
@@ -220,13 +218,13 @@ void RegisterStokKontrolDatabase() {
         return;
     DeclareTalepDetay();
     TProcCatalogue &cat = TProcCatalogue::Company();
-    cat.Register(TProcDef{QStringLiteral("SP_STOK_IRSALIYE_KONTROL"),
-                          {Required(QStringLiteral("@STOKIDS"), TParamType::String),
-                           P("@DEPOID", TParamType::Integer),
-                           P("@BELGETARIHI", TParamType::DateTime),
-                           P("@IRSALIYEIDS", TParamType::String)},
-                          IrsaliyeKontrolBody,
-                          true});
+    cat.Register(
+        TProcDef{QStringLiteral("SP_STOK_IRSALIYE_KONTROL"),
+                 {Required(QStringLiteral("@STOKIDS"), TParamType::String),
+                  P("@DEPOID", TParamType::Integer), P("@BELGETARIHI", TParamType::DateTime),
+                  P("@IRSALIYEIDS", TParamType::String)},
+                 IrsaliyeKontrolBody,
+                 true});
     cat.Register(TProcDef{QStringLiteral("SP_STOK_FATURA_KONTROL"),
                           {Required(QStringLiteral("@STOKIDS"), TParamType::String),
                            P("@DEPOID", TParamType::Integer),

@@ -110,6 +110,9 @@ void TfrmFaturaKayit::SplitIntoParts(const QStringList &AStokIDs) {
         const TDecimal miktar = LineNumber(colMiktar, r);
         const TDecimal tutar = LineNumber(colAraToplam, r);
         OpenProc(spStok, QStringLiteral("SP_STOK_FIRE_LIST;1"), {{"@STOKID", stok}});
+        // Its parts gone meanwhile (another workstation), the line stays.
+        if (spStok.IsEmpty())
+            continue;
         for (; !spStok.Eof(); spStok.Next()) {
             grdMain->InsertRows(at, 1);
             for (int c = 1; c < colCount; ++c)
@@ -126,9 +129,12 @@ void TfrmFaturaKayit::SplitIntoParts(const QStringList &AStokIDs) {
             const TDecimal parca = TLineArithmetic::Quotient(oran * miktar, TDecimal(100));
             grdMain->SetCells(colMiktar, at, FloatToStr(parca));
             if (spStok.FieldByName(QStringLiteral("ISFIRE")).AsBoolean()) {
-                // Waste carries no value; its currency stays the line's.
-                for (int c : {7,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
-                              20, 21, 22, 23, 24, 25, 26, 28, 29, 35, 36, 37})
+                // Waste carries no value: no price, discount, amount, rate
+                // or cost; its currency stays the line's.
+                for (int c = colIsk1; c <= colDovizKuru; ++c)
+                    grdMain->SetCells(c, at, QStringLiteral("0"));
+                for (int c : {colFiyat, colMaliyetFiyati, colSatinalmaFiyati, colIlkFiyat,
+                              colHariciIskToplami, colMasrafTutari})
                     grdMain->SetCells(c, at, QStringLiteral("0"));
             } else {
                 // A part of no share gets no quantity and no price (its
