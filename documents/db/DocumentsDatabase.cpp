@@ -3,8 +3,10 @@
 #include "chemical/db/ChemicalDatabase.h"
 #include "core/db/Registration.h"
 #include "documents/db/LinkDatabase.h"
+#include "documents/db/StokKontrolDatabase.h"
 #include "documents/invoices/db/FaturaDatabase.h"
 #include "documents/invoices/db/FaturaListProcedures.h"
+#include "documents/vouchers/db/StokFireDatabase.h"
 #include "money/MoneyDatabase.h"
 #include "stock/db/StockDatabase.h"
 #include "textile/db/TextileDatabase.h"
@@ -20,4 +22,6 @@ void RegisterDocumentsDatabase() {
     RegisterLinkDatabase();
     RegisterFaturaDatabase();
     RegisterFaturaListProcedures();
+    RegisterStokFireDatabase();
+    RegisterStokKontrolDatabase();
 }

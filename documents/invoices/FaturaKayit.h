@@ -380,7 +380,22 @@ public:
 
     // --- checks before saving ---
     // The invoice's own checks, after the base's: true lets the save go on.
+    // A refusal has shown its message and moved the focus; a failing
+    // database call goes on to the caller (the grid restored first).
     bool CheckBeforeSave();
+    // The stock list the checks send: the stock ID of every grid row that
+    // has one, rows marked deleted included, in grid order, joined by ",".
+    QString CheckStokList() const;
+    // A graded company setting as a whole number; 0 when empty or none.
+    int CheckSetting(const char *AName) const;
+    // Purchase lines whose stocks (among AStokIDs) have a part list are
+    // split into their parts, added after the last line; the split line is
+    // marked deleted. The grid leaves its update mode and gets its filter
+    // back also when a call fails.
+    void SplitIntoParts(const QStringList &AStokIDs);
+    // The request picked in the request report: its form opened (or brought
+    // to the front) through the registry, loading the request.
+    void OpenPickedRequest(int AFatType, const QString &ABelgeID);
     // --- end of checks before saving ---
 
     // --- the variants' hooks ---
