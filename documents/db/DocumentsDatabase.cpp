@@ -4,6 +4,8 @@
 #include "core/db/Registration.h"
 #include "documents/db/LinkDatabase.h"
 #include "documents/invoices/db/FaturaDatabase.h"
+#include "documents/invoices/db/FaturaReportDatabase.h"
+#include "documents/pricechange/db/FiyatDegisiklikFoyuDatabase.h"
 #include "money/MoneyDatabase.h"
 #include "stock/db/StockDatabase.h"
 #include "textile/db/TextileDatabase.h"
@@ -18,4 +20,6 @@ void RegisterDocumentsDatabase() {
     RegisterMoneyDatabase();
     RegisterLinkDatabase();
     RegisterFaturaDatabase();
+    RegisterFaturaReportDatabase();
+    RegisterFiyatDegisiklikFoyuDatabase();
 }
