@@ -35,8 +35,8 @@ TEST_P(InvoiceCodeServer, WorkstationsSavingAtOnceGetDistinctCodes) {
         access.FormID = formID;
         access.Unattended = true;
         for (int i = 0; i < kEach; ++i) {
-            TDocument d = NewInvoice(QString(), HareketTip::SatisFaturasi,
-                                     (AStation + i) % 2 ? cari : cari2);
+            TDocument d =
+                NewInvoice(QString(), HareketTip::SatisFaturasi, (AStation + i) % 2 ? cari : cari2);
             d.Set(QStringLiteral("TOPLAMTUTAR"), Dec("6"));
             AddLine(d, parca, "2", "3", "6");
             if (!d.Save(AConn, access, quiet).Saved)
@@ -60,10 +60,10 @@ TEST_P(InvoiceCodeServer, WorkstationsSavingAtOnceGetDistinctCodes) {
     stored.sort();
     EXPECT_EQ(codes, expected);
     EXPECT_EQ(stored, expected);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT BELGEKODU FROM TBL_OTOMATIK_KOD WHERE FORMID = ?"),
-                     {formID})
-                  .AsString(),
-              QString::number(kStations * kEach + 1));
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT BELGEKODU FROM TBL_OTOMATIK_KOD WHERE FORMID = ?"), {formID})
+            .AsString(),
+        QString::number(kStations * kEach + 1));
     // Each save wrote its change-log row with its code.
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(DISTINCT YENIKOD) AS N FROM TBL_LOG WHERE "
                                    "FORMID = ? AND ISLEMTIPI = 'I'"),

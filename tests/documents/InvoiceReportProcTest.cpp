@@ -52,10 +52,12 @@ protected:
 // the basis the invoice priced them on.
 TEST_P(InvoiceReportProc, CostReportTakesThePurchaseLines) {
     const std::initializer_list<std::pair<const char *, const char *>> discounts{
-        {"ISKONTO1", "10"},       {"ISKONTO2", "5"},         {"ISKONTO3", "2.5"},
-        {"ISKONTO4", "1"},        {"ISKONTO5", "0.5"},       {"ISKONTO6", "0.25"},
-        {"ISKONTOTUTAR", "9"},    {"HARICIISKYUZDE", "2"},   {"HARICIISKTUTAR", "0.5"},
-        {"ALTISKONTOTUTAR", "30.51"}, {"MALIYETFIYATI", "97.314"}, {"SATINALMAFIYATI", "100.3"}};
+        {"ISKONTO1", "10"},          {"ISKONTO2", "5"},
+        {"ISKONTO3", "2.5"},         {"ISKONTO4", "1"},
+        {"ISKONTO5", "0.5"},         {"ISKONTO6", "0.25"},
+        {"ISKONTOTUTAR", "9"},       {"HARICIISKYUZDE", "2"},
+        {"HARICIISKTUTAR", "0.5"},   {"ALTISKONTOTUTAR", "30.51"},
+        {"MALIYETFIYATI", "97.314"}, {"SATINALMAFIYATI", "100.3"}};
     const qint64 included =
         SaveInvoice("A-1", HareketTip::AlisFaturasi, true, QDate(2026, 3, 10), discounts);
     const qint64 excluded =
@@ -138,13 +140,20 @@ TEST_P(InvoiceReportProc, CostReportKeepsTheOtherPurchaseMovements) {
     EXPECT_THROW(CostReport(parca, QStringLiteral("31.31.2026"), Day(3, 31)), EDatabaseError);
 }
 
-// A stock's given purchase price against its current one: the purchase price
-// list's price, else the last purchase line's unit price; a stock never
-// priced nor bought changes with its first price.
+// A stock's given purchase price against its current one: the last purchase
+// line's unit price (the latest by date), else the purchase price list's
+// price; a stock never bought nor priced changes with its first price.
 TEST_P(InvoiceReportProc, PurchasePriceChangeFindsTheStocksWhosePriceMoves) {
     CallProc(*conn, "SP_STOK_FIYAT_INSERT_UPDATE;1",
              {{"@STOKID", parca}, {"@FIYATTIPID", alisFiyat}, {"@FIYAT", Dec("10")}});
+    CallProc(*conn, "SP_STOK_FIYAT_INSERT_UPDATE;1",
+             {{"@STOKID", tartili}, {"@FIYATTIPID", alisFiyat}, {"@FIYAT", Dec("99")}});
     SaveInvoice("A-1", HareketTip::AlisFaturasi, false, QDate(2026, 3, 1), {{"BIRIMFIYATI", "7"}},
+                tartili);
+    SaveInvoice("A-0", HareketTip::AlisFaturasi, false, QDate(2026, 2, 1), {{"BIRIMFIYATI", "6"}},
+                tartili);
+    // A sale's price is no purchase price.
+    SaveInvoice("S-1", HareketTip::SatisFaturasi, false, QDate(2026, 3, 2), {{"BIRIMFIYATI", "9"}},
                 tartili);
     const qint64 yeni = CallProc(*conn, "SP_STOK_MAIN_INSERT;1",
                                  {{"@STOKKODU", "S003"},
@@ -163,14 +172,16 @@ TEST_P(InvoiceReportProc, PurchasePriceChangeFindsTheStocksWhosePriceMoves) {
         {QStringLiteral("%1~7.25").arg(tartili), {tartili}, {"7"}},
         {QStringLiteral("%1~0.0000001").arg(yeni), {yeni}, {""}},
         // A stock twice is one row; the order is the list's.
-        {QStringLiteral("%1~7.5,%2~11,%2~12").arg(tartili).arg(parca), {tartili, parca}, {"7", "10"}},
+        {QStringLiteral("%1~7.5,%2~11,%2~12").arg(tartili).arg(parca),
+         {tartili, parca},
+         {"7", "10"}},
         {QStringLiteral("%1~10,%2~7").arg(parca).arg(tartili), {}, {}},
         {QString(), {}, {}},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.List.toStdString());
-        const TDataSet rows = Open(QStringLiteral("SP_STOK_ALIS_FIYAT_DEGISIM_KONTROL;1"),
-                                   {{"@STOKS", c.List}});
+        const TDataSet rows =
+            Open(QStringLiteral("SP_STOK_ALIS_FIYAT_DEGISIM_KONTROL;1"), {{"@STOKS", c.List}});
         ASSERT_EQ(rows.RecordCount(), int(c.Changed.size()));
         for (int r = 0; r < rows.RecordCount(); ++r) {
             EXPECT_EQ(rows.Value(r, QStringLiteral("STOKID")).AsLargeInt(), c.Changed[size_t(r)]);
@@ -224,8 +235,9 @@ TEST_P(InvoiceReportProc, PurchasePriceChangeRefusesAMalformedList) {
 // priced with VAT), the stock's percentages, the branch's sales price type
 // and the supplier.
 TEST_P(InvoiceReportProc, PriceChangeSheetRowsOfAnInvoice) {
-    conn->Write(QStringLiteral("UPDATE TBL_STOK_MAIN SET MASRAFYUZDE = ?, KARYUZDE = ? WHERE ID = ?"),
-                {Dec("2.5"), Dec("30"), parca});
+    conn->Write(
+        QStringLiteral("UPDATE TBL_STOK_MAIN SET MASRAFYUZDE = ?, KARYUZDE = ? WHERE ID = ?"),
+        {Dec("2.5"), Dec("30"), parca});
     TDocument d = NewInvoice(QStringLiteral("A-1"));
     d.Set(QStringLiteral("ISKDVDAHIL"), true);
     auto price = [](TDocumentRow &ALine, const char *ACost, const char *AAgreed) {
@@ -238,7 +250,8 @@ TEST_P(InvoiceReportProc, PriceChangeSheetRowsOfAnInvoice) {
     ASSERT_TRUE(Save(d)) << prompt.Scripted().LastMessage().toStdString();
 
     const auto sheet = [&](qint64 AID) {
-        return Open(QStringLiteral("SP_FIYAT_DEGISIKLIK_FOYU_FATURA_BROWSE;1"), {{"@BELGEID", AID}});
+        return Open(QStringLiteral("SP_FIYAT_DEGISIKLIK_FOYU_FATURA_BROWSE;1"),
+                    {{"@BELGEID", AID}});
     };
     // No branch price type yet: the first valid sales price type.
     TDataSet rows = sheet(d.ID());

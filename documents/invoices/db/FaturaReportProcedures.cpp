@@ -23,22 +23,35 @@ QVariant V(const TDecimal &AValue) {
 
 // ------------------------------------------------------------ the cost detail
 
-const QStringList kCostColumns{
-    QStringLiteral("BELGEID"),          QStringLiteral("CARIID"),
-    QStringLiteral("ISKDVDAHIL"),       QStringLiteral("BELGETARIHI"),
-    QStringLiteral("BELGEKODU"),        QStringLiteral("MIKTAR"),
-    QStringLiteral("BIRIMFIYATI"),      QStringLiteral("BIRIM"),
-    QStringLiteral("KDVDURUMU"),        QStringLiteral("KDV"),
-    QStringLiteral("ISKONTO1"),         QStringLiteral("ISKONTO2"),
-    QStringLiteral("ISKONTO3"),         QStringLiteral("ISKONTO4"),
-    QStringLiteral("ISKONTO5"),         QStringLiteral("ISKONTO6"),
-    QStringLiteral("ISKONTOTUTAR"),     QStringLiteral("HARICIISK"),
-    QStringLiteral("HARICIISKTUTAR"),   QStringLiteral("FATURAALTISKTUT"),
-    QStringLiteral("TOPLAMTUTAR"),      QStringLiteral("FIYATFARKTUTAR"),
-    QStringLiteral("GERIDONUSUMTUTAR"), QStringLiteral("MALIYETFIYATI"),
-    QStringLiteral("MALIYETFIYATIKDV"), QStringLiteral("SATINALMAFIYATI"),
-    QStringLiteral("SATINALMAFIYATIKDV"), QStringLiteral("CARIADI"),
-    QStringLiteral("HAREKETTIPID")};
+const QStringList kCostColumns{QStringLiteral("BELGEID"),
+                               QStringLiteral("CARIID"),
+                               QStringLiteral("ISKDVDAHIL"),
+                               QStringLiteral("BELGETARIHI"),
+                               QStringLiteral("BELGEKODU"),
+                               QStringLiteral("MIKTAR"),
+                               QStringLiteral("BIRIMFIYATI"),
+                               QStringLiteral("BIRIM"),
+                               QStringLiteral("KDVDURUMU"),
+                               QStringLiteral("KDV"),
+                               QStringLiteral("ISKONTO1"),
+                               QStringLiteral("ISKONTO2"),
+                               QStringLiteral("ISKONTO3"),
+                               QStringLiteral("ISKONTO4"),
+                               QStringLiteral("ISKONTO5"),
+                               QStringLiteral("ISKONTO6"),
+                               QStringLiteral("ISKONTOTUTAR"),
+                               QStringLiteral("HARICIISK"),
+                               QStringLiteral("HARICIISKTUTAR"),
+                               QStringLiteral("FATURAALTISKTUT"),
+                               QStringLiteral("TOPLAMTUTAR"),
+                               QStringLiteral("FIYATFARKTUTAR"),
+                               QStringLiteral("GERIDONUSUMTUTAR"),
+                               QStringLiteral("MALIYETFIYATI"),
+                               QStringLiteral("MALIYETFIYATIKDV"),
+                               QStringLiteral("SATINALMAFIYATI"),
+                               QStringLiteral("SATINALMAFIYATIKDV"),
+                               QStringLiteral("CARIADI"),
+                               QStringLiteral("HAREKETTIPID")};
 
 // The purchase invoices' lines of the stock in the period, in date order. The
 // cost and agreed purchase prices are stored as the invoice priced them, with
@@ -53,7 +66,8 @@ TDataSet InvoiceCostRows(TConnection &AConn, qint64 AStokID, const QDate &AFirst
             "D.ISKONTO4, D.ISKONTO5, D.ISKONTO6, D.ISKONTOTUTAR, D.HARICIISKYUZDE, "
             "D.HARICIISKTUTAR, D.ALTISKONTOTUTAR, D.TOPLAMTUTAR, D.MALIYETFIYATI, "
             "D.SATINALMAFIYATI, C.CARIADI FROM %1 D JOIN %2 F ON F.ID = D.BELGEID "
-            "LEFT JOIN TBL_BIRIM B ON B.ID = D.BIRIMID LEFT JOIN TBL_CARI_MAIN C ON C.ID = F.CARIID "
+            "LEFT JOIN TBL_BIRIM B ON B.ID = D.BIRIMID LEFT JOIN TBL_CARI_MAIN C ON C.ID = "
+            "F.CARIID "
             "WHERE D.STOKID = ? AND F.HAREKETTIPID = ? AND F.BELGETARIHI >= ? AND "
             "F.BELGETARIHI < ? ORDER BY F.BELGETARIHI, F.ID, D.KALEMNO, D.ID")
             .arg(FaturaTables::Detay, FaturaTables::Main),
@@ -194,19 +208,12 @@ std::vector<TGivenPrice> SplitPriceList(const TProcContext &ACtx, const QString 
     return prices;
 }
 
-// The stock's current purchase price: its price of the purchase price list
-// (the valid purchase price type first), or, when it has none, the unit price
-// of its last purchase invoice line. Nothing when it was never priced nor
-// bought.
+// The stock's current purchase price: the unit price of its last purchase
+// invoice line, which is in the unit and on the VAT basis the invoice's lines
+// are priced in (the price list keeps a base unit's price); for a stock never
+// bought, its price of the purchase price list (the valid purchase price type
+// first). Nothing when it was never bought nor priced.
 std::optional<TDecimal> CurrentPurchasePrice(TConnection &AConn, qint64 AStokID) {
-    const TDataSet list = QueryToDataSet(
-        AConn,
-        QStringLiteral("SELECT F.FIYAT FROM TBL_STOK_FIYAT F JOIN TBL_FIYAT_TIP T ON "
-                       "T.ID = F.FIYATTIPID WHERE F.STOKID = ? AND T.ALISSATIS = 'A' ORDER BY "
-                       "CASE WHEN T.GECERLIFIYAT = 'E' THEN 0 ELSE 1 END, T.ID LIMIT 1"),
-        {AStokID});
-    if (!list.IsEmpty())
-        return list.Value(0, QStringLiteral("FIYAT")).AsDecimal();
     const TDataSet bought = QueryToDataSet(
         AConn,
         QStringLiteral("SELECT D.BIRIMFIYATI FROM %1 D JOIN %2 F ON F.ID = D.BELGEID WHERE "
@@ -216,12 +223,19 @@ std::optional<TDecimal> CurrentPurchasePrice(TConnection &AConn, qint64 AStokID)
         {AStokID, HareketTip::AlisFaturasi});
     if (!bought.IsEmpty())
         return bought.Value(0, QStringLiteral("BIRIMFIYATI")).AsDecimal();
+    const TDataSet list = QueryToDataSet(
+        AConn,
+        QStringLiteral("SELECT F.FIYAT FROM TBL_STOK_FIYAT F JOIN TBL_FIYAT_TIP T ON "
+                       "T.ID = F.FIYATTIPID WHERE F.STOKID = ? AND T.ALISSATIS = 'A' ORDER BY "
+                       "CASE WHEN T.GECERLIFIYAT = 'E' THEN 0 ELSE 1 END, T.ID LIMIT 1"),
+        {AStokID});
+    if (!list.IsEmpty())
+        return list.Value(0, QStringLiteral("FIYAT")).AsDecimal();
     return std::nullopt;
 }
 
 void PurchasePriceChange(TProcContext &ACtx) {
-    const std::vector<TGivenPrice> given =
-        SplitPriceList(ACtx, ACtx.Str(QStringLiteral("@STOKS")));
+    const std::vector<TGivenPrice> given = SplitPriceList(ACtx, ACtx.Str(QStringLiteral("@STOKS")));
     TDataSet set({QStringLiteral("STOKID"), QStringLiteral("STOKKODU"), QStringLiteral("STOKADI"),
                   QStringLiteral("ESKIFIYAT"), QStringLiteral("YENIFIYAT")});
     std::set<qint64> reported;
@@ -276,8 +290,8 @@ void InvoiceLimit(TProcContext &ACtx) {
     for (int r = 0; r < month.RecordCount(); ++r)
         total += month.Value(r, QStringLiteral("TOPLAMTUTAR")).AsDecimal();
     const QString ay = from.toString(QStringLiteral("MM.yyyy"));
-    const QString cari = h.Value(0, QStringLiteral("CARIKODU")).AsString() +
-                         QStringLiteral(" - ") + h.Value(0, QStringLiteral("CARIADI")).AsString();
+    const QString cari = h.Value(0, QStringLiteral("CARIKODU")).AsString() + QStringLiteral(" - ") +
+                         h.Value(0, QStringLiteral("CARIADI")).AsString();
     QString message;
     if (limit > TDecimal() && total > limit)
         message = QStringLiteral("%1 Carisinin %2 Ayı Fatura Toplamı %3, Aylık Fatura Limitini "
@@ -307,9 +321,9 @@ void RegisterFaturaReportDatabase() {
                           {ProcParams::Given("@STOKS", TParamType::String)},
                           PurchasePriceChange,
                           true});
-    cat.Register(TProcDef{QStringLiteral("SP_FATURA_LIMIT_KONTROL_REPORT"),
-                          {Required("@BELGEID", TParamType::Integer),
-                           P("@FATURALIMITIAY", TParamType::Decimal, 0)},
-                          InvoiceLimit,
-                          true});
+    cat.Register(TProcDef{
+        QStringLiteral("SP_FATURA_LIMIT_KONTROL_REPORT"),
+        {Required("@BELGEID", TParamType::Integer), P("@FATURALIMITIAY", TParamType::Decimal, 0)},
+        InvoiceLimit,
+        true});
 }

@@ -18,8 +18,9 @@ QVariant V(const TDecimal &AValue) {
 std::pair<QVariant, QVariant> SalesPriceType(TConnection &AConn, qint64 ADepoID) {
     const TDataSet branch = QueryToDataSet(
         AConn,
-        QStringLiteral("SELECT T.ID, T.ACIKLAMA FROM TBL_DEPO_MAIN D JOIN TBL_SUBE_MAIN S ON "
-                       "S.ID = D.SUBEID JOIN TBL_FIYAT_TIP T ON T.ID = S.FIYATTIPID WHERE D.ID = ?"),
+        QStringLiteral(
+            "SELECT T.ID, T.ACIKLAMA FROM TBL_DEPO_MAIN D JOIN TBL_SUBE_MAIN S ON "
+            "S.ID = D.SUBEID JOIN TBL_FIYAT_TIP T ON T.ID = S.FIYATTIPID WHERE D.ID = ?"),
         {ADepoID});
     const TDataSet type =
         !branch.IsEmpty()
