@@ -259,35 +259,7 @@ void CostReport(TProcContext &ctx) {
             QStringLiteral(" WHERE H.STOKID = ? AND H.HAREKETTIPID IN (1, 35) AND H.TARIH >= ? "
                            "AND H.TARIH < ? ORDER BY H.TARIH, H.ID"),
         {stokId, QDateTime(first, QTime(0, 0)), QDateTime(last.addDays(1), QTime(0, 0))});
-    TDataSet set({QStringLiteral("BELGEID"),
-                  QStringLiteral("CARIID"),
-                  QStringLiteral("ISKDVDAHIL"),
-                  QStringLiteral("BELGETARIHI"),
-                  QStringLiteral("BELGEKODU"),
-                  QStringLiteral("MIKTAR"),
-                  QStringLiteral("BIRIMFIYATI"),
-                  QStringLiteral("BIRIM"),
-                  QStringLiteral("KDVDURUMU"),
-                  QStringLiteral("KDV"),
-                  QStringLiteral("ISKONTO1"),
-                  QStringLiteral("ISKONTO2"),
-                  QStringLiteral("ISKONTO3"),
-                  QStringLiteral("ISKONTO4"),
-                  QStringLiteral("ISKONTO5"),
-                  QStringLiteral("ISKONTO6"),
-                  QStringLiteral("ISKONTOTUTAR"),
-                  QStringLiteral("HARICIISK"),
-                  QStringLiteral("HARICIISKTUTAR"),
-                  QStringLiteral("FATURAALTISKTUT"),
-                  QStringLiteral("TOPLAMTUTAR"),
-                  QStringLiteral("FIYATFARKTUTAR"),
-                  QStringLiteral("GERIDONUSUMTUTAR"),
-                  QStringLiteral("MALIYETFIYATI"),
-                  QStringLiteral("MALIYETFIYATIKDV"),
-                  QStringLiteral("SATINALMAFIYATI"),
-                  QStringLiteral("SATINALMAFIYATIKDV"),
-                  QStringLiteral("CARIADI"),
-                  QStringLiteral("HAREKETTIPID")});
+    TDataSet set(StokMaliyetColumns());
     for (int i = 0; i < rows.RecordCount(); ++i) {
         const TDecimal qty = rows.Value(i, QStringLiteral("GIRENMIKTAR")).AsDecimal();
         const TDecimal price = rows.Value(i, QStringLiteral("FIYAT")).AsDecimal();
@@ -435,6 +407,39 @@ void RegisterLinks(TProcCatalogue &cat) {
         }});
 }
 } // namespace
+
+const QStringList &StokMaliyetColumns() {
+    static const QStringList columns{QStringLiteral("BELGEID"),
+                                     QStringLiteral("CARIID"),
+                                     QStringLiteral("ISKDVDAHIL"),
+                                     QStringLiteral("BELGETARIHI"),
+                                     QStringLiteral("BELGEKODU"),
+                                     QStringLiteral("MIKTAR"),
+                                     QStringLiteral("BIRIMFIYATI"),
+                                     QStringLiteral("BIRIM"),
+                                     QStringLiteral("KDVDURUMU"),
+                                     QStringLiteral("KDV"),
+                                     QStringLiteral("ISKONTO1"),
+                                     QStringLiteral("ISKONTO2"),
+                                     QStringLiteral("ISKONTO3"),
+                                     QStringLiteral("ISKONTO4"),
+                                     QStringLiteral("ISKONTO5"),
+                                     QStringLiteral("ISKONTO6"),
+                                     QStringLiteral("ISKONTOTUTAR"),
+                                     QStringLiteral("HARICIISK"),
+                                     QStringLiteral("HARICIISKTUTAR"),
+                                     QStringLiteral("FATURAALTISKTUT"),
+                                     QStringLiteral("TOPLAMTUTAR"),
+                                     QStringLiteral("FIYATFARKTUTAR"),
+                                     QStringLiteral("GERIDONUSUMTUTAR"),
+                                     QStringLiteral("MALIYETFIYATI"),
+                                     QStringLiteral("MALIYETFIYATIKDV"),
+                                     QStringLiteral("SATINALMAFIYATI"),
+                                     QStringLiteral("SATINALMAFIYATIKDV"),
+                                     QStringLiteral("CARIADI"),
+                                     QStringLiteral("HAREKETTIPID")};
+    return columns;
+}
 
 TDecimal PriceWithVat(const TDecimal &APrice, const TDecimal &AVat) {
     return WithVat(APrice, AVat);

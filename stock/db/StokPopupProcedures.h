@@ -2,6 +2,7 @@
 #include "core/text/Decimal.h"
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 class TProcContext;
 
@@ -18,3 +19,7 @@ QDate ReportTextDate(const TProcContext &ctx, const QString &name);
 // price column, halves away from zero (a rate of -100 takes nothing out).
 TDecimal PriceWithVat(const TDecimal &APrice, const TDecimal &AVat);
 TDecimal PriceWithoutVat(const TDecimal &APrice, const TDecimal &AVat);
+
+// The columns of the cost detail's report ("SP_STOK_MALIYET_REPORT;1"), in
+// order; HAREKETTIPID says which movement type a row comes from.
+const QStringList &StokMaliyetColumns();

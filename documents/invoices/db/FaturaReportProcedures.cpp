@@ -23,36 +23,6 @@ QVariant V(const TDecimal &AValue) {
 
 // ------------------------------------------------------------ the cost detail
 
-const QStringList kCostColumns{QStringLiteral("BELGEID"),
-                               QStringLiteral("CARIID"),
-                               QStringLiteral("ISKDVDAHIL"),
-                               QStringLiteral("BELGETARIHI"),
-                               QStringLiteral("BELGEKODU"),
-                               QStringLiteral("MIKTAR"),
-                               QStringLiteral("BIRIMFIYATI"),
-                               QStringLiteral("BIRIM"),
-                               QStringLiteral("KDVDURUMU"),
-                               QStringLiteral("KDV"),
-                               QStringLiteral("ISKONTO1"),
-                               QStringLiteral("ISKONTO2"),
-                               QStringLiteral("ISKONTO3"),
-                               QStringLiteral("ISKONTO4"),
-                               QStringLiteral("ISKONTO5"),
-                               QStringLiteral("ISKONTO6"),
-                               QStringLiteral("ISKONTOTUTAR"),
-                               QStringLiteral("HARICIISK"),
-                               QStringLiteral("HARICIISKTUTAR"),
-                               QStringLiteral("FATURAALTISKTUT"),
-                               QStringLiteral("TOPLAMTUTAR"),
-                               QStringLiteral("FIYATFARKTUTAR"),
-                               QStringLiteral("GERIDONUSUMTUTAR"),
-                               QStringLiteral("MALIYETFIYATI"),
-                               QStringLiteral("MALIYETFIYATIKDV"),
-                               QStringLiteral("SATINALMAFIYATI"),
-                               QStringLiteral("SATINALMAFIYATIKDV"),
-                               QStringLiteral("CARIADI"),
-                               QStringLiteral("HAREKETTIPID")};
-
 // The purchase invoices' lines of the stock in the period, in date order. The
 // cost and agreed purchase prices are stored as the invoice priced them, with
 // VAT when its prices include VAT; the report shows both forms.
@@ -73,7 +43,7 @@ TDataSet InvoiceCostRows(TConnection &AConn, qint64 AStokID, const QDate &AFirst
             .arg(FaturaTables::Detay, FaturaTables::Main),
         {AStokID, HareketTip::AlisFaturasi, QDateTime(AFirst, QTime(0, 0)),
          QDateTime(ALast.addDays(1), QTime(0, 0))});
-    TDataSet set(kCostColumns);
+    TDataSet set(StokMaliyetColumns());
     for (int r = 0; r < lines.RecordCount(); ++r) {
         auto v = [&](const char *AColumn) { return lines.Value(r, QLatin1String(AColumn)); };
         const bool vatIncluded = v("ISKDVDAHIL").AsBoolean();
@@ -143,7 +113,7 @@ void CostReport(TProcContext &ACtx, const TProcFunction &AEarlier) {
                     invoices.count(other.Value(r, QStringLiteral("BELGEID")).AsLargeInt()))
                     continue;
                 std::vector<QVariant> row;
-                for (const QString &column : kCostColumns)
+                for (const QString &column : StokMaliyetColumns())
                     row.push_back(other.Value(r, column).Value());
                 rows.AddRow(std::move(row));
             }
@@ -156,7 +126,7 @@ void CostReport(TProcContext &ACtx, const TProcFunction &AEarlier) {
         return rows.Value(a, QStringLiteral("BELGETARIHI")).AsDateTime() <
                rows.Value(b, QStringLiteral("BELGETARIHI")).AsDateTime();
     });
-    TDataSet sorted(kCostColumns);
+    TDataSet sorted(StokMaliyetColumns());
     for (int i : order)
         sorted.AddRow(rows.Row(i));
     ACtx.AddResult(std::move(sorted));
