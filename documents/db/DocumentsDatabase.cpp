@@ -7,6 +7,8 @@
 #include "documents/invoices/db/FaturaDatabase.h"
 #include "documents/invoices/db/FaturaListProcedures.h"
 #include "documents/vouchers/db/StokFireDatabase.h"
+#include "documents/invoices/db/FaturaReportDatabase.h"
+#include "documents/pricechange/db/FiyatDegisiklikFoyuDatabase.h"
 #include "money/MoneyDatabase.h"
 #include "stock/db/StockDatabase.h"
 #include "textile/db/TextileDatabase.h"
@@ -24,4 +26,6 @@ void RegisterDocumentsDatabase() {
     RegisterFaturaListProcedures();
     RegisterStokFireDatabase();
     RegisterStokKontrolDatabase();
+    RegisterFaturaReportDatabase();
+    RegisterFiyatDegisiklikFoyuDatabase();
 }

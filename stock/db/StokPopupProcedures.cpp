@@ -238,24 +238,15 @@ void WarehouseBalances(TProcContext &ctx) {
     ctx.AddResult(std::move(set));
 }
 
-QDate TextDate(const TProcContext &ctx, const QString &name) {
-    const QVariant v = ctx.Param(name);
-    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    const QDate d = QDate::fromString(v.toString().trimmed(), ShortDateFormat());
-    if (!d.isValid())
-        ctx.Raise(QStringLiteral("Tarih bilgisi geçersiz: ") + v.toString());
-    return d;
-}
-
 // The purchase lines of a stock in the period with what made up their cost. The
 // movement rows carry quantity, price and amount; the line discounts and the
-// other cost parts that the purchase documents keep are 0 until those documents
-// post them.
+// other cost parts that the purchase documents keep are 0 here: the folder of
+// those documents registers the report anew over this one, taking the rows of
+// its own movement types from its lines (HAREKETTIPID says whose a row is).
 void CostReport(TProcContext &ctx) {
     const qint64 stokId = ctx.Int64(QStringLiteral("@STOKID"));
-    const QDate first = TextDate(ctx, QStringLiteral("@ILKTARIH"));
-    const QDate last = TextDate(ctx, QStringLiteral("@SONTARIH"));
+    const QDate first = ReportTextDate(ctx, QStringLiteral("@ILKTARIH"));
+    const QDate last = ReportTextDate(ctx, QStringLiteral("@SONTARIH"));
     const TDecimal vat = VatRateOf(ctx.Conn, stokId, false);
     const TDataSet rows = QueryToDataSet(
         ctx.Conn,
@@ -268,34 +259,7 @@ void CostReport(TProcContext &ctx) {
             QStringLiteral(" WHERE H.STOKID = ? AND H.HAREKETTIPID IN (1, 35) AND H.TARIH >= ? "
                            "AND H.TARIH < ? ORDER BY H.TARIH, H.ID"),
         {stokId, QDateTime(first, QTime(0, 0)), QDateTime(last.addDays(1), QTime(0, 0))});
-    TDataSet set({QStringLiteral("BELGEID"),
-                  QStringLiteral("CARIID"),
-                  QStringLiteral("ISKDVDAHIL"),
-                  QStringLiteral("BELGETARIHI"),
-                  QStringLiteral("BELGEKODU"),
-                  QStringLiteral("MIKTAR"),
-                  QStringLiteral("BIRIMFIYATI"),
-                  QStringLiteral("BIRIM"),
-                  QStringLiteral("KDVDURUMU"),
-                  QStringLiteral("KDV"),
-                  QStringLiteral("ISKONTO1"),
-                  QStringLiteral("ISKONTO2"),
-                  QStringLiteral("ISKONTO3"),
-                  QStringLiteral("ISKONTO4"),
-                  QStringLiteral("ISKONTO5"),
-                  QStringLiteral("ISKONTO6"),
-                  QStringLiteral("ISKONTOTUTAR"),
-                  QStringLiteral("HARICIISK"),
-                  QStringLiteral("HARICIISKTUTAR"),
-                  QStringLiteral("FATURAALTISKTUT"),
-                  QStringLiteral("TOPLAMTUTAR"),
-                  QStringLiteral("FIYATFARKTUTAR"),
-                  QStringLiteral("GERIDONUSUMTUTAR"),
-                  QStringLiteral("MALIYETFIYATI"),
-                  QStringLiteral("MALIYETFIYATIKDV"),
-                  QStringLiteral("SATINALMAFIYATI"),
-                  QStringLiteral("SATINALMAFIYATIKDV"),
-                  QStringLiteral("CARIADI")});
+    TDataSet set(StokMaliyetColumns());
     for (int i = 0; i < rows.RecordCount(); ++i) {
         const TDecimal qty = rows.Value(i, QStringLiteral("GIRENMIKTAR")).AsDecimal();
         const TDecimal price = rows.Value(i, QStringLiteral("FIYAT")).AsDecimal();
@@ -330,7 +294,8 @@ void CostReport(TProcContext &ctx) {
                     V(WithVat(cost, vat)),
                     V(price),
                     V(WithVat(price, vat)),
-                    QVariant()});
+                    QVariant(),
+                    rows.Value(i, QStringLiteral("HAREKETTIPID")).AsInteger()});
     }
     ctx.AddResult(std::move(set));
 }
@@ -442,6 +407,57 @@ void RegisterLinks(TProcCatalogue &cat) {
         }});
 }
 } // namespace
+
+const QStringList &StokMaliyetColumns() {
+    static const QStringList columns{QStringLiteral("BELGEID"),
+                                     QStringLiteral("CARIID"),
+                                     QStringLiteral("ISKDVDAHIL"),
+                                     QStringLiteral("BELGETARIHI"),
+                                     QStringLiteral("BELGEKODU"),
+                                     QStringLiteral("MIKTAR"),
+                                     QStringLiteral("BIRIMFIYATI"),
+                                     QStringLiteral("BIRIM"),
+                                     QStringLiteral("KDVDURUMU"),
+                                     QStringLiteral("KDV"),
+                                     QStringLiteral("ISKONTO1"),
+                                     QStringLiteral("ISKONTO2"),
+                                     QStringLiteral("ISKONTO3"),
+                                     QStringLiteral("ISKONTO4"),
+                                     QStringLiteral("ISKONTO5"),
+                                     QStringLiteral("ISKONTO6"),
+                                     QStringLiteral("ISKONTOTUTAR"),
+                                     QStringLiteral("HARICIISK"),
+                                     QStringLiteral("HARICIISKTUTAR"),
+                                     QStringLiteral("FATURAALTISKTUT"),
+                                     QStringLiteral("TOPLAMTUTAR"),
+                                     QStringLiteral("FIYATFARKTUTAR"),
+                                     QStringLiteral("GERIDONUSUMTUTAR"),
+                                     QStringLiteral("MALIYETFIYATI"),
+                                     QStringLiteral("MALIYETFIYATIKDV"),
+                                     QStringLiteral("SATINALMAFIYATI"),
+                                     QStringLiteral("SATINALMAFIYATIKDV"),
+                                     QStringLiteral("CARIADI"),
+                                     QStringLiteral("HAREKETTIPID")};
+    return columns;
+}
+
+TDecimal PriceWithVat(const TDecimal &APrice, const TDecimal &AVat) {
+    return WithVat(APrice, AVat);
+}
+
+TDecimal PriceWithoutVat(const TDecimal &APrice, const TDecimal &AVat) {
+    return WithoutVat(APrice, AVat);
+}
+
+QDate ReportTextDate(const TProcContext &ctx, const QString &name) {
+    const QVariant v = ctx.Param(name);
+    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    const QDate d = QDate::fromString(v.toString().trimmed(), ShortDateFormat());
+    if (!d.isValid())
+        ctx.Raise(QStringLiteral("Tarih bilgisi geçersiz: ") + v.toString());
+    return d;
+}
 
 void RegisterStokPopupDatabase() {
     if (!FirstRegistration(&RegisterStokPopupDatabase))
