@@ -510,8 +510,8 @@ void TDocument::Write(TConnection &AConn, qint64 AStoredID) {
         version.IsEmpty() ? QVariant() : version.Value(0, QStringLiteral("ROWVERSION")).Value();
 }
 
-TDocument::TSaveOutcome TDocument::Save(TConnection &AConn, const TDocumentAccess &AAccess,
-                                        TPrompt &APrompt) {
+TDocument::TSaveOutcome TDocument::CheckSave(TConnection &AConn, const TDocumentAccess &AAccess,
+                                             TPrompt &APrompt) {
     TSaveOutcome outcome;
     auto refuse = [&](const TRefusal &ARefusal) {
         outcome.Refusal = ARefusal;
@@ -519,8 +519,6 @@ TDocument::TSaveOutcome TDocument::Save(TConnection &AConn, const TDocumentAcces
             APrompt.Message(ARefusal.Text, mtWarning, true);
         return outcome;
     };
-    // The lock read and the code chosen stay with the document whatever
-    // follows; everything else is worked on a copy.
     try {
         if (const TRefusal r = BaseChecks(AConn, AAccess, false))
             return refuse(r);
@@ -532,6 +530,24 @@ TDocument::TSaveOutcome TDocument::Save(TConnection &AConn, const TDocumentAcces
         APrompt.ErrorBox(e.Message);
         return refuse({});
     }
+    outcome.Saved = true;
+    return outcome;
+}
+
+TDocument::TSaveOutcome TDocument::Save(TConnection &AConn, const TDocumentAccess &AAccess,
+                                        TPrompt &APrompt) {
+    TSaveOutcome outcome;
+    auto refuse = [&](const TRefusal &ARefusal) {
+        outcome.Refusal = ARefusal;
+        if (ARefusal)
+            APrompt.Message(ARefusal.Text, mtWarning, true);
+        return outcome;
+    };
+    if (!AAccess.Checked)
+        if (const TSaveOutcome checked = CheckSave(AConn, AAccess, APrompt); !checked.Saved)
+            return checked;
+    // The lock read and the code chosen stay with the document whatever
+    // follows; everything else is worked on a copy.
     TDocument work(*this);
     if (const TRefusal r = work.RequiredChecks())
         return refuse(r);
@@ -569,7 +585,11 @@ TDocument::TSaveOutcome TDocument::Save(TConnection &AConn, const TDocumentAcces
         }
     }
     try {
+        if (AAccess.BeforeWrite)
+            AAccess.BeforeWrite(AConn);
         work.Write(AConn, storedID);
+        if (AAccess.AfterWrite)
+            AAccess.AfterWrite(AConn, work);
     } catch (const EDatabaseError &e) {
         AConn.RollbackTrans();
         APrompt.ErrorBox(Kind().SaveFailure() + e.Message);
