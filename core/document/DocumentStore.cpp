@@ -47,6 +47,15 @@ void DeleteLineLinks(TConnection &AConn, qint64 ATarget, const QString &AKind) {
 // A failure refused the save or the deletion: shown, the transaction gone.
 struct EStopped {};
 
+// A save that did not go: its refusal (if any) shown as a warning.
+TDocument::TSaveOutcome Refused(TPrompt &APrompt, const TRefusal &ARefusal) {
+    TDocument::TSaveOutcome outcome;
+    outcome.Refusal = ARefusal;
+    if (ARefusal)
+        APrompt.Message(ARefusal.Text, mtWarning, true);
+    return outcome;
+}
+
 QString WithPrefix(const QString &APrefix, const QString &AText) {
     return APrefix + AText;
 }
@@ -513,12 +522,7 @@ void TDocument::Write(TConnection &AConn, qint64 AStoredID) {
 TDocument::TSaveOutcome TDocument::CheckSave(TConnection &AConn, const TDocumentAccess &AAccess,
                                              TPrompt &APrompt) {
     TSaveOutcome outcome;
-    auto refuse = [&](const TRefusal &ARefusal) {
-        outcome.Refusal = ARefusal;
-        if (ARefusal)
-            APrompt.Message(ARefusal.Text, mtWarning, true);
-        return outcome;
-    };
+    auto refuse = [&](const TRefusal &ARefusal) { return Refused(APrompt, ARefusal); };
     try {
         if (const TRefusal r = BaseChecks(AConn, AAccess, false))
             return refuse(r);
@@ -537,12 +541,7 @@ TDocument::TSaveOutcome TDocument::CheckSave(TConnection &AConn, const TDocument
 TDocument::TSaveOutcome TDocument::Save(TConnection &AConn, const TDocumentAccess &AAccess,
                                         TPrompt &APrompt) {
     TSaveOutcome outcome;
-    auto refuse = [&](const TRefusal &ARefusal) {
-        outcome.Refusal = ARefusal;
-        if (ARefusal)
-            APrompt.Message(ARefusal.Text, mtWarning, true);
-        return outcome;
-    };
+    auto refuse = [&](const TRefusal &ARefusal) { return Refused(APrompt, ARefusal); };
     if (!AAccess.Checked)
         if (const TSaveOutcome checked = CheckSave(AConn, AAccess, APrompt); !checked.Saved)
             return checked;

@@ -148,14 +148,16 @@ QString Ortala(const QString &AText, int ALength) {
 // (EConvertError for what is no value of it).
 const QSet<QString> &SifirOkunanlar() {
     static const QSet<QString> columns{
-        QStringLiteral("MALIYETFIYATI"),  QStringLiteral("SATINALMAFIYATI"),
-        QStringLiteral("ISKONTO1"),       QStringLiteral("ISKONTO2"),
-        QStringLiteral("ISKONTO3"),       QStringLiteral("ISKONTO4"),
-        QStringLiteral("ISKONTO5"),       QStringLiteral("ISKONTO6"),
-        QStringLiteral("MALFAZISK"),      QStringLiteral("ISKONTOTUTAR"),
-        QStringLiteral("HARICIISKYUZDE"), QStringLiteral("HARICIISKTUTAR"),
+        QStringLiteral("MALIYETFIYATI"),    QStringLiteral("SATINALMAFIYATI"),
+        QStringLiteral("ISKONTO1"),         QStringLiteral("ISKONTO2"),
+        QStringLiteral("ISKONTO3"),         QStringLiteral("ISKONTO4"),
+        QStringLiteral("ISKONTO5"),         QStringLiteral("ISKONTO6"),
+        QStringLiteral("MALFAZISK"),        QStringLiteral("ISKONTOTUTAR"),
+        QStringLiteral("HARICIISKYUZDE"),   QStringLiteral("HARICIISKTUTAR"),
         QStringLiteral("URUNISKONTOTUTAR"), QStringLiteral("ALTISKONTOTUTAR"),
-        QStringLiteral("MASRAFTUTAR"),    QStringLiteral("KDVTUTAR")};
+        QStringLiteral("MASRAFTUTAR"),      QStringLiteral("KDVTUTAR"),
+        QStringLiteral("AGIRLIK"),          QStringLiteral("SEVKMIKTARI"),
+        QStringLiteral("KESAFETORANI")};
     return columns;
 }
 
@@ -265,8 +267,7 @@ void F::CreateOnlineHr(qint64, int, const QString &, bool) {}
 void F::TahsilatYazdir() {}
 
 bool F::SatinalmaKontrolIstenir() {
-    const bool siparisFiyati =
-        GetSetting(Connection(), QStringLiteral("FIYATFARKSIPARIS")) == kYes;
+    const bool siparisFiyati = GetSetting(Connection(), QStringLiteral("FIYATFARKSIPARIS")) == kYes;
     if (!siparisFiyati)
         return true;
     if (!fDonusumRec.fDonusumList.isEmpty()) {
@@ -372,8 +373,7 @@ bool F::btnSaveClick() {
     access.BeforeWrite = [&, this](TConnection &AConn) {
         if (!yeni)
             TahsilatFisleriSil(AConn);
-        if (fHareketTipID != 1 ||
-            GetSetting(AConn, QStringLiteral("FIYATCHANGEKONTROL")) != kYes)
+        if (fHareketTipID != 1 || GetSetting(AConn, QStringLiteral("FIYATCHANGEKONTROL")) != kYes)
             return;
         const QString stoklar = FiyatDegisimStoklari();
         if (stoklar.isEmpty())
@@ -530,8 +530,14 @@ void F::TakeLines() {
         if (at < 0 || at >= int(lines.size()))
             continue;
         TDocumentRow &line = lines[size_t(at)];
-        if (!line.IsDeleted())
+        if (!line.IsDeleted()) {
             line.Set(QStringLiteral("KALEMNO"), qint64(r));
+            // What the line sends as 0 when its cell holds nothing.
+            line.Set(QStringLiteral("ARTTIRIMTUTARI"), TDecimal());
+            for (const QString &column : SifirOkunanlar())
+                if (line.RowSet().FindField(column) && line.IsNull(column))
+                    line.Set(column, TDecimal());
+        }
         std::vector<TDocumentRow> &seri = line.Children(K::lsSeri);
         seri.clear();
         if (const auto list = CellObject<TSeriList>(grdMain->Objects(colNo, r)))
@@ -555,9 +561,9 @@ void F::TakeLines() {
         if (const auto masraflar =
                 CellObject<TMasrafDetayList>(grdMain->Objects(colMasrafTutari, r)))
             for (const auto &m : masraflar->All()) {
-                TDocumentRow *row = RowOf(line, K::lsMasraf, m->fID > 0 ? QString::number(m->fID)
-                                                                        : QString(),
-                                          m->fIsDelete == kYes);
+                TDocumentRow *row =
+                    RowOf(line, K::lsMasraf, m->fID > 0 ? QString::number(m->fID) : QString(),
+                          m->fIsDelete == kYes);
                 if (!row)
                     continue;
                 row->Set(QStringLiteral("MASRAFADI"), m->fMasrafTipi);
@@ -586,15 +592,15 @@ void F::TakeLines() {
     for (int r = 1; r < grdMasraf->RowCount(); ++r) {
         if (grdMasraf->Cells(mMasrafTipID, r).trimmed().isEmpty())
             continue;
-        TDocumentRow *row = RowOf(d, K::hsMasraf, grdMasraf->Cells(mID, r),
-                                  grdMasraf->Cells(mIsDelete, r) == kYes);
+        TDocumentRow *row =
+            RowOf(d, K::hsMasraf, grdMasraf->Cells(mID, r), grdMasraf->Cells(mIsDelete, r) == kYes);
         if (!row)
             continue;
         try {
             row->Set(QStringLiteral("MASRAFADI"), grdMasraf->Cells(mAdi, r));
             SetCell(*row, QStringLiteral("MASRAFTIPID"), grdMasraf->Cells(mMasrafTipID, r));
-            row->Set(QStringLiteral("ISKDVDAHIL"), grdMasraf->Cells(mKDVDahil, r) ==
-                                                       QLatin1String("Evet"));
+            row->Set(QStringLiteral("ISKDVDAHIL"),
+                     grdMasraf->Cells(mKDVDahil, r) == QLatin1String("Evet"));
             for (const auto &[col, column] :
                  {std::pair{mKDV, "KDV"}, std::pair{mMiktar, "MIKTAR"}, std::pair{mFiyat, "FIYAT"},
                   std::pair{mAraToplam, "ARATOPLAM"}, std::pair{mKDVTutar, "KDVTUTAR"},
@@ -602,10 +608,11 @@ void F::TakeLines() {
                 SetCell(*row, QLatin1String(column), grdMasraf->Cells(col, r));
             row->Set(QStringLiteral("ACIKLAMA"), grdMasraf->Cells(mAciklama, r));
         } catch (const EConvertError &e) {
-            throw EConvertError(QStringLiteral("%1 Nolu Satırda %2 İsimli Masrafta Hata "
-                                               "Oluştu.!\r\nHata : %3")
-                                    .arg(r)
-                                    .arg(grdMasraf->Cells(mAdi, r), QString::fromStdString(e.what())));
+            throw EConvertError(
+                QStringLiteral("%1 Nolu Satırda %2 İsimli Masrafta Hata "
+                               "Oluştu.!\r\nHata : %3")
+                    .arg(r)
+                    .arg(grdMasraf->Cells(mAdi, r), QString::fromStdString(e.what())));
         }
     }
 
@@ -657,9 +664,9 @@ void F::DocumentLoaded() {
         edtVadeGunu->SetDecimal(TDecimal(qint64(belge.daysTo(vade))));
     const TDecimal kur = d.Decimal(QStringLiteral("DOVIZKURU"));
     edtDovizToplam->SetDecimal(
-        kur > TDecimal()
-            ? TDecimal::Divide(d.Decimal(QStringLiteral("TOPLAMTUTAR")), kur, 2).value_or(TDecimal())
-            : TDecimal());
+        kur > TDecimal() ? TDecimal::Divide(d.Decimal(QStringLiteral("TOPLAMTUTAR")), kur, 2)
+                               .value_or(TDecimal())
+                         : TDecimal());
     ColorCariTextBoxes(edtCariID->text());
 
     // The address copy; empty without one.
@@ -724,7 +731,8 @@ void F::DocumentLoaded() {
                     FloatToStr(line.Decimal(QStringLiteral("MIKTAR"))),
                     line.Text(QStringLiteral("BIRIM")), k.Text(QStringLiteral("URETICIADI")),
                     k.Text(QStringLiteral("URETIMYERI")), k.Text(QStringLiteral("URETIMSEKLI")),
-                    k.Text(QStringLiteral("URUNCINSI")), DateText(k, QStringLiteral("URETIMTARIHI")))));
+                    k.Text(QStringLiteral("URUNCINSI")),
+                    DateText(k, QStringLiteral("URETIMTARIHI")))));
         }
     }
     grdMain->EndUpdate();
@@ -750,8 +758,9 @@ void F::DocumentLoaded() {
         if (const auto &variants = m.Children(K::msStok); !variants.empty()) {
             auto list = std::make_shared<TModelDetayList>();
             for (const TDocumentRow &v : variants)
-                list->AddModelDetay(std::make_unique<TModelDetay>(
-                    QString(), v.Text(QStringLiteral("STOKID")), v.Decimal(QStringLiteral("MIKTAR"))));
+                list->AddModelDetay(
+                    std::make_unique<TModelDetay>(QString(), v.Text(QStringLiteral("STOKID")),
+                                                  v.Decimal(QStringLiteral("MIKTAR"))));
             grdModel->SetObjects(colMiktar, n, QVariant::fromValue(list));
         }
     }
@@ -775,11 +784,11 @@ void F::DocumentLoaded() {
                                                                  : QStringLiteral("Hayır"));
         grdMasraf->SetCells(mKDV, n, CellText(m.Value(QStringLiteral("KDV"))));
         grdMasraf->SetCells(mMiktar, n, CellText(m.Value(QStringLiteral("MIKTAR"))));
-        grdMasraf->SetCells(mFiyat, n,
-                            FormatFloat(QStringLiteral("0,.#0"), m.Decimal(QStringLiteral("FIYAT"))));
-        grdMasraf->SetCells(mAraToplam, n,
-                            FormatFloat(QStringLiteral("0,.#0"),
-                                        m.Decimal(QStringLiteral("ARATOPLAM"))));
+        grdMasraf->SetCells(
+            mFiyat, n, FormatFloat(QStringLiteral("0,.#0"), m.Decimal(QStringLiteral("FIYAT"))));
+        grdMasraf->SetCells(
+            mAraToplam, n,
+            FormatFloat(QStringLiteral("0,.#0"), m.Decimal(QStringLiteral("ARATOPLAM"))));
         grdMasraf->SetCells(mKDVTutar, n, CellText(m.Value(QStringLiteral("KDVTUTAR"))));
         grdMasraf->SetCells(mToplamTutar, n, CellText(m.Value(QStringLiteral("TOPLAMTUTAR"))));
         grdMasraf->SetCells(mAciklama, n, m.Text(QStringLiteral("ACIKLAMA")));

@@ -35,9 +35,9 @@ protected:
              QStringLiteral("DETAYID IN (SELECT ID FROM TBL_FATURA_MODEL_DETAY WHERE BELGEID = ?)"),
              false},
             {FaturaTables::TalepDonusum, QStringLiteral("BELGEID = ?"), false}};
-        const QStringList stamped{QStringLiteral("ROWVERSION"), QStringLiteral("UPDATEDATE"),
+        const QStringList stamped{QStringLiteral("ROWVERSION"),   QStringLiteral("UPDATEDATE"),
                                   QStringLiteral("UPDATEUSERID"), QStringLiteral("UPDATEUSER"),
-                                  QStringLiteral("CHANGEDATE"), QStringLiteral("CHANGEUSERID")};
+                                  QStringLiteral("CHANGEDATE"),   QStringLiteral("CHANGEUSERID")};
         std::map<QString, QStringList> out;
         for (const TSet &s : sets) {
             const TDataSet rows = QueryToDataSet(
@@ -48,8 +48,8 @@ protected:
                 for (const QString &column : rows.Columns()) {
                     const QString upper = column.toUpper();
                     if (stamped.contains(upper) ||
-                        (!s.KeepsIDs && (upper == QLatin1String("ID") ||
-                                         upper == QLatin1String("CREATEDATE"))))
+                        (!s.KeepsIDs &&
+                         (upper == QLatin1String("ID") || upper == QLatin1String("CREATEDATE"))))
                         continue;
                     cells << upper + QLatin1Char('=') + rows.Value(r, column).AsString();
                 }
@@ -113,6 +113,11 @@ TEST_P(FaturaLoad, ASavedInvoiceComesBackWholeAndSavesUnchanged) {
                      {id, tartili})
                   .AsInteger(),
               2);
+    // An empty discount cell goes as 0, the addition always as 0.
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_FATURA_DETAY WHERE BELGEID = ? "
+                                   "AND ISKONTO6 = 0 AND ARTTIRIMTUTARI = 0 AND AGIRLIK = 0"),
+                    {id}),
+              2);
     EXPECT_EQ(stored.at(FaturaTables::Adres).size(), 1);
     EXPECT_EQ(stored.at(FaturaTables::Serino).size(), 2);
     EXPECT_EQ(stored.at(FaturaTables::DetayMasraf).size(), 1);
@@ -139,14 +144,16 @@ TEST_P(FaturaLoad, ASavedInvoiceComesBackWholeAndSavesUnchanged) {
     EXPECT_EQ(again.edtTalepID->text(), QString::number(talep));
     EXPECT_EQ(again.edtTalepID->property("Tag").toInt(), 2);
     EXPECT_EQ(again.grdMain->Cells(F::colStokKodu, 2), QStringLiteral("S002"));
-    EXPECT_EQ(TextToDecimalDef(again.grdMain->Cells(F::colMiktar, 2), TDecimal()), DecimalOf("1.5"));
+    EXPECT_EQ(TextToDecimalDef(again.grdMain->Cells(F::colMiktar, 2), TDecimal()),
+              DecimalOf("1.5"));
     const auto seriBack = CellObject<TSeriList>(again.grdMain->Objects(F::colNo, 1));
     ASSERT_TRUE(seriBack);
     ASSERT_EQ(seriBack->Count(), 2);
     EXPECT_EQ(seriBack->Items(0).SeriNo, QStringLiteral("SN-1"));
     EXPECT_EQ(seriBack->Items(0).Aciklama, QStringLiteral("kutu"));
     // Every line has its expense list, empty or not.
-    const auto masrafBack = CellObject<TMasrafDetayList>(again.grdMain->Objects(F::colMasrafTutari, 1));
+    const auto masrafBack =
+        CellObject<TMasrafDetayList>(again.grdMain->Objects(F::colMasrafTutari, 1));
     ASSERT_TRUE(masrafBack);
     ASSERT_EQ(masrafBack->Count(), 1);
     EXPECT_GT(masrafBack->Items(0).fID, 0);

@@ -87,7 +87,7 @@ protected:
         FaturaFormDb::TearDown();
     }
     TfrmFaturaKayitGozlenen &OpenWatched(int AHareketTipID = HareketTip::AlisFaturasi,
-                                        const QString &AFormName = kFaturaDenemeForm) {
+                                         const QString &AFormName = kFaturaDenemeForm) {
         auto *form = new TfrmFaturaKayitGozlenen(AHareketTipID, AFormName, conn.get());
         watched.push_back(form);
         form->FormActivate();
@@ -114,7 +114,8 @@ protected:
             AForm.grdMain->SetCells(F::colStokKodu, row,
                                     p ? QStringLiteral("S001") : QStringLiteral("S002"));
             AForm.grdMain->SetCells(F::colStokAdi, row,
-                                    p ? QStringLiteral("ÇAY 1 KG") : QStringLiteral("BEYAZ PEYNİR"));
+                                    p ? QStringLiteral("ÇAY 1 KG")
+                                      : QStringLiteral("BEYAZ PEYNİR"));
             AForm.grdMain->SetCells(F::colMiktar, row, QString::fromUtf8(l.Miktar));
             AForm.grdMain->SetCells(F::colFiyat, row, QString::fromUtf8(l.Fiyat));
             AForm.grdMain->SetCells(F::colKDV, row, p ? QStringLiteral("8") : QStringLiteral("18"));
@@ -129,11 +130,11 @@ protected:
     // A header expense row of grdMasraf.
     static void AddExpense(F &AForm, int ARow, const char *AName, const char *ATotal) {
         const std::vector<std::pair<int, QString>> cells{
-            {1, QString::fromUtf8(AName)}, {2, QStringLiteral("Hayır")}, {3, QStringLiteral("18")},
-            {4, QStringLiteral("1")},      {5, QString::fromUtf8(ATotal)},
-            {6, QString::fromUtf8(ATotal)}, {7, QStringLiteral("0")},
-            {8, QString::fromUtf8(ATotal)}, {9, QStringLiteral("nakliye")},
-            {11, QStringLiteral("7")}};
+            {1, QString::fromUtf8(AName)},  {2, QStringLiteral("Hayır")},
+            {3, QStringLiteral("18")},      {4, QStringLiteral("1")},
+            {5, QString::fromUtf8(ATotal)}, {6, QString::fromUtf8(ATotal)},
+            {7, QStringLiteral("0")},       {8, QString::fromUtf8(ATotal)},
+            {9, QStringLiteral("nakliye")}, {11, QStringLiteral("7")}};
         for (const auto &[col, text] : cells)
             AForm.grdMasraf->SetCells(col, ARow, text);
     }
@@ -141,12 +142,18 @@ protected:
     void AddModel(F &AForm, int ARow, const char *AMiktar,
                   const std::vector<std::pair<qint64, const char *>> &AVariants) {
         const std::vector<std::pair<int, QString>> cells{
-            {F::colStokKodu, QStringLiteral("M01")},  {F::colMiktar, QString::fromUtf8(AMiktar)},
-            {F::colFiyat, QStringLiteral("10")},      {F::colKDV, QStringLiteral("8")},
-            {F::colBirimCarpan, QStringLiteral("1")}, {F::colBirimID, QString::number(adet)},
-            {F::colDovizID, QString::number(tl)},     {F::colDovizKuru, QStringLiteral("1")},
-            {F::colToplamTutar, QStringLiteral("10")}, {F::colDovizTutari, QStringLiteral("10")},
-            {F::colKDVTutar, QStringLiteral("0")},    {F::colIndirimToplami, QStringLiteral("0")},
+            {F::colStokKodu, QStringLiteral("M01")},
+            {F::colMiktar, QString::fromUtf8(AMiktar)},
+            {F::colFiyat, QStringLiteral("10")},
+            {F::colKDV, QStringLiteral("8")},
+            {F::colBirimCarpan, QStringLiteral("1")},
+            {F::colBirimID, QString::number(adet)},
+            {F::colDovizID, QString::number(tl)},
+            {F::colDovizKuru, QStringLiteral("1")},
+            {F::colToplamTutar, QStringLiteral("10")},
+            {F::colDovizTutari, QStringLiteral("10")},
+            {F::colKDVTutar, QStringLiteral("0")},
+            {F::colIndirimToplami, QStringLiteral("0")},
             {F::colHariciIskToplami, QStringLiteral("0")},
             {F::colStokID, QString::number(model)}};
         for (const auto &[col, text] : cells)

@@ -87,7 +87,9 @@ TEST_P(FaturaSave, EachFailingStepShowsItsSentenceAndLeavesNothing) {
          [](TfrmFaturaKayitGozlenen &f) { AddExpense(f, 1, "NAKLİYE", "5"); },
          "1 Nolu Satırda NAKLİYE İsimli Masrafta Hata Oluştu.!\r\nHata : " + fails},
         {"model line", "SP_FATURA_MODEL_DETAY_INSERT", 1,
-         [this](TfrmFaturaKayitGozlenen &f) { AddModel(f, 1, "1", {{parca, "1"}}); },
+         [this](TfrmFaturaKayitGozlenen &f) {
+             AddModel(f, 1, "1", {{parca, "1"}});
+         },
          "1 Nolu Satırda M01 Kodlu Modelde Hata Oluştu.!\r\nHata : " + fails},
         {"e-invoice link", "SP_EFATURA_RECEIVE_BAGLA", 1, none,
          "EFatura Kodunun Güncellenmesi Sırasında Hata.!\r\nHata : " + fails},
@@ -144,9 +146,9 @@ TEST_P(FaturaSave, AStoredConversionDeletesItsLinksFirst) {
     const qint64 id = SavedID(QStringLiteral("D-1"));
     EXPECT_EQ(form.fDonusumRec.fDonusumIDs, QStringLiteral("41,42"));
     ASSERT_TRUE(form.btnSaveClick()) << prompt.Scripted().Messages().join('\n').toStdString();
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_DONUSUM_MAIN WHERE HEDEFID = ?"),
-                    {id}),
-              2);
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_DONUSUM_MAIN WHERE HEDEFID = ?"), {id}),
+        2);
     form.mMoAciklama->setPlainText(QStringLiteral("değişti"));
     TFailingProcedure failing(QStringLiteral("SP_DONUSUM_MAIN_DELETE"), 1);
     EXPECT_FALSE(form.btnSaveClick());
@@ -189,8 +191,8 @@ TEST_P(FaturaSave, TheChangeLogFailureEndsTheSave) {
     EXPECT_FALSE(form.IsF3Save);
     EXPECT_EQ(Alerts(), 0);
     // Neither the sheet's refusal nor a new record: the lines stay.
-    EXPECT_FALSE(prompt.Scripted().Contains(
-        QStringLiteral("Fiyat Değişiklik Föyünü Görme Yetkiniz Yok.!")));
+    EXPECT_FALSE(
+        prompt.Scripted().Contains(QStringLiteral("Fiyat Değişiklik Föyünü Görme Yetkiniz Yok.!")));
     EXPECT_EQ(form.grdMain->Cells(F::colStokKodu, 1), QStringLiteral("S001"));
     EXPECT_TRUE(prompt.Scripted().UnexpectedCalls().isEmpty());
 }
@@ -294,9 +296,9 @@ TEST_P(FaturaSave, ThePriceChangeSheetRefusalEndsTheSave) {
               QStringLiteral("Fiyat Değişiklik Föyünü Görme Yetkiniz Yok.!"));
     EXPECT_EQ(form.edtID->text(), QString::number(id));
     EXPECT_TRUE(prompt.Scripted().UnexpectedCalls().isEmpty());
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_FATURA_DETAY WHERE BELGEID = ?"),
-                    {id}),
-              1);
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_FATURA_DETAY WHERE BELGEID = ?"), {id}),
+        1);
 }
 
 // A model line keeps the variant rows of its last save, however often the
@@ -391,9 +393,9 @@ TEST_P(FaturaSave, TheDeletionRefreshesTheRequestAndOrderForms) {
         EXPECT_TRUE(Reloaded(request));
         EXPECT_TRUE(Reloaded(order));
         EXPECT_FALSE(Reloaded(waybill));
-        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_FATURA_MAIN WHERE ID = ?"),
-                        {id}),
-                  yes ? 0 : 1);
+        EXPECT_EQ(
+            Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_FATURA_MAIN WHERE ID = ?"), {id}),
+            yes ? 0 : 1);
         for (QWidget *w : {static_cast<QWidget *>(&request), static_cast<QWidget *>(&order),
                            static_cast<QWidget *>(&waybill), static_cast<QWidget *>(&form)})
             delete w;
