@@ -231,6 +231,11 @@ TEST_P(FaturaSave, TheAlertAndTheNewRecordFollowTheSettingAndThePaymentKind) {
         EXPECT_EQ(Alerts() - before, c.Alerts);
         const qint64 id = SavedID(kod);
         ASSERT_GT(id, 0);
+        // The address panel was never opened: its row is there, empty.
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_FATURA_ADRES WHERE BELGEID "
+                                       "= ? AND (ADRES IS NULL OR ADRES = '')"),
+                        {id}),
+                  1);
         if (c.StaysOnScreen) {
             EXPECT_EQ(form.edtID->text(), QString::number(id));
             EXPECT_EQ(form.edtBelgeKodu->text(), kod);
@@ -354,6 +359,8 @@ TEST_P(FaturaSave, TheFormsTheInvoiceCameFromReload) {
         if (c.WithRequest) {
             form.edtTalepID->setText(QString::number(talep));
             form.edtTalepID->setProperty("Tag", 2);
+            // The invoice also settles the request as a return.
+            form.fTalepIadeID = QString::number(talep);
         }
         if (!c.Kind.isEmpty())
             FillDonusumRec(form.fDonusumRec, c.Kind, QStringLiteral("51"));
@@ -362,9 +369,17 @@ TEST_P(FaturaSave, TheFormsTheInvoiceCameFromReload) {
         EXPECT_EQ(Reloaded(order), c.Order);
         EXPECT_EQ(Reloaded(waybill), c.Waybill);
         if (c.WithRequest) {
-            // The link came back with its kind.
+            // The link came back with its kind; the request names the invoice.
             EXPECT_EQ(form.edtTalepID->text(), QString::number(talep));
             EXPECT_EQ(form.edtTalepID->property("Tag").toInt(), 2);
+            const TDataSet iade = QueryToDataSet(
+                *conn,
+                QStringLiteral(
+                    "SELECT IADETIP, IADEBELGEID FROM TBL_FATURA_TALEP_MAIN WHERE ID = ?"),
+                {talep});
+            EXPECT_EQ(iade.Value(0, QStringLiteral("IADETIP")).AsString(), QStringLiteral("F"));
+            EXPECT_EQ(iade.Value(0, QStringLiteral("IADEBELGEID")).AsLargeInt(),
+                      SavedID(QStringLiteral("K-%1").arg(n)));
         }
         for (QWidget *w : {static_cast<QWidget *>(&request), static_cast<QWidget *>(&order),
                            static_cast<QWidget *>(&waybill), static_cast<QWidget *>(&form)})
