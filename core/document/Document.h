@@ -219,6 +219,14 @@ struct TDocumentAccess {
     // The form's date locks hold for the document's date; false for a form
     // that shows no document date.
     bool DateLocks = true;
+    // CheckSave has just passed: the save goes on from the required fields.
+    bool Checked = false;
+    // A form's own steps inside the save's transaction: before the header,
+    // and after the writes, the postings and the links (before the change
+    // log). An EDatabaseError fails the save as a write does: everything is
+    // rolled back and its text shown (with the kind's save failure before it).
+    std::function<void(TConnection &)> BeforeWrite;
+    std::function<void(TConnection &, const TDocument &)> AfterWrite;
 };
 
 // A document kind: the declaration and the family's rules.
@@ -451,6 +459,12 @@ public:
         TRefusal Refusal; // the check that stopped it
     };
     TSaveOutcome Save(TConnection &AConn, const TDocumentAccess &AAccess, TPrompt &APrompt);
+    // The save's first checks alone (the lock, the insert right, the login
+    // row, the date locks, the update right) and the automatic code, for a
+    // form whose own checks come after them and before the writes (it then
+    // saves with AAccess.Checked). Saved true: the save may go on; otherwise
+    // a refusal (shown) or a stop already told.
+    TSaveOutcome CheckSave(TConnection &AConn, const TDocumentAccess &AAccess, TPrompt &APrompt);
     // Deletes the stored document after the lock, login row and date lock
     // checks and the question: its child sets, lines, postings, conversion
     // links, header, pictures and the change-log row, in one transaction; a

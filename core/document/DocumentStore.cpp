@@ -47,6 +47,15 @@ void DeleteLineLinks(TConnection &AConn, qint64 ATarget, const QString &AKind) {
 // A failure refused the save or the deletion: shown, the transaction gone.
 struct EStopped {};
 
+// A save that did not go: its refusal (if any) shown as a warning.
+TDocument::TSaveOutcome Refused(TPrompt &APrompt, const TRefusal &ARefusal) {
+    TDocument::TSaveOutcome outcome;
+    outcome.Refusal = ARefusal;
+    if (ARefusal)
+        APrompt.Message(ARefusal.Text, mtWarning, true);
+    return outcome;
+}
+
 QString WithPrefix(const QString &APrefix, const QString &AText) {
     return APrefix + AText;
 }
@@ -510,17 +519,10 @@ void TDocument::Write(TConnection &AConn, qint64 AStoredID) {
         version.IsEmpty() ? QVariant() : version.Value(0, QStringLiteral("ROWVERSION")).Value();
 }
 
-TDocument::TSaveOutcome TDocument::Save(TConnection &AConn, const TDocumentAccess &AAccess,
-                                        TPrompt &APrompt) {
+TDocument::TSaveOutcome TDocument::CheckSave(TConnection &AConn, const TDocumentAccess &AAccess,
+                                             TPrompt &APrompt) {
     TSaveOutcome outcome;
-    auto refuse = [&](const TRefusal &ARefusal) {
-        outcome.Refusal = ARefusal;
-        if (ARefusal)
-            APrompt.Message(ARefusal.Text, mtWarning, true);
-        return outcome;
-    };
-    // The lock read and the code chosen stay with the document whatever
-    // follows; everything else is worked on a copy.
+    auto refuse = [&](const TRefusal &ARefusal) { return Refused(APrompt, ARefusal); };
     try {
         if (const TRefusal r = BaseChecks(AConn, AAccess, false))
             return refuse(r);
@@ -532,6 +534,19 @@ TDocument::TSaveOutcome TDocument::Save(TConnection &AConn, const TDocumentAcces
         APrompt.ErrorBox(e.Message);
         return refuse({});
     }
+    outcome.Saved = true;
+    return outcome;
+}
+
+TDocument::TSaveOutcome TDocument::Save(TConnection &AConn, const TDocumentAccess &AAccess,
+                                        TPrompt &APrompt) {
+    TSaveOutcome outcome;
+    auto refuse = [&](const TRefusal &ARefusal) { return Refused(APrompt, ARefusal); };
+    if (!AAccess.Checked)
+        if (const TSaveOutcome checked = CheckSave(AConn, AAccess, APrompt); !checked.Saved)
+            return checked;
+    // The lock read and the code chosen stay with the document whatever
+    // follows; everything else is worked on a copy.
     TDocument work(*this);
     if (const TRefusal r = work.RequiredChecks())
         return refuse(r);
@@ -569,7 +584,11 @@ TDocument::TSaveOutcome TDocument::Save(TConnection &AConn, const TDocumentAcces
         }
     }
     try {
+        if (AAccess.BeforeWrite)
+            AAccess.BeforeWrite(AConn);
         work.Write(AConn, storedID);
+        if (AAccess.AfterWrite)
+            AAccess.AfterWrite(AConn, work);
     } catch (const EDatabaseError &e) {
         AConn.RollbackTrans();
         APrompt.ErrorBox(Kind().SaveFailure() + e.Message);

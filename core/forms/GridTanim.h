@@ -349,6 +349,14 @@ protected:
     virtual void DocumentSaved();
     // The rights of the save and deletion from the catalogue and the form.
     TDocumentAccess Access();
+    // The save's first checks alone, for a form whose own checks come
+    // between them and the writes: the document taken from the form, the
+    // lock, the rights, the login row, the date locks and the automatic code
+    // (shown in the code's edit). False: refused, told and the field focused.
+    bool CheckBaseSave(const TDocumentAccess &AAccess);
+    // btnSaveClick's work with AAccess: the document taken, saved, shown
+    // again (DocumentSaved); false when nothing was saved.
+    bool SaveDocument(const TDocumentAccess &AAccess);
 
     TFieldBindings fBindings;
     std::vector<TLineColumn> fLineColumns;

@@ -401,11 +401,36 @@ bool TfrmGridTanim::LineIsEmpty(const TDocumentRow &ALine) const {
     });
 }
 
+namespace {
+// What a read threw, as the error box shows it; empty when it went through.
+QString ReadFailure(const std::function<void()> &ARead) {
+    try {
+        ARead();
+        return QString();
+    } catch (const EDatabaseError &e) {
+        return e.Message;
+    } catch (const EConvertError &e) {
+        return QString::fromStdString(e.what());
+    }
+}
+} // namespace
+
 bool TfrmGridTanim::LoadDocument(const QString &AID) {
     const QString id = AID;
     Clear();
+    // A read of the form's own that fails midway leaves an empty form too,
+    // without the ID: half a document on screen would be saved as the whole.
+    auto loaded = [this] {
+        const QString failure = ReadFailure([this] { DocumentLoaded(); });
+        if (failure.isEmpty())
+            return true;
+        Clear();
+        Prompt().ErrorBox(failure);
+        return false;
+    };
     if (!fDocument) {
-        DocumentLoaded();
+        if (!loaded())
+            return false;
         IsModified = false;
         return true;
     }
@@ -413,12 +438,8 @@ bool TfrmGridTanim::LoadDocument(const QString &AID) {
     // ID: a save after it could otherwise write what the screen holds over
     // the stored document.
     bool found = false;
-    QString failure;
-    try {
-        found = fDocument->Load(*fConn, FormBase::IdOfText(id));
-    } catch (const EDatabaseError &e) {
-        failure = e.Message;
-    }
+    const QString failure =
+        ReadFailure([&] { found = fDocument->Load(*fConn, FormBase::IdOfText(id)); });
     if (!found) {
         Clear();
         if (failure.isEmpty())
@@ -439,7 +460,8 @@ bool TfrmGridTanim::LoadDocument(const QString &AID) {
     fFormLastID = edtID->text();
     ShowLock();
     DataColorControl(1);
-    DocumentLoaded();
+    if (!loaded())
+        return false;
     IsModified = false;
     return true;
 }

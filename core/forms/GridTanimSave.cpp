@@ -66,17 +66,48 @@ void TfrmGridTanim::FocusRefusal(const TRefusal &ARefusal) {
 bool TfrmGridTanim::btnSaveClick() {
     if (JobRunning() || !fDocument)
         return false;
+    return SaveDocument(Access());
+}
+
+namespace {
+// The document taken from the form; false after a text that is no value (shown).
+bool Taken(const std::function<void()> &ATake) {
     try {
-        TakeDocument();
+        ATake();
+        return true;
     } catch (const EConvertError &e) {
         Prompt().ErrorBox(QString::fromStdString(e.what()));
         return false;
     }
-    const TDocument::TSaveOutcome outcome = fDocument->Save(*fConn, Access(), Prompt());
+}
+
+void ShowCode(QWidget *AKodComp, const TDocument &ADocument) {
+    if (auto *edit = qobject_cast<QLineEdit *>(AKodComp);
+        edit && !ADocument.Kind().CodeColumn().isEmpty())
+        edit->setText(ADocument.Text(ADocument.Kind().CodeColumn()));
+}
+} // namespace
+
+bool TfrmGridTanim::CheckBaseSave(const TDocumentAccess &AAccess) {
+    if (!fDocument || !Taken([this] { TakeDocument(); }))
+        return false;
+    const TDocument::TSaveOutcome outcome = fDocument->CheckSave(*fConn, AAccess, Prompt());
+    // The code chosen is shown: the form's own checks read it there.
+    ShowCode(fKodComp, *fDocument);
+    if (!outcome.Saved) {
+        if (fDocument->ID() > 0)
+            ShowLock();
+        FocusRefusal(outcome.Refusal);
+    }
+    return outcome.Saved;
+}
+
+bool TfrmGridTanim::SaveDocument(const TDocumentAccess &AAccess) {
+    if (!fDocument || !Taken([this] { TakeDocument(); }))
+        return false;
+    const TDocument::TSaveOutcome outcome = fDocument->Save(*fConn, AAccess, Prompt());
     // The code the save chose (or took) is shown.
-    if (auto *edit = qobject_cast<QLineEdit *>(fKodComp);
-        edit && !fDocument->Kind().CodeColumn().isEmpty())
-        edit->setText(fDocument->Text(fDocument->Kind().CodeColumn()));
+    ShowCode(fKodComp, *fDocument);
     if (!outcome.Saved) {
         if (fDocument->ID() > 0)
             ShowLock();

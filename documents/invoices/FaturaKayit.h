@@ -376,6 +376,58 @@ public:
     // --- end of panels and price check ---
 
     // --- save, load and delete ---
+    // The save, in its order: the busy mark, the pole display, the purchase
+    // price check, the base's checks, the model lines' stocks, the invoice's
+    // checks; the writes in one transaction (the price-change detection, the
+    // header, the address, the rows, the e-invoice link, the ledger, the
+    // links, the return request, the change log); then the refreshes of the
+    // forms the invoice came from, the alert, the reload, the limit message,
+    // the price-difference invoice, the price-change sheet, the print
+    // question and the new record. False when nothing was saved.
+    bool btnSaveClick() override;
+    // The base's deletion, then the refreshes of the request and order forms
+    // the invoice came from (also when the user declined).
+    void btnDeleteClick() override;
+    // The model lines' stocks into the stock lines; nothing until the model
+    // lines' expansion exists.
+    virtual void FillModelStok();
+    // The quick-sale invoice's collection, nothing on the other forms: its
+    // dialog before the transaction (false ends the save), its earlier
+    // vouchers deleted and the new ones written inside it, the register send,
+    // the register movement file and the print after the commit.
+    virtual bool TahsilatDialog();
+    virtual void TahsilatFisleriSil(TConnection &AConn);
+    virtual void TahsilatFisleriYaz(TConnection &AConn, qint64 ABelgeID);
+    virtual void YazarKasayaGonder(qint64 ABelgeID);
+    virtual void CreateOnlineHr(qint64 ABelgeID, int AHareketTipID, const QString &ABelgeTarihi,
+                                bool AYeni);
+    virtual void TahsilatYazdir();
+    // The purchase price check of the save: wanted unless the invoice comes
+    // from orders (or from waybills made from orders, or an order request)
+    // and FIYATFARKSIPARIS is "1".
+    bool SatinalmaKontrolIstenir();
+    // Every line with a stock, deleted ones included: "ID~price," with "."
+    // decimals, the last "," dropped.
+    QString FiyatDegisimStoklari() const;
+    // Whether the purchase prices of the stocks change (in the save's
+    // transaction); false while the detection is not registered.
+    virtual bool FiyatDegisimKontrol(TConnection &AConn, const QString &AStoklar);
+    // The invoice limit report's message for the saved purchase invoice;
+    // empty for none or while the report is not registered.
+    virtual QString FaturaLimitMesaji(qint64 ABelgeID, const TDecimal &AAy);
+    // Reloads the open forms the invoice came from: the request form of its
+    // kind, the order forms (and the order report) of an order conversion
+    // and, with AIrsaliye, the waybill forms of a waybill conversion.
+    void KaynakFormlariYenile(const QString &ATalepID, int ATalepTip, const QString &ADonusumTipi,
+                              bool AIrsaliye);
+    // What the form keeps apart from the document's lines into it before a
+    // save: the cells' objects, the header expenses, the model lines, the
+    // address copy, the request link, the e-invoice code.
+    void TakeLines() override;
+    // The rest of the load after the header and the lines.
+    void DocumentLoaded() override;
+    // The save reloads the invoice itself, after the refreshes and the alert.
+    void DocumentSaved() override;
     // --- end of save, load and delete ---
 
     // --- checks before saving ---

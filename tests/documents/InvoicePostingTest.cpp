@@ -7,6 +7,7 @@
 #include "documents/invoices/db/FaturaPostings.h"
 #include "ledger/db/LedgerDatabase.h"
 #include "posting/Postings.h"
+#include "tests/documents/FailingProcedure.h"
 #include "tests/documents/InvoiceFixture.h"
 #include "tests/support/Workstations.h"
 
@@ -19,31 +20,6 @@ struct TMoved {
     TDecimal Giren, Cikan, Tutar, Fiyat, Kdv, KdvTutar;
     QDate Tarih;
     QString Kod;
-};
-
-// The procedure fails at its ANth call while this lives, as a database
-// would refuse it.
-class TFailingProcedure {
-public:
-    TFailingProcedure(const QString &AName, int ANth) {
-        TProcCatalogue &cat = TProcCatalogue::Company();
-        fSaved = *cat.Find(AName);
-        TProcDef failing = fSaved;
-        failing.Body = [this, ANth, body = fSaved.Body](TProcContext &ctx) {
-            if (++fCalls == ANth)
-                ctx.Raise(Text());
-            body(ctx);
-        };
-        cat.Register(std::move(failing));
-    }
-    ~TFailingProcedure() { TProcCatalogue::Company().Register(std::move(fSaved)); }
-    TFailingProcedure(const TFailingProcedure &) = delete;
-    TFailingProcedure &operator=(const TFailingProcedure &) = delete;
-    static QString Text() { return QStringLiteral("sunucu reddetti"); }
-
-private:
-    TProcDef fSaved;
-    int fCalls = 0;
 };
 
 TDocumentAccess NoQuestion() {

@@ -1,0 +1,17 @@
+#pragma once
+// The objects that ride on the invoice grids' cells as shared pointers (the
+// row owns them; a copied row shares them): a line's serial numbers on column
+// 0 and a model line's variant quantities on its quantity column. The expense
+// list and the produce tag are declared with their classes.
+#include "core/session/Records.h"
+
+#include <QMetaType>
+#include <memory>
+
+Q_DECLARE_METATYPE(std::shared_ptr<TSeriList>)
+Q_DECLARE_METATYPE(std::shared_ptr<TModelDetayList>)
+
+// The object of type T on a cell; null when it holds none (or another).
+template <typename T> std::shared_ptr<T> CellObject(const QVariant &AHeld) {
+    return AHeld.canConvert<std::shared_ptr<T>>() ? AHeld.value<std::shared_ptr<T>>() : nullptr;
+}
