@@ -3,11 +3,18 @@
 #include "core/db/Registration.h"
 #include "documents/common/AnlasmaLists.h"
 #include "documents/invoices/FaturaKayit.h"
+#include "documents/order/SiparisKayit.h"
 
 void RegisterDocumentsForms() {
     if (!FirstRegistration(&RegisterDocumentsForms))
         return;
     RegisterForm<TfrmlstSatinalmaAnlasmaKontrol>(QStringLiteral("frmlstSatinalmaAnlasmaKontrol"));
+    // The orders: the two forms under the router's names, the purchase
+    // order as the cost detail's target of its type.
+    RegisterForm<TfrmSiparisKayitAlis>(QStringLiteral("frmSiparisKayitAlis"));
+    RegisterForm<TfrmSiparisKayitSatis>(QStringLiteral("frmSiparisKayitSatis"));
+    RegisterStokMaliyetHedef(
+        5, []() -> IStokMaliyetHedef * { return TfrmSiparisKayitAlis::Instance.data(); });
 }
 
 void InstallDocumentsHooks() {

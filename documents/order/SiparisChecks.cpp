@@ -17,13 +17,14 @@ bool HasStok(const TLineRows &ALines, const TSiparisCheckColumns &AColumns, int 
 }
 
 // The positive quantity rule over lines or model rows.
-std::optional<TSiparisRed> MiktarKontrol(const TLineRows &ARows, const TSiparisCheckColumns &AColumns,
-                                         TSiparisOdak AOdak) {
+std::optional<TSiparisRed> MiktarKontrol(const TLineRows &ARows,
+                                         const TSiparisCheckColumns &AColumns, TSiparisOdak AOdak) {
     for (int row = 1; row < ARows.RowCount(); ++row)
         if (HasStok(ARows, AColumns, row) && ARows.Number(AColumns.Miktar, row) <= TDecimal())
             return TSiparisRed{
                 QString::number(row) +
-                    QStringLiteral(" Nolu Satırda Miktar Bilgisi Sıfır yada Sıfırdan Küçük Olamaz.!"),
+                    QStringLiteral(
+                        " Nolu Satırda Miktar Bilgisi Sıfır yada Sıfırdan Küçük Olamaz.!"),
                 AOdak, row};
     return std::nullopt;
 }
@@ -76,7 +77,8 @@ std::optional<QString> SiparisDurumKurallari(TSiparisDurumu ALoaded, TSiparisDur
             return QStringLiteral("Onay Durumdaki Siparişler Üzerinde Değişiklik Yapılamaz.!");
     }
     if (ALoaded == D::Iptal && AChosen != D::Acik)
-        return QStringLiteral("İptal Durumdaki Siparişler,\r\nSadece Açık Duruma Getirilebilirler.!");
+        return QStringLiteral(
+            "İptal Durumdaki Siparişler,\r\nSadece Açık Duruma Getirilebilirler.!");
     return std::nullopt;
 }
 
@@ -121,8 +123,7 @@ QString SiparisStokIDListesi(const TLineRows &ALines, const TSiparisCheckColumns
 
 std::optional<TSiparisRed> SiparisCheckBeforeSave(TConnection &AConn,
                                                   const TSiparisCheckHeader &AHeader,
-                                                  const TLineRows &ALines,
-                                                  const TLineRows *AModels,
+                                                  const TLineRows &ALines, const TLineRows *AModels,
                                                   const TSiparisCheckColumns &AColumns,
                                                   const QTime &ANow,
                                                   const TSiparisCheckScreens &AScreens) {

@@ -120,8 +120,7 @@ QString SiparisStokIDListesi(const TLineRows &ALines, const TSiparisCheckColumns
 // day of the cut-off hour.
 std::optional<TSiparisRed> SiparisCheckBeforeSave(TConnection &AConn,
                                                   const TSiparisCheckHeader &AHeader,
-                                                  const TLineRows &ALines,
-                                                  const TLineRows *AModels,
+                                                  const TLineRows &ALines, const TLineRows *AModels,
                                                   const TSiparisCheckColumns &AColumns,
                                                   const QTime &ANow,
                                                   const TSiparisCheckScreens &AScreens);

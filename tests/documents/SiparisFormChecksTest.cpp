@@ -87,8 +87,8 @@ TEST_P(SiparisFormChecks, TheStateRulesOfASavedOrder) {
     const QString kapali =
         QStringLiteral("Kapalı Durumdaki Siparişler Üzerinde, Dönüşüm Yapıldıkları\r\n"
                        "Belgeler Silinmedikçe İşlem Yapılamaz.!");
-    const QString onayYetki = QStringLiteral(
-        "Onaylanan Bir Sipariş Üzerinde Yetkiniz Olmadan Değişiklik Yapamazsınız.!");
+    const QString onayYetki =
+        QStringLiteral("Onaylanan Bir Sipariş Üzerinde Yetkiniz Olmadan Değişiklik Yapamazsınız.!");
     const QString donusum =
         QStringLiteral("Dönüşüme Uğrayan Siparişler Üzerinde,\r\n"
                        "Dönüşüm Yapıldıkları Belgeler Silinmedikçe İşlem Yapılamaz.!");
@@ -198,16 +198,13 @@ TEST_P(SiparisFormChecks, TheRefusalsInTheirOrder) {
          "Ürün Bilgisi Girilmemiş", O::Lines, 1},
         {"due before the date", [this] { header.VadeTarihi = QDate(2026, 3, 9); },
          "Vade Tarihi Belge Tarihinden Küçük Olamaz.!", O::VadeTarihi, 0},
-        {"no price type, no currency",
-         [this] { header.FiyatTipID = 0, header.DovizID = 0; },
+        {"no price type, no currency", [this] { header.FiyatTipID = 0, header.DovizID = 0; },
          "Fiyat Tipi Tanımı Yapılmamış.! Kayıt Yapılamaz.!", O::FiyatTipi, 0},
-        {"no currency, rate 0",
-         [this] { header.DovizID = 0, header.DovizKuru = TDecimal(); },
+        {"no currency, rate 0", [this] { header.DovizID = 0, header.DovizKuru = TDecimal(); },
          "Döviz Tipi Tanımı Yapılmamış.! Kayıt Yapılamaz.!", O::Doviz, 0},
         {"a negative rate", [this] { header.DovizKuru = DecimalOf("-1"); },
          "Döviz Kuru Sıfır Yada Sıfırdan Küçük Olamaz.!", O::DovizKuru, 0},
-        {"no cost centre, no warehouse",
-         [this] { header.MasrafMerkeziID = 0, header.DepoID = 0; },
+        {"no cost centre, no warehouse", [this] { header.MasrafMerkeziID = 0, header.DepoID = 0; },
          "Masraf Merkezi Tanımı Yapılmamış.! Kayıt Yapılamaz.!", O::Masraf, 0},
         {"no warehouse", [this] { header.DepoID = 0; },
          "Depo Tanımı Yapılmamış.! Kayıt Yapılamaz.!", O::Depo, 0},
@@ -263,10 +260,10 @@ TEST_P(SiparisFormChecks, TheCutOffHourRefusesOnlyANewOrderAfterIt) {
         bool IsNew;
         bool Refused;
     } cases[] = {
-        {"17:00", QTime(17, 1), true, true},   {"17:00", QTime(17, 0), true, false},
-        {"17:00", QTime(16, 59), true, false}, {"17:00", QTime(17, 1), false, false},
+        {"17:00", QTime(17, 1), true, true},       {"17:00", QTime(17, 0), true, false},
+        {"17:00", QTime(16, 59), true, false},     {"17:00", QTime(17, 1), false, false},
         {"9:30:15", QTime(9, 30, 16), true, true}, {"", QTime(23, 59), true, false},
-        {"saat", QTime(23, 59), true, false},  {"25:00", QTime(23, 59), true, false},
+        {"saat", QTime(23, 59), true, false},      {"25:00", QTime(23, 59), true, false},
     };
     header.BelgeKodu.clear(); // what follows the hour refuses anyway
     for (const auto &c : cases) {
