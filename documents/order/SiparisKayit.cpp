@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -27,21 +28,33 @@ using F = TfrmSiparisKayit;
 
 // The headers of the 42 places of both grids.
 const char *const kHeaders[F::colCount] = {
-    "No",           "Stok Kodu",    "ID",          "IsDelete",       "Stok Adı",
-    "Miktar",       "S.Bakiye",     "Şb.Bakiye",   "Mrk.Bakiye",     "Gnl.Bakiye",
-    "Birim",        "Fiyat",        "KDV",         "İsk1",           "İsk2",
-    "İsk3",         "İsk4",         "İsk5",        "İsk6",           "MalFazİsk",
-    "İskTutar",     "HariciİskYuzde", "HariciIskTutar", "UrunIskTutar", "AltIskTutar",
-    "Tutar",        "KDV Tutar",    "İnd.Tutar",   "Toplam Tutar",   "Döviz Tutarı",
-    "Döviz Kuru",   "DövizID",      "M.Fiyatı",    "StokID",         "BirimID",
-    "BirimCarpan",  "PlasiyerID",   "Ö.M.Fiyatı",  "M.Farkı",        "Vade",
-    "İlkFiyat",     "HariciIskTop"};
+    "No",          "Stok Kodu",  "ID",         "IsDelete",       "Stok Adı",       "Miktar",
+    "S.Bakiye",    "Şb.Bakiye",  "Mrk.Bakiye", "Gnl.Bakiye",     "Birim",          "Fiyat",
+    "KDV",         "İsk1",       "İsk2",       "İsk3",           "İsk4",           "İsk5",
+    "İsk6",        "MalFazİsk",  "İskTutar",   "HariciİskYuzde", "HariciIskTutar", "UrunIskTutar",
+    "AltIskTutar", "Tutar",      "KDV Tutar",  "İnd.Tutar",      "Toplam Tutar",   "Döviz Tutarı",
+    "Döviz Kuru",  "DövizID",    "M.Fiyatı",   "StokID",         "BirimID",        "BirimCarpan",
+    "PlasiyerID",  "Ö.M.Fiyatı", "M.Farkı",    "Vade",           "İlkFiyat",       "HariciIskTop"};
 
 bool ShownByDefault(int ACol) {
     return ACol <= F::colIsk6 + 0 ? ACol != F::colID && ACol != F::colIsDelete
                                   : ACol == F::colTutar || ACol == F::colMaliyetFiyati ||
-                                        ACol == F::colOncekiMaliyet ||
-                                        ACol == F::colMaliyetFarki || ACol == F::colVade;
+                                        ACol == F::colOncekiMaliyet || ACol == F::colMaliyetFarki ||
+                                        ACol == F::colVade;
+}
+
+// The panel laid out in AColumns columns of fields side by side.
+std::vector<QWidget *> Columns(QWidget *APanel, int AColumns) {
+    auto *layout = new QHBoxLayout(APanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    std::vector<QWidget *> columns;
+    for (int i = 0; i < AColumns; ++i) {
+        auto *column = new QWidget(APanel);
+        layout->addWidget(column, 0, Qt::AlignTop);
+        columns.push_back(column);
+    }
+    layout->addStretch();
+    return columns;
 }
 
 QFrame *FloatingPanel(QWidget *AParent, const char *AName, const QString &ATitle) {
@@ -60,8 +73,8 @@ TfrmSiparisKayit::TfrmSiparisKayit(int AHareketTipID, const QString &AFormName,
     : TfrmGridTanim(parent, AConn), fHareketTipID(AHareketTipID) {
     setObjectName(AFormName);
     setWindowTitle(ACaption);
-    fWhereCondition = {TFilterCondition{QStringLiteral("HAREKETTIPID"), QStringLiteral("="),
-                                        AHareketTipID}};
+    fWhereCondition = {
+        TFilterCondition{QStringLiteral("HAREKETTIPID"), QStringLiteral("="), AHareketTipID}};
     BuildHeader();
     BuildTotals();
     BuildGrids();
@@ -76,7 +89,9 @@ QColor TfrmSiparisKayit::EFaturaColor() {
 }
 
 void TfrmSiparisKayit::BuildHeader() {
-    TFieldGrid grid(pnlTop);
+    const std::vector<QWidget *> columns = Columns(pnlTop, 3);
+    TFieldGrid grid(columns[0]), second(columns[1]), third(columns[2]);
+    TFieldGrid *current = &grid;
     edtBelgeKodu = AddField<TLookupEdit>(grid, QStringLiteral("edtBelgeKodu"),
                                          QStringLiteral("BELGEKODU"), QStringLiteral("Belge Kodu"));
     edtCariAdi = grid.Make<QLineEdit>(QStringLiteral("edtCariAdi"));
@@ -86,7 +101,7 @@ void TfrmSiparisKayit::BuildHeader() {
                             const char *AEdit, const char *ACaption, const char *ANameColumn,
                             const char *AIDEdit, const char *AIDColumn,
                             std::initializer_list<QWidget *> AExtras = {}) {
-        AField = &AddLookup(grid, QLatin1String(AEdit), QString::fromUtf8(ACaption),
+        AField = &AddLookup(*current, QLatin1String(AEdit), QString::fromUtf8(ACaption),
                             QLatin1String(ANameColumn), QLatin1String(AIDEdit),
                             QLatin1String(AIDColumn), AExtras);
         AName = AField->NameEdit();
@@ -103,6 +118,7 @@ void TfrmSiparisKayit::BuildHeader() {
         fBindings.Find(shown)->LoadOnly();
         shown->setReadOnly(true);
     }
+    current = &second;
     lookup(lkCariAdres, edtCariAdres, edtCariAdresID, "edtCariAdres", "Cari Adres", "ADRES",
            "edtCariAdresID", "CARIADRESID");
     lookup(lkCariYetkili, edtCariYetkili, edtCariYetkiliID, "edtCariYetkili", "Cari Yetkili",
@@ -113,7 +129,7 @@ void TfrmSiparisKayit::BuildHeader() {
            "DEPOID");
     lookup(lkMasraf, edtMasrafMerkezi, edtMasrafID, "edtMasrafMerkezi", "Masraf Mrk.",
            "MASRAFMERKEZI", "edtMasrafID", "MASRAFMERKEZIID");
-    edtDovizKuru = grid.Make<TNumberEdit>(QStringLiteral("edtDovizKuru"));
+    edtDovizKuru = current->Make<TNumberEdit>(QStringLiteral("edtDovizKuru"));
     edtDovizKuru->SetDecimalPlaces(6);
     edtDovizKuru->SetDisplayFormat(QStringLiteral("#,##0.0000"));
     lookup(lkDoviz, edtDovizAdi, edtDovizID, "edtDovizAdi", "Döviz Tipi", "DOVIZADI", "edtDovizID",
@@ -122,23 +138,25 @@ void TfrmSiparisKayit::BuildHeader() {
     lookup(lkFiyatTip, edtFiyatTipi, edtFiyatTipID, "edtFiyatTipi", "Fiyat Tipi", "FIYATTIPI",
            "edtFiyatTipID", "FIYATTIPID");
 
+    current = &grid;
     edtBelgeTarihi =
-        AddField<TDateEdit>(grid, QStringLiteral("edtBelgeTarihi"), QStringLiteral("BELGETARIHI"),
-                            QStringLiteral("Belge Tarihi"));
-    edtVadeGunu = grid.Make<TNumberEdit>(QStringLiteral("edtVadeGunu"));
+        AddField<TDateEdit>(*current, QStringLiteral("edtBelgeTarihi"),
+                            QStringLiteral("BELGETARIHI"), QStringLiteral("Belge Tarihi"));
+    edtVadeGunu = current->Make<TNumberEdit>(QStringLiteral("edtVadeGunu"));
     edtVadeGunu->SetDecimalPlaces(0);
     edtVadeGunu->SetAllowNegative(true);
     edtVadeGunu->SetDisplayFormat(QStringLiteral("#,0"));
-    edtVadeTarihi = grid.Make<TDateEdit>(QStringLiteral("edtVadeTarihi"));
-    grid.Row(QStringLiteral("Vade Tarihi"), edtVadeTarihi, {edtVadeGunu});
+    edtVadeTarihi = current->Make<TDateEdit>(QStringLiteral("edtVadeTarihi"));
+    current->Row(QStringLiteral("Vade Tarihi"), edtVadeTarihi, {edtVadeGunu});
     Bind(edtVadeTarihi, QStringLiteral("VADETARIHI")).SetCaption(QStringLiteral("Vade Tarihi"));
     edtTeslimTarihi =
-        AddField<TDateEdit>(grid, QStringLiteral("edtTeslimTarihi"), QStringLiteral("TESLIMTARIHI"),
-                            QStringLiteral("Teslim Tarihi"));
+        AddField<TDateEdit>(*current, QStringLiteral("edtTeslimTarihi"),
+                            QStringLiteral("TESLIMTARIHI"), QStringLiteral("Teslim Tarihi"));
 
+    current = &third;
     auto combo = [&](const char *AName, const char *AColumn, const char *ACaption,
                      std::initializer_list<const char *> AItems) {
-        QComboBox *box = AddField<QComboBox>(grid, QLatin1String(AName), QLatin1String(AColumn),
+        QComboBox *box = AddField<QComboBox>(*current, QLatin1String(AName), QLatin1String(AColumn),
                                              QString::fromUtf8(ACaption));
         for (const char *item : AItems)
             box->addItem(QString::fromUtf8(item));
@@ -155,28 +173,30 @@ void TfrmSiparisKayit::BuildHeader() {
     cbxDurumu->addItems(SiparisDurumTexts());
     fBindings.Find(cbxDurumu)->Letters(
         {QStringLiteral("A"), QStringLiteral("O"), QStringLiteral("K"), QStringLiteral("I")});
-    chkIsOtomatik = AddField<QCheckBox>(grid, QStringLiteral("chkIsOtomatik"),
+    chkIsOtomatik = AddField<QCheckBox>(*current, QStringLiteral("chkIsOtomatik"),
                                         QStringLiteral("ISOTOMATIK"), QStringLiteral("Otomatik"));
     chkIsOtomatik->setEnabled(false);
-    mMoAciklama = AddField<QPlainTextEdit>(grid, QStringLiteral("mMoAciklama"),
+    mMoAciklama = AddField<QPlainTextEdit>(*current, QStringLiteral("mMoAciklama"),
                                            QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"));
-    edtTalepID = grid.Hidden(QStringLiteral("edtTalepID"));
-    edtStokID = grid.Hidden(QStringLiteral("edtStokID"));
+    edtTalepID = current->Hidden(QStringLiteral("edtTalepID"));
+    edtStokID = current->Hidden(QStringLiteral("edtStokID"));
     fKodComp = edtBelgeKodu;
     fTarihComp = edtBelgeTarihi;
 }
 
 void TfrmSiparisKayit::BuildTotals() {
-    TFieldGrid grid(pnlBottom);
+    const std::vector<QWidget *> columns = Columns(pnlBottom, 3);
+    TFieldGrid totals(columns[0]), discounts(columns[1]), credit(columns[2]);
+    TFieldGrid *current = &totals;
     auto amount = [&](const char *AName, const char *AColumn, const char *ACaption,
                       bool AReadOnly) {
         TNumberEdit *edit = nullptr;
         if (AColumn) {
-            edit = AddField<TNumberEdit>(grid, QLatin1String(AName), QLatin1String(AColumn),
+            edit = AddField<TNumberEdit>(*current, QLatin1String(AName), QLatin1String(AColumn),
                                          QString::fromUtf8(ACaption));
         } else {
-            edit = grid.Make<TNumberEdit>(QLatin1String(AName));
-            grid.Row(QString::fromUtf8(ACaption), edit);
+            edit = current->Make<TNumberEdit>(QLatin1String(AName));
+            current->Row(QString::fromUtf8(ACaption), edit);
         }
         edit->SetDisplayFormat(QStringLiteral("#,##0.00"));
         edit->SetAllowNegative(true);
@@ -187,19 +207,22 @@ void TfrmSiparisKayit::BuildTotals() {
     edtIndTutar = amount("edtIndTutar", "INDIRIMTUTARI", "İndirim Toplamı", true);
     edtKDVTutar = amount("edtKDVTutar", "KDVTUTARI", "KDV Tutarı", true);
     edtToplamTutar = amount("edtToplamTutar", "TOPLAMTUTAR", "Genel Toplam", true);
+    current = &discounts;
     edtFatIsk1 = amount("edtFatIsk1", "ISKONTO1", "İskonto 1", false);
     edtFatIsk2 = amount("edtFatIsk2", "ISKONTO2", "İskonto 2", false);
     edtFatIsk3 = amount("edtFatIsk3", "ISKONTO3", "İskonto 3", false);
     edtFatIskTL = amount("edtFatIskTL", "ISKONTOTUTAR", "İskonto TL", false);
+    current = &credit;
     edtCariBakiye = amount("edtCariBakiye", nullptr, "Cari Bakiyesi", true);
     edtKrediLimiti = amount("edtKrediLimiti", nullptr, "Kredi Limiti", true);
-    edtKullanilabilirLimit = amount("edtKullanilabilirLimit", nullptr, "Kullanılabilir Limit", true);
+    edtKullanilabilirLimit =
+        amount("edtKullanilabilirLimit", nullptr, "Kullanılabilir Limit", true);
     chkMiktar = new QCheckBox(QStringLiteral("Ürün Girişinde Miktarları Birleştir"), pnlBottom);
     chkMiktar->setObjectName(QStringLiteral("chkMiktar"));
-    grid.Wide(chkMiktar);
+    discounts.Wide(chkMiktar);
     lblSiparisInfo = new QLabel(pnlBottom);
     lblSiparisInfo->setObjectName(QStringLiteral("lblSiparisInfo"));
-    grid.Wide(lblSiparisInfo);
+    credit.Wide(lblSiparisInfo);
 }
 
 void TfrmSiparisKayit::BuildGrids() {

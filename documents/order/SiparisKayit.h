@@ -4,9 +4,9 @@
 #include "stock/lookups/StokMaliyetDetayi.h"
 
 #include <QColor>
+#include <QDate>
 #include <QHash>
 #include <QPointer>
-#include <QDate>
 #include <QString>
 #include <QTime>
 #include <array>

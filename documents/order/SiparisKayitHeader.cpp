@@ -285,9 +285,8 @@ bool TfrmSiparisKayit::DepoKontrol(const QString &AYeniDepoID) {
     const QString list = stoklar.join(QLatin1Char(','));
     bool passed = false;
     try {
-        passed =
-            CheckBranchStockStatus(Connection(), list, AYeniDepoID, QStringLiteral("1")) &&
-            CheckBranchStockStatus(Connection(), list, AYeniDepoID, QStringLiteral("2"));
+        passed = CheckBranchStockStatus(Connection(), list, AYeniDepoID, QStringLiteral("1")) &&
+                 CheckBranchStockStatus(Connection(), list, AYeniDepoID, QStringLiteral("2"));
     } catch (...) {
         edtDepoID->setText(fDepoOncekiID);
         edtDepoAdi->setText(fDepoOncekiAdi);
@@ -401,8 +400,7 @@ void TfrmSiparisKayit::edtBelgeTarihiExit(TDateSource ASource) {
 }
 
 void TfrmSiparisKayit::edtVadeGunuExit() {
-    edtVadeTarihi->SetDate(
-        edtBelgeTarihi->Date().addDays(edtVadeGunu->Decimal().ToInt64()));
+    edtVadeTarihi->SetDate(edtBelgeTarihi->Date().addDays(edtVadeGunu->Decimal().ToInt64()));
 }
 
 void TfrmSiparisKayit::AnlasmaAdimi() {
@@ -436,8 +434,8 @@ void TfrmSiparisKayit::SatinalmaAnlasmaKontrol() {
     if (!Trimmed(edtID).isEmpty() || Trimmed(edtCariID).isEmpty())
         return;
     const std::vector<TSatinalmaAnlasma> rows =
-        SatinalmaAnlasmalari(Connection(), Trimmed(edtCariID).toLongLong(),
-                             edtBelgeTarihi->Date(), cbxOdemeTuru->currentIndex() == 1 ? 1 : 0);
+        SatinalmaAnlasmalari(Connection(), Trimmed(edtCariID).toLongLong(), edtBelgeTarihi->Date(),
+                             cbxOdemeTuru->currentIndex() == 1 ? 1 : 0);
     const TSatinalmaAnlasma first = rows.empty() ? TSatinalmaAnlasma() : rows.front();
     for (int i = 0; i < 3; ++i)
         (i == 0 ? edtFatIsk1 : i == 1 ? edtFatIsk2 : edtFatIsk3)->SetDecimal(first.Isk[size_t(i)]);

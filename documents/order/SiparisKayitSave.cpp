@@ -161,7 +161,7 @@ TfrmSiparisKayitAlis::TfrmSiparisKayitAlis(QWidget *parent, TConnection *AConn)
 }
 
 TfrmSiparisKayitSatis::TfrmSiparisKayitSatis(QWidget *parent, TConnection *AConn)
-    : TfrmSiparisKayit(6, QStringLiteral("frmSiparisKayitSatis"),
-                       QStringLiteral("Satış Siparişi"), parent, AConn) {
+    : TfrmSiparisKayit(6, QStringLiteral("frmSiparisKayitSatis"), QStringLiteral("Satış Siparişi"),
+                       parent, AConn) {
     chkIsOtomatik->hide();
 }

@@ -90,8 +90,8 @@ TEST_P(SiparisForm, ANewOrderTakesTheDefaultsOfItsSide) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Tip);
         F &form = Open(c.Tip);
-        EXPECT_EQ(form.windowTitle(), c.Tip == 5 ? QStringLiteral("Alış Siparişi")
-                                                 : QStringLiteral("Satış Siparişi"));
+        EXPECT_EQ(form.windowTitle(),
+                  c.Tip == 5 ? QStringLiteral("Alış Siparişi") : QStringLiteral("Satış Siparişi"));
         EXPECT_EQ(form.TableName(), QStringLiteral("SIPARIS_MAIN"));
         EXPECT_EQ(form.FormVersion(), 2);
         EXPECT_EQ(form.edtDepoID->text().toLongLong(), depo);
@@ -203,8 +203,8 @@ TEST_P(SiparisPriceCheck, TheAgreedPriceAndBothFallbacksKeepThePreviousCost) {
         {"price type", QDate(2026, 4, 10), false, TPurchasePriceResult::Fallback, "60,0000", "20",
          "0", TDocumentGrid::OddRowColor()},
         // 10 with 18 % VAT is 11.8 before the rate and the multiplier.
-        {"price type with VAT", QDate(2026, 4, 10), true, TPurchasePriceResult::Fallback,
-         "70,8000", "23,6", "0", TDocumentGrid::OddRowColor()},
+        {"price type with VAT", QDate(2026, 4, 10), true, TPurchasePriceResult::Fallback, "70,8000",
+         "23,6", "0", TDocumentGrid::OddRowColor()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
