@@ -31,9 +31,9 @@ void LineFields(TDocumentSet &ASet, const char *AItemColumn, const QString &AIte
         ASet.Field(QStringLiteral("ONCEKIMALIYETFIYATI"));
         ASet.Field(QStringLiteral("SIPARISDETAYID")).UnsetWhenNull();
     }
-    for (const char *column :
-         {"ISKONTO1", "ISKONTO2", "ISKONTO3", "ISKONTO4", "ISKONTO5", "ISKONTO6", "MALFAZISK",
-          "ISKONTOTUTAR", "HARICIISKYUZDE", "HARICIISKTUTAR", "URUNISKONTOTUTAR", "ALTISKONTOTUTAR"})
+    for (const char *column : {"ISKONTO1", "ISKONTO2", "ISKONTO3", "ISKONTO4", "ISKONTO5",
+                               "ISKONTO6", "MALFAZISK", "ISKONTOTUTAR", "HARICIISKYUZDE",
+                               "HARICIISKTUTAR", "URUNISKONTOTUTAR", "ALTISKONTOTUTAR"})
         ASet.Field(QLatin1String(column));
     ASet.Field(QStringLiteral("DEPOID"), QStringLiteral("Depo")).UnsetWhenNull();
     const QString item = QLatin1String(AItemColumn);
@@ -106,8 +106,7 @@ const QHash<int, QString> &SiparisModelFields() {
     return fields;
 }
 
-TSiparisKind::TSiparisKind(int AHareketTipID)
-    : TDocumentKind(Main), fHareketTipID(AHareketTipID) {
+TSiparisKind::TSiparisKind(int AHareketTipID) : TDocumentKind(Main), fHareketTipID(AHareketTipID) {
     SetHeaderFailure(QStringLiteral("Fatura Üst Bilgisi Kaydedilemedi.!\r\nHata : "));
     Code(QStringLiteral("BELGEKODU"), QStringLiteral("Belge Kodu"));
     Field(QStringLiteral("CARIID"), QStringLiteral("Cari"));
@@ -129,10 +128,9 @@ TSiparisKind::TSiparisKind(int AHareketTipID)
     Field(QStringLiteral("DURUMU"), QStringLiteral("Durumu"));
     Field(QStringLiteral("TESLIMTARIHI"), QStringLiteral("Teslim Tarihi"));
     Field(QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"));
-    for (const char *column :
-         {"ISKONTO1", "ISKONTO2", "ISKONTO3", "ISKONTOTUTAR", "DOVIZKURU", "DOVIZTUTARI",
-          "KDVTUTARI", "INDIRIMTUTARI", "ARTTIRIMTUTARI", "ARATOPLAM", "TOPLAMTUTAR",
-          "TOPLAMTUTARYAZI"})
+    for (const char *column : {"ISKONTO1", "ISKONTO2", "ISKONTO3", "ISKONTOTUTAR", "DOVIZKURU",
+                               "DOVIZTUTARI", "KDVTUTARI", "INDIRIMTUTARI", "ARTTIRIMTUTARI",
+                               "ARATOPLAM", "TOPLAMTUTAR", "TOPLAMTUTARYAZI"})
         Field(QLatin1String(column));
     // Made by an automatic order batch: written by the insert only.
     Field(QStringLiteral("ISOTOMATIK"), QStringLiteral("Otomatik"));

@@ -47,9 +47,9 @@ std::vector<TColumnDef> LineColumns(const char *AItemColumn, bool AStockLine) {
         // The head-office or branch order line this line was made from.
         columns.push_back(C{QStringLiteral("SIPARISDETAYID"), T::Integer});
     }
-    for (const char *column :
-         {"ISKONTO1", "ISKONTO2", "ISKONTO3", "ISKONTO4", "ISKONTO5", "ISKONTO6", "MALFAZISK",
-          "ISKONTOTUTAR", "HARICIISKYUZDE", "HARICIISKTUTAR", "URUNISKONTOTUTAR", "ALTISKONTOTUTAR"})
+    for (const char *column : {"ISKONTO1", "ISKONTO2", "ISKONTO3", "ISKONTO4", "ISKONTO5",
+                               "ISKONTO6", "MALFAZISK", "ISKONTOTUTAR", "HARICIISKYUZDE",
+                               "HARICIISKTUTAR", "URUNISKONTOTUTAR", "ALTISKONTOTUTAR"})
         columns.push_back(Amount(column));
     // The warehouse the line is ordered for: the order's.
     columns.push_back(C{QStringLiteral("DEPOID"), T::Integer});
@@ -70,8 +70,7 @@ void DeclareSiparisTables() {
           C{QStringLiteral("VADETARIHI"), T::DateTime},
           C{QStringLiteral("HAREKETTIPID"), T::Integer, 0, true},
           C{QStringLiteral("DEPOID"), T::Integer, 0, true},
-          C{QStringLiteral("DOVIZID"), T::Integer},
-          C{QStringLiteral("FIYATTIPID"), T::Integer},
+          C{QStringLiteral("DOVIZID"), T::Integer}, C{QStringLiteral("FIYATTIPID"), T::Integer},
           C{QStringLiteral("MASRAFMERKEZIID"), T::Integer},
           C{QStringLiteral("PLASIYERID"), T::Integer},
           // True when the prices do NOT include VAT (the choice's position).
@@ -79,19 +78,11 @@ void DeclareSiparisTables() {
           C{QStringLiteral("ISVADELI"), T::Boolean, 0, false, 0},
           C{QStringLiteral("SATISTIPI"), T::Text, 1, false, QStringLiteral("T")},
           C{QStringLiteral("DURUMU"), T::Text, 1, true, QStringLiteral("A")},
-          C{QStringLiteral("TESLIMTARIHI"), T::DateTime},
-          C{QStringLiteral("ACIKLAMA"), T::Memo},
-          Amount("ISKONTO1"),
-          Amount("ISKONTO2"),
-          Amount("ISKONTO3"),
-          Amount("ISKONTOTUTAR"),
-          DecimalColumn(QStringLiteral("DOVIZKURU"), 21, 6, false, 1),
-          Amount("DOVIZTUTARI"),
-          Amount("KDVTUTARI"),
-          Amount("INDIRIMTUTARI"),
-          Amount("ARTTIRIMTUTARI"),
-          Amount("ARATOPLAM"),
-          Amount("TOPLAMTUTAR"),
+          C{QStringLiteral("TESLIMTARIHI"), T::DateTime}, C{QStringLiteral("ACIKLAMA"), T::Memo},
+          Amount("ISKONTO1"), Amount("ISKONTO2"), Amount("ISKONTO3"), Amount("ISKONTOTUTAR"),
+          DecimalColumn(QStringLiteral("DOVIZKURU"), 21, 6, false, 1), Amount("DOVIZTUTARI"),
+          Amount("KDVTUTARI"), Amount("INDIRIMTUTARI"), Amount("ARTTIRIMTUTARI"),
+          Amount("ARATOPLAM"), Amount("TOPLAMTUTAR"),
           C{QStringLiteral("TOPLAMTUTARYAZI"), T::Text, 255},
           C{QStringLiteral("ISOTOMATIK"), T::Boolean, 0, false, 0}},
          {TIndexDef{{QStringLiteral("HAREKETTIPID"), QStringLiteral("BELGEKODU")}, false},
