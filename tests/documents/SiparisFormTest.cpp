@@ -30,11 +30,16 @@ protected:
     void SetUp() override {
         InvoiceDb::SetUp();
         CurrentUser = std::make_unique<TUser>(1, "AYSE", "", "Ayşe", false);
+        QList<TKemviraAction *> actions;
         for (const char *name : {"frmSiparisKayitAlis", "frmSiparisKayitSatis"}) {
             const int id = int(CallProc(*conn, "SP_FORMS_INSERT;1", {{"@FORMADI", name}}));
             GrantEveryRight(*conn, 1, id);
+            auto *action = new TKemviraAction(&owner);
+            action->SetFormName(QLatin1String(name));
+            action->fFormID = id;
+            actions << action;
         }
-        ActionList().Assign({});
+        ActionList().Assign(actions);
     }
     void TearDown() override {
         for (QPointer<F> &form : forms)
@@ -43,6 +48,7 @@ protected:
                 delete form.data();
             }
         F::Saat = [] { return QTime::currentTime(); };
+        ActionList().Assign({});
         CurrentUser.reset();
         InvoiceDb::TearDown();
     }
@@ -73,6 +79,7 @@ protected:
     }
 
     TdmdPrj module;
+    QObject owner;
     std::vector<QPointer<F>> forms;
 };
 
@@ -137,6 +144,88 @@ TEST_P(SiparisForm, TheChecksBeforeSavingReadTheFormAndItsClock) {
     form.edtBelgeKodu->setText(QStringLiteral("S0001"));
     EXPECT_FALSE(form.CheckBeforeSave());
     EXPECT_EQ(prompt.Scripted().LastMessage(), QStringLiteral("Ürün Bilgisi Girilmemiş"));
+}
+
+// A line of the stock as line entry leaves it.
+void EnterLine(F &AForm, int ARow, qint64 AStok, qint64 ABirim, const char *AMiktar,
+               const char *AFiyat, qint64 ADoviz) {
+    TDocumentGrid &g = *AForm.grdMain;
+    g.SetCells(F::colStokKodu, ARow, QStringLiteral("S00%1").arg(ARow));
+    g.SetCells(F::colStokID, ARow, QString::number(AStok));
+    g.SetCells(F::colMiktar, ARow, QString::fromLatin1(AMiktar));
+    g.SetCells(F::colBirimID, ARow, QString::number(ABirim));
+    g.SetCells(F::colBirimCarpan, ARow, QStringLiteral("1"));
+    g.SetCells(F::colFiyat, ARow, QString::fromLatin1(AFiyat));
+    g.SetCells(F::colKDV, ARow, QStringLiteral("8"));
+    g.SetCells(F::colDovizID, ARow, QString::number(ADoviz));
+    g.SetCells(F::colDovizKuru, ARow, QStringLiteral("1"));
+    AForm.CalculateRow(ARow, true);
+}
+
+// Saved twice and loaded again: the header, its lines and state as entered,
+// nothing doubled; a saved line deleted goes; copy as new leaves the first
+// order whole; a saved order that is not open cannot be deleted.
+TEST_P(SiparisForm, AnOrderSavedTwiceAndReloadedHoldsItsLinesOnce) {
+    conn->Write(QStringLiteral("INSERT INTO TBL_USER_DEFAULTS (USERID, DEPOID, DOVIZID) "
+                               "VALUES (?, ?, ?)"),
+                {1, depo, tl});
+    F &form = Open(HareketTip::AlisSiparisi);
+    FillHeader(form);
+    EnterLine(form, 1, parca, adet, "2", "100", tl);
+    EnterLine(form, 2, tartili, kg, "1,5", "40", tl);
+    ASSERT_TRUE(form.btnSaveClick())
+        << prompt.Scripted().Messages().join('\n').toStdString()
+        << prompt.Scripted().UnexpectedCalls().join('\n').toStdString();
+    const qint64 id = form.edtID->text().toLongLong();
+    ASSERT_GT(id, 0);
+    const auto lineCount = [this](qint64 AID) {
+        return Count(
+            QStringLiteral("SELECT COUNT(*) AS N FROM TBL_SIPARIS_DETAY WHERE BELGEID = ?"), {AID});
+    };
+    EXPECT_EQ(lineCount(id), 2);
+    // 2 x 100 + 1.5 x 40 = 260 without VAT ("Hayır"), 8 % added.
+    EXPECT_EQ(form.edtAraToplam->Decimal(), DecimalOf("260"));
+    EXPECT_EQ(form.edtToplamTutar->Decimal(), DecimalOf("280.8"));
+
+    // Saved again unchanged, then with the second line deleted.
+    prompt.Scripted().AnswerQuestion(true);
+    ASSERT_TRUE(form.btnSaveClick()) << prompt.Scripted().Messages().join('\n').toStdString();
+    EXPECT_EQ(lineCount(id), 2);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_SIPARIS_MAIN")), 1);
+    form.grdMain->SetCells(F::colIsDelete, 2, QStringLiteral("1"));
+    prompt.Scripted().AnswerQuestion(true);
+    ASSERT_TRUE(form.btnSaveClick()) << prompt.Scripted().Messages().join('\n').toStdString();
+    EXPECT_EQ(lineCount(id), 1);
+
+    F &again = Open(HareketTip::AlisSiparisi);
+    ASSERT_TRUE(again.LoadDocument(QString::number(id)));
+    EXPECT_EQ(again.edtCariID->text().toLongLong(), cari);
+    EXPECT_EQ(again.cbxKDVDahil->currentText(), QStringLiteral("Hayır"));
+    EXPECT_EQ(again.cbxDurumu->currentText(), QStringLiteral("Açık"));
+    EXPECT_EQ(again.grdMain->Cells(F::colStokID, 1).toLongLong(), parca);
+    EXPECT_TRUE(again.grdMain->Cells(F::colStokID, 2).trimmed().isEmpty());
+    EXPECT_EQ(again.edtAraToplam->Decimal(), DecimalOf("200"));
+
+    // Copy as new: a second order with its own line.
+    prompt.Scripted().AnswerQuestion(true);
+    again.SaveAs();
+    again.edtBelgeKodu->setText(QStringLiteral("S0002"));
+    ASSERT_TRUE(again.btnSaveClick()) << prompt.Scripted().Messages().join('\n').toStdString();
+    const qint64 copy = again.edtID->text().toLongLong();
+    EXPECT_NE(copy, id);
+    EXPECT_EQ(lineCount(id), 1);
+    EXPECT_EQ(lineCount(copy), 1);
+
+    // Approved, the order refuses its deletion.
+    conn->Write(QStringLiteral("UPDATE TBL_SIPARIS_MAIN SET DURUMU = 'O' WHERE ID = ?"), {id});
+    ASSERT_TRUE(form.LoadDocument(QString::number(id)));
+    EXPECT_EQ(form.LoadedDurum(), TSiparisDurumu::Onay);
+    EXPECT_EQ(form.cbxDurumu->currentText(), QStringLiteral("Onay"));
+    form.btnDeleteClick();
+    EXPECT_EQ(prompt.Scripted().LastMessage(),
+              QStringLiteral("Sadece Açık Durumdaki Siparişler Silinebilir.!"));
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_SIPARIS_MAIN WHERE ID = ?"), {id}), 1);
 }
 
 // ---------------------------------------------------------------------------
