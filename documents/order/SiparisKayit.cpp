@@ -79,6 +79,7 @@ TfrmSiparisKayit::TfrmSiparisKayit(int AHareketTipID, const QString &AFormName,
     BuildTotals();
     BuildGrids();
     ConnectHeader();
+    ConnectEntry();
     FormCreate();
 }
 

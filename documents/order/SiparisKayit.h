@@ -1,5 +1,6 @@
 #pragma once
 #include "core/forms/GridTanim.h"
+#include "core/session/Records.h"
 #include "documents/order/SiparisChecks.h"
 #include "stock/lookups/StokMaliyetDetayi.h"
 
@@ -163,6 +164,23 @@ public:
     int MaliyetHedefActiveRow() const override;
     void MaliyetHedefCalculateRow(int ARow) override;
 
+    // --- line entry (SiparisKayitEntry.cpp)
+    // Every path of line entry ends in a write of a stock ID into edtStokID,
+    // whose change fills the active line (iActiveRow).
+    void edtStokIDChange();
+    bool grdMainCellValidate(int ACol, int ARow, QString &AValue) override;
+    // "*" in the code cell: the number typed so far becomes the quantity.
+    bool grdMainKeyPress(int ARow, QChar AKey);
+    // "Alt Satırlara Uygula" (columns 5, 11, 13, 14 and 15).
+    void AltSatrlaraUygula1Click();
+    void SatrSil1Click();
+    QAction *AltSatrlaraUygula1 = nullptr;
+    QAction *SatrSil1 = nullptr;
+    // The last entry was merged into an existing line.
+    bool IsSiparisSatirBirlesti = false;
+    // The unit of the code just looked up, taken by the next line fill.
+    std::optional<TBirim> SiparisSecilenBirim;
+
     // --- save, load and delete (SiparisKayitSave.cpp)
     // The order's checks (see SiparisCheckBeforeSave); false has shown the
     // refusal.
@@ -253,6 +271,10 @@ private:
     void BuildTotals();
     void BuildGrids();
     void ConnectHeader();
+    void ConnectEntry();
+    bool CodeValidate(int ARow, QString &AValue);
+    void MoveToNextRow(int ARow);
+    TDecimal LineNumber(int ACol, int ARow) const;
     static void EmptyGrid(TDocumentGrid &AGrid);
     // The account's row into the header (name, tax data, price type of the
     // order's side); then its first address, no contact and, unless
