@@ -4,6 +4,7 @@
 #include "documents/common/AnlasmaLists.h"
 #include "documents/invoices/FaturaKayit.h"
 #include "documents/order/SiparisKayit.h"
+#include "documents/order/SiparisList.h"
 
 void RegisterDocumentsForms() {
     if (!FirstRegistration(&RegisterDocumentsForms))
@@ -13,6 +14,7 @@ void RegisterDocumentsForms() {
     // order as the cost detail's target of its type.
     RegisterForm<TfrmSiparisKayitAlis>(QStringLiteral("frmSiparisKayitAlis"));
     RegisterForm<TfrmSiparisKayitSatis>(QStringLiteral("frmSiparisKayitSatis"));
+    RegisterForm<TfrmlstSiparis>(QStringLiteral("frmlstSiparis"));
     RegisterStokMaliyetHedef(
         5, []() -> IStokMaliyetHedef * { return TfrmSiparisKayitAlis::Instance.data(); });
 }

@@ -201,7 +201,8 @@ void TfrmSiparisKayit::edtStokIDChange() {
     sp.Parameters.Refresh();
     sp.ParamByName(QStringLiteral("@ID")) = stokId.toLongLong();
     if (!edtFiyatTipID->text().trimmed().isEmpty())
-        sp.ParamByName(QStringLiteral("@FIYATTIPID")) = edtFiyatTipID->text().trimmed().toLongLong();
+        sp.ParamByName(QStringLiteral("@FIYATTIPID")) =
+            edtFiyatTipID->text().trimmed().toLongLong();
     sp.Open();
     if (sp.IsEmpty()) {
         emptyStokID();
@@ -273,7 +274,8 @@ void TfrmSiparisKayit::edtStokIDChange() {
         g.SetCells(colSbBakiye, row, balance.FieldByName(QStringLiteral("DEPOBAKIYE")).AsString());
         g.SetCells(colMrkBakiye, row,
                    balance.FieldByName(QStringLiteral("MERKEZBAKIYE")).AsString());
-        g.SetCells(colGnlBakiye, row, balance.FieldByName(QStringLiteral("GENELBAKIYE")).AsString());
+        g.SetCells(colGnlBakiye, row,
+                   balance.FieldByName(QStringLiteral("GENELBAKIYE")).AsString());
     }
     CalculateRow(row, true);
     if (!reference)
@@ -327,9 +329,8 @@ bool TfrmSiparisKayit::grdMainCellValidate(int ACol, int ARow, QString &AValue) 
         AValue = Text(fiyat);
         takeRate();
         grdMain->SetCells(colIlkFiyat, ARow,
-                          carpan == TDecimal()
-                              ? QStringLiteral("0")
-                              : Text(TLineArithmetic::Quotient(fiyat, carpan)));
+                          carpan == TDecimal() ? QStringLiteral("0")
+                                               : Text(TLineArithmetic::Quotient(fiyat, carpan)));
         break;
     }
     case colIskTutar:
@@ -359,9 +360,9 @@ bool TfrmSiparisKayit::grdMainCellValidate(int ACol, int ARow, QString &AValue) 
         if (tartili == QLatin1String("P")) {
             const TDecimal fiyat = LineNumber(colFiyat, ARow);
             const QString miktarText =
-                fiyat == TDecimal()
-                    ? QStringLiteral("0")
-                    : Text(TDecimal::Divide(tutar, fiyat, 3, TRounding::HalfEven).value_or(TDecimal()));
+                fiyat == TDecimal() ? QStringLiteral("0")
+                                    : Text(TDecimal::Divide(tutar, fiyat, 3, TRounding::HalfEven)
+                                               .value_or(TDecimal()));
             grdMain->SetCells(colMiktar, ARow, miktarText);
             grdMain->SetCells(colSBakiye, ARow, miktarText);
         } else {
@@ -405,10 +406,9 @@ void TfrmSiparisKayit::AltSatrlaraUygula1Click() {
             grdMain->SetCells(colSBakiye, r, value);
         if (col == colFiyat) {
             const TDecimal carpan = LineNumber(colBirimCarpan, r);
-            grdMain->SetCells(colIlkFiyat, r,
-                              carpan == TDecimal()
-                                  ? value
-                                  : Text(TLineArithmetic::Quotient(Num(value), carpan)));
+            grdMain->SetCells(
+                colIlkFiyat, r,
+                carpan == TDecimal() ? value : Text(TLineArithmetic::Quotient(Num(value), carpan)));
         }
         CalculateRow(r, true);
     }

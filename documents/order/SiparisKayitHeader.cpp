@@ -4,9 +4,9 @@
 #include "accounts/branches/DepoLists.h"
 #include "accounts/lookups/CariLists.h"
 #include "core/business/ServiceRoutines.h"
-#include "core/catalogue/FormRegistry.h"
 #include "core/db/DataSet.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/ListChoice.h"
 #include "core/forms/LookupField.h"
 #include "core/hooks/Hooks.h"
 #include "core/ui/Message.h"
@@ -18,6 +18,7 @@
 #include "documents/common/AnlasmaLists.h"
 #include "documents/common/LineRows.h"
 #include "documents/order/SiparisKayit.h"
+#include "documents/order/SiparisList.h"
 #include "stock/lookups/StokLists.h"
 #include "stock/lookups/StokLookupValues.h"
 
@@ -139,7 +140,14 @@ void TfrmSiparisKayit::ConnectHeader() {
 
 void TfrmSiparisKayit::edtBelgeKoduButtonClick() {
     ListHareketTipID = fHareketTipID;
-    FormRegistry().OpenForm(QStringLiteral("frmlstSiparis"), TFormWindow::Plain);
+    struct TReset {
+        ~TReset() { ListHareketTipID = 0; }
+    } reset;
+    TfrmlstSiparis list(this, &Connection());
+    // The chosen order is loaded through its ID.
+    if (const std::optional<TLookupChoice> chosen =
+            ChooseFromList(list, QStringLiteral("BELGEKODU")))
+        edtID->setText(chosen->ID);
 }
 
 // ---------------------------------------------------------------------------

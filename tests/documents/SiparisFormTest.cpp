@@ -11,10 +11,12 @@
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
+#include "documents/DocumentListValues.h"
 #include "documents/common/PurchasePriceCheck.h"
 #include "documents/order/SiparisKayit.h"
 #include "tests/documents/InvoiceFixture.h"
 #include "tests/documents/SatinalmaFiyatSupport.h"
+#include "tests/stock/ListChoose.h"
 #include "tests/support/CardRights.h"
 
 #include <QCheckBox>
@@ -226,6 +228,35 @@ TEST_P(SiparisForm, AnOrderSavedTwiceAndReloadedHoldsItsLinesOnce) {
               QStringLiteral("Sadece Açık Durumdaki Siparişler Silinebilir.!"));
     EXPECT_EQ(
         Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_SIPARIS_MAIN WHERE ID = ?"), {id}), 1);
+}
+
+// The document code's button opens the order list of the form's movement
+// type; the chosen order is loaded.
+TEST_P(SiparisForm, TheOrderListShowsTheFormsKindAndLoadsTheChosenOrder) {
+    conn->Write(QStringLiteral("INSERT INTO TBL_USER_DEFAULTS (USERID, DEPOID, DOVIZID) "
+                               "VALUES (?, ?, ?)"),
+                {1, depo, tl});
+    for (const int tip : {HareketTip::AlisSiparisi, HareketTip::SatisSiparisi}) {
+        F &form = Open(tip);
+        FillHeader(form);
+        form.edtBelgeKodu->setText(QStringLiteral("S-%1").arg(tip));
+        EnterLine(form, 1, parca, adet, "1", "10", tl);
+        ASSERT_TRUE(form.btnSaveClick()) << prompt.Scripted().Messages().join('\n').toStdString();
+    }
+    F &form = Open(HareketTip::AlisSiparisi);
+    QStringList listed;
+    prompt.Scripted().AnswerModal([&](QDialog &ADialog) {
+        auto &list = static_cast<TfrmlstMain &>(ADialog);
+        list.EnsureCreated();
+        for (list.spList->First(); !list.spList->Eof(); list.spList->Next())
+            listed << list.spList->FieldByName(QStringLiteral("BELGEKODU")).AsString();
+        return Choose(ADialog, "BELGEKODU", "S-5");
+    });
+    form.edtBelgeKoduButtonClick();
+    EXPECT_EQ(listed, QStringList{QStringLiteral("S-5")});
+    EXPECT_EQ(form.edtBelgeKodu->text(), QStringLiteral("S-5"));
+    EXPECT_EQ(form.grdMain->Cells(F::colStokID, 1).toLongLong(), parca);
+    EXPECT_EQ(ListHareketTipID, 0);
 }
 
 // ---------------------------------------------------------------------------
