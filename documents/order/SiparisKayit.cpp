@@ -80,6 +80,7 @@ TfrmSiparisKayit::TfrmSiparisKayit(int AHareketTipID, const QString &AFormName,
     BuildGrids();
     ConnectHeader();
     ConnectEntry();
+    BuildPanels();
     FormCreate();
 }
 
@@ -328,7 +329,7 @@ void TfrmSiparisKayit::FormClose() {
 }
 
 bool TfrmSiparisKayit::HidePanels() {
-    const bool shown = pnlIskonto->isVisible() || pnlUrunIsk->isVisible();
+    const bool shown = !pnlIskonto->isHidden() || !pnlUrunIsk->isHidden();
     pnlIskonto->hide();
     pnlUrunIsk->hide();
     for (QWidget *locked : {static_cast<QWidget *>(grdMain), pnlBottom, pnlTop})
@@ -343,7 +344,11 @@ bool TfrmSiparisKayit::FormKeyDown(QKeyEvent *AKey) {
 }
 
 void TfrmSiparisKayit::btnIskCloseClick() {
+    const bool shown = !pnlIskonto->isHidden();
     HidePanels();
+    // What the open panel worked out is dropped with it.
+    if (shown && pgGrid->currentWidget() != tbsModel)
+        CalculateRow(iActiveRow, true);
     if (pgGrid->currentWidget() == tbsModel) {
         grdModel->setEnabled(true);
         grdModel->setFocus();

@@ -181,6 +181,15 @@ public:
     // The unit of the code just looked up, taken by the next line fill.
     std::optional<TBirim> SiparisSecilenBirim;
 
+    // --- the discount panels (SiparisKayitPanels.cpp)
+    // "İskonto Bilgileri": the panel of the current stock line.
+    void skontoBilgileri1Click();
+    // A panel entry left: the panel worked out again from what it holds.
+    void CalculateIsk();
+    void btnIskOkClick();
+    class TIskontoPaneli *fIskontoPaneli = nullptr;
+    QAction *skontoBilgileri1 = nullptr;
+
     // --- save, load and delete (SiparisKayitSave.cpp)
     // The order's checks (see SiparisCheckBeforeSave); false has shown the
     // refusal.
@@ -272,6 +281,7 @@ private:
     void BuildGrids();
     void ConnectHeader();
     void ConnectEntry();
+    void BuildPanels();
     bool CodeValidate(int ARow, QString &AValue);
     void MoveToNextRow(int ARow);
     TDecimal LineNumber(int ACol, int ARow) const;

@@ -9,6 +9,7 @@
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
 #include "documents/common/GridLineRows.h"
+#include "documents/common/IskontoPanels.h"
 #include "documents/common/LineRows.h"
 #include "documents/order/SiparisKayit.h"
 #include "documents/order/SiparisKind.h"
@@ -164,4 +165,6 @@ TfrmSiparisKayitSatis::TfrmSiparisKayitSatis(QWidget *parent, TConnection *AConn
     : TfrmSiparisKayit(6, QStringLiteral("frmSiparisKayitSatis"), QStringLiteral("Satış Siparişi"),
                        parent, AConn) {
     chkIsOtomatik->hide();
+    // A sales order shows no cost on its discount panel.
+    fIskontoPaneli->edtSatMaliyetFiyati->hide();
 }

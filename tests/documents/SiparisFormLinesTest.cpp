@@ -10,6 +10,7 @@
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
+#include "documents/common/IskontoPanels.h"
 #include "documents/common/LineRows.h"
 #include "documents/order/SiparisKayit.h"
 #include "tests/documents/InvoiceFixture.h"
@@ -17,7 +18,9 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QFrame>
 #include <QPointer>
+#include <QPushButton>
 
 namespace {
 using F = TfrmSiparisKayit;
@@ -160,6 +163,41 @@ TEST_P(SiparisFormLines, AnUnknownCodeOpensTheStockListAndItsCancelRefusesTheCel
     EXPECT_FALSE(Type(F::colStokKodu, 1, QStringLiteral("YOK123")));
     EXPECT_TRUE(Cell(F::colStokID, 1).isEmpty());
     EXPECT_EQ(prompt.Scripted().ModalCalls().size(), 1u);
+}
+
+// The discount panel shows what the line's discounts come to; OK writes
+// them into the line, "İptal" leaves the line as it was.
+TEST_P(SiparisFormLines, TheDiscountPanelsAmountsAndItsTwoEnds) {
+    ASSERT_TRUE(Type(F::colStokKodu, 1, QStringLiteral("S001")));
+    ASSERT_TRUE(Type(F::colMiktar, 1, QStringLiteral("10")));
+    form->edtFatIsk1->SetDecimal(DecimalOf("10"));
+    form->ReCalculateAllRow();
+    TIskontoPaneli &p = *form->fIskontoPaneli;
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        form->iActiveRow = 1;
+        form->skontoBilgileri1Click();
+        ASSERT_TRUE(!form->pnlIskonto->isHidden());
+        EXPECT_FALSE(form->grdMain->isEnabled());
+        EXPECT_FALSE(form->pnlTop->isEnabled());
+        EXPECT_EQ(p.edtSatTutar->Decimal(), DecimalOf("50"));
+        p.edtSatIsk[0]->SetDecimal(DecimalOf("20"));
+        p.edtSatIsk[1]->SetDecimal(DecimalOf("10"));
+        p.edtSatIskTL->SetDecimal(DecimalOf("1"));
+        emit p.Edited();
+        // 50 less 20 % is 40, less 10 % is 36, less 1 is 35; the header's
+        // 10 % then takes 3.5.
+        EXPECT_EQ(p.edtSatIskTutar[0]->Decimal(), DecimalOf("10"));
+        EXPECT_EQ(p.edtSatIskTutar[1]->Decimal(), DecimalOf("4"));
+        EXPECT_EQ(p.edtSatSatirIskToplam->Decimal(), DecimalOf("15"));
+        EXPECT_EQ(p.edtSatFatIskTutar[0]->Decimal(), DecimalOf("3.5"));
+        (ok ? p.btnIskOk : p.btnIskClose)->click();
+        EXPECT_FALSE(!form->pnlIskonto->isHidden());
+        EXPECT_TRUE(form->grdMain->isEnabled());
+        EXPECT_EQ(Cell(F::colIsk1, 1), ok ? QStringLiteral("20") : QStringLiteral("0"));
+        // The net 31.5 with 8 % VAT, or 45 without the line's discounts.
+        EXPECT_EQ(form->edtToplamTutar->Decimal(), ok ? DecimalOf("34.02") : DecimalOf("48.6"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SiparisFormLines, ::testing::ValuesIn(TestBackends()),
