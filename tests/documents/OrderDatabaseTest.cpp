@@ -417,6 +417,30 @@ TEST_P(OrderDatabase, LastCostIsTheStockCardsLastPurchase) {
     EXPECT_EQ(fill.Value(0, QStringLiteral("TOPTANKDV")).AsDecimal(), DecimalOf("8"));
 }
 
+// A new company has the order's two special rights with a refused grant for
+// each user, so that an administrator can grant them; an older company gets
+// them from its upgrade, once, however often the upgrade runs.
+TEST_P(OrderDatabase, SpecialRightsRowsExist) {
+    const QString rights = QStringLiteral(
+        "SELECT COUNT(*) AS N FROM TBL_USER_SETTINGS WHERE NAME IN ('SIPONAYDUZENYETKI', "
+        "'SIPDURUMDUZENYETKI')");
+    const QString grants = QStringLiteral(
+        "SELECT COUNT(*) AS N FROM TBL_USER_SETTINGS_PERMISSION P JOIN TBL_USER_SETTINGS S ON "
+        "S.ID = P.SETTINGSID WHERE S.NAME IN ('SIPONAYDUZENYETKI', 'SIPDURUMDUZENYETKI') AND "
+        "P.USERID = 1 AND P.VALUE = '0'");
+    EXPECT_EQ(Count(rights), 2);
+    conn->Exec(QStringLiteral("DELETE FROM TBL_USER_SETTINGS WHERE NAME = 'SIPONAYDUZENYETKI'"))
+        .finish();
+    conn->Exec(QStringLiteral("UPDATE TBL_DB_VERSION SET VERSION = 4")).finish();
+    TSchema::Company().Apply(*conn);
+    EXPECT_EQ(Count(rights), 2);
+    EXPECT_EQ(Count(grants), 2);
+    conn->Exec(QStringLiteral("UPDATE TBL_DB_VERSION SET VERSION = 4")).finish();
+    TSchema::Company().Apply(*conn);
+    EXPECT_EQ(Count(rights), 2);
+    EXPECT_EQ(Count(grants), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, OrderDatabase, ::testing::ValuesIn(TestBackends()),
                          [](const auto &info) { return BackendName(info.param); });
 
