@@ -131,6 +131,9 @@ TEST_P(OrderDatabase, DocumentSavedAgainNothingDoubles) {
     EXPECT_EQ(loaded.Lines()[1].Decimal(QStringLiteral("SIPBAKIYE")), DecimalOf("2"));
     EXPECT_EQ(loaded.Lines()[0].Text(QStringLiteral("STOKKODU")), QStringLiteral("S001"));
     ASSERT_EQ(loaded.Children(TSiparisKind::hsModel).size(), 1u);
+    // The model line is priced by the model grid's arithmetic: 5 x 20 with 8 %.
+    EXPECT_EQ(loaded.Children(TSiparisKind::hsModel)[0].Decimal(QStringLiteral("TOPLAMTUTAR")),
+              DecimalOf("108"));
     EXPECT_EQ(loaded.Children(TSiparisKind::hsModel)[0].Children(TSiparisKind::msStok).size(), 2u);
     EXPECT_EQ(loaded.Children(TSiparisKind::hsTalep).size(), 1u);
 
