@@ -124,7 +124,7 @@ void BM_RawSave(benchmark::State &state) {
         gConn->Database().transaction();
         const qint64 id =
             RunPrepared(header, {kod, gMaster.Cari, kDay, kDay, gMaster.Depo, gMaster.Doviz,
-                                 gMaster.FiyatTip, gMaster.Masraf, true, tutar.ToString(),
+                                 gMaster.FiyatTip, gMaster.Masraf, 1, tutar.ToString(),
                                  kdv.ToString(), (tutar + kdv).ToString(), now});
         for (int i = 0; i < kLines; ++i) {
             const TDecimal a = Miktar(i) * Fiyat(i);
@@ -239,13 +239,13 @@ bool Fill() {
         {{"@SUBEID", sube}, {"@DEPOKODU", "MD"}, {"@DEPOADI", "MERKEZ DEPO"}, {"@ISMERKEZ", true}});
     gMaster.Depo = insert("SP_DEPO_MAIN_INSERT;1",
                           {{"@SUBEID", sube}, {"@DEPOKODU", "SD"}, {"@DEPOADI", "ŞUBE DEPO"}});
-    gConn->Database().transaction();
+    TTransactionScope stocks(*gConn);
     for (int i = 0; i < kLines; ++i)
         gMaster.Stocks.push_back(
             insert("SP_STOK_MAIN_INSERT;1", {{"@STOKKODU", QStringLiteral("S%1").arg(i)},
                                              {"@STOKADI", QStringLiteral("Stok %1").arg(i)},
                                              {"@BIRIMID", gMaster.Birim}}));
-    gConn->Database().commit();
+    stocks.Commit();
     // The movements, spread over the stocks and three warehouses (one of
     // them none), made by the database itself.
     const bool pg = gConn->Provider() == TProvider::PostgreSQL;
@@ -275,13 +275,13 @@ bool Fill() {
     // The stock IDs are consecutive: each was the next insert.
     if (gMaster.Stocks.back() - gMaster.Stocks.front() != kLines - 1)
         return false;
-    gConn->Database().transaction();
+    TTransactionScope movements(*gConn);
     QSqlQuery fill(gConn->Database());
     if (!fill.exec(sql)) {
         std::fprintf(stderr, "%s\n", qPrintable(fill.lastError().text()));
         return false;
     }
-    gConn->Database().commit();
+    movements.Commit();
     if (pg)
         QSqlQuery(gConn->Database()).exec(QStringLiteral("ANALYZE"));
     return true;
