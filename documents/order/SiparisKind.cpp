@@ -198,9 +198,13 @@ void TSiparisKind::Calculate(TDocument &ADocument) const {
             line.Set(QStringLiteral("DEPOID"), depo);
 
     const TDocumentValues values = DocumentValues(ADocument);
+    TDocumentLineRows models(ADocument, SiparisModelFields(), {}, hsModel);
+    TLineArithmetic(models, TLineColumns::OrderModel()).ReCalculateAllRow(values);
+    // The stock lines (those the models were spread into among them) make
+    // the order's totals.
     TDocumentLineRows rows(ADocument, SiparisLineFields());
-    TLineArithmetic arithmetic(rows, TLineColumns::Order());
-    const TDocumentTotals totals = arithmetic.ReCalculateAllRow(values);
+    const TDocumentTotals totals =
+        TLineArithmetic(rows, TLineColumns::Order()).ReCalculateAllRow(values);
     TDecimal doviz;
     for (const TDocumentRow &line : ADocument.Lines())
         if (!line.IsDeleted())

@@ -28,7 +28,8 @@ public:
 
 protected:
     // Each stock line takes the order's warehouse and is priced and totalled
-    // again by the order's arithmetic; the header's totals come from them.
+    // again by the order's arithmetic, each model line by the model grid's;
+    // the header's totals come from the stock lines.
     void Calculate(TDocument &ADocument) const override;
 
 private:

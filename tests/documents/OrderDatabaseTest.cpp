@@ -131,6 +131,9 @@ TEST_P(OrderDatabase, DocumentSavedAgainNothingDoubles) {
     EXPECT_EQ(loaded.Lines()[1].Decimal(QStringLiteral("SIPBAKIYE")), DecimalOf("2"));
     EXPECT_EQ(loaded.Lines()[0].Text(QStringLiteral("STOKKODU")), QStringLiteral("S001"));
     ASSERT_EQ(loaded.Children(TSiparisKind::hsModel).size(), 1u);
+    // The model line is priced by the model grid's arithmetic: 5 x 20 with 8 %.
+    EXPECT_EQ(loaded.Children(TSiparisKind::hsModel)[0].Decimal(QStringLiteral("TOPLAMTUTAR")),
+              DecimalOf("108"));
     EXPECT_EQ(loaded.Children(TSiparisKind::hsModel)[0].Children(TSiparisKind::msStok).size(), 2u);
     EXPECT_EQ(loaded.Children(TSiparisKind::hsTalep).size(), 1u);
 
@@ -158,27 +161,50 @@ TEST_P(OrderDatabase, DocumentSavedAgainNothingDoubles) {
     EXPECT_EQ(Rows(SiparisTables::TalepDonusum), 0);
 }
 
-// A line that cannot be written rolls the whole order back with the row's
-// text; a stock an order names cannot be deleted; an order that is no
-// longer open is not deleted.
+// A line that cannot be written (its stock deleted meanwhile) rolls the
+// whole order back with the row's text, the automatic code included; a
+// stock an order names cannot be deleted; an order that is no longer open
+// is not deleted.
 TEST_P(OrderDatabase, FailedSaveLeavesNothing) {
-    TDocument d = NewOrder(QStringLiteral("S-20"));
+    constexpr int kFormID = 4106;
+    CallProc(*conn, "SP_SETTINGS_INSERT;1", {{"@NAME", "OTOMATIKKOD"}, {"@VALUE", "1"}});
+    conn->Exec(QStringLiteral("INSERT INTO TBL_OTOMATIK_KOD (FORMID, USERIDS, SERI, BELGEKODU, "
+                              "UZUNLUK) VALUES (?, ?, ?, ?, ?)"),
+               {kFormID, QStringLiteral("1"), QStringLiteral("SS"), QStringLiteral("41"), 5})
+        .finish();
+    const QString series =
+        QStringLiteral("SELECT BELGEKODU FROM TBL_OTOMATIK_KOD WHERE FORMID = ?");
+    const qint64 gone =
+        CallProc(*conn, "SP_STOK_MAIN_INSERT;1",
+                 {{"@STOKKODU", "S003"}, {"@STOKADI", "SİLİNEN"}, {"@BIRIMID", adet}});
+    TDocumentAccess access;
+    access.FormID = kFormID;
+    access.Unattended = true;
+
+    TDocument d = NewOrder(QString());
     AddOrderLine(d, parca, "1", "10");
-    AddOrderLine(d, tartili, "1", "10").Set(QStringLiteral("BIRIMID"), qint64(999999));
+    TDocumentRow &late = AddOrderLine(d, parca, "1", "10");
+    late.Set(QStringLiteral("STOKID"), gone);
+    late.Set(QStringLiteral("STOKKODU"), QStringLiteral("S003"));
     AddModelLine(d, "1", "1", {{parca, "1"}});
     d.AddChild(TSiparisKind::hsTalep).Set(QStringLiteral("TALEPID"), qint64(5));
-    EXPECT_FALSE(Save(d));
+    TableWriter::DeleteRecord(*conn, *TSchema::Company().Table("TBL_STOK_MAIN"), gone);
+    EXPECT_FALSE(d.Save(*conn, access, prompt.Scripted()).Saved);
     EXPECT_TRUE(LastMessage().startsWith(
-        QStringLiteral("2 Nolu Satırda S002 Kodlu Stokta Hata Oluştu.!\r\nHata : ")))
+        QStringLiteral("2 Nolu Satırda S003 Kodlu Stokta Hata Oluştu.!\r\nHata : ")))
         << LastMessage().toStdString();
     for (const QString &table :
          {SiparisTables::Main, SiparisTables::Detay, SiparisTables::ModelDetay,
           SiparisTables::ModelStok, SiparisTables::TalepDonusum})
         EXPECT_EQ(Rows(table), 0) << table.toStdString();
     EXPECT_EQ(d.ID(), 0);
+    EXPECT_EQ(Scalar(series, {kFormID}).AsString(), QStringLiteral("41"));
 
-    d.Lines()[1].Set(QStringLiteral("BIRIMID"), kg);
-    ASSERT_TRUE(Save(d)) << LastMessage().toStdString();
+    late.Set(QStringLiteral("STOKID"), tartili);
+    late.Set(QStringLiteral("BIRIMID"), kg);
+    ASSERT_TRUE(d.Save(*conn, access, prompt.Scripted()).Saved) << LastMessage().toStdString();
+    EXPECT_EQ(Scalar("SELECT BELGEKODU FROM TBL_SIPARIS_MAIN WHERE ID = ?", {d.ID()}).AsString(),
+              QStringLiteral("SS00041"));
     EXPECT_THROW(
         TableWriter::DeleteRecord(*conn, *TSchema::Company().Table("TBL_STOK_MAIN"), tartili),
         EDatabaseError);
@@ -417,6 +443,30 @@ TEST_P(OrderDatabase, LastCostIsTheStockCardsLastPurchase) {
     EXPECT_EQ(fill.Value(0, QStringLiteral("TOPTANKDV")).AsDecimal(), DecimalOf("8"));
 }
 
+// A new company has the order's two special rights with a refused grant for
+// each user, so that an administrator can grant them; an older company gets
+// them from its upgrade, once, however often the upgrade runs.
+TEST_P(OrderDatabase, SpecialRightsRowsExist) {
+    const QString rights = QStringLiteral(
+        "SELECT COUNT(*) AS N FROM TBL_USER_SETTINGS WHERE NAME IN ('SIPONAYDUZENYETKI', "
+        "'SIPDURUMDUZENYETKI')");
+    const QString grants = QStringLiteral(
+        "SELECT COUNT(*) AS N FROM TBL_USER_SETTINGS_PERMISSION P JOIN TBL_USER_SETTINGS S ON "
+        "S.ID = P.SETTINGSID WHERE S.NAME IN ('SIPONAYDUZENYETKI', 'SIPDURUMDUZENYETKI') AND "
+        "P.USERID = 1 AND P.VALUE = '0'");
+    EXPECT_EQ(Count(rights), 2);
+    conn->Exec(QStringLiteral("DELETE FROM TBL_USER_SETTINGS WHERE NAME = 'SIPONAYDUZENYETKI'"))
+        .finish();
+    conn->Exec(QStringLiteral("UPDATE TBL_DB_VERSION SET VERSION = 4")).finish();
+    TSchema::Company().Apply(*conn);
+    EXPECT_EQ(Count(rights), 2);
+    EXPECT_EQ(Count(grants), 2);
+    conn->Exec(QStringLiteral("UPDATE TBL_DB_VERSION SET VERSION = 4")).finish();
+    TSchema::Company().Apply(*conn);
+    EXPECT_EQ(Count(rights), 2);
+    EXPECT_EQ(Count(grants), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, OrderDatabase, ::testing::ValuesIn(TestBackends()),
                          [](const auto &info) { return BackendName(info.param); });
 
@@ -461,6 +511,20 @@ TEST_P(OrderWorkstations, EightSaveAtOnce) {
     }
     EXPECT_EQ(codes.size(), kStations);
     EXPECT_FALSE(codes.contains(QString()));
+}
+
+// The request link sent by workstations at once stays one row.
+TEST_P(OrderWorkstations, RequestLinkIsMadeOnce) {
+    TDocument d = NewOrder(QStringLiteral("T-1"));
+    AddOrderLine(d, parca, "1", "1");
+    ASSERT_TRUE(Save(d)) << LastMessage().toStdString();
+    const QStringList errors = AtOnce(*db, 6, [&](TConnection &AConn, int) {
+        AConn.Session().UserID = 1;
+        CallProc(AConn, "SP_SIPARIS_TALEP_DONUSUM_INSERT;1",
+                 {{"@BELGEID", d.ID()}, {"@TALEPID", 9}, {"@SIPTYPE", 0}});
+    });
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_SIPARIS_TALEP_DONUSUM")), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, OrderWorkstations, ::testing::ValuesIn(ServerBackends()),

@@ -30,3 +30,11 @@ inline const QString Onay = QStringLiteral("O");
 inline const QString Kapali = QStringLiteral("K");
 inline const QString Iptal = QStringLiteral("I");
 } // namespace SiparisDurumu
+
+// The special rights an order's save asks for: changing an approved order
+// (reopening or cancelling it) and changing an order's state. Every company
+// database has their rows, so that an administrator can grant them.
+namespace SiparisYetki {
+inline const QString OnayDuzen = QStringLiteral("SIPONAYDUZENYETKI");
+inline const QString DurumDuzen = QStringLiteral("SIPDURUMDUZENYETKI");
+} // namespace SiparisYetki

@@ -299,6 +299,35 @@ void RegisterMain(TProcCatalogue &ACat) {
                    {"@DEPOID", "Depo Tanımı Yapılmamış.! Kayıt Yapılamaz.!"}});
 }
 
+// The order's special rights, each made once (two workstations upgrading
+// at once make one row), with a refused grant for every user.
+void AddSpecialRights(TConnection &AConn) {
+    const TTableDef &rights = Declared(QStringLiteral("TBL_USER_SETTINGS"));
+    const TTableDef &grants = Declared(QStringLiteral("TBL_USER_SETTINGS_PERMISSION"));
+    const std::pair<QString, QString> kRights[] = {
+        {SiparisYetki::OnayDuzen, QStringLiteral("Onaylanan Sipariş Üzerinde Değişiklik Yetkisi")},
+        {SiparisYetki::DurumDuzen, QStringLiteral("Sipariş Durum Değiştirme Yetkisi")}};
+    for (const auto &[name, description] : kRights) {
+        TableWriter::InsertIfMissing(AConn, rights, {QStringLiteral("NAME")},
+                                     {{QStringLiteral("NAME"), name},
+                                      {QStringLiteral("DESCRIPTION"), description},
+                                      {QStringLiteral("DEFAULTVALUE"), QStringLiteral("0")}});
+        const qint64 id =
+            QueryToDataSet(AConn, QStringLiteral("SELECT ID FROM TBL_USER_SETTINGS WHERE NAME = ?"),
+                           {name})
+                .Value(0, QStringLiteral("ID"))
+                .AsLargeInt();
+        const TDataSet users =
+            QueryToDataSet(AConn, QStringLiteral("SELECT ID FROM TBL_USER_MAIN ORDER BY ID"), {});
+        for (int u = 0; u < users.RecordCount(); ++u)
+            TableWriter::InsertIfMissing(
+                AConn, grants, {QStringLiteral("USERID"), QStringLiteral("SETTINGSID")},
+                {{QStringLiteral("USERID"), users.Value(u, QStringLiteral("ID")).Value()},
+                 {QStringLiteral("SETTINGSID"), id},
+                 {QStringLiteral("VALUE"), QStringLiteral("0")}});
+    }
+}
+
 void RequireLineValues(TProcCatalogue &ACat, const QString &AStem, const char *AItemParam,
                        const char *AItemText) {
     RequireOnSave(ACat, AStem,
@@ -342,4 +371,6 @@ void RegisterSiparisDatabase() {
         cat, QStringLiteral("SIPARIS_DETAY_FARK"),
         {{"@STOKID", "Stok Bilgisi Boş Geçilemez.!"}, {"@MIKTAR", "Miktar Boş Geçilemez.!"}});
     RegisterSiparisReads(cat);
+    TSchema::Company().AddSeed(AddSpecialRights);
+    TSchema::Company().AddUpgrade({5, QStringLiteral("Sipariş özel yetkileri"), AddSpecialRights});
 }
