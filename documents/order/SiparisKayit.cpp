@@ -3,6 +3,7 @@
 #include "core/db/StoredProc.h"
 #include "core/forms/LookupField.h"
 #include "core/session/CompanySettings.h"
+#include "core/session/ProgramValues.h"
 #include "core/text/TextRoutines.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/DateEdit.h"
@@ -310,6 +311,8 @@ void TfrmSiparisKayit::BuildGrids() {
 // Creation, closing, keys
 
 void TfrmSiparisKayit::FormCreate() {
+    // One list for the program; a later order form replaces it.
+    MerkezDepoSiparisList = std::make_unique<TMerkezDepoSiparisList>();
     IsSiparisMaliyet =
         GetSetting(Connection(), QStringLiteral("SIPARISMALIYET")).trimmed().toInt() != 0;
     pgGrid->setTabVisible(1, true);
@@ -325,6 +328,8 @@ void TfrmSiparisKayit::FormCreate() {
 }
 
 void TfrmSiparisKayit::FormClose() {
+    // An unfinished batch goes with the form.
+    SiparisBatch.reset();
     TfrmGridTanim::FormClose();
 }
 
@@ -401,7 +406,11 @@ void TfrmSiparisKayit::EmptyGrid(TDocumentGrid &AGrid) {
 
 void TfrmSiparisKayit::Clear() {
     TfrmGridTanim::Clear();
-    fIsMerkezDepoSiparis = false;
+    IsFillingSiparis = false;
+    // Only a batch with lists left keeps filling from the head office.
+    fIsMerkezDepoSiparis = fIsMerkezDepoSiparis && SiparisBatch && SiparisBatch->List().Count() > 0;
+    if (MerkezDepoSiparisList)
+        MerkezDepoSiparisList->Clear();
     edtDepoAdi->setModified(false);
     EmptyGrid(*grdModel);
     grdModel->SetFilterActive(true);

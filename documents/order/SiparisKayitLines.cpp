@@ -1,6 +1,7 @@
 // The order form's arithmetic over the document's lines, the cost colours
 // and the purchase price check with the order's column map.
 #include "core/document/Document.h"
+#include "core/session/ProgramValues.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/NumberEdit.h"
@@ -52,7 +53,8 @@ void TfrmSiparisKayit::CalculateRow(int iRow, bool AutoCalcTotal) {
     if (const int row = ArithmeticRow(iRow); row > 0)
         fArithmetic->CalculateRow(row, DocumentValues());
     grdMain->RefreshLines();
-    if (AutoCalcTotal)
+    // A batch being filled totals once at its end.
+    if (AutoCalcTotal && !IsFillingSiparis)
         CalculateTotal();
     MaliyetColor(iRow);
 }

@@ -2,6 +2,7 @@
 // as a new order and the two variants.
 #include "core/document/Document.h"
 #include "core/forms/FormBaseShared.h"
+#include "core/session/ProgramValues.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/DateEdit.h"
@@ -44,6 +45,7 @@ bool TfrmSiparisKayit::CheckBeforeSave() {
     h.Loaded = fLoadedDurum;
     h.Chosen = ChosenDurum();
     h.ModelPageActive = pgGrid->currentWidget() == tbsModel;
+    h.IsOtoSiparis = IsOtoSiparis;
 
     TSiparisCheckScreens screens;
     screens.Yetki = [this](const QString &ARight) {

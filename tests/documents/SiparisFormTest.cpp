@@ -6,6 +6,7 @@
 // cost kept).
 #include "core/catalogue/ActionCatalogue.h"
 #include "core/session/Module.h"
+#include "core/session/ProgramValues.h"
 #include "core/session/Records.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/DocumentGrid.h"
@@ -257,6 +258,22 @@ TEST_P(SiparisForm, TheOrderListShowsTheFormsKindAndLoadsTheChosenOrder) {
     EXPECT_EQ(form.edtBelgeKodu->text(), QStringLiteral("S-5"));
     EXPECT_EQ(form.grdMain->Cells(F::colStokID, 1).toLongLong(), parca);
     EXPECT_EQ(ListHareketTipID, 0);
+}
+
+// The program-wide order state: each order form makes the head-office list
+// anew, a new order empties it, and closing the form abandons a pending batch.
+TEST_P(SiparisForm, TheFormMakesTheHeadOfficeListAndItsClosingAbandonsTheBatch) {
+    F &first = Open(HareketTip::AlisSiparisi);
+    const TMerkezDepoSiparisList *list = MerkezDepoSiparisList.get();
+    ASSERT_NE(list, nullptr);
+    MerkezDepoSiparisList->Add(std::make_unique<TMerkezDepoSiparis>(int(parca), DecimalOf("3")));
+    first.Clear();
+    EXPECT_EQ(MerkezDepoSiparisList->Count(), 0);
+    Open(HareketTip::SatisSiparisi);
+    EXPECT_NE(MerkezDepoSiparisList.get(), list);
+    SiparisBatch = std::make_unique<TSiparis>();
+    first.FormClose();
+    EXPECT_EQ(SiparisBatch, nullptr);
 }
 
 // ---------------------------------------------------------------------------
