@@ -17,3 +17,8 @@ inline int ListHareketTipID = 0;
 inline bool ListFiyatFark = false;
 // The list is opened for printing many documents at once.
 inline bool ListTopluYazdirma = false;
+// The order list: the orders of one state ("A", "O", "K", "I"), account and
+// warehouse.
+inline QString ListDurumu;
+inline int ListCariID = 0;
+inline int ListDepoID = 0;

@@ -4,6 +4,8 @@
 #include "documents/common/AnlasmaLists.h"
 #include "documents/invoices/FaturaKayit.h"
 #include "documents/invoices/FaturaList.h"
+#include "documents/order/SiparisKayit.h"
+#include "documents/order/SiparisList.h"
 
 void RegisterDocumentsForms() {
     if (!FirstRegistration(&RegisterDocumentsForms))
@@ -12,6 +14,13 @@ void RegisterDocumentsForms() {
     RegisterFormFactory(QStringLiteral("frmlstFatura"), [](QWidget *AParent) -> QWidget * {
         return new TfrmlstFatura(false, QStringLiteral("ID"), QString(), QString(), AParent);
     });
+    // The orders: the two forms under the router's names, the purchase
+    // order as the cost detail's target of its type.
+    RegisterForm<TfrmSiparisKayitAlis>(QStringLiteral("frmSiparisKayitAlis"));
+    RegisterForm<TfrmSiparisKayitSatis>(QStringLiteral("frmSiparisKayitSatis"));
+    RegisterForm<TfrmlstSiparis>(QStringLiteral("frmlstSiparis"));
+    RegisterStokMaliyetHedef(
+        5, []() -> IStokMaliyetHedef * { return TfrmSiparisKayitAlis::Instance.data(); });
 }
 
 void InstallDocumentsHooks() {

@@ -60,6 +60,14 @@ std::shared_ptr<TMasrafDetayList> MasrafDetayListOf(const TLineRows &AExpenseRow
     return list;
 }
 
+std::optional<QColor> MaliyetFarkiColor(const TDecimal &AFark) {
+    if (TDecimal() < AFark)
+        return QColor(0xFF, 0xB7, 0xB7);
+    if (AFark < TDecimal())
+        return QColor(0xCC, 0xFF, 0xCC);
+    return std::nullopt;
+}
+
 TKDVDahil InvoiceKDVDahil(int AItemIndex) {
     return AItemIndex == 0 ? TKDVDahil::Haric
                            : (AItemIndex == 1 ? TKDVDahil::Dahil : TKDVDahil::None);
@@ -111,7 +119,63 @@ std::optional<TDecimal> TLineArithmetic::CostPrice(const TDecimal &ANet, int ARo
                                       : cost;
 }
 
+TLineAmounts TLineArithmetic::Amounts(const TLineInputs &AInputs, const TDecimal &S,
+                                      const TDocumentValues &AValues) {
+    TLineAmounts a;
+    const TDecimal &Q = AInputs.Miktar;
+    const TDecimal &A = a.Tutar = Q * AInputs.Fiyat;
+
+    // The external discount lowers only the cost price.
+    a.HariciIskTutar = Quotient(A * AInputs.HariciIsk, kHundred);
+    const TDecimal X = A - a.HariciIskTutar - AInputs.HariciIskTL * Q;
+    a.HariciIskToplam = A - X;
+
+    // The line's own discounts start again from the amount, one after the other.
+    TDecimal N = A;
+    for (size_t k = 0; k < AInputs.Isk.size(); ++k) {
+        a.IskTutar[k] = Quotient(N * AInputs.Isk[k], kHundred);
+        N = N - a.IskTutar[k];
+    }
+    N = N - AInputs.IskTL;
+    const TDecimal L = N;
+    a.SatirIskToplam = A - N;
+
+    for (size_t k = 0; k < AValues.FatIsk.size(); ++k) {
+        a.FatIskTutar[k] = Quotient(AValues.FatIsk[k] * N, kHundred);
+        N = N - a.FatIskTutar[k];
+    }
+    // The discount amount by the line's part of the amounts, FT / S x A,
+    // worked out as one quotient.
+    if (!S.IsZero())
+        N = N - Quotient(AValues.FatIskTL * A, S);
+    a.FatIskToplam = L - N;
+
+    a.Net = N - AInputs.UrunIskTutar;
+    a.MalFazIskTutar = AInputs.MalFazIsk * AInputs.Fiyat;
+    return a;
+}
+
+TLineInputs TLineArithmetic::Inputs(int ARow) const {
+    const TLineColumns &c = fColumns;
+    TLineInputs in;
+    in.Miktar = Cell(c.Miktar, ARow);
+    in.Fiyat = Cell(c.Fiyat, ARow);
+    for (size_t k = 0; k < in.Isk.size(); ++k)
+        in.Isk[k] = Cell(c.Isk[k], ARow);
+    in.IskTL = Cell(c.IskTutar, ARow);
+    in.MalFazIsk = Cell(c.MalFazIsk, ARow);
+    in.HariciIsk = Cell(c.HariciIskYuzde, ARow);
+    in.HariciIskTL = Cell(c.HariciIskTutar, ARow);
+    in.UrunIskTutar = Cell(c.UrunIskTutar, ARow);
+    return in;
+}
+
 bool TLineArithmetic::CalculateRow(int ARow, const TDocumentValues &AValues) {
+    return CalculateRow(ARow, AValues, nullptr);
+}
+
+bool TLineArithmetic::CalculateRow(int ARow, const TDocumentValues &AValues,
+                                   TDecimal *ARunningSum) {
     const TLineColumns &c = fColumns;
     if (c.SkipsEmptyRows &&
         (fRows.IsEmpty(c.StokID, ARow) || (c.IsDelete >= 0 && !fRows.IsEmpty(c.IsDelete, ARow))))
@@ -120,40 +184,30 @@ bool TLineArithmetic::CalculateRow(int ARow, const TDocumentValues &AValues) {
     const TMasrafDetayList *own = c.SharesExpenses ? fRows.Expenses(ARow) : nullptr;
     const TMasrafDetayList &list = own ? *own : none;
 
-    const TDecimal Q = Cell(c.Miktar, ARow);
-    const TDecimal P = Cell(c.Fiyat, ARow);
+    const TLineInputs in = Inputs(ARow);
+    const TDecimal &Q = in.Miktar;
     const TDecimal V = Cell(c.KDV, ARow);
-    const TDecimal A = Q * P;
+    const TDecimal before = ARunningSum ? Cell(c.AraToplam, ARow) : TDecimal();
+    const TDecimal A = Q * in.Fiyat;
     Put(c.AraToplam, ARow, A, TCellFormat::Amount);
-    const TDecimal S = Sum(c.AraToplam);
+    TDecimal S;
+    if (ARunningSum) {
+        *ARunningSum = *ARunningSum - before + Cell(c.AraToplam, ARow);
+        S = *ARunningSum;
+    } else {
+        S = Sum(c.AraToplam);
+    }
 
-    // The external discount lowers only the cost price.
-    TDecimal X = A - Quotient(A * Cell(c.HariciIskYuzde, ARow), kHundred);
-    X = X - Cell(c.HariciIskTutar, ARow) * Q;
-    const TDecimal H = A - X;
-
-    // The line's own discounts start again from the amount.
-    TDecimal N = A;
-    for (const int col : c.Isk)
-        N = N - Quotient(N * Cell(col, ARow), kHundred);
-    N = N - Cell(c.IskTutar, ARow);
-    const TDecimal L = N;
-
-    for (const TDecimal &f : AValues.FatIsk)
-        N = N - Quotient(f * N, kHundred);
-    // The discount amount by the line's part of the amounts, FT / S x A,
-    // worked out as one quotient.
-    if (!S.IsZero())
-        N = N - Quotient(AValues.FatIskTL * A, S);
-    Put(c.AltIskTutar, ARow, L - N);
-
-    N = N - Cell(c.UrunIskTutar, ARow);
+    const TLineAmounts amounts = Amounts(in, S, AValues);
+    const TDecimal &H = amounts.HariciIskToplam;
+    Put(c.AltIskTutar, ARow, amounts.FatIskToplam);
+    TDecimal N = amounts.Net;
 
     TDecimal M;
     if (c.SharesExpenses && !S.IsZero()) {
-        const TDecimal before = N;
+        const TDecimal net = N;
         N = N + Quotient(KDVHaricMasrafMaliyetTutar(AValues) * A, S) + list.KDVHaricToplamTutar();
-        M = N - before;
+        M = N - net;
     }
     Put(c.MasrafTutari, ARow, M);
 
@@ -162,6 +216,10 @@ bool TLineArithmetic::CalculateRow(int ARow, const TDocumentValues &AValues) {
         Put(c.MaliyetFiyati, ARow, *cost);
     else
         Put(c.MaliyetFiyati, ARow, TDecimal(), TCellFormat::Cost);
+    if (c.MaliyetFarki >= 0)
+        Put(c.MaliyetFarki, ARow,
+            (Cell(c.MaliyetFiyati, ARow) - Cell(c.OncekiMaliyet, ARow))
+                .Rounded(4, TRounding::HalfEven));
 
     N = N - M; // the expenses do not stay in the discounted amount
 
@@ -227,9 +285,10 @@ TDocumentTotals TLineArithmetic::ReCalculateAllRow(const TDocumentValues &AValue
     {
         TLineUpdate bracket(fRows);
         const int count = fRows.RowCount();
+        TDecimal sum = Sum(fColumns.AraToplam);
         for (int r = 1; r < count; ++r)
             if (!fRows.IsEmpty(fColumns.StokID, r))
-                CalculateRow(r, AValues);
+                CalculateRow(r, AValues, &sum);
     }
     return CalculateTotal(AValues);
 }
@@ -332,33 +391,28 @@ void TLineArithmetic::CalculateIsk(int ARow, TIskontoPanel &APanel,
     Put(c.AraToplam, ARow, A, TCellFormat::Amount);
     const TDecimal S = Sum(c.AraToplam);
 
-    APanel.HariciIskTutar = Quotient(A * APanel.HariciIsk, kHundred);
-    const TDecimal X = A - APanel.HariciIskTutar - APanel.HariciIskTL * Q;
-    APanel.HariciIskToplam = A - X;
-    const TDecimal &H = APanel.HariciIskToplam;
+    TLineInputs in{Q,
+                   APanel.BirimFiyat,
+                   APanel.Isk,
+                   APanel.IskTL,
+                   APanel.MalFazIsk,
+                   APanel.HariciIsk,
+                   APanel.HariciIskTL,
+                   APanel.UrunIskTutar};
+    TDocumentValues shown = AValues;
+    shown.FatIsk = APanel.FatIsk;
+    const TLineAmounts a = Amounts(in, S, shown);
+    APanel.HariciIskTutar = a.HariciIskTutar;
+    APanel.HariciIskToplam = a.HariciIskToplam;
+    APanel.IskTutar = a.IskTutar;
+    APanel.SatirIskToplam = a.SatirIskToplam;
+    APanel.FatIskTutar = a.FatIskTutar;
+    APanel.FatIskToplam = a.FatIskToplam;
+    APanel.MalFazIskTutar = a.MalFazIskTutar;
+    APanel.MaliyetFiyati =
+        CostPrice(a.Net - a.HariciIskToplam, ARow, Q, APanel.MalFazIsk).value_or(TDecimal());
 
-    TDecimal N = A;
-    for (size_t k = 0; k < APanel.Isk.size(); ++k) {
-        APanel.IskTutar[k] = Quotient(N * APanel.Isk[k], kHundred);
-        N = N - APanel.IskTutar[k];
-    }
-    N = N - APanel.IskTL;
-    const TDecimal L = N;
-    APanel.SatirIskToplam = A - N;
-
-    for (size_t k = 0; k < APanel.FatIsk.size(); ++k) {
-        APanel.FatIskTutar[k] = Quotient(APanel.FatIsk[k] * N, kHundred);
-        N = N - APanel.FatIskTutar[k];
-    }
-    if (!S.IsZero())
-        N = N - Quotient(AValues.FatIskTL * A, S);
-    APanel.FatIskToplam = L - N;
-
-    N = N - APanel.UrunIskTutar;
-    APanel.MalFazIskTutar = APanel.MalFazIsk * APanel.BirimFiyat;
-    APanel.MaliyetFiyati = CostPrice(N - H, ARow, Q, APanel.MalFazIsk).value_or(TDecimal());
-
-    const TVat v = Vat(AValues.KDVDahil, A, N, Cell(c.KDV, ARow));
+    const TVat v = Vat(AValues.KDVDahil, A, a.Net, Cell(c.KDV, ARow));
     APanel.Tutar = A;
     APanel.IskToplam = v.I;
     APanel.MaliyetTutar = v.T;

@@ -4,6 +4,7 @@
 #include "documents/common/LineColumns.h"
 #include "documents/common/LineRows.h"
 
+#include <QColor>
 #include <array>
 #include <functional>
 #include <optional>
@@ -60,6 +61,34 @@ struct TIskontoPanel {
     TDecimal MaliyetFiyati, IskToplam, MaliyetTutar, Tutar;
 };
 
+// What a line's amounts are worked out from: its quantity and price, its six
+// compounding discounts and its discount amount, the free goods, the
+// external discount (percent and amount per unit) and the product-on-product
+// discount it received.
+struct TLineInputs {
+    TDecimal Miktar, Fiyat;
+    std::array<TDecimal, 6> Isk;
+    TDecimal IskTL, MalFazIsk, HariciIsk, HariciIskTL, UrunIskTutar;
+};
+
+// The amounts of one line on the way from its gross amount to its net, as
+// the discount panel shows them; the line's cells keep only some.
+struct TLineAmounts {
+    TDecimal Tutar;                      // A: quantity x price
+    TDecimal HariciIskTutar;             // the external percent of A
+    TDecimal HariciIskToplam;            // E: the external discount in all
+    std::array<TDecimal, 6> IskTutar;    // each line discount, compounding
+    TDecimal SatirIskToplam;             // A - L: the line's own discounts
+    std::array<TDecimal, 3> FatIskTutar; // each document percent discount
+    TDecimal FatIskToplam;               // the line's share of the document discounts
+    TDecimal Net;                        // N: after every discount
+    TDecimal MalFazIskTutar;             // free goods x price
+};
+
+// The colour of a cost-difference cell: light red when the cost rose, light
+// green when it fell, none (the row's own stripe) when it stayed.
+std::optional<QColor> MaliyetFarkiColor(const TDecimal &AFark);
+
 // The expenses of a document as their grid holds them (the 15 columns of
 // the expense grids: name, "KDV Dahil", rate, quantity, price, net, VAT,
 // gross, note, cost switch, type, delete mark, ID, total switch), every row
@@ -88,7 +117,9 @@ public:
     bool CalculateRow(int ARow, const TDocumentValues &AValues);
     // The totals from the rows.
     TDocumentTotals CalculateTotal(const TDocumentValues &AValues) const;
-    // Every line with a stock, in one update bracket; then the totals.
+    // Every line with a stock, in one update bracket; then the totals. The
+    // sum of the gross amounts follows the rows as they change, so that the
+    // run takes time in step with the rows.
     TDocumentTotals ReCalculateAllRow(const TDocumentValues &AValues);
 
     // The VAT class changed: every line with a stock takes its stock's rate
@@ -127,6 +158,12 @@ public:
     TDecimal KDVHaricGenelToplamaDahilMaliyetTutar(const TDocumentValues &AValues) const;
     TDecimal MasrafKDVToplami(bool ISKDV, const TDocumentValues &AValues) const;
 
+    // The amounts of a line of the inputs, S being the sum of the gross
+    // amounts of all lines (the document amount discount is shared by A / S;
+    // not at all when S is 0): the one routine behind the rows and the panel.
+    static TLineAmounts Amounts(const TLineInputs &AInputs, const TDecimal &S,
+                                const TDocumentValues &AValues);
+
     // Rounded to two decimals, halves to the even neighbour.
     static TDecimal Round2(const TDecimal &AValue);
     // A / B to 15 significant digits; 0 when B is 0.
@@ -136,6 +173,10 @@ public:
     TLineRows &Rows() const { return fRows; }
 
 private:
+    // CalculateRow with the sum of the gross amounts kept as a running
+    // total over a run of rows (null: summed afresh).
+    bool CalculateRow(int ARow, const TDocumentValues &AValues, TDecimal *ARunningSum);
+    TLineInputs Inputs(int ARow) const;
     TDecimal Sum(int ACol) const;
     TDecimal Cell(int ACol, int ARow) const;
     void Put(int ACol, int ARow, const TDecimal &AValue, TCellFormat AFormat = TCellFormat::Plain);

@@ -54,10 +54,23 @@ const TLineColumns &TLineColumns::Order() {
         c.BirimCarpan = 35;
         c.HariciIskToplami = 41;
         c.MasrafTutari = -1;
+        c.OncekiMaliyet = 37;
+        c.MaliyetFarki = 38;
         c.SkipsEmptyRows = false;
         c.SharesExpenses = false;
         c.CostDecimals = 4;
         c.Totals = TTotals::Plain;
+        return c;
+    }();
+    return columns;
+}
+
+const TLineColumns &TLineColumns::OrderModel() {
+    static const TLineColumns columns = [] {
+        TLineColumns c = Order();
+        c.OncekiMaliyet = -1;
+        c.MaliyetFarki = -1;
+        c.CostDecimals = -1;
         return c;
     }();
     return columns;

@@ -39,6 +39,10 @@ struct TLineColumns {
     int BirimCarpan = 32;
     int HariciIskToplami = 36;
     int MasrafTutari = 37;
+    // The reference cost and the cost difference (the cost price less the
+    // reference, to four decimals); -1: the kind shows no difference.
+    int OncekiMaliyet = -1;
+    int MaliyetFarki = -1;
 
     // A row without a stock or marked deleted is left as it is (the invoice
     // lines); otherwise the callers pass only rows that hold a stock.
@@ -56,6 +60,8 @@ struct TLineColumns {
     static const TLineColumns &InvoiceModel();
     // The waybill's line and model grids.
     static const TLineColumns &Waybill();
-    // The order's line and model grids.
+    // The order's line grid, and its model grid: the same places, the cost
+    // price unrounded and no cost difference.
     static const TLineColumns &Order();
+    static const TLineColumns &OrderModel();
 };

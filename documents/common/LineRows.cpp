@@ -81,14 +81,15 @@ void TTextLineRows::SetExpenses(int ARow, std::shared_ptr<TMasrafDetayList> ALis
 // ---------------------------------------------------------------------------
 
 TDocumentLineRows::TDocumentLineRows(TDocument &ADocument, QHash<int, QString> AColumns,
-                                     TExpenses AExpenses)
-    : fDocument(ADocument), fColumns(std::move(AColumns)), fExpenses(std::move(AExpenses)) {
+                                     TExpenses AExpenses, int ASet)
+    : fDocument(ADocument), fColumns(std::move(AColumns)), fExpenses(std::move(AExpenses)),
+      fSet(ASet) {
     Index();
 }
 
 void TDocumentLineRows::Index() const {
     fShown.clear();
-    for (TDocumentRow &line : fDocument.Lines())
+    for (TDocumentRow &line : fSet < 0 ? fDocument.Lines() : fDocument.Children(fSet))
         if (!line.IsDeleted())
             fShown.push_back(&line);
 }

@@ -91,12 +91,14 @@ private:
 // the line, named in the map (places without a name read empty and take no
 // value). Values go into the line typed, as CellValue gives them, so that a
 // form whose grid is backed by the document and code without a window read
-// the same numbers.
+// the same numbers. With ASet the rows are those of that child set of the
+// header instead (the model lines).
 class TDocumentLineRows : public TLineRows {
 public:
     using TExpenses = std::function<const TMasrafDetayList *(const TDocumentRow &ALine)>;
 
-    TDocumentLineRows(TDocument &ADocument, QHash<int, QString> AColumns, TExpenses AExpenses = {});
+    TDocumentLineRows(TDocument &ADocument, QHash<int, QString> AColumns, TExpenses AExpenses = {},
+                      int ASet = -1);
 
     int RowCount() const override;
     QString Text(int ACol, int ARow) const override;
@@ -112,5 +114,6 @@ private:
     TDocument &fDocument;
     QHash<int, QString> fColumns;
     TExpenses fExpenses;
+    int fSet;
     mutable std::vector<TDocumentRow *> fShown; // the lines by row, from row 1
 };

@@ -50,6 +50,28 @@ const TPurchasePriceColumns &TPurchasePriceColumns::Waybill() {
     return columns;
 }
 
+const TPurchasePriceColumns &TPurchasePriceColumns::Order() {
+    static const TPurchasePriceColumns columns = [] {
+        TPurchasePriceColumns c;
+        c.Fiyat = 11;
+        c.KDV = 12;
+        c.Isk = {13, 14, 15, 16, 17, 18};
+        c.MalFazIsk = 19;
+        c.SatinalmaFiyati = -1;
+        c.StokID = 33;
+        c.BirimCarpan = 35;
+        c.Vade = 39;
+        c.IlkFiyat = 40;
+        c.MaliyetFiyati = 32;
+        c.OncekiMaliyetFiyati = 37;
+        c.MaliyetFarki = 38;
+        c.CheckedTypes = {HareketTip::AlisSiparisi, HareketTip::SatisSiparisi};
+        c.FallbackKeepsIsk1 = false;
+        return c;
+    }();
+    return columns;
+}
+
 // ---------------------------------------------------------------------------
 
 TPurchasePriceCheck::TPurchasePriceCheck(TConnection &AConn, TLineRows &ARows,
@@ -111,10 +133,17 @@ TPurchasePriceResult TPurchasePriceCheck::Check(int ARow, const TPurchasePriceHe
     } else {
         result = TPurchasePriceResult::Fallback;
         colour = BandingColor(ARow);
-        if (!AOnlyFiyat) {
+        if (!AOnlyFiyat && AHeader.IsSiparisMaliyet) {
+            // The last cost is written as it comes, not in the cost format.
+            const TDecimal fiyat = LastCost(ARow, AHeader);
+            put(c.IlkFiyat, kur * fiyat, TCellFormat::Plain);
+            put(c.Fiyat, carpan * (kur * fiyat), TCellFormat::Plain);
+        } else if (!AOnlyFiyat) {
             const TDecimal fiyat = FallbackPrice(ARow, AHeader);
             put(c.IlkFiyat, kur * fiyat, TCellFormat::Plain);
             put(c.Fiyat, kur * fiyat * carpan, TCellFormat::Cost);
+        }
+        if (!AOnlyFiyat) {
             for (size_t i = c.FallbackKeepsIsk1 ? 1 : 0; i < c.Isk.size(); ++i)
                 put(c.Isk[i], TDecimal(), TCellFormat::Plain);
             put(c.MalFazIsk, TDecimal(), TCellFormat::Plain);
@@ -125,7 +154,38 @@ TPurchasePriceResult TPurchasePriceCheck::Check(int ARow, const TPurchasePriceHe
     Paint(ARow, colour, AOnlyFiyat);
     if (OnCalculateRow)
         OnCalculateRow(ARow, AutoCalcTotal);
+    KeepPreviousCost(ARow);
     return result;
+}
+
+void TPurchasePriceCheck::KeepPreviousCost(int ARow) {
+    const TPurchasePriceColumns &c = fColumns;
+    if (c.MaliyetFiyati < 0 || c.OncekiMaliyetFiyati < 0)
+        return;
+    const TDecimal maliyet = fRows.Number(c.MaliyetFiyati, ARow);
+    fRows.SetNumber(c.OncekiMaliyetFiyati, ARow, maliyet, TCellFormat::Cost);
+    if (c.MaliyetFarki >= 0)
+        fRows.SetNumber(
+            c.MaliyetFarki, ARow,
+            (maliyet - fRows.Number(c.OncekiMaliyetFiyati, ARow)).Rounded(4, TRounding::HalfEven),
+            TCellFormat::Cost);
+    if (OnMaliyetColor)
+        OnMaliyetColor(ARow);
+}
+
+TDecimal TPurchasePriceCheck::LastCost(int ARow, const TPurchasePriceHeader &AHeader) const {
+    TStoredProc sp(&fConn);
+    sp.SetProcedureName(QStringLiteral("SP_SIPARIS_SON_MALIYET;1"));
+    sp.Parameters.Refresh();
+    sp.ParamByName(QStringLiteral("@STOKID")) =
+        fRows.Text(fColumns.StokID, ARow).trimmed().toLongLong();
+    SetID(sp, "@FIYATTIPID", AHeader.FiyatTipID);
+    sp.ParamByName(QStringLiteral("@ISKDVDAHIL")) = AHeader.IsKDVDahil;
+    sp.Open();
+    const TDecimal fiyat =
+        sp.IsEmpty() ? TDecimal() : sp.FieldByName(QStringLiteral("FIYAT")).AsDecimal();
+    sp.Close();
+    return fiyat;
 }
 
 // The price of the header's price type for the line's stock (0 without one),

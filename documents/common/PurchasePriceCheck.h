@@ -24,6 +24,12 @@ struct TPurchasePriceColumns {
     int BirimCarpan = 32;
     int Vade = 34;
     int IlkFiyat = 35;
+    // The order's cost columns: the line's cost price, its cost as it was
+    // before the check, and their difference. After a checked line the cost
+    // so far becomes the previous cost (their difference 0).
+    int MaliyetFiyati = -1;
+    int OncekiMaliyetFiyati = -1;
+    int MaliyetFarki = -1;
 
     // The movement types whose lines are checked; empty: every type.
     std::vector<int> CheckedTypes;
@@ -42,6 +48,10 @@ struct TPurchasePriceColumns {
     // The waybill's line grid (every kind checked; the purchase waybill's
     // fallback with VAT; no purchase-price column).
     static const TPurchasePriceColumns &Waybill();
+    // The order's line and model grids (both order kinds checked; the
+    // fallback with VAT whenever the prices include it; the previous cost
+    // kept).
+    static const TPurchasePriceColumns &Order();
 };
 
 // The document's header values the check sends and reads. IDs 0: none.
@@ -55,6 +65,10 @@ struct TPurchasePriceHeader {
     bool IsVadeli = false;
     bool IsKDVDahil = false; // the prices include VAT ("Evet")
     int HareketTipID = 0;
+    // The order's company choice: a line without an agreed price takes the
+    // stock's last cost ("SP_SIPARIS_SON_MALIYET;1") instead of the price
+    // type's price.
+    bool IsSiparisMaliyet = false;
 };
 
 // What the check of one line found.
@@ -85,6 +99,9 @@ public:
     // The run over all lines: the position of each row, 0 at the end; the
     // form lets pending window messages through here.
     std::function<void(int APosition, int AMaximum)> OnProgress;
+    // After a checked line of a map with cost columns: the line's cost cells
+    // are to be coloured.
+    std::function<void(int ARow)> OnMaliyetColor;
 
     // One line. Types the map does not check leave it untouched.
     TPurchasePriceResult Check(int ARow, const TPurchasePriceHeader &AHeader, bool AutoCalcTotal,
@@ -101,6 +118,10 @@ public:
 
 private:
     TDecimal FallbackPrice(int ARow, const TPurchasePriceHeader &AHeader) const;
+    // The stock's last cost for the order (0 without one).
+    TDecimal LastCost(int ARow, const TPurchasePriceHeader &AHeader) const;
+    // The cost so far becomes the previous cost.
+    void KeepPreviousCost(int ARow);
     void Paint(int ARow, const QColor &AColor, bool AOnlyFiyat);
 
     TConnection &fConn;

@@ -9,6 +9,7 @@
 #include "documents/vouchers/db/StokFireDatabase.h"
 #include "documents/invoices/db/FaturaReportDatabase.h"
 #include "documents/pricechange/db/FiyatDegisiklikFoyuDatabase.h"
+#include "documents/order/db/SiparisDatabase.h"
 #include "money/MoneyDatabase.h"
 #include "stock/db/StockDatabase.h"
 #include "textile/db/TextileDatabase.h"
@@ -28,4 +29,5 @@ void RegisterDocumentsDatabase() {
     RegisterStokKontrolDatabase();
     RegisterFaturaReportDatabase();
     RegisterFiyatDegisiklikFoyuDatabase();
+    RegisterSiparisDatabase();
 }

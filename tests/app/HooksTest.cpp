@@ -29,7 +29,7 @@ const std::map<QString, QString> kWaiting{
     {"Purchasing.OpenPriceList", "purchasing: the supplier price-list form"},
     {"Purchasing.PickAgreement", "purchasing: the supplier agreements"},
     {"Purchasing.AgreementReport", "purchasing: the purchasing report"},
-    {"Documents.OrderDetail", "documents: the orders"},
+    {"Documents.OrderDetail", "document reports: the order movements report"},
     {"Documents.ImportDocumentLines", "documents: the invoice line importers"},
     {"Documents.PurchasePriceList", "purchasing: the purchase price list"},
     {"Documents.PurchaseActivityList", "purchasing: the purchase activity types"},

@@ -1,0 +1,452 @@
+// The header entry of the order form: the lookups, the account and the
+// warehouse by list and typed, the currency, the dates with the agreement
+// step, and the credit display.
+#include "accounts/branches/DepoLists.h"
+#include "accounts/lookups/CariLists.h"
+#include "core/business/ServiceRoutines.h"
+#include "core/db/DataSet.h"
+#include "core/db/StoredProc.h"
+#include "core/forms/ListChoice.h"
+#include "core/forms/LookupField.h"
+#include "core/hooks/Hooks.h"
+#include "core/ui/Message.h"
+#include "core/widgets/DateEdit.h"
+#include "core/widgets/DocumentGrid.h"
+#include "core/widgets/LookupEdit.h"
+#include "core/widgets/NumberEdit.h"
+#include "documents/DocumentListValues.h"
+#include "documents/common/AnlasmaLists.h"
+#include "documents/common/LineRows.h"
+#include "documents/order/SiparisKayit.h"
+#include "documents/order/SiparisList.h"
+#include "stock/lookups/StokLists.h"
+#include "stock/lookups/StokLookupValues.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+
+namespace {
+QString Trimmed(const QLineEdit *AEdit) {
+    return AEdit->text().trimmed();
+}
+
+// The ID of a row's column, empty for none or 0.
+QString IdText(const TDataSet &ARow, const QString &AField) {
+    if (!ARow.HasField(AField))
+        return QString();
+    const QString id = ARow.FieldByName(AField).AsString().trimmed();
+    return id == QLatin1String("0") ? QString() : id;
+}
+
+QString TextOf(const TDataSet &ARow, const QString &AField) {
+    return ARow.HasField(AField) ? ARow.FieldByName(AField).AsString() : QString();
+}
+
+void RefuseAt(const QString &AMessage, QWidget *AControl) {
+    ShowMessageForm(AMessage, mtWarning);
+    AControl->setFocus();
+}
+} // namespace
+
+void TfrmSiparisKayit::ConnectHeader() {
+    connect(edtBelgeKodu, &TLookupEdit::LookupRequested, this,
+            [this] { Guarded([this] { edtBelgeKoduButtonClick(); }); });
+
+    lkCari->List<TfrmlstCari>(QStringLiteral("CARIKODU"), false, QString(), QString(), QString())
+        .Takes(QStringLiteral("CARIADI"), edtCariAdi)
+        .OnRow([this](const TDataSet &ARow) { TakeCari(ARow, true); })
+        .Around([] {}, [this] { GetKrediLimits(); });
+    connect(edtCariKodu, &QLineEdit::returnPressed, this, [this] {
+        if (edtCariKodu->isModified())
+            Guarded([this] { edtCariKoduTyped(); });
+    });
+    connect(edtCariID, &QLineEdit::textChanged, this,
+            [this] { Guarded([this] { edtCariIDChange(); }); });
+
+    const auto cariChosen = [this] {
+        if (!Trimmed(edtCariID).isEmpty())
+            return true;
+        RefuseAt(QStringLiteral("Cari Seçimi Yapılmamış.!"), edtCariKodu);
+        return false;
+    };
+    const auto cariFilter = [this] { LookupCariID = Trimmed(edtCariID).toInt(); };
+    const auto cariReset = [] { LookupCariID = 0; };
+    lkCariAdres
+        ->List(
+            [](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
+                return std::make_unique<TfrmlstCariAdres>(AParent, AConn);
+            },
+            QStringLiteral("ADRES"))
+        .When(cariChosen)
+        .Around(cariFilter, cariReset)
+        .ClearsOnDelete();
+    lkCariYetkili
+        ->List(
+            [](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
+                return std::make_unique<TfrmlstCariYetkili>(AParent, AConn);
+            },
+            QStringLiteral("ADISOYADI"))
+        .When(cariChosen)
+        .Around(cariFilter, cariReset)
+        .ClearsOnDelete();
+    lkPlasiyer->Pick(Hooks().Finance.PickSalesman).ClearsOnDelete();
+
+    lkDepo
+        ->List(
+            [](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
+                return std::make_unique<TfrmlstDepo>(AParent, AConn);
+            },
+            QStringLiteral("DEPOADI"))
+        .Around(
+            [this] {
+                fDepoOncekiID = Trimmed(edtDepoID);
+                fDepoOncekiAdi = edtDepoAdi->text();
+                fDepoReddedildi = false;
+            },
+            [] {})
+        .OnRow([this](const TDataSet &ARow) {
+            if (DepoKontrol(IdText(ARow, QStringLiteral("ID"))))
+                TakeDepo(ARow);
+        });
+    connect(edtDepoAdi, &QLineEdit::returnPressed, this, [this] {
+        if (edtDepoAdi->isModified())
+            Guarded([this] { edtDepoAdiTyped(); });
+    });
+    lkMasraf->Pick(Hooks().Finance.PickCostCentre);
+    lkDoviz->Pick(Hooks().Finance.PickCurrency).OnChosen([this] { edtDovizAdiChosen(); });
+    const bool alis = IsAlis();
+    lkFiyatTip->List<TfrmlstFiyatTip>(QStringLiteral("ACIKLAMA"))
+        .Around([alis] { LookupAlisSatis = alis ? QStringLiteral("A") : QStringLiteral("S"); },
+                [] { LookupAlisSatis.clear(); });
+
+    connect(edtBelgeTarihi, &QAbstractSpinBox::editingFinished, this,
+            [this] { Guarded([this] { edtBelgeTarihiExit(TDateSource::BelgeTarihi); }); });
+    connect(edtVadeTarihi, &QAbstractSpinBox::editingFinished, this,
+            [this] { Guarded([this] { edtBelgeTarihiExit(TDateSource::VadeTarihi); }); });
+    connect(edtTeslimTarihi, &QAbstractSpinBox::editingFinished, this,
+            [this] { Guarded([this] { edtBelgeTarihiExit(TDateSource::TeslimTarihi); }); });
+    connect(edtVadeGunu, &QLineEdit::editingFinished, this,
+            [this] { Guarded([this] { edtVadeGunuExit(); }); });
+    connect(cbxSatisTipi, &QComboBox::activated, this,
+            [this] { Guarded([this] { cbxSatisTipiChange(); }); });
+    connect(cbxKDVDahil, &QComboBox::activated, this,
+            [this] { Guarded([this] { ReCalculateAllRow(); }); });
+    for (TNumberEdit *discount : {edtFatIsk1, edtFatIsk2, edtFatIsk3, edtFatIskTL})
+        connect(discount, &TNumberEdit::editingFinished, this,
+                [this] { Guarded([this] { ReCalculateAllRow(); }); });
+    connect(pgGrid, &QTabWidget::currentChanged, this,
+            [this](int AIndex) { Guarded([this, AIndex] { pgGridChange(AIndex); }); });
+}
+
+void TfrmSiparisKayit::edtBelgeKoduButtonClick() {
+    ListHareketTipID = fHareketTipID;
+    struct TReset {
+        ~TReset() { ListHareketTipID = 0; }
+    } reset;
+    TfrmlstSiparis list(this, &Connection());
+    // The chosen order is loaded through its ID.
+    if (const std::optional<TLookupChoice> chosen =
+            ChooseFromList(list, QStringLiteral("BELGEKODU")))
+        edtID->setText(chosen->ID);
+}
+
+// ---------------------------------------------------------------------------
+// The account
+
+void TfrmSiparisKayit::MarkEInvoiceAccount() {
+    QColor colour(Qt::white);
+    if (!Trimmed(edtCariID).isEmpty()) {
+        TStoredProc sp(&Connection());
+        sp.SetProcedureName(QStringLiteral("SP_CARI_MAIN_EFATURA_BROWSE;1"));
+        sp.Parameters.Refresh();
+        sp.ParamByName(QStringLiteral("@ID")) = Trimmed(edtCariID).toLongLong();
+        sp.Open();
+        if (!sp.Eof() && sp.FieldByName(QStringLiteral("ISEFATURA")).AsBoolean())
+            colour = EFaturaColor();
+    }
+    for (QLineEdit *box : {static_cast<QLineEdit *>(edtCariKodu), edtCariAdi}) {
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Base, colour);
+        box->setPalette(palette);
+    }
+}
+
+void TfrmSiparisKayit::edtCariIDChange() {
+    MarkEInvoiceAccount();
+}
+
+void TfrmSiparisKayit::TakeCari(const TDataSet &ARow, bool AListRow) {
+    edtCariAdi->setText(TextOf(ARow, QStringLiteral("CARIADI")));
+    edtVergiD->setText(TextOf(ARow, QStringLiteral("VERGIDAIRESI")));
+    edtVergiNo->setText(TextOf(ARow, QStringLiteral("VERGINO")));
+    const QString fiyatTipID =
+        IdText(ARow, IsAlis() ? QStringLiteral("ALISFIYATID") : QStringLiteral("SATISFIYATID"));
+    edtFiyatTipID->setText(fiyatTipID);
+    edtFiyatTipi->setText(fiyatTipID.isEmpty()
+                              ? QString()
+                              : TextOf(ARow, IsAlis() ? QStringLiteral("ALISFIYATTIPI")
+                                                      : QStringLiteral("SATISFIYATTIPI")));
+    if (!AListRow) {
+        edtPlasiyerID->setText(IdText(ARow, QStringLiteral("PLASIYERID")));
+        edtPlasiyer->setText(edtPlasiyerID->text().isEmpty()
+                                 ? QString()
+                                 : TextOf(ARow, QStringLiteral("PLASIYERADI")));
+    }
+    const qint64 cariID = Trimmed(edtCariID).toLongLong();
+    TStoredProc adres(&Connection());
+    adres.SetProcedureName(QStringLiteral("SP_CARI_ADRES_LIST;1"));
+    adres.Parameters.Refresh();
+    adres.ParamByName(QStringLiteral("@CARIID")) = cariID;
+    adres.Open();
+    edtCariAdresID->setText(adres.Eof() ? QString() : IdText(adres.Data(), QStringLiteral("ID")));
+    edtCariAdres->setText(adres.Eof() ? QString()
+                                      : adres.FieldByName(QStringLiteral("ADRES")).AsString());
+    edtCariYetkili->clear();
+    edtCariYetkiliID->clear();
+    if (AListRow || Trimmed(edtPlasiyerID).isEmpty()) {
+        TStoredProc plasiyer(&Connection());
+        plasiyer.SetProcedureName(QStringLiteral("SP_PLASIYER_CARI_LIST;1"));
+        plasiyer.Parameters.Refresh();
+        plasiyer.ParamByName(QStringLiteral("@CARIID")) = cariID;
+        plasiyer.Open();
+        edtPlasiyerID->setText(
+            plasiyer.Eof() ? QString() : IdText(plasiyer.Data(), QStringLiteral("PLASIYERID")));
+        edtPlasiyer->setText(plasiyer.Eof()
+                                 ? QString()
+                                 : plasiyer.FieldByName(QStringLiteral("PLASIYERADI")).AsString());
+    }
+}
+
+void TfrmSiparisKayit::edtCariKoduTyped() {
+    edtCariKodu->setModified(false);
+    TStoredProc sp(&Connection());
+    sp.SetProcedureName(QStringLiteral("SP_CARI_MAIN_SEARCH;1"));
+    sp.Parameters.Refresh();
+    sp.ParamByName(QStringLiteral("@CARIKODU")) = edtCariKodu->text();
+    sp.Open();
+    if (sp.Eof())
+        return;
+    const QString id = IdText(sp.Data(), QStringLiteral("ID"));
+    if (id.isEmpty() || id == Trimmed(edtCariID))
+        return;
+    // The whole account row: the names of its price types ride with it.
+    TStoredProc cari(&Connection());
+    cari.SetProcedureName(QStringLiteral("SP_CARI_MAIN_LIST;1"));
+    cari.Parameters.Refresh();
+    cari.ParamByName(QStringLiteral("@ID")) = id.toLongLong();
+    cari.Open();
+    if (cari.Eof())
+        return;
+    edtCariID->setText(id);
+    edtCariKodu->setText(cari.FieldByName(QStringLiteral("CARIKODU")).AsString());
+    TakeCari(cari.Data(), false);
+    edtBelgeTarihiExit(TDateSource::Cari);
+}
+
+void TfrmSiparisKayit::GetKrediLimits() {
+    TDecimal bakiye, limit;
+    if (const QString id = Trimmed(edtCariID); !id.isEmpty()) {
+        // The account's own row, by a bound ID.
+        TStoredProc sp(&Connection());
+        sp.SetProcedureName(QStringLiteral("SP_CARI_MAIN_LIST;1"));
+        sp.Parameters.Refresh();
+        sp.ParamByName(QStringLiteral("@ID")) = id.toLongLong();
+        sp.Open();
+        if (!sp.Eof()) {
+            bakiye = sp.FieldByName(QStringLiteral("BAKIYE")).AsDecimal();
+            limit = sp.FieldByName(QStringLiteral("KREDILIMITI")).AsDecimal();
+        }
+    }
+    edtCariBakiye->SetDecimal(bakiye);
+    edtKrediLimiti->SetDecimal(limit);
+    edtKullanilabilirLimit->SetDecimal(limit - bakiye);
+}
+
+// ---------------------------------------------------------------------------
+// The warehouse and the price type
+
+void TfrmSiparisKayit::ResolveFiyatTip(const QString &AWarehouseFiyatTipID) {
+    TStoredProc sp(&Connection());
+    sp.SetProcedureName(QStringLiteral("SP_FIYAT_TIP_LIST;1"));
+    sp.Parameters.Refresh();
+    if (!IsAlis() && !AWarehouseFiyatTipID.isEmpty()) {
+        sp.ParamByName(QStringLiteral("@ID")) = AWarehouseFiyatTipID.toLongLong();
+    } else {
+        sp.ParamByName(QStringLiteral("@ALISSATIS")) = KurAlisSatis();
+        sp.ParamByName(QStringLiteral("@GECERLIFIYAT")) = QStringLiteral("E");
+    }
+    sp.Open();
+    edtFiyatTipID->setText(sp.Eof() ? QString() : IdText(sp.Data(), QStringLiteral("ID")));
+    edtFiyatTipi->setText(sp.Eof() ? QString()
+                                   : sp.FieldByName(QStringLiteral("ACIKLAMA")).AsString());
+}
+
+bool TfrmSiparisKayit::DepoKontrol(const QString &AYeniDepoID) {
+    if (AYeniDepoID.isEmpty() || AYeniDepoID == fDepoOncekiID)
+        return true;
+    QStringList stoklar;
+    for (int r = 1; r < grdMain->RowCount(); ++r)
+        if (const QString stok = grdMain->Cells(colStokID, r).trimmed(); !stok.isEmpty())
+            stoklar << stok;
+    if (stoklar.isEmpty())
+        return true;
+    const QString list = stoklar.join(QLatin1Char(','));
+    bool passed = false;
+    try {
+        passed = CheckBranchStockStatus(Connection(), list, AYeniDepoID, QStringLiteral("1")) &&
+                 CheckBranchStockStatus(Connection(), list, AYeniDepoID, QStringLiteral("2"));
+    } catch (...) {
+        edtDepoID->setText(fDepoOncekiID);
+        edtDepoAdi->setText(fDepoOncekiAdi);
+        throw;
+    }
+    if (!passed) {
+        edtDepoID->setText(fDepoOncekiID);
+        edtDepoAdi->setText(fDepoOncekiAdi);
+        fDepoReddedildi = true;
+    }
+    return passed;
+}
+
+void TfrmSiparisKayit::TakeDepo(const TDataSet &ARow) {
+    edtDepoID->setText(IdText(ARow, QStringLiteral("ID")));
+    edtDepoAdi->setText(TextOf(ARow, QStringLiteral("DEPOADI")));
+    edtMasrafID->setText(IdText(ARow, QStringLiteral("MASRAFMERKEZIID")));
+    edtMasrafMerkezi->setText(TextOf(ARow, QStringLiteral("MASRAFMERKEZI")));
+    ResolveFiyatTip(IdText(ARow, QStringLiteral("FIYATTIPID")));
+}
+
+void TfrmSiparisKayit::edtDepoAdiTyped() {
+    edtDepoAdi->setModified(false);
+    if (edtDepoAdi->text().trimmed().isEmpty())
+        return;
+    QString oncekiAdi;
+    if (!Trimmed(edtDepoID).isEmpty()) {
+        TStoredProc sp(&Connection());
+        sp.SetProcedureName(QStringLiteral("SP_DEPO_MAIN_LIST;1"));
+        sp.Parameters.Refresh();
+        sp.ParamByName(QStringLiteral("@ID")) = Trimmed(edtDepoID).toLongLong();
+        sp.Open();
+        if (!sp.Eof())
+            oncekiAdi = sp.FieldByName(QStringLiteral("DEPOADI")).AsString();
+    }
+    TStoredProc sp(&Connection());
+    sp.SetProcedureName(QStringLiteral("SP_DEPO_MAIN_LIST;1"));
+    sp.Parameters.Refresh();
+    sp.ParamByName(QStringLiteral("@DEPOADI")) = edtDepoAdi->text();
+    sp.Open();
+    if (sp.Eof()) {
+        ShowMessageForm(QStringLiteral("Depo Bulunamadı.!"), mtWarning);
+        edtDepoAdi->setText(oncekiAdi);
+        edtDepoAdi->selectAll();
+        edtDepoAdi->setFocus();
+        return;
+    }
+    fDepoOncekiID = Trimmed(edtDepoID);
+    fDepoOncekiAdi = oncekiAdi;
+    const TDataSet row = sp.Data();
+    if (DepoKontrol(IdText(row, QStringLiteral("ID"))))
+        TakeDepo(row);
+}
+
+// ---------------------------------------------------------------------------
+// The currency and the sales type
+
+std::optional<TDecimal> TfrmSiparisKayit::GuncelKur(const QString &ADovizID) {
+    TStoredProc sp(&Connection());
+    sp.SetProcedureName(QStringLiteral("SP_DOVIZ_GUNCEL_KUR_LIST;1"));
+    sp.Parameters.Refresh();
+    sp.ParamByName(QStringLiteral("@ALISSATIS")) = KurAlisSatis();
+    sp.ParamByName(QStringLiteral("@DOVIZID")) = ADovizID.trimmed().toLongLong();
+    sp.Open();
+    if (sp.Eof())
+        return std::nullopt;
+    return sp.FieldByName(QStringLiteral("DOVIZKURU")).AsDecimal();
+}
+
+void TfrmSiparisKayit::edtDovizAdiChosen() {
+    if (const std::optional<TDecimal> kur = GuncelKur(Trimmed(edtDovizID)))
+        edtDovizKuru->SetDecimal(*kur);
+    else
+        ShowMessageForm(QStringLiteral("Döviz Tanımları Yapılmamış.!"), mtWarning);
+}
+
+void TfrmSiparisKayit::cbxSatisTipiChange() {
+    const bool toptan = cbxSatisTipi->currentIndex() == 0;
+    for (int r = 1; r < grdMain->RowCount(); ++r) {
+        const QString stok = grdMain->Cells(colStokID, r).trimmed();
+        if (stok.isEmpty())
+            continue;
+        TStoredProc sp(&Connection());
+        sp.SetProcedureName(QStringLiteral("SP_STOK_MAIN_FAST_LIST;1"));
+        sp.Parameters.Refresh();
+        sp.ParamByName(QStringLiteral("@ID")) = stok.toLongLong();
+        sp.Open();
+        if (sp.Eof())
+            continue;
+        fLineRows->SetNumber(
+            colKDV, ArithmeticRow(r),
+            sp.FieldByName(toptan ? QStringLiteral("TOPTANKDV") : QStringLiteral("PERAKENDEKDV"))
+                .AsDecimal(),
+            TCellFormat::Plain);
+        CalculateRow(r, false);
+    }
+    CalculateTotal();
+}
+
+// ---------------------------------------------------------------------------
+// The dates and the agreement
+
+void TfrmSiparisKayit::edtBelgeTarihiExit(TDateSource ASource) {
+    for (TDateEdit *date : {edtBelgeTarihi, edtVadeTarihi, edtTeslimTarihi})
+        if (date->IsEmpty() || !date->Date().isValid())
+            date->SetDate(QDate::currentDate());
+    edtVadeGunu->SetDecimal(TDecimal(edtBelgeTarihi->Date().daysTo(edtVadeTarihi->Date())));
+    // One agreement step for each exit, whichever descendant handles it.
+    if (ASource != TDateSource::VadeTarihi)
+        AnlasmaAdimi();
+}
+
+void TfrmSiparisKayit::edtVadeGunuExit() {
+    edtVadeTarihi->SetDate(edtBelgeTarihi->Date().addDays(edtVadeGunu->Decimal().ToInt64()));
+}
+
+void TfrmSiparisKayit::AnlasmaAdimi() {
+    if (!Trimmed(edtID).isEmpty() || Trimmed(edtCariID).isEmpty())
+        return;
+    TNumberEdit *const isk[3] = {edtFatIsk1, edtFatIsk2, edtFatIsk3};
+    const std::array<TDecimal, 3> onceki{isk[0]->Decimal(), isk[1]->Decimal(), isk[2]->Decimal()};
+    const qint64 cari = Trimmed(edtCariID).toLongLong();
+    const int vadeli = cbxOdemeTuru->currentIndex() == 1 ? 1 : 0;
+    const std::vector<TSatinalmaAnlasma> rows =
+        SatinalmaAnlasmalari(Connection(), cari, edtBelgeTarihi->Date(), vadeli);
+    std::optional<TSatinalmaAnlasma> chosen;
+    if (rows.size() <= 1)
+        chosen = rows.empty() ? TSatinalmaAnlasma() : rows.front();
+    else
+        chosen = ChooseSatinalmaAnlasma(this, &Connection(), cari, edtBelgeTarihi->Date(), vadeli);
+    if (!chosen)
+        return;
+    for (int i = 0; i < 3; ++i)
+        isk[i]->SetDecimal(chosen->Isk[size_t(i)]);
+    edtVadeGunu->SetDecimal(TDecimal(chosen->Vade));
+    edtVadeGunuExit();
+    for (int i = 0; i < 3; ++i)
+        if (isk[i]->Decimal() != onceki[size_t(i)]) {
+            ReCalculateAllRow();
+            break;
+        }
+}
+
+void TfrmSiparisKayit::SatinalmaAnlasmaKontrol() {
+    if (!Trimmed(edtID).isEmpty() || Trimmed(edtCariID).isEmpty())
+        return;
+    const std::vector<TSatinalmaAnlasma> rows =
+        SatinalmaAnlasmalari(Connection(), Trimmed(edtCariID).toLongLong(), edtBelgeTarihi->Date(),
+                             cbxOdemeTuru->currentIndex() == 1 ? 1 : 0);
+    const TSatinalmaAnlasma first = rows.empty() ? TSatinalmaAnlasma() : rows.front();
+    for (int i = 0; i < 3; ++i)
+        (i == 0 ? edtFatIsk1 : i == 1 ? edtFatIsk2 : edtFatIsk3)->SetDecimal(first.Isk[size_t(i)]);
+    edtVadeGunu->SetDecimal(TDecimal(first.Vade));
+    edtVadeGunuExit();
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include "core/text/Decimal.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <utility>
+#include <vector>
+
+class TConnection;
+class TProcCatalogue;
+
+// What a line of an order still waits for, as SQL over the line aliased
+// AAlias (the line's quantity, in its unit, until conversions are recorded
+// against order lines).
+QString SipBakiyeSql(const QString &AAlias);
+
+// An order blocks the stock of its lines while it waits for delivery: the
+// sales orders that are open ("A") or approved ("O") block what their lines
+// still wait for, in base units (the remaining quantity times the line's
+// multiplier), in the order's warehouse. Closed and cancelled orders and
+// purchase orders block nothing. The blocked quantity of each stock of the
+// list in ADepoID (0: every warehouse), leaving out the order AExceptID;
+// a stock no order blocks is not in the answer.
+QHash<qint64, TDecimal> BlockedQuantities(TConnection &AConn, const QList<qint64> &AStokIDs,
+                                          qint64 ADepoID, qint64 AExceptID = 0);
+
+// The stock-quantity list of the block and limit checks ("12~5,40~2.5": a
+// stock ID, "~", the quantity with "." as the decimal separator, the pairs
+// joined by ","), in its order; a pair that is not a whole number and a
+// number is refused naming the parameter and the pair.
+std::vector<std::pair<qint64, TDecimal>> StockQuantityList(const QString &AList,
+                                                           const QString &AParamName);
+
+// The reads other forms make of orders: the block list, the pending-orders
+// report, the order list, the order lines a conversion fills from, the
+// order's stock row and last cost, and the stock card's blocked quantity.
+void RegisterSiparisReads(TProcCatalogue &ACat);
