@@ -4,6 +4,7 @@
 #include "core/db/Registration.h"
 #include "documents/db/LinkDatabase.h"
 #include "documents/invoices/db/FaturaDatabase.h"
+#include "documents/invoices/db/FiyatFarkDatabase.h"
 #include "money/MoneyDatabase.h"
 #include "stock/db/StockDatabase.h"
 #include "textile/db/TextileDatabase.h"
@@ -18,4 +19,5 @@ void RegisterDocumentsDatabase() {
     RegisterMoneyDatabase();
     RegisterLinkDatabase();
     RegisterFaturaDatabase();
+    RegisterFiyatFarkDatabase();
 }
