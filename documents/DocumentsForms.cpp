@@ -3,11 +3,13 @@
 #include "core/db/Registration.h"
 #include "documents/common/AnlasmaLists.h"
 #include "documents/invoices/FaturaKayit.h"
+#include "documents/invoices/FaturaVariants.h"
 
 void RegisterDocumentsForms() {
     if (!FirstRegistration(&RegisterDocumentsForms))
         return;
     RegisterForm<TfrmlstSatinalmaAnlasmaKontrol>(QStringLiteral("frmlstSatinalmaAnlasmaKontrol"));
+    RegisterFaturaVariants();
 }
 
 void InstallDocumentsHooks() {
