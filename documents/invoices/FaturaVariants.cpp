@@ -40,6 +40,9 @@ const QString kFiyatFarkKesilmis =
     QStringLiteral("Bu Belgeye Daha Önce Fiyat Fark Faturası Kesilmiş.!");
 const QString kFiyatFarkForm = QStringLiteral("frmFiyatFarkFaturaKayit");
 const QString kFiyatDegisiklikFoyu = QStringLiteral("frmFiyatDegisiklikFoyu");
+// The description column of the expense grids; the produce-tag grid's columns.
+constexpr int kMasrafAciklama = 9;
+constexpr int kKunyeColumns = 10;
 
 TFilter TypeFilter(int AHareketTipID) {
     return {TFilterCondition{QStringLiteral("HAREKETTIPID"), QStringLiteral("="), AHareketTipID}};
@@ -267,6 +270,29 @@ void TfrmFaturaKayit::ArrangeVariant() {
     pgMain->setTabText(0, windowTitle());
     FoldIntoColumns(pnlTop, 3);
     FoldIntoColumns(pnlBottom, 4);
+    for (TDocumentGrid *expenses : {grdMasraf, grdMasrafDetay})
+        expenses->SetColWidth(kMasrafAciklama, 133);
+
+    // The produce tags: the purchase invoice shows what the registry tells of
+    // each; the other kinds a shorter list whose quantity and unit may be
+    // typed.
+    const char *const headers[kKunyeColumns] = {
+        "No",          "Künye No",    "Ürün Adı",     "Miktar",     "Birim",
+        "Üretici Adı", "Üretim Yeri", "Üretim Şekli", "Ürün Cinsi", "Üretim Tarihi"};
+    grdKunye->SetColCount(kKunyeColumns);
+    for (int c = 0; c < kKunyeColumns; ++c) {
+        grdKunye->SetCells(c, 0, QString::fromUtf8(headers[c]));
+        grdKunye->SetColumnReadOnly(c, true);
+    }
+    if (fHareketTipID == HareketTip::AlisFaturasi)
+        return;
+    const bool uretimYeri =
+        fHareketTipID == HareketTip::SatisFaturasi || fHareketTipID == HareketTip::AlisIadeFaturasi;
+    grdKunye->SetCells(5, 0, QStringLiteral("Bildirimci"));
+    for (int c = uretimYeri ? 7 : 6; c < kKunyeColumns; ++c)
+        grdKunye->SetColWidth(c, 0);
+    for (int c : {3, 4})
+        grdKunye->SetColumnReadOnly(c, false);
 }
 
 // ---------------------------------------------------------------------------

@@ -274,10 +274,19 @@ TEST_P(FaturaVariantsDb, EachKindHasItsNameCaptionTypeFilterControlsAndMenu) {
             EXPECT_EQ(ItemShown(form, item), own) << item;
         }
         // The purchase invoice alone heads the expiry column its own way and
-        // lets discounts 4 to 6 be typed once shown.
+        // shows the produce tags whole; the others a shorter list whose
+        // quantity and unit may be typed.
         EXPECT_EQ(form.grdMain->Cells(F::colSonKullanmaTarihi, 0) ==
                       QStringLiteral("Son.Kul.Tarihi"),
                   c.Tip == 1);
+        int kunye = 0;
+        for (int col = 0; col < form.grdKunye->ColCount(); ++col)
+            kunye += form.grdKunye->ColWidth(col) > 0 ? 1 : 0;
+        EXPECT_EQ(kunye, c.Tip == 1 ? 10 : (c.Tip == 2 || c.Tip == 3) ? 7 : 6);
+        EXPECT_EQ(form.grdKunye->IsColumnReadOnly(3), c.Tip == 1);
+        EXPECT_EQ(form.grdKunye->Cells(5, 0),
+                  c.Tip == 1 ? QStringLiteral("Üretici Adı") : QStringLiteral("Bildirimci"));
+        EXPECT_EQ(form.grdMasraf->ColWidth(9), 133);
     }
     EXPECT_TRUE(prompt.Scripted().UnexpectedCalls().isEmpty())
         << prompt.Scripted().UnexpectedCalls().join('\n').toStdString();
