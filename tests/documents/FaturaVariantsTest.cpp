@@ -615,6 +615,46 @@ TEST_P(FaturaVariantsDb, ACashSalesInvoiceIsConfirmedOrFollowedByANewOne) {
     }
 }
 
+// "Fiyat Değişiklik Föyüne Aktar" of the purchase and the sales invoice:
+// nothing for a new invoice, refused without the right on the sheet,
+// otherwise the sheet opened for the saved invoice and its warehouse.
+TEST_P(FaturaVariantsDb, ThePriceChangeSheetOpensForTheSavedInvoiceOnly) {
+    const QString name = QStringLiteral("frmFiyatDegisiklikFoyu");
+    int opened = 0;
+    StandIn(name, [&](QWidget *AParent) {
+        ++opened;
+        auto *w = new QWidget(AParent);
+        w->setObjectName(name);
+        return w;
+    });
+    const qint64 id = SavedPurchase(QStringLiteral("AF1"));
+    for (int tip : {1, 2}) {
+        SCOPED_TRACE(tip);
+        F &form = OpenKind(tip);
+        QAction *item = form.findChild<QAction *>(QStringLiteral("mnuFiyatDegisiklikFoyu"));
+        ASSERT_NE(item, nullptr);
+        const int messages = int(prompt.Scripted().Messages().size());
+        item->trigger();
+        EXPECT_EQ(int(prompt.Scripted().Messages().size()), messages) << "a new invoice";
+        form.edtID->setText(QString::number(id));
+        if (tip == 1) {
+            item->trigger();
+            EXPECT_EQ(prompt.Scripted().LastMessage(),
+                      QStringLiteral("Fiyat Değişiklik Föyünü Görme Yetkiniz Yok.!"));
+            EXPECT_EQ(opened, 0);
+            Allow(name);
+        }
+        item->trigger();
+        QWidget *sheet = FormRegistry().Instance(name);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(opened, 1) << "an open sheet is brought to the front";
+        EXPECT_EQ(sheet->property("fBelgeID").toLongLong(), id);
+        EXPECT_EQ(sheet->property("DepoID").toLongLong(), depo);
+        EXPECT_EQ(sheet->property("ProcedureName").toString(),
+                  QStringLiteral("SP_FIYAT_DEGISIKLIK_FOYU_FATURA_BROWSE;1"));
+    }
+}
+
 // The sales return hands a saved invoice to a new warehouse voucher.
 TEST_P(FaturaVariantsDb, TheSalesReturnHandsItselfToAWarehouseVoucher) {
     const QString name = QStringLiteral("frmDepoFisKayitGiris");
