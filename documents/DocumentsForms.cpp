@@ -6,6 +6,7 @@
 #include "documents/invoices/FaturaList.h"
 #include "documents/order/SiparisKayit.h"
 #include "documents/order/SiparisList.h"
+#include "documents/invoices/FaturaVariants.h"
 
 void RegisterDocumentsForms() {
     if (!FirstRegistration(&RegisterDocumentsForms))
@@ -21,6 +22,7 @@ void RegisterDocumentsForms() {
     RegisterForm<TfrmlstSiparis>(QStringLiteral("frmlstSiparis"));
     RegisterStokMaliyetHedef(
         5, []() -> IStokMaliyetHedef * { return TfrmSiparisKayitAlis::Instance.data(); });
+    RegisterFaturaVariants();
 }
 
 void InstallDocumentsHooks() {

@@ -7,6 +7,7 @@
 #include "documents/db/DocumentsDatabase.h"
 #include "ledger/db/LedgerDatabase.h"
 #include "money/MoneyDatabase.h"
+#include "pos/db/PosDatabase.h"
 #include "purchasing/db/PurchasingDatabase.h"
 #include "shell/db/ShellDatabase.h"
 #include "stock/db/StockDatabase.h"
@@ -25,4 +26,5 @@ void RegisterDatabaseObjects() {
     RegisterDocumentsDatabase();
     RegisterLedgerDatabase();
     RegisterPurchasingDatabase();
+    RegisterPosDatabase();
 }

@@ -10,6 +10,7 @@
 #include "documents/invoices/db/FaturaReportDatabase.h"
 #include "documents/pricechange/db/FiyatDegisiklikFoyuDatabase.h"
 #include "documents/order/db/SiparisDatabase.h"
+#include "documents/invoices/db/FiyatFarkDatabase.h"
 #include "money/MoneyDatabase.h"
 #include "stock/db/StockDatabase.h"
 #include "textile/db/TextileDatabase.h"
@@ -30,4 +31,5 @@ void RegisterDocumentsDatabase() {
     RegisterFaturaReportDatabase();
     RegisterFiyatDegisiklikFoyuDatabase();
     RegisterSiparisDatabase();
+    RegisterFiyatFarkDatabase();
 }

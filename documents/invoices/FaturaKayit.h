@@ -451,6 +451,21 @@ public:
     // --- end of checks before saving ---
 
     // --- the variants' hooks ---
+    // After the line fill has filled grid row ARow from its stock (the sales
+    // invoice's promotion); nothing in the base.
+    virtual void LineFilled(int ARow);
+    // "Fatura Tahsilatı" and "Fatura Ödeme": the collection and the payment
+    // of the saved invoice, which come with the payment screen; nothing
+    // until then.
+    virtual void FaturaTahsilat1Click();
+    virtual void Faturademe1Click();
+    // The produce registry's query of the plate's tags; nothing until the
+    // produce-tag service is there.
+    virtual void PlakaKunyeSorgusu();
+    // The kind's caption on the first tab too, and the header and the totals
+    // laid out side by side in columns, so that the lines keep the room
+    // between them on a screen of 1024 by 768.
+    void ArrangeVariant();
     // --- end of the variants' hooks ---
 
     // --- fields of the class

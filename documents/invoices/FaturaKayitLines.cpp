@@ -352,6 +352,7 @@ void TfrmFaturaKayit::edtStokIDChange() {
     mnuUrunSeriNumaralari->setProperty("Tag", 1);
     mnuUrunSeriNumaralari->trigger();
     mnuUrunSeriNumaralari->setProperty("Tag", 0);
+    LineFilled(row);
 }
 
 void TfrmFaturaKayit::SendGostergeLine(int ARow) {

@@ -1,0 +1,15 @@
+#include "pos/db/PosDatabase.h"
+#include "accounts/db/AccountsDatabase.h"
+#include "core/db/Registration.h"
+#include "pos/db/PromosyonDatabase.h"
+
+int PromosyonGunBiti(int ADayOfWeek) {
+    return 1 << (ADayOfWeek % 7);
+}
+
+void RegisterPosDatabase() {
+    if (!FirstRegistration(&RegisterPosDatabase))
+        return;
+    RegisterAccountsDatabase();
+    RegisterPromosyonDatabase();
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+
+// The tables and procedures of the POS folder (and, first, those it builds
+// on). Safe to call more than once.
+void RegisterPosDatabase();
+
+namespace PosTables {
+// A product promotion: where and when it holds, and what it gives each
+// stock it names.
+inline const QString PromosyonUrunMain = QStringLiteral("TBL_POS_PROMOSYON_URUN_MAIN");
+inline const QString PromosyonUrunDetay = QStringLiteral("TBL_POS_PROMOSYON_URUN_DETAY");
+} // namespace PosTables
+
+// The weekday mask bit of a date's day (Sunday 1, Monday 2 ... Saturday 64).
+int PromosyonGunBiti(int ADayOfWeek);
