@@ -116,11 +116,13 @@ bool TfrmSiparisKayit::CheckBeforeSave() {
 bool TfrmSiparisKayit::btnSaveClick() {
     if (JobRunning() || !HasDocument())
         return false;
-    // The header's "KDV Dahil", sales type and the rest go in with the
-    // bindings; the checks read the form as the user left it.
-    if (!CheckBeforeSave())
+    // The base's checks (lock, rights, date locks, the automatic code)
+    // first, then the order's own, which read the form as the user left it.
+    TDocumentAccess access = Access();
+    if (!CheckBaseSave(access) || !CheckBeforeSave())
         return false;
-    return TfrmGridTanim::btnSaveClick();
+    access.Checked = true;
+    return SaveDocument(access);
 }
 
 void TfrmSiparisKayit::btnDeleteClick() {
