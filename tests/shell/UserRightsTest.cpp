@@ -6,6 +6,7 @@
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Password.h"
+#include "core/db/Procedures.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/session/Module.h"
@@ -249,9 +250,14 @@ TEST_P(UserRightsTest, SpecialRightsAreGrantedOneByOneOrAllAtOnce) {
     ASSERT_TRUE(form->btnSaveClick()) << Scripted().LastMessage().toStdString();
     EXPECT_TRUE(form->chkYetkili->isChecked());
     EXPECT_TRUE(HasSpecialRight(*conn, user, name));
+    // Exactly that one of every right the company has.
     int granted = 0;
-    for (const char *r : {"UPDATEYETKI", "FORMLOCK", "FIYATGORME"})
-        granted += HasSpecialRight(*conn, user, r) ? 1 : 0;
+    const TDataSet rights =
+        QueryToDataSet(*conn, QStringLiteral("SELECT NAME FROM TBL_USER_SETTINGS"), {});
+    for (int i = 0; i < rights.RecordCount(); ++i)
+        granted += HasSpecialRight(*conn, user, rights.Value(i, QStringLiteral("NAME")).AsString())
+                       ? 1
+                       : 0;
     EXPECT_EQ(granted, 1);
 
     form->chkYetkili->setChecked(true);
