@@ -10,6 +10,7 @@
 #include "core/db/RowReader.h"
 #include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
+#include "documents/common/StokMiktarList.h"
 #include "documents/order/db/SiparisDatabase.h"
 #include "stock/db/DepoBakiyeProcedures.h"
 
@@ -49,7 +50,7 @@ QString WaitingStates() {
 // document asks). A sales order being saved again does not block itself.
 void BlokListBody(TProcContext &ctx) {
     const auto pairs =
-        StockQuantityList(ctx.Str(QStringLiteral("@STOKS")), QStringLiteral("@STOKS"));
+        ParseStokMiktarList(ctx.Str(QStringLiteral("@STOKS")), QStringLiteral("@STOKS"));
     const qint64 depo = OptionalId(ctx, "@DEPOID");
     const qint64 except = OptionalId(ctx, "@HAREKETTIPID") == HareketTip::SatisSiparisi
                               ? OptionalId(ctx, "@BELGEID")
@@ -290,24 +291,6 @@ QHash<qint64, TDecimal> BlockedQuantities(TConnection &AConn, const QList<qint64
                 out[r.Int64(0)] += rest * r.Decimal(2);
         }
     });
-    return out;
-}
-
-std::vector<std::pair<qint64, TDecimal>> StockQuantityList(const QString &AList,
-                                                           const QString &AParamName) {
-    std::vector<std::pair<qint64, TDecimal>> out;
-    for (const QString &pair : AList.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QStringList parts = pair.trimmed().split(QLatin1Char('~'));
-        bool ok = parts.size() == 2;
-        const qint64 stok = ok ? parts[0].trimmed().toLongLong(&ok) : 0;
-        const std::optional<TDecimal> miktar =
-            ok ? TDecimal::Parse(parts[1].trimmed()) : std::nullopt;
-        if (!ok || !miktar)
-            throw EDatabaseError(
-                QStringLiteral("%1 yalnızca virgülle ayrılmış 'stok~miktar' çiftleri alır: %2")
-                    .arg(AParamName, pair.trimmed()));
-        out.emplace_back(stok, *miktar);
-    }
     return out;
 }
 

@@ -25,12 +25,6 @@ QString SipBakiyeSql(const QString &AAlias);
 QHash<qint64, TDecimal> BlockedQuantities(TConnection &AConn, const QList<qint64> &AStokIDs,
                                           qint64 ADepoID, qint64 AExceptID = 0);
 
-// The stock-quantity list of the block and limit checks ("12~5,40~2.5": a
-// stock ID, "~", the quantity with "." as the decimal separator, the pairs
-// joined by ","), in its order; a pair that is not a whole number and a
-// number is refused naming the parameter and the pair.
-std::vector<std::pair<qint64, TDecimal>> StockQuantityList(const QString &AList,
-                                                           const QString &AParamName);
 
 // The reads other forms make of orders: the block list, the pending-orders
 // report, the order list, the order lines a conversion fills from, the
