@@ -4,9 +4,9 @@
 #include "documents/common/AnlasmaLists.h"
 #include "documents/invoices/FaturaKayit.h"
 #include "documents/invoices/FaturaList.h"
+#include "documents/invoices/FaturaVariants.h"
 #include "documents/order/SiparisKayit.h"
 #include "documents/order/SiparisList.h"
-#include "documents/invoices/FaturaVariants.h"
 
 void RegisterDocumentsForms() {
     if (!FirstRegistration(&RegisterDocumentsForms))

@@ -452,6 +452,7 @@ TEST_P(FaturaChecks, AStoredLineThatIsSplitKeepsItsStockAndIsDeleted) {
     F &form = Ready(HareketTip::AlisFaturasi);
     Line(form, 1, parca, QStringLiteral("10"), "5");
     form.grdMain->SetCells(F::colBirimID, 1, QString::number(adet));
+    prompt.Scripted().AnswerQuestion(true); // "Faturayı Kaydetmek İstiyor musunuz?"
     ASSERT_TRUE(form.btnSaveClick()) << prompt.Scripted().Messages().join('\n').toStdString();
     ASSERT_FALSE(form.grdMain->Cells(F::colID, 1).isEmpty());
     // The line's amount is computed, not stored: shown again as a load shows it.

@@ -447,6 +447,10 @@ TEST_P(FaturaHeader, TheFilledHeaderAndItsLineAreSaved) {
     form.grdMain->SetCells(F::colDovizID, 1, QString::number(tl));
     form.grdMain->SetCells(F::colDovizKuru, 1, QStringLiteral("1"));
     form.CalculateRow(1, true);
+    // The account names no price type: picked as a user does; then the
+    // checks' confirmation.
+    form.edtFiyatTipID->setText(QString::number(alisFiyat));
+    prompt.Scripted().AnswerQuestion(true);
     ASSERT_TRUE(form.btnSaveClick()) << prompt.Scripted().Messages().join('\n').toStdString();
     const TDataSet saved = QueryToDataSet(
         *conn,

@@ -183,6 +183,7 @@ TEST_P(FaturaLoad, ASavedInvoiceComesBackWholeAndSavesUnchanged) {
     conn->Write(QStringLiteral("UPDATE TBL_FATURA_MAIN SET TOPLAMTUTAR = ? WHERE ID = ?"),
                 {QVariant::fromValue(total), id});
     const auto before = Stored(id);
+    again.IsShowSaveMessage = false; // the confirmation belongs to the checks' tests
     ASSERT_TRUE(again.btnSaveClick()) << prompt.Scripted().Messages().join('\n').toStdString();
     const auto after = Stored(id);
     for (const auto &[table, rows] : before)

@@ -106,6 +106,12 @@ protected:
         AForm.edtCariKodu->setText(QStringLiteral("C001"));
         AForm.edtCariKodu->setModified(true);
         AForm.edtCariKoduTyped();
+        // The account names no price type: the kind's, as a user picks it.
+        if (AForm.edtFiyatTipID->text().isEmpty())
+            AForm.edtFiyatTipID->setText(QString::number(
+                AForm.HareketTipID() == HareketTip::AlisFaturasi ? alisFiyat : satisFiyat));
+        // The confirmation belongs to the checks' tests.
+        AForm.IsShowSaveMessage = false;
         int row = 0;
         for (const TLine &l : ALines) {
             ++row;

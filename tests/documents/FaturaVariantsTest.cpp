@@ -490,6 +490,7 @@ TEST_P(FaturaVariantsDb, APurchaseInvoiceWithAPriceDifferenceKeepsAllButItsCode)
 
     form.edtBelgeKodu->setText(QStringLiteral("AF1-YENI"));
     form.mMoAciklama->setPlainText(QStringLiteral("DEĞİŞTİ"));
+    prompt.Scripted().AnswerQuestion(true); // "Faturayı Kaydetmek İstiyor musunuz?"
     form.Save();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT BELGEKODU FROM TBL_FATURA_MAIN WHERE ID = ?"), {id})
                   .AsString(),
@@ -566,8 +567,8 @@ TEST_P(FaturaVariantsDb, ThePriceDifferenceItemOpensTheExistingOneOrStartsANewOn
 }
 
 // A sales invoice paid in cash is confirmed after its save, or followed by a
-// new invoice when the company wants one after each save; one on credit
-// shows nothing of its own; a refused save confirms nothing.
+// new invoice when the company wants one after each save; one on credit is
+// confirmed by the invoice's own save; a refused save confirms nothing.
 TEST_P(FaturaVariantsDb, ACashSalesInvoiceIsConfirmedOrFollowedByANewOne) {
     struct TCase {
         const char *Name;
@@ -580,7 +581,7 @@ TEST_P(FaturaVariantsDb, ACashSalesInvoiceIsConfirmedOrFollowedByANewOne) {
     const TCase cases[] = {
         {"cash", 0, "0", true, 1, false},
         {"cash, then a new invoice", 0, "1", true, 0, true},
-        {"on credit", 1, "0", true, 0, false},
+        {"on credit", 1, "0", true, 1, false},
         {"refused", 0, "0", false, 0, false},
     };
     conn->Write(QStringLiteral("INSERT INTO TBL_USER_DEFAULTS (USERID, DEPOID, DOVIZID) "
@@ -602,10 +603,13 @@ TEST_P(FaturaVariantsDb, ACashSalesInvoiceIsConfirmedOrFollowedByANewOne) {
         form.edtBelgeKodu->setText(QStringLiteral("SF-%1").arg(c.Name));
         form.iActiveRow = 1;
         form.FillLine(QString::number(parca));
+        form.grdMain->SetCells(F::colFiyat, 1, QStringLiteral("10"));
         form.grdMain->SetCells(F::colDovizID, 1, QString::number(tl));
         form.grdMain->SetCells(F::colDovizKuru, 1, QStringLiteral("1"));
         form.CalculateRow(1, true);
         form.cbxOdemeTuru->setCurrentIndex(c.OdemeTuru);
+        // The confirmation belongs to the checks' tests.
+        form.IsShowSaveMessage = false;
         const int before = module.AlertOk()->ShownCount();
         const bool saved = form.btnSaveClick();
         EXPECT_EQ(saved, c.WithAccount) << prompt.Scripted().Messages().join('\n').toStdString();
@@ -711,9 +715,14 @@ TEST_P(FaturaVariantsDb, APosInvoiceIsSavedOnlyByCtrlF3WithItsRightOrAPassword) 
             GrantSpecial(QString::fromLatin1(c.Right));
             granted = true;
         }
-        const qint64 id = InsertHeader(*conn, QStringLiteral("POS%1").arg(++n), c.Tip, cari);
+        TDocument d = NewInvoice(QStringLiteral("POS%1").arg(++n), c.Tip);
+        AddLine(d, parca, "2", "10", "20");
+        ASSERT_TRUE(Save(d)) << prompt.Scripted().LastMessage().toStdString();
+        const qint64 id = d.ID();
         F &form = OpenKind(c.Tip);
         form.edtID->setText(QString::number(id));
+        // The confirmation belongs to the checks' tests.
+        form.IsShowSaveMessage = false;
         ASSERT_FALSE(form.btnSave->isEnabled());
         form.mMoAciklama->setPlainText(QStringLiteral("DÜZELTİLDİ"));
         TAuthorizedPasswordScope password([&](const QString &) { return c.Password; });

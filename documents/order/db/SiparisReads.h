@@ -25,7 +25,6 @@ QString SipBakiyeSql(const QString &AAlias);
 QHash<qint64, TDecimal> BlockedQuantities(TConnection &AConn, const QList<qint64> &AStokIDs,
                                           qint64 ADepoID, qint64 AExceptID = 0);
 
-
 // The reads other forms make of orders: the block list, the pending-orders
 // report, the order list, the order lines a conversion fills from, the
 // order's stock row and last cost, and the stock card's blocked quantity.
