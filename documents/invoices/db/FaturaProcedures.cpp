@@ -6,6 +6,7 @@
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
+#include "documents/db/DocumentSetProcedures.h"
 #include "documents/invoices/db/FaturaDatabase.h"
 #include "documents/invoices/db/FaturaDeclarations.h"
 #include "documents/invoices/db/FaturaPostings.h"
@@ -63,45 +64,14 @@ struct TSetDef {
 };
 
 void RegisterSet(TProcCatalogue &ACat, const TSetDef &ASet) {
-    const QString stem = Declared(ASet.Table).Stem();
-    const QString parentParam = QLatin1Char('@') + ASet.Parent;
     const QString sql =
         QStringLiteral("SELECT X.*%1 FROM %2 X%3 WHERE X.%4 = ?%5")
             .arg(ASet.JoinColumns, ASet.Table, ASet.Joins, ASet.Parent,
                  ASet.Order.isEmpty() ? QStringLiteral(" ORDER BY X.ID") : ASet.Order);
-    ACat.Register(TProcDef{
-        QStringLiteral("SP_%1_LIST").arg(stem),
-        {Required(parentParam, TParamType::Integer)},
-        [sql, parentParam](TProcContext &ctx) { ctx.Select(sql, {ctx.Int64(parentParam)}); },
-        true});
-    const QString table = ASet.Table;
-    ACat.Register(TProcDef{QStringLiteral("SP_%1_INSERT").arg(stem),
-                           RecordParams(Declared(table), false, {ASet.Parent}),
-                           [table](TProcContext &ctx) {
-                               const TTableDef &t = Declared(table);
-                               InsertRecord(ctx, t, SaveValues(t, ctx, false));
-                           }});
-    if (ASet.Updates)
-        ACat.Register(TProcDef{QStringLiteral("SP_%1_UPDATE").arg(stem),
-                               RecordParams(Declared(table), true), [table](TProcContext &ctx) {
-                                   const TTableDef &t = Declared(table);
-                                   UpdateRecord(ctx, t, SaveValues(t, ctx, true));
+    RegisterDocumentSet(ACat, {ASet.Table, ASet.Parent, sql, ASet.DeleteByParent, ASet.Updates,
+                               [](const TTableDef &ATable, const TProcContext &ACtx, bool AUpdate) {
+                                   return SaveValues(ATable, ACtx, AUpdate);
                                }});
-    if (ASet.DeleteByParent) {
-        const QString del = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, ASet.Parent);
-        ACat.Register(TProcDef{QStringLiteral("SP_%1_DELETE").arg(stem),
-                               {Required(parentParam, TParamType::Integer)},
-                               [del, parentParam](TProcContext &ctx) {
-                                   ctx.Conn.Write(del, {ctx.Int64(parentParam)});
-                               }});
-    } else {
-        ACat.Register(TProcDef{QStringLiteral("SP_%1_DELETE").arg(stem),
-                               {Required("@ID", TParamType::Integer)},
-                               [table](TProcContext &ctx) {
-                                   TableWriter::DeleteRecord(ctx.Conn, Declared(table),
-                                                             ctx.Int64(QStringLiteral("@ID")));
-                               }});
-    }
 }
 
 // The expense type's name and flags, NULL while the expense types are not

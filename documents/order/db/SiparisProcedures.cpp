@@ -7,6 +7,7 @@
 #include "core/db/Registration.h"
 #include "core/db/RowReader.h"
 #include "core/db/Schema.h"
+#include "documents/db/DocumentSetProcedures.h"
 #include "documents/order/db/SiparisDatabase.h"
 #include "documents/order/db/SiparisDeclarations.h"
 #include "documents/order/db/SiparisReads.h"
@@ -63,42 +64,12 @@ QString ListSql(const TSetDef &ASet, const QString &AWhere) {
 }
 
 void RegisterSet(TProcCatalogue &ACat, const TSetDef &ASet) {
-    const QString stem = Declared(ASet.Table).Stem();
-    const QString parentParam = QLatin1Char('@') + ASet.Parent;
-    const QString sql = ListSql(ASet, QStringLiteral("X.%1 = ?").arg(ASet.Parent));
-    ACat.Register(TProcDef{
-        QStringLiteral("SP_%1_LIST").arg(stem),
-        {Required(parentParam, TParamType::Integer)},
-        [sql, parentParam](TProcContext &ctx) { ctx.Select(sql, {ctx.Int64(parentParam)}); },
-        true});
-    const QString table = ASet.Table;
-    ACat.Register(TProcDef{QStringLiteral("SP_%1_INSERT").arg(stem),
-                           RecordParams(Declared(table), false, {ASet.Parent}),
-                           [table](TProcContext &ctx) {
-                               const TTableDef &t = Declared(table);
-                               InsertRecord(ctx, t, SaveValues(t, ctx, false));
-                           }});
-    if (ASet.Updates)
-        ACat.Register(TProcDef{QStringLiteral("SP_%1_UPDATE").arg(stem),
-                               RecordParams(Declared(table), true), [table](TProcContext &ctx) {
-                                   const TTableDef &t = Declared(table);
-                                   UpdateRecord(ctx, t, SaveValues(t, ctx, true));
+    RegisterDocumentSet(ACat, {ASet.Table, ASet.Parent,
+                               ListSql(ASet, QStringLiteral("X.%1 = ?").arg(ASet.Parent)),
+                               ASet.DeleteByParent, ASet.Updates,
+                               [](const TTableDef &ATable, const TProcContext &ACtx, bool AUpdate) {
+                                   return SaveValues(ATable, ACtx, AUpdate);
                                }});
-    if (ASet.DeleteByParent) {
-        const QString del = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, ASet.Parent);
-        ACat.Register(TProcDef{QStringLiteral("SP_%1_DELETE").arg(stem),
-                               {Required(parentParam, TParamType::Integer)},
-                               [del, parentParam](TProcContext &ctx) {
-                                   ctx.Conn.Write(del, {ctx.Int64(parentParam)});
-                               }});
-    } else {
-        ACat.Register(TProcDef{QStringLiteral("SP_%1_DELETE").arg(stem),
-                               {Required("@ID", TParamType::Integer)},
-                               [table](TProcContext &ctx) {
-                                   TableWriter::DeleteRecord(ctx.Conn, Declared(table),
-                                                             ctx.Int64(QStringLiteral("@ID")));
-                               }});
-    }
 }
 
 // The names a stock or model line shows beside its IDs.
