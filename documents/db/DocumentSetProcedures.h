@@ -21,7 +21,7 @@ struct TDocumentSetProcs {
     bool DeleteByParent; // the delete takes "@" + parent, not "@ID"
     bool Updates;        // has an update procedure
     std::function<std::vector<std::pair<QString, QVariant>>(const TTableDef &, const TProcContext &,
-                                                             bool AUpdate)>
+                                                            bool AUpdate)>
         Values;
 };
 void RegisterDocumentSet(TProcCatalogue &ACat, const TDocumentSetProcs &ASet);

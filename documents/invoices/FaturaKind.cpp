@@ -3,6 +3,7 @@
 #include "core/db/StoredProc.h"
 #include "core/session/CompanySettings.h"
 #include "core/text/TextRoutines.h"
+#include "documents/common/TradeHeader.h"
 #include "documents/invoices/db/FaturaDatabase.h"
 
 #include <map>
@@ -61,22 +62,7 @@ QString RowFailure(int ANumber, const QString &AName, const char *AWhat) {
 } // namespace
 
 TFaturaKind::TFaturaKind(int AHareketTipID) : TDocumentKind(Main), fHareketTipID(AHareketTipID) {
-    SetHeaderFailure(QStringLiteral("Fatura Üst Bilgisi Kaydedilemedi.!\r\nHata : "));
-    Code(QStringLiteral("BELGEKODU"), QStringLiteral("Belge Kodu"));
-    Field(QStringLiteral("CARIID"), QStringLiteral("Cari"));
-    Field(QStringLiteral("CARIADRESID"), QStringLiteral("Cari Adres")).UnsetWhenNull();
-    Field(QStringLiteral("CARIYETKILIID"), QStringLiteral("Cari Yetkili")).UnsetWhenNull();
-    Date(QStringLiteral("BELGETARIHI"), QStringLiteral("Belge Tarihi"));
-    Field(QStringLiteral("VADETARIHI"), QStringLiteral("Vade Tarihi"));
-    Field(QStringLiteral("HAREKETTIPID"));
-    Field(QStringLiteral("DEPOID"), QStringLiteral("Depo Adı"));
-    Field(QStringLiteral("DOVIZID"), QStringLiteral("Döviz Tipi"));
-    Field(QStringLiteral("FIYATTIPID"), QStringLiteral("Fiyat Tipi"));
-    Field(QStringLiteral("MASRAFMERKEZIID"), QStringLiteral("Masraf Mrk."));
-    Field(QStringLiteral("PLASIYERID"), QStringLiteral("Plasiyer")).UnsetWhenNull();
-    Field(QStringLiteral("ISKDVDAHIL"), QStringLiteral("KDV Dahil"));
-    Field(QStringLiteral("ISVADELI"), QStringLiteral("Ödeme Türü"));
-    Field(QStringLiteral("SATISTIPI"), QStringLiteral("Satış Tipi"));
+    DeclareTradeHeader(*this);
     Field(QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"));
     for (const char *column :
          {"ISKONTO1", "ISKONTO2", "ISKONTO3", "ISKONTOTUTAR", "DOVIZKURU", "DOVIZTUTARI",

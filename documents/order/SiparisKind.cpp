@@ -1,6 +1,7 @@
 #include "documents/order/SiparisKind.h"
 #include "core/text/TextRoutines.h"
 #include "documents/common/LineRows.h"
+#include "documents/common/TradeHeader.h"
 #include "documents/order/db/SiparisDatabase.h"
 
 #include <map>
@@ -107,22 +108,7 @@ const QHash<int, QString> &SiparisModelFields() {
 }
 
 TSiparisKind::TSiparisKind(int AHareketTipID) : TDocumentKind(Main), fHareketTipID(AHareketTipID) {
-    SetHeaderFailure(QStringLiteral("Fatura Üst Bilgisi Kaydedilemedi.!\r\nHata : "));
-    Code(QStringLiteral("BELGEKODU"), QStringLiteral("Belge Kodu"));
-    Field(QStringLiteral("CARIID"), QStringLiteral("Cari"));
-    Field(QStringLiteral("CARIADRESID"), QStringLiteral("Cari Adres")).UnsetWhenNull();
-    Field(QStringLiteral("CARIYETKILIID"), QStringLiteral("Cari Yetkili")).UnsetWhenNull();
-    Date(QStringLiteral("BELGETARIHI"), QStringLiteral("Belge Tarihi"));
-    Field(QStringLiteral("VADETARIHI"), QStringLiteral("Vade Tarihi"));
-    Field(QStringLiteral("HAREKETTIPID"));
-    Field(QStringLiteral("DEPOID"), QStringLiteral("Depo Adı"));
-    Field(QStringLiteral("DOVIZID"), QStringLiteral("Döviz Tipi"));
-    Field(QStringLiteral("FIYATTIPID"), QStringLiteral("Fiyat Tipi"));
-    Field(QStringLiteral("MASRAFMERKEZIID"), QStringLiteral("Masraf Mrk."));
-    Field(QStringLiteral("PLASIYERID"), QStringLiteral("Plasiyer")).UnsetWhenNull();
-    Field(QStringLiteral("ISKDVDAHIL"), QStringLiteral("KDV Dahil"));
-    Field(QStringLiteral("ISVADELI"), QStringLiteral("Ödeme Türü"));
-    Field(QStringLiteral("SATISTIPI"), QStringLiteral("Satış Tipi"));
+    DeclareTradeHeader(*this);
     // A new order is stored open whatever it says; the update takes the
     // chosen state.
     Field(QStringLiteral("DURUMU"), QStringLiteral("Durumu"));

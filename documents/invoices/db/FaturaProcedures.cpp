@@ -6,6 +6,7 @@
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
+#include "documents/common/TradeHeader.h"
 #include "documents/db/DocumentSetProcedures.h"
 #include "documents/invoices/db/FaturaDatabase.h"
 #include "documents/invoices/db/FaturaDeclarations.h"
@@ -286,22 +287,9 @@ void RefuseStaleDelete(TProcContext &ACtx, qint64 AID) {
 // The header as the form reads it: its columns, the names beside its IDs,
 // the conversion it was made from and its row version.
 void MainList(TProcContext &ACtx) {
-    using namespace OptionalJoin;
-    QString sql = QStringLiteral(
-        "SELECT F.*, C.CARIKODU, C.CARIADI, C.VERGIDAIRESI, C.VERGINO, C.RESIM AS CARIRESIM, "
-        "A.ADRES, Y.ADISOYADI AS YETKILIADISOYADI, FT.ACIKLAMA AS FIYATTIPI, D.DEPOADI, "
-        "MM.ACIKLAMA AS MASRAFMERKEZI, DV.DOVIZADI, ");
-    sql += ColumnOf(Plasiyer, QStringLiteral("P"), QStringLiteral("PLASIYERADI"),
-                    QStringLiteral("PLASIYERADI"), QStringLiteral("VARCHAR(100)"));
-    sql += QStringLiteral(" FROM TBL_FATURA_MAIN F"
-                          " LEFT JOIN TBL_CARI_MAIN C ON C.ID = F.CARIID"
-                          " LEFT JOIN TBL_CARI_ADRES A ON A.ID = F.CARIADRESID"
-                          " LEFT JOIN TBL_CARI_YETKILI Y ON Y.ID = F.CARIYETKILIID"
-                          " LEFT JOIN TBL_FIYAT_TIP FT ON FT.ID = F.FIYATTIPID"
-                          " LEFT JOIN TBL_DEPO_MAIN D ON D.ID = F.DEPOID"
-                          " LEFT JOIN TBL_MASRAF_MERKEZI MM ON MM.ID = F.MASRAFMERKEZIID"
-                          " LEFT JOIN TBL_DOVIZ_MAIN DV ON DV.ID = F.DOVIZID ");
-    sql += JoinById(Plasiyer, QStringLiteral("P"), QStringLiteral("F.PLASIYERID"));
+    QString sql = QStringLiteral("SELECT F.*, C.RESIM AS CARIRESIM, ") + TradeHeaderNameColumns() +
+                  QStringLiteral(" FROM TBL_FATURA_MAIN F") +
+                  TradeHeaderNameJoins(QStringLiteral("F"));
     QStringList where;
     std::vector<QVariant> binds;
     if (!ACtx.IsNull(QStringLiteral("@ID"))) {
@@ -322,7 +310,7 @@ void MainList(TProcContext &ACtx) {
     columns << QStringLiteral("EFATURAKODU") << QStringLiteral("DONUSUMTIP")
             << QStringLiteral("DONUSUMIDS");
     TDataSet out(columns);
-    const bool eFatura = HasTable(QStringLiteral("TBL_EFATURA_RECEIVE_MAIN"));
+    const bool eFatura = OptionalJoin::HasTable(QStringLiteral("TBL_EFATURA_RECEIVE_MAIN"));
     for (int r = 0; r < rows.RecordCount(); ++r) {
         std::vector<QVariant> row = rows.Row(r);
         const qint64 id = rows.Value(r, QStringLiteral("ID")).AsLargeInt();

@@ -7,6 +7,7 @@
 #include "core/db/Registration.h"
 #include "core/db/RowReader.h"
 #include "core/db/Schema.h"
+#include "documents/common/TradeHeader.h"
 #include "documents/db/DocumentSetProcedures.h"
 #include "documents/order/db/SiparisDatabase.h"
 #include "documents/order/db/SiparisDeclarations.h"
@@ -184,22 +185,9 @@ void RegisterSets(TProcCatalogue &ACat) {
 // The header as the form reads it: its columns with the row version and the
 // names beside its IDs (left joins: a name that is gone leaves the order).
 void MainList(TProcContext &ACtx) {
-    using namespace OptionalJoin;
-    QString sql =
-        QStringLiteral("SELECT M.*, C.CARIKODU, C.CARIADI, C.VERGIDAIRESI, C.VERGINO, A.ADRES, "
-                       "Y.ADISOYADI AS YETKILIADISOYADI, FT.ACIKLAMA AS FIYATTIPI, D.DEPOADI, "
-                       "MM.ACIKLAMA AS MASRAFMERKEZI, DV.DOVIZADI, ");
-    sql += ColumnOf(Plasiyer, QStringLiteral("P"), QStringLiteral("PLASIYERADI"),
-                    QStringLiteral("PLASIYERADI"), QStringLiteral("VARCHAR(100)"));
-    sql += QStringLiteral(" FROM TBL_SIPARIS_MAIN M"
-                          " LEFT JOIN TBL_CARI_MAIN C ON C.ID = M.CARIID"
-                          " LEFT JOIN TBL_CARI_ADRES A ON A.ID = M.CARIADRESID"
-                          " LEFT JOIN TBL_CARI_YETKILI Y ON Y.ID = M.CARIYETKILIID"
-                          " LEFT JOIN TBL_FIYAT_TIP FT ON FT.ID = M.FIYATTIPID"
-                          " LEFT JOIN TBL_DEPO_MAIN D ON D.ID = M.DEPOID"
-                          " LEFT JOIN TBL_MASRAF_MERKEZI MM ON MM.ID = M.MASRAFMERKEZIID"
-                          " LEFT JOIN TBL_DOVIZ_MAIN DV ON DV.ID = M.DOVIZID ");
-    sql += JoinById(Plasiyer, QStringLiteral("P"), QStringLiteral("M.PLASIYERID"));
+    QString sql = QStringLiteral("SELECT M.*, ") + TradeHeaderNameColumns() +
+                  QStringLiteral(" FROM TBL_SIPARIS_MAIN M") +
+                  TradeHeaderNameJoins(QStringLiteral("M"));
     QStringList where;
     std::vector<QVariant> binds;
     if (!ACtx.IsNull(QStringLiteral("@ID"))) {
