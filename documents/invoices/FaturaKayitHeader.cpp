@@ -16,6 +16,7 @@
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
 #include "documents/DocumentListValues.h"
+#include "documents/common/HeaderEntry.h"
 #include "documents/invoices/FaturaKayit.h"
 #include "documents/invoices/FaturaList.h"
 #include "documents/invoices/db/FaturaDatabase.h"
@@ -30,18 +31,6 @@
 namespace {
 QString Trimmed(const QLineEdit *AEdit) {
     return AEdit->text().trimmed();
-}
-
-// The ID of a row's column, empty for none or 0.
-QString IdText(const TDataSet &ARow, const QString &AField) {
-    if (!ARow.HasField(AField))
-        return QString();
-    const QString id = ARow.FieldByName(AField).AsString().trimmed();
-    return id == QLatin1String("0") ? QString() : id;
-}
-
-QString TextOf(const TDataSet &ARow, const QString &AField) {
-    return ARow.HasField(AField) ? ARow.FieldByName(AField).AsString() : QString();
 }
 
 // A warning, and the focus where the user is to mend it.
@@ -213,59 +202,30 @@ void TfrmFaturaKayit::TakeCari(const TDataSet &ARow, bool AWithSalesman) {
     }
     const QString cariID = Trimmed(edtCariID);
 
-    TStoredProc adres(&Connection());
-    adres.SetProcedureName(QStringLiteral("SP_CARI_ADRES_LIST;1"));
-    adres.Parameters.Refresh();
-    adres.ParamByName(QStringLiteral("@CARIID")) = cariID;
-    adres.Open();
-    edtCariAdresID->setText(adres.Eof() ? QString()
-                                        : adres.FieldByName(QStringLiteral("ID")).AsString());
-    edtCariAdres->setText(adres.Eof() ? QString()
-                                      : adres.FieldByName(QStringLiteral("ADRES")).AsString());
+    TakeFirstAddress(Connection(), cariID.toLongLong(), *edtCariAdresID, *edtCariAdres);
     edtCariYetkili->clear();
     edtCariYetkiliID->clear();
 
     // The list's own salesman gives way to the one assigned; a typed code
     // keeps the account's own when it has one.
     if (AWithSalesman || Trimmed(edtPlasiyerID).isEmpty()) {
-        TStoredProc plasiyer(&Connection());
-        plasiyer.SetProcedureName(QStringLiteral("SP_PLASIYER_CARI_LIST;1"));
-        plasiyer.Parameters.Refresh();
-        plasiyer.ParamByName(QStringLiteral("@CARIID")) = cariID;
-        plasiyer.Open();
-        edtPlasiyerID->setText(
-            plasiyer.Eof() ? QString() : IdText(plasiyer.Data(), QStringLiteral("PLASIYERID")));
-        edtPlasiyer->setText(plasiyer.Eof()
-                                 ? QString()
-                                 : plasiyer.FieldByName(QStringLiteral("PLASIYERADI")).AsString());
+        TakeAssignedSalesman(Connection(), cariID.toLongLong(), *edtPlasiyerID, *edtPlasiyer);
     }
 }
 
 void TfrmFaturaKayit::edtCariKoduTyped() {
     edtCariKodu->setModified(false);
-    TStoredProc sp(&Connection());
-    sp.SetProcedureName(QStringLiteral("SP_CARI_MAIN_SEARCH;1"));
-    sp.Parameters.Refresh();
-    sp.ParamByName(QStringLiteral("@CARIKODU")) = edtCariKodu->text();
-    sp.Open();
-    if (sp.Eof())
+    const std::optional<TDataSet> cari = CariOfTypedCode(Connection(), edtCariKodu->text());
+    if (!cari)
         return;
-    const QString id = IdText(sp.Data(), QStringLiteral("ID"));
-    if (id.isEmpty() || id == Trimmed(edtCariID))
-        return;
-    // The whole account row: the names of its price types ride with it.
-    TStoredProc cari(&Connection());
-    cari.SetProcedureName(QStringLiteral("SP_CARI_MAIN_LIST;1"));
-    cari.Parameters.Refresh();
-    cari.ParamByName(QStringLiteral("@ID")) = id;
-    cari.Open();
-    if (cari.Eof())
+    const QString id = IdText(*cari, QStringLiteral("ID"));
+    if (id == Trimmed(edtCariID))
         return;
     edtCariID->setText(id);
-    edtCariKodu->setText(cari.FieldByName(QStringLiteral("CARIKODU")).AsString());
+    edtCariKodu->setText(cari->FieldByName(QStringLiteral("CARIKODU")).AsString());
     edtPlasiyerID->clear();
     edtPlasiyer->clear();
-    TakeCari(cari.Data(), false);
+    TakeCari(*cari, false);
     DateStep(TDateSource::Cari);
 }
 

@@ -16,6 +16,7 @@
 #include "core/widgets/NumberEdit.h"
 #include "documents/DocumentListValues.h"
 #include "documents/common/AnlasmaLists.h"
+#include "documents/common/HeaderEntry.h"
 #include "documents/common/LineRows.h"
 #include "documents/order/SiparisKayit.h"
 #include "documents/order/SiparisList.h"
@@ -28,18 +29,6 @@
 namespace {
 QString Trimmed(const QLineEdit *AEdit) {
     return AEdit->text().trimmed();
-}
-
-// The ID of a row's column, empty for none or 0.
-QString IdText(const TDataSet &ARow, const QString &AField) {
-    if (!ARow.HasField(AField))
-        return QString();
-    const QString id = ARow.FieldByName(AField).AsString().trimmed();
-    return id == QLatin1String("0") ? QString() : id;
-}
-
-QString TextOf(const TDataSet &ARow, const QString &AField) {
-    return ARow.HasField(AField) ? ARow.FieldByName(AField).AsString() : QString();
 }
 
 void RefuseAt(const QString &AMessage, QWidget *AControl) {
@@ -193,53 +182,25 @@ void TfrmSiparisKayit::TakeCari(const TDataSet &ARow, bool AListRow) {
                                  : TextOf(ARow, QStringLiteral("PLASIYERADI")));
     }
     const qint64 cariID = Trimmed(edtCariID).toLongLong();
-    TStoredProc adres(&Connection());
-    adres.SetProcedureName(QStringLiteral("SP_CARI_ADRES_LIST;1"));
-    adres.Parameters.Refresh();
-    adres.ParamByName(QStringLiteral("@CARIID")) = cariID;
-    adres.Open();
-    edtCariAdresID->setText(adres.Eof() ? QString() : IdText(adres.Data(), QStringLiteral("ID")));
-    edtCariAdres->setText(adres.Eof() ? QString()
-                                      : adres.FieldByName(QStringLiteral("ADRES")).AsString());
+    TakeFirstAddress(Connection(), cariID, *edtCariAdresID, *edtCariAdres);
     edtCariYetkili->clear();
     edtCariYetkiliID->clear();
     if (AListRow || Trimmed(edtPlasiyerID).isEmpty()) {
-        TStoredProc plasiyer(&Connection());
-        plasiyer.SetProcedureName(QStringLiteral("SP_PLASIYER_CARI_LIST;1"));
-        plasiyer.Parameters.Refresh();
-        plasiyer.ParamByName(QStringLiteral("@CARIID")) = cariID;
-        plasiyer.Open();
-        edtPlasiyerID->setText(
-            plasiyer.Eof() ? QString() : IdText(plasiyer.Data(), QStringLiteral("PLASIYERID")));
-        edtPlasiyer->setText(plasiyer.Eof()
-                                 ? QString()
-                                 : plasiyer.FieldByName(QStringLiteral("PLASIYERADI")).AsString());
+        TakeAssignedSalesman(Connection(), cariID, *edtPlasiyerID, *edtPlasiyer);
     }
 }
 
 void TfrmSiparisKayit::edtCariKoduTyped() {
     edtCariKodu->setModified(false);
-    TStoredProc sp(&Connection());
-    sp.SetProcedureName(QStringLiteral("SP_CARI_MAIN_SEARCH;1"));
-    sp.Parameters.Refresh();
-    sp.ParamByName(QStringLiteral("@CARIKODU")) = edtCariKodu->text();
-    sp.Open();
-    if (sp.Eof())
+    const std::optional<TDataSet> cari = CariOfTypedCode(Connection(), edtCariKodu->text());
+    if (!cari)
         return;
-    const QString id = IdText(sp.Data(), QStringLiteral("ID"));
-    if (id.isEmpty() || id == Trimmed(edtCariID))
-        return;
-    // The whole account row: the names of its price types ride with it.
-    TStoredProc cari(&Connection());
-    cari.SetProcedureName(QStringLiteral("SP_CARI_MAIN_LIST;1"));
-    cari.Parameters.Refresh();
-    cari.ParamByName(QStringLiteral("@ID")) = id.toLongLong();
-    cari.Open();
-    if (cari.Eof())
+    const QString id = IdText(*cari, QStringLiteral("ID"));
+    if (id == Trimmed(edtCariID))
         return;
     edtCariID->setText(id);
-    edtCariKodu->setText(cari.FieldByName(QStringLiteral("CARIKODU")).AsString());
-    TakeCari(cari.Data(), false);
+    edtCariKodu->setText(cari->FieldByName(QStringLiteral("CARIKODU")).AsString());
+    TakeCari(*cari, false);
     edtBelgeTarihiExit(TDateSource::Cari);
 }
 

@@ -1,0 +1,58 @@
+#include "documents/common/HeaderEntry.h"
+#include "core/db/DataSet.h"
+#include "core/db/StoredProc.h"
+
+#include <QLineEdit>
+
+QString IdText(const TDataSet &ARow, const QString &AField) {
+    if (!ARow.HasField(AField))
+        return QString();
+    const QString id = ARow.FieldByName(AField).AsString().trimmed();
+    return id == QLatin1String("0") ? QString() : id;
+}
+
+QString TextOf(const TDataSet &ARow, const QString &AField) {
+    return ARow.HasField(AField) ? ARow.FieldByName(AField).AsString() : QString();
+}
+
+void TakeFirstAddress(TConnection &AConn, qint64 ACariID, QLineEdit &AID, QLineEdit &AText) {
+    TStoredProc adres(&AConn);
+    adres.SetProcedureName(QStringLiteral("SP_CARI_ADRES_LIST;1"));
+    adres.Parameters.Refresh();
+    adres.ParamByName(QStringLiteral("@CARIID")) = ACariID;
+    adres.Open();
+    AID.setText(adres.Eof() ? QString() : IdText(adres.Data(), QStringLiteral("ID")));
+    AText.setText(adres.Eof() ? QString() : adres.FieldByName(QStringLiteral("ADRES")).AsString());
+}
+
+void TakeAssignedSalesman(TConnection &AConn, qint64 ACariID, QLineEdit &AID, QLineEdit &AName) {
+    TStoredProc plasiyer(&AConn);
+    plasiyer.SetProcedureName(QStringLiteral("SP_PLASIYER_CARI_LIST;1"));
+    plasiyer.Parameters.Refresh();
+    plasiyer.ParamByName(QStringLiteral("@CARIID")) = ACariID;
+    plasiyer.Open();
+    AID.setText(plasiyer.Eof() ? QString() : IdText(plasiyer.Data(), QStringLiteral("PLASIYERID")));
+    AName.setText(plasiyer.Eof() ? QString()
+                                 : plasiyer.FieldByName(QStringLiteral("PLASIYERADI")).AsString());
+}
+
+std::optional<TDataSet> CariOfTypedCode(TConnection &AConn, const QString &ACode) {
+    TStoredProc sp(&AConn);
+    sp.SetProcedureName(QStringLiteral("SP_CARI_MAIN_SEARCH;1"));
+    sp.Parameters.Refresh();
+    sp.ParamByName(QStringLiteral("@CARIKODU")) = ACode;
+    sp.Open();
+    if (sp.Eof())
+        return std::nullopt;
+    const QString id = IdText(sp.Data(), QStringLiteral("ID"));
+    if (id.isEmpty())
+        return std::nullopt;
+    TStoredProc cari(&AConn);
+    cari.SetProcedureName(QStringLiteral("SP_CARI_MAIN_LIST;1"));
+    cari.Parameters.Refresh();
+    cari.ParamByName(QStringLiteral("@ID")) = id.toLongLong();
+    cari.Open();
+    if (cari.Eof())
+        return std::nullopt;
+    return cari.Data();
+}
