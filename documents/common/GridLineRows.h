@@ -21,3 +21,12 @@ public:
 private:
     TDocumentGrid &fGrid;
 };
+
+// Between the rows of a document's line grid and its arithmetic's rows over
+// the same lines (deleted lines are no rows of the arithmetic): the
+// arithmetic's row of a grid row and the grid row of an arithmetic row, 0
+// for none.
+int ArithmeticRowOf(const TDocumentGrid &AGrid, const TDocumentLineRows &ARows,
+                    const std::vector<TDocumentRow> &ALines, int AGridRow);
+int GridRowOf(const TDocumentGrid &AGrid, const TDocumentLineRows &ARows,
+              const std::vector<TDocumentRow> &ALines, int AArithmeticRow);

@@ -811,27 +811,11 @@ void TfrmFaturaKayit::btnSearchClick() {
 // The arithmetic
 
 int TfrmFaturaKayit::ArithmeticRow(int AGridRow) const {
-    const int line = grdMain->RowLine(AGridRow);
-    const auto &lines = Document().Lines();
-    if (line < 0 || line >= int(lines.size()))
-        return 0;
-    for (int r = 1; r < fLineRows->RowCount(); ++r)
-        if (fLineRows->Line(r) == &lines[size_t(line)])
-            return r;
-    return 0;
+    return ArithmeticRowOf(*grdMain, *fLineRows, Document().Lines(), AGridRow);
 }
 
 int TfrmFaturaKayit::GridRow(int AArithmeticRow) const {
-    const TDocumentRow *wanted = fLineRows->Line(AArithmeticRow);
-    if (!wanted)
-        return 0;
-    const auto &lines = Document().Lines();
-    for (int r = 1; r < grdMain->RowCount(); ++r) {
-        const int line = grdMain->RowLine(r);
-        if (line >= 0 && line < int(lines.size()) && &lines[size_t(line)] == wanted)
-            return r;
-    }
-    return 0;
+    return GridRowOf(*grdMain, *fLineRows, Document().Lines(), AArithmeticRow);
 }
 
 TDocumentValues TfrmFaturaKayit::DocumentValues() const {

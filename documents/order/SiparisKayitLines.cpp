@@ -5,6 +5,7 @@
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/NumberEdit.h"
+#include "documents/common/GridLineRows.h"
 #include "documents/common/LineArithmetic.h"
 #include "documents/common/LineRows.h"
 #include "documents/common/PurchasePriceCheck.h"
@@ -16,27 +17,11 @@
 #include <QProgressBar>
 
 int TfrmSiparisKayit::ArithmeticRow(int AGridRow) const {
-    const int line = grdMain->RowLine(AGridRow);
-    const auto &lines = Document().Lines();
-    if (line < 0 || line >= int(lines.size()))
-        return 0;
-    for (int r = 1; r < fLineRows->RowCount(); ++r)
-        if (fLineRows->Line(r) == &lines[size_t(line)])
-            return r;
-    return 0;
+    return ArithmeticRowOf(*grdMain, *fLineRows, Document().Lines(), AGridRow);
 }
 
 int TfrmSiparisKayit::GridRow(int AArithmeticRow) const {
-    const TDocumentRow *wanted = fLineRows->Line(AArithmeticRow);
-    if (!wanted)
-        return 0;
-    const auto &lines = Document().Lines();
-    for (int r = 1; r < grdMain->RowCount(); ++r) {
-        const int line = grdMain->RowLine(r);
-        if (line >= 0 && line < int(lines.size()) && &lines[size_t(line)] == wanted)
-            return r;
-    }
-    return 0;
+    return GridRowOf(*grdMain, *fLineRows, Document().Lines(), AArithmeticRow);
 }
 
 TDocumentValues TfrmSiparisKayit::DocumentValues() const {
