@@ -468,6 +468,18 @@ public:
     void ArrangeVariant();
     // --- end of the variants' hooks ---
 
+    // --- model lines ---
+    // --- end of model lines ---
+
+    // --- expenses, serial numbers and expiry dates ---
+    // --- end of expenses, serial numbers and expiry dates ---
+
+    // --- movement files, pole display and fiscal register ---
+    // --- end of movement files, pole display and fiscal register ---
+
+    // --- collections, payments and vouchers ---
+    // --- end of collections, payments and vouchers ---
+
     // --- fields of the class
     int fHareketTipID;
     TDonusumRec fDonusumRec;
