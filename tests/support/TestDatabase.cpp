@@ -269,8 +269,18 @@ TTestDatabase::TTestDatabase(TTestBackend backend) : fBackend(backend) {
             QString error;
             if (!server.Open(&error))
                 throw EDatabaseError(QStringLiteral("test server: ") + error);
-            server.ExecScript(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
-                                  .arg(Quoted(fPgDatabase), Quoted(PgTemplate(server))));
+            // The server's default copy writes every block of the template
+            // into its log; a plain file copy (the test server runs without
+            // fsync, so its checkpoint is cheap) takes a third of the time.
+            static const bool fileCopy =
+                QueryToDataSet(server,
+                               QStringLiteral("SELECT current_setting('server_version_num')"), {})
+                    .Row(0)[0]
+                    .toInt() >= 150000;
+            server.ExecScript(
+                QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3")
+                    .arg(Quoted(fPgDatabase), Quoted(PgTemplate(server)),
+                         fileCopy ? QStringLiteral(" STRATEGY FILE_COPY") : QString()));
             return;
         }
     }
