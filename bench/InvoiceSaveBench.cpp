@@ -132,17 +132,13 @@ struct TRawInserts {
     static qint64 Run(QSqlQuery &AQuery, std::initializer_list<QVariant> AValues) {
         return RunPrepared(AQuery, AValues);
     }
-    void Save() {
-        const QDateTime now = QDateTime::currentDateTime();
-        const QString kod = QStringLiteral("F%1").arg(++gSerial);
-        TDecimal total;
-        for (int i = 0; i < kLines; ++i)
-            total += TDecimal::Multiply(Miktar(i), Fiyat(i), 2);
-        gConn->Database().transaction();
+    // The header, its address, the lines and their stock movements.
+    qint64 InvoiceRows(int ALines, const QString &kod, const TDecimal &total,
+                       const QDateTime &now) {
         const qint64 id = Run(Header, {kod, gMaster.Cari, kDay, kDay, gMaster.Depo, gMaster.Doviz,
                                        total.ToString(), now});
         Run(Adres, {id, now});
-        for (int i = 0; i < kLines; ++i) {
+        for (int i = 0; i < ALines; ++i) {
             const QString tutar = TDecimal::Multiply(Miktar(i), Fiyat(i), 2).ToString();
             const qint64 stok = gMaster.Stocks[size_t(i % gMaster.Stocks.size())];
             const qint64 line =
@@ -151,6 +147,16 @@ struct TRawInserts {
             Run(Stock, {stok, gMaster.Depo, id, line, kod, kDay, Miktar(i).ToString(),
                         Fiyat(i).ToString(), tutar, gMaster.Cari, now});
         }
+        return id;
+    }
+    void Save() {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString kod = QStringLiteral("F%1").arg(++gSerial);
+        TDecimal total;
+        for (int i = 0; i < kLines; ++i)
+            total += TDecimal::Multiply(Miktar(i), Fiyat(i), 2);
+        gConn->Database().transaction();
+        const qint64 id = InvoiceRows(kLines, kod, total, now);
         Run(Account, {gMaster.Cari, id, kod, kDay, kDay, total.ToString(), now});
         Run(Balance, {total.ToString(), gMaster.Cari});
         Run(Log, {kFormID, kod, now, now});
@@ -282,18 +288,7 @@ struct TRawQuickSale : TRawInserts {
         const TDecimal nakit = *TDecimal::Divide(total, TDecimal(2), 2);
         const TDecimal kart = total - nakit;
         gConn->Database().transaction();
-        const qint64 id = Run(Header, {kod, gMaster.Cari, kDay, kDay, gMaster.Depo, gMaster.Doviz,
-                                       total.ToString(), now});
-        Run(Adres, {id, now});
-        for (int i = 0; i < kQuickLines; ++i) {
-            const QString tutar = TDecimal::Multiply(Miktar(i), Fiyat(i), 2).ToString();
-            const qint64 stok = gMaster.Stocks[size_t(i % gMaster.Stocks.size())];
-            const qint64 line =
-                Run(Line, {id, stok, Miktar(i).ToString(), gMaster.Birim, Fiyat(i).ToString(),
-                           i + 1, gMaster.Doviz, tutar, tutar, now});
-            Run(Stock, {stok, gMaster.Depo, id, line, kod, kDay, Miktar(i).ToString(),
-                        Fiyat(i).ToString(), tutar, gMaster.Cari, now});
-        }
+        const qint64 id = InvoiceRows(kQuickLines, kod, total, now);
         Run(Account,
             {gMaster.Cari, 2, id, QVariant(), kod, kDay, kDay, total.ToString(), "0", now});
         Run(Balance, {total.ToString(), gMaster.Cari});

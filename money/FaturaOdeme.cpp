@@ -17,12 +17,12 @@ TfrmFaturaOdemeSecim::TfrmFaturaOdemeSecim(bool AIsOdeme, QWidget *parent) : QDi
     auto *items = new QVBoxLayout(rgpSecim);
     fGroup = new QButtonGroup(this);
     const QStringList captions =
-        AIsOdeme ? QStringList{QStringLiteral("Kasadan Öde"), QStringLiteral("Bankadan Öde"),
-                               QStringLiteral("K.Kartı İle Öde"), QStringLiteral("Önceki Ödemeler")}
-                 : QStringList{QStringLiteral("Kasadan Tahsil Et"),
-                               QStringLiteral("Bankadan Tahsil Et"),
-                               QStringLiteral("K.Kartı İle Tahsil Et"),
-                               QStringLiteral("Önceki Tahsilatlar")};
+        AIsOdeme
+            ? QStringList{QStringLiteral("Kasadan Öde"), QStringLiteral("Bankadan Öde"),
+                          QStringLiteral("K.Kartı İle Öde"), QStringLiteral("Önceki Ödemeler")}
+            : QStringList{QStringLiteral("Kasadan Tahsil Et"), QStringLiteral("Bankadan Tahsil Et"),
+                          QStringLiteral("K.Kartı İle Tahsil Et"),
+                          QStringLiteral("Önceki Tahsilatlar")};
     for (int i = 0; i < captions.size(); ++i) {
         auto *b = new QRadioButton(captions[i], rgpSecim);
         items->addWidget(b);
@@ -67,7 +67,8 @@ void TfrmFaturaOdemeSecim::showEvent(QShowEvent *AEvent) {
 TfrmlstFaturaKasaBanka::TfrmlstFaturaKasaBanka(QWidget *parent, TConnection *AConn)
     : TfrmlstMain(false, QStringLiteral("ID"), QString(), QString(), parent) {
     DefineList(*this, AConn, QStringLiteral("frmlstFaturaKasaBanka"),
-               QStringLiteral("Ödeme - Tahsilat Listesi"), QStringLiteral("SP_FATURA_ODEME_LISTESI;1"),
+               QStringLiteral("Ödeme - Tahsilat Listesi"),
+               QStringLiteral("SP_FATURA_ODEME_LISTESI;1"),
                {TListColumn{QStringLiteral("ACIKLAMA"), QStringLiteral("Tip")},
                 TListColumn{QStringLiteral("BELGEKODU"), QStringLiteral("Belge Kodu")},
                 TListColumn{QStringLiteral("ODEMETUTARI"), QStringLiteral("Tutar"), 0, true, 0,

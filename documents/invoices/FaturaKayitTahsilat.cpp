@@ -7,10 +7,10 @@
 #include "core/catalogue/Rights.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/FormBaseShared.h"
+#include "core/text/TextRoutines.h"
 #include "core/ui/Message.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/NumberEdit.h"
-#include "core/text/TextRoutines.h"
 #include "documents/invoices/FaturaKayit.h"
 #include "documents/invoices/TahsilatIslemi.h"
 #include "money/FaturaOdeme.h"
@@ -50,9 +50,9 @@ bool F::TahsilatDialog() {
     const qint64 doviz = Id(edtDovizID);
     TfrmTahsilatIslemi::SeciliDovizID = doviz > 0 ? int(doviz) : 1;
     try {
-        frmTahsilatIslemi = new TfrmTahsilatIslemi(
-            int(Id(edtID)), FormID(), fHareketTipID, edtToplamTutar->Decimal(), TahsilatType, this,
-            &Connection());
+        frmTahsilatIslemi =
+            new TfrmTahsilatIslemi(int(Id(edtID)), FormID(), fHareketTipID,
+                                   edtToplamTutar->Decimal(), TahsilatType, this, &Connection());
     } catch (...) {
         TfrmTahsilatIslemi::SeciliDovizID = 0;
         TahsilatIslemiFree();
@@ -108,9 +108,9 @@ void F::TahsilatFisleriYaz(TConnection &AConn, qint64 ABelgeID) {
         fis.HesapID = s.FinansTipID;
         // Two rows of one box in the same second, or two workstations, would
         // share the stamp: the invoice and the row make the code unique.
-        fis.BelgeKodu = TahsilatFisKodu(
-            banka ? QStringLiteral("B_") : QStringLiteral("K_"), now,
-            QStringLiteral("%1_%2_%3").arg(s.FinansTipID).arg(ABelgeID).arg(row));
+        fis.BelgeKodu =
+            TahsilatFisKodu(banka ? QStringLiteral("B_") : QStringLiteral("K_"), now,
+                            QStringLiteral("%1_%2_%3").arg(s.FinansTipID).arg(ABelgeID).arg(row));
         fis.HareketTipID = banka ? (satis ? 14 : 13) : (satis ? 12 : 11);
         fis.BelgeTarihi = tarih;
         fis.DovizID = frmTahsilatIslemi->DovizID();
@@ -155,14 +155,19 @@ struct TYon {
 
 const TYon &Yon(bool AIsOdeme) {
     static const TYon tahsilat{
-        QStringLiteral("frmKasaFisKayitTahsilat"), QStringLiteral("frmBankaFisKayitTahsilat"),
-        QStringLiteral("frmKrediKartTahsilatFisKayit"), 4,
+        QStringLiteral("frmKasaFisKayitTahsilat"),
+        QStringLiteral("frmBankaFisKayitTahsilat"),
+        QStringLiteral("frmKrediKartTahsilatFisKayit"),
+        4,
         QStringLiteral("Fatura Tahsilatı Yapılmış.!"),
         QStringLiteral("Tahsilat İşlemi İçin Belgeyi Kaydetmeli Yada Kayıtlı Bir Belge "
                        "Çağırmalısınız.!")};
     static const TYon odeme{
-        QStringLiteral("frmKasaFisKayitOdeme"), QStringLiteral("frmBankaFisKayitOdeme"),
-        QStringLiteral("frmKrediKartOdemeFisKayit"), 3, QStringLiteral("Fatura Ödemesi Yapılmış.!"),
+        QStringLiteral("frmKasaFisKayitOdeme"),
+        QStringLiteral("frmBankaFisKayitOdeme"),
+        QStringLiteral("frmKrediKartOdemeFisKayit"),
+        3,
+        QStringLiteral("Fatura Ödemesi Yapılmış.!"),
         QStringLiteral("Ödeme İşlemi İçin Belgeyi Kaydetmeli Yada Kayıtlı Bir Belge "
                        "Çağırmalısınız.!")};
     return AIsOdeme ? odeme : tahsilat;
@@ -238,10 +243,10 @@ void F::FaturaOdemeSecimi(bool AIsOdeme) {
     ListFaturaID = 0;
     if (belgeId < 1)
         return;
-    const QString name = islemTipi == 1               ? yon.Kasa
-                         : islemTipi == 2             ? yon.Banka
+    const QString name = islemTipi == 1                   ? yon.Kasa
+                         : islemTipi == 2                 ? yon.Banka
                          : islemTipi == yon.KartIslemTipi ? yon.Kart
-                                                      : QString();
+                                                          : QString();
     if (name.isEmpty())
         return;
     if (QWidget *form = FisFormu(name))

@@ -27,8 +27,7 @@ TDecimal TTahsilatHesap::Kalan() const {
 
 bool TTahsilatHesap::Gir(size_t ASatir, const TDecimal &AGirilen) {
     TTahsilatSatir &s = Satirlar.at(ASatir);
-    const TDecimal kur =
-        BakiyeAktariliyor || DovizKuru <= TDecimal() ? TDecimal(1) : DovizKuru;
+    const TDecimal kur = BakiyeAktariliyor || DovizKuru <= TDecimal() ? TDecimal(1) : DovizKuru;
     const TDecimal limit = Kalan() + s.Uygulanan;
     if (limit <= TDecimal())
         return false;

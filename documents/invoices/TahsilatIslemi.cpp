@@ -234,9 +234,8 @@ S::TfrmTahsilatIslemi(int ABelgeID, int AFormID, int AHareketTipID, const TDecim
 }
 
 bool S::eventFilter(QObject *AWatched, QEvent *AEvent) {
-    if (AEvent->type() == QEvent::FocusIn &&
-        (AWatched == cbxDoviz || AWatched == edtDovizKuru) && !fHesap.Satirlar.empty() &&
-        !fHesap.Satirlar.front().Tutar.IsZero()) {
+    if (AEvent->type() == QEvent::FocusIn && (AWatched == cbxDoviz || AWatched == edtDovizKuru) &&
+        !fHesap.Satirlar.empty() && !fHesap.Satirlar.front().Tutar.IsZero()) {
         ShowMessageForm(kKurDegismez, mtWarning);
         grdTahsilat->setFocus();
         return true;
@@ -299,7 +298,8 @@ void S::TaksitListesi(int ARow) {
     for (size_t k = 0; k < list.size(); ++k)
         if (list[k].TaksitSayisi == s.TaksitSayisi)
             combo->setCurrentIndex(int(k));
-    connect(combo, &QComboBox::activated, this, [this, ARow](int AIndex) { TaksitSec(ARow, AIndex); });
+    connect(combo, &QComboBox::activated, this,
+            [this, ARow](int AIndex) { TaksitSec(ARow, AIndex); });
     grdTahsilat->setCellWidget(ARow - 1, kTaksitSayisi, combo);
 }
 

@@ -163,8 +163,8 @@ void PostHolderMovements(TProcContext &ctx, const TFisKind &AKind, const TTableD
 }
 
 // The voucher with its lines and every movement they posted (the account's
-// and the holder's); a voucher another workstation removed first is gone
-// already and nothing of it is undone twice.
+// and the holder's); a voucher that is not there (another workstation
+// removed it first) is refused and nothing of it is undone twice.
 void DeleteFis(TProcContext &ctx, const TFisKind &AKind) {
     const qint64 id = ctx.Int64(QStringLiteral("@ID"));
     TTransactionScope scope(ctx.Conn);
@@ -173,8 +173,8 @@ void DeleteFis(TProcContext &ctx, const TFisKind &AKind) {
     const bool found = h.next();
     const int tip = found ? h.value(0).toInt() : 0;
     h.finish();
-    if (!found)
-        return;
+    if (!found) // says, in the house's words, that there is no such voucher
+        TableWriter::DeleteRecord(ctx.Conn, *TSchema::Company().Table(MainTable(AKind)), id);
     // Lines go with the header; their movements after them, since the lines
     // name them.
     ctx.Conn.Exec(QStringLiteral("DELETE FROM %1 WHERE BELGEID = ?").arg(LineTable(AKind)), {id})

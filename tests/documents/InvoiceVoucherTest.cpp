@@ -4,16 +4,17 @@
 // open amount after each; the preset payments; an open-account save; a
 // failing voucher leaving nothing; and eight workstations selling on one
 // cash box at once.
+#include "accounts/db/CariHareketDatabase.h"
+#include "core/catalogue/FormRegistry.h"
 #include "core/catalogue/KemviraAction.h"
 #include "core/db/StoredProc.h"
-#include "core/catalogue/FormRegistry.h"
 #include "core/forms/ListMain.h"
 #include "documents/invoices/TahsilatIslemi.h"
 #include "money/FaturaOdeme.h"
-#include "tests/documents/FaturaSaveFixture.h"
-#include "accounts/db/CariHareketDatabase.h"
 #include "money/db/ParaHareketDatabase.h"
 #include "money/db/TahsilatFisi.h"
+#include "tests/documents/FaturaSaveFixture.h"
+#include "tests/documents/TahsilatFixture.h"
 #include "tests/money/MoneyHolders.h"
 #include "tests/support/CardRights.h"
 
@@ -56,24 +57,10 @@ protected:
         });
     }
     TDecimal Bakiye(const char *ATable, qint64 AID) const {
-        return Scalar(QStringLiteral("SELECT BAKIYE FROM %1 WHERE ID = ?").arg(QLatin1String(ATable)),
-                      {AID})
-            .AsDecimal();
+        return StoredBakiye(*conn, ATable, AID);
     }
-    TDecimal Open(qint64 AFatura) const {
-        TStoredProc sp(conn.get());
-        sp.SetProcedureName(QStringLiteral("SP_FATURA_MAIN_ODEME_BROWSE;1"));
-        sp.Parameters.Refresh();
-        sp.ParamByName(QStringLiteral("@ID")) = AFatura;
-        sp.ParamByName(QStringLiteral("@HAREKETTIPID")) = HareketTip::SatisFaturasi;
-        sp.Open();
-        return sp.FieldByName(QStringLiteral("TOPLAMTUTAR")).AsDecimal();
-    }
-    void ExpectBalancesHold() const {
-        EXPECT_EQ(RecomputeParaBakiye(*conn, TParaHesap::Kasa), 0);
-        EXPECT_EQ(RecomputeParaBakiye(*conn, TParaHesap::Banka), 0);
-        EXPECT_EQ(RecomputeCariBakiye(*conn), 0);
-    }
+    TDecimal Open(qint64 AFatura) const { return OpenAmountOf(*conn, AFatura); }
+    void ExpectBalancesHold() const { ExpectMoneyBalancesHold(*conn); }
     // The vouchers of the invoice: (kind, movement type, amount, commission).
     std::vector<std::tuple<QString, int, QString, QString>> Vouchers(qint64 AFatura) const {
         std::vector<std::tuple<QString, int, QString, QString>> out;
@@ -89,12 +76,13 @@ protected:
                 out.emplace_back(QLatin1String(kind), rows.Value(i, "HAREKETTIPID").AsInteger(),
                                  rows.Value(i, "TUTAR").AsDecimal().ToString(2),
                                  rows.Value(i, "K").AsDecimal().ToString(2));
-                EXPECT_TRUE(rows.Value(i, "BELGEKODU").AsString().startsWith(
-                    QLatin1String(kind) + QLatin1Char('_')));
                 EXPECT_TRUE(rows.Value(i, "BELGEKODU")
                                 .AsString()
-                                .endsWith(QStringLiteral("_%1_%2").arg(
-                                    kind == QLatin1String("K") ? kKasa : kBanka)
+                                .startsWith(QLatin1String(kind) + QLatin1Char('_')));
+                EXPECT_TRUE(rows.Value(i, "BELGEKODU")
+                                .AsString()
+                                .endsWith(QStringLiteral("_%1_%2")
+                                              .arg(kind == QLatin1String("K") ? kKasa : kBanka)
                                               .arg(AFatura) +
                                           QLatin1Char('_') +
                                           QString::number(kind == QLatin1String("K") ? 1 : 2)))
@@ -123,9 +111,8 @@ TEST_P(InvoiceVoucher, CashAndCardAreBookedWithTheInvoiceAndReplacedOnTheNextSav
     ASSERT_TRUE(form.btnSaveClick()) << prompt.Scripted().LastMessage().toStdString();
     const qint64 fatura = SavedID(QStringLiteral("H-1"));
     // 68 holds 68 - 68 / 1.025 = 1.66 of commission.
-    EXPECT_EQ(Vouchers(fatura),
-              (TVouchers{{"K", HareketTip::KasaTahsilat, "50.00", "0.00"},
-                         {"B", HareketTip::BankaTahsilat, "68.00", "1.66"}}));
+    EXPECT_EQ(Vouchers(fatura), (TVouchers{{"K", HareketTip::KasaTahsilat, "50.00", "0.00"},
+                                           {"B", HareketTip::BankaTahsilat, "68.00", "1.66"}}));
     EXPECT_EQ(Bakiye("TBL_KASA_MAIN", kKasa), DecimalOf("50"));
     EXPECT_EQ(Bakiye("TBL_BANKA_MAIN", kBanka), DecimalOf("66.34"));
     EXPECT_EQ(Bakiye("TBL_CARI_MAIN", cari), TDecimal());
@@ -197,7 +184,8 @@ TEST_P(InvoiceVoucher, APresetTheDialogRefusesIsShownToTheCashier) {
     prompt.Scripted().AnswerModal([](QDialog &) { return int(QDialog::Rejected); });
     EXPECT_FALSE(form.btnSaveClick());
     EXPECT_EQ(prompt.Scripted().ModalCalls().size(), 1u);
-    EXPECT_TRUE(prompt.Scripted().Messages().contains(QStringLiteral("Kredi Finans Tipi Bulunamadı.!")));
+    EXPECT_TRUE(
+        prompt.Scripted().Messages().contains(QStringLiteral("Kredi Finans Tipi Bulunamadı.!")));
     EXPECT_TRUE(prompt.Scripted().Messages().contains(
         QStringLiteral("Tahsilat Tutarı Fatura Toplamından Küçük Olamaz")));
     ExpectNothingStored();
@@ -246,8 +234,8 @@ TEST_P(InvoiceVoucher, TheCollectionOfASavedInvoiceOpensItsVoucherForm) {
     ASSERT_TRUE(form.btnSaveClick());
     const qint64 fatura = SavedID(QStringLiteral("C-1"));
     form.LoadDocument(QString::number(fatura));
-    const int kasaForm = int(CallProc(*conn, "SP_FORMS_INSERT;1",
-                                      {{"@FORMADI", "frmKasaFisKayitTahsilat"}}));
+    const int kasaForm =
+        int(CallProc(*conn, "SP_FORMS_INSERT;1", {{"@FORMADI", "frmKasaFisKayitTahsilat"}}));
     GrantEveryRight(*conn, 1, kasaForm);
     auto *action = new TKemviraAction(&owner);
     action->SetFormName(QStringLiteral("frmKasaFisKayitTahsilat"));
@@ -257,15 +245,15 @@ TEST_P(InvoiceVoucher, TheCollectionOfASavedInvoiceOpensItsVoucherForm) {
     ActionList().Assign(actions);
     // The cash voucher form, standing in with the edit that loads a voucher.
     QPointer<QWidget> opened;
-    FormRegistry().RegisterFormFactory(QStringLiteral("frmKasaFisKayitTahsilat"),
-                                       [&opened](QWidget *AParent) -> QWidget * {
-                                           auto *w = new QWidget(AParent);
-                                           w->setObjectName(QStringLiteral("frmKasaFisKayitTahsilat"));
-                                           auto *id = new QLineEdit(w);
-                                           id->setObjectName(QStringLiteral("edtID"));
-                                           opened = w;
-                                           return w;
-                                       });
+    FormRegistry().RegisterFormFactory(
+        QStringLiteral("frmKasaFisKayitTahsilat"), [&opened](QWidget *AParent) -> QWidget * {
+            auto *w = new QWidget(AParent);
+            w->setObjectName(QStringLiteral("frmKasaFisKayitTahsilat"));
+            auto *id = new QLineEdit(w);
+            id->setObjectName(QStringLiteral("edtID"));
+            opened = w;
+            return w;
+        });
 
     QStringList items;
     auto choose = [&items](int AItem) {
@@ -279,8 +267,8 @@ TEST_P(InvoiceVoucher, TheCollectionOfASavedInvoiceOpensItsVoucherForm) {
     prompt.Scripted().AnswerModal(choose(0));
     form.FaturaTahsilat1Click();
     EXPECT_EQ(prompt.Scripted().LastMessage(), QStringLiteral("Fatura Tahsilatı Yapılmış.!"));
-    EXPECT_EQ(items, (QStringList{"Kasadan Tahsil Et", "Bankadan Tahsil Et", "K.Kartı İle Tahsil Et",
-                                  "Önceki Tahsilatlar"}));
+    EXPECT_EQ(items, (QStringList{"Kasadan Tahsil Et", "Bankadan Tahsil Et",
+                                  "K.Kartı İle Tahsil Et", "Önceki Tahsilatlar"}));
     EXPECT_FALSE(opened);
 
     // The earlier vouchers: the list reads the invoice's, the chosen one opens.
@@ -331,8 +319,9 @@ TEST_P(InvoiceVoucherServer, EightWorkstationsSellOnOneCashBox) {
                                                        HareketTip::SatisFaturasi, cari);
                     TFaturaTahsilatFisi fis;
                     fis.HesapID = kKasa;
-                    fis.BelgeKodu = TahsilatFisKodu(QStringLiteral("K_"), QDateTime::currentDateTime(),
-                                                    QStringLiteral("%1_%2_1").arg(kKasa).arg(fatura));
+                    fis.BelgeKodu =
+                        TahsilatFisKodu(QStringLiteral("K_"), QDateTime::currentDateTime(),
+                                        QStringLiteral("%1_%2_1").arg(kKasa).arg(fatura));
                     fis.HareketTipID = HareketTip::KasaTahsilat;
                     fis.BelgeTarihi = QDate(2026, 3, 10);
                     fis.DovizID = tl;

@@ -4,10 +4,36 @@
 // does not, and a way to book a voucher line against an invoice as the
 // save books it.
 #include "accounts/db/CariHareketDatabase.h"
+#include "core/db/StoredProc.h"
 #include "money/db/ParaHareketDatabase.h"
 #include "money/db/TahsilatFisi.h"
 #include "tests/documents/InvoiceFixture.h"
 #include "tests/money/MoneyHolders.h"
+
+// The stored balance of a cash box, bank or account row.
+inline TDecimal StoredBakiye(TConnection &AConn, const char *ATable, qint64 AID) {
+    const TDataSet rows = QueryToDataSet(
+        AConn, QStringLiteral("SELECT BAKIYE FROM %1 WHERE ID = ?").arg(QLatin1String(ATable)),
+        {AID});
+    return rows.IsEmpty() ? TDecimal() : rows.Value(0, QStringLiteral("BAKIYE")).AsDecimal();
+}
+// Every stored balance equals its movements' sum: recomputing changes none.
+inline void ExpectMoneyBalancesHold(TConnection &AConn) {
+    EXPECT_EQ(RecomputeParaBakiye(AConn, TParaHesap::Kasa), 0);
+    EXPECT_EQ(RecomputeParaBakiye(AConn, TParaHesap::Banka), 0);
+    EXPECT_EQ(RecomputeCariBakiye(AConn), 0);
+}
+// What a sales invoice still has open ("SP_FATURA_MAIN_ODEME_BROWSE;1"); -1
+// when the invoice is not found.
+inline TDecimal OpenAmountOf(TConnection &AConn, qint64 AFatura) {
+    TStoredProc sp(&AConn);
+    sp.SetProcedureName(QStringLiteral("SP_FATURA_MAIN_ODEME_BROWSE;1"));
+    sp.Parameters.Refresh();
+    sp.ParamByName(QStringLiteral("@ID")) = AFatura;
+    sp.ParamByName(QStringLiteral("@HAREKETTIPID")) = HareketTip::SatisFaturasi;
+    sp.Open();
+    return sp.Eof() ? TDecimal(-1) : sp.FieldByName(QStringLiteral("TOPLAMTUTAR")).AsDecimal();
+}
 
 class TahsilatDb : public InvoiceDb {
 protected:
@@ -50,24 +76,8 @@ protected:
     }
 
     TDecimal Bakiye(const char *ATable, qint64 AID) const {
-        return Scalar(
-                   QStringLiteral("SELECT BAKIYE FROM %1 WHERE ID = ?").arg(QLatin1String(ATable)),
-                   {AID})
-            .AsDecimal();
+        return StoredBakiye(*conn, ATable, AID);
     }
-    // Every stored balance equals its movements' sum: recomputing changes none.
-    void ExpectBalancesHold() const {
-        EXPECT_EQ(RecomputeParaBakiye(*conn, TParaHesap::Kasa), 0);
-        EXPECT_EQ(RecomputeParaBakiye(*conn, TParaHesap::Banka), 0);
-        EXPECT_EQ(RecomputeCariBakiye(*conn), 0);
-    }
-    TDecimal OpenAmount(qint64 AFatura) const {
-        TStoredProc sp(conn.get());
-        sp.SetProcedureName(QStringLiteral("SP_FATURA_MAIN_ODEME_BROWSE;1"));
-        sp.Parameters.Refresh();
-        sp.ParamByName(QStringLiteral("@ID")) = AFatura;
-        sp.ParamByName(QStringLiteral("@HAREKETTIPID")) = HareketTip::SatisFaturasi;
-        sp.Open();
-        return sp.Eof() ? TDecimal(-1) : sp.FieldByName(QStringLiteral("TOPLAMTUTAR")).AsDecimal();
-    }
+    void ExpectBalancesHold() const { ExpectMoneyBalancesHold(*conn); }
+    TDecimal OpenAmount(qint64 AFatura) const { return OpenAmountOf(*conn, AFatura); }
 };

@@ -115,8 +115,9 @@ TEST_P(TahsilatList, TheVouchersMoveBoxBankAndAccountAndTheirDeleteTakesEveryMov
     EXPECT_THROW(CallProc(*conn, "SP_FATURA_MAIN_DELETE;1", {{"@ID", fatura}}), EDatabaseError);
 
     CallProc(*conn, "SP_KASA_FIS_MAIN_DELETE;1", {{"@ID", kasaFis}});
-    // A second workstation deleting the same voucher undoes nothing twice.
-    CallProc(*conn, "SP_KASA_FIS_MAIN_DELETE;1", {{"@ID", kasaFis}});
+    // A second workstation deleting the same voucher is told so and undoes
+    // nothing twice.
+    EXPECT_THROW(CallProc(*conn, "SP_KASA_FIS_MAIN_DELETE;1", {{"@ID", kasaFis}}), EDatabaseError);
     CallProc(*conn, "SP_BANKA_FIS_MAIN_DELETE;1", {{"@ID", bankaFis}});
     for (const char *table : {"TBL_KASA_FIS_MAIN", "TBL_KASA_FIS_DETAY", "TBL_BANKA_FIS_MAIN",
                               "TBL_BANKA_FIS_DETAY", "TBL_KASA_HAREKET", "TBL_BANKA_HAREKET"})
