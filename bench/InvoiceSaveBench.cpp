@@ -5,6 +5,10 @@
 // against the same rows inserted raw with prepared statements in the same
 // transactions. Prints lines per second for both and their ratio.
 // Goal: the save at least 30% of the raw speed.
+// The quick sale: 200 sales of 10 lines, each collected half in cash and half
+// by card in three instalments, the vouchers booked in the invoice's
+// transaction (their lines, the account, box and bank movements and
+// balances), against the same rows raw. Goal: 30% of the raw speed.
 #include "app/common/DatabaseObjects.h"
 #include "bench/BenchDatabases.h"
 #include "bench/BenchDocuments.h"
@@ -15,6 +19,7 @@
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
 #include "documents/invoices/FaturaKind.h"
+#include "money/db/TahsilatFisi.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -48,7 +53,7 @@ TDecimal Fiyat(int ALine) {
     return TDecimal::FromParts(1250 + ALine, 2);
 }
 
-TDocument NewInvoice() {
+TDocument NewInvoice(int ALines = kLines) {
     TDocument d(FaturaKind(HareketTip::SatisFaturasi));
     d.Set(QStringLiteral("BELGEKODU"), QStringLiteral("F%1").arg(++gSerial));
     d.Set(QStringLiteral("CARIID"), gMaster.Cari);
@@ -58,7 +63,7 @@ TDocument NewInvoice() {
     d.Set(QStringLiteral("DOVIZID"), gMaster.Doviz);
     d.Set(QStringLiteral("DOVIZKURU"), QVariant::fromValue(TDecimal(1)));
     TDecimal total;
-    for (int i = 0; i < kLines; ++i) {
+    for (int i = 0; i < ALines; ++i) {
         TDocumentRow &line = d.AddLine();
         const TDecimal tutar = TDecimal::Multiply(Miktar(i), Fiyat(i), 2);
         total += tutar;
@@ -127,17 +132,13 @@ struct TRawInserts {
     static qint64 Run(QSqlQuery &AQuery, std::initializer_list<QVariant> AValues) {
         return RunPrepared(AQuery, AValues);
     }
-    void Save() {
-        const QDateTime now = QDateTime::currentDateTime();
-        const QString kod = QStringLiteral("F%1").arg(++gSerial);
-        TDecimal total;
-        for (int i = 0; i < kLines; ++i)
-            total += TDecimal::Multiply(Miktar(i), Fiyat(i), 2);
-        gConn->Database().transaction();
+    // The header, its address, the lines and their stock movements.
+    qint64 InvoiceRows(int ALines, const QString &kod, const TDecimal &total,
+                       const QDateTime &now) {
         const qint64 id = Run(Header, {kod, gMaster.Cari, kDay, kDay, gMaster.Depo, gMaster.Doviz,
                                        total.ToString(), now});
         Run(Adres, {id, now});
-        for (int i = 0; i < kLines; ++i) {
+        for (int i = 0; i < ALines; ++i) {
             const QString tutar = TDecimal::Multiply(Miktar(i), Fiyat(i), 2).ToString();
             const qint64 stok = gMaster.Stocks[size_t(i % gMaster.Stocks.size())];
             const qint64 line =
@@ -146,6 +147,16 @@ struct TRawInserts {
             Run(Stock, {stok, gMaster.Depo, id, line, kod, kDay, Miktar(i).ToString(),
                         Fiyat(i).ToString(), tutar, gMaster.Cari, now});
         }
+        return id;
+    }
+    void Save() {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString kod = QStringLiteral("F%1").arg(++gSerial);
+        TDecimal total;
+        for (int i = 0; i < kLines; ++i)
+            total += TDecimal::Multiply(Miktar(i), Fiyat(i), 2);
+        gConn->Database().transaction();
+        const qint64 id = InvoiceRows(kLines, kod, total, now);
         Run(Account, {gMaster.Cari, id, kod, kDay, kDay, total.ToString(), now});
         Run(Balance, {total.ToString(), gMaster.Cari});
         Run(Log, {kFormID, kod, now, now});
@@ -160,6 +171,205 @@ void BM_RawSave(benchmark::State &state) {
             raw.Save();
     state.counters["lines/s"] = benchmark::Counter(double(kInvoices * kLines),
                                                    benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// ---------------------------------------------------------------------------
+// The quick sale with its cash and card collection
+
+constexpr int kQuickLines = 10;
+qint64 gKasa = 0, gBanka = 0;
+
+TDecimal QuickTotal() {
+    TDecimal total;
+    for (int i = 0; i < kQuickLines; ++i)
+        total += TDecimal::Multiply(Miktar(i), Fiyat(i), 2);
+    return total;
+}
+
+// The card half holds its commission at 2.5 %.
+TDecimal Komisyon(const TDecimal &AKart) {
+    return AKart - *TDecimal::Divide(AKart, TDecimal::FromParts(1025, 3), 2);
+}
+
+TFaturaTahsilatFisi QuickVoucher(bool ABanka, qint64 AFatura, const TDecimal &ATutar, int ARow) {
+    TFaturaTahsilatFisi fis;
+    fis.Banka = ABanka;
+    fis.HesapID = ABanka ? gBanka : gKasa;
+    fis.BelgeKodu = TahsilatFisKodu(
+        ABanka ? QStringLiteral("B_") : QStringLiteral("K_"), QDateTime::currentDateTime(),
+        QStringLiteral("%1_%2_%3").arg(fis.HesapID).arg(AFatura).arg(ARow));
+    fis.HareketTipID = ABanka ? HareketTip::BankaTahsilat : HareketTip::KasaTahsilat;
+    fis.BelgeTarihi = kDay.date();
+    fis.DovizID = gMaster.Doviz;
+    fis.Tutar = ATutar;
+    fis.DovizTutari = ATutar;
+    fis.TutarYazi = QStringLiteral("yazıyla");
+    fis.CariID = gMaster.Cari;
+    fis.FaturaID = AFatura;
+    if (ABanka) {
+        fis.KomisyonTutari = Komisyon(ATutar);
+        fis.KomisyonOrani = TDecimal::FromParts(25, 1);
+        fis.TaksitSayisi = 3;
+    }
+    return fis;
+}
+
+void BM_QuickSale(benchmark::State &state) {
+    TSilentPrompt prompt;
+    const TDecimal nakit = *TDecimal::Divide(QuickTotal(), TDecimal(2), 2);
+    const TDecimal kart = QuickTotal() - nakit;
+    for (auto _ : state)
+        for (int n = 0; n < kInvoices; ++n) {
+            TDocument d = NewInvoice(kQuickLines);
+            TDocumentAccess access;
+            access.FormID = kFormID;
+            access.AfterWrite = [&](TConnection &AConn, const TDocument &ASaved) {
+                BookFaturaTahsilatFisi(AConn, QuickVoucher(false, ASaved.ID(), nakit, 1), 1);
+                BookFaturaTahsilatFisi(AConn, QuickVoucher(true, ASaved.ID(), kart, 2), 2);
+            };
+            if (!d.Save(*gConn, access, prompt).Saved)
+                std::abort();
+        }
+    state.counters["sales/s"] =
+        benchmark::Counter(double(kInvoices), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The quick sale's rows as raw prepared statements: the invoice's, then per
+// voucher its head, its line, the account movement and balance, the box or
+// bank movements and balance, and the line's movement IDs.
+struct TRawQuickSale : TRawInserts {
+    QSqlQuery FisHead[2], FisLine[2], Para[2], ParaBalance[2], LineIds[2];
+    explicit TRawQuickSale(const QSqlDatabase &ADb) : TRawInserts(ADb) {
+        for (int b = 0; b < 2; ++b) {
+            const QString stem = b ? QStringLiteral("BANKA") : QStringLiteral("KASA");
+            const QString owner = b ? QStringLiteral("BANKAID") : QStringLiteral("KASAID");
+            for (QSqlQuery *q : {&FisHead[b], &FisLine[b], &Para[b], &ParaBalance[b], &LineIds[b]})
+                *q = QSqlQuery(ADb);
+            FisHead[b].prepare(
+                QStringLiteral("INSERT INTO TBL_%1_FIS_MAIN (%2, HAREKETTIPID, BELGEKODU, "
+                               "BELGETARIHI, DOVIZID, DOVIZKURU, TOPLAMTUTAR, TOPLAMTUTARYAZI, "
+                               "ACIKLAMA, CREATEDATE, CREATEUSERID) VALUES (?, ?, ?, ?, ?, 1, ?, "
+                               "?, '', ?, 1) RETURNING ID")
+                    .arg(stem, owner));
+            FisLine[b].prepare(
+                QStringLiteral(
+                    "INSERT INTO TBL_%1_FIS_DETAY (BELGEID, CARIID, TUTAR, DOVIZID, "
+                    "DOVIZKURU, DOVIZTUTARI, ACIKLAMA, FATURAID%2, CREATEDATE, "
+                    "CREATEUSERID) VALUES (?, ?, ?, ?, 1, ?, '', ?%3, ?, 1) RETURNING ID")
+                    .arg(stem,
+                         b ? QStringLiteral(", TAKSITSAYISI, KOMISYONORANI, KOMISYONTUTARI")
+                           : QString(),
+                         b ? QStringLiteral(", 3, 2.5, ?") : QString()));
+            Para[b].prepare(QStringLiteral("INSERT INTO TBL_%1_HAREKET (%2, HAREKETTIPID, BELGEID, "
+                                           "DETAYID, BELGEKODU, BELGETARIHI, BORC, ALACAK, "
+                                           "DOVIZID, DOVIZKURU, DOVIZTUTARI, CARIID, CREATEDATE, "
+                                           "CREATEUSERID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, "
+                                           "?, ?, ?, 1) RETURNING ID")
+                                .arg(stem, owner));
+            ParaBalance[b].prepare(
+                QStringLiteral("UPDATE TBL_%1_MAIN SET BAKIYE = BAKIYE + ? WHERE ID = ?")
+                    .arg(stem));
+            LineIds[b].prepare(
+                QStringLiteral(
+                    "UPDATE TBL_%1_FIS_DETAY SET CARIHAREKETID = ?, %2 = ?%3 WHERE ID = ?")
+                    .arg(stem,
+                         b ? QStringLiteral("BANKAHAREKETID") : QStringLiteral("KASAHAREKETID"),
+                         b ? QStringLiteral(", KOMISYONHAREKETID = ?") : QString()));
+        }
+        Account.prepare(QStringLiteral(
+            "INSERT INTO TBL_CARI_HAREKET (CARIID, HAREKETTIPID, BELGEID, DETAYID, BELGEKODU, "
+            "BELGETARIHI, VADETARIHI, BORC, ALACAK, CREATEDATE, CREATEUSERID) VALUES (?, ?, ?, ?, "
+            "?, ?, ?, ?, ?, ?, 1) RETURNING ID"));
+    }
+    void Sale() {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString kod = QStringLiteral("F%1").arg(++gSerial);
+        const TDecimal total = QuickTotal();
+        const TDecimal nakit = *TDecimal::Divide(total, TDecimal(2), 2);
+        const TDecimal kart = total - nakit;
+        gConn->Database().transaction();
+        const qint64 id = InvoiceRows(kQuickLines, kod, total, now);
+        Run(Account,
+            {gMaster.Cari, 2, id, QVariant(), kod, kDay, kDay, total.ToString(), "0", now});
+        Run(Balance, {total.ToString(), gMaster.Cari});
+        for (int b = 0; b < 2; ++b) {
+            const TDecimal tutar = b ? kart : nakit;
+            const int tip = b ? HareketTip::BankaTahsilat : HareketTip::KasaTahsilat;
+            const qint64 hesap = b ? gBanka : gKasa;
+            const QString fisKodu = QStringLiteral("R_%1_%2").arg(id).arg(b);
+            const qint64 fis = Run(FisHead[b], {hesap, tip, fisKodu, kDay, gMaster.Doviz,
+                                                tutar.ToString(), QStringLiteral("yazıyla"), now});
+            const qint64 satir =
+                b ? Run(FisLine[b], {fis, gMaster.Cari, tutar.ToString(), gMaster.Doviz,
+                                     tutar.ToString(), id, Komisyon(tutar).ToString(), now})
+                  : Run(FisLine[b], {fis, gMaster.Cari, tutar.ToString(), gMaster.Doviz,
+                                     tutar.ToString(), id, now});
+            const qint64 cari = Run(Account, {gMaster.Cari, tip, fis, satir, fisKodu, kDay, kDay,
+                                              "0", tutar.ToString(), now});
+            Run(Balance, {(-tutar).ToString(), gMaster.Cari});
+            const qint64 para =
+                Run(Para[b], {hesap, tip, fis, satir, fisKodu, kDay, tutar.ToString(), "0",
+                              gMaster.Doviz, tutar.ToString(), gMaster.Cari, now});
+            TDecimal effect = tutar;
+            qint64 komisyon = 0;
+            if (b) {
+                komisyon = Run(Para[b],
+                               {hesap, tip, fis, satir, fisKodu, kDay, "0",
+                                Komisyon(tutar).ToString(), gMaster.Doviz, "0", gMaster.Cari, now});
+                effect -= Komisyon(tutar);
+            }
+            Run(ParaBalance[b], {effect.ToString(), hesap});
+            if (b)
+                Run(LineIds[b], {cari, para, komisyon, satir});
+            else
+                Run(LineIds[b], {cari, para, satir});
+        }
+        Run(Log, {kFormID, kod, now, now});
+        gConn->Database().commit();
+    }
+};
+
+void BM_RawQuickSale(benchmark::State &state) {
+    TRawQuickSale raw(gConn->Database());
+    for (auto _ : state)
+        for (int n = 0; n < kInvoices; ++n)
+            raw.Sale();
+    state.counters["sales/s"] =
+        benchmark::Counter(double(kInvoices), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void RegisterQuickSaleBench() {
+    gKasa =
+        BenchCall(*gConn, "SP_KASA_MAIN_INSERT;1",
+                  {{"@KASAKODU", "K1"},
+                   {"@KASAADI", "KASA"},
+                   {"@DEPOID", gMaster.Depo},
+                   {"@DOVIZID", gMaster.Doviz},
+                   {"@TIPID", BenchCall(*gConn, "SP_KASA_TIP_INSERT;1", {{"@TIPADI", "NORMAL"}})}});
+    gBanka = BenchCall(*gConn, "SP_BANKA_MAIN_INSERT;1",
+                       {{"@BANKAKODU", "B1"},
+                        {"@BANKAADI", "BANKA"},
+                        {"@HESAPNO", "1"},
+                        {"@HESAPTIPID", BenchCall(*gConn, "SP_BANKA_HESAP_TIP_INSERT;1",
+                                                  {{"@TIPADI", "VADESİZ"}})},
+                        {"@DOVIZID", gMaster.Doviz}});
+    benchmark::RegisterBenchmark("QuickSale", BM_QuickSale)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("RawQuickSale", BM_RawQuickSale)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+}
+
+void ReportQuickSale(RatioReporter &AReporter, const char *ALabel) {
+    const double save = Time(AReporter, "QuickSale"), raw = Time(AReporter, "RawQuickSale");
+    if (save <= 0 || raw <= 0)
+        return;
+    const double share = raw / save;
+    std::printf("%s quick sale with a cash and a card collection %.0f sales/s, raw %.0f sales/s: "
+                "%.0f%% of the raw speed, goal >= 30%%: %s\n",
+                ALabel, kInvoices / save * 1000, kInvoices / raw * 1000, share * 100,
+                share >= 0.3 ? "met" : "NOT met");
 }
 
 bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
@@ -194,6 +404,7 @@ bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
     benchmark::RegisterBenchmark("RawInvoiceInserts", BM_RawSave)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
+    RegisterQuickSaleBench();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -206,6 +417,7 @@ bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
                     label, lines / save * 1000, lines / raw * 1000, share * 100,
                     share >= 0.3 ? "met" : "NOT met");
     }
+    ReportQuickSale(reporter, label);
     gConn.reset();
     return true;
 }

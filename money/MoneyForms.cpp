@@ -10,6 +10,7 @@
 #include "money/BankaKodTanim.h"
 #include "money/BankaTanim.h"
 #include "money/DovizTanim.h"
+#include "money/FaturaOdeme.h"
 #include "money/HediyeCekTanim.h"
 #include "money/KasaTanim.h"
 #include "money/MasrafLists.h"
@@ -20,6 +21,10 @@ void RegisterMoneyForms() {
     if (!FirstRegistration(&RegisterMoneyForms))
         return;
     RegisterForm<TfrmDovizTanim>(QStringLiteral("frmDovizTanim"));
+    // The invoice's chooser, as the registry opens it: a collection's.
+    RegisterFormFactory(QStringLiteral("frmFaturaOdemeSecim"), [](QWidget *AParent) -> QWidget * {
+        return new TfrmFaturaOdemeSecim(false, AParent);
+    });
     RegisterForm<TfrmKasaTipTanim>(QStringLiteral("frmKasaTipTanim"));
     RegisterForm<TfrmKasaTanim>(QStringLiteral("frmKasaTanim"));
     RegisterForm<TfrmBankaTanim>(QStringLiteral("frmBankaTanim"));

@@ -24,6 +24,7 @@ class TLookupEdit;
 class TLookupField;
 class TNumberEdit;
 class TUrunIskonto;
+class TfrmTahsilatIslemi;
 struct TDocumentTotals;
 struct TDocumentValues;
 struct TIskontoPanel;
@@ -478,6 +479,23 @@ public:
     // --- end of movement files, pole display and fiscal register ---
 
     // --- collections, payments and vouchers ---
+    // The quick-sale invoice's collection (FaturaKayitTahsilat.cpp): the
+    // dialog the save keeps from before its transaction to its vouchers, its
+    // result (1 collected, 5 left open on the account), the register choice,
+    // the payment kind the register is told (-1 none) and the print design.
+    // The dialog is the form's child: freed with it at the latest.
+    TfrmTahsilatIslemi *frmTahsilatIslemi = nullptr;
+    void TahsilatIslemiFree();
+    int fTahsilatSonuc = 0;
+    bool fTahsilatYazarKasa = false;
+    int fTahsilatOdemeTipi = -1;
+    std::optional<TPrintDesignEntry> fTahsilatBaski;
+    // The chooser of "Fatura Tahsilatı" (false) and "Fatura Ödeme" (true):
+    // the voucher form of the choice opened for the invoice's open amount,
+    // or an earlier voucher of the invoice found and opened.
+    void FaturaOdemeSecimi(bool AIsOdeme);
+    // What the saved invoice still has open (its total less its vouchers).
+    TDecimal OpenInvoiceAmount();
     // --- end of collections, payments and vouchers ---
 
     // --- fields of the class

@@ -257,14 +257,7 @@ private:
 // The save
 
 void F::FillModelStok() {}
-bool F::TahsilatDialog() {
-    return true;
-}
-void F::TahsilatFisleriSil(TConnection &) {}
-void F::TahsilatFisleriYaz(TConnection &, qint64) {}
-void F::YazarKasayaGonder(qint64) {}
 void F::CreateOnlineHr(qint64, int, const QString &, bool) {}
-void F::TahsilatYazdir() {}
 
 bool F::SatinalmaKontrolIstenir() {
     const bool siparisFiyati = GetSetting(Connection(), QStringLiteral("FIYATFARKSIPARIS")) == kYes;

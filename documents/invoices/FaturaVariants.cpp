@@ -253,12 +253,11 @@ const std::vector<TFaturaVariant> &FaturaVariants() {
 void TfrmFaturaKayit::LineFilled(int) {}
 
 void TfrmFaturaKayit::FaturaTahsilat1Click() {
-    // The collection of a cash sale comes with the touch sale's payment
-    // screen; until then a cash invoice is saved without one.
+    FaturaOdemeSecimi(false);
 }
 
 void TfrmFaturaKayit::Faturademe1Click() {
-    // The payment of a cash purchase, likewise.
+    FaturaOdemeSecimi(true);
 }
 
 void TfrmFaturaKayit::PlakaKunyeSorgusu() {
@@ -314,8 +313,6 @@ TfrmFaturaKayitAlis::TfrmFaturaKayitAlis(QWidget *parent, TConnection *AConn)
                  QKeySequence(Qt::CTRL | Qt::Key_R), [this] { mnuFiyatFarkFaturasiClick(); });
     Faturademe1 = MenuItem(*this, popGrid, "Faturademe1", QStringLiteral("Fatura Ödeme"),
                            QKeySequence(Qt::CTRL | Qt::Key_O), [this] { Faturademe1Click(); });
-    // The payment of an invoice is the payment screen's, not built yet.
-    Faturademe1->setVisible(false);
     popGrid->addSeparator();
     mnuHalKunyeListesi = MenuItem(
         *this, popGrid, "mnuHalKunyeListesi", QStringLiteral("Hal Künye Listesi"),
@@ -458,8 +455,6 @@ TfrmFaturaKayitSatis::TfrmFaturaKayitSatis(QWidget *parent, TConnection *AConn)
     FaturaTahsilat1 =
         MenuItem(*this, popGrid, "FaturaTahsilat1", QStringLiteral("Fatura Tahsilatı"),
                  QKeySequence(Qt::CTRL | Qt::Key_O), [this] { FaturaTahsilat1Click(); });
-    // The collection of an invoice is the payment screen's, not built yet.
-    FaturaTahsilat1->setVisible(false);
     popGrid->addSeparator();
     mnuFaturaKarlilikRaporu = KarlilikRaporu(*this);
 }

@@ -611,7 +611,15 @@ TEST_P(FaturaVariantsDb, ACashSalesInvoiceIsConfirmedOrFollowedByANewOne) {
         // The confirmation belongs to the checks' tests.
         form.IsShowSaveMessage = false;
         const int before = module.AlertOk()->ShownCount();
+        // A cash invoice asks how it is collected; the cashier leaves it.
+        int asked = 0;
+        if (c.OdemeTuru == 0 && c.WithAccount)
+            prompt.Scripted().AnswerModal([&asked](QDialog &) {
+                ++asked;
+                return int(QDialog::Rejected);
+            });
         const bool saved = form.btnSaveClick();
+        EXPECT_EQ(asked, c.OdemeTuru == 0 && c.WithAccount ? 1 : 0);
         EXPECT_EQ(saved, c.WithAccount) << prompt.Scripted().Messages().join('\n').toStdString();
         EXPECT_EQ(module.AlertOk()->ShownCount() - before, c.Alerts);
         if (saved)
