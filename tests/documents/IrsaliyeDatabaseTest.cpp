@@ -126,8 +126,8 @@ TEST_P(IrsaliyeDatabase, SavedTwiceKeepsExactlyItsRows) {
                      {modelLine})
                   .AsDecimal(),
               DecimalOf("6"));
-    EXPECT_EQ(Rows(QStringLiteral("TBL_IRSALIYE_TALEP_DONUSUM"), QStringLiteral("BELGEID = ?"), {id}),
-              1);
+    EXPECT_EQ(
+        Rows(QStringLiteral("TBL_IRSALIYE_TALEP_DONUSUM"), QStringLiteral("BELGEID = ?"), {id}), 1);
     const TDataSet talep = Rows("SP_IRSALIYE_TALEP_DONUSUM_LIST;1", {{"@BELGEID", id}});
     ASSERT_EQ(talep.RecordCount(), 1);
     EXPECT_EQ(talep.Value(0, QStringLiteral("TALEPID")).AsLargeInt(), 77);
@@ -148,8 +148,8 @@ TEST_P(IrsaliyeDatabase, SavedTwiceKeepsExactlyItsRows) {
     EXPECT_EQ(CallProc(*conn, "SP_IRSALIYE_TALEP_DONUSUM_INSERT;1",
                        {{"@BELGEID", id}, {"@TALEPID", 77}, {"@IRSTYPE", 2}}),
               link);
-    EXPECT_EQ(Rows(QStringLiteral("TBL_IRSALIYE_TALEP_DONUSUM"), QStringLiteral("BELGEID = ?"), {id}),
-              1);
+    EXPECT_EQ(
+        Rows(QStringLiteral("TBL_IRSALIYE_TALEP_DONUSUM"), QStringLiteral("BELGEID = ?"), {id}), 1);
 }
 
 // The line procedures answer the line's ID; the delete of an open waybill
@@ -181,14 +181,15 @@ TEST_P(IrsaliyeDatabase, DeleteTakesEverythingBelow) {
     ASSERT_TRUE(Save(f)) << prompt.Scripted().LastMessage().toStdString();
     ASSERT_EQ(Durumu(closed.ID()), IrsaliyeDurumu::Kapali);
     ASSERT_TRUE(closed.Load(*conn, closed.ID()));
-    EXPECT_FALSE(closed.Delete(*conn, TDocumentAccess{.AskBeforeDelete = false}, prompt.Scripted()));
+    EXPECT_FALSE(
+        closed.Delete(*conn, TDocumentAccess{.AskBeforeDelete = false}, prompt.Scripted()));
     EXPECT_EQ(Durumu(closed.ID()), IrsaliyeDurumu::Kapali);
 
     ASSERT_TRUE(d.Load(*conn, d.ID()));
     ASSERT_TRUE(d.Delete(*conn, TDocumentAccess{.AskBeforeDelete = false}, prompt.Scripted()))
         << LastMessage().toStdString();
-    for (const char *table : {"TBL_IRSALIYE_DETAY", "TBL_IRSALIYE_MODEL_DETAY",
-                              "TBL_IRSALIYE_TALEP_DONUSUM"})
+    for (const char *table :
+         {"TBL_IRSALIYE_DETAY", "TBL_IRSALIYE_MODEL_DETAY", "TBL_IRSALIYE_TALEP_DONUSUM"})
         EXPECT_EQ(Rows(QLatin1String(table), QStringLiteral("BELGEID <> ?"), {closed.ID()}), 0)
             << table;
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_IRSALIYE_DETAY_SERINO S JOIN "
@@ -250,9 +251,9 @@ TEST_P(IrsaliyeDatabase, StatusOnlyRoadChangesThreeColumns) {
         << LastMessage().toStdString();
     EXPECT_EQ(Durumu(w.ID()), IrsaliyeDurumu::Iptal);
     EXPECT_EQ(QueryToDataSet(*conn, columns, {w.ID()}).Row(0), before);
-    EXPECT_EQ(Scalar("SELECT CHANGEUSERID FROM TBL_IRSALIYE_MAIN WHERE ID = ?", {w.ID()})
-                  .AsLargeInt(),
-              2);
+    EXPECT_EQ(
+        Scalar("SELECT CHANGEUSERID FROM TBL_IRSALIYE_MAIN WHERE ID = ?", {w.ID()}).AsLargeInt(),
+        2);
     EXPECT_EQ(w.Text(QStringLiteral("DURUMU")), IrsaliyeDurumu::Iptal); // reloaded
 
     struct TCase {
@@ -261,11 +262,10 @@ TEST_P(IrsaliyeDatabase, StatusOnlyRoadChangesThreeColumns) {
         bool Stale;
         const char *Expected; // the stored status afterwards
     };
-    for (const TCase &c : {TCase{"cancelled closed by hand", "K", false, "I"},
-                           TCase{"cancelled again", "I", false, "I"},
-                           TCase{"a stale version", "A", true, "I"},
-                           TCase{"opened again", "A", false, "A"},
-                           TCase{"open closed by hand", "K", false, "A"}}) {
+    for (const TCase &c :
+         {TCase{"cancelled closed by hand", "K", false, "I"},
+          TCase{"cancelled again", "I", false, "I"}, TCase{"a stale version", "A", true, "I"},
+          TCase{"opened again", "A", false, "A"}, TCase{"open closed by hand", "K", false, "A"}}) {
         SCOPED_TRACE(c.What);
         TDocument loaded(IrsaliyeKind(HareketTip::AlisIrsaliyesi));
         ASSERT_TRUE(loaded.Load(*conn, w.ID()));
@@ -275,8 +275,7 @@ TEST_P(IrsaliyeDatabase, StatusOnlyRoadChangesThreeColumns) {
                         {w.ID()});
         const bool changed = QString::fromLatin1(c.Durumu) != Durumu(w.ID()) && !c.Stale &&
                              QString::fromLatin1(c.Expected) == QLatin1String(c.Durumu);
-        EXPECT_EQ(SaveIrsaliyeDurumu(loaded, *conn, QLatin1String(c.Durumu), -1,
-                                     prompt.Scripted()),
+        EXPECT_EQ(SaveIrsaliyeDurumu(loaded, *conn, QLatin1String(c.Durumu), -1, prompt.Scripted()),
                   changed);
         EXPECT_EQ(Durumu(w.ID()), QLatin1String(c.Expected));
         if (!changed)
@@ -305,30 +304,32 @@ TEST_P(IrsaliyeDatabase, FailedSaveLeavesNothing) {
                            TCase{"SP_TALEP_IADE_UPDATE", "İade Talep Belge ID Update"}}) {
         SCOPED_TRACE(c.Procedure);
         TDocument d = FullWaybill(QStringLiteral("I-1"));
-        const int nth = QLatin1String(c.Procedure) == QLatin1String("SP_IRSALIYE_DETAY_INSERT") ? 2 : 1;
+        const int nth =
+            QLatin1String(c.Procedure) == QLatin1String("SP_IRSALIYE_DETAY_INSERT") ? 2 : 1;
         TFailingProcedure failing(QLatin1String(c.Procedure), nth);
         EXPECT_FALSE(SaveWaybill(d, nullptr, {talep, QStringLiteral("I")}));
         EXPECT_TRUE(LastMessage().contains(QString::fromUtf8(c.Text)) &&
                     LastMessage().contains(TFailingProcedure::Text()))
             << LastMessage().toStdString();
         EXPECT_EQ(d.ID(), 0);
-        for (const char *table :
-             {"TBL_IRSALIYE_MAIN", "TBL_IRSALIYE_DETAY", "TBL_IRSALIYE_DETAY_SERINO",
-              "TBL_IRSALIYE_MODEL_DETAY", "TBL_IRSALIYE_MODEL_DETAY_STOK",
-              "TBL_IRSALIYE_TALEP_DONUSUM"})
-            EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM %1").arg(QLatin1String(table))),
-                      0)
+        for (const char *table : {"TBL_IRSALIYE_MAIN", "TBL_IRSALIYE_DETAY",
+                                  "TBL_IRSALIYE_DETAY_SERINO", "TBL_IRSALIYE_MODEL_DETAY",
+                                  "TBL_IRSALIYE_MODEL_DETAY_STOK", "TBL_IRSALIYE_TALEP_DONUSUM"})
+            EXPECT_EQ(
+                Count(QStringLiteral("SELECT COUNT(*) AS N FROM %1").arg(QLatin1String(table))), 0)
                 << table;
-        EXPECT_TRUE(
-            Scalar("SELECT IADEBELGEID FROM TBL_IRSALIYE_TALEP_MAIN WHERE ID = ?", {talep}).IsNull());
+        EXPECT_TRUE(Scalar("SELECT IADEBELGEID FROM TBL_IRSALIYE_TALEP_MAIN WHERE ID = ?", {talep})
+                        .IsNull());
     }
     TDocument d = FullWaybill(QStringLiteral("I-1"));
-    ASSERT_TRUE(SaveWaybill(d, nullptr, {talep, QStringLiteral("I")})) << LastMessage().toStdString();
+    ASSERT_TRUE(SaveWaybill(d, nullptr, {talep, QStringLiteral("I")}))
+        << LastMessage().toStdString();
     EXPECT_EQ(Scalar("SELECT IADEBELGEID FROM TBL_IRSALIYE_TALEP_MAIN WHERE ID = ?", {talep})
                   .AsLargeInt(),
               d.ID());
-    EXPECT_EQ(Scalar("SELECT IADETIP FROM TBL_IRSALIYE_TALEP_MAIN WHERE ID = ?", {talep}).AsString(),
-              QStringLiteral("I"));
+    EXPECT_EQ(
+        Scalar("SELECT IADETIP FROM TBL_IRSALIYE_TALEP_MAIN WHERE ID = ?", {talep}).AsString(),
+        QStringLiteral("I"));
 }
 
 // A new company has the status right with a refused grant for each user; an

@@ -28,8 +28,8 @@ protected:
         d.Set(QStringLiteral("DEPOID"), depo);
         d.Set(QStringLiteral("DOVIZID"), tl);
         d.Set(QStringLiteral("DOVIZKURU"), Dec("1"));
-        d.Set(QStringLiteral("FIYATTIPID"), ATip == HareketTip::SatisIrsaliyesi ? satisFiyat
-                                                                                : alisFiyat);
+        d.Set(QStringLiteral("FIYATTIPID"),
+              ATip == HareketTip::SatisIrsaliyesi ? satisFiyat : alisFiyat);
         d.Set(QStringLiteral("MASRAFMERKEZIID"), masrafMerkezi);
         d.Set(QStringLiteral("ISKDVDAHIL"), IrsaliyeStoredKDVDahil(1));
         d.Set(QStringLiteral("ISVADELI"), true);
@@ -87,16 +87,15 @@ protected:
 
     bool SaveWaybill(TDocument &ADocument, TConnection *AConn = nullptr,
                      const TIrsaliyeIade &AIade = {}) {
-        return SaveIrsaliye(ADocument, AConn ? *AConn : *conn, TDocumentAccess(),
-                            prompt.Scripted(), AIade)
+        return SaveIrsaliye(ADocument, AConn ? *AConn : *conn, TDocumentAccess(), prompt.Scripted(),
+                            AIade)
             .Saved;
     }
 
     // The invoice of the waybill's kind made from the stored waybill, as the
     // conversion fills it: its header and lines.
     TDocument InvoiceOf(const TDocument &AWaybill, const QString &AKod) const {
-        const int tip = AWaybill.Id(QStringLiteral("HAREKETTIPID")) ==
-                                HareketTip::SatisIrsaliyesi
+        const int tip = AWaybill.Id(QStringLiteral("HAREKETTIPID")) == HareketTip::SatisIrsaliyesi
                             ? HareketTip::SatisFaturasi
                             : HareketTip::AlisFaturasi;
         TDocument f = NewInvoice(AKod, tip);
@@ -109,10 +108,9 @@ protected:
     }
 
     QString Durumu(qint64 AID, TConnection *AConn = nullptr) const {
-        const TDataSet rows =
-            QueryToDataSet(AConn ? *AConn : *conn,
-                           QStringLiteral("SELECT DURUMU FROM TBL_IRSALIYE_MAIN WHERE ID = ?"),
-                           {AID});
+        const TDataSet rows = QueryToDataSet(
+            AConn ? *AConn : *conn,
+            QStringLiteral("SELECT DURUMU FROM TBL_IRSALIYE_MAIN WHERE ID = ?"), {AID});
         return rows.IsEmpty() ? QString() : rows.Value(0, QStringLiteral("DURUMU")).AsString();
     }
 

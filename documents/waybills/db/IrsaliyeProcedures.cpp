@@ -9,6 +9,7 @@
 #include "documents/common/TradeHeader.h"
 #include "documents/db/DocumentSetProcedures.h"
 #include "documents/waybills/db/IrsaliyeDatabase.h"
+#include "documents/waybills/db/IrsaliyeReport.h"
 
 namespace {
 using namespace IrsaliyeTables;
@@ -361,6 +362,8 @@ void RegisterIrsaliyeDatabase() {
     RequireOnSave(cat, QStringLiteral("IRSALIYE_DETAY_SERINO"),
                   {{"@SERINO", "Seri No Boş Geçilemez.!"}});
     WrapLinks(cat);
+    RegisterIrsaliyeReport(cat);
+    AddDocumentVirmanSteps({Main, Detay, Serino, ModelDetay, ModelStok});
     auto rights = [](TConnection &AConn) {
         AddDocumentSpecialRights(
             AConn, {{kIrsaliyeDurumYetki, QStringLiteral("İrsaliye Durum Değiştirme Yetkisi")}});
