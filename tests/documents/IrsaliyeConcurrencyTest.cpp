@@ -111,12 +111,14 @@ TEST_P(IrsaliyeConcurrency, EightSaveAndConvertAtOnce) {
     // its movements and of the waybills' quantities, the waybill page too.
     for (const qint64 stok : {parca, tartili}) {
         SCOPED_TRACE(stok);
-        const TDecimal moved = Sum(QStringLiteral("SELECT SUM(GIRENMIKTAR) - SUM(CIKANMIKTAR) FROM "
-                                                  "TBL_STOK_HAREKET WHERE STOKID = ? AND DEPOID = ?"),
-                                   {stok, depo});
-        const TDecimal waybilled = Sum(
-            QStringLiteral("SELECT SUM(MIKTAR * BIRIMCARPAN) FROM TBL_IRSALIYE_DETAY WHERE STOKID = ?"),
-            {stok});
+        const TDecimal moved =
+            Sum(QStringLiteral("SELECT SUM(GIRENMIKTAR) - SUM(CIKANMIKTAR) FROM "
+                               "TBL_STOK_HAREKET WHERE STOKID = ? AND DEPOID = ?"),
+                {stok, depo});
+        const TDecimal waybilled =
+            Sum(QStringLiteral(
+                    "SELECT SUM(MIKTAR * BIRIMCARPAN) FROM TBL_IRSALIYE_DETAY WHERE STOKID = ?"),
+                {stok});
         const TDataSet depots =
             Rows("SP_STOK_HAREKET_DEPO_REPORT;1", {{"@STOKID", stok}, {"@DEPOID", depo}});
         ASSERT_EQ(depots.RecordCount(), 1);
@@ -131,9 +133,9 @@ TEST_P(IrsaliyeConcurrency, EightSaveAndConvertAtOnce) {
                   waybilled);
     }
     // 1 + 2 + ... + 8 of the workstations' own and 4 x 5 of the shared.
-    EXPECT_EQ(Sum(QStringLiteral("SELECT SUM(MIKTAR) FROM TBL_IRSALIYE_DETAY WHERE STOKID = ?"),
-                  {parca}),
-              DecimalOf("56"));
+    EXPECT_EQ(
+        Sum(QStringLiteral("SELECT SUM(MIKTAR) FROM TBL_IRSALIYE_DETAY WHERE STOKID = ?"), {parca}),
+        DecimalOf("56"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, IrsaliyeConcurrency, ::testing::ValuesIn(ServerBackends()),
