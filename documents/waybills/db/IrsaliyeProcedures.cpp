@@ -8,6 +8,7 @@
 #include "core/document/Document.h"
 #include "documents/common/TradeHeader.h"
 #include "documents/db/DocumentSetProcedures.h"
+#include "documents/db/TradeLineDatabase.h"
 #include "documents/waybills/db/IrsaliyeDatabase.h"
 #include "documents/waybills/db/IrsaliyeReport.h"
 
@@ -264,24 +265,6 @@ void RegisterMain(TProcCatalogue &ACat) {
                    {"@DEPOID", "Depo Tanımı Yapılmamış.! Kayıt Yapılamaz.!"}});
 }
 
-void RequireLineValues(TProcCatalogue &ACat, const QString &AStem, const char *AItemParam,
-                       const char *AItemText) {
-    RequireOnSave(ACat, AStem,
-                  {{AItemParam, AItemText},
-                   {"@MIKTAR", "Miktar Boş Geçilemez.!"},
-                   {"@BIRIMID", "Birim Boş Geçilemez.!"},
-                   {"@BIRIMCARPAN", "Birim Çarpanı Boş Geçilemez.!"},
-                   {"@BIRIMFIYATI", "Fiyat Boş Geçilemez.!"},
-                   {"@KDV", "KDV Boş Geçilemez.!"},
-                   {"@DOVIZID", "Döviz Boş Geçilemez.!"},
-                   {"@DOVIZKURU", "Döviz Kuru Boş Geçilemez.!"},
-                   {"@DOVIZTUTARI", "Döviz Tutarı Boş Geçilemez.!"},
-                   {"@KDVTUTARI", "KDV Tutarı Boş Geçilemez.!"},
-                   {"@HARICIINDIRIMTUTARI", "Harici İndirim Tutarı Boş Geçilemez.!"},
-                   {"@INDIRIMTUTARI", "İndirim Tutarı Boş Geçilemez.!"},
-                   {"@TOPLAMTUTAR", "Toplam Tutar Boş Geçilemez.!"}});
-}
-
 // ------------------------------------------------------- the status by links
 
 // Whether a link of the kind has a waybill as its source.
@@ -372,10 +355,10 @@ void RegisterIrsaliyeDatabase() {
     TProcCatalogue &cat = TProcCatalogue::Company();
     RegisterMain(cat);
     RegisterSets(cat);
-    RequireLineValues(cat, QStringLiteral("IRSALIYE_DETAY"), "@STOKID",
-                      "Stok Bilgisi Boş Geçilemez.!");
-    RequireLineValues(cat, QStringLiteral("IRSALIYE_MODEL_DETAY"), "@MODELID",
-                      "Model Bilgisi Boş Geçilemez.!");
+    RequireTradeLineValues(cat, QStringLiteral("IRSALIYE_DETAY"), "@STOKID",
+                           "Stok Bilgisi Boş Geçilemez.!");
+    RequireTradeLineValues(cat, QStringLiteral("IRSALIYE_MODEL_DETAY"), "@MODELID",
+                           "Model Bilgisi Boş Geçilemez.!");
     RequireOnSave(
         cat, QStringLiteral("IRSALIYE_MODEL_DETAY_STOK"),
         {{"@STOKID", "Stok Bilgisi Boş Geçilemez.!"}, {"@MIKTAR", "Miktar Boş Geçilemez.!"}});
