@@ -1,5 +1,6 @@
 #include "documents/db/TradeLineDatabase.h"
 #include "core/db/Procedures.h"
+#include "documents/common/TradeHeader.h"
 
 TColumnDef TradeAmount(const char *AName, bool ANotNull) {
     return DecimalColumn(QLatin1String(AName), 21, 6, ANotNull,
@@ -52,4 +53,68 @@ void RequireTradeLineValues(TProcCatalogue &ACat, const QString &AStem, const ch
                    {"@HARICIINDIRIMTUTARI", "Harici İndirim Tutarı Boş Geçilemez.!"},
                    {"@INDIRIMTUTARI", "İndirim Tutarı Boş Geçilemez.!"},
                    {"@TOPLAMTUTAR", "Toplam Tutar Boş Geçilemez.!"}});
+}
+
+void DeclareTradeDocumentTables(const TTradeDocumentTables &ATables) {
+    using C = TColumnDef;
+    using T = TColumnType;
+    TSchema &schema = TSchema::Company();
+    schema.AddTable(
+        {ATables.ModelStok,
+         {C{QStringLiteral("DETAYID"), T::Integer, 0, true},
+          C{QStringLiteral("STOKID"), T::Integer, 0, true}, TradeAmount("MIKTAR", true)},
+         {TIndexDef{{QStringLiteral("DETAYID")}, false},
+          TIndexDef{{QStringLiteral("STOKID")}, false}}});
+    const QString kind = QLatin1String(ATables.TalepKind);
+    schema.AddTable(
+        {ATables.TalepDonusum,
+         {C{QStringLiteral("BELGEID"), T::Integer, 0, true},
+          C{QStringLiteral("TALEPID"), T::Integer, 0, true}, C{kind, T::Integer, 0, false, 0}},
+         {TIndexDef{{QStringLiteral("BELGEID"), QStringLiteral("TALEPID"), kind}, true},
+          TIndexDef{{QStringLiteral("TALEPID")}, false}}});
+
+    auto refer = [&](const QString &ATable, const char *AColumn, const QString &ATarget,
+                     bool ACascade, const char *AUsedBy) {
+        schema.AddReference(
+            {ATable, QLatin1String(AColumn), ATarget, ACascade, QString::fromUtf8(AUsedBy)});
+    };
+    const QString &main = ATables.Main;
+    refer(main, "CARIID", QStringLiteral("TBL_CARI_MAIN"), false, ATables.Document);
+    refer(main, "DEPOID", QStringLiteral("TBL_DEPO_MAIN"), false, ATables.Document);
+    refer(main, "DOVIZID", QStringLiteral("TBL_DOVIZ_MAIN"), false, ATables.Document);
+    refer(main, "FIYATTIPID", QStringLiteral("TBL_FIYAT_TIP"), false, ATables.Document);
+    refer(main, "MASRAFMERKEZIID", QStringLiteral("TBL_MASRAF_MERKEZI"), false, ATables.Document);
+    refer(main, "PLASIYERID", QStringLiteral("TBL_PLASIYER_MAIN"), false, ATables.Document);
+    for (const QString &lines : {ATables.Detay, ATables.ModelDetay}) {
+        const char *usedBy = lines == ATables.Detay ? ATables.Line : ATables.ModelLine;
+        refer(lines, "BELGEID", main, true, usedBy);
+        refer(lines, "BIRIMID", QStringLiteral("TBL_BIRIM"), false, usedBy);
+        refer(lines, "DOVIZID", QStringLiteral("TBL_DOVIZ_MAIN"), false, usedBy);
+        refer(lines, "PLASIYERID", QStringLiteral("TBL_PLASIYER_MAIN"), false, usedBy);
+    }
+    refer(ATables.Detay, "STOKID", QStringLiteral("TBL_STOK_MAIN"), false, ATables.Line);
+    refer(ATables.ModelDetay, "MODELID", QStringLiteral("TBL_MODEL_MAIN"), false,
+          ATables.ModelLine);
+    refer(ATables.ModelStok, "DETAYID", ATables.ModelDetay, true, ATables.ModelLine);
+    refer(ATables.ModelStok, "STOKID", QStringLiteral("TBL_STOK_MAIN"), false, ATables.ModelLine);
+    refer(ATables.TalepDonusum, "BELGEID", main, true, ATables.Document);
+}
+
+TDataSet TradeHeaderRows(TProcContext &ACtx, const QString &ATable) {
+    QString sql = QStringLiteral("SELECT M.*, ") + TradeHeaderNameColumns() +
+                  QStringLiteral(" FROM %1 M").arg(ATable) +
+                  TradeHeaderNameJoins(QStringLiteral("M"));
+    QStringList where;
+    std::vector<QVariant> binds;
+    if (!ACtx.IsNull(QStringLiteral("@ID"))) {
+        where << QStringLiteral("M.ID = ?");
+        binds.push_back(ACtx.Int64(QStringLiteral("@ID")));
+    }
+    if (!ACtx.IsNull(QStringLiteral("@HAREKETTIPID"))) {
+        where << QStringLiteral("M.HAREKETTIPID = ?");
+        binds.push_back(ACtx.Int(QStringLiteral("@HAREKETTIPID")));
+    }
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    return QueryToDataSet(ACtx.Conn, sql + QStringLiteral(" ORDER BY M.ID"), binds);
 }

@@ -23,3 +23,26 @@ std::vector<TColumnDef> TradeLineColumns(const char *AItemColumn,
 // "SP_" + AStem + "_INSERT;1" and "_UPDATE;1".
 void RequireTradeLineValues(TProcCatalogue &ACat, const QString &AStem, const char *AItemParam,
                             const char *AItemText);
+
+// A trade document's tables (waybill, order): the header, the stock lines,
+// the model lines, their variant rows and the request link, with the link's
+// kind column (SIPTYPE, IRSTYPE) and what a refused delete names.
+struct TTradeDocumentTables {
+    QString Main, Detay, ModelDetay, ModelStok, TalepDonusum;
+    const char *TalepKind;
+    const char *Document, *Line, *ModelLine;
+};
+// Declares the variant rows and the request link (one link per document,
+// request and kind, however often the document is saved again) and the
+// references of all five: what the document names stays (a stock, an
+// account or a warehouse in use cannot be deleted), everything below it goes
+// with it.
+void DeclareTradeDocumentTables(const TTradeDocumentTables &ATables);
+
+class TDataSet;
+class TProcContext;
+// The header rows of a trade document's list procedure ("@ID", or
+// "@HAREKETTIPID", or every one): the table's columns with the row version
+// and the names beside its IDs (left joins: a name that is gone leaves the
+// document), by ID.
+TDataSet TradeHeaderRows(TProcContext &ACtx, const QString &ATable);

@@ -163,22 +163,7 @@ void RegisterSets(TProcCatalogue &ACat) {
 // The header as the form reads it: its columns with the row version and the
 // names beside its IDs (left joins: a name that is gone leaves the order).
 void MainList(TProcContext &ACtx) {
-    QString sql = QStringLiteral("SELECT M.*, ") + TradeHeaderNameColumns() +
-                  QStringLiteral(" FROM TBL_SIPARIS_MAIN M") +
-                  TradeHeaderNameJoins(QStringLiteral("M"));
-    QStringList where;
-    std::vector<QVariant> binds;
-    if (!ACtx.IsNull(QStringLiteral("@ID"))) {
-        where << QStringLiteral("M.ID = ?");
-        binds.push_back(ACtx.Int64(QStringLiteral("@ID")));
-    }
-    if (!ACtx.IsNull(QStringLiteral("@HAREKETTIPID"))) {
-        where << QStringLiteral("M.HAREKETTIPID = ?");
-        binds.push_back(ACtx.Int(QStringLiteral("@HAREKETTIPID")));
-    }
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    ACtx.Select(sql + QStringLiteral(" ORDER BY M.ID"), binds);
+    ACtx.AddResult(TradeHeaderRows(ACtx, Main));
 }
 
 // The stored order locked, refused when it is gone, when "@ROWVERSION" names

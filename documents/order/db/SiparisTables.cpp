@@ -79,47 +79,11 @@ void DeclareSiparisTables() {
                      LineColumns("MODELID", false),
                      {TIndexDef{{QStringLiteral("BELGEID")}, false},
                       TIndexDef{{QStringLiteral("MODELID")}, false}}});
-    schema.AddTable(
-        {ModelStok,
-         {C{QStringLiteral("DETAYID"), T::Integer, 0, true},
-          C{QStringLiteral("STOKID"), T::Integer, 0, true}, TradeAmount("MIKTAR", true)},
-         {TIndexDef{{QStringLiteral("DETAYID")}, false},
-          TIndexDef{{QStringLiteral("STOKID")}, false}}});
-    schema.AddTable({TalepDonusum,
-                     {C{QStringLiteral("BELGEID"), T::Integer, 0, true},
-                      C{QStringLiteral("TALEPID"), T::Integer, 0, true},
-                      C{QStringLiteral("SIPTYPE"), T::Integer, 0, false, 0}},
-                     // One link per order, request and kind, however often
-                     // the order is saved again.
-                     {TIndexDef{{QStringLiteral("BELGEID"), QStringLiteral("TALEPID"),
-                                 QStringLiteral("SIPTYPE")},
-                                true},
-                      TIndexDef{{QStringLiteral("TALEPID")}, false}}});
-
-    // What the order names stays: a stock, an account or a warehouse in use
-    // cannot be deleted. Everything below the order goes with it.
-    const char *siparis = "Sipariş";
-    const char *kalem = "Sipariş Kalemi";
-    const char *model = "Sipariş Model Kalemi";
-    Refer(Main, "CARIID", QStringLiteral("TBL_CARI_MAIN"), false, siparis);
-    Refer(Main, "DEPOID", QStringLiteral("TBL_DEPO_MAIN"), false, siparis);
-    Refer(Main, "DOVIZID", QStringLiteral("TBL_DOVIZ_MAIN"), false, siparis);
-    Refer(Main, "FIYATTIPID", QStringLiteral("TBL_FIYAT_TIP"), false, siparis);
-    Refer(Main, "MASRAFMERKEZIID", QStringLiteral("TBL_MASRAF_MERKEZI"), false, siparis);
-    Refer(Main, "PLASIYERID", Plasiyer, false, siparis);
-    for (const QString &lines : {Detay, ModelDetay}) {
-        const char *usedBy = lines == Detay ? kalem : model;
-        Refer(lines, "BELGEID", Main, true, usedBy);
-        Refer(lines, "BIRIMID", QStringLiteral("TBL_BIRIM"), false, usedBy);
-        Refer(lines, "DEPOID", QStringLiteral("TBL_DEPO_MAIN"), false, usedBy);
-        Refer(lines, "DOVIZID", QStringLiteral("TBL_DOVIZ_MAIN"), false, usedBy);
-        Refer(lines, "PLASIYERID", Plasiyer, false, usedBy);
-    }
-    Refer(Detay, "STOKID", QStringLiteral("TBL_STOK_MAIN"), false, kalem);
-    Refer(ModelDetay, "MODELID", QStringLiteral("TBL_MODEL_MAIN"), false, model);
-    Refer(DetayFark, "DETAYID", Detay, true, kalem);
-    Refer(DetayFark, "STOKID", QStringLiteral("TBL_STOK_MAIN"), false, kalem);
-    Refer(ModelStok, "DETAYID", ModelDetay, true, model);
-    Refer(ModelStok, "STOKID", QStringLiteral("TBL_STOK_MAIN"), false, model);
-    Refer(TalepDonusum, "BELGEID", Main, true, siparis);
+    DeclareTradeDocumentTables({Main, Detay, ModelDetay, ModelStok, TalepDonusum, "SIPTYPE",
+                                "Sipariş", "Sipariş Kalemi", "Sipariş Model Kalemi"});
+    // A line is ordered for a warehouse (the order's).
+    Refer(Detay, "DEPOID", QStringLiteral("TBL_DEPO_MAIN"), false, "Sipariş Kalemi");
+    Refer(ModelDetay, "DEPOID", QStringLiteral("TBL_DEPO_MAIN"), false, "Sipariş Model Kalemi");
+    Refer(DetayFark, "DETAYID", Detay, true, "Sipariş Kalemi");
+    Refer(DetayFark, "STOKID", QStringLiteral("TBL_STOK_MAIN"), false, "Sipariş Kalemi");
 }

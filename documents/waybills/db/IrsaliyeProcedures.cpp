@@ -114,22 +114,7 @@ void RegisterSets(TProcCatalogue &ACat) {
 // names beside its IDs (left joins: a name that is gone leaves the waybill)
 // and the orders it was made from, as one kind and a comma list.
 void MainList(TProcContext &ACtx) {
-    QString sql = QStringLiteral("SELECT M.*, ") + TradeHeaderNameColumns() +
-                  QStringLiteral(" FROM TBL_IRSALIYE_MAIN M") +
-                  TradeHeaderNameJoins(QStringLiteral("M"));
-    QStringList where;
-    std::vector<QVariant> binds;
-    if (!ACtx.IsNull(QStringLiteral("@ID"))) {
-        where << QStringLiteral("M.ID = ?");
-        binds.push_back(ACtx.Int64(QStringLiteral("@ID")));
-    }
-    if (!ACtx.IsNull(QStringLiteral("@HAREKETTIPID"))) {
-        where << QStringLiteral("M.HAREKETTIPID = ?");
-        binds.push_back(ACtx.Int(QStringLiteral("@HAREKETTIPID")));
-    }
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    const TDataSet rows = QueryToDataSet(ACtx.Conn, sql + QStringLiteral(" ORDER BY M.ID"), binds);
+    const TDataSet rows = TradeHeaderRows(ACtx, Main);
     QStringList columns = rows.Columns();
     columns << QStringLiteral("DONUSUMTIP") << QStringLiteral("DONUSUMIDS");
     TDataSet out(columns);
@@ -303,18 +288,28 @@ void WrapLinks(TProcCatalogue &ACat) {
     RegisterDocumentDatabase();
     const TProcDef *insert = ACat.Find(QStringLiteral("SP_DONUSUM_MAIN_INSERT"));
     const TProcFunction insertBody = insert->Body;
-    ACat.Register(TProcDef{insert->Name, insert->Params, [insertBody](TProcContext &ctx) {
-                               if (!ClosesWaybill(ctx)) {
-                                   insertBody(ctx);
-                                   return;
-                               }
-                               const qint64 source = ctx.Int64(QStringLiteral("@KAYNAKID"));
-                               const TStored stored = LockStored(ctx.Conn, source);
-                               if (stored.Durumu != IrsaliyeDurumu::Acik)
-                                   ctx.Raise(kIrsaliyeAcikDegil);
-                               insertBody(ctx);
-                               SetStatus(ctx.Conn, source, IrsaliyeDurumu::Kapali);
-                           }});
+    ACat.Register(TProcDef{
+        insert->Name, insert->Params, [insertBody](TProcContext &ctx) {
+            if (!ClosesWaybill(ctx)) {
+                insertBody(ctx);
+                return;
+            }
+            // A source that is no stored waybill has no status to keep.
+            const qint64 source = ctx.Int64(QStringLiteral("@KAYNAKID"));
+            const TDataSet row =
+                QueryToDataSet(ctx.Conn,
+                               QStringLiteral("SELECT DURUMU FROM %1 WHERE ID = ?").arg(Main) +
+                                   ctx.Conn.ForUpdate(),
+                               {source});
+            if (row.IsEmpty()) {
+                insertBody(ctx);
+                return;
+            }
+            if (row.Value(0, QStringLiteral("DURUMU")).AsString().trimmed() != IrsaliyeDurumu::Acik)
+                ctx.Raise(kIrsaliyeAcikDegil);
+            insertBody(ctx);
+            SetStatus(ctx.Conn, source, IrsaliyeDurumu::Kapali);
+        }});
     const TProcDef *remove = ACat.Find(QStringLiteral("SP_DONUSUM_MAIN_DELETE"));
     const TProcFunction removeBody = remove->Body;
     ACat.Register(TProcDef{remove->Name, remove->Params, [removeBody](TProcContext &ctx) {

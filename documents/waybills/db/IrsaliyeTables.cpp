@@ -66,46 +66,8 @@ void DeclareIrsaliyeTables() {
                      TradeLineColumns("MODELID"),
                      {TIndexDef{{QStringLiteral("BELGEID")}, false},
                       TIndexDef{{QStringLiteral("MODELID")}, false}}});
-    schema.AddTable(
-        {ModelStok,
-         {C{QStringLiteral("DETAYID"), T::Integer, 0, true},
-          C{QStringLiteral("STOKID"), T::Integer, 0, true}, TradeAmount("MIKTAR", true)},
-         {TIndexDef{{QStringLiteral("DETAYID")}, false},
-          TIndexDef{{QStringLiteral("STOKID")}, false}}});
-    schema.AddTable({TalepDonusum,
-                     {C{QStringLiteral("BELGEID"), T::Integer, 0, true},
-                      C{QStringLiteral("TALEPID"), T::Integer, 0, true},
-                      C{QStringLiteral("IRSTYPE"), T::Integer, 0, false, 0}},
-                     // One link per waybill, request and kind, however often
-                     // the waybill is saved again.
-                     {TIndexDef{{QStringLiteral("BELGEID"), QStringLiteral("TALEPID"),
-                                 QStringLiteral("IRSTYPE")},
-                                true},
-                      TIndexDef{{QStringLiteral("TALEPID")}, false}}});
-
-    // What the waybill names stays: a stock, an account or a warehouse in use
-    // cannot be deleted. Everything below the waybill goes with it.
-    const char *irsaliye = "İrsaliye";
-    const char *kalem = "İrsaliye Kalemi";
-    const char *model = "İrsaliye Model Kalemi";
-    Refer(Main, "CARIID", QStringLiteral("TBL_CARI_MAIN"), false, irsaliye);
-    Refer(Main, "DEPOID", QStringLiteral("TBL_DEPO_MAIN"), false, irsaliye);
-    Refer(Main, "DOVIZID", QStringLiteral("TBL_DOVIZ_MAIN"), false, irsaliye);
-    Refer(Main, "FIYATTIPID", QStringLiteral("TBL_FIYAT_TIP"), false, irsaliye);
-    Refer(Main, "MASRAFMERKEZIID", QStringLiteral("TBL_MASRAF_MERKEZI"), false, irsaliye);
-    Refer(Main, "PLASIYERID", QStringLiteral("TBL_PLASIYER_MAIN"), false, irsaliye);
-    for (const QString &lines : {Detay, ModelDetay}) {
-        const char *usedBy = lines == Detay ? kalem : model;
-        Refer(lines, "BELGEID", Main, true, usedBy);
-        Refer(lines, "BIRIMID", QStringLiteral("TBL_BIRIM"), false, usedBy);
-        Refer(lines, "DOVIZID", QStringLiteral("TBL_DOVIZ_MAIN"), false, usedBy);
-        Refer(lines, "PLASIYERID", QStringLiteral("TBL_PLASIYER_MAIN"), false, usedBy);
-    }
-    Refer(Detay, "STOKID", QStringLiteral("TBL_STOK_MAIN"), false, kalem);
-    Refer(ModelDetay, "MODELID", QStringLiteral("TBL_MODEL_MAIN"), false, model);
+    DeclareTradeDocumentTables({Main, Detay, ModelDetay, ModelStok, TalepDonusum, "IRSTYPE",
+                                "İrsaliye", "İrsaliye Kalemi", "İrsaliye Model Kalemi"});
     Refer(Serino, "DETAYID", Detay, true, "İrsaliye Seri Numarası");
     Refer(Serino, "STOKID", QStringLiteral("TBL_STOK_MAIN"), false, "İrsaliye Seri Numarası");
-    Refer(ModelStok, "DETAYID", ModelDetay, true, model);
-    Refer(ModelStok, "STOKID", QStringLiteral("TBL_STOK_MAIN"), false, model);
-    Refer(TalepDonusum, "BELGEID", Main, true, irsaliye);
 }
