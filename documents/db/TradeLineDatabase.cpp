@@ -7,6 +7,27 @@ TColumnDef TradeAmount(const char *AName, bool ANotNull) {
                          ANotNull ? QVariant() : QVariant(0));
 }
 
+std::vector<TColumnDef> TradeHeaderColumns() {
+    using C = TColumnDef;
+    using T = TColumnType;
+    return {C{QStringLiteral("BELGEKODU"), T::Text, 50},
+            C{QStringLiteral("CARIID"), T::Integer, 0, true},
+            C{QStringLiteral("CARIADRESID"), T::Integer},
+            C{QStringLiteral("CARIYETKILIID"), T::Integer},
+            C{QStringLiteral("BELGETARIHI"), T::DateTime, 0, true},
+            C{QStringLiteral("VADETARIHI"), T::DateTime},
+            C{QStringLiteral("HAREKETTIPID"), T::Integer, 0, true},
+            C{QStringLiteral("DEPOID"), T::Integer, 0, true},
+            C{QStringLiteral("DOVIZID"), T::Integer},
+            C{QStringLiteral("FIYATTIPID"), T::Integer},
+            C{QStringLiteral("MASRAFMERKEZIID"), T::Integer},
+            C{QStringLiteral("PLASIYERID"), T::Integer},
+            C{QStringLiteral("ISKDVDAHIL"), T::Boolean, 0, false, 0},
+            C{QStringLiteral("ISVADELI"), T::Boolean, 0, false, 0},
+            C{QStringLiteral("SATISTIPI"), T::Text, 1, false, QStringLiteral("T")},
+            C{QStringLiteral("DURUMU"), T::Text, 1, true, QStringLiteral("A")}};
+}
+
 std::vector<TColumnDef> TradeLineColumns(const char *AItemColumn,
                                          const std::vector<TColumnDef> &AAfterTotals) {
     using C = TColumnDef;

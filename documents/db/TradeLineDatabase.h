@@ -10,6 +10,14 @@ class TProcCatalogue;
 // the save always sends is required; the rest default to 0.
 TColumnDef TradeAmount(const char *AName, bool ANotNull = false);
 
+// The first columns of a trade document's header (waybill, order), in the
+// order the save sends their parameters: the code, the account with its
+// address and contact, the dates, the movement type, warehouse, currency,
+// price type, cost centre and salesman, "KDV Dahil" (true: the prices do NOT
+// include VAT, the choice's position), the payment kind, the sales type and
+// the status (open unless the save says otherwise).
+std::vector<TColumnDef> TradeHeaderColumns();
+
 // The columns of a trade document's stock or model line (waybill, order),
 // in the order the save sends their parameters: the document, the item
 // (AItemColumn: STOKID or MODELID), quantity, unit, price, VAT, due days,

@@ -33,31 +33,19 @@ std::vector<TColumnDef> LineColumns(const char *AItemColumn, bool AStockLine) {
 void DeclareSiparisTables() {
     using namespace SiparisTables;
     TSchema &schema = TSchema::Company();
+    std::vector<TColumnDef> header = TradeHeaderColumns();
+    header.insert(
+        header.end(),
+        {C{QStringLiteral("TESLIMTARIHI"), T::DateTime}, C{QStringLiteral("ACIKLAMA"), T::Memo},
+         TradeAmount("ISKONTO1"), TradeAmount("ISKONTO2"), TradeAmount("ISKONTO3"),
+         TradeAmount("ISKONTOTUTAR"), DecimalColumn(QStringLiteral("DOVIZKURU"), 21, 6, false, 1),
+         TradeAmount("DOVIZTUTARI"), TradeAmount("KDVTUTARI"), TradeAmount("INDIRIMTUTARI"),
+         TradeAmount("ARTTIRIMTUTARI"), TradeAmount("ARATOPLAM"), TradeAmount("TOPLAMTUTAR"),
+         C{QStringLiteral("TOPLAMTUTARYAZI"), T::Text, 255},
+         C{QStringLiteral("ISOTOMATIK"), T::Boolean, 0, false, 0}});
     schema.AddTable(
         {Main,
-         {C{QStringLiteral("BELGEKODU"), T::Text, 50},
-          C{QStringLiteral("CARIID"), T::Integer, 0, true},
-          C{QStringLiteral("CARIADRESID"), T::Integer},
-          C{QStringLiteral("CARIYETKILIID"), T::Integer},
-          C{QStringLiteral("BELGETARIHI"), T::DateTime, 0, true},
-          C{QStringLiteral("VADETARIHI"), T::DateTime},
-          C{QStringLiteral("HAREKETTIPID"), T::Integer, 0, true},
-          C{QStringLiteral("DEPOID"), T::Integer, 0, true},
-          C{QStringLiteral("DOVIZID"), T::Integer}, C{QStringLiteral("FIYATTIPID"), T::Integer},
-          C{QStringLiteral("MASRAFMERKEZIID"), T::Integer},
-          C{QStringLiteral("PLASIYERID"), T::Integer},
-          // True when the prices do NOT include VAT (the choice's position).
-          C{QStringLiteral("ISKDVDAHIL"), T::Boolean, 0, false, 0},
-          C{QStringLiteral("ISVADELI"), T::Boolean, 0, false, 0},
-          C{QStringLiteral("SATISTIPI"), T::Text, 1, false, QStringLiteral("T")},
-          C{QStringLiteral("DURUMU"), T::Text, 1, true, QStringLiteral("A")},
-          C{QStringLiteral("TESLIMTARIHI"), T::DateTime}, C{QStringLiteral("ACIKLAMA"), T::Memo},
-          TradeAmount("ISKONTO1"), TradeAmount("ISKONTO2"), TradeAmount("ISKONTO3"),
-          TradeAmount("ISKONTOTUTAR"), DecimalColumn(QStringLiteral("DOVIZKURU"), 21, 6, false, 1),
-          TradeAmount("DOVIZTUTARI"), TradeAmount("KDVTUTARI"), TradeAmount("INDIRIMTUTARI"),
-          TradeAmount("ARTTIRIMTUTARI"), TradeAmount("ARATOPLAM"), TradeAmount("TOPLAMTUTAR"),
-          C{QStringLiteral("TOPLAMTUTARYAZI"), T::Text, 255},
-          C{QStringLiteral("ISOTOMATIK"), T::Boolean, 0, false, 0}},
+         header,
          {TIndexDef{{QStringLiteral("HAREKETTIPID"), QStringLiteral("BELGEKODU")}, false},
           TIndexDef{{QStringLiteral("CARIID"), QStringLiteral("HAREKETTIPID")}, false},
           TIndexDef{{QStringLiteral("HAREKETTIPID"), QStringLiteral("BELGETARIHI")}, false},

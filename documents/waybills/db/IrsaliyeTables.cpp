@@ -19,34 +19,23 @@ void Refer(const QString &ATable, const char *AColumn, const QString &ATarget, b
 void DeclareIrsaliyeTables() {
     using namespace IrsaliyeTables;
     TSchema &schema = TSchema::Company();
+    // The header's status ("A" open by default: a new waybill is sent
+    // without one), then the waybill's own columns.
+    std::vector<TColumnDef> header = TradeHeaderColumns();
+    header.insert(header.end(),
+                  {C{QStringLiteral("ACIKLAMA"), T::Memo}, TradeAmount("ISKONTO1"),
+                   TradeAmount("ISKONTO2"), TradeAmount("ISKONTO3"), TradeAmount("ISKONTOTUTAR"),
+                   DecimalColumn(QStringLiteral("DOVIZKURU"), 21, 6, false, 1),
+                   TradeAmount("DOVIZTUTARI"), TradeAmount("KDVTUTARI"),
+                   TradeAmount("INDIRIMTUTARI"), TradeAmount("ARTTIRIMTUTARI"),
+                   TradeAmount("ARATOPLAM"), TradeAmount("TOPLAMTUTAR"),
+                   C{QStringLiteral("TOPLAMTUTARYAZI"), T::Text, 255},
+                   C{QStringLiteral("ISBOZUK"), T::Boolean, 0, false, 0},
+                   C{QStringLiteral("ARACPLAKANO"), T::Text, 20},
+                   C{QStringLiteral("AKARYAKITFISNO"), T::Text, 50}});
     schema.AddTable(
         {Main,
-         {C{QStringLiteral("BELGEKODU"), T::Text, 50},
-          C{QStringLiteral("CARIID"), T::Integer, 0, true},
-          C{QStringLiteral("CARIADRESID"), T::Integer},
-          C{QStringLiteral("CARIYETKILIID"), T::Integer},
-          C{QStringLiteral("BELGETARIHI"), T::DateTime, 0, true},
-          C{QStringLiteral("VADETARIHI"), T::DateTime},
-          C{QStringLiteral("HAREKETTIPID"), T::Integer, 0, true},
-          C{QStringLiteral("DEPOID"), T::Integer, 0, true},
-          C{QStringLiteral("DOVIZID"), T::Integer}, C{QStringLiteral("FIYATTIPID"), T::Integer},
-          C{QStringLiteral("MASRAFMERKEZIID"), T::Integer},
-          C{QStringLiteral("PLASIYERID"), T::Integer},
-          // True when the prices do NOT include VAT (the choice's position).
-          C{QStringLiteral("ISKDVDAHIL"), T::Boolean, 0, false, 0},
-          C{QStringLiteral("ISVADELI"), T::Boolean, 0, false, 0},
-          C{QStringLiteral("SATISTIPI"), T::Text, 1, false, QStringLiteral("T")},
-          // A new waybill is sent without a status and is stored open.
-          C{QStringLiteral("DURUMU"), T::Text, 1, true, IrsaliyeDurumu::Acik},
-          C{QStringLiteral("ACIKLAMA"), T::Memo}, TradeAmount("ISKONTO1"), TradeAmount("ISKONTO2"),
-          TradeAmount("ISKONTO3"), TradeAmount("ISKONTOTUTAR"),
-          DecimalColumn(QStringLiteral("DOVIZKURU"), 21, 6, false, 1), TradeAmount("DOVIZTUTARI"),
-          TradeAmount("KDVTUTARI"), TradeAmount("INDIRIMTUTARI"), TradeAmount("ARTTIRIMTUTARI"),
-          TradeAmount("ARATOPLAM"), TradeAmount("TOPLAMTUTAR"),
-          C{QStringLiteral("TOPLAMTUTARYAZI"), T::Text, 255},
-          C{QStringLiteral("ISBOZUK"), T::Boolean, 0, false, 0},
-          C{QStringLiteral("ARACPLAKANO"), T::Text, 20},
-          C{QStringLiteral("AKARYAKITFISNO"), T::Text, 50}},
+         header,
          {TIndexDef{{QStringLiteral("HAREKETTIPID"), QStringLiteral("BELGEKODU")}, false},
           TIndexDef{{QStringLiteral("CARIID"), QStringLiteral("HAREKETTIPID")}, false},
           TIndexDef{{QStringLiteral("HAREKETTIPID"), QStringLiteral("BELGETARIHI")}, false},
