@@ -12,6 +12,7 @@
 #include "documents/order/db/SiparisDatabase.h"
 #include "documents/pricechange/db/FiyatDegisiklikFoyuDatabase.h"
 #include "documents/vouchers/db/StokFireDatabase.h"
+#include "documents/waybills/db/IrsaliyeDatabase.h"
 #include "money/MoneyDatabase.h"
 #include "stock/db/StockDatabase.h"
 #include "textile/db/TextileDatabase.h"
@@ -34,4 +35,5 @@ void RegisterDocumentsDatabase() {
     RegisterSiparisDatabase();
     RegisterFiyatFarkDatabase();
     RegisterFaturaOdemeProcedures();
+    RegisterIrsaliyeDatabase();
 }

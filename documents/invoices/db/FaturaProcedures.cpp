@@ -8,6 +8,7 @@
 #include "core/db/Schema.h"
 #include "documents/common/TradeHeader.h"
 #include "documents/db/DocumentSetProcedures.h"
+#include "documents/db/TradeLineDatabase.h"
 #include "documents/invoices/db/FaturaDatabase.h"
 #include "documents/invoices/db/FaturaDeclarations.h"
 #include "documents/invoices/db/FaturaPostings.h"
@@ -415,24 +416,6 @@ void RegisterMain(TProcCatalogue &ACat) {
                    {"@DEPOID", "Depo Seçimi Yapılmamış.!"}});
 }
 
-void RequireLineValues(TProcCatalogue &ACat, const QString &AStem, const char *AItemParam,
-                       const char *AItemText) {
-    RequireOnSave(ACat, AStem,
-                  {{AItemParam, AItemText},
-                   {"@MIKTAR", "Miktar Boş Geçilemez.!"},
-                   {"@BIRIMID", "Birim Boş Geçilemez.!"},
-                   {"@BIRIMCARPAN", "Birim Çarpanı Boş Geçilemez.!"},
-                   {"@BIRIMFIYATI", "Fiyat Boş Geçilemez.!"},
-                   {"@KDV", "KDV Boş Geçilemez.!"},
-                   {"@DOVIZID", "Döviz Boş Geçilemez.!"},
-                   {"@DOVIZKURU", "Döviz Kuru Boş Geçilemez.!"},
-                   {"@DOVIZTUTARI", "Döviz Tutarı Boş Geçilemez.!"},
-                   {"@KDVTUTARI", "KDV Tutarı Boş Geçilemez.!"},
-                   {"@HARICIINDIRIMTUTARI", "Harici İndirim Tutarı Boş Geçilemez.!"},
-                   {"@INDIRIMTUTARI", "İndirim Tutarı Boş Geçilemez.!"},
-                   {"@TOPLAMTUTAR", "Toplam Tutar Boş Geçilemez.!"}});
-}
-
 // A stock's movements moved to another stock take the invoice rows that
 // name it along: the lines, their serial numbers and the model lines'
 // variant rows of the invoices dated in the range.
@@ -485,10 +468,10 @@ void RegisterFaturaDatabase() {
     RegisterMain(cat);
     RegisterSets(cat);
     AddVirmanSteps();
-    RequireLineValues(cat, QStringLiteral("FATURA_DETAY"), "@STOKID",
-                      "Stok Bilgisi Boş Geçilemez.!");
-    RequireLineValues(cat, QStringLiteral("FATURA_MODEL_DETAY"), "@MODELID",
-                      "Model Bilgisi Boş Geçilemez.!");
+    RequireTradeLineValues(cat, QStringLiteral("FATURA_DETAY"), "@STOKID",
+                           "Stok Bilgisi Boş Geçilemez.!");
+    RequireTradeLineValues(cat, QStringLiteral("FATURA_MODEL_DETAY"), "@MODELID",
+                           "Model Bilgisi Boş Geçilemez.!");
     RequireOnSave(cat, QStringLiteral("FATURA_DETAY_SERINO"),
                   {{"@SERINO", "Seri No Boş Geçilemez.!"}});
     RequireOnSave(cat, QStringLiteral("FATURA_DETAY_KUNYE"),
