@@ -51,3 +51,45 @@ void RegisterDocumentSet(TProcCatalogue &ACat, const TDocumentSetProcs &ASet) {
                                }});
     }
 }
+
+std::vector<std::pair<QString, QVariant>> DocumentSaveValues(const TTableDef &ATable,
+                                                             const TProcContext &ACtx, bool AUpdate,
+                                                             const QStringList &AExcept) {
+    std::vector<std::pair<QString, QVariant>> values;
+    for (auto &[column, value] : RecordValues(ATable, ACtx, !AUpdate, AExcept)) {
+        const TColumnDef *c = ATable.Column(column);
+        if (AUpdate && c->NotNull && ACtx.IsUnset(QLatin1Char('@') + column))
+            continue;
+        qint64 n = 0;
+        if (!c->NotNull && c->Type == TColumnType::Integer &&
+            column.endsWith(QLatin1String("ID")) && WholeNumberOf(value, n) && n == 0)
+            value = QVariant();
+        values.emplace_back(column, value);
+    }
+    return values;
+}
+
+void AddDocumentSpecialRights(TConnection &AConn,
+                              const std::vector<std::pair<QString, QString>> &ARights) {
+    const TTableDef &rights = Declared(QStringLiteral("TBL_USER_SETTINGS"));
+    const TTableDef &grants = Declared(QStringLiteral("TBL_USER_SETTINGS_PERMISSION"));
+    for (const auto &[name, description] : ARights) {
+        TableWriter::InsertIfMissing(AConn, rights, {QStringLiteral("NAME")},
+                                     {{QStringLiteral("NAME"), name},
+                                      {QStringLiteral("DESCRIPTION"), description},
+                                      {QStringLiteral("DEFAULTVALUE"), QStringLiteral("0")}});
+        const qint64 id =
+            QueryToDataSet(AConn, QStringLiteral("SELECT ID FROM TBL_USER_SETTINGS WHERE NAME = ?"),
+                           {name})
+                .Value(0, QStringLiteral("ID"))
+                .AsLargeInt();
+        const TDataSet users =
+            QueryToDataSet(AConn, QStringLiteral("SELECT ID FROM TBL_USER_MAIN ORDER BY ID"), {});
+        for (int u = 0; u < users.RecordCount(); ++u)
+            TableWriter::InsertIfMissing(
+                AConn, grants, {QStringLiteral("USERID"), QStringLiteral("SETTINGSID")},
+                {{QStringLiteral("USERID"), users.Value(u, QStringLiteral("ID")).Value()},
+                 {QStringLiteral("SETTINGSID"), id},
+                 {QStringLiteral("VALUE"), QStringLiteral("0")}});
+    }
+}
