@@ -4,9 +4,11 @@
 #include "stock/lookups/StokMaliyetDetayi.h"
 
 #include <QColor>
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -25,6 +27,9 @@ struct TDocumentValues;
 // The waybill's status as the list "Durumu" shows it: open, closed (made
 // into an invoice), cancelled. The database keeps the letters 'A', 'K', 'I'.
 enum class TIrsaliyeDurumu { Acik = 0, Kapali = 1, Iptal = 2 };
+// The stored letter's status (any other letter is open) and back.
+TIrsaliyeDurumu IrsaliyeDurumOf(const QString &ALetter);
+QString IrsaliyeDurumLetter(TIrsaliyeDurumu ADurum);
 
 // The waybill entry form: one waybill header, its stock lines in grdMain and
 // its model lines in grdModel. It is never opened by itself: each kind of
@@ -122,6 +127,9 @@ public:
     TDocumentValues DocumentValues() const;
     void cbxSatisTipiChange();
     TLineArithmetic &Arithmetic() const { return *fArithmetic; }
+    // Where the grids keep each line field the arithmetic reads and writes:
+    // the grid position (TLineColumns::Waybill()) and the line's column.
+    static const QHash<int, QString> &LineFields();
     TDocumentLineRows &LineRows() const { return *fLineRows; }
     // The grid row of an arithmetic row and back; 0 for none.
     int ArithmeticRow(int AGridRow) const;
@@ -134,8 +142,8 @@ public:
     void MaliyetHedefCalculateRow(int ARow) override;
 
     // --- header and line entry (IrsaliyeKayitEntry.cpp)
+    // The waybill list; the list comes with the waybill variants.
     void edtBelgeKoduButtonClick();
-    void edtCariKoduTyped();
     void edtCariIDChange();
     void edtDepoAdiTyped();
     void edtDovizAdiChosen();
@@ -145,11 +153,16 @@ public:
     // whose change fills the active line (iActiveRow).
     void edtStokIDChange();
     bool grdMainCellValidate(int ACol, int ARow, QString &AValue) override;
+    // Entering the unit cell: the stock's units of the waybill's side.
+    void grdMainSelectCell(int ACol, int ARow);
+    void grdMainComboObjectChange(int ACol, int ARow, int AIndex);
     void SatrSil1Click();
     QAction *SatrSil1 = nullptr;
     // The current rate of a currency for the form's side; nothing without one.
     std::optional<TDecimal> GuncelKur(const QString &ADovizID);
-    QString KurAlisSatis() const { return IsAlisFiyat() ? QStringLiteral("A") : QStringLiteral("S"); }
+    QString KurAlisSatis() const {
+        return IsAlisFiyat() ? QStringLiteral("A") : QStringLiteral("S");
+    }
 
     // --- load, save and delete (IrsaliyeKayitSave.cpp)
     // The save: the status-only road for a stored waybill whose status alone
@@ -244,6 +257,10 @@ public:
 protected:
     void ShowTotals(const TDocumentTotals &ATotals);
     void DocumentLoaded() override;
+    // The request link, the conversion, the serial numbers, "KDV Dahil" and
+    // the row numbers into the document before a save.
+    void TakeLines() override;
+    // Nothing: the save reloads the waybill through edtID itself.
     void DocumentSaved() override;
 
 private:
@@ -254,8 +271,15 @@ private:
     static void EmptyGrid(TDocumentGrid &AGrid);
     bool HidePanels();
     TDecimal LineNumber(int ACol, int ARow) const;
+    // The account's row into the header (name, tax data, the price type of
+    // the waybill's side), then its first address and no contact.
     void TakeCari(const TDataSet &ARow);
     void TakeDepo(const TDataSet &ARow);
+    // The lines' stocks pass the branch check of the new warehouse; false
+    // has shown the refusal and put the previous warehouse back.
+    bool DepoKontrol(const QString &AYeniDepoID);
+    bool CodeValidate(int ARow, QString &AValue);
+    void MoveToNextRow(int ARow);
     void ResolveFiyatTip(const QString &AWarehouseFiyatTipID);
     // The status-only road: the status and the change columns of the stored
     // waybill; false when nothing was saved (refusal or failure shown).
@@ -264,4 +288,6 @@ private:
     std::unique_ptr<TDocumentLineRows> fLineRows;
     std::unique_ptr<TLineArithmetic> fArithmetic;
     TIrsaliyeDurumu fLoadedDurum = TIrsaliyeDurumu::Acik;
+    // The warehouse (ID, name) before the user's choice.
+    std::pair<QString, QString> fDepoOnceki;
 };
