@@ -2,6 +2,7 @@
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
 #include "core/db/Schema.h"
+#include "stock/db/StokVirmanProcedures.h"
 
 namespace {
 // Looked up at each call: the declaration a call finds is the company's.
@@ -92,4 +93,26 @@ void AddDocumentSpecialRights(TConnection &AConn,
                  {QStringLiteral("SETTINGSID"), id},
                  {QStringLiteral("VALUE"), QStringLiteral("0")}});
     }
+}
+
+void AddDocumentVirmanSteps(const TDocumentStockTables &ATables) {
+    const QString inRange =
+        QStringLiteral("SELECT ID FROM %1 WHERE BELGETARIHI >= ? AND BELGETARIHI < ?")
+            .arg(ATables.Main);
+    auto step = [inRange](const QString &ATable, const QString &ALines) {
+        // The rows of a line name their document through the line.
+        const QString where =
+            ALines.isEmpty()
+                ? QStringLiteral("BELGEID IN (%1)").arg(inRange)
+                : QStringLiteral("DETAYID IN (SELECT ID FROM %1 WHERE BELGEID IN (%2))")
+                      .arg(ALines, inRange);
+        AddStokVirmanStep(ATable,
+                          [ATable, where](TConnection &AConn, const TStokVirmanRequest &AReq) {
+                              MoveStokRows(AConn, ATable, QStringLiteral("STOKID"), AReq.SourceID,
+                                           AReq.TargetID, where, {AReq.From, AReq.Until});
+                          });
+    };
+    step(ATables.Detay, QString());
+    step(ATables.Serino, ATables.Detay);
+    step(ATables.ModelStok, ATables.ModelDetay);
 }

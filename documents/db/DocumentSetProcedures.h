@@ -43,3 +43,12 @@ std::vector<std::pair<QString, QVariant>> DocumentSaveValues(const TTableDef &AT
 // refused grant for every user, so that an administrator can grant them.
 void AddDocumentSpecialRights(TConnection &AConn,
                               const std::vector<std::pair<QString, QString>> &ARights);
+
+// A document family's share of a stock movement transfer: its lines, their
+// serial numbers and its model lines' variant rows that name the source
+// stock, of the documents (AMain) dated in the transfer's range, go to the
+// target stock with the movements.
+struct TDocumentStockTables {
+    QString Main, Detay, Serino, ModelDetay, ModelStok;
+};
+void AddDocumentVirmanSteps(const TDocumentStockTables &ATables);

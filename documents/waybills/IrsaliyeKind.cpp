@@ -28,11 +28,11 @@ void LineFields(TDocumentSet &ASet, const char *AItemColumn, const QString &AIte
     ASet.Field(QStringLiteral("KALEMNO"), QStringLiteral("No"));
     ASet.Field(QStringLiteral("PLASIYERID"), QStringLiteral("Plasiyer")).UnsetWhenNull();
     ASet.Field(QStringLiteral("DOVIZID"), QStringLiteral("Döviz"));
-    for (const char *column : {"DOVIZKURU", "DOVIZTUTARI", "KDVTUTARI", "HARICIINDIRIMTUTARI",
-                               "INDIRIMTUTARI", "ARTTIRIMTUTARI", "TOPLAMTUTAR", "ISKONTO1",
-                               "ISKONTO2", "ISKONTO3", "ISKONTO4", "ISKONTO5", "ISKONTO6",
-                               "MALFAZISK", "ISKONTOTUTAR", "HARICIISKYUZDE", "HARICIISKTUTAR",
-                               "URUNISKONTOTUTAR", "ALTISKONTOTUTAR"})
+    for (const char *column :
+         {"DOVIZKURU", "DOVIZTUTARI", "KDVTUTARI", "HARICIINDIRIMTUTARI", "INDIRIMTUTARI",
+          "ARTTIRIMTUTARI", "TOPLAMTUTAR", "ISKONTO1", "ISKONTO2", "ISKONTO3", "ISKONTO4",
+          "ISKONTO5", "ISKONTO6", "MALFAZISK", "ISKONTOTUTAR", "HARICIISKYUZDE", "HARICIISKTUTAR",
+          "URUNISKONTOTUTAR", "ALTISKONTOTUTAR"})
         ASet.Field(QLatin1String(column));
     const QString item = QLatin1String(AItemColumn);
     // Rows without an item or with no quantity are no lines of the waybill.

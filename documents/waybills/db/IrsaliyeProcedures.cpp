@@ -9,6 +9,7 @@
 #include "documents/common/TradeHeader.h"
 #include "documents/db/DocumentSetProcedures.h"
 #include "documents/waybills/db/IrsaliyeDatabase.h"
+#include "documents/waybills/db/IrsaliyeReport.h"
 
 namespace {
 using namespace IrsaliyeTables;
@@ -22,8 +23,8 @@ const TTableDef &Declared(const QString &AName) {
 const QString kKapaliText =
     QStringLiteral("Kapalı Durumdaki İrsaliyeler Üzerinde, Dönüştürüldükleri \r\nBelgeler "
                    "Silinmedikçe İşlem Yapılamaz.!");
-const QString kKapatilamazText = QStringLiteral(
-    "Açık Durumdaki İrsaliyeler, Dönüşüm Yapılmadan\r\nKapalı Duruma Alınamazlar.!");
+const QString kKapatilamazText =
+    QStringLiteral("Açık Durumdaki İrsaliyeler, Dönüşüm Yapılmadan\r\nKapalı Duruma Alınamazlar.!");
 const QString kIptalText =
     QStringLiteral("İptal Durumdaki İrsaliyeler,\r\nSadece Açık Duruma Getirilebilirler.!");
 
@@ -57,9 +58,9 @@ QString LineJoins(const QString &AItemTable, const QString &AItemColumn) {
 }
 
 void RegisterSets(TProcCatalogue &ACat) {
-    RegisterSet(ACat, {Detay, QStringLiteral("BELGEID"), QStringLiteral(", S.STOKKODU, S.STOKADI, B.BIRIM"),
-                       LineJoins(QStringLiteral("TBL_STOK_MAIN"), QStringLiteral("STOKID")), false,
-                       true});
+    RegisterSet(
+        ACat, {Detay, QStringLiteral("BELGEID"), QStringLiteral(", S.STOKKODU, S.STOKADI, B.BIRIM"),
+               LineJoins(QStringLiteral("TBL_STOK_MAIN"), QStringLiteral("STOKID")), false, true});
     RegisterSet(ACat, {Serino, QStringLiteral("DETAYID"), {}, {}, true, false});
     RegisterSet(ACat, {ModelDetay, QStringLiteral("BELGEID"),
                        QStringLiteral(", S.MODELKODU, S.MODELADI, B.BIRIM"),
@@ -183,8 +184,7 @@ void RefuseStatus(TProcContext &ACtx, const QString &AStored, const QString &AWa
         ACtx.Raise(kKapaliText);
     if (AWanted == IrsaliyeDurumu::Kapali)
         ACtx.Raise(kKapatilamazText);
-    if (AStored == IrsaliyeDurumu::Iptal && AWanted != IrsaliyeDurumu::Acik &&
-        !AWanted.isEmpty())
+    if (AStored == IrsaliyeDurumu::Iptal && AWanted != IrsaliyeDurumu::Acik && !AWanted.isEmpty())
         ACtx.Raise(kIptalText);
 }
 
@@ -248,11 +248,11 @@ void RegisterMain(TProcCatalogue &ACat) {
                            }});
     ACat.Register(
         TProcDef{QStringLiteral("SP_IRSALIYE_MAIN_UPDATE"), RecordParams(main, true), UpdateBody});
-    ACat.Register(TProcDef{QStringLiteral("SP_IRSALIYE_MAIN_DURUM_UPDATE"),
-                           {Required("@ID", TParamType::Integer),
-                            Required("@DURUMU", TParamType::String),
-                            P("@ROWVERSION", TParamType::Integer)},
-                           DurumUpdateBody});
+    ACat.Register(
+        TProcDef{QStringLiteral("SP_IRSALIYE_MAIN_DURUM_UPDATE"),
+                 {Required("@ID", TParamType::Integer), Required("@DURUMU", TParamType::String),
+                  P("@ROWVERSION", TParamType::Integer)},
+                 DurumUpdateBody});
     ACat.Register(
         TProcDef{QStringLiteral("SP_IRSALIYE_MAIN_DELETE"),
                  {Required("@ID", TParamType::Integer), P("@ROWVERSION", TParamType::Integer)},
@@ -290,10 +290,9 @@ bool ClosesWaybill(TProcContext &ACtx) {
 }
 
 void SetStatus(TConnection &AConn, qint64 AID, const QString &ADurumu) {
-    AConn.Write(
-        QStringLiteral("UPDATE %1 SET DURUMU = ?, ROWVERSION = ROWVERSION + 1 WHERE ID = ?")
-            .arg(Main),
-        {ADurumu, AID});
+    AConn.Write(QStringLiteral("UPDATE %1 SET DURUMU = ?, ROWVERSION = ROWVERSION + 1 WHERE ID = ?")
+                    .arg(Main),
+                {ADurumu, AID});
 }
 
 // A waybill turned into an invoice is closed by the link; one already closed
@@ -326,15 +325,14 @@ void WrapLinks(TProcCatalogue &ACat) {
                 return;
             }
             const qint64 source = ctx.Int64(QStringLiteral("@KAYNAKID"));
-            const TDataSet row = QueryToDataSet(
-                ctx.Conn,
-                QStringLiteral("SELECT DURUMU FROM %1 WHERE ID = ?").arg(Main) +
-                    ctx.Conn.ForUpdate(),
-                {source});
+            const TDataSet row =
+                QueryToDataSet(ctx.Conn,
+                               QStringLiteral("SELECT DURUMU FROM %1 WHERE ID = ?").arg(Main) +
+                                   ctx.Conn.ForUpdate(),
+                               {source});
             removeBody(ctx);
-            if (row.IsEmpty() ||
-                row.Value(0, QStringLiteral("DURUMU")).AsString().trimmed() !=
-                    IrsaliyeDurumu::Kapali)
+            if (row.IsEmpty() || row.Value(0, QStringLiteral("DURUMU")).AsString().trimmed() !=
+                                     IrsaliyeDurumu::Kapali)
                 return;
             const TDataSet left = QueryToDataSet(
                 ctx.Conn,
@@ -364,6 +362,8 @@ void RegisterIrsaliyeDatabase() {
     RequireOnSave(cat, QStringLiteral("IRSALIYE_DETAY_SERINO"),
                   {{"@SERINO", "Seri No Boş Geçilemez.!"}});
     WrapLinks(cat);
+    RegisterIrsaliyeReport(cat);
+    AddDocumentVirmanSteps({Main, Detay, Serino, ModelDetay, ModelStok});
     auto rights = [](TConnection &AConn) {
         AddDocumentSpecialRights(
             AConn, {{kIrsaliyeDurumYetki, QStringLiteral("İrsaliye Durum Değiştirme Yetkisi")}});
