@@ -260,6 +260,9 @@ protected:
     // The request link, the conversion, the serial numbers, "KDV Dahil" and
     // the row numbers into the document before a save.
     void TakeLines() override;
+    // The amount, cost price and base price of the loaded lines, from their
+    // stored values.
+    void ShowLoadedAmounts();
     // Nothing: the save reloads the waybill through edtID itself.
     void DocumentSaved() override;
 

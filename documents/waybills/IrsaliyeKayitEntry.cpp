@@ -99,7 +99,11 @@ void TfrmIrsaliyeKayit::ConnectEntry() {
                 return std::make_unique<TfrmlstDepo>(AParent, AConn);
             },
             QStringLiteral("DEPOADI"))
-        .Around([this] { fDepoOnceki = {Trimmed(edtDepoID), edtDepoAdi->text()}; }, [] {})
+        .Around(
+            [this] {
+                fDepoOnceki = {Trimmed(edtDepoID), edtDepoAdi->text()};
+            },
+            [] {})
         .OnRow([this](const TDataSet &ARow) {
             if (DepoKontrol(IdText(ARow, QStringLiteral("ID"))))
                 TakeDepo(ARow);
@@ -175,12 +179,11 @@ void TfrmIrsaliyeKayit::TakeCari(const TDataSet &ARow) {
     const QString fiyatTipID =
         IdText(ARow, alis ? QStringLiteral("ALISFIYATID") : QStringLiteral("SATISFIYATID"));
     edtFiyatTipID->setText(fiyatTipID);
-    edtFiyatTipi->setText(
-        fiyatTipID.isEmpty()
-            ? QString()
-            : TextOf(ARow, alis ? QStringLiteral("ALISFIYATTIPI") : QStringLiteral("SATISFIYATTIPI")));
-    TakeFirstAddress(Connection(), Trimmed(edtCariID).toLongLong(), *edtCariAdresID,
-                     *edtCariAdres);
+    edtFiyatTipi->setText(fiyatTipID.isEmpty()
+                              ? QString()
+                              : TextOf(ARow, alis ? QStringLiteral("ALISFIYATTIPI")
+                                                  : QStringLiteral("SATISFIYATTIPI")));
+    TakeFirstAddress(Connection(), Trimmed(edtCariID).toLongLong(), *edtCariAdresID, *edtCariAdres);
     edtCariYetkili->clear();
     edtCariYetkiliID->clear();
 }

@@ -15,6 +15,7 @@
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
+#include "documents/common/LineArithmetic.h"
 #include "documents/common/LineRows.h"
 #include "documents/waybills/IrsaliyeKayit.h"
 #include "documents/waybills/IrsaliyeKind.h"
@@ -69,6 +70,32 @@ void TfrmIrsaliyeKayit::DocumentLoaded() {
     }
     edtVadeGunu->SetDecimal(TDecimal(edtBelgeTarihi->Date().daysTo(edtVadeTarihi->Date())));
     ColorCariTextBoxes(edtCariID->text());
+    ShowLoadedAmounts();
+}
+
+void TfrmIrsaliyeKayit::ShowLoadedAmounts() {
+    // What a line does not store is shown from what it does, as stored: the
+    // amount, the base price and a cost price of the stored values (the first
+    // recomputation of the line replaces it with the arithmetic's).
+    TDocumentLineRows &rows = *fLineRows;
+    for (int r = 1; r < rows.RowCount(); ++r) {
+        const TDecimal miktar = rows.Number(colMiktar, r);
+        const TDecimal fiyat = rows.Number(colFiyat, r);
+        const TDecimal tutar = miktar * fiyat;
+        rows.SetNumber(colAraToplam, r, tutar, TCellFormat::Amount);
+        if (miktar.IsZero())
+            rows.SetNumber(colMaliyetFiyati, r, TDecimal(), TCellFormat::Cost);
+        else
+            rows.SetNumber(colMaliyetFiyati, r,
+                           TLineArithmetic::Quotient(tutar - rows.Number(colHariciIskToplami, r) -
+                                                         fiyat * rows.Number(colMalFazIsk, r),
+                                                     miktar),
+                           TCellFormat::Plain);
+        rows.SetNumber(colIlkFiyat, r,
+                       TLineArithmetic::Quotient(fiyat, rows.Number(colBirimCarpan, r)),
+                       TCellFormat::Plain);
+    }
+    grdMain->RefreshLines();
 }
 
 void TfrmIrsaliyeKayit::DocumentSaved() {}
@@ -140,8 +167,8 @@ bool TfrmIrsaliyeKayit::SaveDurumOnly() {
     const qint64 id = Document().ID();
     // The document's code as shown goes into the change log.
     Document().Set(QStringLiteral("BELGEKODU"), edtBelgeKodu->text());
-    if (!SaveIrsaliyeDurumu(Document(), Connection(), IrsaliyeDurumLetter(ChosenDurum()),
-                            FormID(), Prompt()))
+    if (!SaveIrsaliyeDurumu(Document(), Connection(), IrsaliyeDurumLetter(ChosenDurum()), FormID(),
+                            Prompt()))
         return false;
     edtID->clear();
     edtID->setText(QString::number(id));

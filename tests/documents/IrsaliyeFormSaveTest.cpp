@@ -21,8 +21,7 @@ protected:
     // A stored waybill of the fixture, loaded with the status ALetter.
     qint64 StoredWaybill(F &AForm, const QString &AKod, const char *ALetter) {
         Fill(AForm, AKod, {{parca, "2", "10"}, {tartili, "1", "5"}});
-        EXPECT_TRUE(AForm.btnSaveClick())
-            << prompt.Scripted().Messages().join('\n').toStdString();
+        EXPECT_TRUE(AForm.btnSaveClick()) << prompt.Scripted().Messages().join('\n').toStdString();
         const qint64 id = SavedID(AKod);
         conn->Write(QStringLiteral("UPDATE TBL_IRSALIYE_MAIN SET DURUMU = ? WHERE ID = ?"),
                     {QString::fromLatin1(ALetter), id});
@@ -47,10 +46,10 @@ TEST_P(IrsaliyeFormSave, TheStatusDecidesTheRoad) {
         const char *Loaded;
         int Chosen;
         TRight Right;
-        const char *Stored;  // DURUMU afterwards
-        bool WholeSave;      // the description stored
+        const char *Stored; // DURUMU afterwards
+        bool WholeSave;     // the description stored
         bool PasswordAsked;
-        QString Message;     // the last message; empty: none
+        QString Message; // the last message; empty: none
     };
     const std::vector<TCase> cases{
         {"open stays open", "A", 0, TRight::Refused, "A", true, false, QString()},
@@ -176,9 +175,9 @@ TEST_P(IrsaliyeFormSave, AfterTheSaveTheWaybillIsReloadedOrANewOneStarts) {
         const qint64 id = SavedID(kod);
         ASSERT_GT(id, 0);
         EXPECT_EQ(Durumu(id), QStringLiteral("A"));
-        EXPECT_TRUE(Scalar(QStringLiteral("SELECT ISBOZUK FROM TBL_IRSALIYE_MAIN WHERE ID = ?"),
-                           {id})
-                        .AsBoolean());
+        EXPECT_TRUE(
+            Scalar(QStringLiteral("SELECT ISBOZUK FROM TBL_IRSALIYE_MAIN WHERE ID = ?"), {id})
+                .AsBoolean());
         EXPECT_EQ(Scalar(QStringLiteral("SELECT KALEMNO FROM TBL_IRSALIYE_DETAY WHERE BELGEID = ? "
                                         "AND STOKID = ?"),
                          {id, tartili})
