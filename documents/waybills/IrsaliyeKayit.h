@@ -287,6 +287,9 @@ private:
     // The status-only road: the status and the change columns of the stored
     // waybill; false when nothing was saved (refusal or failure shown).
     bool SaveDurumOnly();
+    // The full save: the document's, with the return request's mark when the
+    // waybill settles one (fTalepIadeID).
+    bool SaveWhole(const TDocumentAccess &AAccess);
 
     std::unique_ptr<TDocumentLineRows> fLineRows;
     std::unique_ptr<TLineArithmetic> fArithmetic;

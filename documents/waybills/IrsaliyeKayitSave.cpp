@@ -8,6 +8,7 @@
 #include "core/session/CompanySettings.h"
 #include "core/session/Module.h"
 #include "core/session/ProgramValues.h"
+#include "core/text/TextRoutines.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/AlertWindow.h"
@@ -140,7 +141,7 @@ bool TfrmIrsaliyeKayit::btnSaveClick() {
     if (!edtID->text().trimmed().isEmpty() && ChosenDurum() != fLoadedDurum)
         return SaveDurumOnly();
     access.Checked = true;
-    if (!SaveDocument(access))
+    if (!SaveWhole(access))
         return false;
     const qint64 id = Document().ID();
     edtID->clear();
@@ -154,6 +155,21 @@ bool TfrmIrsaliyeKayit::btnSaveClick() {
     else if (dmdPrj)
         dmdPrj->AlertOk()->Show();
     return true;
+}
+
+bool TfrmIrsaliyeKayit::SaveWhole(const TDocumentAccess &AAccess) {
+    if (fTalepIadeID.trimmed().isEmpty())
+        return SaveDocument(AAccess);
+    // A waybill that settles a return request marks the request inside the
+    // same transaction: the kind's save with the request.
+    try {
+        TakeDocument();
+    } catch (const EConvertError &e) {
+        Prompt().ErrorBox(QString::fromStdString(e.what()));
+        return false;
+    }
+    const TIrsaliyeIade iade{fTalepIadeID.trimmed().toLongLong(), fTalepIadeBelgeTip};
+    return SaveIrsaliye(Document(), Connection(), AAccess, Prompt(), iade).Saved;
 }
 
 bool TfrmIrsaliyeKayit::SaveDurumOnly() {
