@@ -277,9 +277,13 @@ std::optional<TDecimal> TfrmIrsaliyeKayit::GuncelKur(const QString &ADovizID) {
     sp.ParamByName(QStringLiteral("@ALISSATIS")) = KurAlisSatis();
     sp.ParamByName(QStringLiteral("@DOVIZID")) = ADovizID.trimmed().toLongLong();
     sp.Open();
-    if (sp.Eof())
+    // A currency without a rate yet answers 0, which is no rate: prices
+    // converted by it would all become 0.
+    const TDecimal kur =
+        sp.Eof() ? TDecimal() : sp.FieldByName(QStringLiteral("DOVIZKURU")).AsDecimal();
+    if (kur.IsZero())
         return std::nullopt;
-    return sp.FieldByName(QStringLiteral("DOVIZKURU")).AsDecimal();
+    return kur;
 }
 
 void TfrmIrsaliyeKayit::edtDovizAdiChosen() {

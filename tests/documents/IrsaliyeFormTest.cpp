@@ -272,6 +272,33 @@ TEST_P(IrsaliyeForm, LineEntryPricesByKindAndMergesTheSameStock) {
     EXPECT_EQ(form.edtAraToplam->Decimal().ToString(), QLatin1String("50"));
 }
 
+// The header entry's refusals in the system's words: an address wanted
+// before an account, a typed warehouse that does not exist (the old one
+// stays, selected), a currency without a current rate (the rate stays).
+TEST_P(IrsaliyeForm, HeaderEntryRefusesInTheSystemsWords) {
+    F &form = Open(8);
+    prompt.Scripted().ClearCalls();
+    emit form.edtCariAdres->LookupRequested();
+    EXPECT_EQ(prompt.Scripted().LastMessage(), QStringLiteral("Cari Seçimi Yapılmamış.!"));
+
+    form.edtDepoAdi->setText(QStringLiteral("YOK BÖYLE DEPO"));
+    form.edtDepoAdi->setModified(true);
+    form.edtDepoAdiTyped();
+    EXPECT_EQ(prompt.Scripted().LastMessage(), QStringLiteral("Depo Bulunamadı.!"));
+    EXPECT_EQ(form.edtDepoID->text(), QString::number(depo));
+    EXPECT_EQ(form.edtDepoAdi->text(), QStringLiteral("MERKEZ DEPO"));
+
+    form.edtDovizKuru->SetDecimal(DecimalOf("1"));
+    form.edtDovizID->setText(QString::number(usd));
+    form.edtDovizAdiChosen();
+    // The sales side's rate of the latest day.
+    EXPECT_EQ(form.edtDovizKuru->Decimal().ToString(), QLatin1String("32.563"));
+    conn->Write(QStringLiteral("DELETE FROM TBL_DOVIZ_KUR WHERE DOVIZID = ?"), {usd});
+    form.edtDovizAdiChosen();
+    EXPECT_EQ(prompt.Scripted().LastMessage(), QStringLiteral("Döviz Tanımları Yapılmamış.!"));
+    EXPECT_EQ(form.edtDovizKuru->Decimal().ToString(), QLatin1String("32.563"));
+}
+
 // ---------------------------------------------------------------------------
 // The arithmetic's differences, one line through both column maps
 
