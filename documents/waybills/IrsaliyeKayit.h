@@ -156,6 +156,8 @@ public:
     // Entering the unit cell: the stock's units of the waybill's side.
     void grdMainSelectCell(int ACol, int ARow);
     void grdMainComboObjectChange(int ACol, int ARow, int AIndex);
+    // "*" in the code cell: the number typed so far becomes the quantity.
+    bool grdMainKeyPress(int ARow, QChar AKey);
     void SatrSil1Click();
     QAction *SatrSil1 = nullptr;
     // The current rate of a currency for the form's side; nothing without one.

@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -153,6 +154,9 @@ void TfrmIrsaliyeKayit::ConnectEntry() {
             [this](int ACol, int ARow, int AIndex, const QVariant &) {
                 Guarded([=, this] { grdMainComboObjectChange(ACol, ARow, AIndex); });
             });
+    grdMain->OnKeyDown = [this](QKeyEvent *AKey) {
+        return !AKey->text().isEmpty() && grdMainKeyPress(grdMain->Row(), AKey->text().at(0));
+    };
     popGrid->addSeparator();
     SatrSil1 = popGrid->addAction(QStringLiteral("Satır Sil"));
     SatrSil1->setObjectName(QStringLiteral("SatrSil1"));
@@ -591,6 +595,21 @@ void TfrmIrsaliyeKayit::grdMainComboObjectChange(int ACol, int ARow, int AIndex)
                                ? LineNumber(colIlkFiyat, ARow) * birim->BirimCarpan()
                                : birim->BirimFiyat()));
     CalculateRow(ARow, true);
+}
+
+bool TfrmIrsaliyeKayit::grdMainKeyPress(int ARow, QChar AKey) {
+    if (AKey != QLatin1Char('*') || grdMain->Col() != colStokKodu)
+        return false;
+    auto *editor = qobject_cast<QLineEdit *>(grdMain->Editor());
+    if (!editor)
+        return false;
+    // The number typed so far is the quantity of the code typed next; the
+    // star itself is never entered.
+    if (const std::optional<TDecimal> miktar = TextToDecimal(editor->text().trimmed())) {
+        grdMain->SetCells(colMiktar, ARow, Text(*miktar));
+        editor->clear();
+    }
+    return true;
 }
 
 void TfrmIrsaliyeKayit::SatrSil1Click() {

@@ -11,9 +11,11 @@
 #include "tests/documents/IrsaliyeFormFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 namespace {
@@ -259,6 +261,21 @@ TEST_P(IrsaliyeForm, LineEntryPricesByKindAndMergesTheSameStock) {
 
     F &form = Open(8);
     form.edtDovizKuru->SetDecimal(DecimalOf("1"));
+    // "*" in the open code cell: the number typed so far is the quantity.
+    form.grdMain->SelectCell(F::colStokKodu, 3);
+    form.grdMain->edit(form.grdMain->model()->index(2, F::colStokKodu));
+    auto *editor = qobject_cast<QLineEdit *>(form.grdMain->Editor());
+    ASSERT_NE(editor, nullptr);
+    for (const auto &[typed, left, miktar] :
+         {std::tuple{"beş", "beş", ""}, std::tuple{"12", "", "12"}}) {
+        editor->setText(QString::fromUtf8(typed));
+        QKeyEvent star(QEvent::KeyPress, Qt::Key_Asterisk, Qt::NoModifier, QStringLiteral("*"));
+        QApplication::sendEvent(editor, &star);
+        EXPECT_EQ(editor->text(), QString::fromUtf8(left));
+        EXPECT_EQ(form.grdMain->Cells(F::colMiktar, 3), QLatin1String(miktar));
+    }
+    form.grdMain->CancelEdit();
+    form.grdMain->SetCells(F::colMiktar, 3, QString());
     form.chkMiktar->setChecked(true);
     form.iActiveRow = 1;
     form.edtStokID->setText(QString::number(tartili));
