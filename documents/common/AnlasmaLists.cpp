@@ -100,3 +100,13 @@ std::optional<TSatinalmaAnlasma> ChooseSatinalmaAnlasma(QWidget *AParent, TConne
         return std::nullopt;
     return AnlasmaOf(chosen);
 }
+
+std::optional<TSatinalmaAnlasma> SatinalmaAnlasmaAdimi(QWidget *AParent, TConnection &AConn,
+                                                       qint64 ACariID, const QDate &ABelgeTarihi,
+                                                       int AIsVadeli) {
+    const std::vector<TSatinalmaAnlasma> rows =
+        SatinalmaAnlasmalari(AConn, ACariID, ABelgeTarihi, AIsVadeli);
+    if (rows.size() <= 1)
+        return rows.empty() ? TSatinalmaAnlasma() : rows.front();
+    return ChooseSatinalmaAnlasma(AParent, &AConn, ACariID, ABelgeTarihi, AIsVadeli);
+}

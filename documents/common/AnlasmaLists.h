@@ -50,3 +50,12 @@ std::vector<TSatinalmaAnlasma> SatinalmaAnlasmalari(TConnection &AConn, qint64 A
 std::optional<TSatinalmaAnlasma> ChooseSatinalmaAnlasma(QWidget *AParent, TConnection *AConn,
                                                         qint64 ACariID, const QDate &ABelgeTarihi,
                                                         int AIsVadeli);
+
+// The agreement a new purchase document takes when its date or account is
+// left: the account's one agreement for the date and payment kind, the
+// user's choice from the list when there are several, an agreement of zeros
+// when there is none; nothing when the user cancelled the list (the document
+// keeps its values).
+std::optional<TSatinalmaAnlasma> SatinalmaAnlasmaAdimi(QWidget *AParent, TConnection &AConn,
+                                                       qint64 ACariID, const QDate &ABelgeTarihi,
+                                                       int AIsVadeli);

@@ -38,6 +38,9 @@ struct TPurchasePriceColumns {
     std::vector<int> VatFallbackTypes;
     // A line priced without agreement keeps its first discount.
     bool FallbackKeepsIsk1 = true;
+    // The invoice asks for the agreed price of its movement type; the
+    // waybill and the order ask without one.
+    bool SendsHareketTipID = true;
 
     bool Checks(int AHareketTipID) const;
     bool AddsVatToFallback(int AHareketTipID) const;

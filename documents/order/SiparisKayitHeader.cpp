@@ -379,13 +379,8 @@ void TfrmSiparisKayit::AnlasmaAdimi() {
     const std::array<TDecimal, 3> onceki{isk[0]->Decimal(), isk[1]->Decimal(), isk[2]->Decimal()};
     const qint64 cari = Trimmed(edtCariID).toLongLong();
     const int vadeli = cbxOdemeTuru->currentIndex() == 1 ? 1 : 0;
-    const std::vector<TSatinalmaAnlasma> rows =
-        SatinalmaAnlasmalari(Connection(), cari, edtBelgeTarihi->Date(), vadeli);
-    std::optional<TSatinalmaAnlasma> chosen;
-    if (rows.size() <= 1)
-        chosen = rows.empty() ? TSatinalmaAnlasma() : rows.front();
-    else
-        chosen = ChooseSatinalmaAnlasma(this, &Connection(), cari, edtBelgeTarihi->Date(), vadeli);
+    const std::optional<TSatinalmaAnlasma> chosen =
+        SatinalmaAnlasmaAdimi(this, Connection(), cari, edtBelgeTarihi->Date(), vadeli);
     if (!chosen)
         return;
     for (int i = 0; i < 3; ++i)
