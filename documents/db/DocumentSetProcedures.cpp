@@ -2,6 +2,7 @@
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
 #include "core/db/Schema.h"
+#include "stock/db/StokVirmanProcedures.h"
 
 namespace {
 // Looked up at each call: the declaration a call finds is the company's.
@@ -50,4 +51,68 @@ void RegisterDocumentSet(TProcCatalogue &ACat, const TDocumentSetProcs &ASet) {
                                                              ctx.Int64(QStringLiteral("@ID")));
                                }});
     }
+}
+
+std::vector<std::pair<QString, QVariant>> DocumentSaveValues(const TTableDef &ATable,
+                                                             const TProcContext &ACtx, bool AUpdate,
+                                                             const QStringList &AExcept) {
+    std::vector<std::pair<QString, QVariant>> values;
+    for (auto &[column, value] : RecordValues(ATable, ACtx, !AUpdate, AExcept)) {
+        const TColumnDef *c = ATable.Column(column);
+        if (AUpdate && c->NotNull && ACtx.IsUnset(QLatin1Char('@') + column))
+            continue;
+        qint64 n = 0;
+        if (!c->NotNull && c->Type == TColumnType::Integer &&
+            column.endsWith(QLatin1String("ID")) && WholeNumberOf(value, n) && n == 0)
+            value = QVariant();
+        values.emplace_back(column, value);
+    }
+    return values;
+}
+
+void AddDocumentSpecialRights(TConnection &AConn,
+                              const std::vector<std::pair<QString, QString>> &ARights) {
+    const TTableDef &rights = Declared(QStringLiteral("TBL_USER_SETTINGS"));
+    const TTableDef &grants = Declared(QStringLiteral("TBL_USER_SETTINGS_PERMISSION"));
+    for (const auto &[name, description] : ARights) {
+        TableWriter::InsertIfMissing(AConn, rights, {QStringLiteral("NAME")},
+                                     {{QStringLiteral("NAME"), name},
+                                      {QStringLiteral("DESCRIPTION"), description},
+                                      {QStringLiteral("DEFAULTVALUE"), QStringLiteral("0")}});
+        const qint64 id =
+            QueryToDataSet(AConn, QStringLiteral("SELECT ID FROM TBL_USER_SETTINGS WHERE NAME = ?"),
+                           {name})
+                .Value(0, QStringLiteral("ID"))
+                .AsLargeInt();
+        const TDataSet users =
+            QueryToDataSet(AConn, QStringLiteral("SELECT ID FROM TBL_USER_MAIN ORDER BY ID"), {});
+        for (int u = 0; u < users.RecordCount(); ++u)
+            TableWriter::InsertIfMissing(
+                AConn, grants, {QStringLiteral("USERID"), QStringLiteral("SETTINGSID")},
+                {{QStringLiteral("USERID"), users.Value(u, QStringLiteral("ID")).Value()},
+                 {QStringLiteral("SETTINGSID"), id},
+                 {QStringLiteral("VALUE"), QStringLiteral("0")}});
+    }
+}
+
+void AddDocumentVirmanSteps(const TDocumentStockTables &ATables) {
+    const QString inRange =
+        QStringLiteral("SELECT ID FROM %1 WHERE BELGETARIHI >= ? AND BELGETARIHI < ?")
+            .arg(ATables.Main);
+    auto step = [inRange](const QString &ATable, const QString &ALines) {
+        // The rows of a line name their document through the line.
+        const QString where =
+            ALines.isEmpty()
+                ? QStringLiteral("BELGEID IN (%1)").arg(inRange)
+                : QStringLiteral("DETAYID IN (SELECT ID FROM %1 WHERE BELGEID IN (%2))")
+                      .arg(ALines, inRange);
+        AddStokVirmanStep(ATable,
+                          [ATable, where](TConnection &AConn, const TStokVirmanRequest &AReq) {
+                              MoveStokRows(AConn, ATable, QStringLiteral("STOKID"), AReq.SourceID,
+                                           AReq.TargetID, where, {AReq.From, AReq.Until});
+                          });
+    };
+    step(ATables.Detay, QString());
+    step(ATables.Serino, ATables.Detay);
+    step(ATables.ModelStok, ATables.ModelDetay);
 }

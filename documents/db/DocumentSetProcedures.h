@@ -1,10 +1,12 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <utility>
 #include <vector>
 
+class TConnection;
 class TProcCatalogue;
 class TProcContext;
 struct TTableDef;
@@ -25,3 +27,28 @@ struct TDocumentSetProcs {
         Values;
 };
 void RegisterDocumentSet(TProcCatalogue &ACat, const TDocumentSetProcs &ASet);
+
+// What a document procedure's insert or update writes, as the table declares
+// it. The client sends the whole row and leaves a parameter unset where its
+// cell is empty ("@PLASIYERID", "@CARIADRESID" ...): an insert then writes
+// the column's default, an update empties a column that may be empty and
+// keeps one the row is not made without. A reference sent as 0 names nothing
+// and is stored as NULL.
+std::vector<std::pair<QString, QVariant>> DocumentSaveValues(const TTableDef &ATable,
+                                                             const TProcContext &ACtx, bool AUpdate,
+                                                             const QStringList &AExcept = {});
+
+// The special rights a document family asks for (name and description),
+// each made once (two workstations upgrading at once make one row), with a
+// refused grant for every user, so that an administrator can grant them.
+void AddDocumentSpecialRights(TConnection &AConn,
+                              const std::vector<std::pair<QString, QString>> &ARights);
+
+// A document family's share of a stock movement transfer: its lines, their
+// serial numbers and its model lines' variant rows that name the source
+// stock, of the documents (AMain) dated in the transfer's range, go to the
+// target stock with the movements.
+struct TDocumentStockTables {
+    QString Main, Detay, Serino, ModelDetay, ModelStok;
+};
+void AddDocumentVirmanSteps(const TDocumentStockTables &ATables);

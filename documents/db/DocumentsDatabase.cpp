@@ -11,6 +11,7 @@
 #include "documents/order/db/SiparisDatabase.h"
 #include "documents/pricechange/db/FiyatDegisiklikFoyuDatabase.h"
 #include "documents/vouchers/db/StokFireDatabase.h"
+#include "documents/waybills/db/IrsaliyeDatabase.h"
 #include "money/MoneyDatabase.h"
 #include "stock/db/StockDatabase.h"
 #include "textile/db/TextileDatabase.h"
@@ -32,4 +33,5 @@ void RegisterDocumentsDatabase() {
     RegisterFiyatDegisiklikFoyuDatabase();
     RegisterSiparisDatabase();
     RegisterFiyatFarkDatabase();
+    RegisterIrsaliyeDatabase();
 }

@@ -131,7 +131,7 @@ const QStringList kMonthColumns{QStringLiteral("AYACIKLAMA"), QStringLiteral("GI
 // The movement report: the rows of the period after an opening row of type 0
 // that carries what came before it, and the period's months by amount and by
 // quantity, each with the running balance.
-void MovementReport(TProcContext &ctx, bool withRelated) {
+void MovementReport(TProcContext &ctx, bool withRelated, const TStokMovementAdjust &AAdjust = {}) {
     const qint64 stokId = ctx.Int64(QStringLiteral("@STOKID"));
     const QDate first = TField(ctx.Param(QStringLiteral("@ILKTARIH"))).AsDateTime().date();
     const QDate last = TField(ctx.Param(QStringLiteral("@SONTARIH"))).AsDateTime().date();
@@ -140,6 +140,8 @@ void MovementReport(TProcContext &ctx, bool withRelated) {
     const auto stocks = ReportStocks(ctx.Conn, stokId, withRelated);
     std::map<qint64, QString> relatedName(stocks.begin(), stocks.end());
     TDataSet all = Movements(ctx, stocks, OptionalDepo(ctx), until);
+    if (AAdjust)
+        all = AAdjust(ctx, all, until);
 
     TDataSet rows(kMovementColumns);
     TDecimal balance, amountBalance;
@@ -398,7 +400,8 @@ void RegisterStokHareketDatabase() {
     cat.Register(TProcDef{QStringLiteral("SP_STOK_HAREKET_ALTURUN_DEPO_REPORT"), depotParams,
                           [](TProcContext &ctx) { DepotReport(ctx, true); }, true});
     // Orders and waybills keep their lines in their own folder's tables; until
-    // those exist a stock has no order or waybill lines to list.
+    // those exist a stock has no order or waybill lines to list (the
+    // documents register the waybill report's body over this one).
     cat.Register(TProcDef{QStringLiteral("SP_SIPARIS_DETAY_REPORT"), ReportParams(),
                           [](TProcContext &ctx) {
                               ctx.AddResult(TDataSet(
@@ -423,6 +426,14 @@ void RegisterStokHareketDatabase() {
                            P("@ISKDVDAHIL", TParamType::Boolean, true)},
                           SonMaliyetBody,
                           true});
+}
+
+void StokMovementReport(TProcContext &ctx, const TStokMovementAdjust &AAdjust) {
+    MovementReport(ctx, false, AAdjust);
+}
+
+std::vector<TProcParamDef> StokMovementReportParams() {
+    return ReportParams();
 }
 
 void PostStokHareket(TConnection &conn, const std::vector<TStokHareketRow> &rows) {

@@ -4,9 +4,13 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 class TConnection;
+class TDataSet;
+class TProcContext;
+struct TProcParamDef;
 
 // One effect of a document line on a stock in a warehouse.
 struct TStokHareketRow {
@@ -30,6 +34,17 @@ struct TStokHareketRow {
 };
 
 void RegisterStokHareketDatabase();
+
+// The stock card's movement report ("@STOKID", "@DEPOID" when chosen,
+// "@ILKTARIH", "@SONTARIH"; the period's rows after the opening row, and the
+// months by amount and by quantity) over the movements as AAdjust gives
+// them back: a report that counts some deliveries at another document drops
+// their movements and adds that document's rows (same columns, dated before
+// AUntil, oldest first) before the balances are run.
+using TStokMovementAdjust =
+    std::function<TDataSet(TProcContext &, const TDataSet &AMovements, const QDateTime &AUntil)>;
+void StokMovementReport(TProcContext &ctx, const TStokMovementAdjust &AAdjust);
+std::vector<TProcParamDef> StokMovementReportParams();
 
 // Writes the rows in the caller's transaction (one of its own when none is open).
 void PostStokHareket(TConnection &conn, const std::vector<TStokHareketRow> &rows);
