@@ -3,6 +3,7 @@
 #include "core/db/StoredProc.h"
 #include "core/text/Regional.h"
 #include "core/ui/Prompt.h"
+#include "core/widgets/NumberEdit.h"
 #include "stock/lookups/StokLookupValues.h"
 
 #include <QLineEdit>
@@ -109,4 +110,16 @@ std::optional<TSatinalmaAnlasma> SatinalmaAnlasmaAdimi(QWidget *AParent, TConnec
     if (rows.size() <= 1)
         return rows.empty() ? TSatinalmaAnlasma() : rows.front();
     return ChooseSatinalmaAnlasma(AParent, &AConn, ACariID, ABelgeTarihi, AIsVadeli);
+}
+
+bool TakeSatinalmaAnlasma(const TSatinalmaAnlasma &AAnlasma,
+                          const std::array<TNumberEdit *, 3> &AIsk, TNumberEdit &AVadeGunu) {
+    bool changed = false;
+    for (size_t i = 0; i < AIsk.size(); ++i) {
+        const TDecimal onceki = AIsk[i]->Decimal();
+        AIsk[i]->SetDecimal(AAnlasma.Isk[i]);
+        changed |= AIsk[i]->Decimal() != onceki;
+    }
+    AVadeGunu.SetDecimal(TDecimal(AAnlasma.Vade));
+    return changed;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class TConnection;
+class TNumberEdit;
 
 // What the agreement check list reads, besides the account (LookupCariID of
 // stock/lookups/StokLookupValues.h): the document's date and its payment kind
@@ -59,3 +60,8 @@ std::optional<TSatinalmaAnlasma> ChooseSatinalmaAnlasma(QWidget *AParent, TConne
 std::optional<TSatinalmaAnlasma> SatinalmaAnlasmaAdimi(QWidget *AParent, TConnection &AConn,
                                                        qint64 ACariID, const QDate &ABelgeTarihi,
                                                        int AIsVadeli);
+
+// The agreement's three invoice discounts and due days into the document's
+// edits; true when a discount changed (the lines are to be computed again).
+bool TakeSatinalmaAnlasma(const TSatinalmaAnlasma &AAnlasma,
+                          const std::array<TNumberEdit *, 3> &AIsk, TNumberEdit &AVadeGunu);

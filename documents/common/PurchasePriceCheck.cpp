@@ -258,3 +258,16 @@ bool TPurchasePriceCheck::CheckAll(const TPurchasePriceHeader &AHeader, bool AOn
     }
     return agreed;
 }
+
+bool CheckAllInGrid(TPurchasePriceCheck &ACheck, TDocumentGrid &AGrid,
+                    const TPurchasePriceHeader &AHeader, bool AOnlyFiyat) {
+    AGrid.BeginUpdate();
+    struct TRelease {
+        TDocumentGrid &Grid;
+        ~TRelease() {
+            Grid.EndUpdate();
+            Grid.RefreshLines();
+        }
+    } release{AGrid};
+    return ACheck.CheckAll(AHeader, AOnlyFiyat);
+}

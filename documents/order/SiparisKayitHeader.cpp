@@ -375,23 +375,17 @@ void TfrmSiparisKayit::edtVadeGunuExit() {
 void TfrmSiparisKayit::AnlasmaAdimi() {
     if (!Trimmed(edtID).isEmpty() || Trimmed(edtCariID).isEmpty())
         return;
-    TNumberEdit *const isk[3] = {edtFatIsk1, edtFatIsk2, edtFatIsk3};
-    const std::array<TDecimal, 3> onceki{isk[0]->Decimal(), isk[1]->Decimal(), isk[2]->Decimal()};
     const qint64 cari = Trimmed(edtCariID).toLongLong();
     const int vadeli = cbxOdemeTuru->currentIndex() == 1 ? 1 : 0;
     const std::optional<TSatinalmaAnlasma> chosen =
         SatinalmaAnlasmaAdimi(this, Connection(), cari, edtBelgeTarihi->Date(), vadeli);
     if (!chosen)
         return;
-    for (int i = 0; i < 3; ++i)
-        isk[i]->SetDecimal(chosen->Isk[size_t(i)]);
-    edtVadeGunu->SetDecimal(TDecimal(chosen->Vade));
+    const bool changed =
+        TakeSatinalmaAnlasma(*chosen, {edtFatIsk1, edtFatIsk2, edtFatIsk3}, *edtVadeGunu);
     edtVadeGunuExit();
-    for (int i = 0; i < 3; ++i)
-        if (isk[i]->Decimal() != onceki[size_t(i)]) {
-            ReCalculateAllRow();
-            break;
-        }
+    if (changed)
+        ReCalculateAllRow();
 }
 
 void TfrmSiparisKayit::SatinalmaAnlasmaKontrol() {

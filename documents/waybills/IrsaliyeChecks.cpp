@@ -76,7 +76,8 @@ std::optional<QString> IrsaliyeDurumKurali(int ALoaded, int AChosen) {
         return QStringLiteral("Kapalı Durumdaki İrsaliyeler Üzerinde, Dönüştürüldükleri \r\n"
                               "Belgeler Silinmedikçe İşlem Yapılamaz.!");
     if (ALoaded == kIrsaliyeIptal && AChosen != kIrsaliyeAcik)
-        return QStringLiteral("İptal Durumdaki İrsaliyeler,\r\nSadece Açık Duruma Getirilebilirler.!");
+        return QStringLiteral(
+            "İptal Durumdaki İrsaliyeler,\r\nSadece Açık Duruma Getirilebilirler.!");
     return std::nullopt;
 }
 
@@ -114,8 +115,7 @@ std::optional<TIrsaliyeRed> IrsaliyeCheckBeforeSave(TConnection &AConn, QWidget 
 
     if (h.ID != 0)
         if (const std::optional<QString> red = IrsaliyeDurumKurali(h.Loaded, h.Chosen))
-            return TIrsaliyeRed{*red,
-                                h.Loaded == kIrsaliyeAcik ? O::Durum : O::None, 0};
+            return TIrsaliyeRed{*red, h.Loaded == kIrsaliyeAcik ? O::Durum : O::None, 0};
 
     if (auto red = MiktarKontrol(ALines, O::Lines))
         return red;

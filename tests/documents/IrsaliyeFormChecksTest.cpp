@@ -3,10 +3,19 @@
 // waybill, the graded order-block and stock-limit settings with their
 // reports, and the rows marked deleted that the rules pass by.
 #include "core/db/Schema.h"
+#include "core/text/TextRoutines.h"
+#include "core/ui/Message.h"
+#include "core/widgets/LookupEdit.h"
 #include "documents/common/CheckReports.h"
 #include "documents/common/LineRows.h"
+#include "documents/common/PurchasePriceCheck.h"
 #include "documents/waybills/IrsaliyeChecks.h"
-#include "tests/documents/FaturaFormFixture.h"
+#include "tests/documents/IrsaliyeFormFixture.h"
+#include "tests/documents/SatinalmaFiyatSupport.h"
+#include "tests/stock/ListChoose.h"
+
+#include <QDialog>
+#include <QTabWidget>
 
 #include <deque>
 #include <functional>
@@ -22,10 +31,10 @@ struct TReportCall {
     QStringList Miktarlar;
 };
 
-class IrsaliyeChecks : public FaturaFormDb {
+class IrsaliyeChecks : public IrsaliyeFormDb {
 protected:
     void SetUp() override {
-        FaturaFormDb::SetUp();
+        IrsaliyeFormDb::SetUp();
         CheckReportOpener() = [this](QWidget *, const TCheckReport &AReport) {
             TReportCall call{AReport.FormName, {}};
             if (AReport.Rows)
@@ -45,7 +54,7 @@ protected:
     }
     void TearDown() override {
         CheckReportOpener() = nullptr;
-        FaturaFormDb::TearDown();
+        IrsaliyeFormDb::TearDown();
     }
 
     // A new sales waybill whose header passes, its grids empty.
@@ -198,11 +207,9 @@ TEST_P(IrsaliyeChecks, TheStatusRulesDecideWhatASavedWaybillMayBecome) {
         Y Yol;
         QString Text;
     } cases[] = {
-        {A, A, Y::Tam, {}},           {A, K, Y::Red, kapaliRed},
-        {A, I, Y::DurumOnly, {}},    {K, A, Y::Red, kapaliKalir},
-        {K, K, Y::Red, kapaliKalir}, {K, I, Y::Red, kapaliKalir},
-        {I, A, Y::DurumOnly, {}},    {I, K, Y::Red, iptalRed},
-        {I, I, Y::Red, iptalRed},
+        {A, A, Y::Tam, {}},          {A, K, Y::Red, kapaliRed},   {A, I, Y::DurumOnly, {}},
+        {K, A, Y::Red, kapaliKalir}, {K, K, Y::Red, kapaliKalir}, {K, I, Y::Red, kapaliKalir},
+        {I, A, Y::DurumOnly, {}},    {I, K, Y::Red, iptalRed},    {I, I, Y::Red, iptalRed},
     };
     TwoLines();
     for (const auto &c : cases) {
@@ -219,11 +226,11 @@ TEST_P(IrsaliyeChecks, TheStatusRulesDecideWhatASavedWaybillMayBecome) {
         // before its quantities are looked at.
         lines.SetCells(C::Miktar, 2, QStringLiteral("0"));
         const std::optional<TIrsaliyeRed> withLines = Check();
-        EXPECT_EQ(withLines->Text,
-                  c.Text.isEmpty()
-                      ? QStringLiteral(
-                            "2 Nolu Satırda Miktar Bilgisi Sıfır yada Sıfırdan Küçük Olamaz.!")
-                      : c.Text);
+        EXPECT_EQ(
+            withLines->Text,
+            c.Text.isEmpty()
+                ? QStringLiteral("2 Nolu Satırda Miktar Bilgisi Sıfır yada Sıfırdan Küçük Olamaz.!")
+                : c.Text);
         lines.SetCells(C::Miktar, 2, Miktar("1"));
         // Not stored: the status is not asked about.
         header.ID = 0;
@@ -317,6 +324,247 @@ TEST_P(IrsaliyeChecks, RowsMarkedDeletedArePassedByAndNotCounted) {
     EXPECT_EQ(Check()->Text, QStringLiteral("Ürün Bilgisi Girilmemiş"));
 }
 
+// ---------------------------------------------------------------------------
+// Through the form: the refusal's message, focus, page and row
+
+class IrsaliyeFormChecks : public IrsaliyeChecks {
+protected:
+    // A sales waybill whose header and two lines pass every rule.
+    F &Ready(int ATip = HareketTip::SatisIrsaliyesi) {
+        F &form = Open(ATip);
+        form.show();
+        Fill(form, QStringLiteral("IRS-1"), {{parca, "2", "10"}, {tartili, "1", "5"}});
+        form.edtDepoID->setText(QString::number(depo));
+        form.edtBelgeTarihi->SetDate(kTarih);
+        form.edtVadeTarihi->SetDate(kTarih);
+        prompt.Scripted().ClearCalls();
+        return form;
+    }
+};
+
+TEST_P(IrsaliyeFormChecks, TheFormShowsTheRefusalAndPutsTheFocusWhereTheRuleSays) {
+    Limits(parca, "5", "0");
+    struct TCase {
+        const char *Name;
+        std::function<void(F &)> Fault;
+        const char *Text; // nullptr: no message
+        std::function<QWidget *(F &)> Focus;
+        int Page, Row;
+    };
+    const std::vector<TCase> cases = {
+        {"account", [](F &f) { f.edtCariID->clear(); }, "Cari Seçimi Yapılmamış.!",
+         [](F &f) -> QWidget * { return f.edtCariKodu; }, 0, 0},
+        {"warehouse", [](F &f) { f.edtDepoID->clear(); },
+         "Depo Tanımı Yapılmamış.! Kayıt Yapılamaz.!",
+         [](F &f) -> QWidget * { return f.edtDepoAdi; }, 0, 0},
+        {"a line's quantity, from the model page",
+         [](F &f) {
+             f.grdMain->SetCells(F::colMiktar, 2, QStringLiteral("0"));
+             f.pgGrid->setCurrentIndex(1);
+         },
+         "2 Nolu Satırda Miktar Bilgisi Sıfır yada Sıfırdan Küçük Olamaz.!",
+         [](F &f) -> QWidget * { return f.grdMain; }, 0, 2},
+        {"a model line's quantity",
+         [](F &f) {
+             f.grdModel->SetCells(F::colStokID, 1, QStringLiteral("900"));
+             f.grdModel->SetCells(F::colMiktar, 1, QStringLiteral("0"));
+             f.pgGrid->setCurrentIndex(1);
+         },
+         "1 Nolu Satırda Miktar Bilgisi Sıfır yada Sıfırdan Küçük Olamaz.!",
+         [](F &f) -> QWidget * { return f.grdModel; }, 1, 1},
+        // The limit report closed with its cancel button ends the save
+        // without a word.
+        {"limit report cancelled",
+         [this](F &) {
+             SetSetting("ASGARIAZAMILIMIT", QStringLiteral("1"));
+             answers.push_back({false, {}, 0});
+         },
+         nullptr, nullptr, 0, 0},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetSetting("ASGARIAZAMILIMIT", QStringLiteral("0"));
+        reports.clear();
+        answers.clear();
+        F &form = Ready();
+        c.Fault(form);
+        EXPECT_FALSE(form.CheckBeforeSave());
+        EXPECT_EQ(prompt.Scripted().Messages(),
+                  c.Text ? QStringList{QString::fromUtf8(c.Text)} : QStringList{});
+        if (c.Text)
+            EXPECT_EQ(prompt.Scripted().LastMessageType(), mtWarning);
+        if (c.Focus)
+            EXPECT_EQ(form.focusWidget(), c.Focus(form));
+        EXPECT_EQ(form.pgGrid->currentIndex(), c.Page);
+        if (c.Row) {
+            TDocumentGrid *grid = c.Page == 1 ? form.grdModel : form.grdMain;
+            EXPECT_EQ(grid->Row(), c.Row);
+        }
+        delete &form;
+    }
+    // Nothing at fault: the save may go on, nothing is said.
+    SetSetting("ASGARIAZAMILIMIT", QStringLiteral("0"));
+    F &form = Ready();
+    EXPECT_TRUE(form.CheckBeforeSave());
+    EXPECT_TRUE(prompt.Scripted().Calls().empty());
+}
+
+// A stored waybill through the save: closing it by hand is refused at the
+// status choice and nothing is stored; cancelling it goes the status road.
+TEST_P(IrsaliyeFormChecks, AStoredWaybillCannotBeClosedByHand) {
+    F &form = Ready();
+    ASSERT_TRUE(form.btnSaveClick()) << prompt.Scripted().Messages().join('|').toStdString();
+    const qint64 id = SavedID(QStringLiteral("IRS-1"));
+    ASSERT_NE(id, 0);
+    ASSERT_EQ(form.edtID->text().trimmed(), QString::number(id));
+    form.cbxDurumu->setCurrentIndex(kIrsaliyeKapali);
+    prompt.Scripted().ClearCalls();
+    EXPECT_FALSE(form.btnSaveClick());
+    EXPECT_EQ(prompt.Scripted().Messages(),
+              QStringList{QStringLiteral("Açık Durumdaki İrsaliyeler, Dönüşüm Yapılmadan\r\n"
+                                         "Kapalı Duruma Alınamazlar.!")});
+    EXPECT_EQ(form.focusWidget(), form.cbxDurumu);
+    EXPECT_EQ(Durumu(id), QStringLiteral("A"));
+}
+
+// ---------------------------------------------------------------------------
+// The purchase waybill's agreement and the price check of its lines
+
+class IrsaliyeAnlasma : public IrsaliyeFormChecks {
+protected:
+    void Anlasma(const char *AKod, qint64 ACari, const char *AIsk1, int AVade) {
+        AddSatinalmaAnlasma(*conn, AKod, ACari, true, AIsk1, AVade);
+    }
+    // The document date left, as the user leaves it.
+    static void LeaveDate(TDateEdit *AEdit) { emit AEdit->editingFinished(); }
+};
+
+TEST_P(IrsaliyeAnlasma, TheDateExitTakesNoneOneOrTheChosenAgreement) {
+    Anlasma("TEK", cari, "10", 60);
+    Anlasma("BIR", cari2, "2", 30);
+    Anlasma("IKI", cari2, "3", 45);
+    int listed = 0;
+    const struct {
+        const char *Name;
+        qint64 Cari;
+        int OdemeTuru;
+        std::optional<bool> Choose; // the list's answer; none: no list
+        const char *Isk1;
+        int Vade;
+    } cases[] = {
+        {"none: on cash", cari, 0, std::nullopt, "0", 0},
+        {"one", cari, 1, std::nullopt, "10", 60},
+        {"several, one chosen", cari2, 1, true, "3", 45},
+        {"several, the list cancelled", cari2, 1, false, "7", 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        F &form = Ready(HareketTip::AlisIrsaliyesi);
+        form.edtCariID->setText(QString::number(c.Cari));
+        form.cbxOdemeTuru->setCurrentIndex(c.OdemeTuru);
+        form.edtFatIsk1->SetDecimal(DecimalOf("7"));
+        form.edtVadeGunu->SetDecimal(TDecimal(5));
+        form.edtVadeGunuExit();
+        form.ReCalculateAllRow();
+        const TDecimal before = form.edtToplamTutar->Decimal();
+        if (c.Choose)
+            prompt.Scripted().AnswerModal([&](QDialog &d) {
+                ++listed;
+                return *c.Choose ? Choose(d, "BELGEKODU", "IKI") : int(QDialog::Rejected);
+            });
+        LeaveDate(form.edtBelgeTarihi);
+        EXPECT_EQ(form.edtFatIsk1->Decimal(), DecimalOf(c.Isk1));
+        EXPECT_EQ(form.edtVadeGunu->Decimal(), TDecimal(c.Vade));
+        EXPECT_EQ(form.edtVadeTarihi->Date(), kTarih.addDays(c.Vade));
+        // A changed discount recomputes the lines and the totals.
+        EXPECT_EQ(form.edtToplamTutar->Decimal() != before, QLatin1String(c.Isk1) != "7");
+        EXPECT_EQ(prompt.Scripted().UnusedAnswers(), 0);
+        delete &form;
+    }
+    EXPECT_EQ(listed, 2);
+
+    // Not consulted: the due date left, a stored waybill, a sales waybill.
+    for (const int tip : {int(HareketTip::AlisIrsaliyesi), int(HareketTip::SatisIrsaliyesi)}) {
+        F &form = Ready(tip);
+        form.edtFatIsk1->SetDecimal(DecimalOf("7"));
+        LeaveDate(tip == HareketTip::AlisIrsaliyesi ? form.edtVadeTarihi : form.edtBelgeTarihi);
+        EXPECT_EQ(form.edtFatIsk1->Decimal(), DecimalOf("7"));
+        delete &form;
+    }
+    F &form = Ready(HareketTip::AlisIrsaliyesi);
+    ASSERT_TRUE(form.btnSaveClick()) << prompt.Scripted().Messages().join('|').toStdString();
+    form.edtFatIsk1->SetDecimal(DecimalOf("7"));
+    LeaveDate(form.edtBelgeTarihi);
+    emit form.edtCariKodu->editingFinished();
+    EXPECT_EQ(form.edtFatIsk1->Decimal(), DecimalOf("7"));
+    // A new one's account code left consults them too.
+    form.Clear();
+    Fill(form, QStringLiteral("IRS-2"), {{parca, "2", "10"}});
+    form.edtBelgeTarihi->SetDate(kTarih);
+    form.cbxOdemeTuru->setCurrentIndex(1);
+    emit form.edtCariKodu->editingFinished();
+    EXPECT_EQ(form.edtFatIsk1->Decimal(), DecimalOf("10"));
+}
+
+// A stock entered on a line is priced from the supplier's agreement, in
+// orange, or else from the price type with the banding colour of the grid.
+TEST_P(IrsaliyeAnlasma, AnEnteredStockTakesTheAgreedPriceOrThePriceTypes) {
+    AddSatinalmaFiyatListesi(*conn, cari, parca, "2", "1.5", {{"@ISKONTO2", "4"}});
+    CallProc(*conn, "SP_STOK_FIYAT_INSERT;1",
+             {{"@STOKID", parca}, {"@FIYATTIPID", alisFiyat}, {"@FIYAT", Dec("10")}});
+    const QColor orange = TDocumentGrid::ColorFromTColor(6273532);
+    EXPECT_EQ(orange, TPurchasePriceCheck::AgreedColor());
+    const struct {
+        QDate Date;
+        const char *Fiyat, *Isk2;
+        bool Orange;
+    } cases[] = {
+        {kTarih, "60", "4", true},
+        {QDate(2026, 4, 10), "300", "0", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Date.toString().toStdString());
+        F &form = Open(HareketTip::AlisIrsaliyesi);
+        Fill(form, QStringLiteral("IRS-3"), {});
+        form.edtDepoID->setText(QString::number(depo));
+        form.edtBelgeTarihi->SetDate(c.Date);
+        form.edtVadeTarihi->SetDate(c.Date);
+        form.edtDovizKuru->SetDecimal(DecimalOf("30"));
+        form.cbxKDVDahil->setCurrentIndex(1); // "Hayır"
+        form.cbxOdemeTuru->setCurrentIndex(1);
+        form.iActiveRow = 1;
+        form.edtStokID->setText(QString::number(parca));
+        const TDocumentGrid &g = *form.grdMain;
+        EXPECT_EQ(TextToDecimalDef(g.Cells(F::colFiyat, 1), TDecimal()), DecimalOf(c.Fiyat));
+        EXPECT_EQ(g.Cells(F::colIsk2, 1), QLatin1String(c.Isk2));
+        for (int col : {int(F::colFiyat), int(F::colIsk1), int(F::colIsk6), int(F::colMalFazIsk),
+                        int(F::colVade)}) {
+            ASSERT_TRUE(g.OnCellColor);
+            EXPECT_EQ(g.OnCellColor(col, 1) == orange, c.Orange) << "column " << col;
+        }
+        // The line was computed: its total follows the price.
+        EXPECT_NE(form.edtAraToplam->Decimal(), TDecimal());
+        delete &form;
+    }
+
+    // The run over all lines needs a warehouse: without one nothing changes.
+    F &form = Open(HareketTip::AlisIrsaliyesi);
+    Fill(form, QStringLiteral("IRS-4"), {{parca, "1", "7"}});
+    form.edtBelgeTarihi->SetDate(kTarih);
+    form.edtDepoID->clear();
+    form.ReSatinalmaFiyatKontrol();
+    EXPECT_EQ(form.grdMain->Cells(F::colFiyat, 1), QStringLiteral("7"));
+    EXPECT_EQ(form.pBar->value(), 0);
+    form.edtDepoID->setText(QString::number(depo));
+    form.ReSatinalmaFiyatKontrol();
+    EXPECT_EQ(TextToDecimalDef(form.grdMain->Cells(F::colFiyat, 1), TDecimal()), DecimalOf("2"));
+    EXPECT_EQ(form.pBar->value(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, IrsaliyeChecks, ::testing::ValuesIn(TestBackends()),
+                         [](const auto &info) { return BackendName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Backends, IrsaliyeFormChecks, ::testing::ValuesIn(TestBackends()),
+                         [](const auto &info) { return BackendName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Backends, IrsaliyeAnlasma, ::testing::ValuesIn(TestBackends()),
                          [](const auto &info) { return BackendName(info.param); });
 } // namespace

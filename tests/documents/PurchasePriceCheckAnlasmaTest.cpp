@@ -5,6 +5,7 @@
 #include "core/db/DataSet.h"
 #include "documents/common/AnlasmaLists.h"
 #include "tests/documents/InvoiceFixture.h"
+#include "tests/documents/SatinalmaFiyatSupport.h"
 #include "tests/stock/ListChoose.h"
 
 #include <QDialog>
@@ -13,17 +14,7 @@ namespace {
 class AnlasmaAdimi : public InvoiceDb {
 protected:
     void Add(const char *AKod, qint64 ACari, bool AVadeli, const char *AIsk1, int AVade) {
-        CallProc(*conn, "SP_SATINALMA_ANLASMA_MAIN_INSERT;1",
-                 {{"@BELGEKODU", AKod},
-                  {"@BELGETARIHI", QDate(2026, 3, 1).startOfDay()},
-                  {"@CARIID", ACari},
-                  {"@BASLANGICTARIHI", QDate(2026, 3, 1).startOfDay()},
-                  {"@BITISTARIHI", QDate(2026, 3, 31).startOfDay()},
-                  {"@ISVADELI", AVadeli},
-                  {"@ISKONTO1", Dec(AIsk1)},
-                  {"@ISKONTO2", Dec("1.5")},
-                  {"@ISKONTO3", Dec("0.25")},
-                  {"@VADE", AVade}});
+        AddSatinalmaAnlasma(*conn, AKod, ACari, AVadeli, AIsk1, AVade);
     }
 };
 
