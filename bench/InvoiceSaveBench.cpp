@@ -15,6 +15,7 @@
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
 #include "documents/invoices/FaturaKind.h"
+#include "documents/waybills/IrsaliyeKind.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -162,6 +163,106 @@ void BM_RawSave(benchmark::State &state) {
                                                    benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// ------------------------------------------------------------ the waybill
+// 200 purchase waybills of 20 lines through the waybill's save (header,
+// lines, the change-log row; a waybill posts no movement) against the same
+// rows inserted raw.
+TDocument NewWaybill() {
+    TDocument d(IrsaliyeKind(HareketTip::AlisIrsaliyesi));
+    const TDocument invoice = NewInvoice();
+    for (const auto &field : d.Kind().Header().Fields())
+        if (!invoice.IsNull(field->Column()))
+            d.Set(field->Column(), invoice.Value(field->Column()));
+    for (const TDocumentRow &source : invoice.Lines()) {
+        TDocumentRow &line = d.AddLine();
+        for (const auto &field : d.Kind().LineSet().Fields())
+            if (!source.IsNull(field->Column()))
+                line.Set(field->Column(), source.Value(field->Column()));
+    }
+    return d;
+}
+
+void BM_WaybillSave(benchmark::State &state) {
+    TSilentPrompt prompt;
+    TDocumentAccess access;
+    access.FormID = kFormID;
+    for (auto _ : state)
+        for (int n = 0; n < kInvoices; ++n) {
+            TDocument d = NewWaybill();
+            if (!SaveIrsaliye(d, *gConn, access, prompt).Saved)
+                std::abort();
+        }
+    state.counters["lines/s"] = benchmark::Counter(double(kInvoices * kLines),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
+}
+
+struct TRawWaybillInserts {
+    QSqlQuery Header, Line, Log;
+    explicit TRawWaybillInserts(const QSqlDatabase &ADb) : Header(ADb), Line(ADb), Log(ADb) {
+        Header.prepare(QStringLiteral(
+            "INSERT INTO TBL_IRSALIYE_MAIN (BELGEKODU, CARIID, BELGETARIHI, VADETARIHI, "
+            "HAREKETTIPID, DEPOID, DOVIZID, DOVIZKURU, TOPLAMTUTAR, CREATEDATE, CREATEUSERID) "
+            "VALUES (?, ?, ?, ?, 7, ?, ?, 1, ?, ?, 1) RETURNING ID"));
+        Line.prepare(QStringLiteral(
+            "INSERT INTO TBL_IRSALIYE_DETAY (BELGEID, STOKID, MIKTAR, BIRIMID, BIRIMCARPAN, "
+            "BIRIMFIYATI, KDV, KALEMNO, DOVIZID, DOVIZKURU, DOVIZTUTARI, KDVTUTARI, "
+            "HARICIINDIRIMTUTARI, INDIRIMTUTARI, TOPLAMTUTAR, CREATEDATE, CREATEUSERID) VALUES "
+            "(?, ?, ?, ?, 1, ?, 0, ?, ?, 1, ?, 0, 0, 0, ?, ?, 1) RETURNING ID"));
+        Log.prepare(QStringLiteral("INSERT INTO TBL_LOG (FORMID, ISLEMTIPI, ONCEKIKOD, YENIKOD, "
+                                   "USERID, ISLEMTARIHI, CREATEDATE, CREATEUSERID) VALUES (?, "
+                                   "'I', '', ?, 1, ?, ?, 1)"));
+    }
+    void Save() {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString kod = QStringLiteral("F%1").arg(++gSerial);
+        TDecimal total;
+        for (int i = 0; i < kLines; ++i)
+            total += TDecimal::Multiply(Miktar(i), Fiyat(i), 2);
+        gConn->Database().transaction();
+        const qint64 id = RunPrepared(Header, {kod, gMaster.Cari, kDay, kDay, gMaster.Depo,
+                                               gMaster.Doviz, total.ToString(), now});
+        for (int i = 0; i < kLines; ++i) {
+            const QString tutar = TDecimal::Multiply(Miktar(i), Fiyat(i), 2).ToString();
+            RunPrepared(Line, {id, gMaster.Stocks[size_t(i % gMaster.Stocks.size())],
+                               Miktar(i).ToString(), gMaster.Birim, Fiyat(i).ToString(), i + 1,
+                               gMaster.Doviz, tutar, tutar, now});
+        }
+        RunPrepared(Log, {kFormID, kod, now, now});
+        gConn->Database().commit();
+    }
+};
+
+void BM_RawWaybillSave(benchmark::State &state) {
+    TRawWaybillInserts raw(gConn->Database());
+    for (auto _ : state)
+        for (int n = 0; n < kInvoices; ++n)
+            raw.Save();
+    state.counters["lines/s"] = benchmark::Counter(double(kInvoices * kLines),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void RegisterWaybillBenchmarks() {
+    benchmark::RegisterBenchmark("WaybillSave", BM_WaybillSave)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("RawWaybillInserts", BM_RawWaybillSave)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+}
+
+void PrintWaybillRatio(const RatioReporter &AReporter, const char *ALabel) {
+    const double save = Time(AReporter, "WaybillSave"), raw = Time(AReporter, "RawWaybillInserts");
+    if (save > 0 && raw > 0) {
+        const double lines = double(kInvoices * kLines);
+        const double share = raw / save;
+        std::printf("%s waybill save %.0f lines/s, raw %.0f lines/s: %.0f%% of the raw speed, "
+                    "goal >= 30%%: %s\n",
+                    ALabel, lines / save * 1000, lines / raw * 1000, share * 100,
+                    share >= 0.3 ? "met" : "NOT met");
+    }
+}
+// ------------------------------------------------------- end of the waybill
+
 bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
     gConn = OpenBenchDatabase(cs, label);
     if (!gConn)
@@ -194,6 +295,7 @@ bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
     benchmark::RegisterBenchmark("RawInvoiceInserts", BM_RawSave)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
+    RegisterWaybillBenchmarks();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -206,6 +308,7 @@ bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
                     label, lines / save * 1000, lines / raw * 1000, share * 100,
                     share >= 0.3 ? "met" : "NOT met");
     }
+    PrintWaybillRatio(reporter, label);
     gConn.reset();
     return true;
 }

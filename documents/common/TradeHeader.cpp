@@ -43,3 +43,30 @@ QString TradeHeaderNameJoins(const QString &AAlias) {
            OptionalJoin::JoinById(QStringLiteral("TBL_PLASIYER_MAIN"), QStringLiteral("P"),
                                   AAlias + QStringLiteral(".PLASIYERID"));
 }
+
+void DeclareTradeLineFields(TDocumentSet &ASet, const char *AItemColumn,
+                            const QString &AItemCaption, void (*AAfterTotals)(TDocumentSet &)) {
+    ASet.Field(QLatin1String(AItemColumn), AItemCaption);
+    ASet.Field(QStringLiteral("MIKTAR"), QStringLiteral("Miktar"));
+    ASet.Field(QStringLiteral("BIRIMID"), QStringLiteral("Birim"));
+    ASet.Field(QStringLiteral("BIRIMCARPAN"), QStringLiteral("Birim Çarpanı"));
+    ASet.Field(QStringLiteral("BIRIMFIYATI"), QStringLiteral("Fiyat"));
+    ASet.Field(QStringLiteral("KDV"), QStringLiteral("KDV"));
+    ASet.Field(QStringLiteral("VADE"), QStringLiteral("Vade"));
+    ASet.Field(QStringLiteral("KALEMNO"), QStringLiteral("No"));
+    ASet.Field(QStringLiteral("PLASIYERID"), QStringLiteral("Plasiyer")).UnsetWhenNull();
+    ASet.Field(QStringLiteral("DOVIZID"), QStringLiteral("Döviz"));
+    for (const char *column : {"DOVIZKURU", "DOVIZTUTARI", "KDVTUTARI", "HARICIINDIRIMTUTARI",
+                               "INDIRIMTUTARI", "ARTTIRIMTUTARI", "TOPLAMTUTAR"})
+        ASet.Field(QLatin1String(column));
+    if (AAfterTotals)
+        AAfterTotals(ASet);
+    for (const char *column : {"ISKONTO1", "ISKONTO2", "ISKONTO3", "ISKONTO4", "ISKONTO5",
+                               "ISKONTO6", "MALFAZISK", "ISKONTOTUTAR", "HARICIISKYUZDE",
+                               "HARICIISKTUTAR", "URUNISKONTOTUTAR", "ALTISKONTOTUTAR"})
+        ASet.Field(QLatin1String(column));
+    const QString item = QLatin1String(AItemColumn);
+    ASet.Skip([item](const TDocumentRow &ALine) {
+        return ALine.Id(item) == 0 || ALine.Decimal(QStringLiteral("MIKTAR")) == TDecimal();
+    });
+}

@@ -2,6 +2,7 @@
 #include <QString>
 
 class TDocumentKind;
+class TDocumentSet;
 
 // The header every trade document (invoice, order, waybill) begins with:
 // the code, the account with its address and contact, the dates, the
@@ -16,3 +17,11 @@ void DeclareTradeHeader(TDocumentKind &AKind);
 // is gone leaves the document), for the header read as AAlias.
 QString TradeHeaderNameColumns();
 QString TradeHeaderNameJoins(const QString &AAlias);
+
+// The fields of a trade document's stock or model line (waybill, order) in
+// the order the save sends them, as TradeLineColumns declares them: the item
+// (AItemColumn with its caption) to the total, AAfterTotals' fields, then the
+// discounts. Rows without an item or with no quantity are no lines.
+void DeclareTradeLineFields(TDocumentSet &ASet, const char *AItemColumn,
+                            const QString &AItemCaption,
+                            void (*AAfterTotals)(TDocumentSet &) = nullptr);

@@ -11,36 +11,19 @@
 namespace {
 using namespace SiparisTables;
 
-// The fields of a stock or model line, in the order the save sends them.
+// The fields of a stock or model line, in the order the save sends them: a
+// stock line has its cost prices and source line after the totals, and
+// every line its warehouse last.
+void StockLineExtras(TDocumentSet &ASet) {
+    ASet.Field(QStringLiteral("MALIYETFIYATI"));
+    ASet.Field(QStringLiteral("ONCEKIMALIYETFIYATI"));
+    ASet.Field(QStringLiteral("SIPARISDETAYID")).UnsetWhenNull();
+}
+
 void LineFields(TDocumentSet &ASet, const char *AItemColumn, const QString &AItemCaption,
                 bool AStockLine) {
-    ASet.Field(QLatin1String(AItemColumn), AItemCaption);
-    ASet.Field(QStringLiteral("MIKTAR"), QStringLiteral("Miktar"));
-    ASet.Field(QStringLiteral("BIRIMID"), QStringLiteral("Birim"));
-    ASet.Field(QStringLiteral("BIRIMCARPAN"), QStringLiteral("Birim Çarpanı"));
-    ASet.Field(QStringLiteral("BIRIMFIYATI"), QStringLiteral("Fiyat"));
-    ASet.Field(QStringLiteral("KDV"), QStringLiteral("KDV"));
-    ASet.Field(QStringLiteral("VADE"), QStringLiteral("Vade"));
-    ASet.Field(QStringLiteral("KALEMNO"), QStringLiteral("No"));
-    ASet.Field(QStringLiteral("PLASIYERID"), QStringLiteral("Plasiyer")).UnsetWhenNull();
-    ASet.Field(QStringLiteral("DOVIZID"), QStringLiteral("Döviz"));
-    for (const char *column : {"DOVIZKURU", "DOVIZTUTARI", "KDVTUTARI", "HARICIINDIRIMTUTARI",
-                               "INDIRIMTUTARI", "ARTTIRIMTUTARI", "TOPLAMTUTAR"})
-        ASet.Field(QLatin1String(column));
-    if (AStockLine) {
-        ASet.Field(QStringLiteral("MALIYETFIYATI"));
-        ASet.Field(QStringLiteral("ONCEKIMALIYETFIYATI"));
-        ASet.Field(QStringLiteral("SIPARISDETAYID")).UnsetWhenNull();
-    }
-    for (const char *column : {"ISKONTO1", "ISKONTO2", "ISKONTO3", "ISKONTO4", "ISKONTO5",
-                               "ISKONTO6", "MALFAZISK", "ISKONTOTUTAR", "HARICIISKYUZDE",
-                               "HARICIISKTUTAR", "URUNISKONTOTUTAR", "ALTISKONTOTUTAR"})
-        ASet.Field(QLatin1String(column));
+    DeclareTradeLineFields(ASet, AItemColumn, AItemCaption, AStockLine ? StockLineExtras : nullptr);
     ASet.Field(QStringLiteral("DEPOID"), QStringLiteral("Depo")).UnsetWhenNull();
-    const QString item = QLatin1String(AItemColumn);
-    ASet.Skip([item](const TDocumentRow &ALine) {
-        return ALine.Id(item) == 0 || ALine.Decimal(QStringLiteral("MIKTAR")) == TDecimal();
-    });
 }
 
 QString RowFailure(int ANumber, const QString &ACode, const char *AWhat) {

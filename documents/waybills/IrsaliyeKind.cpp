@@ -16,31 +16,6 @@
 namespace {
 using namespace IrsaliyeTables;
 
-// The fields of a stock or model line, in the order the save sends them.
-void LineFields(TDocumentSet &ASet, const char *AItemColumn, const QString &AItemCaption) {
-    ASet.Field(QLatin1String(AItemColumn), AItemCaption);
-    ASet.Field(QStringLiteral("MIKTAR"), QStringLiteral("Miktar"));
-    ASet.Field(QStringLiteral("BIRIMID"), QStringLiteral("Birim"));
-    ASet.Field(QStringLiteral("BIRIMCARPAN"), QStringLiteral("Birim Çarpanı"));
-    ASet.Field(QStringLiteral("BIRIMFIYATI"), QStringLiteral("Fiyat"));
-    ASet.Field(QStringLiteral("KDV"), QStringLiteral("KDV"));
-    ASet.Field(QStringLiteral("VADE"), QStringLiteral("Vade"));
-    ASet.Field(QStringLiteral("KALEMNO"), QStringLiteral("No"));
-    ASet.Field(QStringLiteral("PLASIYERID"), QStringLiteral("Plasiyer")).UnsetWhenNull();
-    ASet.Field(QStringLiteral("DOVIZID"), QStringLiteral("Döviz"));
-    for (const char *column :
-         {"DOVIZKURU", "DOVIZTUTARI", "KDVTUTARI", "HARICIINDIRIMTUTARI", "INDIRIMTUTARI",
-          "ARTTIRIMTUTARI", "TOPLAMTUTAR", "ISKONTO1", "ISKONTO2", "ISKONTO3", "ISKONTO4",
-          "ISKONTO5", "ISKONTO6", "MALFAZISK", "ISKONTOTUTAR", "HARICIISKYUZDE", "HARICIISKTUTAR",
-          "URUNISKONTOTUTAR", "ALTISKONTOTUTAR"})
-        ASet.Field(QLatin1String(column));
-    const QString item = QLatin1String(AItemColumn);
-    // Rows without an item or with no quantity are no lines of the waybill.
-    ASet.Skip([item](const TDocumentRow &ALine) {
-        return ALine.Id(item) == 0 || ALine.Decimal(QStringLiteral("MIKTAR")) == TDecimal();
-    });
-}
-
 QString RowFailure(int ANumber, const QString &ACode) {
     return QStringLiteral("%1 Nolu Satırda %2 Kodlu Stokta Hata Oluştu.!\r\nHata : ")
         .arg(ANumber)
@@ -82,7 +57,7 @@ TIrsaliyeKind::TIrsaliyeKind(int AHareketTipID)
 
     TDocumentSet &lines = Lines(Detay, QStringLiteral("BELGEID"));
     lines.ReadBy(QStringLiteral("SP_IRSALIYE_DETAY_LIST;1")).WithParent();
-    LineFields(lines, "STOKID", QStringLiteral("Stok"));
+    DeclareTradeLineFields(lines, "STOKID", QStringLiteral("Stok"));
     lines.WriteFailure([](const TDocumentRow &ALine, int ANumber) {
         return RowFailure(ANumber, ALine.Text(QStringLiteral("STOKKODU")));
     });
@@ -94,7 +69,7 @@ TIrsaliyeKind::TIrsaliyeKind(int AHareketTipID)
 
     TDocumentSet &models = Children(ModelDetay, QStringLiteral("BELGEID"));
     models.ReadBy(QStringLiteral("SP_IRSALIYE_MODEL_DETAY_LIST;1")).WithParent();
-    LineFields(models, "MODELID", QStringLiteral("Model"));
+    DeclareTradeLineFields(models, "MODELID", QStringLiteral("Model"));
     models.WriteFailure([](const TDocumentRow &ALine, int ANumber) {
         return RowFailure(ANumber, ALine.Text(QStringLiteral("MODELKODU")));
     });

@@ -231,6 +231,15 @@ TEST_P(IrsaliyeDatabase, ConversionLinkClosesAndReopens) {
     CallProc(*conn, "SP_DONUSUM_MAIN_INSERT;1",
              {{"@KAYNAKID", w.ID()}, {"@HEDEFID", 999}, {"@TIP", "SF"}});
     EXPECT_EQ(Durumu(w.ID()), IrsaliyeDurumu::Acik);
+
+    // An invoice deleted by its procedure alone opens its waybill too.
+    TDocument third = InvoiceOf(w, QStringLiteral("F-3"));
+    ASSERT_TRUE(Save(third)) << LastMessage().toStdString();
+    ASSERT_EQ(Durumu(w.ID()), IrsaliyeDurumu::Kapali);
+    CallProc(*conn, "SP_FATURA_MAIN_DELETE;1", {{"@ID", third.ID()}});
+    EXPECT_EQ(Durumu(w.ID()), IrsaliyeDurumu::Acik);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_DONUSUM_MAIN WHERE TIP = 'IF'")),
+              0);
 }
 
 // The status-only road: from open to cancelled and back, for the version

@@ -37,8 +37,8 @@ protected:
     // The balance at the end of the period as a report of the card gives it
     // (the last row's running balance).
     TDecimal ReportBalance(const char *AProc, int AUntilDay) {
-        const TDataSet rows = Rows(
-            AProc, {{"@STOKID", parca}, {"@ILKTARIH", Day(1)}, {"@SONTARIH", Day(AUntilDay)}});
+        const TDataSet rows =
+            Rows(AProc, {{"@STOKID", parca}, {"@ILKTARIH", Day(1)}, {"@SONTARIH", Day(AUntilDay)}});
         return rows.IsEmpty()
                    ? TDecimal()
                    : rows.Value(rows.RecordCount() - 1, QStringLiteral("BAKIYE")).AsDecimal();
@@ -87,7 +87,8 @@ TEST_P(IrsaliyeStock, OneDeliveryCountsOnce) {
     const TDataSet rows = Rows("SP_STOK_HAREKET_IRSALIYE_REPORT;1",
                                {{"@STOKID", parca}, {"@ILKTARIH", Day(1)}, {"@SONTARIH", Day(31)}});
     ASSERT_EQ(rows.RecordCount(), 2);
-    EXPECT_EQ(rows.Value(0, QStringLiteral("HAREKETTIPID")).AsInteger(), HareketTip::AlisIrsaliyesi);
+    EXPECT_EQ(rows.Value(0, QStringLiteral("HAREKETTIPID")).AsInteger(),
+              HareketTip::AlisIrsaliyesi);
     EXPECT_EQ(rows.Value(0, QStringLiteral("BELGEID")).AsLargeInt(), alis.ID());
     EXPECT_EQ(rows.Value(0, QStringLiteral("BELGEKODU")).AsString(), QStringLiteral("A-1"));
     EXPECT_EQ(rows.Value(0, QStringLiteral("DEPOKODU")).AsString(), QStringLiteral("MD"));
@@ -97,15 +98,14 @@ TEST_P(IrsaliyeStock, OneDeliveryCountsOnce) {
     // Another warehouse sees none of it.
     const qint64 depo2 = CallProc(*conn, "SP_DEPO_MAIN_INSERT;1",
                                   {{"@SUBEID", sube}, {"@DEPOKODU", "SD"}, {"@DEPOADI", "ŞUBE"}});
-    EXPECT_TRUE(Rows("SP_STOK_HAREKET_IRSALIYE_REPORT;1", {{"@STOKID", parca},
-                                                           {"@DEPOID", depo2},
-                                                           {"@ILKTARIH", Day(1)},
-                                                           {"@SONTARIH", Day(31)}})
-                    .IsEmpty());
+    EXPECT_TRUE(
+        Rows(
+            "SP_STOK_HAREKET_IRSALIYE_REPORT;1",
+            {{"@STOKID", parca}, {"@DEPOID", depo2}, {"@ILKTARIH", Day(1)}, {"@SONTARIH", Day(31)}})
+            .IsEmpty());
 
     ASSERT_TRUE(fatura.Load(*conn, fatura.ID()));
-    ASSERT_TRUE(
-        fatura.Delete(*conn, TDocumentAccess{.AskBeforeDelete = false}, prompt.Scripted()));
+    ASSERT_TRUE(fatura.Delete(*conn, TDocumentAccess{.AskBeforeDelete = false}, prompt.Scripted()));
     EXPECT_EQ(Balance(), TDecimal());
     EXPECT_EQ(WaybillPage(31), DecimalOf("7"));
     EXPECT_EQ(Durumu(alis.ID()), IrsaliyeDurumu::Acik);

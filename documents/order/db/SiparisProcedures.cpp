@@ -9,6 +9,7 @@
 #include "core/db/Schema.h"
 #include "documents/common/TradeHeader.h"
 #include "documents/db/DocumentSetProcedures.h"
+#include "documents/db/TradeLineDatabase.h"
 #include "documents/order/db/SiparisDatabase.h"
 #include "documents/order/db/SiparisDeclarations.h"
 #include "documents/order/db/SiparisReads.h"
@@ -20,29 +21,6 @@ using ProcParams::Required;
 
 const TTableDef &Declared(const QString &AName) {
     return *TSchema::Company().Table(AName);
-}
-
-// What an insert or an update writes, as the table declares it. The client
-// sends the whole row and leaves a parameter unset where its cell is empty
-// ("@PLASIYERID", "@CARIADRESID" ...): an insert then writes the column's
-// default, an update empties a column that may be empty (a salesman taken
-// off a stored order is gone) and keeps one the row is not made without. A
-// reference sent as 0 names nothing and is stored as NULL.
-std::vector<std::pair<QString, QVariant>> SaveValues(const TTableDef &ATable,
-                                                     const TProcContext &ACtx, bool AUpdate,
-                                                     const QStringList &AExcept = {}) {
-    std::vector<std::pair<QString, QVariant>> values;
-    for (auto &[column, value] : RecordValues(ATable, ACtx, !AUpdate, AExcept)) {
-        const TColumnDef *c = ATable.Column(column);
-        if (AUpdate && c->NotNull && ACtx.IsUnset(QLatin1Char('@') + column))
-            continue;
-        qint64 n = 0;
-        if (!c->NotNull && c->Type == TColumnType::Integer &&
-            column.endsWith(QLatin1String("ID")) && WholeNumberOf(value, n) && n == 0)
-            value = QVariant();
-        values.emplace_back(column, value);
-    }
-    return values;
 }
 
 // A set below the header or a line: its table, its parent column and what
@@ -69,7 +47,7 @@ void RegisterSet(TProcCatalogue &ACat, const TSetDef &ASet) {
                                ListSql(ASet, QStringLiteral("X.%1 = ?").arg(ASet.Parent)),
                                ASet.DeleteByParent, ASet.Updates,
                                [](const TTableDef &ATable, const TProcContext &ACtx, bool AUpdate) {
-                                   return SaveValues(ATable, ACtx, AUpdate);
+                                   return DocumentSaveValues(ATable, ACtx, AUpdate);
                                }});
 }
 
@@ -133,7 +111,7 @@ void RegisterSets(TProcCatalogue &ACat) {
     ACat.Register(TProcDef{
         modelUpdate->Name, modelUpdate->Params, [](TProcContext &ctx) {
             const TTableDef &t = Declared(ModelDetay);
-            UpdateRecord(ctx, t, SaveValues(t, ctx, true));
+            UpdateRecord(ctx, t, DocumentSaveValues(t, ctx, true));
             ctx.Conn.Write(QStringLiteral("DELETE FROM %1 WHERE DETAYID = ?").arg(ModelStok),
                            {ctx.Int64(QStringLiteral("@ID"))});
         }});
@@ -229,18 +207,18 @@ void RegisterMain(TProcCatalogue &ACat) {
                            MainList,
                            true});
     // A new order is open, whatever "@DURUMU" says (the form sends none).
-    ACat.Register(TProcDef{QStringLiteral("SP_SIPARIS_MAIN_INSERT"), RecordParams(main, false),
-                           [](TProcContext &ctx) {
-                               const TTableDef &t = Declared(Main);
-                               auto values = SaveValues(t, ctx, false, {QStringLiteral("DURUMU")});
-                               values.emplace_back(QStringLiteral("DURUMU"), SiparisDurumu::Acik);
-                               InsertRecord(ctx, t, values);
-                           }});
+    ACat.Register(TProcDef{
+        QStringLiteral("SP_SIPARIS_MAIN_INSERT"), RecordParams(main, false), [](TProcContext &ctx) {
+            const TTableDef &t = Declared(Main);
+            auto values = DocumentSaveValues(t, ctx, false, {QStringLiteral("DURUMU")});
+            values.emplace_back(QStringLiteral("DURUMU"), SiparisDurumu::Acik);
+            InsertRecord(ctx, t, values);
+        }});
     // Whether a batch made the order stays as the insert wrote it.
     ACat.Register(TProcDef{
         QStringLiteral("SP_SIPARIS_MAIN_UPDATE"), RecordParams(main, true), [](TProcContext &ctx) {
             const TTableDef &t = Declared(Main);
-            UpdateRecord(ctx, t, SaveValues(t, ctx, true, {QStringLiteral("ISOTOMATIK")}));
+            UpdateRecord(ctx, t, DocumentSaveValues(t, ctx, true, {QStringLiteral("ISOTOMATIK")}));
         }});
     // Everything below the order goes with it (the references cascade).
     ACat.Register(
@@ -258,51 +236,12 @@ void RegisterMain(TProcCatalogue &ACat) {
                    {"@DEPOID", "Depo Tanımı Yapılmamış.! Kayıt Yapılamaz.!"}});
 }
 
-// The order's special rights, each made once (two workstations upgrading
-// at once make one row), with a refused grant for every user.
+// The order's special rights.
 void AddSpecialRights(TConnection &AConn) {
-    const TTableDef &rights = Declared(QStringLiteral("TBL_USER_SETTINGS"));
-    const TTableDef &grants = Declared(QStringLiteral("TBL_USER_SETTINGS_PERMISSION"));
-    const std::pair<QString, QString> kRights[] = {
-        {SiparisYetki::OnayDuzen, QStringLiteral("Onaylanan Sipariş Üzerinde Değişiklik Yetkisi")},
-        {SiparisYetki::DurumDuzen, QStringLiteral("Sipariş Durum Değiştirme Yetkisi")}};
-    for (const auto &[name, description] : kRights) {
-        TableWriter::InsertIfMissing(AConn, rights, {QStringLiteral("NAME")},
-                                     {{QStringLiteral("NAME"), name},
-                                      {QStringLiteral("DESCRIPTION"), description},
-                                      {QStringLiteral("DEFAULTVALUE"), QStringLiteral("0")}});
-        const qint64 id =
-            QueryToDataSet(AConn, QStringLiteral("SELECT ID FROM TBL_USER_SETTINGS WHERE NAME = ?"),
-                           {name})
-                .Value(0, QStringLiteral("ID"))
-                .AsLargeInt();
-        const TDataSet users =
-            QueryToDataSet(AConn, QStringLiteral("SELECT ID FROM TBL_USER_MAIN ORDER BY ID"), {});
-        for (int u = 0; u < users.RecordCount(); ++u)
-            TableWriter::InsertIfMissing(
-                AConn, grants, {QStringLiteral("USERID"), QStringLiteral("SETTINGSID")},
-                {{QStringLiteral("USERID"), users.Value(u, QStringLiteral("ID")).Value()},
-                 {QStringLiteral("SETTINGSID"), id},
-                 {QStringLiteral("VALUE"), QStringLiteral("0")}});
-    }
-}
-
-void RequireLineValues(TProcCatalogue &ACat, const QString &AStem, const char *AItemParam,
-                       const char *AItemText) {
-    RequireOnSave(ACat, AStem,
-                  {{AItemParam, AItemText},
-                   {"@MIKTAR", "Miktar Boş Geçilemez.!"},
-                   {"@BIRIMID", "Birim Boş Geçilemez.!"},
-                   {"@BIRIMCARPAN", "Birim Çarpanı Boş Geçilemez.!"},
-                   {"@BIRIMFIYATI", "Fiyat Boş Geçilemez.!"},
-                   {"@KDV", "KDV Boş Geçilemez.!"},
-                   {"@DOVIZID", "Döviz Boş Geçilemez.!"},
-                   {"@DOVIZKURU", "Döviz Kuru Boş Geçilemez.!"},
-                   {"@DOVIZTUTARI", "Döviz Tutarı Boş Geçilemez.!"},
-                   {"@KDVTUTARI", "KDV Tutarı Boş Geçilemez.!"},
-                   {"@HARICIINDIRIMTUTARI", "Harici İndirim Tutarı Boş Geçilemez.!"},
-                   {"@INDIRIMTUTARI", "İndirim Tutarı Boş Geçilemez.!"},
-                   {"@TOPLAMTUTAR", "Toplam Tutar Boş Geçilemez.!"}});
+    AddDocumentSpecialRights(
+        AConn,
+        {{SiparisYetki::OnayDuzen, QStringLiteral("Onaylanan Sipariş Üzerinde Değişiklik Yetkisi")},
+         {SiparisYetki::DurumDuzen, QStringLiteral("Sipariş Durum Değiştirme Yetkisi")}});
 }
 } // namespace
 
@@ -319,10 +258,10 @@ void RegisterSiparisDatabase() {
     TProcCatalogue &cat = TProcCatalogue::Company();
     RegisterMain(cat);
     RegisterSets(cat);
-    RequireLineValues(cat, QStringLiteral("SIPARIS_DETAY"), "@STOKID",
-                      "Stok Bilgisi Boş Geçilemez.!");
-    RequireLineValues(cat, QStringLiteral("SIPARIS_MODEL_DETAY"), "@MODELID",
-                      "Model Bilgisi Boş Geçilemez.!");
+    RequireTradeLineValues(cat, QStringLiteral("SIPARIS_DETAY"), "@STOKID",
+                           "Stok Bilgisi Boş Geçilemez.!");
+    RequireTradeLineValues(cat, QStringLiteral("SIPARIS_MODEL_DETAY"), "@MODELID",
+                           "Model Bilgisi Boş Geçilemez.!");
     RequireOnSave(
         cat, QStringLiteral("SIPARIS_MODEL_DETAY_STOK"),
         {{"@STOKID", "Stok Bilgisi Boş Geçilemez.!"}, {"@MIKTAR", "Miktar Boş Geçilemez.!"}});

@@ -1,18 +1,13 @@
 // The order tables as declared: columns in the order the save sends their
 // parameters, references, indexes.
 #include "core/db/Schema.h"
+#include "documents/db/TradeLineDatabase.h"
 #include "documents/order/db/SiparisDatabase.h"
 #include "documents/order/db/SiparisDeclarations.h"
 
 namespace {
 using C = TColumnDef;
 using T = TColumnType;
-
-TColumnDef Amount(const char *AName, bool ANotNull = false) {
-    // A number the save always sends is required; the rest default to 0.
-    return DecimalColumn(QLatin1String(AName), 21, 6, ANotNull,
-                         ANotNull ? QVariant() : QVariant(0));
-}
 
 void Refer(const QString &ATable, const char *AColumn, const QString &ATarget, bool ACascade,
            const char *AUsedBy) {
@@ -21,37 +16,15 @@ void Refer(const QString &ATable, const char *AColumn, const QString &ATarget, b
 }
 
 // The values of a stock or model line in the save's order; a model line
-// names its model and has no cost price, previous cost or source line.
+// names its model and has no cost price, previous cost or source line. The
+// warehouse the line is ordered for (the order's) comes last.
 std::vector<TColumnDef> LineColumns(const char *AItemColumn, bool AStockLine) {
-    std::vector<TColumnDef> columns{C{QStringLiteral("BELGEID"), T::Integer, 0, true},
-                                    C{QLatin1String(AItemColumn), T::Integer, 0, true},
-                                    Amount("MIKTAR", true),
-                                    C{QStringLiteral("BIRIMID"), T::Integer, 0, true},
-                                    Amount("BIRIMCARPAN", true),
-                                    Amount("BIRIMFIYATI", true),
-                                    Amount("KDV", true),
-                                    C{QStringLiteral("VADE"), T::Integer, 0, false, 0},
-                                    C{QStringLiteral("KALEMNO"), T::Integer, 0, false, 0},
-                                    C{QStringLiteral("PLASIYERID"), T::Integer},
-                                    C{QStringLiteral("DOVIZID"), T::Integer, 0, true},
-                                    Amount("DOVIZKURU", true),
-                                    Amount("DOVIZTUTARI", true),
-                                    Amount("KDVTUTARI", true),
-                                    Amount("HARICIINDIRIMTUTARI", true),
-                                    Amount("INDIRIMTUTARI", true),
-                                    Amount("ARTTIRIMTUTARI"),
-                                    Amount("TOPLAMTUTAR", true)};
-    if (AStockLine) {
-        columns.push_back(Amount("MALIYETFIYATI"));
-        columns.push_back(Amount("ONCEKIMALIYETFIYATI"));
-        // The head-office or branch order line this line was made from.
-        columns.push_back(C{QStringLiteral("SIPARISDETAYID"), T::Integer});
-    }
-    for (const char *column : {"ISKONTO1", "ISKONTO2", "ISKONTO3", "ISKONTO4", "ISKONTO5",
-                               "ISKONTO6", "MALFAZISK", "ISKONTOTUTAR", "HARICIISKYUZDE",
-                               "HARICIISKTUTAR", "URUNISKONTOTUTAR", "ALTISKONTOTUTAR"})
-        columns.push_back(Amount(column));
-    // The warehouse the line is ordered for: the order's.
+    std::vector<TColumnDef> extra;
+    if (AStockLine)
+        extra = {TradeAmount("MALIYETFIYATI"), TradeAmount("ONCEKIMALIYETFIYATI"),
+                 // The head-office or branch order line this line was made from.
+                 C{QStringLiteral("SIPARISDETAYID"), T::Integer}};
+    std::vector<TColumnDef> columns = TradeLineColumns(AItemColumn, extra);
     columns.push_back(C{QStringLiteral("DEPOID"), T::Integer});
     return columns;
 }
@@ -79,10 +52,10 @@ void DeclareSiparisTables() {
           C{QStringLiteral("SATISTIPI"), T::Text, 1, false, QStringLiteral("T")},
           C{QStringLiteral("DURUMU"), T::Text, 1, true, QStringLiteral("A")},
           C{QStringLiteral("TESLIMTARIHI"), T::DateTime}, C{QStringLiteral("ACIKLAMA"), T::Memo},
-          Amount("ISKONTO1"), Amount("ISKONTO2"), Amount("ISKONTO3"), Amount("ISKONTOTUTAR"),
-          DecimalColumn(QStringLiteral("DOVIZKURU"), 21, 6, false, 1), Amount("DOVIZTUTARI"),
-          Amount("KDVTUTARI"), Amount("INDIRIMTUTARI"), Amount("ARTTIRIMTUTARI"),
-          Amount("ARATOPLAM"), Amount("TOPLAMTUTAR"),
+          TradeAmount("ISKONTO1"), TradeAmount("ISKONTO2"), TradeAmount("ISKONTO3"),
+          TradeAmount("ISKONTOTUTAR"), DecimalColumn(QStringLiteral("DOVIZKURU"), 21, 6, false, 1),
+          TradeAmount("DOVIZTUTARI"), TradeAmount("KDVTUTARI"), TradeAmount("INDIRIMTUTARI"),
+          TradeAmount("ARTTIRIMTUTARI"), TradeAmount("ARATOPLAM"), TradeAmount("TOPLAMTUTAR"),
           C{QStringLiteral("TOPLAMTUTARYAZI"), T::Text, 255},
           C{QStringLiteral("ISOTOMATIK"), T::Boolean, 0, false, 0}},
          {TIndexDef{{QStringLiteral("HAREKETTIPID"), QStringLiteral("BELGEKODU")}, false},
@@ -96,20 +69,22 @@ void DeclareSiparisTables() {
                       TIndexDef{{QStringLiteral("SIPARISDETAYID")}, false}}});
     // The approved head-office quantity of a line filled from the head-office
     // warehouse order report.
-    schema.AddTable({DetayFark,
-                     {C{QStringLiteral("DETAYID"), T::Integer, 0, true},
-                      C{QStringLiteral("STOKID"), T::Integer, 0, true}, Amount("MIKTAR", true)},
-                     {TIndexDef{{QStringLiteral("DETAYID")}, false},
-                      TIndexDef{{QStringLiteral("STOKID")}, false}}});
+    schema.AddTable(
+        {DetayFark,
+         {C{QStringLiteral("DETAYID"), T::Integer, 0, true},
+          C{QStringLiteral("STOKID"), T::Integer, 0, true}, TradeAmount("MIKTAR", true)},
+         {TIndexDef{{QStringLiteral("DETAYID")}, false},
+          TIndexDef{{QStringLiteral("STOKID")}, false}}});
     schema.AddTable({ModelDetay,
                      LineColumns("MODELID", false),
                      {TIndexDef{{QStringLiteral("BELGEID")}, false},
                       TIndexDef{{QStringLiteral("MODELID")}, false}}});
-    schema.AddTable({ModelStok,
-                     {C{QStringLiteral("DETAYID"), T::Integer, 0, true},
-                      C{QStringLiteral("STOKID"), T::Integer, 0, true}, Amount("MIKTAR", true)},
-                     {TIndexDef{{QStringLiteral("DETAYID")}, false},
-                      TIndexDef{{QStringLiteral("STOKID")}, false}}});
+    schema.AddTable(
+        {ModelStok,
+         {C{QStringLiteral("DETAYID"), T::Integer, 0, true},
+          C{QStringLiteral("STOKID"), T::Integer, 0, true}, TradeAmount("MIKTAR", true)},
+         {TIndexDef{{QStringLiteral("DETAYID")}, false},
+          TIndexDef{{QStringLiteral("STOKID")}, false}}});
     schema.AddTable({TalepDonusum,
                      {C{QStringLiteral("BELGEID"), T::Integer, 0, true},
                       C{QStringLiteral("TALEPID"), T::Integer, 0, true},

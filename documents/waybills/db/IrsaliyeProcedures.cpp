@@ -8,6 +8,7 @@
 #include "core/document/Document.h"
 #include "documents/common/TradeHeader.h"
 #include "documents/db/DocumentSetProcedures.h"
+#include "documents/db/TradeLineDatabase.h"
 #include "documents/waybills/db/IrsaliyeDatabase.h"
 #include "documents/waybills/db/IrsaliyeReport.h"
 
@@ -264,24 +265,6 @@ void RegisterMain(TProcCatalogue &ACat) {
                    {"@DEPOID", "Depo Tanımı Yapılmamış.! Kayıt Yapılamaz.!"}});
 }
 
-void RequireLineValues(TProcCatalogue &ACat, const QString &AStem, const char *AItemParam,
-                       const char *AItemText) {
-    RequireOnSave(ACat, AStem,
-                  {{AItemParam, AItemText},
-                   {"@MIKTAR", "Miktar Boş Geçilemez.!"},
-                   {"@BIRIMID", "Birim Boş Geçilemez.!"},
-                   {"@BIRIMCARPAN", "Birim Çarpanı Boş Geçilemez.!"},
-                   {"@BIRIMFIYATI", "Fiyat Boş Geçilemez.!"},
-                   {"@KDV", "KDV Boş Geçilemez.!"},
-                   {"@DOVIZID", "Döviz Boş Geçilemez.!"},
-                   {"@DOVIZKURU", "Döviz Kuru Boş Geçilemez.!"},
-                   {"@DOVIZTUTARI", "Döviz Tutarı Boş Geçilemez.!"},
-                   {"@KDVTUTARI", "KDV Tutarı Boş Geçilemez.!"},
-                   {"@HARICIINDIRIMTUTARI", "Harici İndirim Tutarı Boş Geçilemez.!"},
-                   {"@INDIRIMTUTARI", "İndirim Tutarı Boş Geçilemez.!"},
-                   {"@TOPLAMTUTAR", "Toplam Tutar Boş Geçilemez.!"}});
-}
-
 // ------------------------------------------------------- the status by links
 
 // Whether a link of the kind has a waybill as its source.
@@ -293,6 +276,22 @@ void SetStatus(TConnection &AConn, qint64 AID, const QString &ADurumu) {
     AConn.Write(QStringLiteral("UPDATE %1 SET DURUMU = ?, ROWVERSION = ROWVERSION + 1 WHERE ID = ?")
                     .arg(Main),
                 {ADurumu, AID});
+}
+
+// A closed waybill no invoice link names any more is open again.
+void ReopenIfUnlinked(TConnection &AConn, qint64 AWaybill) {
+    const TDataSet row = QueryToDataSet(
+        AConn, QStringLiteral("SELECT DURUMU FROM %1 WHERE ID = ?").arg(Main) + AConn.ForUpdate(),
+        {AWaybill});
+    if (row.IsEmpty() ||
+        row.Value(0, QStringLiteral("DURUMU")).AsString().trimmed() != IrsaliyeDurumu::Kapali)
+        return;
+    const TDataSet left = QueryToDataSet(
+        AConn,
+        QStringLiteral("SELECT COUNT(*) AS N FROM TBL_DONUSUM_MAIN WHERE KAYNAKID = ? AND TIP = ?"),
+        {AWaybill, kIrsaliyeFaturaDonusum});
+    if (left.Value(0, QStringLiteral("N")).AsLargeInt() == 0)
+        SetStatus(AConn, AWaybill, IrsaliyeDurumu::Acik);
 }
 
 // A waybill turned into an invoice is closed by the link; one already closed
@@ -318,29 +317,33 @@ void WrapLinks(TProcCatalogue &ACat) {
                            }});
     const TProcDef *remove = ACat.Find(QStringLiteral("SP_DONUSUM_MAIN_DELETE"));
     const TProcFunction removeBody = remove->Body;
+    ACat.Register(TProcDef{remove->Name, remove->Params, [removeBody](TProcContext &ctx) {
+                               removeBody(ctx);
+                               if (ClosesWaybill(ctx))
+                                   ReopenIfUnlinked(ctx.Conn,
+                                                    ctx.Int64(QStringLiteral("@KAYNAKID")));
+                           }});
+    // An invoice deleted by its procedure alone takes the links to the
+    // waybills it was made from along, and they are open again.
+    const TProcDef *invoiceDelete = ACat.Find(QStringLiteral("SP_FATURA_MAIN_DELETE"));
+    if (!invoiceDelete)
+        return;
+    const TProcFunction deleteBody = invoiceDelete->Body;
     ACat.Register(TProcDef{
-        remove->Name, remove->Params, [removeBody](TProcContext &ctx) {
-            if (!ClosesWaybill(ctx)) {
-                removeBody(ctx);
-                return;
-            }
-            const qint64 source = ctx.Int64(QStringLiteral("@KAYNAKID"));
-            const TDataSet row =
-                QueryToDataSet(ctx.Conn,
-                               QStringLiteral("SELECT DURUMU FROM %1 WHERE ID = ?").arg(Main) +
-                                   ctx.Conn.ForUpdate(),
-                               {source});
-            removeBody(ctx);
-            if (row.IsEmpty() || row.Value(0, QStringLiteral("DURUMU")).AsString().trimmed() !=
-                                     IrsaliyeDurumu::Kapali)
-                return;
-            const TDataSet left = QueryToDataSet(
+        invoiceDelete->Name, invoiceDelete->Params, [deleteBody](TProcContext &ctx) {
+            deleteBody(ctx);
+            const qint64 id = ctx.Int64(QStringLiteral("@ID"));
+            const TDataSet links = QueryToDataSet(
                 ctx.Conn,
-                QStringLiteral("SELECT COUNT(*) AS N FROM TBL_DONUSUM_MAIN WHERE KAYNAKID = ? "
+                QStringLiteral("SELECT DISTINCT KAYNAKID FROM TBL_DONUSUM_MAIN WHERE HEDEFID = ? "
                                "AND TIP = ?"),
-                {source, kIrsaliyeFaturaDonusum});
-            if (left.Value(0, QStringLiteral("N")).AsLargeInt() == 0)
-                SetStatus(ctx.Conn, source, IrsaliyeDurumu::Acik);
+                {id, kIrsaliyeFaturaDonusum});
+            for (const char *table : {"TBL_DONUSUM_DETAY", "TBL_DONUSUM_MAIN"})
+                ctx.Conn.Write(QStringLiteral("DELETE FROM %1 WHERE HEDEFID = ? AND TIP = ?")
+                                   .arg(QLatin1String(table)),
+                               {id, kIrsaliyeFaturaDonusum});
+            for (int r = 0; r < links.RecordCount(); ++r)
+                ReopenIfUnlinked(ctx.Conn, links.Value(r, QStringLiteral("KAYNAKID")).AsLargeInt());
         }});
 }
 } // namespace
@@ -352,10 +355,10 @@ void RegisterIrsaliyeDatabase() {
     TProcCatalogue &cat = TProcCatalogue::Company();
     RegisterMain(cat);
     RegisterSets(cat);
-    RequireLineValues(cat, QStringLiteral("IRSALIYE_DETAY"), "@STOKID",
-                      "Stok Bilgisi Boş Geçilemez.!");
-    RequireLineValues(cat, QStringLiteral("IRSALIYE_MODEL_DETAY"), "@MODELID",
-                      "Model Bilgisi Boş Geçilemez.!");
+    RequireTradeLineValues(cat, QStringLiteral("IRSALIYE_DETAY"), "@STOKID",
+                           "Stok Bilgisi Boş Geçilemez.!");
+    RequireTradeLineValues(cat, QStringLiteral("IRSALIYE_MODEL_DETAY"), "@MODELID",
+                           "Model Bilgisi Boş Geçilemez.!");
     RequireOnSave(
         cat, QStringLiteral("IRSALIYE_MODEL_DETAY_STOK"),
         {{"@STOKID", "Stok Bilgisi Boş Geçilemez.!"}, {"@MIKTAR", "Miktar Boş Geçilemez.!"}});

@@ -56,8 +56,8 @@ void AddWaybillRows(TProcContext &ACtx, const QDateTime &AUntil, TDataSet &AOut)
         auto v = [&](const char *AColumn) { return lines.Value(r, QLatin1String(AColumn)); };
         const int sign = IrsaliyeStockSign(v("HAREKETTIPID").AsInteger());
         // Free goods come in base units beside the quantity, as an invoice's do.
-        const TDecimal miktar = v("MIKTAR").AsDecimal() * v("BIRIMCARPAN").AsDecimal() +
-                                v("MALFAZISK").AsDecimal();
+        const TDecimal miktar =
+            v("MIKTAR").AsDecimal() * v("BIRIMCARPAN").AsDecimal() + v("MALFAZISK").AsDecimal();
         if (sign == 0 || miktar.IsZero())
             continue;
         const TDecimal tutar = v("TOPLAMTUTAR").AsDecimal() - v("KDVTUTARI").AsDecimal();
@@ -80,8 +80,7 @@ void AddWaybillRows(TProcContext &ACtx, const QDateTime &AUntil, TDataSet &AOut)
     }
 }
 
-TDataSet CountedByWaybill(TProcContext &ACtx, const TDataSet &AMovements,
-                          const QDateTime &AUntil) {
+TDataSet CountedByWaybill(TProcContext &ACtx, const TDataSet &AMovements, const QDateTime &AUntil) {
     const QSet<qint64> converted = InvoicesFromWaybills(ACtx.Conn);
     TDataSet all(AMovements.Columns());
     for (int r = 0; r < AMovements.RecordCount(); ++r) {
@@ -120,8 +119,7 @@ int IrsaliyeStockSign(int AHareketTipID) {
 }
 
 void RegisterIrsaliyeReport(TProcCatalogue &ACat) {
-    ACat.Register(TProcDef{QStringLiteral("SP_STOK_HAREKET_IRSALIYE_REPORT"),
-                           StokMovementReportParams(),
-                           [](TProcContext &ctx) { StokMovementReport(ctx, CountedByWaybill); },
-                           true});
+    ACat.Register(
+        TProcDef{QStringLiteral("SP_STOK_HAREKET_IRSALIYE_REPORT"), StokMovementReportParams(),
+                 [](TProcContext &ctx) { StokMovementReport(ctx, CountedByWaybill); }, true});
 }

@@ -1,17 +1,12 @@
 // The waybill tables as declared: columns in the order the save sends their
 // parameters, references, indexes.
 #include "core/db/Schema.h"
+#include "documents/db/TradeLineDatabase.h"
 #include "documents/waybills/db/IrsaliyeDatabase.h"
 
 namespace {
 using C = TColumnDef;
 using T = TColumnType;
-
-TColumnDef Amount(const char *AName, bool ANotNull = false) {
-    // A number the save always sends is required; the rest default to 0.
-    return DecimalColumn(QLatin1String(AName), 21, 6, ANotNull,
-                         ANotNull ? QVariant() : QVariant(0));
-}
 
 void Refer(const QString &ATable, const char *AColumn, const QString &ATarget, bool ACascade,
            const char *AUsedBy) {
@@ -19,33 +14,6 @@ void Refer(const QString &ATable, const char *AColumn, const QString &ATarget, b
         {ATable, QLatin1String(AColumn), ATarget, ACascade, QString::fromUtf8(AUsedBy)});
 }
 
-// The values of a stock or model line in the save's order; a model line
-// names its model instead of a stock.
-std::vector<TColumnDef> LineColumns(const char *AItemColumn) {
-    std::vector<TColumnDef> columns{C{QStringLiteral("BELGEID"), T::Integer, 0, true},
-                                    C{QLatin1String(AItemColumn), T::Integer, 0, true},
-                                    Amount("MIKTAR", true),
-                                    C{QStringLiteral("BIRIMID"), T::Integer, 0, true},
-                                    Amount("BIRIMCARPAN", true),
-                                    Amount("BIRIMFIYATI", true),
-                                    Amount("KDV", true),
-                                    C{QStringLiteral("VADE"), T::Integer, 0, false, 0},
-                                    C{QStringLiteral("KALEMNO"), T::Integer, 0, false, 0},
-                                    C{QStringLiteral("PLASIYERID"), T::Integer},
-                                    C{QStringLiteral("DOVIZID"), T::Integer, 0, true},
-                                    Amount("DOVIZKURU", true),
-                                    Amount("DOVIZTUTARI", true),
-                                    Amount("KDVTUTARI", true),
-                                    Amount("HARICIINDIRIMTUTARI", true),
-                                    Amount("INDIRIMTUTARI", true),
-                                    Amount("ARTTIRIMTUTARI"),
-                                    Amount("TOPLAMTUTAR", true)};
-    for (const char *column : {"ISKONTO1", "ISKONTO2", "ISKONTO3", "ISKONTO4", "ISKONTO5",
-                               "ISKONTO6", "MALFAZISK", "ISKONTOTUTAR", "HARICIISKYUZDE",
-                               "HARICIISKTUTAR", "URUNISKONTOTUTAR", "ALTISKONTOTUTAR"})
-        columns.push_back(Amount(column));
-    return columns;
-}
 } // namespace
 
 void DeclareIrsaliyeTables() {
@@ -70,11 +38,11 @@ void DeclareIrsaliyeTables() {
           C{QStringLiteral("SATISTIPI"), T::Text, 1, false, QStringLiteral("T")},
           // A new waybill is sent without a status and is stored open.
           C{QStringLiteral("DURUMU"), T::Text, 1, true, IrsaliyeDurumu::Acik},
-          C{QStringLiteral("ACIKLAMA"), T::Memo}, Amount("ISKONTO1"), Amount("ISKONTO2"),
-          Amount("ISKONTO3"), Amount("ISKONTOTUTAR"),
-          DecimalColumn(QStringLiteral("DOVIZKURU"), 21, 6, false, 1), Amount("DOVIZTUTARI"),
-          Amount("KDVTUTARI"), Amount("INDIRIMTUTARI"), Amount("ARTTIRIMTUTARI"),
-          Amount("ARATOPLAM"), Amount("TOPLAMTUTAR"),
+          C{QStringLiteral("ACIKLAMA"), T::Memo}, TradeAmount("ISKONTO1"), TradeAmount("ISKONTO2"),
+          TradeAmount("ISKONTO3"), TradeAmount("ISKONTOTUTAR"),
+          DecimalColumn(QStringLiteral("DOVIZKURU"), 21, 6, false, 1), TradeAmount("DOVIZTUTARI"),
+          TradeAmount("KDVTUTARI"), TradeAmount("INDIRIMTUTARI"), TradeAmount("ARTTIRIMTUTARI"),
+          TradeAmount("ARATOPLAM"), TradeAmount("TOPLAMTUTAR"),
           C{QStringLiteral("TOPLAMTUTARYAZI"), T::Text, 255},
           C{QStringLiteral("ISBOZUK"), T::Boolean, 0, false, 0},
           C{QStringLiteral("ARACPLAKANO"), T::Text, 20},
@@ -84,7 +52,7 @@ void DeclareIrsaliyeTables() {
           TIndexDef{{QStringLiteral("HAREKETTIPID"), QStringLiteral("BELGETARIHI")}, false},
           TIndexDef{{QStringLiteral("DEPOID"), QStringLiteral("DURUMU")}, false}}});
     schema.AddTable({Detay,
-                     LineColumns("STOKID"),
+                     TradeLineColumns("STOKID"),
                      {TIndexDef{{QStringLiteral("BELGEID")}, false},
                       TIndexDef{{QStringLiteral("STOKID")}, false}}});
     schema.AddTable(
@@ -95,14 +63,15 @@ void DeclareIrsaliyeTables() {
          {TIndexDef{{QStringLiteral("DETAYID")}, false},
           TIndexDef{{QStringLiteral("SERINO")}, false}}});
     schema.AddTable({ModelDetay,
-                     LineColumns("MODELID"),
+                     TradeLineColumns("MODELID"),
                      {TIndexDef{{QStringLiteral("BELGEID")}, false},
                       TIndexDef{{QStringLiteral("MODELID")}, false}}});
-    schema.AddTable({ModelStok,
-                     {C{QStringLiteral("DETAYID"), T::Integer, 0, true},
-                      C{QStringLiteral("STOKID"), T::Integer, 0, true}, Amount("MIKTAR", true)},
-                     {TIndexDef{{QStringLiteral("DETAYID")}, false},
-                      TIndexDef{{QStringLiteral("STOKID")}, false}}});
+    schema.AddTable(
+        {ModelStok,
+         {C{QStringLiteral("DETAYID"), T::Integer, 0, true},
+          C{QStringLiteral("STOKID"), T::Integer, 0, true}, TradeAmount("MIKTAR", true)},
+         {TIndexDef{{QStringLiteral("DETAYID")}, false},
+          TIndexDef{{QStringLiteral("STOKID")}, false}}});
     schema.AddTable({TalepDonusum,
                      {C{QStringLiteral("BELGEID"), T::Integer, 0, true},
                       C{QStringLiteral("TALEPID"), T::Integer, 0, true},
