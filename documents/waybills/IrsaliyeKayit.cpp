@@ -34,15 +34,42 @@ namespace {
 using F = TfrmIrsaliyeKayit;
 
 // The headers of the 36 columns of both grids.
-const char *const kHeaders[F::colCount] = {
-    "No",           "Stok Kodu",      "ID",             "IsDelete",     "Stok Adı",
-    "Miktar",       "Birim",          "Fiyat",          "KDV",          "İsk1",
-    "İsk2",         "İsk3",           "İsk4",           "İsk5",         "İsk6",
-    "MalFazİsk",    "İskTutar",       "HariciİskYuzde", "HariciIskTutar", "UrunIskTutar",
-    "AltIskTutar",  "Tutar",          "KDV Tutar",      "İnd.Tutar",    "Toplam Tutar",
-    "Döviz Tutarı", "Döviz Kuru",     "DövizID",        "M.Fiyatı",     "StokID",
-    "BirimID",      "BirimCarpan",    "PlasiyerID",     "Vade",         "",
-    ""};
+const char *const kHeaders[F::colCount] = {"No",
+                                           "Stok Kodu",
+                                           "ID",
+                                           "IsDelete",
+                                           "Stok Adı",
+                                           "Miktar",
+                                           "Birim",
+                                           "Fiyat",
+                                           "KDV",
+                                           "İsk1",
+                                           "İsk2",
+                                           "İsk3",
+                                           "İsk4",
+                                           "İsk5",
+                                           "İsk6",
+                                           "MalFazİsk",
+                                           "İskTutar",
+                                           "HariciİskYuzde",
+                                           "HariciIskTutar",
+                                           "UrunIskTutar",
+                                           "AltIskTutar",
+                                           "Tutar",
+                                           "KDV Tutar",
+                                           "İnd.Tutar",
+                                           "Toplam Tutar",
+                                           "Döviz Tutarı",
+                                           "Döviz Kuru",
+                                           "DövizID",
+                                           "M.Fiyatı",
+                                           "StokID",
+                                           "BirimID",
+                                           "BirimCarpan",
+                                           "PlasiyerID",
+                                           "Vade",
+                                           "",
+                                           ""};
 
 bool ShownByDefault(int ACol) {
     return (ACol <= F::colIsk3 && ACol != F::colID && ACol != F::colIsDelete) ||
@@ -177,12 +204,12 @@ void TfrmIrsaliyeKayit::BuildHeader() {
         {QStringLiteral("A"), QStringLiteral("K"), QStringLiteral("I")});
     cbxBozuk = combo("cbxBozuk", "ISBOZUK", "Sağ./Boz.", {"Sağlam", "Bozuk"});
     fBindings.Find(cbxBozuk)->ItemIndex(0);
-    edtAracPlakaNo = AddField<QLineEdit>(*current, QStringLiteral("edtAracPlakaNo"),
-                                         QStringLiteral("ARACPLAKANO"),
-                                         QStringLiteral("Araç Plaka No"));
-    edtAkaryakitFisNo = AddField<QLineEdit>(*current, QStringLiteral("edtAkaryakitFisNo"),
-                                            QStringLiteral("AKARYAKITFISNO"),
-                                            QStringLiteral("Akaryakıt Fiş No"));
+    edtAracPlakaNo =
+        AddField<QLineEdit>(*current, QStringLiteral("edtAracPlakaNo"),
+                            QStringLiteral("ARACPLAKANO"), QStringLiteral("Araç Plaka No"));
+    edtAkaryakitFisNo =
+        AddField<QLineEdit>(*current, QStringLiteral("edtAkaryakitFisNo"),
+                            QStringLiteral("AKARYAKITFISNO"), QStringLiteral("Akaryakıt Fiş No"));
     mMoAciklama = AddField<QPlainTextEdit>(*current, QStringLiteral("mMoAciklama"),
                                            QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"));
     edtTalepID = current->Hidden(QStringLiteral("edtTalepID"));
@@ -197,9 +224,8 @@ void TfrmIrsaliyeKayit::BuildTotals() {
     TFieldGrid *current = &totals;
     auto amount = [&](const char *AName, const char *AColumn, const char *ACaption,
                       bool AReadOnly) {
-        TNumberEdit *edit = AddField<TNumberEdit>(*current, QLatin1String(AName),
-                                                  QLatin1String(AColumn),
-                                                  QString::fromUtf8(ACaption));
+        TNumberEdit *edit = AddField<TNumberEdit>(
+            *current, QLatin1String(AName), QLatin1String(AColumn), QString::fromUtf8(ACaption));
         edit->SetDisplayFormat(QStringLiteral("#,##0.00"));
         edit->SetAllowNegative(true);
         edit->setReadOnly(AReadOnly);

@@ -275,6 +275,9 @@ protected:
     // The request link, the conversion, the serial numbers, "KDV Dahil" and
     // the row numbers into the document before a save.
     void TakeLines() override;
+    // The amount, cost price and base price of the loaded lines, from their
+    // stored values.
+    void ShowLoadedAmounts();
     // Nothing: the save reloads the waybill through edtID itself.
     void DocumentSaved() override;
 
@@ -299,6 +302,9 @@ private:
     // The status-only road: the status and the change columns of the stored
     // waybill; false when nothing was saved (refusal or failure shown).
     bool SaveDurumOnly();
+    // The full save: the document's, with the return request's mark when the
+    // waybill settles one (fTalepIadeID).
+    bool SaveWhole(const TDocumentAccess &AAccess);
 
     std::unique_ptr<TDocumentLineRows> fLineRows;
     std::unique_ptr<TLineArithmetic> fArithmetic;

@@ -99,7 +99,11 @@ void TfrmIrsaliyeKayit::ConnectEntry() {
                 return std::make_unique<TfrmlstDepo>(AParent, AConn);
             },
             QStringLiteral("DEPOADI"))
-        .Around([this] { fDepoOnceki = {Trimmed(edtDepoID), edtDepoAdi->text()}; }, [] {})
+        .Around(
+            [this] {
+                fDepoOnceki = {Trimmed(edtDepoID), edtDepoAdi->text()};
+            },
+            [] {})
         .OnRow([this](const TDataSet &ARow) {
             if (DepoKontrol(IdText(ARow, QStringLiteral("ID"))))
                 TakeDepo(ARow);
@@ -175,12 +179,11 @@ void TfrmIrsaliyeKayit::TakeCari(const TDataSet &ARow) {
     const QString fiyatTipID =
         IdText(ARow, alis ? QStringLiteral("ALISFIYATID") : QStringLiteral("SATISFIYATID"));
     edtFiyatTipID->setText(fiyatTipID);
-    edtFiyatTipi->setText(
-        fiyatTipID.isEmpty()
-            ? QString()
-            : TextOf(ARow, alis ? QStringLiteral("ALISFIYATTIPI") : QStringLiteral("SATISFIYATTIPI")));
-    TakeFirstAddress(Connection(), Trimmed(edtCariID).toLongLong(), *edtCariAdresID,
-                     *edtCariAdres);
+    edtFiyatTipi->setText(fiyatTipID.isEmpty()
+                              ? QString()
+                              : TextOf(ARow, alis ? QStringLiteral("ALISFIYATTIPI")
+                                                  : QStringLiteral("SATISFIYATTIPI")));
+    TakeFirstAddress(Connection(), Trimmed(edtCariID).toLongLong(), *edtCariAdresID, *edtCariAdres);
     edtCariYetkili->clear();
     edtCariYetkiliID->clear();
 }
@@ -274,9 +277,13 @@ std::optional<TDecimal> TfrmIrsaliyeKayit::GuncelKur(const QString &ADovizID) {
     sp.ParamByName(QStringLiteral("@ALISSATIS")) = KurAlisSatis();
     sp.ParamByName(QStringLiteral("@DOVIZID")) = ADovizID.trimmed().toLongLong();
     sp.Open();
-    if (sp.Eof())
+    // A currency without a rate yet answers 0, which is no rate: prices
+    // converted by it would all become 0.
+    const TDecimal kur =
+        sp.Eof() ? TDecimal() : sp.FieldByName(QStringLiteral("DOVIZKURU")).AsDecimal();
+    if (kur.IsZero())
         return std::nullopt;
-    return sp.FieldByName(QStringLiteral("DOVIZKURU")).AsDecimal();
+    return kur;
 }
 
 void TfrmIrsaliyeKayit::edtDovizAdiChosen() {

@@ -8,6 +8,7 @@
 #include "core/session/CompanySettings.h"
 #include "core/session/Module.h"
 #include "core/session/ProgramValues.h"
+#include "core/text/TextRoutines.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/AlertWindow.h"
@@ -15,6 +16,7 @@
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
+#include "documents/common/LineArithmetic.h"
 #include "documents/common/LineRows.h"
 #include "documents/waybills/IrsaliyeKayit.h"
 #include "documents/waybills/IrsaliyeKind.h"
@@ -69,6 +71,32 @@ void TfrmIrsaliyeKayit::DocumentLoaded() {
     }
     edtVadeGunu->SetDecimal(TDecimal(edtBelgeTarihi->Date().daysTo(edtVadeTarihi->Date())));
     ColorCariTextBoxes(edtCariID->text());
+    ShowLoadedAmounts();
+}
+
+void TfrmIrsaliyeKayit::ShowLoadedAmounts() {
+    // What a line does not store is shown from what it does, as stored: the
+    // amount, the base price and a cost price of the stored values (the first
+    // recomputation of the line replaces it with the arithmetic's).
+    TDocumentLineRows &rows = *fLineRows;
+    for (int r = 1; r < rows.RowCount(); ++r) {
+        const TDecimal miktar = rows.Number(colMiktar, r);
+        const TDecimal fiyat = rows.Number(colFiyat, r);
+        const TDecimal tutar = miktar * fiyat;
+        rows.SetNumber(colAraToplam, r, tutar, TCellFormat::Amount);
+        if (miktar.IsZero())
+            rows.SetNumber(colMaliyetFiyati, r, TDecimal(), TCellFormat::Cost);
+        else
+            rows.SetNumber(colMaliyetFiyati, r,
+                           TLineArithmetic::Quotient(tutar - rows.Number(colHariciIskToplami, r) -
+                                                         fiyat * rows.Number(colMalFazIsk, r),
+                                                     miktar),
+                           TCellFormat::Plain);
+        rows.SetNumber(colIlkFiyat, r,
+                       TLineArithmetic::Quotient(fiyat, rows.Number(colBirimCarpan, r)),
+                       TCellFormat::Plain);
+    }
+    grdMain->RefreshLines();
 }
 
 void TfrmIrsaliyeKayit::DocumentSaved() {}
@@ -113,7 +141,7 @@ bool TfrmIrsaliyeKayit::btnSaveClick() {
     if (!edtID->text().trimmed().isEmpty() && ChosenDurum() != fLoadedDurum)
         return SaveDurumOnly();
     access.Checked = true;
-    if (!SaveDocument(access))
+    if (!SaveWhole(access))
         return false;
     const qint64 id = Document().ID();
     edtID->clear();
@@ -129,6 +157,21 @@ bool TfrmIrsaliyeKayit::btnSaveClick() {
     return true;
 }
 
+bool TfrmIrsaliyeKayit::SaveWhole(const TDocumentAccess &AAccess) {
+    if (fTalepIadeID.trimmed().isEmpty())
+        return SaveDocument(AAccess);
+    // A waybill that settles a return request marks the request inside the
+    // same transaction: the kind's save with the request.
+    try {
+        TakeDocument();
+    } catch (const EConvertError &e) {
+        Prompt().ErrorBox(QString::fromStdString(e.what()));
+        return false;
+    }
+    const TIrsaliyeIade iade{fTalepIadeID.trimmed().toLongLong(), fTalepIadeBelgeTip};
+    return SaveIrsaliye(Document(), Connection(), AAccess, Prompt(), iade).Saved;
+}
+
 bool TfrmIrsaliyeKayit::SaveDurumOnly() {
     if (!FormBase::SpecialRightOrPassword(Connection(), kIrsaliyeDurumYetki)) {
         ShowMessageForm(QStringLiteral("İrsaliye Durum Değiştirme Yetkiniz Yok.!"), mtWarning);
@@ -140,8 +183,8 @@ bool TfrmIrsaliyeKayit::SaveDurumOnly() {
     const qint64 id = Document().ID();
     // The document's code as shown goes into the change log.
     Document().Set(QStringLiteral("BELGEKODU"), edtBelgeKodu->text());
-    if (!SaveIrsaliyeDurumu(Document(), Connection(), IrsaliyeDurumLetter(ChosenDurum()),
-                            FormID(), Prompt()))
+    if (!SaveIrsaliyeDurumu(Document(), Connection(), IrsaliyeDurumLetter(ChosenDurum()), FormID(),
+                            Prompt()))
         return false;
     edtID->clear();
     edtID->setText(QString::number(id));

@@ -26,8 +26,8 @@ inline const QString kIrsaliyeDenemeForm = QStringLiteral("frmIrsaliyeKayitDenem
 class TfrmIrsaliyeKayitDeneme : public TfrmIrsaliyeKayit {
 public:
     TfrmIrsaliyeKayitDeneme(int AHareketTipID, TConnection *AConn)
-        : TfrmIrsaliyeKayit(AHareketTipID, kIrsaliyeDenemeForm, QStringLiteral("İrsaliye"),
-                            nullptr, AConn) {}
+        : TfrmIrsaliyeKayit(AHareketTipID, kIrsaliyeDenemeForm, QStringLiteral("İrsaliye"), nullptr,
+                            AConn) {}
 };
 
 class IrsaliyeFormDb : public InvoiceDb {
@@ -91,8 +91,7 @@ protected:
         AForm.edtBelgeKodu->setText(AKod);
         AForm.edtCariID->setText(QString::number(cari));
         AForm.edtCariKodu->setText(QStringLiteral("C001"));
-        AForm.edtFiyatTipID->setText(
-            QString::number(AForm.IsAlisFiyat() ? alisFiyat : satisFiyat));
+        AForm.edtFiyatTipID->setText(QString::number(AForm.IsAlisFiyat() ? alisFiyat : satisFiyat));
         AForm.edtDovizID->setText(QString::number(tl));
         AForm.edtDovizKuru->SetDecimal(DecimalOf("1"));
         AForm.edtMasrafID->setText(QString::number(masrafMerkezi));
@@ -118,7 +117,8 @@ protected:
         AForm.CalculateTotal();
     }
     qint64 SavedID(const QString &AKod) const {
-        return Scalar(QStringLiteral("SELECT ID FROM TBL_IRSALIYE_MAIN WHERE BELGEKODU = ?"), {AKod})
+        return Scalar(QStringLiteral("SELECT ID FROM TBL_IRSALIYE_MAIN WHERE BELGEKODU = ?"),
+                      {AKod})
             .AsLargeInt();
     }
     QString Durumu(qint64 AID) const {

@@ -21,8 +21,7 @@ protected:
     // A stored waybill of the fixture, loaded with the status ALetter.
     qint64 StoredWaybill(F &AForm, const QString &AKod, const char *ALetter) {
         Fill(AForm, AKod, {{parca, "2", "10"}, {tartili, "1", "5"}});
-        EXPECT_TRUE(AForm.btnSaveClick())
-            << prompt.Scripted().Messages().join('\n').toStdString();
+        EXPECT_TRUE(AForm.btnSaveClick()) << prompt.Scripted().Messages().join('\n').toStdString();
         const qint64 id = SavedID(AKod);
         conn->Write(QStringLiteral("UPDATE TBL_IRSALIYE_MAIN SET DURUMU = ? WHERE ID = ?"),
                     {QString::fromLatin1(ALetter), id});
@@ -47,10 +46,10 @@ TEST_P(IrsaliyeFormSave, TheStatusDecidesTheRoad) {
         const char *Loaded;
         int Chosen;
         TRight Right;
-        const char *Stored;  // DURUMU afterwards
-        bool WholeSave;      // the description stored
+        const char *Stored; // DURUMU afterwards
+        bool WholeSave;     // the description stored
         bool PasswordAsked;
-        QString Message;     // the last message; empty: none
+        QString Message; // the last message; empty: none
     };
     const std::vector<TCase> cases{
         {"open stays open", "A", 0, TRight::Refused, "A", true, false, QString()},
@@ -127,6 +126,12 @@ TEST_P(IrsaliyeFormSave, EachFailureNamesItsStepAndLeavesNothing) {
          },
          "Talep Kaydı Sırasında Hata Oluştu.!\r\nHata : " + fails},
         {"change log", "SP_LOG_INSERT", 1, [](F &) {}, "Log Kayıt Hata : " + fails},
+        {"return request", "SP_TALEP_IADE_UPDATE", 1,
+         [](F &f) {
+             f.fTalepIadeID = QStringLiteral("9");
+             f.fTalepIadeBelgeTip = QStringLiteral("I");
+         },
+         "İade Talep Belge ID Update Sırasında Hata Oluştu.!\r\nHata : " + fails},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -141,6 +146,9 @@ TEST_P(IrsaliyeFormSave, EachFailureNamesItsStepAndLeavesNothing) {
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_IRSALIYE_DETAY")), 0);
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_DONUSUM_MAIN")), 0);
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_IRSALIYE_TALEP_DONUSUM")), 0);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_IRSALIYE_TALEP_MAIN WHERE "
+                                       "IADEBELGEID IS NOT NULL")),
+                  0);
         // The screen stays as the user left it: a second try inserts again.
         EXPECT_TRUE(form.edtID->text().isEmpty());
         EXPECT_EQ(form.grdMain->Cells(F::colStokKodu, 2), QStringLiteral("S002"));
@@ -176,9 +184,9 @@ TEST_P(IrsaliyeFormSave, AfterTheSaveTheWaybillIsReloadedOrANewOneStarts) {
         const qint64 id = SavedID(kod);
         ASSERT_GT(id, 0);
         EXPECT_EQ(Durumu(id), QStringLiteral("A"));
-        EXPECT_TRUE(Scalar(QStringLiteral("SELECT ISBOZUK FROM TBL_IRSALIYE_MAIN WHERE ID = ?"),
-                           {id})
-                        .AsBoolean());
+        EXPECT_TRUE(
+            Scalar(QStringLiteral("SELECT ISBOZUK FROM TBL_IRSALIYE_MAIN WHERE ID = ?"), {id})
+                .AsBoolean());
         EXPECT_EQ(Scalar(QStringLiteral("SELECT KALEMNO FROM TBL_IRSALIYE_DETAY WHERE BELGEID = ? "
                                         "AND STOKID = ?"),
                          {id, tartili})
@@ -193,6 +201,43 @@ TEST_P(IrsaliyeFormSave, AfterTheSaveTheWaybillIsReloadedOrANewOneStarts) {
             EXPECT_EQ(form.cbxBozuk->currentIndex(), 1);
             EXPECT_EQ(form.grdMain->Cells(F::colStokKodu, 2), QStringLiteral("S002"));
         }
+        delete &form;
+    }
+}
+
+// A waybill that settles a return request marks the request of its kind
+// (a waybill request for "I", an invoice request otherwise) with its ID.
+TEST_P(IrsaliyeFormSave, AReturnWaybillMarksTheRequestOfItsKind) {
+    const QDateTime day(QDate(2026, 3, 1), QTime(0, 0));
+    conn->Write(QStringLiteral("INSERT INTO TBL_IRSALIYE_TALEP_MAIN (BELGEKODU, BELGETARIHI) "
+                               "VALUES ('T-1', ?)"),
+                {day});
+    conn->Write(QStringLiteral("INSERT INTO TBL_FATURA_TALEP_MAIN (BELGETARIHI) VALUES (?)"),
+                {day});
+    const qint64 irsTalep =
+        Scalar(QStringLiteral("SELECT MAX(ID) FROM TBL_IRSALIYE_TALEP_MAIN")).AsLargeInt();
+    const qint64 fatTalep =
+        Scalar(QStringLiteral("SELECT MAX(ID) FROM TBL_FATURA_TALEP_MAIN")).AsLargeInt();
+    for (const auto &[tip, table, talep] : {std::tuple{"I", "TBL_IRSALIYE_TALEP_MAIN", irsTalep},
+                                            std::tuple{"F", "TBL_FATURA_TALEP_MAIN", fatTalep}}) {
+        SCOPED_TRACE(tip);
+        F &form = Open(9);
+        const QString kod = QStringLiteral("R-%1").arg(QLatin1String(tip));
+        Fill(form, kod, {{parca, "1", "10"}});
+        form.fTalepIadeID = QString::number(talep);
+        form.fTalepIadeBelgeTip = QLatin1String(tip);
+        ASSERT_TRUE(form.btnSaveClick()) << prompt.Scripted().Messages().join('\n').toStdString();
+        const TDataSet mark =
+            QueryToDataSet(*conn,
+                           QStringLiteral("SELECT IADETIP, IADEBELGEID FROM %1 WHERE ID = ?")
+                               .arg(QLatin1String(table)),
+                           {talep});
+        EXPECT_EQ(mark.Value(0, QStringLiteral("IADETIP")).AsString().trimmed(),
+                  QStringLiteral("I"));
+        EXPECT_EQ(mark.Value(0, QStringLiteral("IADEBELGEID")).AsLargeInt(), SavedID(kod));
+        // A new waybill forgets the request it settled.
+        form.Clear();
+        EXPECT_TRUE(form.fTalepIadeID.isEmpty());
         delete &form;
     }
 }

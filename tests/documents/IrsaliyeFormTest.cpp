@@ -4,6 +4,7 @@
 // the delete of a waybill that is not open, the keys; the line entry's price
 // by kind; and the arithmetic's differences from the invoice's, one table
 // through both column maps.
+#include "core/text/TextRoutines.h"
 #include "documents/common/LineArithmetic.h"
 #include "documents/common/LineRows.h"
 #include "documents/waybills/IrsaliyeKind.h"
@@ -24,9 +25,8 @@ class IrsaliyeForm : public IrsaliyeFormDb {};
 TEST_P(IrsaliyeForm, NewWaybillTakesItsFixedDefaults) {
     SetSetting("SATISFATURAKDV", QStringLiteral("1"));
     SetSetting("SATISFATURAODEMETURU", QStringLiteral("0"));
-    for (const auto &[tip, fiyatTip] :
-         {std::pair{7, alisFiyat}, std::pair{8, satisFiyat}, std::pair{9, alisFiyat},
-          std::pair{10, satisFiyat}}) {
+    for (const auto &[tip, fiyatTip] : {std::pair{7, alisFiyat}, std::pair{8, satisFiyat},
+                                        std::pair{9, alisFiyat}, std::pair{10, satisFiyat}}) {
         SCOPED_TRACE(tip);
         F &form = Open(tip);
         EXPECT_EQ(form.cbxKDVDahil->currentText(), QStringLiteral("Hayır"));
@@ -72,6 +72,56 @@ TEST_P(IrsaliyeForm, TheStoredStatusIsLoadedIntoTheChoiceAndItsMark) {
     }
 }
 
+// A saved waybill loads into a fresh form as stored: the header with the due
+// days worked out, the fuel receipt, the plate and the damaged mark, the
+// request link with its kind, and each line's amount, base price and a cost
+// price of its stored values ((10 x 5 - 2 - 5 x 1) / 10 = 4.3, where the
+// arithmetic's would divide by 11 units). The request link stays one after
+// a second save; an unknown ID leaves an empty form.
+TEST_P(IrsaliyeForm, ASavedWaybillLoadsAsStored) {
+    F &form = Open(7);
+    Fill(form, QStringLiteral("L-1"), {{parca, "10", "5"}});
+    form.grdMain->SetCells(F::colHariciIskTutar, 1, QStringLiteral("0,2"));
+    form.grdMain->SetCells(F::colMalFazIsk, 1, QStringLiteral("1"));
+    form.CalculateRow(1, true);
+    form.edtVadeTarihi->SetDate(form.edtBelgeTarihi->Date().addDays(30));
+    form.edtAkaryakitFisNo->setText(QStringLiteral("AF-12"));
+    form.edtAracPlakaNo->setText(QStringLiteral("34 ABC 12"));
+    form.cbxBozuk->setCurrentIndex(1);
+    form.edtTalepID->setText(QStringLiteral("77"));
+    form.edtTalepID->setProperty("Tag", 3);
+    ASSERT_TRUE(form.btnSaveClick()) << prompt.Scripted().Messages().join('\n').toStdString();
+    const qint64 id = SavedID(QStringLiteral("L-1"));
+
+    F &loaded = Open(7);
+    loaded.edtID->setText(QString::number(id));
+    EXPECT_EQ(loaded.edtBelgeKodu->text(), QStringLiteral("L-1"));
+    EXPECT_EQ(loaded.edtVadeGunu->Decimal().ToString(), QLatin1String("30"));
+    EXPECT_EQ(loaded.edtAkaryakitFisNo->text(), QStringLiteral("AF-12"));
+    EXPECT_EQ(loaded.edtAracPlakaNo->text(), QStringLiteral("34 ABC 12"));
+    EXPECT_EQ(loaded.cbxBozuk->currentText(), QStringLiteral("Bozuk"));
+    EXPECT_EQ(loaded.edtTalepID->text(), QStringLiteral("77"));
+    EXPECT_EQ(loaded.edtTalepID->property("Tag").toInt(), 3);
+    const auto cell = [&loaded](int ACol) {
+        return TextToDecimalDef(loaded.grdMain->Cells(ACol, 1), TDecimal(-1)).ToString();
+    };
+    EXPECT_EQ(cell(F::colAraToplam), QLatin1String("50"));
+    EXPECT_EQ(cell(F::colMaliyetFiyati), QLatin1String("4.3"));
+    EXPECT_EQ(cell(F::colIlkFiyat), QLatin1String("5"));
+    EXPECT_EQ(cell(F::colHariciIskToplami), QLatin1String("2"));
+    ASSERT_TRUE(loaded.btnSaveClick()) << prompt.Scripted().Messages().join('\n').toStdString();
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_IRSALIYE_TALEP_DONUSUM WHERE "
+                                   "BELGEID = ? AND TALEPID = 77 AND IRSTYPE = 3"),
+                    {id}),
+              1);
+
+    prompt.Scripted().ClearCalls();
+    loaded.edtID->setText(QString::number(id + 1000));
+    EXPECT_EQ(prompt.Scripted().LastMessage(), QStringLiteral("Belge Bulunamadı.!"));
+    EXPECT_TRUE(loaded.edtBelgeKodu->text().isEmpty());
+    EXPECT_TRUE(loaded.grdMain->Cells(F::colStokKodu, 1).isEmpty());
+}
+
 // "KDV Dahil" is stored as the position of the choice (true: "Hayır",
 // prices without VAT) and read back the same way; the lines' VAT follows.
 TEST_P(IrsaliyeForm, KdvDahilIsStoredAsTheChoiceAndReadBack) {
@@ -89,16 +139,16 @@ TEST_P(IrsaliyeForm, KdvDahilIsStoredAsTheChoiceAndReadBack) {
         form.ReCalculateAllRow();
         ASSERT_TRUE(form.btnSaveClick()) << prompt.Scripted().Messages().join('\n').toStdString();
         const qint64 id = SavedID(kod);
-        EXPECT_EQ(Scalar(QStringLiteral("SELECT ISKDVDAHIL FROM TBL_IRSALIYE_MAIN WHERE ID = ?"),
-                         {id})
-                      .AsBoolean(),
-                  c.Stored);
-        EXPECT_EQ(Scalar(QStringLiteral("SELECT KDVTUTARI FROM TBL_IRSALIYE_MAIN WHERE ID = ?"),
-                         {id})
-                      .AsDecimal()
-                      .Rounded(2, TRounding::HalfEven)
-                      .ToString(2),
-                  QLatin1String(c.Vat));
+        EXPECT_EQ(
+            Scalar(QStringLiteral("SELECT ISKDVDAHIL FROM TBL_IRSALIYE_MAIN WHERE ID = ?"), {id})
+                .AsBoolean(),
+            c.Stored);
+        EXPECT_EQ(
+            Scalar(QStringLiteral("SELECT KDVTUTARI FROM TBL_IRSALIYE_MAIN WHERE ID = ?"), {id})
+                .AsDecimal()
+                .Rounded(2, TRounding::HalfEven)
+                .ToString(2),
+            QLatin1String(c.Vat));
         form.Clear();
         EXPECT_EQ(form.cbxKDVDahil->currentIndex(), 1);
         form.edtID->setText(QString::number(id));
@@ -126,9 +176,8 @@ TEST_P(IrsaliyeForm, CopyAsNewAndTheDeleteOfAWaybillThatIsNotOpen) {
     form.btnDeleteClick();
     EXPECT_EQ(prompt.Scripted().Messages(),
               QStringList{QStringLiteral("Sadece Açık Durumdaki İrsaliyeler Silinebilir.!")});
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_IRSALIYE_MAIN WHERE ID = ?"),
-                    {id}),
-              1);
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_IRSALIYE_MAIN WHERE ID = ?"), {id}), 1);
 
     prompt.Scripted().AnswerQuestion(true);
     form.SaveAs();
@@ -142,18 +191,18 @@ TEST_P(IrsaliyeForm, CopyAsNewAndTheDeleteOfAWaybillThatIsNotOpen) {
     const qint64 copy = SavedID(QStringLiteral("C-2"));
     EXPECT_NE(copy, id);
     EXPECT_EQ(Durumu(copy), QStringLiteral("A"));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_IRSALIYE_DETAY WHERE BELGEID = ?"),
-                    {copy}),
-              1);
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_IRSALIYE_DETAY WHERE BELGEID = ?"),
+              {copy}),
+        1);
 
     prompt.Scripted().AnswerQuestion(true);
     form.btnDeleteClick();
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_IRSALIYE_MAIN WHERE ID = ?"),
-                    {copy}),
-              0);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_IRSALIYE_MAIN WHERE ID = ?"),
-                    {id}),
-              1);
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_IRSALIYE_MAIN WHERE ID = ?"), {copy}),
+        0);
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_IRSALIYE_MAIN WHERE ID = ?"), {id}), 1);
 }
 
 // Esc closes an open discount panel and frees the grid; Shift+F11 does
@@ -185,8 +234,7 @@ TEST_P(IrsaliyeForm, EscClosesTheDiscountPanelsAndShiftF11NeedsItsItem) {
 // 18 % gives 11.8); with "Ürün Girişinde Miktarları Birleştir" the same
 // stock entered again adds to its line (a quantity of 0 counting 1).
 TEST_P(IrsaliyeForm, LineEntryPricesByKindAndMergesTheSameStock) {
-    for (const auto &[stok, tip] :
-         {std::pair{tartili, alisFiyat}, std::pair{tartili, satisFiyat}})
+    for (const auto &[stok, tip] : {std::pair{tartili, alisFiyat}, std::pair{tartili, satisFiyat}})
         CallProc(*conn, "SP_STOK_FIYAT_INSERT;1",
                  {{"@STOKID", stok}, {"@FIYATTIPID", tip}, {"@FIYAT", Dec("10")}});
     struct TCase {
@@ -194,8 +242,8 @@ TEST_P(IrsaliyeForm, LineEntryPricesByKindAndMergesTheSameStock) {
         int KDVDahil;
         const char *Fiyat;
     };
-    for (const TCase &c : {TCase{7, 0, "11,8"}, TCase{7, 1, "10"}, TCase{9, 0, "10"},
-                           TCase{8, 0, "10"}}) {
+    for (const TCase &c :
+         {TCase{7, 0, "11,8"}, TCase{7, 1, "10"}, TCase{9, 0, "10"}, TCase{8, 0, "10"}}) {
         SCOPED_TRACE(testing::Message() << c.Tip << " " << c.KDVDahil);
         F &form = Open(c.Tip);
         form.edtDovizKuru->SetDecimal(DecimalOf("1"));
@@ -224,6 +272,33 @@ TEST_P(IrsaliyeForm, LineEntryPricesByKindAndMergesTheSameStock) {
     EXPECT_EQ(form.edtAraToplam->Decimal().ToString(), QLatin1String("50"));
 }
 
+// The header entry's refusals in the system's words: an address wanted
+// before an account, a typed warehouse that does not exist (the old one
+// stays, selected), a currency without a current rate (the rate stays).
+TEST_P(IrsaliyeForm, HeaderEntryRefusesInTheSystemsWords) {
+    F &form = Open(8);
+    prompt.Scripted().ClearCalls();
+    emit form.edtCariAdres->LookupRequested();
+    EXPECT_EQ(prompt.Scripted().LastMessage(), QStringLiteral("Cari Seçimi Yapılmamış.!"));
+
+    form.edtDepoAdi->setText(QStringLiteral("YOK BÖYLE DEPO"));
+    form.edtDepoAdi->setModified(true);
+    form.edtDepoAdiTyped();
+    EXPECT_EQ(prompt.Scripted().LastMessage(), QStringLiteral("Depo Bulunamadı.!"));
+    EXPECT_EQ(form.edtDepoID->text(), QString::number(depo));
+    EXPECT_EQ(form.edtDepoAdi->text(), QStringLiteral("MERKEZ DEPO"));
+
+    form.edtDovizKuru->SetDecimal(DecimalOf("1"));
+    form.edtDovizID->setText(QString::number(usd));
+    form.edtDovizAdiChosen();
+    // The sales side's rate of the latest day.
+    EXPECT_EQ(form.edtDovizKuru->Decimal().ToString(), QLatin1String("32.563"));
+    conn->Write(QStringLiteral("DELETE FROM TBL_DOVIZ_KUR WHERE DOVIZID = ?"), {usd});
+    form.edtDovizAdiChosen();
+    EXPECT_EQ(prompt.Scripted().LastMessage(), QStringLiteral("Döviz Tanımları Yapılmamış.!"));
+    EXPECT_EQ(form.edtDovizKuru->Decimal().ToString(), QLatin1String("32.563"));
+}
+
 // ---------------------------------------------------------------------------
 // The arithmetic's differences, one line through both column maps
 
@@ -244,8 +319,8 @@ struct TResult {
 TEST(IrsaliyeArithmetic, DiffersFromTheInvoiceAsItsMapSays) {
     struct TCase {
         const char *Name;
-        int KDVIndex;        // of each form's own list
-        bool Stock = true;   // the line has a stock
+        int KDVIndex;      // of each form's own list
+        bool Stock = true; // the line has a stock
         bool Deleted = false;
         const char *Carpan = "1";
         const char *Yuvarlama = "0";
@@ -255,19 +330,57 @@ TEST(IrsaliyeArithmetic, DiffersFromTheInvoiceAsItsMapSays) {
     // K = 118 - 100 = 18 and T = 118. The invoice's list reads "Hayır",
     // "Evet", the waybill's "Evet", "Hayır".
     const std::vector<TCase> cases{
-        {"index 0", 0, true, false, "1", "0", {"21,24", "139,24", "118", "139.24"},
+        {"index 0",
+         0,
+         true,
+         false,
+         "1",
+         "0",
+         {"21,24", "139,24", "118", "139.24"},
          {"18", "118", "118", "118"}},
-        {"index 1", 1, true, false, "1", "0", {"18", "118", "118", "118"},
+        {"index 1",
+         1,
+         true,
+         false,
+         "1",
+         "0",
+         {"18", "118", "118", "118"},
          {"21,24", "139,24", "118", "139.24"}},
         // The invoice leaves a row without a stock or marked deleted alone;
         // the waybill's callers pass only stock rows and it has no guard.
-        {"no stock", 1, false, false, "1", "0", {"", "", "", "0"}, {"21,24", "139,24", "118", "139.24"}},
-        {"deleted", 1, true, true, "1", "0", {"", "", "", "0"}, {"21,24", "139,24", "118", "139.24"}},
+        {"no stock",
+         1,
+         false,
+         false,
+         "1",
+         "0",
+         {"", "", "", "0"},
+         {"21,24", "139,24", "118", "139.24"}},
+        {"deleted",
+         1,
+         true,
+         true,
+         "1",
+         "0",
+         {"", "", "", "0"},
+         {"21,24", "139,24", "118", "139.24"}},
         // The multiplier in each map's own place: cost 118 / 2.
-        {"multiplier", 1, true, false, "2", "0", {"18", "118", "59", "118"},
+        {"multiplier",
+         1,
+         true,
+         false,
+         "2",
+         "0",
+         {"18", "118", "59", "118"},
          {"21,24", "139,24", "59", "139.24"}},
         // The rounding amount is the invoice's only.
-        {"rounding amount", 1, true, false, "1", "0.5", {"18", "118", "118", "118.5"},
+        {"rounding amount",
+         1,
+         true,
+         false,
+         "1",
+         "0.5",
+         {"18", "118", "118", "118.5"},
          {"21,24", "139,24", "118", "139.24"}},
     };
     for (const TCase &c : cases) {
@@ -288,8 +401,8 @@ TEST(IrsaliyeArithmetic, DiffersFromTheInvoiceAsItsMapSays) {
             values.KDVDahil = waybill ? IrsaliyeKDVDahil(IrsaliyeStoredKDVDahil(c.KDVIndex))
                                       : InvoiceKDVDahil(c.KDVIndex);
             values.YuvarlamaTutari = TDecimal::Parse(QLatin1String(c.Yuvarlama)).value();
-            TLineArithmetic arithmetic(rows, waybill ? TLineColumns::Waybill()
-                                                     : TLineColumns::Invoice());
+            TLineArithmetic arithmetic(rows,
+                                       waybill ? TLineColumns::Waybill() : TLineColumns::Invoice());
             arithmetic.CalculateRow(1, values);
             const TResult &r = waybill ? c.Waybill : c.Invoice;
             EXPECT_EQ(rows.Text(22, 1), QLatin1String(r.KDVTutar));
