@@ -65,3 +65,24 @@ std::optional<TSatinalmaAnlasma> SatinalmaAnlasmaAdimi(QWidget *AParent, TConnec
 // edits; true when a discount changed (the lines are to be computed again).
 bool TakeSatinalmaAnlasma(const TSatinalmaAnlasma &AAnlasma,
                           const std::array<TNumberEdit *, 3> &AIsk, TNumberEdit &AVadeGunu);
+
+// The agreement step on a new purchase document's form, once the form's own
+// handling of the date or account has run: the agreement taken into the
+// header's discounts and due days, the due date following them and, when a
+// discount changed, every line and total computed again. A stored document
+// or one without an account is left alone.
+template <class TForm> void SatinalmaAnlasmaAdimiOf(TForm &AForm) {
+    const QString cari = AForm.edtCariID->text().trimmed();
+    if (!AForm.edtID->text().trimmed().isEmpty() || cari.isEmpty())
+        return;
+    const std::optional<TSatinalmaAnlasma> chosen =
+        SatinalmaAnlasmaAdimi(&AForm, AForm.Connection(), cari.toLongLong(),
+                              AForm.edtBelgeTarihi->Date(), AForm.cbxOdemeTuru->currentIndex());
+    if (!chosen)
+        return;
+    const bool changed = TakeSatinalmaAnlasma(
+        *chosen, {AForm.edtFatIsk1, AForm.edtFatIsk2, AForm.edtFatIsk3}, *AForm.edtVadeGunu);
+    AForm.edtVadeGunuExit();
+    if (changed)
+        AForm.ReCalculateAllRow();
+}

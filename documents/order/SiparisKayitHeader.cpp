@@ -373,19 +373,7 @@ void TfrmSiparisKayit::edtVadeGunuExit() {
 }
 
 void TfrmSiparisKayit::AnlasmaAdimi() {
-    if (!Trimmed(edtID).isEmpty() || Trimmed(edtCariID).isEmpty())
-        return;
-    const qint64 cari = Trimmed(edtCariID).toLongLong();
-    const int vadeli = cbxOdemeTuru->currentIndex() == 1 ? 1 : 0;
-    const std::optional<TSatinalmaAnlasma> chosen =
-        SatinalmaAnlasmaAdimi(this, Connection(), cari, edtBelgeTarihi->Date(), vadeli);
-    if (!chosen)
-        return;
-    const bool changed =
-        TakeSatinalmaAnlasma(*chosen, {edtFatIsk1, edtFatIsk2, edtFatIsk3}, *edtVadeGunu);
-    edtVadeGunuExit();
-    if (changed)
-        ReCalculateAllRow();
+    SatinalmaAnlasmaAdimiOf(*this);
 }
 
 void TfrmSiparisKayit::SatinalmaAnlasmaKontrol() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/text/Decimal.h"
+#include "documents/common/CheckRefusal.h"
 
 #include <QDate>
 #include <QString>
@@ -38,30 +39,8 @@ struct TIrsaliyeCheckColumns {
     static constexpr int PlasiyerID = 32;
 };
 
-// Where a refusal puts the focus.
-enum class TIrsaliyeOdak {
-    None,
-    Cari,
-    BelgeKodu,
-    Lines,
-    VadeTarihi,
-    FiyatTipi,
-    Doviz,
-    DovizKuru,
-    Masraf,
-    Depo,
-    Durum,
-    Models
-};
-
-// A refusal of the save: its text (empty: the user ended the save himself
-// and nothing is to be shown), the control to focus and the grid row to
-// select (0: none).
-struct TIrsaliyeRed {
-    QString Text;
-    TIrsaliyeOdak Odak = TIrsaliyeOdak::None;
-    int Row = 0;
-};
+using TIrsaliyeOdak = TCheckOdak;
+using TIrsaliyeRed = TCheckRed;
 
 // What the checks read of the header. IDs 0: none.
 struct TIrsaliyeCheckHeader {

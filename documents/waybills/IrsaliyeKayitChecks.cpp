@@ -142,18 +142,8 @@ void TfrmIrsaliyeKayit::ReSatinalmaFiyatKontrol() {
 // The purchase waybill's agreement
 
 void TfrmIrsaliyeKayit::SatinalmaAnlasmaKontrol(QObject *ASender) {
-    if (fHareketTipID != HareketTip::AlisIrsaliyesi || ASender == edtVadeTarihi ||
-        IdOf(edtCariID) == 0 || !edtID->text().trimmed().isEmpty())
-        return;
-    const std::optional<TSatinalmaAnlasma> chosen = SatinalmaAnlasmaAdimi(
-        this, Connection(), IdOf(edtCariID), edtBelgeTarihi->Date(), cbxOdemeTuru->currentIndex());
-    if (!chosen)
-        return;
-    const bool changed =
-        TakeSatinalmaAnlasma(*chosen, {edtFatIsk1, edtFatIsk2, edtFatIsk3}, *edtVadeGunu);
-    edtVadeGunuExit();
-    if (changed)
-        ReCalculateAllRow();
+    if (fHareketTipID == HareketTip::AlisIrsaliyesi && ASender != edtVadeTarihi)
+        SatinalmaAnlasmaAdimiOf(*this);
 }
 
 // The checks follow the form's own entry: each runs after the handler the
