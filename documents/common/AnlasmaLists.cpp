@@ -3,6 +3,7 @@
 #include "core/db/StoredProc.h"
 #include "core/text/Regional.h"
 #include "core/ui/Prompt.h"
+#include "core/widgets/NumberEdit.h"
 #include "stock/lookups/StokLookupValues.h"
 
 #include <QLineEdit>
@@ -99,4 +100,26 @@ std::optional<TSatinalmaAnlasma> ChooseSatinalmaAnlasma(QWidget *AParent, TConne
     if (chosen.Eof() || chosen.FieldByName(QStringLiteral("ID")).AsLargeInt() == 0)
         return std::nullopt;
     return AnlasmaOf(chosen);
+}
+
+std::optional<TSatinalmaAnlasma> SatinalmaAnlasmaAdimi(QWidget *AParent, TConnection &AConn,
+                                                       qint64 ACariID, const QDate &ABelgeTarihi,
+                                                       int AIsVadeli) {
+    const std::vector<TSatinalmaAnlasma> rows =
+        SatinalmaAnlasmalari(AConn, ACariID, ABelgeTarihi, AIsVadeli);
+    if (rows.size() <= 1)
+        return rows.empty() ? TSatinalmaAnlasma() : rows.front();
+    return ChooseSatinalmaAnlasma(AParent, &AConn, ACariID, ABelgeTarihi, AIsVadeli);
+}
+
+bool TakeSatinalmaAnlasma(const TSatinalmaAnlasma &AAnlasma,
+                          const std::array<TNumberEdit *, 3> &AIsk, TNumberEdit &AVadeGunu) {
+    bool changed = false;
+    for (size_t i = 0; i < AIsk.size(); ++i) {
+        const TDecimal onceki = AIsk[i]->Decimal();
+        AIsk[i]->SetDecimal(AAnlasma.Isk[i]);
+        changed |= AIsk[i]->Decimal() != onceki;
+    }
+    AVadeGunu.SetDecimal(TDecimal(AAnlasma.Vade));
+    return changed;
 }

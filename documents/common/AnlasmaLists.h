@@ -8,6 +8,7 @@
 #include <vector>
 
 class TConnection;
+class TNumberEdit;
 
 // What the agreement check list reads, besides the account (LookupCariID of
 // stock/lookups/StokLookupValues.h): the document's date and its payment kind
@@ -50,3 +51,38 @@ std::vector<TSatinalmaAnlasma> SatinalmaAnlasmalari(TConnection &AConn, qint64 A
 std::optional<TSatinalmaAnlasma> ChooseSatinalmaAnlasma(QWidget *AParent, TConnection *AConn,
                                                         qint64 ACariID, const QDate &ABelgeTarihi,
                                                         int AIsVadeli);
+
+// The agreement a new purchase document takes when its date or account is
+// left: the account's one agreement for the date and payment kind, the
+// user's choice from the list when there are several, an agreement of zeros
+// when there is none; nothing when the user cancelled the list (the document
+// keeps its values).
+std::optional<TSatinalmaAnlasma> SatinalmaAnlasmaAdimi(QWidget *AParent, TConnection &AConn,
+                                                       qint64 ACariID, const QDate &ABelgeTarihi,
+                                                       int AIsVadeli);
+
+// The agreement's three invoice discounts and due days into the document's
+// edits; true when a discount changed (the lines are to be computed again).
+bool TakeSatinalmaAnlasma(const TSatinalmaAnlasma &AAnlasma,
+                          const std::array<TNumberEdit *, 3> &AIsk, TNumberEdit &AVadeGunu);
+
+// The agreement step on a new purchase document's form, once the form's own
+// handling of the date or account has run: the agreement taken into the
+// header's discounts and due days, the due date following them and, when a
+// discount changed, every line and total computed again. A stored document
+// or one without an account is left alone.
+template <class TForm> void SatinalmaAnlasmaAdimiOf(TForm &AForm) {
+    const QString cari = AForm.edtCariID->text().trimmed();
+    if (!AForm.edtID->text().trimmed().isEmpty() || cari.isEmpty())
+        return;
+    const std::optional<TSatinalmaAnlasma> chosen =
+        SatinalmaAnlasmaAdimi(&AForm, AForm.Connection(), cari.toLongLong(),
+                              AForm.edtBelgeTarihi->Date(), AForm.cbxOdemeTuru->currentIndex());
+    if (!chosen)
+        return;
+    const bool changed = TakeSatinalmaAnlasma(
+        *chosen, {AForm.edtFatIsk1, AForm.edtFatIsk2, AForm.edtFatIsk3}, *AForm.edtVadeGunu);
+    AForm.edtVadeGunuExit();
+    if (changed)
+        AForm.ReCalculateAllRow();
+}

@@ -45,6 +45,7 @@ const TPurchasePriceColumns &TPurchasePriceColumns::Waybill() {
         c.IlkFiyat = 34;
         c.VatFallbackTypes = {HareketTip::AlisIrsaliyesi};
         c.FallbackKeepsIsk1 = false;
+        c.SendsHareketTipID = false;
         return c;
     }();
     return columns;
@@ -67,6 +68,7 @@ const TPurchasePriceColumns &TPurchasePriceColumns::Order() {
         c.MaliyetFarki = 38;
         c.CheckedTypes = {HareketTip::AlisSiparisi, HareketTip::SatisSiparisi};
         c.FallbackKeepsIsk1 = false;
+        c.SendsHareketTipID = false;
         return c;
     }();
     return columns;
@@ -101,7 +103,8 @@ TPurchasePriceResult TPurchasePriceCheck::Check(int ARow, const TPurchasePriceHe
     sp.ParamByName(QStringLiteral("@ISVADELI")) = AHeader.IsVadeli;
     sp.ParamByName(QStringLiteral("@ISKDVDAHIL")) = AHeader.IsKDVDahil;
     SetID(sp, "@CARIADRESID", AHeader.CariAdresID);
-    sp.ParamByName(QStringLiteral("@HAREKETTIPID")) = AHeader.HareketTipID;
+    if (c.SendsHareketTipID)
+        sp.ParamByName(QStringLiteral("@HAREKETTIPID")) = AHeader.HareketTipID;
     sp.Open();
 
     const auto put = [&](int ACol, const TDecimal &AValue, TCellFormat AFormat) {
@@ -254,4 +257,17 @@ bool TPurchasePriceCheck::CheckAll(const TPurchasePriceHeader &AHeader, bool AOn
         OnProgress(0, rowCount);
     }
     return agreed;
+}
+
+bool CheckAllInGrid(TPurchasePriceCheck &ACheck, TDocumentGrid &AGrid,
+                    const TPurchasePriceHeader &AHeader, bool AOnlyFiyat) {
+    AGrid.BeginUpdate();
+    struct TRelease {
+        TDocumentGrid &Grid;
+        ~TRelease() {
+            Grid.EndUpdate();
+            Grid.RefreshLines();
+        }
+    } release{AGrid};
+    return ACheck.CheckAll(AHeader, AOnlyFiyat);
 }

@@ -3,12 +3,15 @@
 #include "documents/common/LineRows.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDate>
+#include <QProgressBar>
 #include <array>
 #include <functional>
 #include <vector>
 
 class TConnection;
+class TDocumentGrid;
 
 // Where the purchase price check finds a line's values in the rows of one kind
 // of document, and the rules in which the kinds differ. The places are the
@@ -38,6 +41,9 @@ struct TPurchasePriceColumns {
     std::vector<int> VatFallbackTypes;
     // A line priced without agreement keeps its first discount.
     bool FallbackKeepsIsk1 = true;
+    // The invoice asks for the agreed price of its movement type; the
+    // waybill and the order ask without one.
+    bool SendsHareketTipID = true;
 
     bool Checks(int AHareketTipID) const;
     bool AddsVatToFallback(int AHareketTipID) const;
@@ -128,3 +134,33 @@ private:
     TLineRows &fRows;
     const TPurchasePriceColumns &fColumns;
 };
+
+// The check over a document form's lines: each line computed as the form
+// computes it (by its grid row), the totals, the progress on the form's bar
+// with pending window messages let through, and the colours handed to the
+// form with the grid row they belong to.
+template <class TForm>
+TPurchasePriceCheck
+FormPurchasePriceCheck(TForm &AForm, const TPurchasePriceColumns &AColumns,
+                       std::function<void(int ACol, int AGridRow, const QColor &AColor)> AOnColor) {
+    TPurchasePriceCheck check(AForm.Connection(), AForm.LineRows(), AColumns);
+    check.OnColor = [&AForm, AOnColor](int ACol, int ARow, const QColor &AColor) {
+        AOnColor(ACol, AForm.GridRow(ARow), AColor);
+    };
+    check.OnCalculateRow = [&AForm](int ARow, bool AutoCalcTotal) {
+        AForm.CalculateRow(AForm.GridRow(ARow), AutoCalcTotal);
+    };
+    check.OnCalculateTotal = [&AForm] { AForm.CalculateTotal(); };
+    check.OnProgress = [&AForm](int APosition, int AMaximum) {
+        AForm.pBar->setMaximum(AMaximum);
+        AForm.pBar->setValue(APosition);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    return check;
+}
+
+// The run over all lines of a form's grid, the grid frozen for it and its
+// lines shown again afterwards, also when a check fails. True when any line
+// found an agreed price.
+bool CheckAllInGrid(TPurchasePriceCheck &ACheck, TDocumentGrid &AGrid,
+                    const TPurchasePriceHeader &AHeader, bool AOnlyFiyat);

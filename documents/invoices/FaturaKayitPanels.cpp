@@ -383,27 +383,16 @@ TPurchasePriceHeader TfrmFaturaKayit::SatinalmaKontrolHeader() const {
 
 namespace {
 // The check over the form's lines: colours on the grid rows (kept with them
-// when the grid sorts), each line computed as the form computes it.
+// when the grid sorts).
 TPurchasePriceCheck FormCheck(F &AForm) {
-    TPurchasePriceCheck check(AForm.Connection(), AForm.LineRows(),
-                              TPurchasePriceColumns::Invoice());
-    check.OnColor = [&AForm](int ACol, int ARow, const QColor &AColor) {
-        const int row = AForm.GridRow(ARow);
-        const QColor colour = AColor == TPurchasePriceCheck::AgreedColor()
-                                  ? AColor
-                                  : TPurchasePriceCheck::BandingColor(row);
-        AForm.grdMain->SetObjects(ACol, row, colour);
-    };
-    check.OnCalculateRow = [&AForm](int ARow, bool AutoCalcTotal) {
-        AForm.CalculateRow(AForm.GridRow(ARow), AutoCalcTotal);
-    };
-    check.OnCalculateTotal = [&AForm] { AForm.CalculateTotal(); };
-    check.OnProgress = [&AForm](int APosition, int AMaximum) {
-        AForm.pBar->setMaximum(AMaximum);
-        AForm.pBar->setValue(APosition);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
-    return check;
+    return FormPurchasePriceCheck(AForm, TPurchasePriceColumns::Invoice(),
+                                  [&AForm](int ACol, int ARow, const QColor &AColor) {
+                                      const QColor colour =
+                                          AColor == TPurchasePriceCheck::AgreedColor()
+                                              ? AColor
+                                              : TPurchasePriceCheck::BandingColor(ARow);
+                                      AForm.grdMain->SetObjects(ACol, ARow, colour);
+                                  });
 }
 } // namespace
 
@@ -418,15 +407,8 @@ void TfrmFaturaKayit::SatinalmaFiyatKontrol(int iRow, bool AutoCalcTotal, bool A
 }
 
 void TfrmFaturaKayit::ReSatinalmaFiyatKontrol(bool AOnlyFiyat) {
-    grdMain->BeginUpdate();
-    struct TRelease {
-        TDocumentGrid *Grid;
-        ~TRelease() {
-            Grid->EndUpdate();
-            Grid->RefreshLines();
-        }
-    } release{grdMain};
-    if (FormCheck(*this).CheckAll(SatinalmaKontrolHeader(), AOnlyFiyat))
+    TPurchasePriceCheck check = FormCheck(*this);
+    if (CheckAllInGrid(check, *grdMain, SatinalmaKontrolHeader(), AOnlyFiyat))
         bSatinalmaKontrol = true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/text/Decimal.h"
+#include "documents/common/CheckRefusal.h"
 
 #include <QDate>
 #include <QString>
@@ -52,29 +53,8 @@ struct TSiparisCheckColumns {
     int PlasiyerID = 36;
 };
 
-// Where a refusal puts the focus.
-enum class TSiparisOdak {
-    None,
-    Cari,
-    BelgeKodu,
-    Lines,
-    VadeTarihi,
-    FiyatTipi,
-    Doviz,
-    DovizKuru,
-    Masraf,
-    Depo,
-    Durum,
-    Models
-};
-
-// A refusal of the save: its text (empty: the user ended the save himself,
-// nothing is to be shown), the control to focus and the grid row.
-struct TSiparisRed {
-    QString Text;
-    TSiparisOdak Odak = TSiparisOdak::None;
-    int Row = 0;
-};
+using TSiparisOdak = TCheckOdak;
+using TSiparisRed = TCheckRed;
 
 // What the checks read of the header. IDs 0: none.
 struct TSiparisCheckHeader {

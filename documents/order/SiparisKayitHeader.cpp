@@ -373,30 +373,7 @@ void TfrmSiparisKayit::edtVadeGunuExit() {
 }
 
 void TfrmSiparisKayit::AnlasmaAdimi() {
-    if (!Trimmed(edtID).isEmpty() || Trimmed(edtCariID).isEmpty())
-        return;
-    TNumberEdit *const isk[3] = {edtFatIsk1, edtFatIsk2, edtFatIsk3};
-    const std::array<TDecimal, 3> onceki{isk[0]->Decimal(), isk[1]->Decimal(), isk[2]->Decimal()};
-    const qint64 cari = Trimmed(edtCariID).toLongLong();
-    const int vadeli = cbxOdemeTuru->currentIndex() == 1 ? 1 : 0;
-    const std::vector<TSatinalmaAnlasma> rows =
-        SatinalmaAnlasmalari(Connection(), cari, edtBelgeTarihi->Date(), vadeli);
-    std::optional<TSatinalmaAnlasma> chosen;
-    if (rows.size() <= 1)
-        chosen = rows.empty() ? TSatinalmaAnlasma() : rows.front();
-    else
-        chosen = ChooseSatinalmaAnlasma(this, &Connection(), cari, edtBelgeTarihi->Date(), vadeli);
-    if (!chosen)
-        return;
-    for (int i = 0; i < 3; ++i)
-        isk[i]->SetDecimal(chosen->Isk[size_t(i)]);
-    edtVadeGunu->SetDecimal(TDecimal(chosen->Vade));
-    edtVadeGunuExit();
-    for (int i = 0; i < 3; ++i)
-        if (isk[i]->Decimal() != onceki[size_t(i)]) {
-            ReCalculateAllRow();
-            break;
-        }
+    SatinalmaAnlasmaAdimiOf(*this);
 }
 
 void TfrmSiparisKayit::SatinalmaAnlasmaKontrol() {

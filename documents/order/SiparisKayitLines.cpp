@@ -94,20 +94,12 @@ TPurchasePriceHeader TfrmSiparisKayit::SatinalmaKontrolHeader() const {
 
 namespace {
 TPurchasePriceCheck FormCheck(TfrmSiparisKayit &AForm, QHash<QPair<int, int>, QColor> &AColors) {
-    TPurchasePriceCheck check(AForm.Connection(), AForm.LineRows(), TPurchasePriceColumns::Order());
-    check.OnColor = [&AForm, &AColors](int ACol, int ARow, const QColor &AColor) {
-        AColors.insert({ACol, AForm.GridRow(ARow)}, AColor);
-    };
-    check.OnCalculateRow = [&AForm](int ARow, bool AutoCalcTotal) {
-        AForm.CalculateRow(AForm.GridRow(ARow), AutoCalcTotal);
-    };
+    TPurchasePriceCheck check =
+        FormPurchasePriceCheck(AForm, TPurchasePriceColumns::Order(),
+                               [&AColors](int ACol, int ARow, const QColor &AColor) {
+                                   AColors.insert({ACol, ARow}, AColor);
+                               });
     check.OnMaliyetColor = [&AForm](int ARow) { AForm.MaliyetColor(AForm.GridRow(ARow)); };
-    check.OnCalculateTotal = [&AForm] { AForm.CalculateTotal(); };
-    check.OnProgress = [&AForm](int APosition, int AMaximum) {
-        AForm.pBar->setMaximum(AMaximum);
-        AForm.pBar->setValue(APosition);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
     return check;
 }
 } // namespace
@@ -119,15 +111,8 @@ void TfrmSiparisKayit::SatinalmaFiyatKontrol(int iRow, bool AutoCalcTotal) {
 }
 
 void TfrmSiparisKayit::ReSatinalmaFiyatKontrol() {
-    grdMain->BeginUpdate();
-    struct TRelease {
-        TDocumentGrid *Grid;
-        ~TRelease() {
-            Grid->EndUpdate();
-            Grid->RefreshLines();
-        }
-    } release{grdMain};
-    FormCheck(*this, fFiyatColors).CheckAll(SatinalmaKontrolHeader(), false);
+    TPurchasePriceCheck check = FormCheck(*this, fFiyatColors);
+    CheckAllInGrid(check, *grdMain, SatinalmaKontrolHeader(), false);
 }
 
 // ---------------------------------------------------------------------------

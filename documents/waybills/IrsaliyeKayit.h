@@ -174,8 +174,23 @@ public:
     void btnDeleteClick() override;
 
     // --- checks before saving ---
-    // The waybill's own checks, after the base's: true lets the save go on.
+    // The waybill's own checks, after the base's: true lets the save go on
+    // (IrsaliyeKayitChecks.cpp).
     bool CheckBeforeSave();
+    // The supplier price check of one line (grid row) and of every line;
+    // the purchase waybill's agreement step when its date or account is left
+    // (a new waybill only). FormActivate ties them to the form's entry once.
+    void SatinalmaFiyatKontrol(int iRow, bool AutoCalcTotal);
+    void ReSatinalmaFiyatKontrol();
+    void SatinalmaAnlasmaKontrol(QObject *ASender);
+    struct TPurchasePriceHeader SatinalmaKontrolHeader() const;
+    void FormActivate() override;
+
+private:
+    void ConnectSatinalmaKontrol();
+    bool fSatinalmaKontrolBagli = false;
+
+public:
     // --- end of checks before saving ---
 
     // --- fields of the class

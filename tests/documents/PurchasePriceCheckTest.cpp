@@ -3,6 +3,7 @@
 // price when there is none (with VAT for the purchase kinds only), the
 // price-only mode, the kinds that are not checked, and the run over all lines.
 #include "documents/common/PurchasePriceCheck.h"
+#include "core/db/Schema.h"
 #include "core/widgets/DocumentGrid.h"
 #include "tests/documents/InvoiceFixture.h"
 #include "tests/documents/SatinalmaFiyatSupport.h"
@@ -234,6 +235,93 @@ TEST_P(PurchasePriceCheck, TheRunOverAllLinesNeedsAnAccountAndAWarehouse) {
     // Without an agreement for any line the run says so.
     header.BelgeTarihi = QDate(2026, 5, 1);
     EXPECT_FALSE(Check(rows).CheckAll(header, true));
+}
+
+// The waybill's and the order's maps price their own columns: the agreed
+// price (rate 30, 2 a piece) with the agreed discounts, else the price
+// type's price (or, on an order that asks for it, the stock's last cost)
+// with every discount reset, each in its colour; the order keeps the cost
+// after the line's computation as its previous cost.
+TEST_P(PurchasePriceCheck, TheWaybillAndOrderMapsPriceTheirOwnColumns) {
+    AddSatinalmaFiyatListesi(*conn, cari, parca, "2", "1.5",
+                             {{"@ISKONTO2", "4"}, {"@MALFAZISK", "1"}});
+    // The piece stock's last purchase, at 3.
+    TableWriter::Insert(*conn, *TSchema::Company().Table("TBL_STOK_HAREKET"),
+                        {{"STOKID", parca},
+                         {"DEPOID", depo},
+                         {"HAREKETTIPID", int(HareketTip::AlisFaturasi)},
+                         {"TARIH", QDateTime(QDate(2026, 2, 1), QTime(0, 0))},
+                         {"GIRENMIKTAR", Dec("1")},
+                         {"CIKANMIKTAR", Dec("0")},
+                         {"FIYAT", Dec("3")}});
+    const TPurchasePriceColumns &irs = TPurchasePriceColumns::Waybill();
+    const TPurchasePriceColumns &sip = TPurchasePriceColumns::Order();
+    const struct {
+        const char *Name;
+        const TPurchasePriceColumns &Map;
+        int Tip;
+        QDate Date;
+        bool KdvDahil, SiparisMaliyet;
+        TPurchasePriceResult Result;
+        const char *Fiyat, *IlkFiyat, *Isk2, *MalFazIsk;
+    } cases[] = {
+        {"purchase waybill, agreed", irs, HareketTip::AlisIrsaliyesi, QDate(2026, 3, 10), false,
+         false, TPurchasePriceResult::Agreed, "60,0000", "60", "4", "1"},
+        {"sales waybill, agreed", irs, HareketTip::SatisIrsaliyesi, QDate(2026, 3, 10), false,
+         false, TPurchasePriceResult::Agreed, "60,0000", "60", "4", "1"},
+        {"purchase return waybill, price type", irs, HareketTip::AlisIadeIrsaliyesi,
+         QDate(2026, 4, 10), true, false, TPurchasePriceResult::Fallback, "370,3710", "370,371",
+         "0", "0"},
+        {"purchase waybill, price type with VAT", irs, HareketTip::AlisIrsaliyesi,
+         QDate(2026, 4, 10), true, false, TPurchasePriceResult::Fallback, "400,0020", "400,002",
+         "0", "0"},
+        {"purchase order, agreed", sip, HareketTip::AlisSiparisi, QDate(2026, 3, 10), false, true,
+         TPurchasePriceResult::Agreed, "60,0000", "60", "4", "1"},
+        {"sales order, price type with VAT", sip, HareketTip::SatisSiparisi, QDate(2026, 4, 10),
+         true, false, TPurchasePriceResult::Fallback, "400,0020", "400,002", "0", "0"},
+        // The last cost is written as it comes.
+        {"purchase order, last cost", sip, HareketTip::AlisSiparisi, QDate(2026, 4, 10), false,
+         true, TPurchasePriceResult::Fallback, "90", "90", "0", "0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTextLineRows rows(46, 3);
+        FillRow(rows, 1, c.Map, parca, "1", "8");
+        if (c.Map.MaliyetFiyati >= 0)
+            rows.SetText(c.Map.MaliyetFiyati, 1, QStringLiteral("7"));
+        header.HareketTipID = c.Tip;
+        header.BelgeTarihi = c.Date;
+        header.IsKDVDahil = c.KdvDahil;
+        header.IsSiparisMaliyet = c.SiparisMaliyet;
+        colours.clear();
+        calculated.clear();
+        TPurchasePriceCheck check = Check(rows, c.Map);
+        // The order's computation gives the line a cost of its own.
+        check.OnCalculateRow = [&rows, &c, this](int ARow, bool AutoCalcTotal) {
+            calculated.emplace_back(ARow, AutoCalcTotal);
+            if (c.Map.MaliyetFiyati >= 0)
+                rows.SetText(c.Map.MaliyetFiyati, ARow, QStringLiteral("8,25"));
+        };
+        EXPECT_EQ(check.Check(1, header, true, false), c.Result);
+        EXPECT_EQ(rows.Text(c.Map.Fiyat, 1), c.Fiyat);
+        EXPECT_EQ(rows.Text(c.Map.IlkFiyat, 1), c.IlkFiyat);
+        EXPECT_EQ(rows.Text(c.Map.Isk[0], 1), "0"); // no first discount stays
+        EXPECT_EQ(rows.Text(c.Map.Isk[1], 1), c.Isk2);
+        EXPECT_EQ(rows.Text(c.Map.MalFazIsk, 1), c.MalFazIsk);
+        EXPECT_EQ(rows.Text(c.Map.Vade, 1), "30");
+        const QColor colour =
+            c.Result == TPurchasePriceResult::Agreed ? kOrange : TDocumentGrid::OddRowColor();
+        std::vector<int> painted{c.Map.Fiyat, c.Map.MalFazIsk, c.Map.Vade};
+        painted.insert(painted.end(), c.Map.Isk.begin(), c.Map.Isk.end());
+        for (int col : painted)
+            EXPECT_EQ(colours[TCell(col, 1)], colour) << "column " << col;
+        EXPECT_EQ(colours.size(), painted.size());
+        EXPECT_EQ(calculated, (std::vector<std::pair<int, bool>>{{1, true}}));
+        if (c.Map.MaliyetFiyati >= 0) {
+            EXPECT_EQ(rows.Text(c.Map.OncekiMaliyetFiyati, 1), "8,2500");
+            EXPECT_EQ(rows.Text(c.Map.MaliyetFarki, 1), "0,0000");
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PurchasePriceCheck, ::testing::ValuesIn(TestBackends()),

@@ -40,3 +40,21 @@ AddSatinalmaFiyatListesi(TConnection &AConn, qint64 ACariID, qint64 AStokID, con
     sp.ExecProc();
     return id;
 }
+
+// A purchase agreement of the account for March 2026 with its three invoice
+// discounts (the first given, 1.5 and 0.25) and due days.
+inline qint64 AddSatinalmaAnlasma(TConnection &AConn, const char *AKod, qint64 ACariID,
+                                  bool AVadeli, const char *AIsk1, int AVade) {
+    const auto dec = [](const char *AText) { return QVariant::fromValue(DecimalOf(AText)); };
+    return CallProc(AConn, "SP_SATINALMA_ANLASMA_MAIN_INSERT;1",
+                    {{"@BELGEKODU", AKod},
+                     {"@BELGETARIHI", QDate(2026, 3, 1).startOfDay()},
+                     {"@CARIID", ACariID},
+                     {"@BASLANGICTARIHI", QDate(2026, 3, 1).startOfDay()},
+                     {"@BITISTARIHI", QDate(2026, 3, 31).startOfDay()},
+                     {"@ISVADELI", AVadeli},
+                     {"@ISKONTO1", dec(AIsk1)},
+                     {"@ISKONTO2", dec("1.5")},
+                     {"@ISKONTO3", dec("0.25")},
+                     {"@VADE", AVade}});
+}
