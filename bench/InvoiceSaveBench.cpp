@@ -19,8 +19,8 @@
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
 #include "documents/invoices/FaturaKind.h"
-#include "money/db/TahsilatFisi.h"
 #include "documents/waybills/IrsaliyeKind.h"
+#include "money/db/TahsilatFisi.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
