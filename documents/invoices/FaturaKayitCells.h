@@ -10,6 +10,8 @@
 
 Q_DECLARE_METATYPE(std::shared_ptr<TSeriList>)
 Q_DECLARE_METATYPE(std::shared_ptr<TModelDetayList>)
+// A unit offered by the unit drop-down of a stock line or a model row.
+Q_DECLARE_METATYPE(std::shared_ptr<TBirim>)
 
 // The object of type T on a cell; null when it holds none (or another).
 template <typename T> std::shared_ptr<T> CellObject(const QVariant &AHeld) {

@@ -256,7 +256,6 @@ private:
 // ---------------------------------------------------------------------------
 // The save
 
-void F::FillModelStok() {}
 bool F::TahsilatDialog() {
     return true;
 }
@@ -352,7 +351,8 @@ bool F::btnSaveClick() {
     TDocumentAccess access = Access();
     if (!CheckBaseSave(access))
         return false;
-    FillModelStok();
+    if (!FillModelStok())
+        return false;
     if (!CheckBeforeSave())
         return false;
     const bool yeni = edtID->text().trimmed().isEmpty();
