@@ -15,6 +15,7 @@
 #include "core/widgets/NumberEdit.h"
 #include "documents/common/LineArithmetic.h"
 #include "documents/invoices/FaturaKayit.h"
+#include "documents/invoices/FaturaKayitCells.h"
 #include "stock/lookups/StokLists.h"
 #include "stock/lookups/StokLookupValues.h"
 
@@ -40,21 +41,7 @@ using F = TfrmFaturaKayit;
 
 const QString kHizliSatis = QStringLiteral("frmFaturaKayitHizliSatis");
 
-TDecimal Num(const QString &AText) {
-    return TextToDecimalDef(AText, TDecimal(0));
-}
-
-QString Text(const TDecimal &AValue) {
-    return FloatToStr(AValue);
-}
-
-QString Amount(const TDecimal &AValue) {
-    return FormatFloat(QStringLiteral("0,.#0"), AValue);
-}
-
-QString Cost(const TDecimal &AValue) {
-    return FormatFloat(QStringLiteral("0,.###0"), AValue);
-}
+using namespace InvoiceCells;
 
 TDecimal FieldDecimal(TStoredProc &ASp, const QString &AName) {
     return ASp.FieldByName(AName).AsDecimal();

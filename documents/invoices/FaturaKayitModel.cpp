@@ -49,21 +49,7 @@ constexpr int kCopyFrom = F::colBirim;
 constexpr int kCopyTo = F::colDepoID;
 constexpr int kModelColumns = 41;
 
-TDecimal Num(const QString &AText) {
-    return TextToDecimalDef(AText, TDecimal(0));
-}
-
-QString Text(const TDecimal &AValue) {
-    return FloatToStr(AValue);
-}
-
-QString Amount(const TDecimal &AValue) {
-    return FormatFloat(QStringLiteral("0,.#0"), AValue);
-}
-
-QString Cost(const TDecimal &AValue) {
-    return FormatFloat(QStringLiteral("0,.###0"), AValue);
-}
+using namespace InvoiceCells;
 
 // The model arithmetic: the shared line arithmetic over the model grid's rows.
 struct TModelArithmetic {
@@ -211,8 +197,9 @@ void TfrmFaturaKayit::BuildModelEntry() {
             [this](int ACol, int ARow, int AIndex, const QVariant &) {
                 Guarded([=, this] { grdModelComboObjectChange(ACol, ARow, AIndex); });
             });
-    connect(grdModel, &TDocumentGrid::ButtonClicked, this,
-            [this](int ACol, int ARow) { Guarded([=, this] { grdModelEllipsClick(ACol, ARow); }); });
+    connect(grdModel, &TDocumentGrid::ButtonClicked, this, [this](int ACol, int ARow) {
+        Guarded([=, this] { grdModelEllipsClick(ACol, ARow); });
+    });
     connect(grdModel, &TDocumentGrid::HeaderClicked, this,
             [this](int ACol) { Guarded([=, this] { grdModelClickCell(ACol, 0); }); });
     connect(grdModel, &TDocumentGrid::TopLeftClicked, this, [this] {
@@ -244,8 +231,7 @@ QColor TfrmFaturaKayit::grdModelGetCellColor(int ACol, int ARow) const {
         return MalFazlasiColor();
     if (ACol == 0)
         return QColor();
-    return ARow % 2 == 1 ? grdModel->palette().color(QPalette::ToolTipBase)
-                         : QColor(236, 242, 249);
+    return ARow % 2 == 1 ? grdModel->palette().color(QPalette::ToolTipBase) : QColor(236, 242, 249);
 }
 
 // ---------------------------------------------------------------------------
@@ -497,7 +483,8 @@ bool TfrmFaturaKayit::grdModelCellValidate(int ACol, int ARow, QString &AValue) 
                                   : list.spList->FieldByName(QStringLiteral("ID")).AsString();
         if (!first.isEmpty() && first == grdModel->Cells(colStokID, ARow).trimmed())
             return true;
-        const std::optional<TLookupChoice> chosen = ChooseFromList(list, QStringLiteral("MODELADI"));
+        const std::optional<TLookupChoice> chosen =
+            ChooseFromList(list, QStringLiteral("MODELADI"));
         if (!chosen) {
             AValue.clear();
             return false;
@@ -624,7 +611,8 @@ bool TfrmFaturaKayit::FillModelStok() {
     m.SetFilterActive(false);
     bool anyList = false;
     for (int r = 1; r < m.RowCount() && !anyList; ++r)
-        anyList = m.Cells(colIsDelete, r) != kYes && CellObject<TModelDetayList>(m.Objects(colMiktar, r));
+        anyList =
+            m.Cells(colIsDelete, r) != kYes && CellObject<TModelDetayList>(m.Objects(colMiktar, r));
     if (!anyList) {
         g.SetFilterActive(true);
         return true;

@@ -41,15 +41,17 @@ TEST_P(FaturaModelEntry, TheModelListGivesThePriceOfThePriceType) {
         const char *Fiyat;
         qint64 Doviz;
     };
-    const qint64 bos = CallProc(*conn, "SP_MODEL_MAIN_INSERT;1",
-                                {{"@MODELKODU", "BS01"}, {"@MODELADI", "BOŞ"}});
+    const qint64 bos =
+        CallProc(*conn, "SP_MODEL_MAIN_INSERT;1", {{"@MODELKODU", "BS01"}, {"@MODELADI", "BOŞ"}});
     const std::vector<TCase> cases{
         {"by ID, purchase", {{"@ID", gomlek}, {"@FIYATTIPID", alisFiyat}}, gomlek, "40", tl},
-        {"by code, sales", {{"@MODELKODU", "GM01"}, {"@FIYATTIPID", satisFiyat}}, gomlek, "60",
-         tl},
+        {"by code, sales", {{"@MODELKODU", "GM01"}, {"@FIYATTIPID", satisFiyat}}, gomlek, "60", tl},
         {"a dollar price", {{"@ID", pantolon}, {"@FIYATTIPID", alisFiyat}}, pantolon, "10", usd},
-        {"no variant priced in the type", {{"@ID", pantolon}, {"@FIYATTIPID", satisFiyat}},
-         pantolon, nullptr, 0},
+        {"no variant priced in the type",
+         {{"@ID", pantolon}, {"@FIYATTIPID", satisFiyat}},
+         pantolon,
+         nullptr,
+         0},
         {"no variant at all", {{"@ID", bos}, {"@FIYATTIPID", alisFiyat}}, bos, nullptr, 0},
     };
     for (const TCase &c : cases) {
@@ -66,7 +68,8 @@ TEST_P(FaturaModelEntry, TheModelListGivesThePriceOfThePriceType) {
     }
     const TDataSet model = ModelList({{"@MODELKODU", "GM01"}});
     ASSERT_EQ(model.RecordCount(), 1);
-    EXPECT_EQ(model.Value(0, QStringLiteral("MODELADI")).AsString(), QStringLiteral("GÖMLEK MODEL"));
+    EXPECT_EQ(model.Value(0, QStringLiteral("MODELADI")).AsString(),
+              QStringLiteral("GÖMLEK MODEL"));
     EXPECT_EQ(model.Value(0, QStringLiteral("KDV")).AsDecimal(), DecimalOf("18"));
     EXPECT_EQ(model.Value(0, QStringLiteral("BIRIM")).AsString(), QStringLiteral("ADET"));
     EXPECT_EQ(model.Value(0, QStringLiteral("BIRIMID")).AsLargeInt(), adet);
@@ -224,7 +227,8 @@ TEST_P(FaturaModelEntry, TheCellsTyped) {
     EXPECT_EQ(ModelCell(form, F::colAraToplam, 1), DecimalOf("90"));
     value = QStringLiteral("abc");
     EXPECT_FALSE(form.grdModel->OnCellValidate(F::colIsk1, 1, value));
-    EXPECT_EQ(prompt.Scripted().LastMessage(), QStringLiteral("1. Satırdaki 'abc' Değeri Geçersiz.!"));
+    EXPECT_EQ(prompt.Scripted().LastMessage(),
+              QStringLiteral("1. Satırdaki 'abc' Değeri Geçersiz.!"));
 }
 
 // The unit list of the model; the unit chosen goes in with its own ID,
@@ -252,11 +256,11 @@ TEST_P(FaturaModelEntry, TheChosenUnitIsSavedWithItsOwnIDAndMultiplier) {
     const qint64 id = SavedID(QStringLiteral("B-1"));
     for (const char *table : {"TBL_FATURA_MODEL_DETAY", "TBL_FATURA_DETAY"}) {
         SCOPED_TRACE(table);
-        const TDataSet row = QueryToDataSet(
-            *conn,
-            QStringLiteral("SELECT BIRIMID, BIRIMCARPAN FROM %1 WHERE BELGEID = ?")
-                .arg(QLatin1String(table)),
-            {id});
+        const TDataSet row =
+            QueryToDataSet(*conn,
+                           QStringLiteral("SELECT BIRIMID, BIRIMCARPAN FROM %1 WHERE BELGEID = ?")
+                               .arg(QLatin1String(table)),
+                           {id});
         ASSERT_EQ(row.RecordCount(), 1);
         EXPECT_EQ(row.Value(0, QStringLiteral("BIRIMID")).AsLargeInt(), koli);
         EXPECT_EQ(row.Value(0, QStringLiteral("BIRIMCARPAN")).AsDecimal(), DecimalOf("6"));
@@ -309,9 +313,8 @@ TEST_P(FaturaModelEntry, TheRowWarehouseAndItsRefusals) {
     form.grdModel->SelectCell(F::colDepoAdi, 1);
     form.edtTalepID->setText(QStringLiteral("5"));
     prompt.Scripted().ClearCalls();
-    EXPECT_TRUE(form.grdModelKeyDown(std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_F10,
-                                                                 Qt::NoModifier)
-                                         .get()));
+    EXPECT_TRUE(form.grdModelKeyDown(
+        std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier).get()));
     EXPECT_EQ(prompt.Scripted().LastMessage(),
               QStringLiteral("Talepten Gelen Belgeler Üzerinde Depo Bilgisi Değiştirilemez.!"));
     form.edtTalepID->clear();
@@ -339,9 +342,9 @@ TEST_P(FaturaModelEntry, SeveralModelsFromTheListFillARowEach) {
         const TDataSet &rows = list.grdList->Model()->Data();
         for (int r = 0; r < rows.RecordCount(); ++r)
             if (rows.Value(r, QStringLiteral("MODELKODU")).AsString() != QLatin1String("M01"))
-                list.grdList->selectionModel()->select(
-                    list.grdList->Model()->index(r, 1),
-                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                list.grdList->selectionModel()->select(list.grdList->Model()->index(r, 1),
+                                                       QItemSelectionModel::Select |
+                                                           QItemSelectionModel::Rows);
         list.TransferSelection();
         list.Confirm();
         return list.result();

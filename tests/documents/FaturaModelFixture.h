@@ -20,9 +20,9 @@ protected:
         FaturaSaveDb::SetUp();
         QStringList renkler;
         for (const char *kod : {"KRM", "MAV"})
-            renkler << QString::number(CallProc(
-                *conn, "SP_RENK_TIP_INSERT;1",
-                {{"@KOD", kod}, {"@ACIKLAMA", QString::fromLatin1(kod) + " RENK"}}));
+            renkler << QString::number(
+                CallProc(*conn, "SP_RENK_TIP_INSERT;1",
+                         {{"@KOD", kod}, {"@ACIKLAMA", QString::fromLatin1(kod) + " RENK"}}));
         beden = CallProc(*conn, "SP_BEDEN_MAIN_INSERT;1", {{"@KOD", "STD"}, {"@ACIKLAMA", "STD"}});
         for (const char *n : {"S", "M"})
             bedenler.push_back(CallProc(*conn, "SP_BEDEN_DETAY_INSERT;1",
@@ -76,7 +76,9 @@ protected:
     }
     void Price(qint64 AStok, qint64 ATip, const char *AFiyat, qint64 ADoviz) {
         CallProc(*conn, "SP_STOK_FIYAT_INSERT;1",
-                 {{"@STOKID", AStok}, {"@FIYATTIPID", ATip}, {"@DOVIZID", ADoviz},
+                 {{"@STOKID", AStok},
+                  {"@FIYATTIPID", ATip},
+                  {"@DOVIZID", ADoviz},
                   {"@FIYAT", Dec(AFiyat)}});
     }
 

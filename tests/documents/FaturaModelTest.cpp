@@ -42,18 +42,56 @@ TEST_P(FaturaModel, TheRowArithmeticIsTheLineArithmeticOnTheModelGrid) {
         const char *AraToplam, *Indirim, *KDVTutar, *Toplam, *Maliyet, *DovizTutari;
     };
     const std::vector<TCase> cases{
-        {"two compounding discounts", "10", "5", "0",
-         {{F::colIsk1, "10"}, {F::colIsk2, "10"}}, 0,
-         "50", "9.5", "0", "40.5", "4.05", "50"},
+        {"two compounding discounts",
+         "10",
+         "5",
+         "0",
+         {{F::colIsk1, "10"}, {F::colIsk2, "10"}},
+         0,
+         "50",
+         "9.5",
+         "0",
+         "40.5",
+         "4.05",
+         "50"},
         {"VAT added", "2", "50", "18", {}, 0, "100", "0", "18", "118", "50", "100"},
-        {"VAT included", "2", "50", "18", {}, 1, "100", "0", "15.2542372881356", "100",
-         "50", "100"},
+        {"VAT included",
+         "2",
+         "50",
+         "18",
+         {},
+         1,
+         "100",
+         "0",
+         "15.2542372881356",
+         "100",
+         "50",
+         "100"},
         {"no quantity: no cost", "0", "50", "18", {}, 0, "0", "0", "0", "0", "0", "0"},
-        {"external discount stays out of the net", "4", "25", "0",
-         {{F::colHariciIskYuzde, "10"}, {F::colHariciIskTutar, "1"}}, 0,
-         "100", "0", "0", "100", "21.5", "100"},
-        {"the amount in the row's currency", "3", "10", "0", {{F::colDovizKuru, "2"}}, 0,
-         "30", "0", "0", "30", "10", "15"},
+        {"external discount stays out of the net",
+         "4",
+         "25",
+         "0",
+         {{F::colHariciIskYuzde, "10"}, {F::colHariciIskTutar, "1"}},
+         0,
+         "100",
+         "0",
+         "0",
+         "100",
+         "21.5",
+         "100"},
+        {"the amount in the row's currency",
+         "3",
+         "10",
+         "0",
+         {{F::colDovizKuru, "2"}},
+         0,
+         "30",
+         "0",
+         "0",
+         "30",
+         "10",
+         "15"},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -71,8 +109,7 @@ TEST_P(FaturaModel, TheRowArithmeticIsTheLineArithmeticOnTheModelGrid) {
         EXPECT_EQ(ModelCell(form, F::colMasrafTutari, 1), TDecimal(0));
         EXPECT_EQ(form.grdModel->Cells(F::colNo, 1), QStringLiteral("1"));
         // The header shows the model rows.
-        EXPECT_EQ(form.edtToplamTutar->Decimal(),
-                  TLineArithmetic::Round2(DecimalOf(c.Toplam)));
+        EXPECT_EQ(form.edtToplamTutar->Decimal(), TLineArithmetic::Round2(DecimalOf(c.Toplam)));
         EXPECT_EQ(form.edtAraToplam->Decimal(), TLineArithmetic::Round2(DecimalOf(c.AraToplam)));
     }
 }
@@ -151,9 +188,9 @@ TEST_P(FaturaModel, TheExpansionReplacesEveryLineByTheVariants) {
     form.grdMain->SetCells(F::colStokKodu, 2, QStringLiteral("S002"));
     form.grdMain->SetCells(F::colMiktar, 2, QStringLiteral("4"));
 
-    const QString yanDepo = QString::number(CallProc(
-        *conn, "SP_DEPO_MAIN_INSERT;1",
-        {{"@SUBEID", sube}, {"@DEPOKODU", "YD"}, {"@DEPOADI", "YAN DEPO"}}));
+    const QString yanDepo = QString::number(
+        CallProc(*conn, "SP_DEPO_MAIN_INSERT;1",
+                 {{"@SUBEID", sube}, {"@DEPOKODU", "YD"}, {"@DEPOADI", "YAN DEPO"}}));
     Row(form, 1, gomlek, "0", "30", "8",
         {{F::colIsk1, "10"},
          {F::colBirim, QStringLiteral("KOLİ")},
@@ -172,8 +209,8 @@ TEST_P(FaturaModel, TheExpansionReplacesEveryLineByTheVariants) {
     prompt.Scripted().ClearCalls();
     ASSERT_TRUE(form.FillModelStok()) << prompt.Scripted().LastMessage().toStdString();
     EXPECT_TRUE(prompt.Scripted().Messages().isEmpty());
-    EXPECT_EQ(ShownLines(form), (QStringList{Line(varyant[0], "2"), Line(varyant[2], "1.5"),
-                                             Line(varyant[1], "3")}));
+    EXPECT_EQ(ShownLines(form),
+              (QStringList{Line(varyant[0], "2"), Line(varyant[2], "1.5"), Line(varyant[1], "3")}));
     // The stored line waits, hidden, for the save to delete it; the typed
     // one is gone.
     int hidden = 0;
@@ -209,9 +246,9 @@ TEST_P(FaturaModel, TheExpansionReplacesEveryLineByTheVariants) {
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_FATURA_DETAY WHERE ID = ?"),
                     {storedLine.toLongLong()}),
               0);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_FATURA_DETAY WHERE BELGEID = ?"),
-                    {id}),
-              3);
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_FATURA_DETAY WHERE BELGEID = ?"), {id}),
+        3);
 }
 
 // Every model row without a quantity list: nothing to expand, the typed
@@ -285,9 +322,10 @@ TEST_P(FaturaModel, AModelInvoiceSavedAgainHoldsEverythingOnce) {
             Count(QStringLiteral(
                       "SELECT COUNT(*) AS N FROM TBL_FATURA_MODEL_DETAY WHERE BELGEID = ?"),
                   {id}),
-            Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_FATURA_MODEL_DETAY_STOK S JOIN "
-                                 "TBL_FATURA_MODEL_DETAY D ON D.ID = S.DETAYID WHERE D.BELGEID = ?"),
-                  {id}),
+            Count(
+                QStringLiteral("SELECT COUNT(*) AS N FROM TBL_FATURA_MODEL_DETAY_STOK S JOIN "
+                               "TBL_FATURA_MODEL_DETAY D ON D.ID = S.DETAYID WHERE D.BELGEID = ?"),
+                {id}),
             Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_STOK_HAREKET")),
         };
     };
