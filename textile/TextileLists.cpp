@@ -57,8 +57,9 @@ QColor TfrmlstRenk::grdListDBTableView1CustomDrawCell(int ARow, const QString &A
     return QPalette().color(QPalette::Base);
 }
 
-TfrmlstModel::TfrmlstModel(QWidget *parent, TConnection *AConn, bool AMultiSelect)
-    : TfrmlstMain(AMultiSelect, QStringLiteral("ID"), QString(), QString(), parent) {
+TfrmlstModel::TfrmlstModel(QWidget *parent, TConnection *AConn, bool AMultiSelect,
+                           const QString &ASearchField, const QString &ASearchText)
+    : TfrmlstMain(AMultiSelect, QStringLiteral("ID"), ASearchField, ASearchText, parent) {
     DefineList(*this, AConn, QStringLiteral("frmlstModel"), QStringLiteral("Model Listesi"),
                QStringLiteral("SP_MODEL_MAIN_BROWSE;1"),
                {TListColumn{QStringLiteral("MODELKODU"), QStringLiteral("Model Kodu")},

@@ -63,6 +63,9 @@ protected:
 class TfrmlstModel : public TfrmlstMain {
     Q_OBJECT
 public:
+    // ASearchField and ASearchText: a search the list opens with (a document
+    // looking a model up by the name typed).
     explicit TfrmlstModel(QWidget *parent = nullptr, TConnection *AConn = nullptr,
-                          bool AMultiSelect = false);
+                          bool AMultiSelect = false, const QString &ASearchField = QString(),
+                          const QString &ASearchText = QString());
 };

@@ -152,6 +152,7 @@ TfrmFaturaKayit::TfrmFaturaKayit(int AHareketTipID, const QString &AFormName,
     BuildMenus();
     BuildLineEntry();
     BuildPanels();
+    BuildModelEntry();
     ConnectHeader();
     FormCreate();
 }
@@ -567,12 +568,14 @@ void TfrmFaturaKayit::ConnectHeader() {
                 Guarded([=, this] { grdMainComboObjectChange(ACol, ARow, AIndex); });
             });
     grdMain->OnKeyDown = [this](QKeyEvent *AKey) { return grdMainKeyDown(AKey); };
+    // The model rows share the invoice discounts; the VAT choice reaches
+    // them while their tab is in use.
     for (TNumberEdit *discount :
          {edtFatIsk1, edtFatIsk2, edtFatIsk3, edtFatIskTL, edtYuvarlamaTutari, edtArttirimTutari})
         connect(discount, &TNumberEdit::editingFinished, this,
-                [this] { Guarded([this] { ReCalculateAllRow(); }); });
+                [this] { Guarded([this] { ReCalculateDocument(true); }); });
     connect(cbxKDVDahil, &QComboBox::activated, this,
-            [this] { Guarded([this] { ReCalculateAllRow(); }); });
+            [this] { Guarded([this] { ReCalculateDocument(pgGrid->currentIndex() == 1); }); });
     connect(cbxSatisTipi, &QComboBox::activated, this,
             [this] { Guarded([this] { cbxSatisTipiChange(); }); });
     ConnectHeaderEntry();
@@ -961,6 +964,10 @@ void TfrmFaturaKayit::pgGridChange(int AIndex) {
     if (AIndex == 1) {
         grid = grdModel;
         active = &iModelActiveRow;
+    } else if (FillModelStok() && HasModelRows()) {
+        // The stock lines are those of the model lines again, and so are
+        // the header's totals.
+        CalculateTotal();
     }
     for (int r = 1; r < grid->RowCount(); ++r) {
         if (grid->IsRowHidden(r) || !grid->Cells(colStokID, r).trimmed().isEmpty())
@@ -1015,6 +1022,12 @@ bool TfrmFaturaKayit::FormKeyDown(QKeyEvent *AKey) {
         if (receiver && (receiver == grdMain || grdMain->isAncestorOf(receiver))) {
             bool used = false;
             Guarded([&] { used = grdMainKeyDown(AKey); });
+            if (used)
+                return true;
+        }
+        if (receiver && (receiver == grdModel || grdModel->isAncestorOf(receiver))) {
+            bool used = false;
+            Guarded([&] { used = grdModelKeyDown(AKey); });
             if (used)
                 return true;
         }

@@ -275,7 +275,9 @@ public:
     // F10: the stock list, with ACari limited to the account's stocks; in
     // the warehouse column the line's warehouse.
     void StokListesi(bool ACari);
-    void SatirDepoSecimi();
+    // The warehouse of row ARow of AGrid (the stock line grid's active row
+    // without them).
+    void SatirDepoSecimi(TDocumentGrid *AGrid = nullptr, int ARow = 0);
     // The pole display's two lines for the line of ARow.
     void SendGostergeLine(int ARow);
     // The expiry-date grid's menu: the date of the current row emptied, or
@@ -389,9 +391,10 @@ public:
     // The base's deletion, then the refreshes of the request and order forms
     // the invoice came from (also when the user declined).
     void btnDeleteClick() override;
-    // The model lines' stocks into the stock lines; nothing until the model
-    // lines' expansion exists.
-    virtual void FillModelStok();
+    // The model lines' stocks into the stock lines (FaturaKayitModel.cpp);
+    // false when a model row could not be expanded in full (its message
+    // shown): the save stops there.
+    virtual bool FillModelStok();
     // The quick-sale invoice's collection, nothing on the other forms: its
     // dialog before the transaction (false ends the save), its earlier
     // vouchers deleted and the new ones written inside it, the register send,
@@ -470,6 +473,57 @@ public:
     // --- end of the variants' hooks ---
 
     // --- model lines ---
+    // The model grid's controls and events (FaturaKayitModel.cpp): its
+    // editors, captions, colours, menu and the hidden model edit.
+    void BuildModelEntry();
+    // Setting edtModelID's text to a model ID fills iModelActiveRow.
+    void edtModelIDChange();
+    QLineEdit *edtModelID = nullptr;
+    bool grdModelCellValidate(int ACol, int ARow, QString &AValue);
+    bool grdModelCellChanging(int AOldCol, int AOldRow, int ANewCol, int ANewRow);
+    void grdModelClickCell(int ACol, int ARow);
+    bool grdModelKeyDown(QKeyEvent *AKey);
+    void grdModelEllipsClick(int ACol, int ARow);
+    // Entering the unit or VAT cell of a row with a model: its drop-down.
+    void grdModelSelectCell(int ACol, int ARow);
+    // A unit or VAT rate chosen in its drop-down.
+    void grdModelComboObjectChange(int ACol, int ARow, int AIndex);
+    // The colour of a cell of grdModel.
+    QColor grdModelGetCellColor(int ACol, int ARow) const;
+    // "Model Listesi" for several models (F10, the header of column 1 or 4).
+    void ModelListesi();
+    // The row's warehouse from the warehouse list (F10 in DepoAdi).
+    void ModelSatirDepoSecimi();
+    // The quantity matrix of the row (its variants' quantities).
+    void ModelStokMiktar(int ARow);
+    void ModelKartnaGit1Click();
+    QAction *ModelKartnaGit1 = nullptr;
+    // The model arithmetic: the shared line arithmetic over grdModel with
+    // the model grid's column map.
+    void CalculateModelRow(int iRow, bool AutoCalcTotal);
+    void CalculateModelTotal();
+    void ReCalculateAllModelRow();
+    // The invoice discounts or the VAT choice changed: the model rows (with
+    // AModels) and the stock lines are worked out again, the totals of the
+    // tab in front shown.
+    void ReCalculateDocument(bool AModels);
+    // The sum of the variants' quantities of a model row; 0 without a list.
+    TDecimal ModelMiktar(int ARow) const;
+    // Whether a row of grdModel holds a model.
+    bool HasModelRows() const;
+    // What the stock lines and the model rows share of their entry: a price
+    // of the stock or model card (in the currency ADovizID) in the
+    // document's terms, with its VAT rate AKDV added for a purchase invoice
+    // whose prices include VAT and converted into the document's currency
+    // (before the rate and the unit's multiplier); the unit or VAT drop-down
+    // of the cell entered in a row of AGrid with a stock (a model with
+    // AModel): the units of the kind's side with their multipliers and
+    // prices, the VAT rates; the unit chosen there into the row, with its ID,
+    // multiplier and price (its own price, or the first price times the
+    // multiplier), false for none.
+    TDecimal BelgeFiyati(const TDecimal &AFiyat, const TDecimal &AKDV, const QString &ADovizID);
+    void BirimKDVListeleri(TDocumentGrid &AGrid, int ACol, int ARow, bool AModel);
+    static bool BirimSecimi(TDocumentGrid &AGrid, int ARow, int AIndex);
     // --- end of model lines ---
 
     // --- expenses, serial numbers and expiry dates ---

@@ -15,6 +15,7 @@
 #include "core/widgets/NumberEdit.h"
 #include "documents/common/LineArithmetic.h"
 #include "documents/invoices/FaturaKayit.h"
+#include "documents/invoices/FaturaKayitCells.h"
 #include "stock/lookups/StokLists.h"
 #include "stock/lookups/StokLookupValues.h"
 
@@ -35,29 +36,12 @@
 #include <QVBoxLayout>
 #include <memory>
 
-// A unit offered by the unit combo of a line.
-Q_DECLARE_METATYPE(std::shared_ptr<TBirim>)
-
 namespace {
 using F = TfrmFaturaKayit;
 
 const QString kHizliSatis = QStringLiteral("frmFaturaKayitHizliSatis");
 
-TDecimal Num(const QString &AText) {
-    return TextToDecimalDef(AText, TDecimal(0));
-}
-
-QString Text(const TDecimal &AValue) {
-    return FloatToStr(AValue);
-}
-
-QString Amount(const TDecimal &AValue) {
-    return FormatFloat(QStringLiteral("0,.#0"), AValue);
-}
-
-QString Cost(const TDecimal &AValue) {
-    return FormatFloat(QStringLiteral("0,.###0"), AValue);
-}
+using namespace InvoiceCells;
 
 TDecimal FieldDecimal(TStoredProc &ASp, const QString &AName) {
     return ASp.FieldByName(AName).AsDecimal();
@@ -294,20 +278,8 @@ void TfrmFaturaKayit::edtStokIDChange() {
 
     // The price of the price type, in the stock's currency, into the
     // document's; the grid holds it in the local currency.
-    TDecimal p = field("FIYAT").AsDecimal();
-    if (fHareketTipID == HareketTip::AlisFaturasi && cbxKDVDahil->currentIndex() == 1)
-        p = TDecimal::Divide(p * (TDecimal(100) + field("TOPTANKDV").AsDecimal()), TDecimal(100), 4,
-                             TRounding::HalfEven)
-                .value_or(p);
-    const QString stokDoviz = field("DOVIZID").AsString().trimmed();
-    if (edtDovizID->text().trimmed() != stokDoviz) {
-        // A stock without a currency of its own is priced in the lira.
-        const TDecimal stokKur =
-            stokDoviz.isEmpty() ? TDecimal(1) : GuncelKur(stokDoviz).value_or(TDecimal(0));
-        p = stokKur * p;
-        if (!kur.IsZero())
-            p = TLineArithmetic::Quotient(p, kur);
-    }
+    const TDecimal p = BelgeFiyati(field("FIYAT").AsDecimal(), field("TOPTANKDV").AsDecimal(),
+                                   field("DOVIZID").AsString());
     if (edtTalepID->property("Tag").toInt() != 3)
         grdMain->SetCells(colFiyat, row, Text(kur * p * LineNumber(colBirimCarpan, row)));
 
@@ -492,52 +464,13 @@ bool TfrmFaturaKayit::grdMainCellChanging(int AOldCol, int AOldRow, int ANewCol,
 void TfrmFaturaKayit::grdMainSelectCell(int ACol, int ARow) {
     if (ARow > 0)
         iActiveRow = ARow;
-    if (ACol != colBirim && ACol != colKDV)
-        return;
-    grdMain->ClearComboItems(ACol);
-    const QString stokId = grdMain->Cells(colStokID, ARow).trimmed();
-    if (stokId.isEmpty())
-        return;
-    TStoredProc sp(&Connection());
-    if (ACol == colBirim) {
-        sp.SetProcedureName(QStringLiteral("SP_STOK_BIRIM_LIST;1"));
-        sp.Parameters.Refresh();
-        sp.ParamByName(QStringLiteral("@STOKID")) = stokId.toLongLong();
-        sp.ParamByName(QStringLiteral("@ALISSATIS")) =
-            fHareketTipID == HareketTip::AlisFaturasi ||
-                    fHareketTipID == HareketTip::SatisIadeFaturasi
-                ? QStringLiteral("A")
-                : QStringLiteral("S");
-        sp.Open();
-        for (; !sp.Eof(); sp.Next())
-            grdMain->AddComboItem(colBirim, sp.FieldByName(QStringLiteral("BIRIM")).AsString(),
-                                  QVariant::fromValue(std::make_shared<TBirim>(
-                                      sp.FieldByName(QStringLiteral("BIRIMID")).AsInteger(),
-                                      FieldDecimal(sp, QStringLiteral("BIRIMCARPAN")),
-                                      sp.FieldByName(QStringLiteral("BIRIM")).AsString(),
-                                      FieldDecimal(sp, QStringLiteral("BIRIMFIYAT")))));
-        return;
-    }
-    sp.SetProcedureName(QStringLiteral("SP_KDV_MAIN_LIST;1"));
-    sp.Parameters.Refresh();
-    sp.Open();
-    for (; !sp.Eof(); sp.Next())
-        grdMain->AddComboItem(colKDV,
-                              QString::number(sp.FieldByName(QStringLiteral("KDV")).AsInteger()));
+    BirimKDVListeleri(*grdMain, ACol, ARow, false);
 }
 
 void TfrmFaturaKayit::grdMainComboObjectChange(int ACol, int ARow, int AIndex) {
     if (ACol == colBirim) {
-        const auto birim = grdMain->ComboObject(colBirim, AIndex).value<std::shared_ptr<TBirim>>();
-        if (!birim)
+        if (!BirimSecimi(*grdMain, ARow, AIndex))
             return;
-        grdMain->SetCells(colBirim, ARow, birim->Birim());
-        grdMain->SetCells(colBirimID, ARow, QString::number(birim->ID()));
-        grdMain->SetCells(colBirimCarpan, ARow, Text(birim->BirimCarpan()));
-        grdMain->SetCells(colFiyat, ARow,
-                          Text(birim->BirimFiyat().IsZero()
-                                   ? LineNumber(colIlkFiyat, ARow) * birim->BirimCarpan()
-                                   : birim->BirimFiyat()));
     } else if (ACol != colKDV)
         return;
     CalculateRow(ARow, true);
@@ -603,7 +536,9 @@ void TfrmFaturaKayit::StokListesi(bool ACari) {
 
 // --- the line's warehouse
 
-void TfrmFaturaKayit::SatirDepoSecimi() {
+void TfrmFaturaKayit::SatirDepoSecimi(TDocumentGrid *AGrid, int ARow) {
+    TDocumentGrid &grid = AGrid ? *AGrid : *grdMain;
+    const int row = AGrid ? ARow : iActiveRow;
     if (!edtTalepID->text().trimmed().isEmpty()) {
         ShowMessageForm(
             QStringLiteral("Talepten Gelen Belgeler Üzerinde Depo Bilgisi Değiştirilemez.!"),
@@ -618,8 +553,8 @@ void TfrmFaturaKayit::SatirDepoSecimi() {
     }
     TfrmlstDepo list(this, &Connection());
     if (const auto chosen = ChooseFromList(list, QStringLiteral("DEPOADI"))) {
-        grdMain->SetCells(colDepoID, iActiveRow, chosen->ID);
-        grdMain->SetCells(colDepoAdi, iActiveRow, chosen->Text);
+        grid.SetCells(colDepoID, row, chosen->ID);
+        grid.SetCells(colDepoAdi, row, chosen->Text);
         IsModified = true;
     }
 }

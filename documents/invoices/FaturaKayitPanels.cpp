@@ -252,7 +252,7 @@ void TfrmFaturaKayit::btnIskOkClick() {
         target.Arithmetic->WriteIskonto(target.Row, panel);
         if (target.ModelRows) {
             grdModel->SetCells(colSonKullanmaTarihi, target.Row, QString());
-            target.Arithmetic->ReCalculateAllRow(DocumentValues());
+            ReCalculateAllModelRow();
         } else {
             // An empty or invalid date leaves the line without one.
             if (TDocumentRow *line = LineRows().Line(target.Row)) {

@@ -256,7 +256,6 @@ private:
 // ---------------------------------------------------------------------------
 // The save
 
-void F::FillModelStok() {}
 void F::CreateOnlineHr(qint64, int, const QString &, bool) {}
 
 bool F::SatinalmaKontrolIstenir() {
@@ -345,7 +344,8 @@ bool F::btnSaveClick() {
     TDocumentAccess access = Access();
     if (!CheckBaseSave(access))
         return false;
-    FillModelStok();
+    if (!FillModelStok())
+        return false;
     if (!CheckBeforeSave())
         return false;
     const bool yeni = edtID->text().trimmed().isEmpty();

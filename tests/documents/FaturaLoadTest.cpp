@@ -63,9 +63,10 @@ protected:
 };
 
 // A new invoice with an address copy, lines with serial numbers, an expense
-// and a produce tag, a header expense, a model line and a request link:
-// saved, loaded into a new form (every part back in its place, nothing
-// recomputed), and saved again unchanged: every stored column is the same.
+// and a produce tag, a header expense and a request link: saved, loaded into
+// a new form (every part back in its place, nothing recomputed), and saved
+// again unchanged: every stored column is the same. (A model line would make
+// its stock lines anew on every save: FaturaModelTest loads and saves those.)
 TEST_P(FaturaLoad, ASavedInvoiceComesBackWholeAndSavesUnchanged) {
     const qint64 talep = TableWriter::Insert(
         *conn, *TSchema::Company().Table(FaturaTables::FaturaTalep),
@@ -103,7 +104,6 @@ TEST_P(FaturaLoad, ASavedInvoiceComesBackWholeAndSavesUnchanged) {
             QStringLiteral("MANİSA"), QStringLiteral("ÖRTÜALTI"), QStringLiteral("PEYNİR"),
             QStringLiteral("01.03.2026"))));
     AddExpense(form, 1, "NAKLİYE", "25");
-    AddModel(form, 1, "2", {{parca, "1.5"}, {tartili, "0.5"}});
     ASSERT_TRUE(form.btnSaveClick()) << prompt.Scripted().Messages().join('\n').toStdString();
     const qint64 id = SavedID(QStringLiteral("Y-1"));
     ASSERT_GT(id, 0);
@@ -123,7 +123,6 @@ TEST_P(FaturaLoad, ASavedInvoiceComesBackWholeAndSavesUnchanged) {
     EXPECT_EQ(stored.at(FaturaTables::DetayMasraf).size(), 1);
     EXPECT_EQ(stored.at(FaturaTables::Kunye).size(), 1);
     EXPECT_EQ(stored.at(FaturaTables::MainMasraf).size(), 1);
-    EXPECT_EQ(stored.at(FaturaTables::ModelStok).size(), 2);
     EXPECT_EQ(stored.at(FaturaTables::TalepDonusum).size(), 1);
 
     // A total that the stored lines would not give stays as stored.
@@ -172,12 +171,6 @@ TEST_P(FaturaLoad, ASavedInvoiceComesBackWholeAndSavesUnchanged) {
     EXPECT_EQ(TextToDecimalDef(again.grdMasraf->Cells(8, 1), TDecimal()), DecimalOf("25"));
     EXPECT_EQ(again.grdMasraf->Cells(2, 1), QStringLiteral("Hayır"));
     EXPECT_FALSE(again.grdMasraf->Cells(13, 1).isEmpty());
-    EXPECT_EQ(again.grdModel->Cells(F::colStokKodu, 1), QStringLiteral("M01"));
-    EXPECT_EQ(again.grdModel->Cells(4, 1), QStringLiteral("GÖMLEK"));
-    EXPECT_EQ(again.pgGrid->currentIndex(), 1);
-    const auto variants = CellObject<TModelDetayList>(again.grdModel->Objects(F::colMiktar, 1));
-    ASSERT_TRUE(variants);
-    EXPECT_EQ(variants->Miktar(), DecimalOf("2"));
 
     // Saved unchanged (the save's price check works the totals out again).
     conn->Write(QStringLiteral("UPDATE TBL_FATURA_MAIN SET TOPLAMTUTAR = ? WHERE ID = ?"),

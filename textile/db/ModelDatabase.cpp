@@ -7,6 +7,9 @@
 #include "core/db/StoredProc.h"
 #include "textile/db/TextileCodesDatabase.h"
 
+#include <map>
+#include <optional>
+
 namespace {
 using C = TColumnDef;
 using T = TColumnType;
@@ -90,12 +93,105 @@ QString ListSql() {
            QStringLiteral(" FROM TBL_MODEL_MAIN M") + joins;
 }
 
+// What a document prices a model at: its first variant's price of the price
+// type (the first variant that has one, as the model card's price page shows
+// the group's price), in the currency of that price or else of the variant;
+// without a price type the first variant's own price and currency.
+QString PriceColumns(bool AByType) {
+    if (!AByType)
+        return QStringLiteral(
+            ", (SELECT S.FIYAT FROM TBL_MODEL_DETAY D JOIN TBL_STOK_MAIN S ON S.ID = D.STOKID "
+            "WHERE D.MODELID = M.ID ORDER BY D.ID LIMIT 1) AS FIYAT"
+            ", (SELECT S.DOVIZID FROM TBL_MODEL_DETAY D JOIN TBL_STOK_MAIN S ON S.ID = D.STOKID "
+            "WHERE D.MODELID = M.ID ORDER BY D.ID LIMIT 1) AS DOVIZID");
+    return QStringLiteral(
+        ", (SELECT F.FIYAT FROM TBL_MODEL_DETAY D JOIN TBL_STOK_FIYAT F ON F.STOKID = D.STOKID "
+        "AND F.FIYATTIPID = ? WHERE D.MODELID = M.ID ORDER BY D.ID, F.ID LIMIT 1) AS FIYAT"
+        ", (SELECT COALESCE(F.DOVIZID, S.DOVIZID) FROM TBL_MODEL_DETAY D JOIN TBL_STOK_MAIN S "
+        "ON S.ID = D.STOKID LEFT JOIN TBL_STOK_FIYAT F ON F.STOKID = D.STOKID AND "
+        "F.FIYATTIPID = ? WHERE D.MODELID = M.ID ORDER BY CASE WHEN F.ID IS NULL THEN 1 ELSE 0 "
+        "END, D.ID, F.ID LIMIT 1) AS DOVIZID");
+}
+
+// One model by its ID or by its code, or every model; each with its price.
 void ListBody(TProcContext &ctx) {
-    if (ctx.IsNull(QStringLiteral("@ID")))
-        ctx.Select(ListSql() + QStringLiteral(" ORDER BY M.ID"));
-    else
-        ctx.Select(ListSql() + QStringLiteral(" WHERE M.ID = ?"),
-                   {ctx.Int64(QStringLiteral("@ID"))});
+    std::vector<QVariant> binds;
+    const bool byType = !ctx.IsNull(QStringLiteral("@FIYATTIPID"));
+    if (byType)
+        binds.assign(2, ctx.Int64(QStringLiteral("@FIYATTIPID")));
+    QString sql = ListSql();
+    sql.replace(QStringLiteral(" FROM TBL_MODEL_MAIN M"),
+                PriceColumns(byType) + QStringLiteral(" FROM TBL_MODEL_MAIN M"));
+    if (!ctx.IsNull(QStringLiteral("@ID"))) {
+        sql += QStringLiteral(" WHERE M.ID = ?");
+        binds.push_back(ctx.Int64(QStringLiteral("@ID")));
+    } else if (!ctx.IsNull(QStringLiteral("@MODELKODU"))) {
+        sql += QStringLiteral(" WHERE M.MODELKODU = ?");
+        binds.push_back(ctx.Str(QStringLiteral("@MODELKODU")).trimmed());
+    } else if (!ctx.IsNull(QStringLiteral("@MODELADI"))) {
+        // The list's name search: by the beginning, as every name search.
+        sql +=
+            QStringLiteral(" WHERE ") +
+            TextMatchSql(ctx.Conn, kModelTable, QStringLiteral("M"), QStringLiteral("MODELADI"),
+                         ctx.Str(QStringLiteral("@MODELADI")).trimmed() + QLatin1Char('%'), binds);
+    }
+    ctx.Select(sql + QStringLiteral(" ORDER BY M.ID"), binds);
+}
+
+// The model's units (its first, second and third, as the card sets them),
+// each with its multiplier and the price the stock side gives that unit of
+// the model's first variant for the kind ("A" purchase, "S" sales).
+void BirimListBody(TProcContext &ctx) {
+    const qint64 modelId = ctx.Int64(QStringLiteral("@MODELID"));
+    const TDataSet model = QueryToDataSet(
+        ctx.Conn,
+        QStringLiteral("SELECT M.BIRIMID, B1.BIRIM AS BIRIM1, M.BIRIMID2, B2.BIRIM AS BIRIM2, "
+                       "M.BIRIMCARPAN2, M.BIRIMID3, B3.BIRIM AS BIRIM3, M.BIRIMCARPAN3 "
+                       "FROM TBL_MODEL_MAIN M LEFT JOIN TBL_BIRIM B1 ON B1.ID = M.BIRIMID "
+                       "LEFT JOIN TBL_BIRIM B2 ON B2.ID = M.BIRIMID2 "
+                       "LEFT JOIN TBL_BIRIM B3 ON B3.ID = M.BIRIMID3 WHERE M.ID = ?"),
+        {modelId});
+    TDataSet units({QStringLiteral("BIRIMID"), QStringLiteral("BIRIM"),
+                    QStringLiteral("BIRIMCARPAN"), QStringLiteral("BIRIMFIYAT")});
+    if (model.IsEmpty()) {
+        ctx.AddResult(std::move(units));
+        return;
+    }
+    std::map<qint64, QVariant> prices; // by unit
+    const TDataSet first = QueryToDataSet(
+        ctx.Conn,
+        QStringLiteral("SELECT STOKID FROM TBL_MODEL_DETAY WHERE MODELID = ? AND STOKID IS NOT "
+                       "NULL ORDER BY ID LIMIT 1"),
+        {modelId});
+    if (!first.IsEmpty()) {
+        TStoredProc sp(&ctx.Conn);
+        sp.SetProcedureName(QStringLiteral("SP_STOK_BIRIM_LIST;1"));
+        sp.Parameters.Refresh();
+        sp.ParamByName(QStringLiteral("@STOKID")) =
+            first.Value(0, QStringLiteral("STOKID")).AsLargeInt();
+        if (!ctx.IsNull(QStringLiteral("@ALISSATIS")))
+            sp.ParamByName(QStringLiteral("@ALISSATIS")) = ctx.Str(QStringLiteral("@ALISSATIS"));
+        sp.Open();
+        for (; !sp.Eof(); sp.Next())
+            prices.emplace(sp.FieldByName(QStringLiteral("BIRIMID")).AsLargeInt(),
+                           sp.FieldByName(QStringLiteral("BIRIMFIYAT")).Value());
+    }
+    const char *const kUnit[] = {"BIRIMID", "BIRIMID2", "BIRIMID3"};
+    const char *const kName[] = {"BIRIM1", "BIRIM2", "BIRIM3"};
+    const char *const kCarpan[] = {nullptr, "BIRIMCARPAN2", "BIRIMCARPAN3"};
+    for (int i = 0; i < 3; ++i) {
+        const QVariant unit = model.Value(0, QLatin1String(kUnit[i])).Value();
+        if (unit.isNull())
+            continue;
+        const std::optional<TDecimal> carpan =
+            kCarpan[i] ? TDecimal::FromVariant(model.Value(0, QLatin1String(kCarpan[i])).Value())
+                       : std::optional<TDecimal>(TDecimal(1));
+        const auto price = prices.find(unit.toLongLong());
+        units.AddRow({unit, model.Value(0, QLatin1String(kName[i])).Value(),
+                      QVariant::fromValue(carpan.value_or(TDecimal(1))),
+                      price == prices.end() ? QVariant() : price->second});
+    }
+    ctx.AddResult(std::move(units));
 }
 
 // "= ?" for a value, "IS NULL" for none: a variant without size or dimension
@@ -330,8 +426,17 @@ void RegisterModelDatabase() {
     RegisterTables();
     TProcCatalogue &cat = TProcCatalogue::Company();
     const TProcParamDef optionalId = P("@ID", TParamType::Integer);
-    cat.Register(TProcDef{QStringLiteral("SP_MODEL_MAIN_LIST"), {optionalId}, ListBody, true});
-    cat.Register(TProcDef{QStringLiteral("SP_MODEL_MAIN_BROWSE"), {optionalId}, ListBody, true});
+    // By ID, by code or (the list's search) by the beginning of the name.
+    const std::vector<TProcParamDef> listParams{optionalId, P("@FIYATTIPID", TParamType::Integer),
+                                                P("@MODELKODU", TParamType::String),
+                                                P("@MODELADI", TParamType::String)};
+    cat.Register(TProcDef{QStringLiteral("SP_MODEL_MAIN_LIST"), listParams, ListBody, true});
+    cat.Register(TProcDef{QStringLiteral("SP_MODEL_MAIN_BROWSE"), listParams, ListBody, true});
+    cat.Register(
+        TProcDef{QStringLiteral("SP_MODEL_BIRIM_LIST"),
+                 {Required("@MODELID", TParamType::Integer), P("@ALISSATIS", TParamType::String)},
+                 BirimListBody,
+                 true});
     cat.Register(TProcDef{QStringLiteral("SP_MODEL_MAIN_INSERT"),
                           RecordParams(ModelTable(), false, kRequired), [](TProcContext &ctx) {
                               InsertRecord(ctx, ModelTable(),
