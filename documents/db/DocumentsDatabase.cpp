@@ -7,6 +7,7 @@
 #include "documents/invoices/db/FaturaDatabase.h"
 #include "documents/invoices/db/FaturaListProcedures.h"
 #include "documents/invoices/db/FaturaReportDatabase.h"
+#include "documents/invoices/db/FaturaSeriNoDatabase.h"
 #include "documents/invoices/db/FiyatFarkDatabase.h"
 #include "documents/order/db/SiparisDatabase.h"
 #include "documents/pricechange/db/FiyatDegisiklikFoyuDatabase.h"
@@ -32,4 +33,5 @@ void RegisterDocumentsDatabase() {
     RegisterFiyatDegisiklikFoyuDatabase();
     RegisterSiparisDatabase();
     RegisterFiyatFarkDatabase();
+    RegisterFaturaSeriNoDatabase();
 }
