@@ -67,9 +67,9 @@ TNumberEdit *TotalEdit(QWidget *AParent, QHBoxLayout *ARow, const char *AName,
 // The 15 columns of an expense grid: captions, editors and the hidden ones.
 void PrepareExpenseGrid(TDocumentGrid &AGrid) {
     static const char *const kHeaders[M::Count] = {
-        "No",          "Masraf Tipi", "KDV Dahil",   "KDV",      "Miktar",
-        "Fiyat",       "Tutar",       "KDV Tutar",   "Toplam Tutar", "Açıklama",
-        "IsMaliyet",   "MasrafTipID", "IsDelete",    "ID",       "IsToplam"};
+        "No",        "Masraf Tipi", "KDV Dahil", "KDV",          "Miktar",
+        "Fiyat",     "Tutar",       "KDV Tutar", "Toplam Tutar", "Açıklama",
+        "IsMaliyet", "MasrafTipID", "IsDelete",  "ID",           "IsToplam"};
     AGrid.SetColCount(M::Count);
     for (int c = 0; c < M::Count; ++c)
         AGrid.SetCells(c, 0, QString::fromUtf8(kHeaders[c]));
@@ -243,12 +243,12 @@ void F::BuildMasrafPanels() {
             grid->addAction(action);
             return action;
         };
-        QAction *ekle =
-            add(detay ? "MenuItem5" : "mnuMasrafEkle", QStringLiteral("Satır Ekle"),
-                QKeySequence(Qt::CTRL | Qt::Key_I), detay ? &F::MenuItem5Click : &F::mnuMasrafEkleClick);
-        QAction *sil =
-            add(detay ? "MenuItem9" : "mnuMasrafSil", QStringLiteral("Satır Sil"),
-                QKeySequence(Qt::CTRL | Qt::Key_D), detay ? &F::MenuItem9Click : &F::mnuMasrafSilClick);
+        QAction *ekle = add(detay ? "MenuItem5" : "mnuMasrafEkle", QStringLiteral("Satır Ekle"),
+                            QKeySequence(Qt::CTRL | Qt::Key_I),
+                            detay ? &F::MenuItem5Click : &F::mnuMasrafEkleClick);
+        QAction *sil = add(detay ? "MenuItem9" : "mnuMasrafSil", QStringLiteral("Satır Sil"),
+                           QKeySequence(Qt::CTRL | Qt::Key_D),
+                           detay ? &F::MenuItem9Click : &F::mnuMasrafSilClick);
         (detay ? MenuItem5 : mnuMasrafEkle) = ekle;
         (detay ? MenuItem9 : mnuMasrafSil) = sil;
     }
@@ -263,8 +263,9 @@ void F::BuildMasrafPanels() {
                 [this, AHandler] { Guarded([this, AHandler] { (this->*AHandler)(); }); });
         return action;
     };
-    FaturaMasraflar1 = item("FaturaMasraflar1", QStringLiteral("Fatura Masrafları"),
-                            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), &F::FaturaMasraflar1Click);
+    FaturaMasraflar1 =
+        item("FaturaMasraflar1", QStringLiteral("Fatura Masrafları"),
+             QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), &F::FaturaMasraflar1Click);
     KalemMasraflar1 = item("KalemMasraflar1", QStringLiteral("Kalem Masrafları"),
                            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K), &F::KalemMasraflar1Click);
     mnuFaturaMaliyetDetayi->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_J));
@@ -283,8 +284,7 @@ void F::FaturaMasraflar1Click() {
 void F::KalemMasraflar1Click() {
     const int row = iActiveRow;
     // A row without a stock has no line to keep the expenses.
-    if (row < 1 || row >= grdMain->RowCount() ||
-        grdMain->Cells(colStokID, row).trimmed().isEmpty())
+    if (row < 1 || row >= grdMain->RowCount() || grdMain->Cells(colStokID, row).trimmed().isEmpty())
         return;
     pnlMasrafDetay->setProperty("Tag", row);
     EmptyGrid(*grdMasrafDetay);
@@ -330,8 +330,9 @@ void F::mnuFaturaMaliyetDetayClick() {
     const int row = iActiveRow;
     const QString id =
         row >= 1 && row < grdMain->RowCount() ? grdMain->Cells(colID, row).trimmed() : QString();
-    const QString stok =
-        row >= 1 && row < grdMain->RowCount() ? grdMain->Cells(colStokID, row).trimmed() : QString();
+    const QString stok = row >= 1 && row < grdMain->RowCount()
+                             ? grdMain->Cells(colStokID, row).trimmed()
+                             : QString();
     if (id.isEmpty() || stok.isEmpty() || edtID->text().trimmed().isEmpty()) {
         ShowMessageForm(QStringLiteral("Lütfen Kayıtlı Bir Belge ve Ürün Üzerinde Seçim Yapınız.!"),
                         mtWarning);
@@ -372,15 +373,16 @@ int FillExpenseRow(TConnection &AConn, TDocumentGrid &AGrid, int &AActive, const
         return found ? sp.FieldByName(QLatin1String(AName)).AsString() : QString();
     };
     const auto flag = [&](const char *AName) {
-        return found ? (sp.FieldByName(QLatin1String(AName)).AsBoolean() ? kYes
-                                                                          : QStringLiteral("0"))
-                     : QString();
+        return found
+                   ? (sp.FieldByName(QLatin1String(AName)).AsBoolean() ? kYes : QStringLiteral("0"))
+                   : QString();
     };
     AGrid.SetCells(M::No, row, QString::number(row));
     AGrid.SetCells(M::Adi, row, field("MASRAFADI"));
     AGrid.SetCells(M::KDVDahil, row, found ? AKDVDahil : QString());
     AGrid.SetCells(M::KDV, row,
-                   found ? FloatToStr(sp.FieldByName(QStringLiteral("KDV")).AsDecimal()) : QString());
+                   found ? FloatToStr(sp.FieldByName(QStringLiteral("KDV")).AsDecimal())
+                         : QString());
     AGrid.SetCells(M::Miktar, row, found ? QStringLiteral("1") : QString());
     AGrid.SetCells(M::Fiyat, row,
                    found ? FormatFloat(QStringLiteral("0,.#0"),
@@ -570,8 +572,7 @@ void F::MenuItem5Click() {
 }
 
 void F::mnuMasrafSilClick() {
-    iMActiveRow =
-        DeleteExpense(*grdMasraf, grdMasraf->Row() > 0 ? grdMasraf->Row() : iMActiveRow);
+    iMActiveRow = DeleteExpense(*grdMasraf, grdMasraf->Row() > 0 ? grdMasraf->Row() : iMActiveRow);
     CalculateMasrafRow(iMActiveRow);
 }
 

@@ -12,16 +12,16 @@
 #include "documents/invoices/FaturaKayitCells.h"
 #include "documents/invoices/FaturaSeriNo.h"
 #include "documents/invoices/db/FaturaSeriNoDatabase.h"
-#include "stock/lookups/StokLookupValues.h"
 #include "stock/lookups/StokLists.h"
+#include "stock/lookups/StokLookupValues.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QLineEdit>
-#include <QMenu>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
@@ -111,8 +111,8 @@ void F::BuildSeriPanels() {
     grdSeri->SetCells(kSeriAciklama, 0, QStringLiteral("Açıklama"));
     grdSeri->SetColumnEditor(kSeriNo, TGridEditor::Text);
     grdSeri->SetColumnEditor(kSeriAciklama, TGridEditor::Text);
-    pnlSeri = Panel(this, "pnlSeri", QStringLiteral("%1 İSİMLİ ÜRÜNE AİT SERİ NUMARALARI"),
-                    grdSeri, &lblSeriTop);
+    pnlSeri = Panel(this, "pnlSeri", QStringLiteral("%1 İSİMLİ ÜRÜNE AİT SERİ NUMARALARI"), grdSeri,
+                    &lblSeriTop);
     lblSeriTop->setObjectName(QStringLiteral("lblSeriTop"));
     auto *seriButtons = new QHBoxLayout;
     seriButtons->addStretch();
@@ -247,8 +247,8 @@ void F::btnSeriOkClick() {
         numbers << seri;
         notes << grdSeri->Cells(kSeriAciklama, r);
     }
-    const bool outgoing = fHareketTipID == HareketTip::SatisFaturasi ||
-                          fHareketTipID == HareketTip::AlisIadeFaturasi;
+    const bool outgoing =
+        fHareketTipID == HareketTip::SatisFaturasi || fHareketTipID == HareketTip::AlisIadeFaturasi;
     if (outgoing && !numbers.isEmpty()) {
         const QString unknown =
             FirstUnknownSeriNo(Connection(), numbers, edtID->text().trimmed().toLongLong());
@@ -305,9 +305,9 @@ void F::MenuItem1Click() {
 }
 
 void F::mnuSeriNumarasret1Click() {
-    const std::optional<QString> count = Prompt().InputBox(
-        QStringLiteral("Kemvira"), QStringLiteral("Kaç Adet Üretmek İstiyorsunuz ?"),
-        QStringLiteral("1"));
+    const std::optional<QString> count =
+        Prompt().InputBox(QStringLiteral("Kemvira"),
+                          QStringLiteral("Kaç Adet Üretmek İstiyorsunuz ?"), QStringLiteral("1"));
     if (!count)
         return;
     const int selected = grdSeri->Row();
@@ -315,8 +315,9 @@ void F::mnuSeriNumarasret1Click() {
                              ? grdSeri->Cells(kSeriNo, selected).trimmed()
                              : QString();
     if (seri.isEmpty()) {
-        ShowMessageForm(QStringLiteral("Lütfen Üretilecek Seri Numarasının Bulunduğu Satırı Seçiniz"),
-                        mtWarning);
+        ShowMessageForm(
+            QStringLiteral("Lütfen Üretilecek Seri Numarasının Bulunduğu Satırı Seçiniz"),
+            mtWarning);
         return;
     }
     if (SplitSeriNo(seri).Number.isEmpty()) {
@@ -371,7 +372,8 @@ void F::SeriNumarasListesi1Click() {
         while (at >= grdSeri->RowCount())
             grdSeri->AddRow();
         grdSeri->SetCells(kSeriNo, at, seri);
-        grdSeri->SetCells(kSeriAciklama, at, chosen.Value(i, QStringLiteral("ACIKLAMA")).AsString());
+        grdSeri->SetCells(kSeriAciklama, at,
+                          chosen.Value(i, QStringLiteral("ACIKLAMA")).AsString());
         grdSeri->AddRow();
         ++at;
     }
@@ -379,8 +381,7 @@ void F::SeriNumarasListesi1Click() {
 }
 
 void F::SeriNoKontrol(TConnection &AConn) {
-    if (fHareketTipID != HareketTip::SatisFaturasi &&
-        fHareketTipID != HareketTip::AlisIadeFaturasi)
+    if (fHareketTipID != HareketTip::SatisFaturasi && fHareketTipID != HareketTip::AlisIadeFaturasi)
         return;
     QStringList numbers;
     const bool filtered = grdMain->FilterActive();

@@ -27,8 +27,8 @@ void CalculateMasrafSatiri(TLineRows &ARows, int ARow) {
     TDecimal gross;
     if (MasrafKDVDahil(ARows.Text(C::KDVDahil, ARow))) {
         gross = A;
-        vat = gross - TLineArithmetic::Quotient(
-                          gross, TLineArithmetic::Quotient(V, TDecimal(100)) + TDecimal(1));
+        vat = gross - TLineArithmetic::Quotient(gross, TLineArithmetic::Quotient(V, TDecimal(100)) +
+                                                           TDecimal(1));
         A = gross - vat;
     } else {
         vat = TLineArithmetic::Quotient(V, TDecimal(100)) * A;

@@ -3,10 +3,10 @@
 // the line panel's list on the line and the invoice after OK, "Temizle" and
 // "Satır Sil", the expense amount after a deleted line, the cost detail and
 // a failing expense taking its invoice back.
+#include "documents/invoices/FaturaMasraf.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/text/TextRoutines.h"
 #include "core/widgets/NumberEdit.h"
-#include "documents/invoices/FaturaMasraf.h"
 #include "tests/documents/FaturaSaveFixture.h"
 #include "tests/stock/ListChoose.h"
 
@@ -145,8 +145,7 @@ TEST_P(FaturaMasraf, TheLinePanelAttachesAFreshListAndOkCountsItInTheInvoice) {
     form.KalemMasraflar1Click();
     ASSERT_TRUE(form.pnlMasrafDetay->isVisibleTo(&form));
     form.edtMasrafDetayTipID->setText(QString::number(nakliye));
-    const auto first =
-        CellObject<TMasrafDetayList>(form.grdMain->Objects(F::colMasrafTutari, 1));
+    const auto first = CellObject<TMasrafDetayList>(form.grdMain->Objects(F::colMasrafTutari, 1));
     ASSERT_TRUE(first);
     ASSERT_EQ(first->Count(), 1);
     EXPECT_EQ(first->Items(0).fKDVDahil, QStringLiteral("H"));
@@ -158,8 +157,7 @@ TEST_P(FaturaMasraf, TheLinePanelAttachesAFreshListAndOkCountsItInTheInvoice) {
     form.grdMasrafDetay->OnCellValidate(M::Fiyat, 1, price);
     EXPECT_EQ(form.grdMasrafDetay->Cells(M::Fiyat, 1),
               FormatFloat(QStringLiteral("0,.#0"), DecimalOf("30")));
-    const auto second =
-        CellObject<TMasrafDetayList>(form.grdMain->Objects(F::colMasrafTutari, 1));
+    const auto second = CellObject<TMasrafDetayList>(form.grdMain->Objects(F::colMasrafTutari, 1));
     ASSERT_TRUE(second);
     EXPECT_NE(second.get(), first.get());
     EXPECT_EQ(first->Items(0).fToplamTutar, DecimalOf("23.6"));
@@ -322,7 +320,8 @@ TEST_P(FaturaMasraf, TheCostDetailOpensForASavedLineOnly) {
 }
 
 TEST_P(FaturaMasraf, AnExpenseThatFailsToSaveTakesItsInvoiceBack) {
-    for (const char *procedure : {"SP_FATURA_DETAY_MASRAF_INSERT", "SP_FATURA_MAIN_MASRAF_INSERT"}) {
+    for (const char *procedure :
+         {"SP_FATURA_DETAY_MASRAF_INSERT", "SP_FATURA_MAIN_MASRAF_INSERT"}) {
         SCOPED_TRACE(procedure);
         F &form = Open();
         Fill(form, QStringLiteral("M-5"), {{parca, "10", "5"}, {tartili, "2", "40"}});

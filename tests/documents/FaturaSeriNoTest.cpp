@@ -4,9 +4,9 @@
 // count, the check of a sales invoice (in the panel and in the save's
 // transaction, also after another workstation deleted the purchase line),
 // the list of the numbers in the house, and the expiry-date panel.
+#include "documents/invoices/FaturaSeriNo.h"
 #include "core/db/StoredProc.h"
 #include "core/text/TextRoutines.h"
-#include "documents/invoices/FaturaSeriNo.h"
 #include "stock/lookups/StokLookupValues.h"
 #include "tests/documents/FaturaSaveFixture.h"
 #include "tests/stock/ListChoose.h"
@@ -94,11 +94,7 @@ TEST_P(FaturaSeriNo, GenerationWritesBelowTheSelectedRowKeepingTypedNumbers) {
     };
     const TCase cases[] = {
         {"empty rows", {"SN-0098"}, 1, "3", {"SN-0098", "SN-0099", "SN-0100", "SN-0101"}},
-        {"a typed row moves down",
-         {"A1B2", "", "EL-5"},
-         1,
-         "2",
-         {"A1B2", "AB13", "AB14", "EL-5"}},
+        {"a typed row moves down", {"A1B2", "", "EL-5"}, 1, "2", {"A1B2", "AB13", "AB14", "EL-5"}},
         {"a new digit and rows added at the end",
          {"X", "Y", "98"},
          3,
@@ -357,7 +353,8 @@ TEST_P(FaturaSeriNo, TheExpiryPanelWritesOnlyDatesItCanRead) {
     EXPECT_TRUE(g.Cells(3, 4).isEmpty());
     prompt.Scripted().AnswerQuestion(true);
     form.btnSonKulClearClick();
-    EXPECT_EQ(LastQuestion(), QStringLiteral("Son Kullanma Tarihlerini Temizlemek İstiyor musunuz?"));
+    EXPECT_EQ(LastQuestion(),
+              QStringLiteral("Son Kullanma Tarihlerini Temizlemek İstiyor musunuz?"));
     EXPECT_TRUE(g.Cells(3, 1).isEmpty());
     EXPECT_EQ(form.grdMain->Cells(F::colSonKullanmaTarihi, 1), QStringLiteral("01.02.2027"));
     form.btnSonKulOkClick();

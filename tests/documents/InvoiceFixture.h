@@ -40,7 +40,7 @@ protected:
                               {"@KDVID", kdv18},
                               {"@FIYAT", Dec("0")},
                               {"@ISMALIYET", false},
-                              {"@ISTOPLAM", true}});
+                              {"@ISTOPLAM", false}});
         satisFiyat =
             CallProc(*conn, "SP_FIYAT_TIP_INSERT;1",
                      {{"@ACIKLAMA", "PERAKENDE"}, {"@ALISSATIS", "S"}, {"@GECERLIFIYAT", "E"}});
@@ -178,6 +178,6 @@ protected:
     std::unique_ptr<TConnection> conn;
     qint64 adet = 0, koli = 0, kg = 0, kdv8 = 0, kdv18 = 0, satisFiyat = 0, alisFiyat = 0;
     qint64 tl = 0, usd = 0, sube = 0, masrafMerkezi = 0, depo = 0;
-    qint64 masrafTip = 0; // an invoice expense type the expense rows name
     qint64 cari = 0, cari2 = 0, adres = 0, parca = 0, tartili = 0;
+    qint64 masrafTip = 0; // an invoice expense type the expense rows name
 };

@@ -17,15 +17,14 @@ const QString kOut = QStringLiteral("2, 3, 36, 75");
 
 void BrowseBody(TProcContext &ctx) {
     const QString sql =
-        QStringLiteral(
-            "SELECT S.SERINO,"
-            " MAX(CASE WHEN M.HAREKETTIPID IN (%1) THEN S.ACIKLAMA END) AS ACIKLAMA"
-            " FROM %3 S JOIN %4 D ON D.ID = S.DETAYID JOIN %5 M ON M.ID = D.BELGEID"
-            " WHERE S.STOKID = ?"
-            " GROUP BY S.SERINO"
-            " HAVING SUM(CASE WHEN M.HAREKETTIPID IN (%1) THEN 1"
-            " WHEN M.HAREKETTIPID IN (%2) THEN -1 ELSE 0 END) > 0"
-            " ORDER BY S.SERINO")
+        QStringLiteral("SELECT S.SERINO,"
+                       " MAX(CASE WHEN M.HAREKETTIPID IN (%1) THEN S.ACIKLAMA END) AS ACIKLAMA"
+                       " FROM %3 S JOIN %4 D ON D.ID = S.DETAYID JOIN %5 M ON M.ID = D.BELGEID"
+                       " WHERE S.STOKID = ?"
+                       " GROUP BY S.SERINO"
+                       " HAVING SUM(CASE WHEN M.HAREKETTIPID IN (%1) THEN 1"
+                       " WHEN M.HAREKETTIPID IN (%2) THEN -1 ELSE 0 END) > 0"
+                       " ORDER BY S.SERINO")
             .arg(kIn, kOut, FaturaTables::Serino, FaturaTables::Detay, FaturaTables::Main);
     ctx.Select(sql, {ctx.IsNull(QStringLiteral("@STOKID"))
                          ? QVariant(qint64(0))
@@ -54,14 +53,14 @@ QString FirstUnknownSeriNo(TConnection &AConn, const QStringList &ASeriNolar,
         const QStringList part = ASeriNolar.mid(at, kChunk);
         std::vector<QVariant> binds(part.begin(), part.end());
         binds.push_back(AExceptBelgeID);
-        const TDataSet rows = QueryToDataSet(
-            AConn,
-            QStringLiteral("SELECT S.SERINO FROM %1 S JOIN %2 D ON D.ID = S.DETAYID"
-                           " WHERE S.SERINO IN (%3) AND D.BELGEID <> ?")
-                    .arg(FaturaTables::Serino, FaturaTables::Detay,
-                         Placeholders(size_t(part.size()))) +
-                lock,
-            binds);
+        const TDataSet rows =
+            QueryToDataSet(AConn,
+                           QStringLiteral("SELECT S.SERINO FROM %1 S JOIN %2 D ON D.ID = S.DETAYID"
+                                          " WHERE S.SERINO IN (%3) AND D.BELGEID <> ?")
+                                   .arg(FaturaTables::Serino, FaturaTables::Detay,
+                                        Placeholders(size_t(part.size()))) +
+                               lock,
+                           binds);
         for (int r = 0; r < rows.RecordCount(); ++r)
             known.insert(rows.Value(r, QStringLiteral("SERINO")).AsString());
     }
