@@ -279,7 +279,7 @@ struct TRawPurchase : TRawInserts {
                         Fiyat(i).ToString(), tutar, gMaster.Cari, now});
             for (int k = 0; k < kSerials; ++k)
                 Run(Seri, {line, stok, SeriNo(serial, i, k), now});
-            Run(Masraf, {line, gMasrafTip, false, now});
+            Run(Masraf, {line, gMasrafTip, 0, now});
         }
         Run(Account, {gMaster.Cari, id, kod, kDay, kDay, total.ToString(), now});
         Run(Balance, {total.ToString(), gMaster.Cari});
