@@ -15,18 +15,21 @@
 #include "bench/BenchRatio.h"
 #include "core/db/Connection.h"
 #include "core/db/HareketTip.h"
+#include "core/db/RowReader.h"
 #include "core/db/StoredProc.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
 #include "documents/invoices/FaturaKind.h"
 #include "documents/waybills/IrsaliyeKind.h"
 #include "money/db/TahsilatFisi.h"
+#include "documents/invoices/db/FaturaSeriNoDatabase.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -473,6 +476,238 @@ void PrintWaybillRatio(const RatioReporter &AReporter, const char *ALabel) {
 }
 // ------------------------------------------------------- end of the waybill
 
+// --- purchase invoices with serial numbers and line expenses, and the sales
+// check of serial numbers. 200 purchase invoices of 20 lines, each line with
+// 5 serial numbers and one expense, through the save's write against the
+// same rows inserted raw; then the check of 1,000 serial numbers against
+// 200,000 stored ones against a bare indexed query of the same numbers.
+// Goals: the save at least 30% of the raw speed; the check within 3 times
+// the bare query.
+constexpr int kSerials = 5;
+constexpr int kStoredSerials = 200000;
+constexpr int kCheckedSerials = 1000;
+qint64 gMasrafTip = 0;
+
+QString SeriNo(int AInvoice, int ALine, int AIndex) {
+    return QStringLiteral("SN-%1-%2-%3").arg(AInvoice).arg(ALine).arg(AIndex);
+}
+
+TDocument NewPurchase() {
+    TDocument d(FaturaKind(HareketTip::AlisFaturasi));
+    const int serial = ++gSerial;
+    d.Set(QStringLiteral("BELGEKODU"), QStringLiteral("A%1").arg(serial));
+    d.Set(QStringLiteral("CARIID"), gMaster.Cari);
+    d.Set(QStringLiteral("BELGETARIHI"), kDay);
+    d.Set(QStringLiteral("VADETARIHI"), kDay);
+    d.Set(QStringLiteral("DEPOID"), gMaster.Depo);
+    d.Set(QStringLiteral("DOVIZID"), gMaster.Doviz);
+    d.Set(QStringLiteral("DOVIZKURU"), QVariant::fromValue(TDecimal(1)));
+    TDecimal total;
+    const TDecimal masraf(10);
+    for (int i = 0; i < kLines; ++i) {
+        TDocumentRow &line = d.AddLine();
+        const TDecimal tutar = TDecimal::Multiply(TDecimal(kSerials), Fiyat(i), 2);
+        total += tutar + masraf;
+        const qint64 stok = gMaster.Stocks[size_t(i % gMaster.Stocks.size())];
+        line.Set(QStringLiteral("STOKID"), stok);
+        line.Set(QStringLiteral("MIKTAR"), QVariant::fromValue(TDecimal(kSerials)));
+        line.Set(QStringLiteral("BIRIMID"), gMaster.Birim);
+        line.Set(QStringLiteral("BIRIMCARPAN"), QVariant::fromValue(TDecimal(1)));
+        line.Set(QStringLiteral("BIRIMFIYATI"), QVariant::fromValue(Fiyat(i)));
+        line.Set(QStringLiteral("KDV"), QVariant::fromValue(TDecimal()));
+        line.Set(QStringLiteral("KALEMNO"), qint64(i + 1));
+        line.Set(QStringLiteral("DOVIZID"), gMaster.Doviz);
+        line.Set(QStringLiteral("DOVIZKURU"), QVariant::fromValue(TDecimal(1)));
+        line.Set(QStringLiteral("MASRAFTUTAR"), QVariant::fromValue(masraf));
+        for (const char *column : {"DOVIZTUTARI", "TOPLAMTUTAR"})
+            line.Set(QLatin1String(column), QVariant::fromValue(tutar));
+        for (const char *column : {"KDVTUTARI", "HARICIINDIRIMTUTARI", "INDIRIMTUTARI"})
+            line.Set(QLatin1String(column), QVariant::fromValue(TDecimal()));
+        for (int k = 0; k < kSerials; ++k) {
+            TDocumentRow &seri = line.AddChild(TFaturaKind::lsSeri);
+            seri.Set(QStringLiteral("STOKID"), stok);
+            seri.Set(QStringLiteral("SERINO"), SeriNo(serial, i, k));
+            seri.Set(QStringLiteral("ACIKLAMA"), QString());
+        }
+        TDocumentRow &m = line.AddChild(TFaturaKind::lsMasraf);
+        m.Set(QStringLiteral("MASRAFTIPID"), gMasrafTip);
+        m.Set(QStringLiteral("ISKDVDAHIL"), false);
+        for (const char *column : {"KDV", "KDVTUTAR"})
+            m.Set(QLatin1String(column), QVariant::fromValue(TDecimal()));
+        m.Set(QStringLiteral("MIKTAR"), QVariant::fromValue(TDecimal(1)));
+        for (const char *column : {"FIYAT", "ARATOPLAM", "TOPLAMTUTAR"})
+            m.Set(QLatin1String(column), QVariant::fromValue(masraf));
+        m.Set(QStringLiteral("ACIKLAMA"), QStringLiteral("NAKLİYE"));
+    }
+    d.Set(QStringLiteral("TOPLAMTUTAR"), QVariant::fromValue(total));
+    d.Set(QStringLiteral("MASRAFTUTARI"), QVariant::fromValue(masraf * TDecimal(kLines)));
+    return d;
+}
+
+void BM_PurchaseSave(benchmark::State &state) {
+    TSilentPrompt prompt;
+    TDocumentAccess access;
+    access.FormID = kFormID;
+    for (auto _ : state)
+        for (int n = 0; n < kInvoices; ++n) {
+            TDocument d = NewPurchase();
+            if (!d.Save(*gConn, access, prompt).Saved)
+                std::abort();
+        }
+    state.counters["lines/s"] = benchmark::Counter(double(kInvoices * kLines),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
+}
+
+struct TRawPurchase : TRawInserts {
+    QSqlQuery Seri, Masraf;
+    explicit TRawPurchase(const QSqlDatabase &ADb) : TRawInserts(ADb), Seri(ADb), Masraf(ADb) {
+        Seri.prepare(
+            QStringLiteral("INSERT INTO TBL_FATURA_DETAY_SERINO (DETAYID, STOKID, SERINO, "
+                           "ACIKLAMA, CREATEDATE, CREATEUSERID) VALUES (?, ?, ?, '', ?, 1)"));
+        Masraf.prepare(QStringLiteral(
+            "INSERT INTO TBL_FATURA_DETAY_MASRAF (DETAYID, MASRAFTIPID, ISKDVDAHIL, KDV, MIKTAR, "
+            "FIYAT, ARATOPLAM, KDVTUTAR, TOPLAMTUTAR, ACIKLAMA, CREATEDATE, CREATEUSERID) VALUES "
+            "(?, ?, ?, 0, 1, 10, 10, 0, 10, 'NAKLİYE', ?, 1)"));
+    }
+    void Save() {
+        const QDateTime now = QDateTime::currentDateTime();
+        const int serial = ++gSerial;
+        const QString kod = QStringLiteral("A%1").arg(serial);
+        TDecimal total;
+        for (int i = 0; i < kLines; ++i)
+            total += TDecimal::Multiply(TDecimal(kSerials), Fiyat(i), 2) + TDecimal(10);
+        gConn->Database().transaction();
+        const qint64 id = Run(Header, {kod, gMaster.Cari, kDay, kDay, gMaster.Depo, gMaster.Doviz,
+                                       total.ToString(), now});
+        Run(Adres, {id, now});
+        for (int i = 0; i < kLines; ++i) {
+            const QString tutar = TDecimal::Multiply(TDecimal(kSerials), Fiyat(i), 2).ToString();
+            const qint64 stok = gMaster.Stocks[size_t(i % gMaster.Stocks.size())];
+            const qint64 line =
+                Run(Line, {id, stok, TDecimal(kSerials).ToString(), gMaster.Birim,
+                           Fiyat(i).ToString(), i + 1, gMaster.Doviz, tutar, tutar, now});
+            Run(Stock, {stok, gMaster.Depo, id, line, kod, kDay, TDecimal(kSerials).ToString(),
+                        Fiyat(i).ToString(), tutar, gMaster.Cari, now});
+            for (int k = 0; k < kSerials; ++k)
+                Run(Seri, {line, stok, SeriNo(serial, i, k), now});
+            Run(Masraf, {line, gMasrafTip, 0, now});
+        }
+        Run(Account, {gMaster.Cari, id, kod, kDay, kDay, total.ToString(), now});
+        Run(Balance, {total.ToString(), gMaster.Cari});
+        Run(Log, {kFormID, kod, now, now});
+        gConn->Database().commit();
+    }
+};
+
+void BM_RawPurchase(benchmark::State &state) {
+    TRawPurchase raw(gConn->Database());
+    for (auto _ : state)
+        for (int n = 0; n < kInvoices; ++n)
+            raw.Save();
+    state.counters["lines/s"] = benchmark::Counter(double(kInvoices * kLines),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// 200,000 stored serial numbers on 2,000 lines of one purchase invoice, and
+// the numbers the check looks for: half of them stored, half not.
+QStringList gChecked;
+void StoreSerials() {
+    const QDateTime now = QDateTime::currentDateTime();
+    TRawInserts raw(gConn->Database());
+    QSqlQuery seri(gConn->Database());
+    seri.prepare(QStringLiteral("INSERT INTO TBL_FATURA_DETAY_SERINO (DETAYID, STOKID, SERINO, "
+                                "ACIKLAMA, CREATEDATE, CREATEUSERID) VALUES (?, ?, ?, '', ?, 1)"));
+    gConn->Database().transaction();
+    const qint64 id =
+        RunPrepared(raw.Header, {QStringLiteral("STORE"), gMaster.Cari, kDay, kDay, gMaster.Depo,
+                                 gMaster.Doviz, QStringLiteral("0"), now});
+    constexpr int kPerLine = 100;
+    const qint64 stok = gMaster.Stocks.front();
+    for (int l = 0; l < kStoredSerials / kPerLine; ++l) {
+        const qint64 line = RunPrepared(raw.Line, {id, stok, QStringLiteral("1"), gMaster.Birim,
+                                                   QStringLiteral("1"), l + 1, gMaster.Doviz,
+                                                   QStringLiteral("1"), QStringLiteral("1"), now});
+        for (int k = 0; k < kPerLine; ++k)
+            RunPrepared(seri, {line, stok, QStringLiteral("ST-%1").arg(l * kPerLine + k), now});
+    }
+    gConn->Database().commit();
+    gChecked.clear();
+    for (int i = 0; i < kCheckedSerials; ++i)
+        gChecked << (i % 2 ? QStringLiteral("NONE-%1").arg(i)
+                           : QStringLiteral("ST-%1").arg(i * (kStoredSerials / kCheckedSerials)));
+}
+
+void BM_SeriCheck(benchmark::State &state) {
+    for (auto _ : state) {
+        gConn->BeginTrans();
+        benchmark::DoNotOptimize(FirstUnknownSeriNo(*gConn, gChecked, 0));
+        gConn->RollbackTrans();
+    }
+}
+
+void BM_BareSeriQuery(benchmark::State &state) {
+    QSqlQuery q(gConn->Database());
+    q.prepare(QStringLiteral("SELECT SERINO FROM TBL_FATURA_DETAY_SERINO WHERE SERINO IN (%1)")
+                  .arg(Placeholders(size_t(gChecked.size()))));
+    for (auto _ : state) {
+        gConn->Database().transaction();
+        for (const QString &s : gChecked)
+            q.addBindValue(s);
+        if (!q.exec())
+            std::abort();
+        int n = 0;
+        while (q.next())
+            ++n;
+        benchmark::DoNotOptimize(n);
+        q.finish();
+        gConn->Database().rollback();
+    }
+}
+
+void RunSubRecords(const char *label) {
+    gMasrafTip = BenchCall(*gConn, "SP_FATURA_MASRAF_TIP_INSERT;1",
+                           {{"@MASRAFADI", "NAKLİYE"},
+                            {"@KDVID", BenchCall(*gConn, "SP_KDV_MAIN_INSERT;1", {{"@KDV", 0}})},
+                            {"@FIYAT", QVariant::fromValue(TDecimal(10))}});
+    std::printf("== %s: %d purchase invoices of %d lines, %d serial numbers and an expense a "
+                "line ...\n",
+                label, kInvoices, kLines, kSerials);
+    benchmark::ClearRegisteredBenchmarks();
+    benchmark::RegisterBenchmark("PurchaseSave", BM_PurchaseSave)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("RawPurchaseInserts", BM_RawPurchase)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    {
+        RatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        const double save = Time(reporter, "PurchaseSave");
+        const double raw = Time(reporter, "RawPurchaseInserts");
+        if (save > 0 && raw > 0)
+            std::printf("%s purchase save %.0f lines/s, raw %.0f lines/s: %.0f%% of the raw "
+                        "speed, goal >= 30%%: %s\n",
+                        label, kInvoices * kLines / save * 1000, kInvoices * kLines / raw * 1000,
+                        raw / save * 100, raw / save >= 0.3 ? "met" : "NOT met");
+    }
+    std::printf("== %s: %d serial numbers checked against %d stored ...\n", label, kCheckedSerials,
+                kStoredSerials);
+    StoreSerials();
+    benchmark::ClearRegisteredBenchmarks();
+    benchmark::RegisterBenchmark("SeriCheck", BM_SeriCheck)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(20);
+    benchmark::RegisterBenchmark("BareSeriQuery", BM_BareSeriQuery)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(20);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double check = Time(reporter, "SeriCheck"), bare = Time(reporter, "BareSeriQuery");
+    if (check > 0 && bare > 0)
+        std::printf("%s serial check %.2f ms, bare query %.2f ms: %.2f times, goal <= 3: %s\n",
+                    label, check, bare, check / bare, check / bare <= 3 ? "met" : "NOT met");
+}
+
 bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
     gConn = OpenBenchDatabase(cs, label);
     if (!gConn)
@@ -521,6 +756,7 @@ bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
     }
     ReportQuickSale(reporter, label);
     PrintWaybillRatio(reporter, label);
+    RunSubRecords(label);
     gConn.reset();
     return true;
 }

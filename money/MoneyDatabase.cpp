@@ -3,6 +3,7 @@
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Registration.h"
 #include "money/db/BankaDatabase.h"
+#include "money/db/FaturaMasrafTipDatabase.h"
 #include "money/db/FisDatabase.h"
 #include "money/db/HediyeCekDatabase.h"
 #include "money/db/KasaDatabase.h"
@@ -37,6 +38,7 @@ void RegisterMoneyDatabase() {
         return;
     RegisterAccountsDatabase();
     RegisterMasrafMerkeziDatabase();
+    RegisterFaturaMasrafTipDatabase();
     RegisterPlasiyerDatabase();
     RegisterKasaDatabase();
     RegisterBankaDatabase();

@@ -42,7 +42,9 @@ std::shared_ptr<TMasrafDetayList> MasrafDetayListOf(const TLineRows &AExpenseRow
             continue;
         auto e = std::make_unique<TMasrafDetay>();
         e->fMasrafTipi = AExpenseRows.Text(1, r);
-        e->fKDVDahil = AExpenseRows.Text(2, r).trimmed().left(1);
+        // An empty "KDV Dahil" was worked out as a price with VAT: it stays one.
+        const QString dahil = AExpenseRows.Text(2, r).trimmed();
+        e->fKDVDahil = dahil.isEmpty() ? QStringLiteral("E") : dahil.left(1);
         e->fKDV = AExpenseRows.Number(3, r);
         e->fMiktar = AExpenseRows.Number(4, r);
         e->fFiyat = AExpenseRows.Number(5, r);

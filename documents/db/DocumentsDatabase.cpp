@@ -8,6 +8,7 @@
 #include "documents/invoices/db/FaturaListProcedures.h"
 #include "documents/invoices/db/FaturaOdemeProcedures.h"
 #include "documents/invoices/db/FaturaReportDatabase.h"
+#include "documents/invoices/db/FaturaSeriNoDatabase.h"
 #include "documents/invoices/db/FiyatFarkDatabase.h"
 #include "documents/order/db/SiparisDatabase.h"
 #include "documents/pricechange/db/FiyatDegisiklikFoyuDatabase.h"
@@ -36,4 +37,5 @@ void RegisterDocumentsDatabase() {
     RegisterFiyatFarkDatabase();
     RegisterFaturaOdemeProcedures();
     RegisterIrsaliyeDatabase();
+    RegisterFaturaSeriNoDatabase();
 }

@@ -2,6 +2,7 @@
 #include "core/config/Settings.h"
 #include "core/db/DataSet.h"
 #include "core/db/DbError.h"
+#include "core/db/HareketTip.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/LookupField.h"
 #include "core/session/CompanySettings.h"
@@ -153,6 +154,7 @@ TfrmFaturaKayit::TfrmFaturaKayit(int AHareketTipID, const QString &AFormName,
     BuildLineEntry();
     BuildPanels();
     BuildModelEntry();
+    BuildSubRecordPanels();
     ConnectHeader();
     FormCreate();
 }
@@ -952,7 +954,7 @@ void TfrmFaturaKayit::popGridPopupInvoice() {
          {std::pair{1, mnuAlisFaturasinaAktar}, std::pair{2, mnuSatisFaturasinaAktar},
           std::pair{3, mnuAlisIadeFaturasinaAktar}, std::pair{4, mnuSatisIadeFaturasinaAktar}})
         action->setEnabled(type != fHareketTipID);
-    mnuFaturaMaliyetDetayi->setVisible(false);
+    mnuFaturaMaliyetDetayi->setVisible(fHareketTipID == HareketTip::AlisFaturasi);
     const bool priced = fHareketTipID >= 1 && fHareketTipID <= 4;
     mnuSatinalmaFiyat->setVisible(priced);
     mnuSatinalmaFiyatIskonto->setVisible(priced);
@@ -981,7 +983,8 @@ void TfrmFaturaKayit::pgGridChange(int AIndex) {
 
 bool TfrmFaturaKayit::HidePanels() {
     bool shown = false;
-    for (QFrame *panel : {pnlIskonto, pnlUrunIsk, pnlMasraf, pnlStokAciklama})
+    for (QFrame *panel : {pnlIskonto, pnlUrunIsk, pnlMasraf, pnlMasrafDetay, pnlStokAciklama,
+                          pnlSeri, pnlSonKulTar})
         if (panel->isVisible()) {
             shown = true;
             panel->hide();

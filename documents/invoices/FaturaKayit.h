@@ -527,6 +527,100 @@ public:
     // --- end of model lines ---
 
     // --- expenses, serial numbers and expiry dates ---
+    // Builds the expense panels (pnlMasraf with grdMasraf for the invoice,
+    // pnlMasrafDetay with grdMasrafDetay for one line), the serial-number
+    // panel pnlSeri and the expiry-date panel pnlSonKulTar, with their menus.
+    void BuildSubRecordPanels();
+    void BuildMasrafPanels();
+    void BuildSeriPanels();
+    // The expenses (FaturaKayitMasraf.cpp). The panels open from the line
+    // grid's menu; the line panel shows the list of the line in its Tag.
+    void FaturaMasraflar1Click();
+    void KalemMasraflar1Click();
+    // "Fatura Maliyet Detayı" of the current saved line, through the form
+    // registry (kMaliyetDetayForm, its arguments as the properties AValue,
+    // AStokID and ABelgeID); a warning for a line never saved.
+    void mnuFaturaMaliyetDetayClick();
+    static inline const QString kMaliyetDetayForm = QStringLiteral("frmFaturaMaliyetDetayi");
+    // F10 in an expense grid: the expense type list into the hidden edit,
+    // whose change fills the target row.
+    void MasrafTipSecimi(bool ADetay);
+    void edtMasrafTipIDChange();
+    void edtMasrafDetayTipIDChange();
+    // A row's amounts and the panel's totals; the line panel also attaches a
+    // fresh list of its rows to its line.
+    void CalculateMasrafRow(int iRow);
+    void CalculateMasrafDetayRow(int iRow);
+    // "Tamam": the invoice's expense amount, every line recomputed.
+    void btnMasrafOkClick();
+    void btnMasrafDetayOkClick();
+    // "Temizle", after the question.
+    void btnMasrafCancelClick();
+    void btnMasrafDetayCancelClick();
+    // "Satır Ekle" and "Satır Sil" of both panels.
+    void mnuMasrafEkleClick();
+    void mnuMasrafSilClick();
+    void MenuItem5Click();
+    void MenuItem9Click();
+    // "Masraf Tutarı": the header expenses and the lists of the lines not
+    // marked deleted that go into the total.
+    void MasrafTutariHesapla();
+    QFrame *pnlMasrafDetay = nullptr; // "KALEM MASRAFLARI"
+    QLineEdit *edtMasrafTipID = nullptr;
+    QLineEdit *edtMasrafDetayTipID = nullptr;
+    TNumberEdit *edtMasrafAraToplam = nullptr;
+    TNumberEdit *edtMasrafKDVTutari = nullptr;
+    TNumberEdit *edtMasrafToplamTutar = nullptr;
+    TNumberEdit *edtMasrafMaliyetTutar = nullptr;
+    TNumberEdit *edtMasrafDetayAraToplam = nullptr;
+    TNumberEdit *edtMasrafDetayKDVTutari = nullptr;
+    TNumberEdit *edtMasrafDetayToplamTutar = nullptr;
+    TNumberEdit *edtMasrafDetayMaliyetTutar = nullptr;
+    QPushButton *btnMasrafOk = nullptr;
+    QPushButton *btnMasrafCancel = nullptr;
+    QPushButton *btnMasrafDetayOk = nullptr;
+    QPushButton *btnMasrafDetayCancel = nullptr;
+    QAction *FaturaMasraflar1 = nullptr;
+    QAction *KalemMasraflar1 = nullptr;
+    QAction *mnuMasrafEkle = nullptr;
+    QAction *mnuMasrafSil = nullptr;
+    QAction *MenuItem5 = nullptr;
+    QAction *MenuItem9 = nullptr;
+
+    // The serial numbers (FaturaKayitSeriNo.cpp): the panel of the line in
+    // its Tag, opened by the menu item (Tag 0) or by the line entry (Tag 1).
+    void mnuSeriNumalariClick();
+    void btnSeriOkClick();
+    void btnSeriClearClick();
+    void btnSeriCancelClick();
+    // "Satır Sil", "Seri Numarası Üret", "Seri Numarası Listesi".
+    void MenuItem1Click();
+    void mnuSeriNumarasret1Click();
+    void SeriNumarasListesi1Click();
+    // Whether the stock card tracks serial numbers.
+    bool SeriNoTakibi(const QString &AStokID);
+    // Sales invoices and purchase returns: every serial number of the lines
+    // must have come in on another invoice; the first that did not ends the
+    // save with its warning (an error the save's transaction rolls back on).
+    void SeriNoKontrol(TConnection &AConn);
+    static QString SeriNoBilinmiyor(const QString &ASeriNo);
+    QFrame *pnlSeri = nullptr;
+    QLabel *lblSeriTop = nullptr;
+    QPushButton *btnSeriOk = nullptr;
+    QPushButton *btnSeriClear = nullptr;
+    QPushButton *btnSeriCancel = nullptr;
+    QAction *MenuItem1 = nullptr;
+    QAction *mnuSeriNumarasret1 = nullptr;
+    QAction *SeriNumarasListesi1 = nullptr;
+
+    // The expiry dates of the purchase invoice's lines, all at once.
+    void mnuSonKullanmaTarihleriClick();
+    void btnSonKulOkClick();
+    void btnSonKulClearClick();
+    QFrame *pnlSonKulTar = nullptr; // "ÜRÜN SON KULLANMA TARİHLERİ"
+    QPushButton *btnSonKulOk = nullptr;
+    QPushButton *btnSonKulClear = nullptr;
+    QAction *mnuSonKullanmaTarihleri = nullptr;
     // --- end of expenses, serial numbers and expiry dates ---
 
     // --- movement files, pole display and fiscal register ---

@@ -596,6 +596,8 @@ void TfrmFaturaKayit::mnuAltSatirlaraUygulaClick() {
 
 void TfrmFaturaKayit::mnuSatirSilClick() {
     SatirSilClick();
+    // The deleted line's own expenses leave the invoice's expense amount.
+    MasrafTutariHesapla();
     ReCalculateAllRow();
 }
 

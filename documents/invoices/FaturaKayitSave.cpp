@@ -364,6 +364,7 @@ bool F::btnSaveClick() {
 
     access.Checked = true;
     access.BeforeWrite = [&, this](TConnection &AConn) {
+        SeriNoKontrol(AConn);
         if (!yeni)
             TahsilatFisleriSil(AConn);
         if (fHareketTipID != 1 || GetSetting(AConn, QStringLiteral("FIYATCHANGEKONTROL")) != kYes)

@@ -779,8 +779,8 @@ bool TfrmlstStokF11::FormKeyDown(QObject *Sender, QKeyEvent *Key) {
 
 // ------------------------------------------------------------------ small lists
 
-TfrmlstSeriNo::TfrmlstSeriNo(QWidget *parent, TConnection *AConn)
-    : TfrmlstMain(false, QString(), QString(), QString(), parent) {
+TfrmlstSeriNo::TfrmlstSeriNo(QWidget *parent, TConnection *AConn, bool AMultiSelect)
+    : TfrmlstMain(AMultiSelect, QString(), QString(), QString(), parent) {
     SetupList(*this, AConn, QStringLiteral("frmlstSeriNo"), QStringLiteral("Seri No Listesi"),
               QStringLiteral("SP_STOK_SERINO_BROWSE;1"));
     AddColumn(TListColumn{QStringLiteral("SERINO"), QStringLiteral("Seri No"), 200});

@@ -197,11 +197,13 @@ protected:
     bool FormKeyDown(QObject *Sender, QKeyEvent *Key) override;
 };
 
-// Serial numbers of the stock in LookupStokID.
+// Serial numbers of the stock in LookupStokID (0: of no stock); with
+// AMultiSelect several at once, the chosen rows carrying SERINO and ACIKLAMA.
 class TfrmlstSeriNo : public TfrmlstMain {
     Q_OBJECT
 public:
-    explicit TfrmlstSeriNo(QWidget *parent = nullptr, TConnection *AConn = nullptr);
+    explicit TfrmlstSeriNo(QWidget *parent = nullptr, TConnection *AConn = nullptr,
+                           bool AMultiSelect = false);
 
 protected:
     void spListBeforeOpen(TStoredProc &DataSet) override;

@@ -338,13 +338,13 @@ TEST_P(FaturaDatabase, SavedAndLoadedAsADocument) {
     seri.Set(QStringLiteral("SERINO"), QStringLiteral("SN-1"));
     first.AddChild(TFaturaKind::lsSeri).Set(QStringLiteral("SERINO"), QStringLiteral("SN-2"));
     TDocumentRow &masraf = first.AddChild(TFaturaKind::lsMasraf);
-    masraf.Set(QStringLiteral("MASRAFTIPID"), 7);
+    masraf.Set(QStringLiteral("MASRAFTIPID"), masrafTip);
     for (const char *column : {"KDV", "MIKTAR", "FIYAT", "ARATOPLAM", "TOPLAMTUTAR"})
         masraf.Set(QLatin1String(column), Dec("1.25"));
     first.AddChild(TFaturaKind::lsKunye).Set(QStringLiteral("KUNYENO"), QStringLiteral("2260001"));
     AddLine(d, tartili, "0.75", "16", "12.15");
     TDocumentRow &header = d.AddChild(TFaturaKind::hsMasraf);
-    header.Set(QStringLiteral("MASRAFTIPID"), 3);
+    header.Set(QStringLiteral("MASRAFTIPID"), masrafTip);
     for (const char *column : {"KDV", "MIKTAR", "FIYAT", "ARATOPLAM", "TOPLAMTUTAR"})
         header.Set(QLatin1String(column), Dec("4"));
     ASSERT_TRUE(Save(d)) << prompt.Scripted().LastMessage().toStdString();
@@ -389,7 +389,7 @@ TEST_P(FaturaDatabase, WhatGoesWithHeaderAndLine) {
         TDocumentRow &line = AddLine(d, stok, "1", "2", "2");
         line.AddChild(TFaturaKind::lsSeri).Set(QStringLiteral("SERINO"), QStringLiteral("S"));
         TDocumentRow &m = line.AddChild(TFaturaKind::lsMasraf);
-        m.Set(QStringLiteral("MASRAFTIPID"), 1);
+        m.Set(QStringLiteral("MASRAFTIPID"), masrafTip);
         for (const char *column : {"KDV", "MIKTAR", "FIYAT", "ARATOPLAM", "TOPLAMTUTAR"})
             m.Set(QLatin1String(column), Dec("1"));
         line.AddChild(TFaturaKind::lsKunye).Set(QStringLiteral("KUNYENO"), QStringLiteral("K"));

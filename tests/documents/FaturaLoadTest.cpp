@@ -94,7 +94,7 @@ TEST_P(FaturaLoad, ASavedInvoiceComesBackWholeAndSavesUnchanged) {
     masraf->fAraToplam = DecimalOf("10");
     masraf->fKDVTutar = DecimalOf("1.8");
     masraf->fToplamTutar = DecimalOf("11.8");
-    masraf->fMasrafTipID = 7;
+    masraf->fMasrafTipID = masrafTip;
     masraflar->AddMasrafDetay(std::move(masraf));
     form.grdMain->SetObjects(F::colMasrafTutari, 1, QVariant::fromValue(masraflar));
     form.grdMain->SetObjects(
@@ -167,7 +167,7 @@ TEST_P(FaturaLoad, ASavedInvoiceComesBackWholeAndSavesUnchanged) {
     EXPECT_EQ(kunye->fUretimYeri, QStringLiteral("MANİSA"));
     EXPECT_EQ(kunye->fUretimTarihi, QStringLiteral("01.03.2026"));
     EXPECT_EQ(kunye->fUrunAdi, QStringLiteral("BEYAZ PEYNİR"));
-    EXPECT_EQ(again.grdMasraf->Cells(11, 1), QStringLiteral("7"));
+    EXPECT_EQ(again.grdMasraf->Cells(11, 1), QString::number(masrafTip));
     EXPECT_EQ(TextToDecimalDef(again.grdMasraf->Cells(8, 1), TDecimal()), DecimalOf("25"));
     EXPECT_EQ(again.grdMasraf->Cells(2, 1), QStringLiteral("Hayır"));
     EXPECT_FALSE(again.grdMasraf->Cells(13, 1).isEmpty());

@@ -134,13 +134,13 @@ protected:
         AForm.CalculateTotal();
     }
     // A header expense row of grdMasraf.
-    static void AddExpense(F &AForm, int ARow, const char *AName, const char *ATotal) {
+    void AddExpense(F &AForm, int ARow, const char *AName, const char *ATotal) const {
         const std::vector<std::pair<int, QString>> cells{
             {1, QString::fromUtf8(AName)},  {2, QStringLiteral("Hayır")},
             {3, QStringLiteral("18")},      {4, QStringLiteral("1")},
             {5, QString::fromUtf8(ATotal)}, {6, QString::fromUtf8(ATotal)},
             {7, QStringLiteral("0")},       {8, QString::fromUtf8(ATotal)},
-            {9, QStringLiteral("nakliye")}, {11, QStringLiteral("7")}};
+            {9, QStringLiteral("nakliye")}, {11, QString::number(masrafTip)}};
         for (const auto &[col, text] : cells)
             AForm.grdMasraf->SetCells(col, ARow, text);
     }

@@ -84,7 +84,7 @@ TEST_P(FaturaSave, EachFailingStepShowsItsSentenceAndLeavesNothing) {
         {"line", "SP_FATURA_DETAY_INSERT", 2, none,
          "2 Nolu Satırda S002 Kodlu Stokta Hata Oluştu.!\r\nHata : " + fails},
         {"header expense", "SP_FATURA_MAIN_MASRAF_INSERT", 1,
-         [](TfrmFaturaKayitGozlenen &f) { AddExpense(f, 1, "NAKLİYE", "5"); },
+         [this](TfrmFaturaKayitGozlenen &f) { AddExpense(f, 1, "NAKLİYE", "5"); },
          "1 Nolu Satırda NAKLİYE İsimli Masrafta Hata Oluştu.!\r\nHata : " + fails},
         {"model line", "SP_FATURA_MODEL_DETAY_INSERT", 1,
          [this](TfrmFaturaKayitGozlenen &f) {

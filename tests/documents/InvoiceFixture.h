@@ -35,6 +35,12 @@ protected:
         kg = CallProc(*conn, "SP_BIRIM_INSERT;1", {{"@BIRIM", "KG"}});
         kdv8 = CallProc(*conn, "SP_KDV_MAIN_INSERT;1", {{"@KDV", 8}});
         kdv18 = CallProc(*conn, "SP_KDV_MAIN_INSERT;1", {{"@KDV", 18}});
+        masrafTip = CallProc(*conn, "SP_FATURA_MASRAF_TIP_INSERT;1",
+                             {{"@MASRAFADI", "NAKLİYE"},
+                              {"@KDVID", kdv18},
+                              {"@FIYAT", Dec("0")},
+                              {"@ISMALIYET", false},
+                              {"@ISTOPLAM", false}});
         satisFiyat =
             CallProc(*conn, "SP_FIYAT_TIP_INSERT;1",
                      {{"@ACIKLAMA", "PERAKENDE"}, {"@ALISSATIS", "S"}, {"@GECERLIFIYAT", "E"}});
@@ -173,4 +179,5 @@ protected:
     qint64 adet = 0, koli = 0, kg = 0, kdv8 = 0, kdv18 = 0, satisFiyat = 0, alisFiyat = 0;
     qint64 tl = 0, usd = 0, sube = 0, masrafMerkezi = 0, depo = 0;
     qint64 cari = 0, cari2 = 0, adres = 0, parca = 0, tartili = 0;
+    qint64 masrafTip = 0; // an invoice expense type the expense rows name
 };
