@@ -100,11 +100,22 @@ QString LineJoins(const QString &AItemTable, const QString &AItemColumn) {
 
 void RegisterSets(TProcCatalogue &ACat) {
     const QString byLine = QStringLiteral(" ORDER BY X.KALEMNO, X.ID");
+    // The salesman's code of a line, for the register movement files.
+    QString plasiyerJoin = OptionalJoin::JoinById(
+        QStringLiteral("TBL_PLASIYER_MAIN"), QStringLiteral("P"), QStringLiteral("X.PLASIYERID"));
+    if (!plasiyerJoin.isEmpty())
+        plasiyerJoin.prepend(QLatin1Char(' '));
     RegisterSet(ACat, {Adres, QStringLiteral("BELGEID"), {}, {}, {}, false, true});
-    RegisterSet(ACat, {Detay, QStringLiteral("BELGEID"),
-                       QStringLiteral(", S.STOKKODU, S.STOKADI, B.BIRIM, D.DEPOADI"),
-                       LineJoins(QStringLiteral("TBL_STOK_MAIN"), QStringLiteral("STOKID")), byLine,
-                       false, true});
+    RegisterSet(
+        ACat,
+        {Detay, QStringLiteral("BELGEID"),
+         QStringLiteral(", S.STOKKODU, S.STOKADI, B.BIRIM, D.DEPOADI, S.PLUNO, "
+                        "S.DEPTNO, ") +
+             OptionalJoin::ColumnOf(QStringLiteral("TBL_PLASIYER_MAIN"), QStringLiteral("P"),
+                                    QStringLiteral("PLASIYERKODU"), QStringLiteral("PLASIYERKODU"),
+                                    QStringLiteral("VARCHAR(20)")),
+         LineJoins(QStringLiteral("TBL_STOK_MAIN"), QStringLiteral("STOKID")) + plasiyerJoin,
+         byLine, false, true});
     RegisterSet(ACat, {Serino, QStringLiteral("DETAYID"), {}, {}, {}, true, false});
     RegisterSet(ACat, {Kunye, QStringLiteral("DETAYID"), {}, {}, {}, true, false});
     const QString expenseJoin =
@@ -287,9 +298,13 @@ void RefuseStaleDelete(TProcContext &ACtx, qint64 AID) {
 // The header as the form reads it: its columns, the names beside its IDs,
 // the conversion it was made from and its row version.
 void MainList(TProcContext &ACtx) {
-    QString sql = QStringLiteral("SELECT F.*, C.RESIM AS CARIRESIM, ") + TradeHeaderNameColumns() +
-                  QStringLiteral(" FROM TBL_FATURA_MAIN F") +
-                  TradeHeaderNameJoins(QStringLiteral("F"));
+    // The register movement files take the cashier and the time of the
+    // receipt from the user who made the invoice and when.
+    QString sql = QStringLiteral("SELECT F.*, C.RESIM AS CARIRESIM, U.USERCODE AS CREATEUSERCODE, "
+                                 "F.CREATEDATE AS BELGESAATI, ") +
+                  TradeHeaderNameColumns() + QStringLiteral(" FROM TBL_FATURA_MAIN F") +
+                  TradeHeaderNameJoins(QStringLiteral("F")) +
+                  QStringLiteral(" LEFT JOIN TBL_USER_MAIN U ON U.ID = F.CREATEUSERID");
     QStringList where;
     std::vector<QVariant> binds;
     if (!ACtx.IsNull(QStringLiteral("@ID"))) {
@@ -299,6 +314,17 @@ void MainList(TProcContext &ACtx) {
     if (!ACtx.IsNull(QStringLiteral("@HAREKETTIPID"))) {
         where << QStringLiteral("F.HAREKETTIPID = ?");
         binds.push_back(ACtx.Int(QStringLiteral("@HAREKETTIPID")));
+    }
+    // Whole days: from the start of the first to the end of the last.
+    if (!ACtx.IsNull(QStringLiteral("@BASLANGICTARIHI"))) {
+        where << QStringLiteral("F.BELGETARIHI >= ?");
+        binds.push_back(
+            ACtx.Param(QStringLiteral("@BASLANGICTARIHI")).toDateTime().date().startOfDay());
+    }
+    if (!ACtx.IsNull(QStringLiteral("@BITISTARIHI"))) {
+        where << QStringLiteral("F.BELGETARIHI < ?");
+        binds.push_back(
+            ACtx.Param(QStringLiteral("@BITISTARIHI")).toDateTime().date().addDays(1).startOfDay());
     }
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
@@ -351,7 +377,9 @@ void RegisterMain(TProcCatalogue &ACat) {
     const TTableDef &main = Declared(Main);
     const QString stem = main.Stem();
     ACat.Register(TProcDef{QStringLiteral("SP_FATURA_MAIN_LIST"),
-                           {P("@ID", TParamType::Integer), P("@HAREKETTIPID", TParamType::Integer)},
+                           {P("@ID", TParamType::Integer), P("@HAREKETTIPID", TParamType::Integer),
+                            P("@BASLANGICTARIHI", TParamType::DateTime),
+                            P("@BITISTARIHI", TParamType::DateTime)},
                            MainList,
                            true});
     ACat.Register(TProcDef{QStringLiteral("SP_FATURA_MAIN_INSERT"), RecordParams(main, false),
