@@ -77,11 +77,11 @@ bool TSerialPort::Open(const QString &ADevice, const TSerialSettings &ASettings)
         fError = fPort->errorString();
         return false;
     }
-    const bool lineSet =
-        fPort->setBaudRate(ASettings.BaudRate) && fPort->setParity(ToParity(ASettings.Parity)) &&
-        fPort->setDataBits(QSerialPort::DataBits(ASettings.DataBits)) &&
-        fPort->setStopBits(ToStopBits(ASettings.StopBits)) &&
-        fPort->setFlowControl(QSerialPort::NoFlowControl);
+    const bool lineSet = fPort->setBaudRate(ASettings.BaudRate) &&
+                         fPort->setParity(ToParity(ASettings.Parity)) &&
+                         fPort->setDataBits(QSerialPort::DataBits(ASettings.DataBits)) &&
+                         fPort->setStopBits(ToStopBits(ASettings.StopBits)) &&
+                         fPort->setFlowControl(QSerialPort::NoFlowControl);
     if (!lineSet) {
         fError = fPort->errorString();
         fPort->close();
