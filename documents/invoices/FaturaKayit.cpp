@@ -152,6 +152,7 @@ TfrmFaturaKayit::TfrmFaturaKayit(int AHareketTipID, const QString &AFormName,
     BuildMenus();
     BuildLineEntry();
     BuildPanels();
+    BuildGunSonu();
     ConnectHeader();
     FormCreate();
 }

@@ -263,7 +263,6 @@ bool F::TahsilatDialog() {
 void F::TahsilatFisleriSil(TConnection &) {}
 void F::TahsilatFisleriYaz(TConnection &, qint64) {}
 void F::YazarKasayaGonder(qint64) {}
-void F::CreateOnlineHr(qint64, int, const QString &, bool) {}
 void F::TahsilatYazdir() {}
 
 bool F::SatinalmaKontrolIstenir() {

@@ -77,8 +77,7 @@ void THareketDosyasi::FisEkle(const THareketFisi &AFis) {
             const QString metin = HareketMiktarMetni(parca);
             const TDecimal tutar =
                 TDecimal::Multiply(birimFiyat, TDecimal::Parse(metin.trimmed()).value_or(parca), 4);
-            Ekle("04", "SAT",
-                 metin + PadLeftZeros(QString::number(s.PluNo), 6),
+            Ekle("04", "SAT", metin + PadLeftZeros(QString::number(s.PluNo), 6),
                  PadLeftZeros(QString::number(s.DeptNo), 2) + PadLeftBlanks(Kurus(tutar), 10));
             if (ilk && !s.IndirimTutari.IsZero())
                 Ekle("06", "IND", QStringLiteral("SNS      %  "), Tutar12(s.IndirimTutari));
@@ -104,8 +103,8 @@ void THareketDosyasi::FisEkle(const THareketFisi &AFis) {
             Ekle("09", "NAK", kBos12, Tutar12(o.Tutar));
             odendi = true;
         } else if (o.Tip == QLatin1String("K")) {
-            Ekle("10", "KRD", QString(10, QLatin1Char(' ')) +
-                                  PadLeftZeros(QString::number(o.KrediNo), 2),
+            Ekle("10", "KRD",
+                 QString(10, QLatin1Char(' ')) + PadLeftZeros(QString::number(o.KrediNo), 2),
                  Tutar12(o.Tutar));
             odendi = true;
         }
@@ -114,8 +113,8 @@ void THareketDosyasi::FisEkle(const THareketFisi &AFis) {
         if (AFis.Iade)
             Ekle("09", "NAK", kBos12, Tutar12(AFis.ToplamTutar));
         else
-            Ekle("10", "KRD", QString(10, QLatin1Char(' ')) +
-                                  PadLeftZeros(QString::number(AFis.AcikKrediNo), 2),
+            Ekle("10", "KRD",
+                 QString(10, QLatin1Char(' ')) + PadLeftZeros(QString::number(AFis.AcikKrediNo), 2),
                  Tutar12(AFis.ToplamTutar));
     }
     const QString cari = AFis.CariKodu.trimmed();
@@ -137,8 +136,7 @@ QByteArray THareketDosyasi::Bytes() const {
 
 bool HareketDosyasiYaz(const QString &APath, const QByteArray &ABytes, QString &AError) {
     QSaveFile file(APath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ABytes) != ABytes.size() ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(ABytes) != ABytes.size() || !file.commit()) {
         AError = file.errorString();
         file.cancelWriting();
         return false;
@@ -161,9 +159,8 @@ THareketYeri Yer() {
 bool KlasorVar(TPrompt &APrompt, const QString &AKlasor) {
     if (QDir(AKlasor).exists())
         return true;
-    APrompt.Message(
-        QStringLiteral("Hareket Yoluna Ulaşılamadı. Hareket Dosyası Oluşturulamadı.!"),
-        mtWarning, true);
+    APrompt.Message(QStringLiteral("Hareket Yoluna Ulaşılamadı. Hareket Dosyası Oluşturulamadı.!"),
+                    mtWarning, true);
     return false;
 }
 
@@ -171,18 +168,6 @@ void Yaz(const QString &APath, const QByteArray &ABytes) {
     QString error;
     if (!HareketDosyasiYaz(APath, ABytes, error))
         throw std::runtime_error((APath + QStringLiteral(": ") + error).toStdString());
-}
-
-qint64 VarsayilanCariID(TConnection &AConn) {
-    const QString kod = GetSetting(AConn, QStringLiteral("DEFAULTCARI")).trimmed();
-    if (kod.isEmpty())
-        return 0;
-    TStoredProc sp(&AConn);
-    sp.SetProcedureName(QStringLiteral("SP_CARI_MAIN_SEARCH;1"));
-    sp.Parameters.Refresh();
-    sp.ParamByName(QStringLiteral("@CARIKODU")) = kod;
-    sp.Open();
-    return sp.Eof() ? 0 : sp.FieldByName(QStringLiteral("ID")).AsLargeInt();
 }
 
 // The credit number of a sale collected by no one: the first credit type
@@ -231,6 +216,18 @@ QString Saat(const TField &AField) {
     return v.toString();
 }
 } // namespace
+
+qint64 VarsayilanCariID(TConnection &AConn) {
+    const QString kod = GetSetting(AConn, QStringLiteral("DEFAULTCARI")).trimmed();
+    if (kod.isEmpty())
+        return 0;
+    TStoredProc sp(&AConn);
+    sp.SetProcedureName(QStringLiteral("SP_CARI_MAIN_SEARCH;1"));
+    sp.Parameters.Refresh();
+    sp.ParamByName(QStringLiteral("@CARIKODU")) = kod;
+    sp.Open();
+    return sp.Eof() ? 0 : sp.FieldByName(QStringLiteral("ID")).AsLargeInt();
+}
 
 QList<THareketFisi> HareketFisleri(TConnection &AConn, int AHareketTipID, const QDate &ADay) {
     const qint64 varsayilan = VarsayilanCariID(AConn);
@@ -296,8 +293,9 @@ THareketSonucu CreateOnlineHr(TConnection &AConn, TPrompt &APrompt, int AHareket
         return THareketSonucu::Yok;
     if (!KlasorVar(APrompt, yer.Klasor))
         return THareketSonucu::KlasorYok;
-    const QString path = QDir(yer.Klasor).filePath(AHareketTipID == 2 ? HrFileName(yer.KasaNo, ADay)
-                                                                      : HdFileName(yer.KasaNo, ADay));
+    const QString path = QDir(yer.Klasor)
+                             .filePath(AHareketTipID == 2 ? HrFileName(yer.KasaNo, ADay)
+                                                          : HdFileName(yer.KasaNo, ADay));
     const QList<THareketFisi> fisler = HareketFisleri(AConn, AHareketTipID, ADay);
     // A day whose invoices are all gone loses its receipts too; a day that
     // never had a file gets none.

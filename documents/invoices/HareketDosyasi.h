@@ -88,6 +88,10 @@ bool HareketDosyasiYaz(const QString &APath, const QByteArray &ABytes, QString &
 // database holds them, in the invoices' order.
 QList<THareketFisi> HareketFisleri(TConnection &AConn, int AHareketTipID, const QDate &ADay);
 
+// The ID of the default account (the company setting DEFAULTCARI), whose
+// sales name no customer; 0 when there is none.
+qint64 VarsayilanCariID(TConnection &AConn);
+
 enum class THareketSonucu {
     Yok,      // nothing to do: another type, no folder set, or no file to empty
     Yazildi,  // the file was written

@@ -47,9 +47,10 @@ bool GostergeyeGonder(TPrompt &APrompt, int APortNo, const QString &AMesaj1,
     TSerialPort port;
     if (!port.Open(SerialPortDevice(APortNo), KasaCihazAyari())) {
         AlertBeep();
-        APrompt.Message(QStringLiteral("Port Açılamadı. Göstergeye Bilgi Gönderilemedi.\r\nHata :") +
-                            port.ErrorString(),
-                        mtError, true);
+        APrompt.Message(
+            QStringLiteral("Port Açılamadı. Göstergeye Bilgi Gönderilemedi.\r\nHata :") +
+                port.ErrorString(),
+            mtError, true);
         return false;
     }
     const bool written = port.Write(GostergeMetni(AMesaj1, AMesaj2));
@@ -68,8 +69,8 @@ TYazarkasaSinif YazarkasaSinifi(const TYazarkasaSatir &ASatir, const QString &AB
     return TYazarkasaSinif::Kod;
 }
 
-TYazarkasaMetni YazarkasaMetni(const QList<TYazarkasaSatir> &ASatirlar,
-                               const QString &ABarkodFiyat, int AOdemeTipi) {
+TYazarkasaMetni YazarkasaMetni(const QList<TYazarkasaSatir> &ASatirlar, const QString &ABarkodFiyat,
+                               int AOdemeTipi) {
     TYazarkasaMetni out;
     QString metin;
     bool sonBarkod = false; // the last item written ends with the check position "0,"
@@ -135,8 +136,9 @@ QList<TYazarkasaSatir> YazarkasaSatirlari(TConnection &AConn, qint64 ABelgeID) {
         TYazarkasaSatir s;
         if (!stok.Eof()) {
             s.StokKodu = stok.FieldByName(QStringLiteral("STOKKODU")).AsString().trimmed();
-            s.Tartili = stok.FieldByName(QStringLiteral("TARTILI")).AsString().trimmed().toUpper() ==
-                        QLatin1String("E");
+            s.Tartili =
+                stok.FieldByName(QStringLiteral("TARTILI")).AsString().trimmed().toUpper() ==
+                QLatin1String("E");
         }
         s.Miktar = detay.FieldByName(QStringLiteral("MIKTAR")).AsDecimal();
         s.ToplamTutar = detay.FieldByName(QStringLiteral("TOPLAMTUTAR")).AsDecimal();

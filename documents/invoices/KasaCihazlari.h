@@ -60,8 +60,8 @@ struct TYazarkasaMetni {
 // The text the register is sent for the lines; AOdemeTipi 1 is a card
 // payment, any other value cash. The last line's check position carries the
 // payment key when it is a barcode.
-TYazarkasaMetni YazarkasaMetni(const QList<TYazarkasaSatir> &ASatirlar,
-                               const QString &ABarkodFiyat, int AOdemeTipi);
+TYazarkasaMetni YazarkasaMetni(const QList<TYazarkasaSatir> &ASatirlar, const QString &ABarkodFiyat,
+                               int AOdemeTipi);
 
 // The saved invoice's lines as the register needs them, in their order.
 QList<TYazarkasaSatir> YazarkasaSatirlari(TConnection &AConn, qint64 ABelgeID);

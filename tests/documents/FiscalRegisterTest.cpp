@@ -41,7 +41,9 @@ TEST(FiscalRegisterText, EachLineClassAndPaymentKey) {
         {"weighed item", {Satir("2000001", "1.25", "31.25", true)}, 0, "2799999031251,"},
         {"weighed item by card", {Satir("2000001", "0.4", "2.06", true)}, 1, "2799999002063,"},
         // A weighed flag on a code of another length types the code.
-        {"weighed flag, long code", {Satir("20000012", "3", "9", true)}, 0,
+        {"weighed flag, long code",
+         {Satir("20000012", "3", "9", true)},
+         0,
          "20000012,20000012,20000012,"},
         {"nothing", {}, 1, ""},
     };
@@ -134,15 +136,16 @@ TEST_P(FiscalRegister, MissingSettingsAndADeadPortAreSaid) {
     const Case cases[] = {
         {"", "3", nullptr, "Talvo Yönetim Programında Barkod Fiyat Parametresi Belirtilmemiş.!",
          mtWarning, 0},
-        {"27", "", nullptr,
-         "Talvo Yönetim Programında Yazarkasa Port Parametresi Belirtilmemiş.!", mtWarning, 0},
+        {"27", "", nullptr, "Talvo Yönetim Programında Yazarkasa Port Parametresi Belirtilmemiş.!",
+         mtWarning, 0},
         {"27", "3", "/dev/talvo-no-register",
          "Port Açılamadı. Bilgi Gönderilemedi.\r\nHata :", mtError, 3},
     };
     for (const Case &c : cases) {
         prompt.Scripted().ClearCalls();
         beeper.Beeps = 0;
-        WriteIni(QStringLiteral("DB"), QStringLiteral("BARKODFIYAT"), QString::fromUtf8(c.barkodFiyat));
+        WriteIni(QStringLiteral("DB"), QStringLiteral("BARKODFIYAT"),
+                 QString::fromUtf8(c.barkodFiyat));
         WriteIni(QStringLiteral("DB"), QStringLiteral("KASAPORT"), QString::fromUtf8(c.kasaPort));
         if (c.device)
             WriteIni(QStringLiteral("SERIALPORT"), QStringLiteral("PORT3"),

@@ -146,8 +146,8 @@ TEST(MovementFileLines, QuantitiesAsTheFilesWriteThem) {
     const struct {
         const char *in;
         const char *out;
-    } cases[] = {{"2.5", " 2.500"},     {"99.999", "99.999"}, {"0.0005", " 0.001"},
-                 {"10", "10.000"},      {"0.1234", " 0.123"}, {"1.2", " 1.200"}};
+    } cases[] = {{"2.5", " 2.500"}, {"99.999", "99.999"}, {"0.0005", " 0.001"},
+                 {"10", "10.000"},  {"0.1234", " 0.123"}, {"1.2", " 1.200"}};
     for (const auto &c : cases)
         EXPECT_EQ(HareketMiktarMetni(DecimalOf(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
