@@ -8,10 +8,12 @@
 #include "core/db/Schema.h"
 #include "documents/common/TradeHeader.h"
 #include "documents/db/DocumentSetProcedures.h"
+
 #include "documents/invoices/db/FaturaDatabase.h"
 #include "documents/invoices/db/FaturaDeclarations.h"
 #include "documents/invoices/db/FaturaPostings.h"
 #include "stock/db/StokVirmanProcedures.h"
+#include <map>
 
 #include <QSqlQuery>
 
@@ -326,48 +328,62 @@ void MainList(TProcContext &ACtx) {
         binds.push_back(
             ACtx.Param(QStringLiteral("@BITISTARIHI")).toDateTime().date().addDays(1).startOfDay());
     }
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY F.ID");
+    const QString filter = where.isEmpty()
+                               ? QString()
+                               : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    sql += filter + QStringLiteral(" ORDER BY F.ID");
     const TDataSet rows = QueryToDataSet(ACtx.Conn, sql, binds);
 
+    // The e-invoice codes and the conversion sources of all the rows, read
+    // once for the list rather than once a row (a day-end list holds
+    // thousands).
+    const QString ofRows =
+        QStringLiteral("(SELECT F.ID FROM TBL_FATURA_MAIN F") + filter + QLatin1Char(')');
+    std::map<std::pair<qint64, int>, QVariant> eKodlar;
+    if (!rows.IsEmpty() && OptionalJoin::HasTable(QStringLiteral("TBL_EFATURA_RECEIVE_MAIN"))) {
+        const TDataSet e = QueryToDataSet(
+            ACtx.Conn,
+            QStringLiteral("SELECT BELGEID, HAREKETTIPID, BELGEKODU FROM TBL_EFATURA_RECEIVE_MAIN "
+                           "WHERE BELGEID IN ") +
+                ofRows + QStringLiteral(" ORDER BY ID"),
+            binds);
+        for (int i = 0; i < e.RecordCount(); ++i)
+            eKodlar.try_emplace({e.Value(i, QStringLiteral("BELGEID")).AsLargeInt(),
+                                 e.Value(i, QStringLiteral("HAREKETTIPID")).AsInteger()},
+                                e.Value(i, QStringLiteral("BELGEKODU")).Value());
+    }
     // The sources of a converted invoice, as one kind and a comma list.
-    QStringList columns = rows.Columns();
-    columns << QStringLiteral("EFATURAKODU") << QStringLiteral("DONUSUMTIP")
-            << QStringLiteral("DONUSUMIDS");
-    TDataSet out(columns);
-    const bool eFatura = OptionalJoin::HasTable(QStringLiteral("TBL_EFATURA_RECEIVE_MAIN"));
-    for (int r = 0; r < rows.RecordCount(); ++r) {
-        std::vector<QVariant> row = rows.Row(r);
-        const qint64 id = rows.Value(r, QStringLiteral("ID")).AsLargeInt();
-        const int tip = rows.Value(r, QStringLiteral("HAREKETTIPID")).AsInteger();
-        QVariant eKod;
-        if (eFatura) {
-            const TDataSet e = QueryToDataSet(
-                ACtx.Conn,
-                QStringLiteral("SELECT BELGEKODU FROM TBL_EFATURA_RECEIVE_MAIN WHERE BELGEID = ? "
-                               "AND HAREKETTIPID = ? ORDER BY ID"),
-                {id, tip});
-            if (!e.IsEmpty())
-                eKod = e.Value(0, QStringLiteral("BELGEKODU")).Value();
-        }
+    std::map<qint64, std::pair<QString, QStringList>> kaynaklar;
+    if (!rows.IsEmpty()) {
         const TDataSet links = QueryToDataSet(
             ACtx.Conn,
-            QStringLiteral("SELECT TIP, KAYNAKID FROM TBL_DONUSUM_MAIN WHERE HEDEFID = ? AND "
-                           "TIP IN ('SF', 'IF') ORDER BY ID"),
-            {id});
-        QString kind;
-        QStringList ids;
+            QStringLiteral("SELECT HEDEFID, TIP, KAYNAKID FROM TBL_DONUSUM_MAIN WHERE TIP IN "
+                           "('SF', 'IF') AND HEDEFID IN ") +
+                ofRows + QStringLiteral(" ORDER BY ID"),
+            binds);
         for (int l = 0; l < links.RecordCount(); ++l) {
+            auto &[kind, ids] = kaynaklar[links.Value(l, QStringLiteral("HEDEFID")).AsLargeInt()];
             const QString t = links.Value(l, QStringLiteral("TIP")).AsString();
             if (kind.isEmpty())
                 kind = t;
             if (t == kind)
                 ids << QString::number(links.Value(l, QStringLiteral("KAYNAKID")).AsLargeInt());
         }
-        row.push_back(eKod);
-        row.push_back(kind.isEmpty() ? QVariant() : QVariant(kind));
-        row.push_back(ids.isEmpty() ? QVariant() : QVariant(ids.join(QLatin1Char(','))));
+    }
+    QStringList columns = rows.Columns();
+    columns << QStringLiteral("EFATURAKODU") << QStringLiteral("DONUSUMTIP")
+            << QStringLiteral("DONUSUMIDS");
+    TDataSet out(columns);
+    for (int r = 0; r < rows.RecordCount(); ++r) {
+        std::vector<QVariant> row = rows.Row(r);
+        const qint64 id = rows.Value(r, QStringLiteral("ID")).AsLargeInt();
+        const int tip = rows.Value(r, QStringLiteral("HAREKETTIPID")).AsInteger();
+        const auto e = eKodlar.find({id, tip});
+        row.push_back(e == eKodlar.end() ? QVariant() : e->second);
+        const auto k = kaynaklar.find(id);
+        const bool linked = k != kaynaklar.end() && !k->second.first.isEmpty();
+        row.push_back(linked ? QVariant(k->second.first) : QVariant());
+        row.push_back(linked ? QVariant(k->second.second.join(QLatin1Char(','))) : QVariant());
         out.AddRow(std::move(row));
     }
     ACtx.AddResult(std::move(out));
