@@ -104,7 +104,8 @@ void F::CreateOnlineHr(qint64, int AHareketTipID, const QString &ABelgeTarihi, b
 }
 
 void F::CreateOnlineHi() {
-    if (fHareketTipID != 2 || ReadIni(QStringLiteral("DB"), QStringLiteral("PATHHAREKET")).trimmed().isEmpty())
+    if (fHareketTipID != 2 ||
+        ReadIni(QStringLiteral("DB"), QStringLiteral("PATHHAREKET")).trimmed().isEmpty())
         return;
     TConnection &conn = Connection();
     // The abandoned sale takes the next automatic code, as a saved one would.
@@ -178,7 +179,8 @@ void F::BuildGunSonu() {
     tmrGosterge = new QTimer(this);
     tmrGosterge->setObjectName(QStringLiteral("tmrGosterge"));
     tmrGosterge->setInterval(10000);
-    connect(tmrGosterge, &QTimer::timeout, this, [this] { Guarded([this] { tmrGostergeTimer(); }); });
+    connect(tmrGosterge, &QTimer::timeout, this,
+            [this] { Guarded([this] { tmrGostergeTimer(); }); });
     tmrGosterge->start();
 
     pnlGunSonu = new QFrame(this);

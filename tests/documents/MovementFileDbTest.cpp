@@ -93,11 +93,14 @@ protected:
     }
     QStringList ReceiptA(qint64 AID, int AFrom = 1, const char *AMiktar = " 2.000",
                          const char *ATutar = "2500") const {
-        auto n = [AFrom](int i) { return QStringLiteral("%1").arg(AFrom + i, 5, 10, QLatin1Char('0')); };
+        auto n = [AFrom](int i) {
+            return QStringLiteral("%1").arg(AFrom + i, 5, 10, QLatin1Char('0'));
+        };
         return {QStringLiteral("1,%1,01,FIS,007     KASA,000101      ").arg(n(0)),
                 Tar(AFrom + 1, AID),
-                QStringLiteral("1,") + n(2) + QStringLiteral(",04,SAT,") + QString::fromUtf8(AMiktar) +
-                    QStringLiteral("000012,03") + QString::fromUtf8(ATutar).rightJustified(10),
+                QStringLiteral("1,") + n(2) + QStringLiteral(",04,SAT,") +
+                    QString::fromUtf8(AMiktar) + QStringLiteral("000012,03") +
+                    QString::fromUtf8(ATutar).rightJustified(10),
                 QStringLiteral("1,%1,06,IND,SNS      %  ,         250").arg(n(3)),
                 QStringLiteral("1,%1,20,STC,007     0042,            ").arg(n(4)),
                 QStringLiteral("1,%1,04,SAT, 1.500000345,01      6000").arg(n(5)),
@@ -106,7 +109,9 @@ protected:
                 QStringLiteral("1,%1,10,SON,        C001,            ").arg(n(8))};
     }
     QStringList ReceiptB(qint64 AID, int AFrom) const {
-        auto n = [AFrom](int i) { return QStringLiteral("%1").arg(AFrom + i, 5, 10, QLatin1Char('0')); };
+        auto n = [AFrom](int i) {
+            return QStringLiteral("%1").arg(AFrom + i, 5, 10, QLatin1Char('0'));
+        };
         return {QStringLiteral("1,%1,01,FIS,007     KASA,000102      ").arg(n(0)),
                 Tar(AFrom + 1, AID),
                 QStringLiteral("1,%1,04,SAT, 1.000000012,03       500").arg(n(2)),
@@ -190,8 +195,8 @@ TEST_P(MovementFileDb, TheFoldersFaults) {
     EXPECT_EQ(CreateOnlineHr(*conn, prompt.Scripted(), HareketTip::SatisFaturasi, kGun),
               THareketSonucu::KlasorYok);
     EXPECT_EQ(prompt.Scripted().Messages(),
-              QStringList{QStringLiteral(
-                  "Hareket Yoluna Ulaşılamadı. Hareket Dosyası Oluşturulamadı.!")});
+              QStringList{
+                  QStringLiteral("Hareket Yoluna Ulaşılamadı. Hareket Dosyası Oluşturulamadı.!")});
     EXPECT_FALSE(QDir(klasor + QStringLiteral("/yok")).exists());
     // A file that cannot be replaced raises, and what was there stays.
     WriteIni(QStringLiteral("DB"), QStringLiteral("PATHHAREKET"), klasor);
