@@ -6,6 +6,7 @@
 #include "documents/db/StokKontrolDatabase.h"
 #include "documents/invoices/db/FaturaDatabase.h"
 #include "documents/invoices/db/FaturaListProcedures.h"
+#include "documents/invoices/db/FaturaOdemeProcedures.h"
 #include "documents/invoices/db/FaturaReportDatabase.h"
 #include "documents/invoices/db/FiyatFarkDatabase.h"
 #include "documents/order/db/SiparisDatabase.h"
@@ -32,4 +33,5 @@ void RegisterDocumentsDatabase() {
     RegisterFiyatDegisiklikFoyuDatabase();
     RegisterSiparisDatabase();
     RegisterFiyatFarkDatabase();
+    RegisterFaturaOdemeProcedures();
 }
