@@ -45,9 +45,9 @@ TEST_P(MovementFileCollections, EachCollectionIsAPaymentLine) {
     Book(*conn, fatura, true, kKartBanka, "40", "0", 2);
     // An invoice nobody collected goes on the credit type without a bank.
     Invoice(QStringLiteral("SF000302"), "25.50");
-    ASSERT_EQ(CreateOnlineHr(*conn, prompt.Scripted(), HareketTip::SatisFaturasi,
-                             QDate(2026, 3, 10)),
-              THareketSonucu::Yazildi);
+    ASSERT_EQ(
+        CreateOnlineHr(*conn, prompt.Scripted(), HareketTip::SatisFaturasi, QDate(2026, 3, 10)),
+        THareketSonucu::Yazildi);
     EXPECT_EQ(Payments(), (QStringList{QStringLiteral("09,NAK,            ,        6000"),
                                        QStringLiteral("10,KRD,          04,        4000"),
                                        QStringLiteral("10,KRD,          07,        2550")}));

@@ -13,6 +13,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProgressBar>
+#include <QRadioButton>
 
 namespace {
 
@@ -230,6 +232,53 @@ TEST_P(MovementFileDb, TheSaveWritesTheFileAfterItsCommit) {
     EXPECT_TRUE(prompt.Scripted().LastMessage().startsWith(
         QStringLiteral("Fatura Kaydedildi, Ancak Hareket Dosyası Oluşturulamadı.!")))
         << prompt.Scripted().LastMessage().toStdString();
+}
+
+TEST_P(MovementFileDb, TheDayEndPanelRebuildsItsRange) {
+    SatisA();
+    Belge("SF000103", HareketTip::SatisFaturasi, cari, kGun.addDays(1), "5",
+          [this](TDocument &d) { AddLine(d, parca, "1", "5", "5"); });
+    F &form = OpenWatched(HareketTip::SatisFaturasi);
+    form.GnSonulemi1Click();
+    EXPECT_FALSE(form.pnlGunSonu->isHidden());
+    EXPECT_TRUE(form.rbGunSonuSatis->isChecked());
+
+    // Leaving a date that passes the other moves the other along.
+    form.edtGunSonuIlkTarih->SetDate(kGun.addDays(1));
+    form.edtGunSonuSonTarih->SetDate(kGun);
+    form.edtGunSonuIlkTarihExit(true);
+    EXPECT_EQ(form.edtGunSonuSonTarih->Date(), kGun.addDays(1));
+    form.edtGunSonuIlkTarih->SetDate(kGun.addDays(2));
+    form.edtGunSonuIlkTarihExit(false);
+    EXPECT_EQ(form.edtGunSonuIlkTarih->Date(), kGun.addDays(1));
+
+    form.edtGunSonuIlkTarih->SetDate(kGun);
+    form.edtGunSonuSonTarih->SetDate(kGun.addDays(2));
+    prompt.Scripted().ClearCalls();
+    prompt.Scripted().AnswerQuestion(false);
+    form.btnGunSonuOkClick();
+    EXPECT_TRUE(QDir(klasor).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(prompt.Scripted().Contains(
+        QStringLiteral("Gün Sonu Belgelerini Oluşturmak İstiyor musunuz?")));
+
+    prompt.Scripted().AnswerQuestion(true);
+    form.btnGunSonuOkClick();
+    // The two days with sales; the third had none and no file.
+    EXPECT_EQ(QDir(klasor).entryList(QDir::Files, QDir::Name),
+              (QStringList{HrFileName(QStringLiteral("7"), kGun),
+                           HrFileName(QStringLiteral("7"), kGun.addDays(1))}));
+    EXPECT_EQ(Satirlar(HrFileName(QStringLiteral("7"), kGun))->size(), 9);
+    EXPECT_EQ(prompt.Scripted().LastMessage(), QStringLiteral("İşlem Tamamlandı."));
+    EXPECT_EQ(prompt.Scripted().LastMessageType(), mtOk);
+    EXPECT_EQ(form.pBarGunSonu->value(), 0);
+
+    // The returns of the range: there are none, and no file is made.
+    form.rbGunSonuIade->setChecked(true);
+    prompt.Scripted().AnswerQuestion(true);
+    form.btnGunSonuOkClick();
+    EXPECT_EQ(QDir(klasor).entryList(QDir::Files).size(), 2);
+    form.btnGunSonuCloseClick();
+    EXPECT_TRUE(form.pnlGunSonu->isHidden());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, MovementFileDb, ::testing::ValuesIn(TestBackends()),

@@ -4,9 +4,11 @@
 #include "core/outside/RegisterFiles.h"
 #include "core/ui/Message.h"
 #include "documents/invoices/KasaCihazlari.h"
+#include "tests/documents/FaturaFormFixture.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,4 +79,67 @@ TEST(PoleDisplay, ADeadPortBeepsAndSaysSo) {
         QStringLiteral("Port Açılamadı. Göstergeye Bilgi Gönderilemedi.\r\nHata :")));
     EXPECT_EQ(prompt.Scripted().LastMessageType(), mtError);
 }
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The invoice form's display: only where the form drives it
+
+namespace {
+// The quick-sale invoice's part, without the rest of that form.
+class TfrmGostergeli : public TfrmFaturaKayitDeneme {
+public:
+    using TfrmFaturaKayitDeneme::TfrmFaturaKayitDeneme;
+    bool IsGostergeFormu() const override { return true; }
+};
+
+class PoleDisplayForm : public FaturaFormDb {
+protected:
+    void SetUp() override {
+        FaturaFormDb::SetUp();
+        ASSERT_TRUE(pty.IsValid());
+        WriteIni(QStringLiteral("SERIALPORT"), QStringLiteral("PORT2"), pty.Device());
+        WriteIni(QStringLiteral("DB"), QStringLiteral("GOSTERGEPORT"), QStringLiteral("2"));
+    }
+    TTempHome home;
+    TPtyPair pty;
+};
+
+TEST_P(PoleDisplayForm, OnlyTheDisplayFormWithAPortSends) {
+    auto *gostergeli = new TfrmGostergeli(HareketTip::SatisFaturasi, conn.get());
+    forms.push_back(gostergeli);
+    gostergeli->FormActivate();
+    gostergeli->SendGostergeMessage(QStringLiteral("ÇAY 1 KG"), QStringLiteral("12,50"));
+    EXPECT_EQ(pty.Read(40), QByteArray("CAY 1 KG            12,50               "));
+    EXPECT_TRUE(gostergeli->tmrGosterge->isActive());
+
+    // Any other invoice form leaves the port alone, the setting set or not.
+    TfrmFaturaKayitDeneme &satis = Open(HareketTip::SatisFaturasi);
+    satis.SendGostergeMessage(QStringLiteral("ÇAY 1 KG"), QStringLiteral("12,50"));
+    EXPECT_TRUE(pty.Read().isEmpty());
+    // Port 0 switches the display off.
+    WriteIni(QStringLiteral("DB"), QStringLiteral("GOSTERGEPORT"), QStringLiteral("0"));
+    gostergeli->SendGostergeMessage(QStringLiteral("A"), QStringLiteral("B"));
+    EXPECT_TRUE(pty.Read().isEmpty());
+    EXPECT_TRUE(prompt.Scripted().Messages().isEmpty());
+}
+
+TEST_P(PoleDisplayForm, TheIdleTextWhileTheSaleHasNoLine) {
+    auto *form = new TfrmGostergeli(HareketTip::SatisFaturasi, conn.get());
+    forms.push_back(form);
+    form->FormActivate();
+    // No idle text set: nothing.
+    form->tmrGostergeTimer();
+    EXPECT_TRUE(pty.Read().isEmpty());
+    WriteIni(QStringLiteral("DB"), QStringLiteral("MESAJ1"), QStringLiteral("HOŞ GELDİNİZ"));
+    WriteIni(QStringLiteral("DB"), QStringLiteral("MESAJ2"), QStringLiteral("İYİ ALIŞVERİŞLER"));
+    form->tmrGostergeTimer();
+    EXPECT_EQ(pty.Read(40), QByteArray("HOS GELDINIZ        IYI ALISVERISLER    "));
+    // A line on the first row: the sale is shown, not the idle text.
+    form->grdMain->SetCells(TfrmFaturaKayit::colStokID, 1, QString::number(parca));
+    form->tmrGostergeTimer();
+    EXPECT_TRUE(pty.Read().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PoleDisplayForm, ::testing::ValuesIn(TestBackends()),
+                         [](const auto &info) { return BackendName(info.param); });
 } // namespace

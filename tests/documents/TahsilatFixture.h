@@ -29,9 +29,8 @@ protected:
     }
 
     // One collection voucher of the invoice on a box ("N") or a bank ("K").
-    qint64 Book(TConnection &AConn, qint64 AFatura, bool ABanka, qint64 AHesap,
-                const char *ATutar, const char *AKomisyon = "0", int ARow = 1,
-                const QString &AKod = QString()) const {
+    qint64 Book(TConnection &AConn, qint64 AFatura, bool ABanka, qint64 AHesap, const char *ATutar,
+                const char *AKomisyon = "0", int ARow = 1, const QString &AKod = QString()) const {
         TFaturaTahsilatFisi fis;
         fis.Banka = ABanka;
         fis.HesapID = AHesap;
@@ -51,8 +50,9 @@ protected:
     }
 
     TDecimal Bakiye(const char *ATable, qint64 AID) const {
-        return Scalar(QStringLiteral("SELECT BAKIYE FROM %1 WHERE ID = ?").arg(QLatin1String(ATable)),
-                      {AID})
+        return Scalar(
+                   QStringLiteral("SELECT BAKIYE FROM %1 WHERE ID = ?").arg(QLatin1String(ATable)),
+                   {AID})
             .AsDecimal();
     }
     // Every stored balance equals its movements' sum: recomputing changes none.

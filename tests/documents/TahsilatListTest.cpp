@@ -126,9 +126,9 @@ TEST_P(TahsilatList, TheVouchersMoveBoxBankAndAccountAndTheirDeleteTakesEveryMov
                                    "<> ?"),
                     {HareketTip::SatisFaturasi}),
               0);
-    for (const auto &[table, id] : {std::pair{"TBL_KASA_MAIN", kKasa1},
-                                    std::pair{"TBL_BANKA_MAIN", kKartBanka},
-                                    std::pair{"TBL_CARI_MAIN", cari}})
+    for (const auto &[table, id] :
+         {std::pair{"TBL_KASA_MAIN", kKasa1}, std::pair{"TBL_BANKA_MAIN", kKartBanka},
+          std::pair{"TBL_CARI_MAIN", cari}})
         EXPECT_EQ(Bakiye(table, id), TDecimal()) << table;
     EXPECT_EQ(OpenAmount(fatura), DecimalOf("300"));
     ExpectBalancesHold();
