@@ -94,8 +94,13 @@ void F::CreateOnlineHr(qint64, int AHareketTipID, const QString &ABelgeTarihi, b
     const QDate day = GunOf(ABelgeTarihi);
     if (!day.isValid())
         return;
+    // An invoice moved to another day leaves the day it was on as well.
+    const QDate loaded = FirstValue() ? GunOf(FirstValue()->fBelgeTarihi) : QDate();
     try {
-        ::CreateOnlineHr(Connection(), Prompt(), AHareketTipID, day);
+        if (::CreateOnlineHr(Connection(), Prompt(), AHareketTipID, day) ==
+                THareketSonucu::Yazildi &&
+            loaded.isValid() && loaded != day)
+            ::CreateOnlineHr(Connection(), Prompt(), AHareketTipID, loaded);
     } catch (const EDatabaseError &e) {
         Prompt().Message(kHareketHatasi + e.Message, mtWarning, true);
     } catch (const std::exception &e) {
@@ -130,7 +135,7 @@ void F::CreateOnlineHi() {
     }
 
     THareketFisi fis;
-    fis.KasiyerKodu = conn.Session().UserCode;
+    fis.KasiyerKodu = CurrentUser ? CurrentUser->UserCode() : conn.Session().UserCode;
     fis.BelgeKodu = edtBelgeKodu->text();
     fis.Tarih = edtBelgeTarihi->text();
     fis.Saat = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));

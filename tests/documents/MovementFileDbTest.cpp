@@ -6,7 +6,9 @@
 #include "core/outside/RegisterFiles.h"
 #include "core/text/Codec.h"
 #include "core/text/Regional.h"
+#include "core/text/TextRoutines.h"
 #include "core/ui/Message.h"
+#include "core/widgets/NumberEdit.h"
 #include "documents/invoices/HareketDosyasi.h"
 #include "tests/documents/FaturaSaveFixture.h"
 #include "tests/support/TempHome.h"
@@ -279,6 +281,61 @@ TEST_P(MovementFileDb, TheDayEndPanelRebuildsItsRange) {
     EXPECT_EQ(QDir(klasor).entryList(QDir::Files).size(), 2);
     form.btnGunSonuCloseClick();
     EXPECT_TRUE(form.pnlGunSonu->isHidden());
+}
+
+TEST_P(MovementFileDb, TheAbandonedSaleIsAppendedToTheDaysCancelledReceipts) {
+    F &form = OpenWatched(HareketTip::SatisFaturasi);
+    // As the user types them, in the regional format.
+    Fill(form, QStringLiteral("HS000050"), {{parca, "2", "10"}, {tartili, "1,5", "40"}});
+    const QDate day = form.edtBelgeTarihi->Date();
+    const QString name = HiFileName(QStringLiteral("7"), day);
+    form.CreateOnlineHi();
+    const std::optional<QStringList> first = Satirlar(name);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->size(), 7) << first->join('\n').toStdString();
+    // The cashier is the user logged in.
+    EXPECT_EQ((*first)[0], QStringLiteral("1,00001,01,FIS,007     AYSE,000050      "));
+    EXPECT_EQ(first->at(1).mid(15, 12), day.toString(ShortDateFormat()).leftJustified(12));
+    EXPECT_EQ((*first)[2], QStringLiteral("1,00003,04,SAT, 2.000000012,03      2000"));
+    EXPECT_EQ((*first)[3], QStringLiteral("1,00004,04,SAT, 1.500000345,01      6000"));
+    // The total of the screen, paid in cash.
+    const QString total =
+        PadLeftBlanks(CurrToDigits(form.edtToplamTutar->Decimal().ToCurrency()), 12);
+    EXPECT_EQ((*first)[4], QStringLiteral("1,00005,08,TOP,            ,") + total);
+    EXPECT_EQ((*first)[5], QStringLiteral("1,00006,09,NAK,            ,") + total);
+    EXPECT_EQ((*first)[6], QStringLiteral("1,00007,10,SON,        C001,            "));
+
+    // The next one is appended, numbered on.
+    form.CreateOnlineHi();
+    const std::optional<QStringList> second = Satirlar(name);
+    ASSERT_TRUE(second);
+    ASSERT_EQ(second->size(), 14);
+    EXPECT_EQ(second->mid(0, 7), *first);
+    EXPECT_TRUE((*second)[7].startsWith(QStringLiteral("1,00008,01,FIS,")));
+    // Not for a return.
+    F &iade = OpenWatched(HareketTip::SatisIadeFaturasi);
+    Fill(iade, QStringLiteral("SI000051"), {{parca, "1", "10"}});
+    iade.CreateOnlineHi();
+    EXPECT_EQ(Satirlar(name)->size(), 14);
+    EXPECT_TRUE(prompt.Scripted().Messages().isEmpty());
+}
+
+TEST_P(MovementFileDb, AnInvoiceMovedToAnotherDayLeavesTheDayItWasOn) {
+    F &form = OpenWatched(HareketTip::SatisFaturasi);
+    Fill(form, QStringLiteral("SF000301"), {{parca, "2", "10"}});
+    ASSERT_TRUE(form.btnSaveClick());
+    const QDate day = form.edtBelgeTarihi->Date();
+    ASSERT_EQ(Satirlar(HrFileName(QStringLiteral("7"), day))->size(), 6);
+    // The saved invoice is on the form again, its date as loaded kept; it
+    // is saved on the next day, and the save's last step writes its file.
+    ASSERT_TRUE(form.FirstValue());
+    const qint64 id = SavedID(QStringLiteral("SF000301"));
+    conn->Write(QStringLiteral("UPDATE TBL_FATURA_MAIN SET BELGETARIHI = ? WHERE ID = ?"),
+                {QDateTime(day.addDays(1), QTime(0, 0)), id});
+    form.CreateOnlineHr(id, HareketTip::SatisFaturasi, day.addDays(1).toString(ShortDateFormat()),
+                        false);
+    EXPECT_EQ(Satirlar(HrFileName(QStringLiteral("7"), day)), QStringList());
+    EXPECT_EQ(Satirlar(HrFileName(QStringLiteral("7"), day.addDays(1)))->size(), 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, MovementFileDb, ::testing::ValuesIn(TestBackends()),

@@ -13,8 +13,8 @@ using ProcParams::P;
 
 // The voucher lines that settle invoices, with what a refused invoice delete
 // calls them.
-const std::pair<const char *, const char *> kSettling[] = {
-    {"TBL_KASA_FIS_DETAY", "Kasa Fişi"}, {"TBL_BANKA_FIS_DETAY", "Banka Fişi"}};
+const std::pair<const char *, const char *> kSettling[] = {{"TBL_KASA_FIS_DETAY", "Kasa Fişi"},
+                                                           {"TBL_BANKA_FIS_DETAY", "Banka Fişi"}};
 
 bool Given(const TProcContext &ACtx, const QString &AName) {
     return !ACtx.IsNull(AName) && !ACtx.Str(AName).trimmed().isEmpty();
@@ -83,7 +83,8 @@ void OdemeBrowseBody(TProcContext &ctx) {
                        "F.TOPLAMTUTAR, D.DEPOADI, F.HAREKETTIPID FROM TBL_FATURA_MAIN F "
                        "LEFT JOIN TBL_CARI_MAIN C ON C.ID = F.CARIID "
                        "LEFT JOIN TBL_DEPO_MAIN D ON D.ID = F.DEPOID WHERE ") +
-            (searches.isEmpty() ? QStringLiteral("1 = 1") : searches.join(QStringLiteral(" AND "))) +
+            (searches.isEmpty() ? QStringLiteral("1 = 1")
+                                : searches.join(QStringLiteral(" AND "))) +
             QStringLiteral(" ORDER BY F.BELGETARIHI, F.ID"),
         searchBinds);
     TDataSet out(QStringList{QStringLiteral("ID"), QStringLiteral("BELGETARIHI"),
@@ -102,8 +103,8 @@ void OdemeBrowseBody(TProcContext &ctx) {
                     invoices.Value(i, QStringLiteral("BELGEKODU")).Value(),
                     invoices.Value(i, QStringLiteral("CARIID")).Value(),
                     invoices.Value(i, QStringLiteral("CARIKODU")).Value(),
-                    invoices.Value(i, QStringLiteral("CARIADI")).Value(),
-                    QVariant::fromValue(open), invoices.Value(i, QStringLiteral("DEPOADI")).Value(),
+                    invoices.Value(i, QStringLiteral("CARIADI")).Value(), QVariant::fromValue(open),
+                    invoices.Value(i, QStringLiteral("DEPOADI")).Value(),
                     invoices.Value(i, QStringLiteral("HAREKETTIPID")).Value(),
                     QVariant::fromValue(total)});
     }
@@ -119,11 +120,11 @@ void RegisterFaturaOdemeProcedures() {
         TSchema::Company().AddReference({QLatin1String(table), QStringLiteral("FATURAID"),
                                          QStringLiteral("TBL_FATURA_MAIN"), false,
                                          QString::fromUtf8(usedBy)});
-    TProcCatalogue::Company().Register(TProcDef{
-        QStringLiteral("SP_FATURA_MAIN_ODEME_BROWSE"),
-        {P("@ID", TParamType::Integer), P("@HAREKETTIPID", TParamType::Integer),
-         P("@CARIID", TParamType::Integer), P("@BELGEKODU", TParamType::String),
-         P("@CARIKODU", TParamType::String), P("@CARIADI", TParamType::String)},
-        OdemeBrowseBody,
-        true});
+    TProcCatalogue::Company().Register(
+        TProcDef{QStringLiteral("SP_FATURA_MAIN_ODEME_BROWSE"),
+                 {P("@ID", TParamType::Integer), P("@HAREKETTIPID", TParamType::Integer),
+                  P("@CARIID", TParamType::Integer), P("@BELGEKODU", TParamType::String),
+                  P("@CARIKODU", TParamType::String), P("@CARIADI", TParamType::String)},
+                 OdemeBrowseBody,
+                 true});
 }
