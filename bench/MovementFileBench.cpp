@@ -55,12 +55,12 @@ void Fill() {
         {{"@SUBEID", sube}, {"@DEPOKODU", "MD"}, {"@DEPOADI", "MERKEZ DEPO"}, {"@ISMERKEZ", true}});
     std::vector<qint64> stocks;
     for (int i = 0; i < 50; ++i)
-        stocks.push_back(insert("SP_STOK_MAIN_INSERT;1",
-                                {{"@STOKKODU", QStringLiteral("S%1").arg(i)},
-                                 {"@STOKADI", QStringLiteral("Stok %1").arg(i)},
-                                 {"@BIRIMID", birim},
-                                 {"@PLUNO", i + 1},
-                                 {"@DEPTNO", 1}}));
+        stocks.push_back(
+            insert("SP_STOK_MAIN_INSERT;1", {{"@STOKKODU", QStringLiteral("S%1").arg(i)},
+                                             {"@STOKADI", QStringLiteral("Stok %1").arg(i)},
+                                             {"@BIRIMID", birim},
+                                             {"@PLUNO", i + 1},
+                                             {"@DEPTNO", 1}}));
     // The rows themselves go in raw: the save is not what is measured.
     QSqlQuery header(gConn->Database()), line(gConn->Database());
     header.prepare(QStringLiteral(
@@ -79,10 +79,10 @@ void Fill() {
         const qint64 id = RunPrepared(header, {QStringLiteral("F%1").arg(n + 1), cari, day, day,
                                                depo, doviz, QStringLiteral("127.50"), now});
         for (int i = 0; i < kLines; ++i)
-            RunPrepared(line, {id, stocks[size_t((n + i) % stocks.size())],
-                               QString::number(1 + i % 3), birim, QStringLiteral("12.75"), i + 1,
-                               doviz, QStringLiteral("12.75"), i % 4 ? "0" : "1.25",
-                               QStringLiteral("12.75"), now});
+            RunPrepared(line,
+                        {id, stocks[size_t((n + i) % stocks.size())], QString::number(1 + i % 3),
+                         birim, QStringLiteral("12.75"), i + 1, doviz, QStringLiteral("12.75"),
+                         i % 4 ? "0" : "1.25", QStringLiteral("12.75"), now});
     }
     gConn->Database().commit();
     gRows = qint64(kInvoices) * (kLines + 1);
@@ -146,8 +146,7 @@ bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
     gConn = OpenBenchDatabase(cs, label);
     if (!gConn)
         return false;
-    std::printf("== %s: one day of %d sales invoices of %d lines ...\n", label, kInvoices,
-                kLines);
+    std::printf("== %s: one day of %d sales invoices of %d lines ...\n", label, kInvoices, kLines);
     Fill();
     benchmark::ClearRegisteredBenchmarks();
     benchmark::RegisterBenchmark("MovementFileRebuild", BM_Rebuild)
@@ -164,7 +163,8 @@ bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
     std::printf("%s rebuild %.0f ms (file of %lld bytes), bare read %.0f ms: %.2f times the bare "
                 "read, goal <= 3: %s\n",
                 label, Time(reporter, "MovementFileRebuild"), qlonglong(file.size()),
-                Time(reporter, "BareIndexedRead"), ratio, ratio > 0 && ratio <= 3 ? "met" : "NOT met");
+                Time(reporter, "BareIndexedRead"), ratio,
+                ratio > 0 && ratio <= 3 ? "met" : "NOT met");
     gConn.reset();
     return true;
 }
