@@ -155,6 +155,7 @@ TfrmFaturaKayit::TfrmFaturaKayit(int AHareketTipID, const QString &AFormName,
     BuildPanels();
     BuildModelEntry();
     BuildSubRecordPanels();
+    BuildGunSonu();
     ConnectHeader();
     FormCreate();
 }

@@ -624,6 +624,34 @@ public:
     // --- end of expenses, serial numbers and expiry dates ---
 
     // --- movement files, pole display and fiscal register ---
+    // Whether this form drives the pole display: the quick-sale invoice.
+    virtual bool IsGostergeFormu() const;
+    // The idle text of the display, every 10 seconds while the first row has
+    // no stock; every display message restarts the wait.
+    void tmrGostergeTimer();
+    QTimer *tmrGosterge = nullptr;
+    // Sends a saved invoice to the fiscal register; AOdemeTipi as the
+    // collection dialog reports it (0 cash, 1 card).
+    bool SendYazarkasaMessage(qint64 ABelgeID, int AOdemeTipi);
+    // The sale on the screen, not saved, into the day's abandoned-sales file
+    // (sales only).
+    void CreateOnlineHi();
+    // The day-end panel: the sales or returns files of a range of days
+    // rebuilt from the database.
+    void GnSonulemi1Click();
+    void btnGunSonuOkClick();
+    void btnGunSonuCloseClick();
+    // Leaving one of the panel's dates (AIlk: the first date).
+    void edtGunSonuIlkTarihExit(bool AIlk);
+    void BuildGunSonu();
+    QAction *GnSonulemi1 = nullptr;
+    QFrame *pnlGunSonu = nullptr;
+    class QButtonGroup *rgpGunSonuBelgeTipi = nullptr;
+    class QRadioButton *rbGunSonuSatis = nullptr;
+    QRadioButton *rbGunSonuIade = nullptr;
+    QProgressBar *pBarGunSonu = nullptr;
+    QPushButton *btnGunSonuOk = nullptr;
+    QPushButton *btnGunSonuClose = nullptr;
     // --- end of movement files, pole display and fiscal register ---
 
     // --- collections, payments and vouchers ---

@@ -343,10 +343,6 @@ void TfrmFaturaKayit::SendGostergeLine(int ARow) {
     SendGostergeMessage(line1, line2);
 }
 
-void TfrmFaturaKayit::SendGostergeMessage(const QString &, const QString &) {
-    // The pole display belongs to the quick-sale invoice, which drives it.
-}
-
 // --- the cells typed
 
 bool TfrmFaturaKayit::grdMainCellValidate(int ACol, int ARow, QString &AValue) {

@@ -256,7 +256,6 @@ private:
 // ---------------------------------------------------------------------------
 // The save
 
-void F::CreateOnlineHr(qint64, int, const QString &, bool) {}
 
 bool F::SatinalmaKontrolIstenir() {
     const bool siparisFiyati = GetSetting(Connection(), QStringLiteral("FIYATFARKSIPARIS")) == kYes;

@@ -131,9 +131,11 @@ void F::TahsilatFisleriYaz(TConnection &AConn, qint64 ABelgeID) {
     TahsilatIslemiFree();
 }
 
-void F::YazarKasayaGonder(qint64) {
-    // The register send of the sale reads fTahsilatYazarKasa and
-    // fTahsilatOdemeTipi; the dialog's part ends with them.
+void F::YazarKasayaGonder(qint64 ABelgeID) {
+    // After the commit: a register that cannot be reached has said so, and
+    // the sale stays saved.
+    if (fTahsilatYazarKasa)
+        SendYazarkasaMessage(ABelgeID, fTahsilatOdemeTipi);
     TahsilatIslemiFree();
 }
 

@@ -1,6 +1,7 @@
 #include "pos/db/PosDatabase.h"
 #include "accounts/db/AccountsDatabase.h"
 #include "core/db/Registration.h"
+#include "pos/db/KrediTipDatabase.h"
 #include "pos/db/PromosyonDatabase.h"
 
 int PromosyonGunBiti(int ADayOfWeek) {
@@ -12,4 +13,5 @@ void RegisterPosDatabase() {
         return;
     RegisterAccountsDatabase();
     RegisterPromosyonDatabase();
+    RegisterKrediTipDatabase();
 }

@@ -10,6 +10,8 @@ namespace PosTables {
 // stock it names.
 inline const QString PromosyonUrunMain = QStringLiteral("TBL_POS_PROMOSYON_URUN_MAIN");
 inline const QString PromosyonUrunDetay = QStringLiteral("TBL_POS_PROMOSYON_URUN_DETAY");
+// The credit types of the registers' payments.
+inline const QString KrediTip = QStringLiteral("TBL_POS_KREDI_TIP");
 } // namespace PosTables
 
 // The weekday mask bit of a date's day (Sunday 1, Monday 2 ... Saturday 64).

@@ -13,6 +13,7 @@
 #include "documents/invoices/db/FaturaDeclarations.h"
 #include "documents/invoices/db/FaturaPostings.h"
 #include "stock/db/StokVirmanProcedures.h"
+#include <map>
 
 #include <QSqlQuery>
 
@@ -101,11 +102,22 @@ QString LineJoins(const QString &AItemTable, const QString &AItemColumn) {
 
 void RegisterSets(TProcCatalogue &ACat) {
     const QString byLine = QStringLiteral(" ORDER BY X.KALEMNO, X.ID");
+    // The salesman's code of a line, for the register movement files.
+    QString plasiyerJoin = OptionalJoin::JoinById(
+        QStringLiteral("TBL_PLASIYER_MAIN"), QStringLiteral("P"), QStringLiteral("X.PLASIYERID"));
+    if (!plasiyerJoin.isEmpty())
+        plasiyerJoin.prepend(QLatin1Char(' '));
     RegisterSet(ACat, {Adres, QStringLiteral("BELGEID"), {}, {}, {}, false, true});
-    RegisterSet(ACat, {Detay, QStringLiteral("BELGEID"),
-                       QStringLiteral(", S.STOKKODU, S.STOKADI, B.BIRIM, D.DEPOADI"),
-                       LineJoins(QStringLiteral("TBL_STOK_MAIN"), QStringLiteral("STOKID")), byLine,
-                       false, true});
+    RegisterSet(
+        ACat,
+        {Detay, QStringLiteral("BELGEID"),
+         QStringLiteral(", S.STOKKODU, S.STOKADI, B.BIRIM, D.DEPOADI, S.PLUNO, "
+                        "S.DEPTNO, ") +
+             OptionalJoin::ColumnOf(QStringLiteral("TBL_PLASIYER_MAIN"), QStringLiteral("P"),
+                                    QStringLiteral("PLASIYERKODU"), QStringLiteral("PLASIYERKODU"),
+                                    QStringLiteral("VARCHAR(20)")),
+         LineJoins(QStringLiteral("TBL_STOK_MAIN"), QStringLiteral("STOKID")) + plasiyerJoin,
+         byLine, false, true});
     RegisterSet(ACat, {Serino, QStringLiteral("DETAYID"), {}, {}, {}, true, false});
     RegisterSet(ACat, {Kunye, QStringLiteral("DETAYID"), {}, {}, {}, true, false});
     const QString expenseJoin =
@@ -288,9 +300,13 @@ void RefuseStaleDelete(TProcContext &ACtx, qint64 AID) {
 // The header as the form reads it: its columns, the names beside its IDs,
 // the conversion it was made from and its row version.
 void MainList(TProcContext &ACtx) {
-    QString sql = QStringLiteral("SELECT F.*, C.RESIM AS CARIRESIM, ") + TradeHeaderNameColumns() +
-                  QStringLiteral(" FROM TBL_FATURA_MAIN F") +
-                  TradeHeaderNameJoins(QStringLiteral("F"));
+    // The register movement files take the cashier and the time of the
+    // receipt from the user who made the invoice and when.
+    QString sql = QStringLiteral("SELECT F.*, C.RESIM AS CARIRESIM, U.USERCODE AS CREATEUSERCODE, "
+                                 "F.CREATEDATE AS BELGESAATI, ") +
+                  TradeHeaderNameColumns() + QStringLiteral(" FROM TBL_FATURA_MAIN F") +
+                  TradeHeaderNameJoins(QStringLiteral("F")) +
+                  QStringLiteral(" LEFT JOIN TBL_USER_MAIN U ON U.ID = F.CREATEUSERID");
     QStringList where;
     std::vector<QVariant> binds;
     if (!ACtx.IsNull(QStringLiteral("@ID"))) {
@@ -301,48 +317,73 @@ void MainList(TProcContext &ACtx) {
         where << QStringLiteral("F.HAREKETTIPID = ?");
         binds.push_back(ACtx.Int(QStringLiteral("@HAREKETTIPID")));
     }
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY F.ID");
+    // Whole days: from the start of the first to the end of the last.
+    if (!ACtx.IsNull(QStringLiteral("@BASLANGICTARIHI"))) {
+        where << QStringLiteral("F.BELGETARIHI >= ?");
+        binds.push_back(
+            ACtx.Param(QStringLiteral("@BASLANGICTARIHI")).toDateTime().date().startOfDay());
+    }
+    if (!ACtx.IsNull(QStringLiteral("@BITISTARIHI"))) {
+        where << QStringLiteral("F.BELGETARIHI < ?");
+        binds.push_back(
+            ACtx.Param(QStringLiteral("@BITISTARIHI")).toDateTime().date().addDays(1).startOfDay());
+    }
+    const QString filter = where.isEmpty()
+                               ? QString()
+                               : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    sql += filter + QStringLiteral(" ORDER BY F.ID");
     const TDataSet rows = QueryToDataSet(ACtx.Conn, sql, binds);
 
+    // The e-invoice codes and the conversion sources of all the rows, read
+    // once for the list rather than once a row (a day-end list holds
+    // thousands).
+    const QString ofRows =
+        QStringLiteral("(SELECT F.ID FROM TBL_FATURA_MAIN F") + filter + QLatin1Char(')');
+    std::map<std::pair<qint64, int>, QVariant> eKodlar;
+    if (!rows.IsEmpty() && OptionalJoin::HasTable(QStringLiteral("TBL_EFATURA_RECEIVE_MAIN"))) {
+        const TDataSet e = QueryToDataSet(
+            ACtx.Conn,
+            QStringLiteral("SELECT BELGEID, HAREKETTIPID, BELGEKODU FROM TBL_EFATURA_RECEIVE_MAIN "
+                           "WHERE BELGEID IN ") +
+                ofRows + QStringLiteral(" ORDER BY ID"),
+            binds);
+        for (int i = 0; i < e.RecordCount(); ++i)
+            eKodlar.try_emplace({e.Value(i, QStringLiteral("BELGEID")).AsLargeInt(),
+                                 e.Value(i, QStringLiteral("HAREKETTIPID")).AsInteger()},
+                                e.Value(i, QStringLiteral("BELGEKODU")).Value());
+    }
     // The sources of a converted invoice, as one kind and a comma list.
-    QStringList columns = rows.Columns();
-    columns << QStringLiteral("EFATURAKODU") << QStringLiteral("DONUSUMTIP")
-            << QStringLiteral("DONUSUMIDS");
-    TDataSet out(columns);
-    const bool eFatura = OptionalJoin::HasTable(QStringLiteral("TBL_EFATURA_RECEIVE_MAIN"));
-    for (int r = 0; r < rows.RecordCount(); ++r) {
-        std::vector<QVariant> row = rows.Row(r);
-        const qint64 id = rows.Value(r, QStringLiteral("ID")).AsLargeInt();
-        const int tip = rows.Value(r, QStringLiteral("HAREKETTIPID")).AsInteger();
-        QVariant eKod;
-        if (eFatura) {
-            const TDataSet e = QueryToDataSet(
-                ACtx.Conn,
-                QStringLiteral("SELECT BELGEKODU FROM TBL_EFATURA_RECEIVE_MAIN WHERE BELGEID = ? "
-                               "AND HAREKETTIPID = ? ORDER BY ID"),
-                {id, tip});
-            if (!e.IsEmpty())
-                eKod = e.Value(0, QStringLiteral("BELGEKODU")).Value();
-        }
+    std::map<qint64, std::pair<QString, QStringList>> kaynaklar;
+    if (!rows.IsEmpty()) {
         const TDataSet links = QueryToDataSet(
             ACtx.Conn,
-            QStringLiteral("SELECT TIP, KAYNAKID FROM TBL_DONUSUM_MAIN WHERE HEDEFID = ? AND "
-                           "TIP IN ('SF', 'IF') ORDER BY ID"),
-            {id});
-        QString kind;
-        QStringList ids;
+            QStringLiteral("SELECT HEDEFID, TIP, KAYNAKID FROM TBL_DONUSUM_MAIN WHERE TIP IN "
+                           "('SF', 'IF') AND HEDEFID IN ") +
+                ofRows + QStringLiteral(" ORDER BY ID"),
+            binds);
         for (int l = 0; l < links.RecordCount(); ++l) {
+            auto &[kind, ids] = kaynaklar[links.Value(l, QStringLiteral("HEDEFID")).AsLargeInt()];
             const QString t = links.Value(l, QStringLiteral("TIP")).AsString();
             if (kind.isEmpty())
                 kind = t;
             if (t == kind)
                 ids << QString::number(links.Value(l, QStringLiteral("KAYNAKID")).AsLargeInt());
         }
-        row.push_back(eKod);
-        row.push_back(kind.isEmpty() ? QVariant() : QVariant(kind));
-        row.push_back(ids.isEmpty() ? QVariant() : QVariant(ids.join(QLatin1Char(','))));
+    }
+    QStringList columns = rows.Columns();
+    columns << QStringLiteral("EFATURAKODU") << QStringLiteral("DONUSUMTIP")
+            << QStringLiteral("DONUSUMIDS");
+    TDataSet out(columns);
+    for (int r = 0; r < rows.RecordCount(); ++r) {
+        std::vector<QVariant> row = rows.Row(r);
+        const qint64 id = rows.Value(r, QStringLiteral("ID")).AsLargeInt();
+        const int tip = rows.Value(r, QStringLiteral("HAREKETTIPID")).AsInteger();
+        const auto e = eKodlar.find({id, tip});
+        row.push_back(e == eKodlar.end() ? QVariant() : e->second);
+        const auto k = kaynaklar.find(id);
+        const bool linked = k != kaynaklar.end() && !k->second.first.isEmpty();
+        row.push_back(linked ? QVariant(k->second.first) : QVariant());
+        row.push_back(linked ? QVariant(k->second.second.join(QLatin1Char(','))) : QVariant());
         out.AddRow(std::move(row));
     }
     ACtx.AddResult(std::move(out));
@@ -352,7 +393,9 @@ void RegisterMain(TProcCatalogue &ACat) {
     const TTableDef &main = Declared(Main);
     const QString stem = main.Stem();
     ACat.Register(TProcDef{QStringLiteral("SP_FATURA_MAIN_LIST"),
-                           {P("@ID", TParamType::Integer), P("@HAREKETTIPID", TParamType::Integer)},
+                           {P("@ID", TParamType::Integer), P("@HAREKETTIPID", TParamType::Integer),
+                            P("@BASLANGICTARIHI", TParamType::DateTime),
+                            P("@BITISTARIHI", TParamType::DateTime)},
                            MainList,
                            true});
     ACat.Register(TProcDef{QStringLiteral("SP_FATURA_MAIN_INSERT"), RecordParams(main, false),
