@@ -20,9 +20,9 @@
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
 #include "documents/invoices/FaturaKind.h"
+#include "documents/invoices/db/FaturaSeriNoDatabase.h"
 #include "documents/waybills/IrsaliyeKind.h"
 #include "money/db/TahsilatFisi.h"
-#include "documents/invoices/db/FaturaSeriNoDatabase.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -256,7 +256,6 @@ private:
 // ---------------------------------------------------------------------------
 // The save
 
-
 bool F::SatinalmaKontrolIstenir() {
     const bool siparisFiyati = GetSetting(Connection(), QStringLiteral("FIYATFARKSIPARIS")) == kYes;
     if (!siparisFiyati)
