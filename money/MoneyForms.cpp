@@ -7,8 +7,10 @@
 #include "core/forms/ListChoice.h"
 #include "core/hooks/Hooks.h"
 #include "core/ui/Prompt.h"
+#include "core/widgets/NumberEdit.h"
 #include "money/BankaKodTanim.h"
 #include "money/BankaTanim.h"
+#include "money/DovizSecim.h"
 #include "money/DovizTanim.h"
 #include "money/FaturaOdeme.h"
 #include "money/HediyeCekTanim.h"
@@ -16,6 +18,8 @@
 #include "money/MasrafLists.h"
 #include "money/MoneyLists.h"
 #include "money/db/TahsilatFisi.h"
+
+#include <QLineEdit>
 
 void RegisterMoneyForms() {
     if (!FirstRegistration(&RegisterMoneyForms))
@@ -53,6 +57,18 @@ void InstallMoneyHooks() {
     finance.PickSalesman = [](QWidget *AParent, TConnection *AConn) {
         TfrmlstPlasiyer list(AParent, AConn);
         return ChooseFromList(list, QStringLiteral("PLASIYERADI"), QStringLiteral("PLASIYERKODU"));
+    };
+    finance.ChooseLineCurrency = [](QWidget *AParent, TConnection *AConn, int ADovizID,
+                                    int AAlisSatis, const TDecimal &ATutar,
+                                    const TDecimal &ADovizKuru,
+                                    const TDecimal &ADovizTutari) -> std::optional<TLineCurrency> {
+        TfrmDovizSecim dialog(ADovizID, AAlisSatis, ATutar, ADovizKuru, ADovizTutari, AParent,
+                              AConn);
+        if (RunModal(dialog) != QDialog::Accepted)
+            return std::nullopt;
+        return TLineCurrency{dialog.edtDovizID->text().trimmed().toLongLong(),
+                             dialog.edtDovizKuru->Decimal(), dialog.edtDovizTutar->Decimal(),
+                             dialog.AraToplam()};
     };
     // The rates belong to the currency the currency form shows.
     SetSpecialActionHandler(QStringLiteral("actDovizKurTanim"), [](TKemviraAction &) {

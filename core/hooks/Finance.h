@@ -26,6 +26,14 @@ struct TTahsilatFisi {
     qint64 MasrafMerkeziID = 0; // 0: none
 };
 
+// A document line put into another currency by "Döviz Seçimi".
+struct TLineCurrency {
+    qint64 DovizID = 0;
+    TDecimal DovizKuru;
+    TDecimal DovizTutari; // the amount in the currency
+    TDecimal Tutar;       // the amount in the local currency
+};
+
 // The money folder's vouchers and the cheques, notes and instalments forms,
 // reached from the account cards.
 struct TFinanceHooks {
@@ -55,4 +63,11 @@ struct TFinanceHooks {
     // "Plasiyer Listesi": PLASIYERADI, with PLASIYERKODU as the second text.
     THook<std::optional<TLookupChoice>(QWidget *AParent, TConnection *AConn)> PickSalesman{
         "Finance.PickSalesman"};
+    // "Döviz Seçimi" of one document line: its currency (1 when it has none),
+    // the rate side (0 buying, 1 selling), its amount, rate and amount in the
+    // currency; modal; what the user settled, nothing when it was closed.
+    THook<std::optional<TLineCurrency>(QWidget *AParent, TConnection *AConn, int ADovizID,
+                                       int AAlisSatis, const TDecimal &ATutar,
+                                       const TDecimal &ADovizKuru, const TDecimal &ADovizTutari)>
+        ChooseLineCurrency{"Finance.ChooseLineCurrency"};
 };

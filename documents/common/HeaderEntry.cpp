@@ -1,8 +1,12 @@
 #include "documents/common/HeaderEntry.h"
+#include "accounts/lookups/CariLists.h"
+#include "core/business/ServiceRoutines.h"
 #include "core/db/DataSet.h"
 #include "core/db/StoredProc.h"
+#include "core/widgets/DocumentGrid.h"
 
 #include <QLineEdit>
+#include <QStringList>
 
 QString IdText(const TDataSet &ARow, const QString &AField) {
     if (!ARow.HasField(AField))
@@ -55,4 +59,61 @@ std::optional<TDataSet> CariOfTypedCode(TConnection &AConn, const QString &ACode
     if (cari.Eof())
         return std::nullopt;
     return cari.Data();
+}
+
+void MarkEInvoiceAccount(TConnection &AConn, const QString &ACariID, QLineEdit &ACode,
+                         QLineEdit &AName) {
+    QColor colour(Qt::white);
+    if (!ACariID.trimmed().isEmpty()) {
+        TStoredProc sp(&AConn);
+        sp.SetProcedureName(QStringLiteral("SP_CARI_MAIN_EFATURA_BROWSE;1"));
+        sp.Parameters.Refresh();
+        sp.ParamByName(QStringLiteral("@ID")) = ACariID.trimmed().toLongLong();
+        sp.Open();
+        if (!sp.Eof() && sp.FieldByName(QStringLiteral("ISEFATURA")).AsBoolean())
+            colour = TfrmlstCari::EFaturaColor();
+    }
+    for (QLineEdit *box : {&ACode, &AName}) {
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Base, colour);
+        box->setPalette(palette);
+    }
+}
+
+std::optional<TDataSet> DepoRow(TConnection &AConn, const QString &AValue, bool AByName) {
+    TStoredProc sp(&AConn);
+    sp.SetProcedureName(QStringLiteral("SP_DEPO_MAIN_LIST;1"));
+    sp.Parameters.Refresh();
+    if (AByName)
+        sp.ParamByName(QStringLiteral("@DEPOADI")) = AValue;
+    else
+        sp.ParamByName(QStringLiteral("@ID")) = AValue.trimmed().toLongLong();
+    sp.Open();
+    if (sp.Eof())
+        return std::nullopt;
+    return sp.Data();
+}
+
+QString TakeDepoRow(const TDataSet &ARow, QLineEdit &ADepoID, QLineEdit &ADepoAdi,
+                    QLineEdit &AMasrafID, QLineEdit &AMasrafMerkezi) {
+    ADepoID.setText(IdText(ARow, QStringLiteral("ID")));
+    ADepoAdi.setText(TextOf(ARow, QStringLiteral("DEPOADI")));
+    AMasrafID.setText(IdText(ARow, QStringLiteral("MASRAFMERKEZIID")));
+    AMasrafMerkezi.setText(TextOf(ARow, QStringLiteral("MASRAFMERKEZI")));
+    return IdText(ARow, QStringLiteral("FIYATTIPID"));
+}
+
+bool LineStocksPassBranchCheck(TConnection &AConn, const TDocumentGrid &AGrid, int AStokIDCol,
+                               const QString &ADepoID, const QStringList &AKinds) {
+    QStringList stoklar;
+    for (int r = 1; r < AGrid.RowCount(); ++r)
+        if (const QString stok = AGrid.Cells(AStokIDCol, r).trimmed(); !stok.isEmpty())
+            stoklar << stok;
+    if (stoklar.isEmpty())
+        return true;
+    const QString list = stoklar.join(QLatin1Char(','));
+    for (const QString &kind : AKinds)
+        if (!CheckBranchStockStatus(AConn, list, ADepoID, kind))
+            return false;
+    return true;
 }

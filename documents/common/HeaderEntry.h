@@ -1,10 +1,13 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QLineEdit;
+
 class TConnection;
 class TDataSet;
+class TDocumentGrid;
 
 // What the trade documents' header entry reads the same way on every form.
 
@@ -22,3 +25,20 @@ void TakeAssignedSalesman(TConnection &AConn, qint64 ACariID, QLineEdit &AID, QL
 // The whole row ("SP_CARI_MAIN_LIST;1", with the names of its price types)
 // of the account a typed code names; nothing when no account has it.
 std::optional<TDataSet> CariOfTypedCode(TConnection &AConn, const QString &ACode);
+// The account's code and name boxes white, or in the list's e-invoice colour
+// for an account that receives e-invoices ("SP_CARI_MAIN_EFATURA_BROWSE;1").
+void MarkEInvoiceAccount(TConnection &AConn, const QString &ACariID, QLineEdit &ACode,
+                         QLineEdit &AName);
+
+// The warehouse's row of "SP_DEPO_MAIN_LIST;1" by its ID or by its name
+// typed (AByName); nothing when there is none.
+std::optional<TDataSet> DepoRow(TConnection &AConn, const QString &AValue, bool AByName);
+// The warehouse's row into its ID and name edits and its cost centre's; the
+// ID of the price type of its branch (empty for none).
+QString TakeDepoRow(const TDataSet &ARow, QLineEdit &ADepoID, QLineEdit &ADepoAdi,
+                    QLineEdit &AMasrafID, QLineEdit &AMasrafMerkezi);
+// The stocks of the grid's lines (column AStokIDCol) pass the branch check of
+// warehouse ADepoID for each status kind of AKinds in turn; true without
+// lines. A check that cannot run throws.
+bool LineStocksPassBranchCheck(TConnection &AConn, const TDocumentGrid &AGrid, int AStokIDCol,
+                               const QString &ADepoID, const QStringList &AKinds);

@@ -13,10 +13,12 @@
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
+#include "documents/common/FormWidgets.h"
 #include "documents/common/GridLineRows.h"
 #include "documents/common/LineArithmetic.h"
 #include "documents/common/LineRows.h"
 #include "documents/common/UrunIskonto.h"
+#include "documents/common/UrunIskontoPanel.h"
 #include "documents/invoices/FaturaKind.h"
 
 #include <QAction>
@@ -120,24 +122,6 @@ QPushButton *Button(QWidget *AParent, const char *AName, const QString &ACaption
     return button;
 }
 
-TDocumentGrid *MakeGrid(QWidget *AParent, const char *AName, int ACols) {
-    auto *grid = new TDocumentGrid(AParent);
-    grid->setObjectName(QLatin1String(AName));
-    grid->SetColCount(ACols);
-    grid->SetRowCount(11);
-    grid->SetAutoNumber(true);
-    return grid;
-}
-
-QFrame *FloatingPanel(QWidget *AParent, const char *AName, const QString &ATitle) {
-    auto *panel = new QFrame(AParent);
-    panel->setObjectName(QLatin1String(AName));
-    panel->setFrameShape(QFrame::Panel);
-    panel->setAutoFillBackground(true);
-    panel->setWindowTitle(ATitle);
-    panel->hide();
-    return panel;
-}
 } // namespace
 
 TfrmFaturaKayit::TfrmFaturaKayit(int AHareketTipID, const QString &AFormName,
@@ -459,12 +443,7 @@ void TfrmFaturaKayit::BuildGrids() {
         expenses->SetFilterActive(true);
     }
     grdUrunIsk = MakeGrid(pnlUrunIsk, "grdUrunIsk", ucCount);
-    const char *urunIsk[ucCount] = {"No",         "Stok Kodu", "Stok Adı", "Tutar",
-                                    "İnd.Tutarı", "Onay",      "StokID"};
-    for (int c = 0; c < ucCount; ++c)
-        grdUrunIsk->SetCells(c, 0, QString::fromUtf8(urunIsk[c]));
-    grdUrunIsk->SetColumnEditor(ucOnay, TGridEditor::CheckBox);
-    grdUrunIsk->SetColWidth(ucStokID, 0);
+    SetUrunIskontoColumns(*grdUrunIsk);
     grdSonKul = MakeGrid(this, "grdSonKul", 4);
     grdSonKul->hide();
     grdSeri = MakeGrid(this, "grdSeri", 4);

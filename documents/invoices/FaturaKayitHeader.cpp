@@ -153,21 +153,7 @@ void TfrmFaturaKayit::ConnectHeaderEntry() {
 // The account
 
 void TfrmFaturaKayit::ColorCariTextBoxes(const QString &CariID) {
-    QColor colour(Qt::white);
-    if (!CariID.trimmed().isEmpty()) {
-        TStoredProc sp(&Connection());
-        sp.SetProcedureName(QStringLiteral("SP_CARI_MAIN_EFATURA_BROWSE;1"));
-        sp.Parameters.Refresh();
-        sp.ParamByName(QStringLiteral("@ID")) = CariID.trimmed();
-        sp.Open();
-        if (!sp.Eof() && sp.FieldByName(QStringLiteral("ISEFATURA")).AsBoolean())
-            colour = EFaturaColor();
-    }
-    for (QLineEdit *box : {static_cast<QLineEdit *>(edtCariKodu), edtCariAdi}) {
-        QPalette palette = box->palette();
-        palette.setColor(QPalette::Base, colour);
-        box->setPalette(palette);
-    }
+    MarkEInvoiceAccount(Connection(), CariID, *edtCariKodu, *edtCariAdi);
 }
 
 void TfrmFaturaKayit::edtCariIDChange() {
@@ -300,19 +286,14 @@ bool TfrmFaturaKayit::DepoDegisebilir() {
 bool TfrmFaturaKayit::DepoKontrol(const QString &AYeniDepoID) {
     if (AYeniDepoID.isEmpty() || AYeniDepoID == fDepoOncekiID)
         return true;
-    QStringList stoklar;
-    for (int r = 1; r < grdMain->RowCount(); ++r)
-        if (const QString stok = grdMain->Cells(colStokID, r).trimmed(); !stok.isEmpty())
-            stoklar << stok;
     const auto putBack = [this] {
         edtDepoID->setText(fDepoOncekiID);
         edtDepoAdi->setText(fDepoOncekiAdi);
         fDepoReddedildi = true;
     };
     try {
-        if (stoklar.isEmpty() ||
-            CheckBranchStockStatus(Connection(), stoklar.join(QLatin1Char(',')), AYeniDepoID,
-                                   QStringLiteral("1")))
+        if (LineStocksPassBranchCheck(Connection(), *grdMain, colStokID, AYeniDepoID,
+                                      {QStringLiteral("1")}))
             return true;
     } catch (...) {
         // A check that could not run let nothing through either.
@@ -324,18 +305,9 @@ bool TfrmFaturaKayit::DepoKontrol(const QString &AYeniDepoID) {
 }
 
 void TfrmFaturaKayit::TakeDepo(const QString &ADepoID) {
-    TStoredProc sp(&Connection());
-    sp.SetProcedureName(QStringLiteral("SP_DEPO_MAIN_LIST;1"));
-    sp.Parameters.Refresh();
-    sp.ParamByName(QStringLiteral("@ID")) = ADepoID;
-    sp.Open();
-    if (sp.Eof())
-        return;
-    edtDepoID->setText(ADepoID);
-    edtDepoAdi->setText(sp.FieldByName(QStringLiteral("DEPOADI")).AsString());
-    edtMasrafID->setText(IdText(sp.Data(), QStringLiteral("MASRAFMERKEZIID")));
-    edtMasrafMerkezi->setText(sp.FieldByName(QStringLiteral("MASRAFMERKEZI")).AsString());
-    ResolveFiyatTip(IdText(sp.Data(), QStringLiteral("FIYATTIPID")));
+    if (const std::optional<TDataSet> row = DepoRow(Connection(), ADepoID, false))
+        ResolveFiyatTip(
+            TakeDepoRow(*row, *edtDepoID, *edtDepoAdi, *edtMasrafID, *edtMasrafMerkezi));
 }
 
 void TfrmFaturaKayit::edtDepoAdiButtonClick() {
@@ -345,17 +317,10 @@ void TfrmFaturaKayit::edtDepoAdiButtonClick() {
 void TfrmFaturaKayit::edtDepoAdiTyped() {
     edtDepoAdi->setModified(false);
     const auto putBack = [this] {
-        if (Trimmed(edtDepoID).isEmpty()) {
-            edtDepoAdi->clear();
-            return;
-        }
-        TStoredProc sp(&Connection());
-        sp.SetProcedureName(QStringLiteral("SP_DEPO_MAIN_LIST;1"));
-        sp.Parameters.Refresh();
-        sp.ParamByName(QStringLiteral("@ID")) = Trimmed(edtDepoID);
-        sp.Open();
-        edtDepoAdi->setText(sp.Eof() ? QString()
-                                     : sp.FieldByName(QStringLiteral("DEPOADI")).AsString());
+        const std::optional<TDataSet> row = Trimmed(edtDepoID).isEmpty()
+                                                ? std::nullopt
+                                                : DepoRow(Connection(), Trimmed(edtDepoID), false);
+        edtDepoAdi->setText(row ? TextOf(*row, QStringLiteral("DEPOADI")) : QString());
     };
     if (!DepoDegisebilir()) {
         putBack();
@@ -363,19 +328,15 @@ void TfrmFaturaKayit::edtDepoAdiTyped() {
     }
     if (edtDepoAdi->text().trimmed().isEmpty())
         return;
-    TStoredProc sp(&Connection());
-    sp.SetProcedureName(QStringLiteral("SP_DEPO_MAIN_LIST;1"));
-    sp.Parameters.Refresh();
-    sp.ParamByName(QStringLiteral("@DEPOADI")) = edtDepoAdi->text();
-    sp.Open();
-    if (sp.Eof()) {
+    const std::optional<TDataSet> row = DepoRow(Connection(), edtDepoAdi->text(), true);
+    if (!row) {
         ShowMessageForm(QStringLiteral("Depo Bulunamadı.!"), mtWarning);
         putBack();
         edtDepoAdi->selectAll();
         edtDepoAdi->setFocus();
         return;
     }
-    const QString id = IdText(sp.Data(), QStringLiteral("ID"));
+    const QString id = IdText(*row, QStringLiteral("ID"));
     fDepoOncekiID = Trimmed(edtDepoID);
     // The name typed stands until the check has passed.
     putBack();

@@ -14,6 +14,7 @@
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
 #include "documents/common/LineArithmetic.h"
+#include "documents/common/LineEntry.h"
 #include "documents/invoices/FaturaKayit.h"
 #include "documents/invoices/FaturaKayitCells.h"
 #include "stock/lookups/StokLists.h"
@@ -47,22 +48,6 @@ TDecimal FieldDecimal(TStoredProc &ASp, const QString &AName) {
     return ASp.FieldByName(AName).AsDecimal();
 }
 
-// The account and the warehouse the stock list shows stocks for, set while
-// it is open and reset to 0 after it, also when it fails.
-class TStockListFilters {
-public:
-    TStockListFilters(int ACariID, int ADepoID) {
-        LookupCariID = ACariID;
-        LookupDepoID = ADepoID;
-    }
-    ~TStockListFilters() {
-        LookupCariID = 0;
-        LookupDepoID = 0;
-    }
-    TStockListFilters(const TStockListFilters &) = delete;
-    TStockListFilters &operator=(const TStockListFilters &) = delete;
-};
-
 // Runs AWork when the watched control loses the focus.
 class TExitWatch : public QObject {
 public:
@@ -84,27 +69,6 @@ private:
     std::function<void()> fWork;
 };
 
-// The grid's update bracket and the progress bar, closed and reset also when
-// a step of the loop fails.
-class TProgressRun {
-public:
-    TProgressRun(TDocumentGrid &AGrid, QProgressBar &ABar, int AMaximum)
-        : fGrid(AGrid), fBar(ABar) {
-        fBar.setMaximum(AMaximum);
-        fBar.setValue(0);
-        fGrid.BeginUpdate();
-    }
-    ~TProgressRun() {
-        fGrid.EndUpdate();
-        fBar.setValue(0);
-    }
-    TProgressRun(const TProgressRun &) = delete;
-    TProgressRun &operator=(const TProgressRun &) = delete;
-
-private:
-    TDocumentGrid &fGrid;
-    QProgressBar &fBar;
-};
 } // namespace
 
 bool TfrmFaturaKayit::IsHizliSatis() const {
@@ -185,25 +149,10 @@ bool TfrmFaturaKayit::NameValidate(int ARow, QString &AValue) {
 
 bool TfrmFaturaKayit::ChooseStock(int ARow, const QString &ASearchField, const QString &ATextField,
                                   bool AKeepOwnStock, QString &AValue) {
-    const TStockListFilters filters(0, edtDepoID->text().trimmed().toInt());
-    TfrmlstStok list(false, QStringLiteral("ID"), ASearchField, AValue.trimmed(), this,
-                     &Connection());
-    if (AKeepOwnStock) {
-        list.EnsureCreated();
-        const qint64 first = list.spList->IsEmpty()
-                                 ? 0
-                                 : list.spList->FieldByName(QStringLiteral("ID")).AsLargeInt();
-        if (first != 0 && QString::number(first) == grdMain->Cells(colStokID, ARow).trimmed())
-            return true;
-    }
-    const std::optional<TLookupChoice> chosen = ChooseFromList(list, ATextField);
-    if (!chosen) {
-        AValue.clear();
-        return false;
-    }
-    AValue = chosen->Text;
-    FillLine(chosen->ID);
-    return true;
+    return SearchStock(this, Connection(), {0, edtDepoID->text().trimmed().toInt(), false},
+                       ASearchField, ATextField, AValue,
+                       AKeepOwnStock ? grdMain->Cells(colStokID, ARow) : QString(),
+                       [this](const QString &AStokID) { FillLine(AStokID); });
 }
 
 // --- the line fill
@@ -509,25 +458,20 @@ void TfrmFaturaKayit::StokListesi(bool ACari) {
         ShowMessageForm(QStringLiteral("Cari Seçimi Yapılmamış.!"), mtWarning);
         return;
     }
-    const TStockListFilters filters(ACari ? edtCariID->text().trimmed().toInt() : 0,
-                                    edtDepoID->text().trimmed().toInt());
-    TfrmlstStok list(true, QStringLiteral("ID"), QString(), QString(), this, &Connection());
-    list.SetParameters(nullptr, QString(), nullptr, QString());
-    if (RunModal(list) != QDialog::Accepted)
+    const QStringList chosen = ChooseStocks(this, Connection(),
+                                            {ACari ? edtCariID->text().trimmed().toInt() : 0,
+                                             edtDepoID->text().trimmed().toInt(), false});
+    if (chosen.isEmpty())
         return;
-    TDataSet &chosen = list.csSubList();
-    const int count = chosen.RecordCount();
-    TProgressRun progress(*grdMain, *pBar, count);
-    for (int i = 0; i < count; ++i) {
-        pBar->setValue(i + 1);
-        QApplication::processEvents();
-        bMiktarBirlestirildi = false;
-        FillLine(chosen.Value(i, QStringLiteral("ID")).AsString());
-        const bool moveOn =
-            chkMiktar->isChecked() ? !bMiktarBirlestirildi : count > 1 || IsHizliSatis();
-        if (moveOn)
-            MoveToNextRow(iActiveRow);
-    }
+    const qsizetype count = chosen.size();
+    FillStocks(
+        *grdMain, *pBar, chosen,
+        [&](const QString &AStokID) {
+            bMiktarBirlestirildi = false;
+            FillLine(AStokID);
+            return chkMiktar->isChecked() ? !bMiktarBirlestirildi : count > 1 || IsHizliSatis();
+        },
+        [this] { MoveToNextRow(iActiveRow); });
 }
 
 // --- the line's warehouse

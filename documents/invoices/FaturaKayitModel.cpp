@@ -23,6 +23,7 @@
 #include "documents/common/GridLineRows.h"
 #include "documents/common/LineArithmetic.h"
 #include "documents/invoices/FaturaKayit.h"
+#include "documents/common/LineEntry.h"
 #include "documents/invoices/FaturaKayitCells.h"
 #include "textile/ModelStokMiktar.h"
 #include "textile/TextileLists.h"
@@ -116,37 +117,17 @@ void TfrmFaturaKayit::BirimKDVListeleri(TDocumentGrid &AGrid, int ACol, int ARow
                                QString::number(sp.FieldByName(QStringLiteral("KDV")).AsInteger()));
         return;
     }
-    sp.SetProcedureName(AModel ? QStringLiteral("SP_MODEL_BIRIM_LIST;1")
-                               : QStringLiteral("SP_STOK_BIRIM_LIST;1"));
-    sp.Parameters.Refresh();
-    sp.ParamByName(AModel ? QStringLiteral("@MODELID") : QStringLiteral("@STOKID")) =
-        id.toLongLong();
-    sp.ParamByName(QStringLiteral("@ALISSATIS")) =
-        fHareketTipID == HareketTip::AlisFaturasi || fHareketTipID == HareketTip::SatisIadeFaturasi
-            ? QStringLiteral("A")
-            : QStringLiteral("S");
-    sp.Open();
-    for (; !sp.Eof(); sp.Next())
-        AGrid.AddComboItem(colBirim, sp.FieldByName(QStringLiteral("BIRIM")).AsString(),
-                           QVariant::fromValue(std::make_shared<TBirim>(
-                               sp.FieldByName(QStringLiteral("BIRIMID")).AsInteger(),
-                               sp.FieldByName(QStringLiteral("BIRIMCARPAN")).AsDecimal(),
-                               sp.FieldByName(QStringLiteral("BIRIM")).AsString(),
-                               sp.FieldByName(QStringLiteral("BIRIMFIYAT")).AsDecimal())));
+    FillUnitChoices(Connection(), AGrid, colBirim, id,
+                    fHareketTipID == HareketTip::AlisFaturasi ||
+                            fHareketTipID == HareketTip::SatisIadeFaturasi
+                        ? QStringLiteral("A")
+                        : QStringLiteral("S"),
+                    AModel);
 }
 
 bool TfrmFaturaKayit::BirimSecimi(TDocumentGrid &AGrid, int ARow, int AIndex) {
-    const auto birim = AGrid.ComboObject(colBirim, AIndex).value<std::shared_ptr<TBirim>>();
-    if (!birim)
-        return false;
-    AGrid.SetCells(colBirim, ARow, birim->Birim());
-    AGrid.SetCells(colBirimID, ARow, QString::number(birim->ID()));
-    AGrid.SetCells(colBirimCarpan, ARow, Text(birim->BirimCarpan()));
-    AGrid.SetCells(colFiyat, ARow,
-                   Text(birim->BirimFiyat().IsZero()
-                            ? Num(AGrid.Cells(colIlkFiyat, ARow)) * birim->BirimCarpan()
-                            : birim->BirimFiyat()));
-    return true;
+    return TakeUnitChoice(AGrid, colBirim, ARow, AIndex,
+                          {colBirim, colBirimID, colBirimCarpan, colFiyat, colIlkFiyat});
 }
 
 // ---------------------------------------------------------------------------

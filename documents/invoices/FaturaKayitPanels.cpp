@@ -12,6 +12,7 @@
 #include "documents/common/LineRows.h"
 #include "documents/common/PurchasePriceCheck.h"
 #include "documents/common/UrunIskonto.h"
+#include "documents/common/UrunIskontoPanel.h"
 #include "documents/invoices/FaturaKayit.h"
 
 #include <QComboBox>
@@ -119,47 +120,13 @@ void TfrmFaturaKayit::BuildPanels() {
     });
 
     // The product-on-product panel: the free line, the lines sharing it.
-    auto *urunLayout = new QVBoxLayout(pnlUrunIsk);
-    auto *title = new QLabel(QStringLiteral("ÜRÜNE ÜRÜN İSKONTOSU"), pnlUrunIsk);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    title->setAlignment(Qt::AlignCenter);
-    urunLayout->addWidget(title);
-    auto *fields = new QGridLayout;
-    const auto field = [this, fields](int ARow, const QString &ACaption, QLineEdit *AEdit,
-                                      const char *AName) {
-        AEdit->setObjectName(QLatin1String(AName));
-        AEdit->setReadOnly(true);
-        fields->addWidget(new QLabel(ACaption, pnlUrunIsk), ARow, 0);
-        fields->addWidget(AEdit, ARow, 1);
-    };
-    edtUrunIskStokKodu = new QLineEdit(pnlUrunIsk);
-    edtUrunIskStokAdi = new QLineEdit(pnlUrunIsk);
-    edtUrunIskTutar = new TNumberEdit(pnlUrunIsk);
-    edtUrunIskTutar->SetDisplayFormat(QStringLiteral("0,.#0"));
-    field(0, QStringLiteral("Stok Kodu"), edtUrunIskStokKodu, "edtUrunIskStokKodu");
-    field(1, QStringLiteral("Stok Adı"), edtUrunIskStokAdi, "edtUrunIskStokAdi");
-    field(2, QStringLiteral("Tutar"), edtUrunIskTutar, "edtUrunIskTutar");
-    urunLayout->addLayout(fields);
-    grdUrunIsk->setParent(pnlUrunIsk);
-    // "No" is the line's number in the line grid, never the row's own.
-    grdUrunIsk->SetAutoNumber(false);
-    for (int c = ucNo; c < ucOnay; ++c)
-        grdUrunIsk->SetColumnReadOnly(c, true);
-    urunLayout->addWidget(grdUrunIsk);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    const auto button = [this, buttons](const char *AName, const QString &ACaption) {
-        auto *b = new QPushButton(ACaption, pnlUrunIsk);
-        b->setObjectName(QLatin1String(AName));
-        buttons->addWidget(b);
-        return b;
-    };
-    btnUrunIskAccept = button("btnUrunIskAccept", QStringLiteral("Uygula"));
-    btnUrunIskOk = button("btnUrunIskOk", QStringLiteral("Tamam"));
-    btnUrunIskCancel = button("btnUrunIskCancel", QStringLiteral("İptal"));
-    urunLayout->addLayout(buttons);
+    const TUrunIskontoControls urun = BuildUrunIskontoPanel(*pnlUrunIsk, *grdUrunIsk);
+    edtUrunIskStokKodu = urun.StokKodu;
+    edtUrunIskStokAdi = urun.StokAdi;
+    edtUrunIskTutar = urun.Tutar;
+    btnUrunIskAccept = urun.Accept;
+    btnUrunIskOk = urun.Ok;
+    btnUrunIskCancel = urun.Cancel;
     connect(btnUrunIskAccept, &QPushButton::clicked, this, [this] { btnUrunIskAcceptClick(); });
     connect(btnUrunIskOk, &QPushButton::clicked, this,
             [this] { Guarded([this] { btnUrunIskOkClick(); }); });
@@ -275,39 +242,15 @@ void TfrmFaturaKayit::btnIskCloseClick() {
 // The product-on-product discount
 
 void TfrmFaturaKayit::ShowUrunIskonto() {
-    edtUrunIskStokKodu->setText(fUrunIskonto->StokKodu());
-    edtUrunIskStokAdi->setText(fUrunIskonto->StokAdi());
-    edtUrunIskTutar->SetDecimal(fUrunIskonto->Tutar());
-    const std::vector<TUrunIskonto::TRow> &rows = fUrunIskonto->Rows();
-    grdUrunIsk->SetFilterActive(false);
-    grdUrunIsk->ClearRows();
-    grdUrunIsk->SetRowCount(std::max(grdMain->RowCount() - 1, int(rows.size()) + 1));
-    for (int i = 0; i < int(rows.size()); ++i) {
-        const TUrunIskonto::TRow &row = rows[size_t(i)];
-        const int r = i + 1;
-        // The row of the split the grid row shows moves with it.
-        grdUrunIsk->SetObjects(ucNo, r, i);
-        grdUrunIsk->SetCells(ucNo, r, grdMain->Cells(colNo, GridRow(row.No)));
-        grdUrunIsk->SetCells(ucStokKodu, r, row.StokKodu);
-        grdUrunIsk->SetCells(ucStokAdi, r, row.StokAdi);
-        grdUrunIsk->SetCells(ucAraToplam, r, CellText(row.AraToplam, TCellFormat::Amount));
-        grdUrunIsk->SetCells(ucIndirimTutari, r, CellText(row.IndirimTutari, TCellFormat::Plain));
-        grdUrunIsk->SetCells(ucOnay, r, row.Onay ? QStringLiteral("1") : QStringLiteral("0"));
-    }
+    ::ShowUrunIskonto(
+        {edtUrunIskStokKodu, edtUrunIskStokAdi, edtUrunIskTutar}, *grdUrunIsk, *fUrunIskonto,
+        [this](int ALine) { return grdMain->Cells(colNo, GridRow(ALine)); },
+        grdMain->RowCount() - 1);
 }
 
 void TfrmFaturaKayit::TakeUrunIskTicks() {
-    if (!fUrunIskonto)
-        return;
-    std::vector<TUrunIskonto::TRow> &rows = fUrunIskonto->Rows();
-    for (int r = 1; r < grdUrunIsk->RowCount(); ++r) {
-        const QVariant held = grdUrunIsk->Objects(ucNo, r);
-        if (!held.isValid())
-            continue;
-        const int i = held.toInt();
-        if (i >= 0 && i < int(rows.size()))
-            rows[size_t(i)].Onay = grdUrunIsk->Cells(ucOnay, r) == QLatin1String("1");
-    }
+    if (fUrunIskonto)
+        TakeUrunIskontoTicks(*grdUrunIsk, *fUrunIskonto);
 }
 
 void TfrmFaturaKayit::rnernskontosu1Click() {

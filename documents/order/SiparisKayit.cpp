@@ -1,4 +1,5 @@
 #include "documents/order/SiparisKayit.h"
+#include "accounts/lookups/CariLists.h"
 #include "core/db/DataSet.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/LookupField.h"
@@ -10,8 +11,11 @@
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
+#include "documents/common/FormWidgets.h"
 #include "documents/common/LineArithmetic.h"
 #include "documents/common/LineRows.h"
+#include "documents/common/UrunIskonto.h"
+#include "documents/common/UrunIskontoPanel.h"
 #include "documents/order/SiparisKind.h"
 
 #include <QCheckBox>
@@ -58,15 +62,6 @@ std::vector<QWidget *> Columns(QWidget *APanel, int AColumns) {
     return columns;
 }
 
-QFrame *FloatingPanel(QWidget *AParent, const char *AName, const QString &ATitle) {
-    auto *panel = new QFrame(AParent);
-    panel->setObjectName(QLatin1String(AName));
-    panel->setFrameShape(QFrame::Panel);
-    panel->setAutoFillBackground(true);
-    panel->setWindowTitle(ATitle);
-    panel->hide();
-    return panel;
-}
 } // namespace
 
 TfrmSiparisKayit::TfrmSiparisKayit(int AHareketTipID, const QString &AFormName,
@@ -88,7 +83,7 @@ TfrmSiparisKayit::TfrmSiparisKayit(int AHareketTipID, const QString &AFormName,
 TfrmSiparisKayit::~TfrmSiparisKayit() = default;
 
 QColor TfrmSiparisKayit::EFaturaColor() {
-    return QColor(255, 217, 179);
+    return TfrmlstCari::EFaturaColor();
 }
 
 void TfrmSiparisKayit::BuildHeader() {
@@ -277,7 +272,15 @@ void TfrmSiparisKayit::BuildGrids() {
             grdMain->SetColWidth(c, 0);
     }
     grdMain->OnCellColor = [this](int ACol, int ARow) { return MaliyetCellColor(ACol, ARow); };
-    fLineRows = std::make_unique<TDocumentLineRows>(Document(), SiparisLineFields());
+    // The form's rows name their stock (the product-on-product panel shows
+    // the lines by code and name) and carry the balances read for them.
+    QHash<int, QString> lineFields = SiparisLineFields();
+    lineFields.insert(colStokKodu, QStringLiteral("STOKKODU"));
+    lineFields.insert(colStokAdi, QStringLiteral("STOKADI"));
+    lineFields.insert(colSbBakiye, QStringLiteral("DEPOBAKIYE"));
+    lineFields.insert(colMrkBakiye, QStringLiteral("MERKEZBAKIYE"));
+    lineFields.insert(colGnlBakiye, QStringLiteral("GENELBAKIYE"));
+    fLineRows = std::make_unique<TDocumentLineRows>(Document(), std::move(lineFields));
     fArithmetic = std::make_unique<TLineArithmetic>(*fLineRows, TLineColumns::Order());
 
     tbsModel = new QWidget(pgGrid);
@@ -285,11 +288,7 @@ void TfrmSiparisKayit::BuildGrids() {
     pgGrid->addTab(tbsModel, QStringLiteral("Model Kalemleri"));
     auto *modelLayout = new QVBoxLayout(tbsModel);
     modelLayout->setContentsMargins(0, 0, 0, 0);
-    grdModel = new TDocumentGrid(tbsModel);
-    grdModel->setObjectName(QStringLiteral("grdModel"));
-    grdModel->SetColCount(colCount);
-    grdModel->SetRowCount(11);
-    grdModel->SetAutoNumber(true);
+    grdModel = MakeGrid(tbsModel, "grdModel", colCount);
     for (int c = 0; c < colCount; ++c) {
         grdModel->SetCells(c, 0, QString::fromUtf8(kHeaders[c]));
         if (!ShownByDefault(c) || (c >= colSbBakiye && c <= colGnlBakiye) ||
@@ -300,11 +299,8 @@ void TfrmSiparisKayit::BuildGrids() {
 
     pnlIskonto = FloatingPanel(this, "pnlIskonto", QStringLiteral("İSKONTO BİLGİLERİ"));
     pnlUrunIsk = FloatingPanel(this, "pnlUrunIsk", QStringLiteral("ÜRÜNE ÜRÜN İSKONTOSU"));
-    grdUrunIsk = new TDocumentGrid(pnlUrunIsk);
-    grdUrunIsk->setObjectName(QStringLiteral("grdUrunIsk"));
-    grdUrunIsk->SetColCount(7);
-    grdUrunIsk->SetRowCount(11);
-    grdUrunIsk->SetAutoNumber(true);
+    grdUrunIsk = MakeGrid(pnlUrunIsk, "grdUrunIsk", TUrunIskontoControls::ucCount);
+    SetUrunIskontoColumns(*grdUrunIsk);
 }
 
 // ---------------------------------------------------------------------------
@@ -337,7 +333,8 @@ bool TfrmSiparisKayit::HidePanels() {
     const bool shown = !pnlIskonto->isHidden() || !pnlUrunIsk->isHidden();
     pnlIskonto->hide();
     pnlUrunIsk->hide();
-    for (QWidget *locked : {static_cast<QWidget *>(grdMain), pnlBottom, pnlTop})
+    for (QWidget *locked :
+         {static_cast<QWidget *>(grdMain), static_cast<QWidget *>(grdModel), pnlBottom, pnlTop})
         locked->setEnabled(true);
     return shown;
 }
@@ -495,6 +492,7 @@ void TfrmSiparisKayit::DocumentLoaded() {
     edtVadeGunu->SetDecimal(TDecimal(edtBelgeTarihi->Date().daysTo(edtVadeTarihi->Date())));
     MarkEInvoiceAccount();
     GetKrediLimits();
+    ShowLoadedBalances();
     for (int r = 1; r < grdMain->RowCount(); ++r)
         MaliyetColor(r);
 }

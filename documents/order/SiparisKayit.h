@@ -1,6 +1,7 @@
 #pragma once
 #include "core/forms/GridTanim.h"
 #include "core/session/Records.h"
+#include "documents/common/UrunIskontoPanel.h"
 #include "documents/order/SiparisChecks.h"
 #include "stock/lookups/StokMaliyetDetayi.h"
 
@@ -9,6 +10,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <array>
 #include <functional>
@@ -27,6 +29,7 @@ class TLineArithmetic;
 class TLookupEdit;
 class TLookupField;
 class TNumberEdit;
+class TUrunIskonto;
 struct TDocumentTotals;
 struct TDocumentValues;
 struct TPurchasePriceHeader;
@@ -174,8 +177,27 @@ public:
     // "Alt Satırlara Uygula" (columns 5, 11, 13, 14 and 15).
     void AltSatrlaraUygula1Click();
     void SatrSil1Click();
+    // The name typed into column 4: the stock list searched on it, unless
+    // its first stock is the line's own.
+    bool NameValidate(int ARow, QString &AValue);
+    // Entering the unit column fills its drop-down; a unit chosen there
+    // takes its ID, multiplier and price.
+    void grdMainSelectCell(int ACol, int ARow);
+    void grdMainComboObjectChange(int ACol, int ARow, int AIndex);
+    // F10 (with Ctrl the account's stocks) and "*"; true when used.
+    bool grdMainKeyDown(QKeyEvent *AKey);
+    // Several stocks from the list, a line each.
+    void StokListesi(bool ACari);
+    void CariyeAitStokListesi1Click() { StokListesi(true); }
+    // "Döviz Tipi": the line's currency, rate and amount.
+    void StokDvizTipi1Click();
+    // "Ürün İmport": the lines an importer read.
+    void rnmport1Click();
     QAction *AltSatrlaraUygula1 = nullptr;
     QAction *SatrSil1 = nullptr;
+    QAction *CariyeAitStokListesi1 = nullptr;
+    QAction *StokDvizTipi1 = nullptr;
+    QAction *rnmport1 = nullptr;
     // The last entry was merged into an existing line.
     bool IsSiparisSatirBirlesti = false;
     // The unit of the code just looked up, taken by the next line fill.
@@ -189,6 +211,18 @@ public:
     void btnIskOkClick();
     class TIskontoPaneli *fIskontoPaneli = nullptr;
     QAction *skontoBilgileri1 = nullptr;
+    // "Ürüne Ürün İskontosu" of the current line, its buttons, the click on
+    // the grid's title and "Ürüne Ürün İskontolarını Temizle".
+    void rnernskontosu1Click();
+    void btnUrunIskAcceptClick();
+    void btnUrunIskOkClick();
+    void btnUrunIskCancelClick();
+    void grdUrunIskHeaderClick(int ACol);
+    void rnernskontosunuTemizle1Click();
+    QAction *rnernskontosu1 = nullptr;
+    QAction *rnernskontosunuTemizle1 = nullptr;
+    std::unique_ptr<TUrunIskonto> fUrunIskonto;
+    TUrunIskontoControls fUrunIsk;
 
     // --- save, load and delete (SiparisKayitSave.cpp)
     // The order's checks (see SiparisCheckBeforeSave); false has shown the
@@ -282,7 +316,19 @@ private:
     void ConnectHeader();
     void ConnectEntry();
     void BuildPanels();
+    void ShowUrunIskonto();
+    // A floating panel shown over the locked form (see HidePanels).
+    void OpenPanel(QFrame *APanel, QWidget *AFocus);
     bool CodeValidate(int ARow, QString &AValue);
+    // The three balances ("SP_GET_DEPO_STOK_BAKIYE": the order's warehouse,
+    // the head office's, all warehouses) of the stocks, by stock ID, in one
+    // read; shown on the grid rows from AFirstRow to ALastRow.
+    QHash<QString, std::array<TDecimal, 3>> ReadBalances(const QStringList &AStokIDs);
+    void ShowBalances(const QHash<QString, std::array<TDecimal, 3>> &ABalances, int AFirstRow,
+                      int ALastRow);
+    void ShowLoadedBalances();
+    // The stock list's account (with ACari), warehouse and order flag.
+    struct TStockListScope StockScope(bool ACari) const;
     void MoveToNextRow(int ARow);
     TDecimal LineNumber(int ACol, int ARow) const;
     static void EmptyGrid(TDocumentGrid &AGrid);

@@ -1,9 +1,15 @@
-// Line entry of the order form: the code cell, the line fill, the merge of
-// a stock entered twice, the quantity, price and amount cells with the
-// order's rate, "*" before a code and the grid menu's line tools.
+// Line entry of the order form: the code and name cells, the line fill, the
+// merge of a stock entered twice, the quantity, price and amount cells with
+// the order's rate, the unit drop-down, "*" before a code, several stocks
+// from the list (F10), and the grid menu's line tools (the line's currency,
+// the line import).
 #include "core/db/DataSet.h"
+#include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/ListChoice.h"
+#include "core/hooks/Hooks.h"
+#include "core/session/CompanySettings.h"
+#include "core/session/Module.h"
 #include "core/session/ProgramValues.h"
 #include "core/text/TextRoutines.h"
 #include "core/ui/Message.h"
@@ -11,6 +17,7 @@
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
 #include "documents/common/LineArithmetic.h"
+#include "documents/common/LineEntry.h"
 #include "documents/common/LineRows.h"
 #include "documents/order/SiparisKayit.h"
 #include "documents/order/SiparisKind.h"
@@ -23,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QSignalBlocker>
 
 namespace {
@@ -34,20 +42,6 @@ QString Text(const TDecimal &AValue) {
     return FloatToStr(AValue);
 }
 
-// The stock list's warehouse and order filters, reset however it ends.
-class TOrderStockFilters {
-public:
-    explicit TOrderStockFilters(int ADepoID) {
-        LookupDepoID = ADepoID;
-        LookupIsSiparis = true;
-    }
-    ~TOrderStockFilters() {
-        LookupDepoID = 0;
-        LookupIsSiparis = false;
-    }
-    TOrderStockFilters(const TOrderStockFilters &) = delete;
-    TOrderStockFilters &operator=(const TOrderStockFilters &) = delete;
-};
 } // namespace
 
 void TfrmSiparisKayit::ConnectEntry() {
@@ -65,8 +59,16 @@ void TfrmSiparisKayit::ConnectEntry() {
         return grdMainCellChanging(AOldCol, AOldRow, ANewCol, ANewRow);
     };
     grdMain->OnKeyDown = [this](QKeyEvent *AKey) {
-        return !AKey->text().isEmpty() && grdMainKeyPress(grdMain->Row(), AKey->text().at(0));
+        bool used = false;
+        Guarded([&] { used = grdMainKeyDown(AKey); });
+        return used;
     };
+    connect(grdMain, &TDocumentGrid::CellSelected, this,
+            [this](int ACol, int ARow) { Guarded([=, this] { grdMainSelectCell(ACol, ARow); }); });
+    connect(grdMain, &TDocumentGrid::ComboObjectChanged, this,
+            [this](int ACol, int ARow, int AIndex, const QVariant &) {
+                Guarded([=, this] { grdMainComboObjectChange(ACol, ARow, AIndex); });
+            });
     const auto item = [this](const char *AName, const QString &ACaption, const QKeySequence &AKey,
                              void (TfrmSiparisKayit::*AHandler)()) {
         QAction *action = popGrid->addAction(ACaption);
@@ -82,6 +84,13 @@ void TfrmSiparisKayit::ConnectEntry() {
         item("AltSatrlaraUygula1", QStringLiteral("Alt Satırlara Uygula"),
              QKeySequence(Qt::CTRL | Qt::Key_K), &TfrmSiparisKayit::AltSatrlaraUygula1Click);
     SatrSil1 = item("SatrSil1", QStringLiteral("Satır Sil"), {}, &TfrmSiparisKayit::SatrSil1Click);
+    CariyeAitStokListesi1 =
+        item("CariyeAitStokListesi1", QStringLiteral("Cariye Ait Stok Listesi"),
+             QKeySequence(Qt::CTRL | Qt::Key_F10), &TfrmSiparisKayit::CariyeAitStokListesi1Click);
+    StokDvizTipi1 = item("StokDvizTipi1", QStringLiteral("Döviz Tipi"),
+                         QKeySequence(Qt::CTRL | Qt::Key_T), &TfrmSiparisKayit::StokDvizTipi1Click);
+    rnmport1 =
+        item("rnmport1", QStringLiteral("Ürün İmport"), {}, &TfrmSiparisKayit::rnmport1Click);
 }
 
 TDecimal TfrmSiparisKayit::LineNumber(int ACol, int ARow) const {
@@ -137,18 +146,10 @@ bool TfrmSiparisKayit::CodeValidate(int ARow, QString &AValue) {
                                     TDecimal());
         AValue = find.FieldByName(QStringLiteral("STOKKODU")).AsString();
         edtStokID->setText(QString::number(stokId));
-    } else {
-        const TOrderStockFilters filters(edtDepoID->text().trimmed().toInt());
-        TfrmlstStok list(false, QStringLiteral("ID"), QStringLiteral("BARKOD"), AValue.trimmed(),
-                         this, &Connection());
-        const std::optional<TLookupChoice> chosen =
-            ChooseFromList(list, QStringLiteral("STOKKODU"));
-        if (!chosen) {
-            AValue.clear();
-            return false;
-        }
-        AValue = chosen->Text;
-        edtStokID->setText(chosen->ID);
+    } else if (!SearchStock(this, Connection(), StockScope(false), QStringLiteral("BARKOD"),
+                            QStringLiteral("STOKKODU"), AValue, QString(),
+                            [this](const QString &AStokID) { edtStokID->setText(AStokID); })) {
+        return false;
     }
     if (chkMiktar->isChecked()) {
         if (IsSiparisSatirBirlesti) {
@@ -250,8 +251,11 @@ void TfrmSiparisKayit::edtStokIDChange() {
         cost.ParamByName(QStringLiteral("@ISKDVDAHIL")) =
             SiparisPricesIncludeVat(cbxKDVDahil->currentIndex() == 1);
         cost.Open();
-        if (!cost.IsEmpty()) {
-            const TDecimal son = cost.FieldByName(QStringLiteral("FIYAT")).AsDecimal();
+        // A stock never bought has no last cost (0): it keeps the price of
+        // the order's price type, and its cost becomes the reference.
+        const TDecimal son =
+            cost.IsEmpty() ? TDecimal() : cost.FieldByName(QStringLiteral("FIYAT")).AsDecimal();
+        if (son != TDecimal()) {
             g.SetCells(colFiyat, row, Text(carpan * kur * son));
             g.SetCells(colIlkFiyat, row, Text(kur * son));
             g.SetCells(colOncekiMaliyet, row,
@@ -263,20 +267,7 @@ void TfrmSiparisKayit::edtStokIDChange() {
     g.SetCells(colVade, row, QStringLiteral("0"));
     g.SetCells(colPlasiyerID, row, edtPlasiyerID->text().trimmed());
 
-    TStoredProc balance(&Connection());
-    balance.SetProcedureName(QStringLiteral("SP_GET_DEPO_STOK_BAKIYE"));
-    balance.Parameters.Refresh();
-    balance.ParamByName(QStringLiteral("@DEPOID")) = edtDepoID->text().trimmed().toLongLong();
-    balance.ParamByName(QStringLiteral("@MERKEZDEPOID")) = MerkezDepoID.trimmed().toLongLong();
-    balance.ParamByName(QStringLiteral("@STOKIDS")) = stokId;
-    balance.Open();
-    if (!balance.IsEmpty()) {
-        g.SetCells(colSbBakiye, row, balance.FieldByName(QStringLiteral("DEPOBAKIYE")).AsString());
-        g.SetCells(colMrkBakiye, row,
-                   balance.FieldByName(QStringLiteral("MERKEZBAKIYE")).AsString());
-        g.SetCells(colGnlBakiye, row,
-                   balance.FieldByName(QStringLiteral("GENELBAKIYE")).AsString());
-    }
+    ShowBalances(ReadBalances({stokId}), row, row);
     CalculateRow(row, true);
     if (!reference)
         g.SetCells(colOncekiMaliyet, row, g.Cells(colMaliyetFiyati, row));
@@ -304,6 +295,14 @@ bool TfrmSiparisKayit::grdMainCellValidate(int ACol, int ARow, QString &AValue) 
     }
     if (ACol == colStokKodu)
         return AValue.trimmed().isEmpty() || !changed || CodeValidate(ARow, AValue);
+    if (ACol == colStokAdi) {
+        if (AValue.trimmed().isEmpty() || !changed)
+            return true;
+        if (!NameValidate(ARow, AValue))
+            return false;
+        CalculateRow(ARow, true);
+        return true;
+    }
     if (!changed)
         return true;
     const TDecimal kur = edtDovizKuru->Decimal();
@@ -417,4 +416,210 @@ void TfrmSiparisKayit::AltSatrlaraUygula1Click() {
 void TfrmSiparisKayit::SatrSil1Click() {
     SatirSilClick();
     ReCalculateAllRow();
+}
+
+TStockListScope TfrmSiparisKayit::StockScope(bool ACari) const {
+    return {ACari ? edtCariID->text().trimmed().toInt() : 0, edtDepoID->text().trimmed().toInt(),
+            true};
+}
+
+bool TfrmSiparisKayit::NameValidate(int ARow, QString &AValue) {
+    iActiveRow = ARow;
+    return SearchStock(this, Connection(), StockScope(false), QStringLiteral("STOKADI"),
+                       QStringLiteral("STOKADI"), AValue, grdMain->Cells(colStokID, ARow),
+                       [this](const QString &AStokID) { edtStokID->setText(AStokID); });
+}
+
+void TfrmSiparisKayit::grdMainSelectCell(int ACol, int ARow) {
+    if (ACol == colBirim)
+        FillUnitChoices(Connection(), *grdMain, colBirim, grdMain->Cells(colStokID, ARow),
+                        KurAlisSatis());
+}
+
+void TfrmSiparisKayit::grdMainComboObjectChange(int ACol, int ARow, int AIndex) {
+    if (ACol == colBirim &&
+        TakeUnitChoice(*grdMain, colBirim, ARow, AIndex,
+                       {colBirim, colBirimID, colBirimCarpan, colFiyat, colIlkFiyat}))
+        CalculateRow(ARow, true);
+}
+
+bool TfrmSiparisKayit::grdMainKeyDown(QKeyEvent *AKey) {
+    if (AKey->key() == Qt::Key_F10) {
+        StokListesi(AKey->modifiers().testFlag(Qt::ControlModifier));
+        return true;
+    }
+    return !AKey->text().isEmpty() && grdMainKeyPress(grdMain->Row(), AKey->text().at(0));
+}
+
+void TfrmSiparisKayit::StokListesi(bool ACari) {
+    if (ACari && edtCariID->text().trimmed().isEmpty()) {
+        ShowMessageForm(QStringLiteral("Cari Seçimi Yapılmamış.!"), mtWarning);
+        return;
+    }
+    const QStringList chosen = ChooseStocks(this, Connection(), StockScope(ACari));
+    if (chosen.isEmpty())
+        return;
+    const qsizetype count = chosen.size();
+    FillStocks(
+        *grdMain, *pBar, chosen,
+        [&](const QString &AStokID) {
+            IsSiparisSatirBirlesti = false;
+            edtStokID->setText(AStokID);
+            return chkMiktar->isChecked() ? !IsSiparisSatirBirlesti : count > 1;
+        },
+        [this] { MoveToNextRow(iActiveRow); });
+}
+
+void TfrmSiparisKayit::StokDvizTipi1Click() {
+    const int row = iActiveRow;
+    if (row < 1 || grdMain->Cells(colStokID, row).trimmed().isEmpty())
+        return;
+    const auto &choose = Hooks().Finance.ChooseLineCurrency;
+    if (!choose)
+        return;
+    bool numeric = false;
+    int dovizID = grdMain->Cells(colDovizID, row).trimmed().toInt(&numeric);
+    if (!numeric)
+        dovizID = 1;
+    const std::optional<TLineCurrency> chosen =
+        choose(this, &Connection(), dovizID, IsAlis() ? 0 : 1, LineNumber(colTutar, row),
+               LineNumber(colDovizKuru, row), LineNumber(colDovizTutari, row));
+    if (!chosen)
+        return;
+    grdMain->SetCells(colDovizID, row, QString::number(chosen->DovizID));
+    grdMain->SetCells(colDovizKuru, row, Text(chosen->DovizKuru));
+    grdMain->SetCells(colDovizTutari, row, Text(chosen->DovizTutari));
+    // The amount goes through its own entry, as if typed; it is in the lira
+    // already, so the order's rate must not convert it again.
+    QString tutar = Text(chosen->Tutar);
+    const TDecimal kur = edtDovizKuru->Decimal();
+    const QSignalBlocker quiet(edtDovizKuru);
+    edtDovizKuru->SetDecimal(TDecimal(1));
+    grdMain->SetCells(colTutar, row, QString());
+    const bool accepted = grdMainCellValidate(colTutar, row, tutar);
+    edtDovizKuru->SetDecimal(kur);
+    if (accepted)
+        grdMain->SetCells(colTutar, row, tutar);
+    // The line keeps the chosen currency and rate, its currency amount
+    // worked out from them.
+    grdMain->SetCells(colDovizID, row, QString::number(chosen->DovizID));
+    grdMain->SetCells(colDovizKuru, row, Text(chosen->DovizKuru));
+    CalculateRow(row, true);
+    IsModified = true;
+}
+
+void TfrmSiparisKayit::rnmport1Click() {
+    const auto &import = Hooks().Documents.ImportDocumentLines;
+    if (!import || !dmdPrj)
+        return;
+    TQuery *qry = dmdPrj->QryImport;
+    qry->Close();
+    import(this, objectName(),
+           GetSetting(Connection(), QStringLiteral("USEURUNIMPORTMSDE")).trimmed() ==
+               QLatin1String("1"));
+    if (!qry->Active())
+        return;
+    const auto has = [qry](const char *AName) {
+        return qry->Data().HasField(QLatin1String(AName));
+    };
+    try {
+        grdMain->BeginUpdate();
+        struct TEnd {
+            TDocumentGrid &Grid;
+            QProgressBar &Bar;
+            ~TEnd() {
+                Grid.EndUpdate();
+                Bar.setValue(0);
+            }
+        } end{*grdMain, *pBar};
+        pBar->setMaximum(qry->RecordCount());
+        int done = 0;
+        for (qry->First(); !qry->Eof(); qry->Next()) {
+            pBar->setValue(++done);
+            const int row = iActiveRow;
+            if (row >= grdMain->RowCount())
+                grdMain->SetRowCount(row + 1);
+            grdMain->SetCells(
+                colMiktar, row,
+                Text(TextToDecimalDef(qry->FieldByName(QStringLiteral("MIKTAR")).AsString(), {})));
+            QString barkod = qry->FieldByName(QStringLiteral("BARKOD")).AsString();
+            grdMain->SetCells(colStokKodu, row, barkod);
+            const bool found =
+                CodeValidate(row, barkod) && !grdMain->Cells(colStokID, row).trimmed().isEmpty();
+            if (!found) {
+                grdMain->SetCells(colStokKodu, row, QString());
+                grdMain->SetCells(colMiktar, row, QString());
+                continue;
+            }
+            grdMain->SetCells(colStokKodu, row, barkod);
+            for (int k = 0; k < 6; ++k)
+                if (const QByteArray name = QByteArray("ISK") + QByteArray::number(k + 1);
+                    has(name.constData()))
+                    grdMain->SetCells(colIsk1 + k, row,
+                                      qry->FieldByName(QString::fromLatin1(name)).AsString());
+            if (has("ISKTL"))
+                grdMain->SetCells(colIskTutar, row,
+                                  qry->FieldByName(QStringLiteral("ISKTL")).AsString());
+            if (has("FIYAT")) {
+                const TDecimal fiyat = TextToDecimalDef(
+                    qry->FieldByName(QStringLiteral("FIYAT")).AsString(), TDecimal());
+                if (TDecimal() < fiyat) {
+                    grdMain->SetCells(colFiyat, row, Text(fiyat));
+                    CalculateRow(row, true);
+                }
+            }
+            if (row + 1 >= grdMain->RowCount())
+                grdMain->SetRowCount(row + 2);
+            iActiveRow = row + 1;
+        }
+    } catch (const std::exception &e) {
+        ShowMessageForm(QStringLiteral("İmport Sırasında Hata : ") + QString::fromUtf8(e.what()),
+                        mtError);
+        return;
+    }
+    grdMain->Renumber();
+    ShowMessageForm(QStringLiteral("İşlem Tamamlandı"), mtOk);
+}
+
+QHash<QString, std::array<TDecimal, 3>>
+TfrmSiparisKayit::ReadBalances(const QStringList &AStokIDs) {
+    QHash<QString, std::array<TDecimal, 3>> balances;
+    if (AStokIDs.isEmpty())
+        return balances;
+    TStoredProc balance(&Connection());
+    balance.SetProcedureName(QStringLiteral("SP_GET_DEPO_STOK_BAKIYE"));
+    balance.Parameters.Refresh();
+    balance.ParamByName(QStringLiteral("@DEPOID")) = edtDepoID->text().trimmed().toLongLong();
+    balance.ParamByName(QStringLiteral("@MERKEZDEPOID")) = MerkezDepoID.trimmed().toLongLong();
+    balance.ParamByName(QStringLiteral("@STOKIDS")) = AStokIDs.join(QLatin1Char(','));
+    balance.Open();
+    for (balance.First(); !balance.Eof(); balance.Next())
+        balances.insert(balance.FieldByName(QStringLiteral("STOKID")).AsString().trimmed(),
+                        {balance.FieldByName(QStringLiteral("DEPOBAKIYE")).AsDecimal(),
+                         balance.FieldByName(QStringLiteral("MERKEZBAKIYE")).AsDecimal(),
+                         balance.FieldByName(QStringLiteral("GENELBAKIYE")).AsDecimal()});
+    return balances;
+}
+
+void TfrmSiparisKayit::ShowBalances(const QHash<QString, std::array<TDecimal, 3>> &ABalances,
+                                    int AFirstRow, int ALastRow) {
+    for (int r = AFirstRow; r <= ALastRow && r < grdMain->RowCount(); ++r) {
+        const auto found = ABalances.constFind(grdMain->Cells(colStokID, r).trimmed());
+        if (found == ABalances.constEnd())
+            continue;
+        // In the regional text the cells read back, not the database's.
+        grdMain->SetCells(colSbBakiye, r, Text(found->at(0)));
+        grdMain->SetCells(colMrkBakiye, r, Text(found->at(1)));
+        grdMain->SetCells(colGnlBakiye, r, Text(found->at(2)));
+    }
+}
+
+void TfrmSiparisKayit::ShowLoadedBalances() {
+    QStringList ids;
+    for (int r = 1; r < grdMain->RowCount(); ++r)
+        if (const QString id = grdMain->Cells(colStokID, r).trimmed();
+            !id.isEmpty() && !ids.contains(id))
+            ids << id;
+    // One read for every line of the order, not one per line.
+    ShowBalances(ReadBalances(ids), 1, grdMain->RowCount() - 1);
 }

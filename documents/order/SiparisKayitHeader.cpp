@@ -143,21 +143,7 @@ void TfrmSiparisKayit::edtBelgeKoduButtonClick() {
 // The account
 
 void TfrmSiparisKayit::MarkEInvoiceAccount() {
-    QColor colour(Qt::white);
-    if (!Trimmed(edtCariID).isEmpty()) {
-        TStoredProc sp(&Connection());
-        sp.SetProcedureName(QStringLiteral("SP_CARI_MAIN_EFATURA_BROWSE;1"));
-        sp.Parameters.Refresh();
-        sp.ParamByName(QStringLiteral("@ID")) = Trimmed(edtCariID).toLongLong();
-        sp.Open();
-        if (!sp.Eof() && sp.FieldByName(QStringLiteral("ISEFATURA")).AsBoolean())
-            colour = EFaturaColor();
-    }
-    for (QLineEdit *box : {static_cast<QLineEdit *>(edtCariKodu), edtCariAdi}) {
-        QPalette palette = box->palette();
-        palette.setColor(QPalette::Base, colour);
-        box->setPalette(palette);
-    }
+    ::MarkEInvoiceAccount(Connection(), Trimmed(edtCariID), *edtCariKodu, *edtCariAdi);
 }
 
 void TfrmSiparisKayit::edtCariIDChange() {
@@ -245,17 +231,11 @@ void TfrmSiparisKayit::ResolveFiyatTip(const QString &AWarehouseFiyatTipID) {
 bool TfrmSiparisKayit::DepoKontrol(const QString &AYeniDepoID) {
     if (AYeniDepoID.isEmpty() || AYeniDepoID == fDepoOncekiID)
         return true;
-    QStringList stoklar;
-    for (int r = 1; r < grdMain->RowCount(); ++r)
-        if (const QString stok = grdMain->Cells(colStokID, r).trimmed(); !stok.isEmpty())
-            stoklar << stok;
-    if (stoklar.isEmpty())
-        return true;
-    const QString list = stoklar.join(QLatin1Char(','));
     bool passed = false;
     try {
-        passed = CheckBranchStockStatus(Connection(), list, AYeniDepoID, QStringLiteral("1")) &&
-                 CheckBranchStockStatus(Connection(), list, AYeniDepoID, QStringLiteral("2"));
+        // Active, then active for orders.
+        passed = LineStocksPassBranchCheck(Connection(), *grdMain, colStokID, AYeniDepoID,
+                                           {QStringLiteral("1"), QStringLiteral("2")});
     } catch (...) {
         edtDepoID->setText(fDepoOncekiID);
         edtDepoAdi->setText(fDepoOncekiAdi);
@@ -270,11 +250,7 @@ bool TfrmSiparisKayit::DepoKontrol(const QString &AYeniDepoID) {
 }
 
 void TfrmSiparisKayit::TakeDepo(const TDataSet &ARow) {
-    edtDepoID->setText(IdText(ARow, QStringLiteral("ID")));
-    edtDepoAdi->setText(TextOf(ARow, QStringLiteral("DEPOADI")));
-    edtMasrafID->setText(IdText(ARow, QStringLiteral("MASRAFMERKEZIID")));
-    edtMasrafMerkezi->setText(TextOf(ARow, QStringLiteral("MASRAFMERKEZI")));
-    ResolveFiyatTip(IdText(ARow, QStringLiteral("FIYATTIPID")));
+    ResolveFiyatTip(TakeDepoRow(ARow, *edtDepoID, *edtDepoAdi, *edtMasrafID, *edtMasrafMerkezi));
 }
 
 void TfrmSiparisKayit::edtDepoAdiTyped() {
@@ -282,21 +258,11 @@ void TfrmSiparisKayit::edtDepoAdiTyped() {
     if (edtDepoAdi->text().trimmed().isEmpty())
         return;
     QString oncekiAdi;
-    if (!Trimmed(edtDepoID).isEmpty()) {
-        TStoredProc sp(&Connection());
-        sp.SetProcedureName(QStringLiteral("SP_DEPO_MAIN_LIST;1"));
-        sp.Parameters.Refresh();
-        sp.ParamByName(QStringLiteral("@ID")) = Trimmed(edtDepoID).toLongLong();
-        sp.Open();
-        if (!sp.Eof())
-            oncekiAdi = sp.FieldByName(QStringLiteral("DEPOADI")).AsString();
-    }
-    TStoredProc sp(&Connection());
-    sp.SetProcedureName(QStringLiteral("SP_DEPO_MAIN_LIST;1"));
-    sp.Parameters.Refresh();
-    sp.ParamByName(QStringLiteral("@DEPOADI")) = edtDepoAdi->text();
-    sp.Open();
-    if (sp.Eof()) {
+    if (!Trimmed(edtDepoID).isEmpty())
+        if (const std::optional<TDataSet> onceki = DepoRow(Connection(), Trimmed(edtDepoID), false))
+            oncekiAdi = TextOf(*onceki, QStringLiteral("DEPOADI"));
+    const std::optional<TDataSet> row = DepoRow(Connection(), edtDepoAdi->text(), true);
+    if (!row) {
         ShowMessageForm(QStringLiteral("Depo Bulunamadı.!"), mtWarning);
         edtDepoAdi->setText(oncekiAdi);
         edtDepoAdi->selectAll();
@@ -305,9 +271,8 @@ void TfrmSiparisKayit::edtDepoAdiTyped() {
     }
     fDepoOncekiID = Trimmed(edtDepoID);
     fDepoOncekiAdi = oncekiAdi;
-    const TDataSet row = sp.Data();
-    if (DepoKontrol(IdText(row, QStringLiteral("ID"))))
-        TakeDepo(row);
+    if (DepoKontrol(IdText(*row, QStringLiteral("ID"))))
+        TakeDepo(*row);
 }
 
 // ---------------------------------------------------------------------------

@@ -3,8 +3,11 @@
 // shows them (the cut-off hour on a fixed clock, the focus of a refusal),
 // deleting a saved order that is not open, and the purchase price check
 // with the order's columns (the agreed price, both fallbacks, the previous
-// cost kept).
+// cost kept); the load's balances in one read, and the agreement chooser
+// opened once for each date left.
 #include "core/catalogue/ActionCatalogue.h"
+#include "core/db/Procedures.h"
+#include "core/db/RowReader.h"
 #include "core/session/Module.h"
 #include "core/session/ProgramValues.h"
 #include "core/session/Records.h"
@@ -15,6 +18,7 @@
 #include "documents/DocumentListValues.h"
 #include "documents/common/PurchasePriceCheck.h"
 #include "documents/order/SiparisKayit.h"
+#include "stock/db/StokHareketDatabase.h"
 #include "tests/documents/InvoiceFixture.h"
 #include "tests/documents/SatinalmaFiyatSupport.h"
 #include "tests/stock/ListChoose.h"
@@ -24,6 +28,7 @@
 #include <QComboBox>
 #include <QPointer>
 #include <map>
+#include <tuple>
 
 namespace {
 using F = TfrmSiparisKayit;
@@ -229,6 +234,139 @@ TEST_P(SiparisForm, AnOrderSavedTwiceAndReloadedHoldsItsLinesOnce) {
               QStringLiteral("Sadece Açık Durumdaki Siparişler Silinebilir.!"));
     EXPECT_EQ(
         Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_SIPARIS_MAIN WHERE ID = ?"), {id}), 1);
+}
+
+// The procedure's calls counted while the object lives; the registered body
+// runs as before and comes back afterwards.
+class TCountedProcedure {
+public:
+    explicit TCountedProcedure(const QString &AName) {
+        TProcCatalogue &cat = TProcCatalogue::Company();
+        fSaved = *cat.Find(AName);
+        TProcDef counted = fSaved;
+        counted.Body = [this, body = fSaved.Body](TProcContext &ctx) {
+            ++fCalls;
+            body(ctx);
+        };
+        cat.Register(std::move(counted));
+    }
+    ~TCountedProcedure() { TProcCatalogue::Company().Register(std::move(fSaved)); }
+    TCountedProcedure(const TCountedProcedure &) = delete;
+    TCountedProcedure &operator=(const TCountedProcedure &) = delete;
+    int Calls() const { return fCalls; }
+
+private:
+    TProcDef fSaved;
+    int fCalls = 0;
+};
+
+// The load reads the three balances of every line in one call, and each
+// equals the sum of the stock's movements.
+TEST_P(SiparisForm, TheLoadReadsTheBalancesOfAllLinesInOneCall) {
+    const qint64 yan = CallProc(*conn, "SP_DEPO_MAIN_INSERT;1",
+                                {{"@SUBEID", sube}, {"@DEPOKODU", "YD"}, {"@DEPOADI", "YAN"}});
+    const QString merkez = MerkezDepoID;
+    MerkezDepoID = QString::number(yan);
+    struct TRestore {
+        QString Saved;
+        ~TRestore() { MerkezDepoID = Saved; }
+    } restore{merkez};
+    int moves = 0;
+    for (const auto &[stok, warehouse, miktar] :
+         {std::tuple{parca, depo, "10"}, std::tuple{parca, yan, "4.5"},
+          std::tuple{tartili, depo, "-2.25"}, std::tuple{tartili, yan, "7"}}) {
+        TStokHareketRow r;
+        r.StokID = stok;
+        r.DepoID = warehouse;
+        r.HareketTipID = HareketTip::AlisFaturasi;
+        r.Tarih = QDateTime(QDate(2026, 3, 1), QTime(10, 0)).addSecs(++moves);
+        const TDecimal q = DecimalOf(miktar);
+        (TDecimal() < q ? r.GirenMiktar : r.CikanMiktar) = TDecimal() < q ? q : -q;
+        PostStokHareket(*conn, {r});
+    }
+    conn->Write(QStringLiteral("INSERT INTO TBL_USER_DEFAULTS (USERID, DEPOID, DOVIZID) "
+                               "VALUES (?, ?, ?)"),
+                {1, depo, tl});
+    F &form = Open(HareketTip::AlisSiparisi);
+    FillHeader(form);
+    EnterLine(form, 1, parca, adet, "2", "100", tl);
+    EnterLine(form, 2, tartili, kg, "1", "40", tl);
+    ASSERT_TRUE(form.btnSaveClick())
+        << prompt.Scripted().Messages().join('\n').toStdString()
+        << prompt.Scripted().UnexpectedCalls().join('\n').toStdString();
+    const QString id = form.edtID->text();
+
+    const auto sum = [this](qint64 AStok, qint64 ADepo) {
+        TRowReader r = conn->Read(
+            QStringLiteral("SELECT GIRENMIKTAR, CIKANMIKTAR FROM TBL_STOK_HAREKET WHERE STOKID = ?"
+                           " AND (? = 0 OR DEPOID = ?)"),
+            {AStok, ADepo, ADepo});
+        TDecimal total;
+        while (r.Next())
+            total += r.Decimal(0) - r.Decimal(1);
+        return total;
+    };
+    TCountedProcedure balance(QStringLiteral("SP_GET_DEPO_STOK_BAKIYE"));
+    F &again = Open(HareketTip::AlisSiparisi);
+    ASSERT_TRUE(again.LoadDocument(id));
+    EXPECT_EQ(balance.Calls(), 1);
+    for (int row = 1; row <= 2; ++row) {
+        SCOPED_TRACE(row);
+        const qint64 stok = again.grdMain->Cells(F::colStokID, row).toLongLong();
+        const auto number = [&](int ACol) {
+            return again.LineRows().Number(ACol, again.ArithmeticRow(row));
+        };
+        EXPECT_EQ(number(F::colSbBakiye), sum(stok, depo));
+        EXPECT_EQ(number(F::colMrkBakiye), sum(stok, yan));
+        EXPECT_EQ(number(F::colGnlBakiye), sum(stok, 0));
+    }
+    EXPECT_EQ(sum(parca, 0), DecimalOf("14.5"));
+    EXPECT_FALSE(again.IsModified);
+}
+
+// With two agreements in force the chooser opens once for each exit of the
+// document or delivery date, never for the due date; one agreement is taken
+// without it.
+TEST_P(SiparisForm, TheAgreementChooserOpensOncePerDateExit) {
+    const auto add = [this](const char *AKod, const char *AIsk1, int AVade) {
+        CallProc(*conn, "SP_SATINALMA_ANLASMA_MAIN_INSERT;1",
+                 {{"@BELGEKODU", AKod},
+                  {"@BELGETARIHI", QDate(2026, 3, 1).startOfDay()},
+                  {"@CARIID", cari},
+                  {"@BASLANGICTARIHI", QDate(2026, 3, 1).startOfDay()},
+                  {"@BITISTARIHI", QDate(2026, 3, 31).startOfDay()},
+                  {"@ISVADELI", true},
+                  {"@ISKONTO1", Dec(AIsk1)},
+                  {"@VADE", AVade}});
+    };
+    add("A1", "4", 30);
+    F &form = Open(HareketTip::AlisSiparisi);
+    form.edtCariID->setText(QString::number(cari));
+    form.edtBelgeTarihi->SetDate(QDate(2026, 3, 10));
+    form.cbxOdemeTuru->setCurrentIndex(1);
+    emit form.edtBelgeTarihi->editingFinished();
+    EXPECT_TRUE(prompt.Scripted().ModalCalls().empty());
+    EXPECT_EQ(form.edtFatIsk1->Decimal(), DecimalOf("4"));
+    EXPECT_EQ(form.edtVadeGunu->Decimal(), TDecimal(30));
+
+    add("A2", "6", 45);
+    const struct {
+        const char *Name;
+        TDateEdit *Date;
+        size_t Opened;
+    } cases[] = {{"document date", form.edtBelgeTarihi, 1},
+                 {"delivery date", form.edtTeslimTarihi, 1},
+                 {"due date", form.edtVadeTarihi, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        prompt.Scripted().ClearCalls();
+        prompt.Scripted().AnswerModal([](QDialog &d) { return Choose(d, "BELGEKODU", "A2"); });
+        form.edtFatIsk1->SetDecimal(TDecimal());
+        emit c.Date->editingFinished();
+        EXPECT_EQ(prompt.Scripted().ModalCalls().size(), c.Opened);
+        EXPECT_EQ(form.edtFatIsk1->Decimal(), c.Opened ? DecimalOf("6") : TDecimal());
+    }
+    EXPECT_EQ(form.edtVadeGunu->Decimal(), TDecimal(45));
 }
 
 // The document code's button opens the order list of the form's movement

@@ -1,0 +1,23 @@
+#include "documents/common/FormWidgets.h"
+#include "core/widgets/DocumentGrid.h"
+
+#include <QFrame>
+
+QFrame *FloatingPanel(QWidget *AParent, const char *AName, const QString &ATitle) {
+    auto *panel = new QFrame(AParent);
+    panel->setObjectName(QLatin1String(AName));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setAutoFillBackground(true);
+    panel->setWindowTitle(ATitle);
+    panel->hide();
+    return panel;
+}
+
+TDocumentGrid *MakeGrid(QWidget *AParent, const char *AName, int ACols) {
+    auto *grid = new TDocumentGrid(AParent);
+    grid->setObjectName(QLatin1String(AName));
+    grid->SetColCount(ACols);
+    grid->SetRowCount(11);
+    grid->SetAutoNumber(true);
+    return grid;
+}

@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+
+class QFrame;
+class QWidget;
+class TDocumentGrid;
+
+// The small widgets every trade document form makes the same way.
+
+// A panel that floats over the form while it is open; hidden at first.
+QFrame *FloatingPanel(QWidget *AParent, const char *AName, const QString &ATitle);
+// A grid of ACols columns and ten empty numbered rows under its title row.
+TDocumentGrid *MakeGrid(QWidget *AParent, const char *AName, int ACols);
