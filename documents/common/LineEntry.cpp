@@ -132,8 +132,7 @@ bool TakeUnitChoice(TDocumentGrid &AGrid, int ACol, int ARow, int AIndex,
     AGrid.SetCells(AColumns.Birim, ARow, birim->Birim());
     AGrid.SetCells(AColumns.BirimID, ARow, QString::number(birim->ID()));
     AGrid.SetCells(AColumns.BirimCarpan, ARow, FloatToStr(birim->BirimCarpan()));
-    const TDecimal ilkFiyat =
-        TextToDecimalDef(AGrid.Cells(AColumns.IlkFiyat, ARow), TDecimal(0));
+    const TDecimal ilkFiyat = TextToDecimalDef(AGrid.Cells(AColumns.IlkFiyat, ARow), TDecimal(0));
     AGrid.SetCells(AColumns.Fiyat, ARow,
                    FloatToStr(birim->BirimFiyat().IsZero() ? ilkFiyat * birim->BirimCarpan()
                                                            : birim->BirimFiyat()));

@@ -5,14 +5,15 @@
 // list and the produce tag are declared with their classes.
 #include "core/session/Records.h"
 #include "core/text/TextRoutines.h"
+#include "documents/common/LineEntry.h"
 
 #include <QMetaType>
 #include <memory>
 
 Q_DECLARE_METATYPE(std::shared_ptr<TSeriList>)
 Q_DECLARE_METATYPE(std::shared_ptr<TModelDetayList>)
-// A unit offered by the unit drop-down of a stock line or a model row.
-Q_DECLARE_METATYPE(std::shared_ptr<TBirim>)
+// The unit offered by a line's or model row's unit drop-down is declared
+// with the documents' unit choice.
 
 // The object of type T on a cell; null when it holds none (or another).
 template <typename T> std::shared_ptr<T> CellObject(const QVariant &AHeld) {

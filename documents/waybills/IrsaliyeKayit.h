@@ -300,6 +300,9 @@ private:
     bool DepoKontrol(const QString &AYeniDepoID);
     bool CodeValidate(int ARow, QString &AValue);
     void MoveToNextRow(int ARow);
+    // F10: several stocks from the stock list over the header's warehouse,
+    // one line each; with Ctrl (ACari) only the account's stocks.
+    void StokListesi(bool ACari);
     void ResolveFiyatTip(const QString &AWarehouseFiyatTipID);
     // The status-only road: the status and the change columns of the stored
     // waybill; false when nothing was saved (refusal or failure shown).

@@ -20,6 +20,7 @@
 #include "documents/DocumentListValues.h"
 #include "documents/common/HeaderEntry.h"
 #include "documents/common/LineArithmetic.h"
+#include "documents/common/LineEntry.h"
 #include "documents/common/LineRows.h"
 #include "documents/waybills/IrsaliyeKayit.h"
 #include "stock/lookups/StokLists.h"
@@ -155,6 +156,11 @@ void TfrmIrsaliyeKayit::ConnectEntry() {
                 Guarded([=, this] { grdMainComboObjectChange(ACol, ARow, AIndex); });
             });
     grdMain->OnKeyDown = [this](QKeyEvent *AKey) {
+        if (AKey->key() == Qt::Key_F10) {
+            const bool cari = AKey->modifiers().testFlag(Qt::ControlModifier);
+            Guarded([this, cari] { StokListesi(cari); });
+            return true;
+        }
         return !AKey->text().isEmpty() && grdMainKeyPress(grdMain->Row(), AKey->text().at(0));
     };
     popGrid->addSeparator();
@@ -313,6 +319,27 @@ void TfrmIrsaliyeKayit::edtVadeGunuExit() {
 
 TDecimal TfrmIrsaliyeKayit::LineNumber(int ACol, int ARow) const {
     return Num(grdMain->Cells(ACol, ARow));
+}
+
+void TfrmIrsaliyeKayit::StokListesi(bool ACari) {
+    if (ACari && Trimmed(edtCariID).isEmpty()) {
+        ShowMessageForm(QStringLiteral("Cari Seçimi Yapılmamış.!"), mtWarning);
+        return;
+    }
+    const QStringList chosen =
+        ChooseStocks(this, Connection(),
+                     {ACari ? Trimmed(edtCariID).toInt() : 0, Trimmed(edtDepoID).toInt(), false});
+    if (chosen.isEmpty())
+        return;
+    const qsizetype count = chosen.size();
+    FillStocks(
+        *grdMain, *pBar, chosen,
+        [&](const QString &AStokID) {
+            bMiktarBirlestirildi = false;
+            edtStokID->setText(AStokID);
+            return chkMiktar->isChecked() ? !bMiktarBirlestirildi : count > 1;
+        },
+        [this] { MoveToNextRow(iActiveRow); });
 }
 
 void TfrmIrsaliyeKayit::MoveToNextRow(int ARow) {

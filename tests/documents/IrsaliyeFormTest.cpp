@@ -8,15 +8,19 @@
 #include "documents/common/LineArithmetic.h"
 #include "documents/common/LineRows.h"
 #include "documents/waybills/IrsaliyeKind.h"
+#include "stock/lookups/StokLookupValues.h"
 #include "tests/documents/IrsaliyeFormFixture.h"
+#include "tests/stock/ListChoose.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 
 namespace {
 class IrsaliyeForm : public IrsaliyeFormDb {};
@@ -287,6 +291,48 @@ TEST_P(IrsaliyeForm, LineEntryPricesByKindAndMergesTheSameStock) {
     EXPECT_EQ(form.grdMain->Cells(F::colMiktar, 1), QStringLiteral("5"));
     EXPECT_TRUE(form.grdMain->Cells(F::colStokID, 2).isEmpty());
     EXPECT_EQ(form.edtAraToplam->Decimal().ToString(), QLatin1String("50"));
+}
+
+// F10 fills a line for each stock chosen from the list over the header's
+// warehouse; Ctrl+F10 lists only the account's stocks and wants an account.
+TEST_P(IrsaliyeForm, SeveralStocksFromTheListFillALineEach) {
+    F &form = Open(8);
+    form.edtDovizKuru->SetDecimal(DecimalOf("1"));
+    int cariSeen = -1, depoSeen = -1;
+    const auto choose = [&](const QStringList &ACodes) {
+        prompt.Scripted().AnswerModal([&, ACodes](QDialog &ADialog) {
+            cariSeen = LookupCariID;
+            depoSeen = LookupDepoID;
+            return ChooseRows(ADialog, QStringLiteral("STOKKODU"), ACodes);
+        });
+    };
+    const auto f10 = [&](Qt::KeyboardModifiers AModifiers) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_F10, AModifiers);
+        return form.grdMain->OnKeyDown(&key);
+    };
+    form.iActiveRow = 1;
+    choose({"S002", "S001"});
+    ASSERT_TRUE(f10(Qt::NoModifier));
+    EXPECT_EQ(cariSeen, 0);
+    EXPECT_EQ(depoSeen, int(depo));
+    EXPECT_EQ(form.grdMain->Cells(F::colStokKodu, 1), QStringLiteral("S002"));
+    EXPECT_EQ(form.grdMain->Cells(F::colStokKodu, 2), QStringLiteral("S001"));
+    EXPECT_EQ(form.iActiveRow, 3);
+    EXPECT_EQ(form.pBar->value(), 0);
+    EXPECT_EQ(LookupDepoID, 0);
+
+    form.edtCariID->clear();
+    prompt.Scripted().ClearCalls();
+    ASSERT_TRUE(f10(Qt::ControlModifier));
+    EXPECT_EQ(prompt.Scripted().LastMessage(), QStringLiteral("Cari Seçimi Yapılmamış.!"));
+    EXPECT_TRUE(prompt.Scripted().ModalCalls().empty());
+    form.edtCariID->setText(QString::number(cari));
+    choose({});
+    ASSERT_TRUE(f10(Qt::ControlModifier));
+    EXPECT_EQ(cariSeen, int(cari));
+    EXPECT_EQ(LookupCariID, 0);
+    EXPECT_TRUE(form.grdMain->Cells(F::colStokID, 3).isEmpty());
+    delete &form;
 }
 
 // The header entry's refusals in the system's words: an address wanted
