@@ -21,3 +21,10 @@ TDocumentGrid *MakeGrid(QWidget *AParent, const char *AName, int ACols) {
     grid->SetAutoNumber(true);
     return grid;
 }
+
+int FirstEmptyRow(const TDocumentGrid &AGrid, int ACol) {
+    int row = 1;
+    while (row < AGrid.RowCount() - 1 && !AGrid.Cells(ACol, row).trimmed().isEmpty())
+        ++row;
+    return row;
+}

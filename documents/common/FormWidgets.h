@@ -11,3 +11,6 @@ class TDocumentGrid;
 QFrame *FloatingPanel(QWidget *AParent, const char *AName, const QString &ATitle);
 // A grid of ACols columns and ten empty numbered rows under its title row.
 TDocumentGrid *MakeGrid(QWidget *AParent, const char *AName, int ACols);
+// The first row from 1 whose column ACol is empty, or the last row: where
+// the cursor goes when the lines' tab or grid is entered.
+int FirstEmptyRow(const TDocumentGrid &AGrid, int ACol);

@@ -375,19 +375,14 @@ TSiparisDurumu TfrmSiparisKayit::ChosenDurum() const {
 
 void TfrmSiparisKayit::pgGridChange(int AIndex) {
     TDocumentGrid *grid = AIndex == 1 ? grdModel : grdMain;
-    int row = 1;
-    while (row < grid->RowCount() - 1 && !grid->Cells(colStokID, row).trimmed().isEmpty())
-        ++row;
+    const int row = FirstEmptyRow(*grid, colStokID);
     (AIndex == 1 ? iModelActiveRow : iActiveRow) = row;
     grid->SetRow(row);
     grid->setFocus();
 }
 
 void TfrmSiparisKayit::mMoAciklamaExit() {
-    int row = 1;
-    while (row < grdMain->RowCount() - 1 && !grdMain->Cells(colStokKodu, row).trimmed().isEmpty())
-        ++row;
-    grdMain->SetRow(row);
+    grdMain->SetRow(FirstEmptyRow(*grdMain, colStokKodu));
     grdMain->setFocus();
 }
 

@@ -10,6 +10,7 @@
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
+#include "documents/common/FormWidgets.h"
 #include "documents/common/GridLineRows.h"
 #include "documents/common/HeaderEntry.h"
 #include "documents/common/LineArithmetic.h"
@@ -89,15 +90,6 @@ std::vector<QWidget *> Columns(QWidget *APanel, int AColumns) {
     return columns;
 }
 
-QFrame *FloatingPanel(QWidget *AParent, const char *AName, const QString &ATitle) {
-    auto *panel = new QFrame(AParent);
-    panel->setObjectName(QLatin1String(AName));
-    panel->setFrameShape(QFrame::Panel);
-    panel->setAutoFillBackground(true);
-    panel->setWindowTitle(ATitle);
-    panel->hide();
-    return panel;
-}
 } // namespace
 
 TfrmIrsaliyeKayit::TfrmIrsaliyeKayit(int AHareketTipID, const QString &AFormName,
@@ -416,19 +408,14 @@ TIrsaliyeDurumu TfrmIrsaliyeKayit::ChosenDurum() const {
 
 void TfrmIrsaliyeKayit::pgGridChange(int AIndex) {
     TDocumentGrid *grid = AIndex == 1 ? grdModel : grdMain;
-    int row = 1;
-    while (row < grid->RowCount() - 1 && !grid->Cells(colStokID, row).trimmed().isEmpty())
-        ++row;
+    const int row = FirstEmptyRow(*grid, colStokID);
     (AIndex == 1 ? iModelActiveRow : iActiveRow) = row;
     grid->SetRow(row);
     grid->setFocus();
 }
 
 void TfrmIrsaliyeKayit::mMoAciklamaExit() {
-    int row = 1;
-    while (row < grdMain->RowCount() - 1 && !grdMain->Cells(colStokKodu, row).trimmed().isEmpty())
-        ++row;
-    grdMain->SetRow(row);
+    grdMain->SetRow(FirstEmptyRow(*grdMain, colStokKodu));
     grdMain->setFocus();
 }
 
