@@ -2,6 +2,7 @@
 #include "core/widgets/DocumentGrid.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 
 QFrame *FloatingPanel(QWidget *AParent, const char *AName, const QString &ATitle) {
     auto *panel = new QFrame(AParent);
@@ -27,4 +28,17 @@ int FirstEmptyRow(const TDocumentGrid &AGrid, int ACol) {
     while (row < AGrid.RowCount() - 1 && !AGrid.Cells(ACol, row).trimmed().isEmpty())
         ++row;
     return row;
+}
+
+std::vector<QWidget *> FieldColumns(QWidget *APanel, int AColumns) {
+    auto *layout = new QHBoxLayout(APanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    std::vector<QWidget *> columns;
+    for (int i = 0; i < AColumns; ++i) {
+        auto *column = new QWidget(APanel);
+        layout->addWidget(column, 0, Qt::AlignTop);
+        columns.push_back(column);
+    }
+    layout->addStretch();
+    return columns;
 }

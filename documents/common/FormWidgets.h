@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <vector>
 
 class QFrame;
 class QWidget;
@@ -14,3 +15,6 @@ TDocumentGrid *MakeGrid(QWidget *AParent, const char *AName, int ACols);
 // The first row from 1 whose column ACol is empty, or the last row: where
 // the cursor goes when the lines' tab or grid is entered.
 int FirstEmptyRow(const TDocumentGrid &AGrid, int ACol);
+// The panel laid out in AColumns columns of fields side by side, each
+// column's fields at its top.
+std::vector<QWidget *> FieldColumns(QWidget *APanel, int AColumns);

@@ -48,20 +48,6 @@ bool ShownByDefault(int ACol) {
                                         ACol == F::colVade;
 }
 
-// The panel laid out in AColumns columns of fields side by side.
-std::vector<QWidget *> Columns(QWidget *APanel, int AColumns) {
-    auto *layout = new QHBoxLayout(APanel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    std::vector<QWidget *> columns;
-    for (int i = 0; i < AColumns; ++i) {
-        auto *column = new QWidget(APanel);
-        layout->addWidget(column, 0, Qt::AlignTop);
-        columns.push_back(column);
-    }
-    layout->addStretch();
-    return columns;
-}
-
 } // namespace
 
 TfrmSiparisKayit::TfrmSiparisKayit(int AHareketTipID, const QString &AFormName,
@@ -87,7 +73,7 @@ QColor TfrmSiparisKayit::EFaturaColor() {
 }
 
 void TfrmSiparisKayit::BuildHeader() {
-    const std::vector<QWidget *> columns = Columns(pnlTop, 3);
+    const std::vector<QWidget *> columns = FieldColumns(pnlTop, 3);
     TFieldGrid grid(columns[0]), second(columns[1]), third(columns[2]);
     TFieldGrid *current = &grid;
     edtBelgeKodu = AddField<TLookupEdit>(grid, QStringLiteral("edtBelgeKodu"),
@@ -183,7 +169,7 @@ void TfrmSiparisKayit::BuildHeader() {
 }
 
 void TfrmSiparisKayit::BuildTotals() {
-    const std::vector<QWidget *> columns = Columns(pnlBottom, 3);
+    const std::vector<QWidget *> columns = FieldColumns(pnlBottom, 3);
     TFieldGrid totals(columns[0]), discounts(columns[1]), credit(columns[2]);
     TFieldGrid *current = &totals;
     auto amount = [&](const char *AName, const char *AColumn, const char *ACaption,

@@ -77,19 +77,6 @@ bool ShownByDefault(int ACol) {
            ACol == F::colAraToplam || ACol == F::colMaliyetFiyati || ACol == F::colVade;
 }
 
-std::vector<QWidget *> Columns(QWidget *APanel, int AColumns) {
-    auto *layout = new QHBoxLayout(APanel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    std::vector<QWidget *> columns;
-    for (int i = 0; i < AColumns; ++i) {
-        auto *column = new QWidget(APanel);
-        layout->addWidget(column, 0, Qt::AlignTop);
-        columns.push_back(column);
-    }
-    layout->addStretch();
-    return columns;
-}
-
 } // namespace
 
 TfrmIrsaliyeKayit::TfrmIrsaliyeKayit(int AHareketTipID, const QString &AFormName,
@@ -113,7 +100,7 @@ QColor TfrmIrsaliyeKayit::EFaturaColor() {
 }
 
 void TfrmIrsaliyeKayit::BuildHeader() {
-    const std::vector<QWidget *> columns = Columns(pnlTop, 3);
+    const std::vector<QWidget *> columns = FieldColumns(pnlTop, 3);
     TFieldGrid grid(columns[0]), second(columns[1]), third(columns[2]);
     TFieldGrid *current = &grid;
     edtBelgeKodu = AddField<TLookupEdit>(grid, QStringLiteral("edtBelgeKodu"),
@@ -211,7 +198,7 @@ void TfrmIrsaliyeKayit::BuildHeader() {
 }
 
 void TfrmIrsaliyeKayit::BuildTotals() {
-    const std::vector<QWidget *> columns = Columns(pnlBottom, 2);
+    const std::vector<QWidget *> columns = FieldColumns(pnlBottom, 2);
     TFieldGrid totals(columns[0]), discounts(columns[1]);
     TFieldGrid *current = &totals;
     auto amount = [&](const char *AName, const char *AColumn, const char *ACaption,
