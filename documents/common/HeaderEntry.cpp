@@ -117,3 +117,19 @@ bool LineStocksPassBranchCheck(TConnection &AConn, const TDocumentGrid &AGrid, i
             return false;
     return true;
 }
+
+void TakeFiyatTip(TConnection &AConn, bool AAlis, const QString &AAlisSatis,
+                  const QString &AWarehouseFiyatTipID, QLineEdit &AID, QLineEdit &AText) {
+    TStoredProc sp(&AConn);
+    sp.SetProcedureName(QStringLiteral("SP_FIYAT_TIP_LIST;1"));
+    sp.Parameters.Refresh();
+    if (!AAlis && !AWarehouseFiyatTipID.isEmpty()) {
+        sp.ParamByName(QStringLiteral("@ID")) = AWarehouseFiyatTipID.toLongLong();
+    } else {
+        sp.ParamByName(QStringLiteral("@ALISSATIS")) = AAlisSatis;
+        sp.ParamByName(QStringLiteral("@GECERLIFIYAT")) = QStringLiteral("E");
+    }
+    sp.Open();
+    AID.setText(sp.Eof() ? QString() : IdText(sp.Data(), QStringLiteral("ID")));
+    AText.setText(sp.Eof() ? QString() : sp.FieldByName(QStringLiteral("ACIKLAMA")).AsString());
+}

@@ -16,6 +16,12 @@ class TDocumentGrid;
 QString IdText(const TDataSet &ARow, const QString &AField);
 QString TextOf(const TDataSet &ARow, const QString &AField);
 
+// The price type of a new header into its ID and text edits (both emptied
+// when there is none): the warehouse's own (AWarehouseFiyatTipID) on the
+// sales side, else the first valid one of side AAlisSatis ("A" or "S").
+void TakeFiyatTip(TConnection &AConn, bool AAlis, const QString &AAlisSatis,
+                  const QString &AWarehouseFiyatTipID, QLineEdit &AID, QLineEdit &AText);
+
 // The account's first address into its ID and text edits (both emptied
 // when it has none).
 void TakeFirstAddress(TConnection &AConn, qint64 ACariID, QLineEdit &AID, QLineEdit &AText);

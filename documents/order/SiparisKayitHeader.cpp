@@ -213,19 +213,8 @@ void TfrmSiparisKayit::GetKrediLimits() {
 // The warehouse and the price type
 
 void TfrmSiparisKayit::ResolveFiyatTip(const QString &AWarehouseFiyatTipID) {
-    TStoredProc sp(&Connection());
-    sp.SetProcedureName(QStringLiteral("SP_FIYAT_TIP_LIST;1"));
-    sp.Parameters.Refresh();
-    if (!IsAlis() && !AWarehouseFiyatTipID.isEmpty()) {
-        sp.ParamByName(QStringLiteral("@ID")) = AWarehouseFiyatTipID.toLongLong();
-    } else {
-        sp.ParamByName(QStringLiteral("@ALISSATIS")) = KurAlisSatis();
-        sp.ParamByName(QStringLiteral("@GECERLIFIYAT")) = QStringLiteral("E");
-    }
-    sp.Open();
-    edtFiyatTipID->setText(sp.Eof() ? QString() : IdText(sp.Data(), QStringLiteral("ID")));
-    edtFiyatTipi->setText(sp.Eof() ? QString()
-                                   : sp.FieldByName(QStringLiteral("ACIKLAMA")).AsString());
+    TakeFiyatTip(Connection(), IsAlis(), KurAlisSatis(), AWarehouseFiyatTipID, *edtFiyatTipID,
+                 *edtFiyatTipi);
 }
 
 bool TfrmSiparisKayit::DepoKontrol(const QString &AYeniDepoID) {

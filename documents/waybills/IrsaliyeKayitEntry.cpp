@@ -199,19 +199,8 @@ void TfrmIrsaliyeKayit::TakeCari(const TDataSet &ARow) {
 }
 
 void TfrmIrsaliyeKayit::ResolveFiyatTip(const QString &AWarehouseFiyatTipID) {
-    TStoredProc sp(&Connection());
-    sp.SetProcedureName(QStringLiteral("SP_FIYAT_TIP_LIST;1"));
-    sp.Parameters.Refresh();
-    if (!IsAlisFiyat() && !AWarehouseFiyatTipID.isEmpty()) {
-        sp.ParamByName(QStringLiteral("@ID")) = AWarehouseFiyatTipID.toLongLong();
-    } else {
-        sp.ParamByName(QStringLiteral("@ALISSATIS")) = KurAlisSatis();
-        sp.ParamByName(QStringLiteral("@GECERLIFIYAT")) = QStringLiteral("E");
-    }
-    sp.Open();
-    edtFiyatTipID->setText(sp.Eof() ? QString() : IdText(sp.Data(), QStringLiteral("ID")));
-    edtFiyatTipi->setText(sp.Eof() ? QString()
-                                   : sp.FieldByName(QStringLiteral("ACIKLAMA")).AsString());
+    TakeFiyatTip(Connection(), IsAlisFiyat(), KurAlisSatis(), AWarehouseFiyatTipID, *edtFiyatTipID,
+                 *edtFiyatTipi);
 }
 
 bool TfrmIrsaliyeKayit::DepoKontrol(const QString &AYeniDepoID) {
