@@ -674,6 +674,18 @@ public:
     TDecimal OpenInvoiceAmount();
     // --- end of collections, payments and vouchers ---
 
+    // --- produce tags ---
+    // --- end of produce tags ---
+
+    // --- menu commands ---
+    // --- end of menu commands ---
+
+    // --- line import ---
+    // --- end of line import ---
+
+    // --- the quick-sale form's hooks ---
+    // --- end of the quick-sale form's hooks ---
+
     // --- fields of the class
     int fHareketTipID;
     TDonusumRec fDonusumRec;
