@@ -1,7 +1,9 @@
 #include "documents/DocumentsForms.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/db/Registration.h"
+#include "core/hooks/Hooks.h"
 #include "documents/common/AnlasmaLists.h"
+#include "documents/import/FaturaUrunImport.h"
 #include "documents/invoices/FaturaKayit.h"
 #include "documents/invoices/FaturaList.h"
 #include "documents/invoices/FaturaVariants.h"
@@ -36,5 +38,11 @@ void InstallDocumentsHooks() {
         if (!chosen)
             return std::nullopt;
         return TfrmFaturaKayit::TAnlasmaSecimi{chosen->Isk, chosen->Vade};
+    };
+    // The line import of every document form and of bulk label printing,
+    // on the company connection.
+    Hooks().Documents.ImportDocumentLines = [](QWidget *AParent, const QString &AOwnerFormName,
+                                               bool AOlder) {
+        RunDocumentLineImport(AParent, AOwnerFormName, AOlder);
     };
 }

@@ -517,6 +517,7 @@ void TfrmFaturaKayit::BuildMenus() {
           mnuSatisFaturasinaAktar, mnuAlisIadeFaturasinaAktar, mnuSatisIadeFaturasinaAktar,
           mnuTopluIrsaliyeFaturaDonusumu, mnuTopluSiparisFaturaDonusumu})
         later->setVisible(false);
+    BuildLineImportMenu();
     connect(popGrid, &QMenu::aboutToShow, this, &F::popGridPopupInvoice);
 
     popModel = new QMenu(this);

@@ -681,6 +681,12 @@ public:
     // --- end of menu commands ---
 
     // --- line import ---
+    // "Ürün İmport" of the grid menu: the lines of a file (the import dialog
+    // USEURUNIMPORTMSDE chooses) from iActiveRow on.
+    void rnmport1Click();
+    // Adds the item to popGrid; called once by BuildMenus.
+    void BuildLineImportMenu();
+    QAction *rnmport1 = nullptr;
     // --- end of line import ---
 
     // --- the quick-sale form's hooks ---

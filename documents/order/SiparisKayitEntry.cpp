@@ -4,12 +4,10 @@
 // from the list (F10), and the grid menu's line tools (the line's currency,
 // the line import).
 #include "core/db/DataSet.h"
-#include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/ListChoice.h"
 #include "core/hooks/Hooks.h"
 #include "core/session/CompanySettings.h"
-#include "core/session/Module.h"
 #include "core/session/ProgramValues.h"
 #include "core/text/TextRoutines.h"
 #include "core/ui/Message.h"
@@ -19,6 +17,7 @@
 #include "documents/common/LineArithmetic.h"
 #include "documents/common/LineEntry.h"
 #include "documents/common/LineRows.h"
+#include "documents/import/ImportedLines.h"
 #include "documents/order/SiparisKayit.h"
 #include "documents/order/SiparisKind.h"
 #include "stock/lookups/StokLists.h"
@@ -509,76 +508,22 @@ void TfrmSiparisKayit::StokDvizTipi1Click() {
 }
 
 void TfrmSiparisKayit::rnmport1Click() {
-    const auto &import = Hooks().Documents.ImportDocumentLines;
-    if (!import || !dmdPrj)
-        return;
-    TQuery *qry = dmdPrj->QryImport;
-    qry->Close();
-    import(this, objectName(),
-           GetSetting(Connection(), QStringLiteral("USEURUNIMPORTMSDE")).trimmed() ==
-               QLatin1String("1"));
-    if (!qry->Active())
-        return;
-    const auto has = [qry](const char *AName) {
-        return qry->Data().HasField(QLatin1String(AName));
-    };
-    try {
-        grdMain->BeginUpdate();
-        struct TEnd {
-            TDocumentGrid &Grid;
-            QProgressBar &Bar;
-            ~TEnd() {
-                Grid.EndUpdate();
-                Bar.setValue(0);
-            }
-        } end{*grdMain, *pBar};
-        pBar->setMaximum(qry->RecordCount());
-        int done = 0;
-        for (qry->First(); !qry->Eof(); qry->Next()) {
-            pBar->setValue(++done);
-            const int row = iActiveRow;
-            if (row >= grdMain->RowCount())
-                grdMain->SetRowCount(row + 1);
-            grdMain->SetCells(
-                colMiktar, row,
-                Text(TextToDecimalDef(qry->FieldByName(QStringLiteral("MIKTAR")).AsString(), {})));
-            QString barkod = qry->FieldByName(QStringLiteral("BARKOD")).AsString();
-            grdMain->SetCells(colStokKodu, row, barkod);
-            const bool found =
-                CodeValidate(row, barkod) && !grdMain->Cells(colStokID, row).trimmed().isEmpty();
-            if (!found) {
-                grdMain->SetCells(colStokKodu, row, QString());
-                grdMain->SetCells(colMiktar, row, QString());
-                continue;
-            }
-            grdMain->SetCells(colStokKodu, row, barkod);
-            for (int k = 0; k < 6; ++k)
-                if (const QByteArray name = QByteArray("ISK") + QByteArray::number(k + 1);
-                    has(name.constData()))
-                    grdMain->SetCells(colIsk1 + k, row,
-                                      qry->FieldByName(QString::fromLatin1(name)).AsString());
-            if (has("ISKTL"))
-                grdMain->SetCells(colIskTutar, row,
-                                  qry->FieldByName(QStringLiteral("ISKTL")).AsString());
-            if (has("FIYAT")) {
-                const TDecimal fiyat = TextToDecimalDef(
-                    qry->FieldByName(QStringLiteral("FIYAT")).AsString(), TDecimal());
-                if (TDecimal() < fiyat) {
-                    grdMain->SetCells(colFiyat, row, Text(fiyat));
-                    CalculateRow(row, true);
-                }
-            }
-            if (row + 1 >= grdMain->RowCount())
-                grdMain->SetRowCount(row + 2);
-            iActiveRow = row + 1;
-        }
-    } catch (const std::exception &e) {
-        ShowMessageForm(QStringLiteral("İmport Sırasında Hata : ") + QString::fromUtf8(e.what()),
-                        mtError);
-        return;
-    }
-    grdMain->Renumber();
-    ShowMessageForm(QStringLiteral("İşlem Tamamlandı"), mtOk);
+    TImportedLineTarget target;
+    target.Grid = grdMain;
+    target.Bar = pBar;
+    target.CodeColumn = colStokKodu;
+    target.MiktarColumn = colMiktar;
+    target.FiyatColumn = colFiyat;
+    target.StokIDColumn = colStokID;
+    target.Isk1Column = colIsk1;
+    target.IskTutarColumn = colIskTutar;
+    target.ValidateCode = [this](int ARow, QString &AValue) { return CodeValidate(ARow, AValue); };
+    target.CalculateRow = [this](int ARow) { CalculateRow(ARow, true); };
+    ImportDocumentLinesInto(
+        this, objectName(),
+        GetSetting(Connection(), QStringLiteral("USEURUNIMPORTMSDE")).trimmed() ==
+            QLatin1String("1"),
+        target, iActiveRow);
 }
 
 QHash<QString, std::array<TDecimal, 3>>

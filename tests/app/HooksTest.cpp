@@ -30,7 +30,6 @@ const std::map<QString, QString> kWaiting{
     {"Purchasing.PickAgreement", "purchasing: the supplier agreements"},
     {"Purchasing.AgreementReport", "purchasing: the purchasing report"},
     {"Documents.OrderDetail", "document reports: the order movements report"},
-    {"Documents.ImportDocumentLines", "documents: the invoice line importers"},
     {"Documents.PurchasePriceList", "purchasing: the purchase price list"},
     {"Documents.PurchaseActivityList", "purchasing: the purchase activity types"},
     {"Stock.BranchStockControlReport", "stock reports"},
