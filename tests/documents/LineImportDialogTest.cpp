@@ -3,6 +3,7 @@
 // spreadsheet and fixed-width text, and the invoice's "Ürün İmport".
 #include "core/config/Settings.h"
 #include "core/db/Query.h"
+#include "devices/TopluEtiketBasimi.h"
 #include "documents/DocumentsForms.h"
 #include "documents/import/FaturaUrunImport.h"
 #include "documents/invoices/FaturaKayitCells.h"
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -62,6 +64,37 @@ protected:
         return rows;
     }
     TQuery &Result() { return *module.QryImport; }
+    // The importer as the program installs it, on the data module's company
+    // connection to the test's database.
+    void InstallImporter() {
+        InstallDocumentsHooks();
+        module.connDB->ConnectionString = db->ConnectionString();
+        ASSERT_TRUE(module.connDB->Open());
+        module.connDB->Session().UserID = 1;
+    }
+    void TearDown() override {
+        Hooks().Documents.ImportDocumentLines = nullptr;
+        TfrmFaturaKayit::AnlasmaSecici = {};
+        FaturaFormDb::TearDown();
+    }
+    // A form's own keys for a separated file and its layout with ISK1.
+    QString SetUpForm(const QString &AForm, const QByteArray &AFile) {
+        const QString file = WriteFile(AForm + QStringLiteral(".txt"), AFile);
+        WriteFile(AForm + QStringLiteral("_IMPORT.fmt"),
+                  WriteImportLayout(kLayoutClassNew, Layout({{"ISK1", -1, -1, {"5"}, false}})));
+        WriteIni(kImportSection, AForm + QStringLiteral("_ImportType"), QStringLiteral("0"));
+        WriteIni(kImportSection, AForm + QStringLiteral("_ImportFileName"), file);
+        WriteIni(kImportSection, AForm + QStringLiteral("_ImportAyrac"), QStringLiteral(";"));
+        return file;
+    }
+    // The dialog's answer: "İmport" clicked, AOpened its name.
+    void AnswerImport(QString &AOpened) {
+        prompt.Scripted().AnswerModal([&AOpened](QDialog &d) {
+            AOpened = d.objectName();
+            qobject_cast<TfrmLineImportBase *>(&d)->btnImport->click();
+            return d.result();
+        });
+    }
     TTempHome home;
 };
 
@@ -279,34 +312,12 @@ TEST_P(LineImportDialog, TheOlderImportReadsASpreadsheetAndAFixedWidthFile) {
 // connection: the dialog of the company setting, and the rows into lines
 // from the current row on, an unknown barcode's row taken by the next one.
 TEST_P(LineImportDialog, TheInvoicesImportFillsLines) {
-    struct TRestore {
-        ~TRestore() {
-            Hooks().Documents.ImportDocumentLines = nullptr;
-            TfrmFaturaKayit::AnlasmaSecici = {};
-        }
-    } restore;
-    InstallDocumentsHooks();
-    module.connDB->ConnectionString = db->ConnectionString();
-    ASSERT_TRUE(module.connDB->Open());
-    module.connDB->Session().UserID = 1;
-
+    InstallImporter();
     TfrmFaturaKayitDeneme &form = Open();
     const QString name = form.objectName();
-    const QString file =
-        WriteFile(QStringLiteral("fatura.txt"), "8690000000017;3;7,5;10\r\n9999999999999;1;1;0\r\n"
-                                                "2700021;2;0;0\r\n");
-    WriteFile(name + QStringLiteral("_IMPORT.fmt"),
-              WriteImportLayout(kLayoutClassNew, Layout({{"ISK1", -1, -1, {"5"}, false}})));
-    WriteIni(kImportSection, name + QStringLiteral("_ImportType"), QStringLiteral("0"));
-    WriteIni(kImportSection, name + QStringLiteral("_ImportFileName"), file);
-    WriteIni(kImportSection, name + QStringLiteral("_ImportAyrac"), QStringLiteral(";"));
-
+    SetUpForm(name, "8690000000017;3;7,5;10\r\n9999999999999;1;1;0\r\n2700021;2;0;0\r\n");
     QString opened;
-    prompt.Scripted().AnswerModal([&](QDialog &d) {
-        opened = d.objectName();
-        qobject_cast<TfrmLineImportBase *>(&d)->btnImport->click();
-        return d.result();
-    });
+    AnswerImport(opened);
     // The unknown barcode's stock list.
     prompt.Scripted().AnswerModal([](QDialog &) { return int(QDialog::Rejected); });
     form.rnmport1->trigger();
@@ -340,6 +351,29 @@ TEST_P(LineImportDialog, TheInvoicesImportFillsLines) {
     EXPECT_FALSE(Result().Active());
     EXPECT_EQ(cell(F::colStokID, 2), QString::number(tartili));
     EXPECT_TRUE(QFile::exists(home.FilePath(name + QStringLiteral("_IMPORT.fmt"))));
+}
+
+// Bulk label printing's "Ürün İmport" reaches the same importer through the
+// hook: a label row per barcode with its summed quantity.
+TEST_P(LineImportDialog, BulkLabelPrintingImportsThroughTheInstalledImporter) {
+    InstallImporter();
+    TfrmTopluEtiketBasimi labels(nullptr, conn.get());
+    labels.edtFiyatTipID->setText(QString::number(satisFiyat));
+    SetUpForm(labels.objectName(),
+              "8690000000017;2;0;0\r\n2700021;4;0;0\r\n8690000000017;1;0;0\r\n");
+    QString opened;
+    AnswerImport(opened);
+    labels.mnuUrunImport->trigger();
+    EXPECT_EQ(opened, QStringLiteral("frmFaturaUrunImportNew"));
+    EXPECT_EQ(prompt.Scripted().LastMessage(), QStringLiteral("İşlem Tamamlandı"));
+    const auto cell = [&](int ACol, int ARow) {
+        QTableWidgetItem *item = labels.grdMain->item(ARow, ACol);
+        return item ? item->text() : QString();
+    };
+    EXPECT_EQ(cell(TfrmTopluEtiketBasimi::colBarkod, 0), QStringLiteral("8690000000017"));
+    EXPECT_EQ(cell(TfrmTopluEtiketBasimi::colAdet, 0), QStringLiteral("3"));
+    EXPECT_EQ(cell(TfrmTopluEtiketBasimi::colBarkod, 1), QStringLiteral("2700021"));
+    EXPECT_EQ(cell(TfrmTopluEtiketBasimi::colAdet, 1), QStringLiteral("4"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LineImportDialog, ::testing::ValuesIn(TestBackends()),
