@@ -1,6 +1,8 @@
 #include "documents/import/ImportedLines.h"
 #include "core/db/Query.h"
+#include "core/forms/GridTanim.h"
 #include "core/hooks/Hooks.h"
+#include "core/session/CompanySettings.h"
 #include "core/session/Module.h"
 #include "core/text/Decimal.h"
 #include "core/text/TextRoutines.h"
@@ -32,6 +34,7 @@ TDecimal Number(const TQuery &AQuery, const QString &AName) {
 
 bool ImportedRowsIntoLines(TQuery &AQuery, const TImportedLineTarget &ATarget, int &AActiveRow) {
     TDocumentGrid &grid = *ATarget.Grid;
+    const TImportedLineColumns &c = ATarget.Columns;
     const auto has = [&AQuery](const QString &AName) { return AQuery.Data().HasField(AName); };
     struct TEnd {
         TDocumentGrid &Grid;
@@ -54,29 +57,27 @@ bool ImportedRowsIntoLines(TQuery &AQuery, const TImportedLineTarget &ATarget, i
             const int row = AActiveRow;
             if (row >= grid.RowCount())
                 grid.SetRowCount(row + 1);
-            grid.SetCells(ATarget.MiktarColumn, row,
-                          FloatToStr(Number(AQuery, QStringLiteral("MIKTAR"))));
+            grid.SetCells(c.Miktar, row, FloatToStr(Number(AQuery, QStringLiteral("MIKTAR"))));
             QString barkod = AQuery.FieldByName(QStringLiteral("BARKOD")).AsString();
-            grid.SetCells(ATarget.CodeColumn, row, barkod);
-            const bool found = ATarget.ValidateCode(row, barkod) &&
-                               !grid.Cells(ATarget.StokIDColumn, row).trimmed().isEmpty();
+            grid.SetCells(c.Code, row, barkod);
+            const bool found =
+                ATarget.ValidateCode(row, barkod) && !grid.Cells(c.StokID, row).trimmed().isEmpty();
             if (!found) {
-                grid.SetCells(ATarget.CodeColumn, row, QString());
-                grid.SetCells(ATarget.MiktarColumn, row, QString());
+                grid.SetCells(c.Code, row, QString());
+                grid.SetCells(c.Miktar, row, QString());
                 AActiveRow = row;
                 continue;
             }
-            grid.SetCells(ATarget.CodeColumn, row, barkod);
-            for (int k = 0; k < 6 && ATarget.Isk1Column >= 0; ++k)
+            grid.SetCells(c.Code, row, barkod);
+            for (int k = 0; k < 6 && c.Isk1 >= 0; ++k)
                 if (const QString name = QStringLiteral("ISK%1").arg(k + 1); has(name))
-                    grid.SetCells(ATarget.Isk1Column + k, row, FloatToStr(Number(AQuery, name)));
-            if (ATarget.IskTutarColumn >= 0 && has(QStringLiteral("ISKTL")))
-                grid.SetCells(ATarget.IskTutarColumn, row,
-                              FloatToStr(Number(AQuery, QStringLiteral("ISKTL"))));
+                    grid.SetCells(c.Isk1 + k, row, FloatToStr(Number(AQuery, name)));
+            if (c.IskTutar >= 0 && has(QStringLiteral("ISKTL")))
+                grid.SetCells(c.IskTutar, row, FloatToStr(Number(AQuery, QStringLiteral("ISKTL"))));
             if (has(QStringLiteral("FIYAT"))) {
                 const TDecimal fiyat = Number(AQuery, QStringLiteral("FIYAT"));
                 if (TDecimal() < fiyat)
-                    grid.SetCells(ATarget.FiyatColumn, row, FloatToStr(fiyat));
+                    grid.SetCells(c.Fiyat, row, FloatToStr(fiyat));
             }
             ATarget.CalculateRow(row);
             if (row + 1 >= grid.RowCount())
@@ -93,14 +94,20 @@ bool ImportedRowsIntoLines(TQuery &AQuery, const TImportedLineTarget &ATarget, i
     return true;
 }
 
-void ImportDocumentLinesInto(QWidget *AParent, const QString &AOwnerFormName, bool AOlder,
-                             const TImportedLineTarget &ATarget, int &AActiveRow) {
+void ImportDocumentLinesInto(TfrmGridTanim &AForm, const TImportedLineColumns &AColumns,
+                             std::function<bool(int ARow, QString &AValue)> AValidateCode,
+                             std::function<void(int ARow)> ACalculateRow) {
     const auto &import = Hooks().Documents.ImportDocumentLines;
     if (!import || !dmdPrj)
         return;
     TQuery *qry = dmdPrj->QryImport;
     qry->Close();
-    import(AParent, AOwnerFormName, AOlder);
+    import(&AForm, AForm.objectName(),
+           GetSetting(AForm.Connection(), QStringLiteral("USEURUNIMPORTMSDE")).trimmed() ==
+               QLatin1String("1"));
     if (qry->Active())
-        ImportedRowsIntoLines(*qry, ATarget, AActiveRow);
+        ImportedRowsIntoLines(*qry,
+                              {AForm.grdMain, AForm.pBar, AColumns, std::move(AValidateCode),
+                               std::move(ACalculateRow)},
+                              AForm.iActiveRow);
 }

@@ -1,5 +1,4 @@
 // The invoice's line import: the shared import's rows into the stock lines.
-#include "core/session/CompanySettings.h"
 #include "documents/import/ImportedLines.h"
 #include "documents/invoices/FaturaKayit.h"
 
@@ -13,20 +12,8 @@ void TfrmFaturaKayit::BuildLineImportMenu() {
 }
 
 void TfrmFaturaKayit::rnmport1Click() {
-    TImportedLineTarget target;
-    target.Grid = grdMain;
-    target.Bar = pBar;
-    target.CodeColumn = colStokKodu;
-    target.MiktarColumn = colMiktar;
-    target.FiyatColumn = colFiyat;
-    target.StokIDColumn = colStokID;
-    target.Isk1Column = colIsk1;
-    target.IskTutarColumn = colIskTutar;
-    target.ValidateCode = [this](int ARow, QString &AValue) { return CodeValidate(ARow, AValue); };
-    target.CalculateRow = [this](int ARow) { CalculateRow(ARow, true); };
     ImportDocumentLinesInto(
-        this, objectName(),
-        GetSetting(Connection(), QStringLiteral("USEURUNIMPORTMSDE")).trimmed() ==
-            QLatin1String("1"),
-        target, iActiveRow);
+        *this, {colStokKodu, colMiktar, colFiyat, colStokID, colIsk1, colIskTutar},
+        [this](int ARow, QString &AValue) { return CodeValidate(ARow, AValue); },
+        [this](int ARow) { CalculateRow(ARow, true); });
 }

@@ -508,22 +508,10 @@ void TfrmSiparisKayit::StokDvizTipi1Click() {
 }
 
 void TfrmSiparisKayit::rnmport1Click() {
-    TImportedLineTarget target;
-    target.Grid = grdMain;
-    target.Bar = pBar;
-    target.CodeColumn = colStokKodu;
-    target.MiktarColumn = colMiktar;
-    target.FiyatColumn = colFiyat;
-    target.StokIDColumn = colStokID;
-    target.Isk1Column = colIsk1;
-    target.IskTutarColumn = colIskTutar;
-    target.ValidateCode = [this](int ARow, QString &AValue) { return CodeValidate(ARow, AValue); };
-    target.CalculateRow = [this](int ARow) { CalculateRow(ARow, true); };
     ImportDocumentLinesInto(
-        this, objectName(),
-        GetSetting(Connection(), QStringLiteral("USEURUNIMPORTMSDE")).trimmed() ==
-            QLatin1String("1"),
-        target, iActiveRow);
+        *this, {colStokKodu, colMiktar, colFiyat, colStokID, colIsk1, colIskTutar},
+        [this](int ARow, QString &AValue) { return CodeValidate(ARow, AValue); },
+        [this](int ARow) { CalculateRow(ARow, true); });
 }
 
 QHash<QString, std::array<TDecimal, 3>>
