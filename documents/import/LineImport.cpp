@@ -13,8 +13,9 @@
 #include <stdexcept>
 
 namespace {
-// Rows a statement inserts at once.
-constexpr int kRowsPerInsert = 100;
+// Values a statement binds at most: the rows are inserted so many at once
+// (but at most 500), far below both databases' limits of bound values.
+constexpr int kValuesPerInsert = 20000;
 
 TDecimal AmountOf(const QVariant &AValue) {
     if (AValue.isNull())
@@ -138,8 +139,9 @@ void TLineImportRun::Run(const std::vector<TImportLine> &ALines, TQuery &AResult
     try {
         TTransactionScope tx(fConn);
         CreateTable();
+        const int perInsert = std::clamp(kValuesPerInsert / int(stored.size() + 4), 1, 500);
         std::vector<TRow> batch;
-        batch.reserve(kRowsPerInsert);
+        batch.reserve(size_t(perInsert));
         int id = 0;
         const int n = int(ALines.size());
         for (int i = 0; i < n; ++i) {
@@ -198,7 +200,7 @@ void TLineImportRun::Run(const std::vector<TImportLine> &ALines, TQuery &AResult
             row.Values.emplace_back(QVariant::fromValue(*qty));
             row.Values.emplace_back(QVariant::fromValue(*prc));
             batch.push_back(std::move(row));
-            if (int(batch.size()) == kRowsPerInsert) {
+            if (int(batch.size()) == perInsert) {
                 Insert(batch);
                 batch.clear();
             }
@@ -217,63 +219,10 @@ void TLineImportRun::Run(const std::vector<TImportLine> &ALines, TQuery &AResult
                 fConn.ExecScript(adds.join('\n'));
         }
 
-        // Negative quantities, before unknown barcodes leave the table.
-        const QString lines =
-            QStringLiteral("SELECT BKEY, QTY, PRC FROM %1 ORDER BY ID").arg(table);
-        const QString groups =
-            QStringLiteral("SELECT BKEY, SQ, MP FROM (SELECT BKEY, SUM(QTY) AS SQ, MAX(PRC) AS MP, "
-                           "MIN(ID) AS FID FROM %1 GROUP BY BKEY) g ORDER BY g.FID")
-                .arg(table);
-        {
-            TQuery q(&fConn);
-            q.SetSQL(fOptions.NoMerge ? lines : groups);
-            q.Open();
-            const TDataSet &read = q.Data();
-            for (int r = 0; r < read.RecordCount(); ++r) {
-                const std::vector<QVariant> &row = read.Row(r);
-                const TDecimal qty = AmountOf(row[1]);
-                if (qty.IsNegative())
-                    negatives << ReportLine(row[0].toString(), qty.Abs().ToString(4),
-                                            AmountOf(row[2]).ToString(4));
-            }
-        }
-        if (fOptions.UnknownList) {
-            const QString missing =
-                QStringLiteral(" FROM %1 w WHERE NOT EXISTS (SELECT 1 FROM TBL_STOK_BARKOD b "
-                               "WHERE b.BARKOD = w.BKEY)")
-                    .arg(table);
-            TQuery q(&fConn);
-            q.SetSQL(QStringLiteral("SELECT w.%1, w.%2, w.%3")
-                         .arg(Column(fBarkod), Column(fMiktar), Column(fFiyat)) +
-                     missing + QStringLiteral(" ORDER BY w.ID"));
-            q.Open();
-            for (int r = 0; r < q.RecordCount(); ++r) {
-                const std::vector<QVariant> &row = q.Data().Row(r);
-                unknowns << ReportLine(row[0].isNull() ? QStringLiteral("0") : row[0].toString(),
-                                       row[1].toString(), row[2].toString());
-            }
-            if (!unknowns.isEmpty())
-                fConn.Write(QStringLiteral("DELETE FROM %1 WHERE ID IN (SELECT w.ID").arg(table) +
-                            missing + QStringLiteral(")"));
-        }
-        tx.Commit();
-
-        if (!negatives.isEmpty()) {
-            WriteReport(kNegativeFile, negatives);
-            ShowMessageForm(QStringLiteral("Eksi Bakiyeli Ürünler ") + ProgramFolder() +
-                                kNegativeFile + QStringLiteral(" Dosyasına Yazılmıştır."),
-                            mtOk);
-        }
-        if (!unknowns.isEmpty()) {
-            WriteReport(kUnknownFile, unknowns);
-            ShowMessageForm(QStringLiteral("Bulunamayan Ürünler ") + ProgramFolder() +
-                                kUnknownFile + QStringLiteral(" Dosyasına Yazılmıştır."),
-                            mtOk);
-        }
-
         // The result: the grouped (or the line's own) barcode, quantity and
         // price first, then, merged, the first line's columns under the
-        // fields' names; only what adds up above 0.
+        // fields' names; only what adds up above 0. Read before unknown
+        // barcodes leave the table, it also gives the negative quantities.
         QStringList columns, names;
         if (fOptions.NoMerge) {
             AResult.SetSQL(
@@ -298,10 +247,53 @@ void TLineImportRun::Run(const std::vector<TImportLine> &ALines, TQuery &AResult
         AResult.SetConnection(&fConn);
         AResult.Open();
         const int qtyColumn = fOptions.NoMerge ? 2 : 1;
+        for (int r = 0; r < AResult.RecordCount(); ++r) {
+            const std::vector<QVariant> &row = AResult.Data().Row(r);
+            const TDecimal qty = AmountOf(row[size_t(qtyColumn)]);
+            if (qty.IsNegative())
+                negatives << ReportLine(row[size_t(qtyColumn - 1)].toString(),
+                                        qty.Abs().ToString(4),
+                                        AmountOf(row[size_t(qtyColumn + 1)]).ToString(4));
+        }
+        if (fOptions.UnknownList) {
+            const QString missing =
+                QStringLiteral(" FROM %1 w WHERE NOT EXISTS (SELECT 1 FROM TBL_STOK_BARKOD b "
+                               "WHERE b.BARKOD = w.BKEY)")
+                    .arg(table);
+            TQuery q(&fConn);
+            q.SetSQL(QStringLiteral("SELECT w.%1, w.%2, w.%3")
+                         .arg(Column(fBarkod), Column(fMiktar), Column(fFiyat)) +
+                     missing + QStringLiteral(" ORDER BY w.ID"));
+            q.Open();
+            for (int r = 0; r < q.RecordCount(); ++r) {
+                const std::vector<QVariant> &row = q.Data().Row(r);
+                unknowns << ReportLine(row[0].isNull() ? QStringLiteral("0") : row[0].toString(),
+                                       row[1].toString(), row[2].toString());
+            }
+            if (!unknowns.isEmpty()) {
+                fConn.Write(QStringLiteral("DELETE FROM %1 WHERE ID IN (SELECT w.ID").arg(table) +
+                            missing + QStringLiteral(")"));
+                AResult.Open();
+            }
+        }
+        tx.Commit();
+
+        if (!negatives.isEmpty()) {
+            WriteReport(kNegativeFile, negatives);
+            ShowMessageForm(QStringLiteral("Eksi Bakiyeli Ürünler ") + ProgramFolder() +
+                                kNegativeFile + QStringLiteral(" Dosyasına Yazılmıştır."),
+                            mtOk);
+        }
+        if (!unknowns.isEmpty()) {
+            WriteReport(kUnknownFile, unknowns);
+            ShowMessageForm(QStringLiteral("Bulunamayan Ürünler ") + ProgramFolder() +
+                                kUnknownFile + QStringLiteral(" Dosyasına Yazılmıştır."),
+                            mtOk);
+        }
+
         TDataSet result(names);
-        const TDataSet &read = AResult.Data();
-        for (int r = 0; r < read.RecordCount(); ++r) {
-            std::vector<QVariant> row = read.Row(r);
+        for (int r = 0; r < AResult.RecordCount(); ++r) {
+            std::vector<QVariant> row = AResult.Data().Row(r);
             const TDecimal qty = AmountOf(row[size_t(qtyColumn)]);
             if (!(TDecimal() < qty))
                 continue;
