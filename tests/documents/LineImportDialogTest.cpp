@@ -8,6 +8,7 @@
 #include "documents/import/FaturaUrunImport.h"
 #include "documents/invoices/FaturaKayitCells.h"
 #include "tests/documents/FaturaFormFixture.h"
+#include "tests/documents/LineImportRows.h"
 #include "tests/support/TempHome.h"
 
 #include <QAction>
@@ -54,14 +55,6 @@ protected:
         for (const TImportField &f : ADialog.Fields())
             names << f.Caption + '/' + QString::number(f.Length());
         return names;
-    }
-    static QStringList Rows(TQuery &AQuery) {
-        QStringList rows;
-        for (AQuery.First(); !AQuery.Eof(); AQuery.Next())
-            rows << AQuery.FieldByName(QStringLiteral("BARKOD")).AsString() + ' ' +
-                        AQuery.FieldByName(QStringLiteral("MIKTAR")).AsDecimal().ToString() + ' ' +
-                        AQuery.FieldByName(QStringLiteral("FIYAT")).AsDecimal().ToString();
-        return rows;
     }
     TQuery &Result() { return *module.QryImport; }
     // The importer as the program installs it, on the data module's company
@@ -211,7 +204,7 @@ TEST_P(LineImportDialog, TheFormsKeysLayoutAndTheLog) {
                                  "bekleniyordu.\nSatır : 3 Data : 2700021;2;1;uzun Hata : NOT "
                                  "alanının değeri 3 karakterden uzun."));
         ASSERT_TRUE(Result().Active());
-        EXPECT_EQ(Rows(Result()), QStringList{"8690000000017 12.5 1234.5"});
+        EXPECT_EQ(ImportRows(Result()), QStringList{"8690000000017 12.5 1234.5"});
         Result().First();
         EXPECT_EQ(Result().FieldByName(QStringLiteral("NOT")).AsString(), QStringLiteral("a;b"));
         EXPECT_TRUE(d.lblInfo->text().isEmpty());
@@ -264,7 +257,7 @@ TEST_P(LineImportDialog, TheOlderImportReadsASpreadsheetAndAFixedWidthFile) {
         EXPECT_EQ(d.result(), int(QDialog::Accepted));
         EXPECT_TRUE(prompt.Scripted().Messages().isEmpty())
             << prompt.Scripted().LastMessage().toStdString();
-        EXPECT_EQ(Rows(Result()), QStringList({"8690000000017 3 2", "2700021 3 4.25"}));
+        EXPECT_EQ(ImportRows(Result()), QStringList({"8690000000017 3 2", "2700021 3 4.25"}));
         EXPECT_EQ(Result().Data().Columns().mid(3),
                   QStringList({"Barkod", "Miktar", "Fiyat", "NOT", "ID"}));
         EXPECT_EQ(QueryToDataSet(*conn,
@@ -293,7 +286,7 @@ TEST_P(LineImportDialog, TheOlderImportReadsASpreadsheetAndAFixedWidthFile) {
         prompt.Scripted().Messages(),
         QStringList{"İmport Sırasında Hata Oluştu. Hata :Satır : 1 Data : 2700021      0000x  "
                     "     1 Hata : Miktar alanının değeri bir sayı değil."});
-    EXPECT_EQ(Rows(Result()), QStringList({"8690000000017 2 1.5", "2700021 3 4.25"}));
+    EXPECT_EQ(ImportRows(Result()), QStringList({"8690000000017 2 1.5", "2700021 3 4.25"}));
     EXPECT_EQ(ReadIni(kImportSection, form + QStringLiteral("_ImportType")), QStringLiteral("0"));
 
     // Without a field of a length there is nothing to read.

@@ -4,6 +4,7 @@
 #include "core/db/Query.h"
 #include "documents/import/LineImport.h"
 #include "tests/documents/InvoiceFixture.h"
+#include "tests/documents/LineImportRows.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/Workstations.h"
 
@@ -32,15 +33,6 @@ protected:
     QByteArray File(const QString &AName) const {
         QFile file(home.FilePath(AName));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-    }
-    // The result rows as "BARKOD MIKTAR FIYAT" with exact numbers.
-    static QStringList Rows(TQuery &AQuery) {
-        QStringList rows;
-        for (AQuery.First(); !AQuery.Eof(); AQuery.Next())
-            rows << AQuery.FieldByName(QStringLiteral("BARKOD")).AsString() + ' ' +
-                        AQuery.FieldByName(QStringLiteral("MIKTAR")).AsDecimal().ToString() + ' ' +
-                        AQuery.FieldByName(QStringLiteral("FIYAT")).AsDecimal().ToString();
-        return rows;
     }
     int WorkRows(TConnection &AConn) const {
         return QueryToDataSet(AConn, QStringLiteral("SELECT COUNT(*) AS N FROM STOKIMPORT_1"), {})
@@ -109,7 +101,7 @@ TEST_P(LineImportRun, MergedAndUnmergedResultsWithTheirFiles) {
             EXPECT_EQ(n, int(values.size()));
         });
         ASSERT_TRUE(result.Active());
-        EXPECT_EQ(Rows(result), c.Rows);
+        EXPECT_EQ(ImportRows(result), c.Rows);
         EXPECT_EQ(File(kNegativeFile).toStdString(), c.Negative.toStdString());
         EXPECT_EQ(File(kUnknownFile).toStdString(), c.Unknown.toStdString());
         EXPECT_EQ(run.Log(),
@@ -195,7 +187,7 @@ TEST_P(LineImportRun, TwoSessionsOfOneUserImportAtOnce) {
         AConn.Session().UserID = 1;
         TQuery result;
         TLineImportRun(AConn, Fields(), {}).Run(Lines(rows[AStation]), result);
-        results[AStation] = Rows(result);
+        results[AStation] = ImportRows(result);
         counts[AStation] = WorkRows(AConn);
     });
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
