@@ -84,4 +84,5 @@ private:
     TConnection &fConn;
     std::unique_ptr<TSerialPort> fPort;
     TCallerIdBuffer fBuffer;
+    bool fAnswering = false;
 };
