@@ -1,12 +1,12 @@
 // The caller-ID line of the quick-sale invoice: the number read from a
 // device line, the receive buffer, the accounts found by their phones, and
 // the line itself over a pseudo-terminal standing in for the device.
+#include "documents/invoices/CallerId.h"
 #include "core/config/Settings.h"
 #include "core/db/Connection.h"
 #include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
 #include "core/ui/Message.h"
-#include "documents/invoices/CallerId.h"
 #include "tests/support/Decimals.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -141,14 +141,14 @@ TEST_P(CallerIdDb, FindsTheAccountByEachOfItsPhones) {
         const char *number;
         int who; // 0 none, 1 adresli, 2 yetkili, 3 kimlikli, 4 benzer
     } cases[] = {
-        {"2123456789", 1},     // an address, written with blanks and brackets
-        {"5321112233", 1},     // the first of an address's two numbers
-        {"02164445566", 1},    // the second, with its trunk "0"
-        {"3125554433", 2},     // a contact person's, with the country code
-        {"2243332211", 3},     // the identity page's phone, with dashes
-        {"905051234567", 3},   // its mobile, asked with the country code
-        {"21234567890", 4},    // the longer number is its own
-        {"2123456780", 0},     // unknown
+        {"2123456789", 1},   // an address, written with blanks and brackets
+        {"5321112233", 1},   // the first of an address's two numbers
+        {"02164445566", 1},  // the second, with its trunk "0"
+        {"3125554433", 2},   // a contact person's, with the country code
+        {"2243332211", 3},   // the identity page's phone, with dashes
+        {"905051234567", 3}, // its mobile, asked with the country code
+        {"21234567890", 4},  // the longer number is its own
+        {"2123456780", 0},   // unknown
         {"", 0},
     };
     const qint64 accounts[] = {0, adresli, yetkili, kimlikli, benzer};
@@ -178,9 +178,24 @@ TEST_P(CallerIdDb, TheFirstAccountOfANumberIsTheCallersWithItsBalance) {
     EXPECT_FALSE(reader.Find(QStringLiteral("2123456780"), cari));
 }
 
+TEST_P(CallerIdDb, ACallWhileTheFormAnswersTheLastOneIsLetGo) {
+    TCallerIdReader reader(*conn);
+    std::vector<qint64> calls;
+    QObject::connect(&reader, &TCallerIdReader::CariBulundu, [&](const TCallerIdCari &ACari) {
+        calls.push_back(ACari.CariID);
+        // The customer dialog is open: the next call arrives meanwhile.
+        if (calls.size() == 1)
+            reader.Received(Line("03125554433\r").toLatin1());
+    });
+    reader.Received(Line("02123456789\r").toLatin1());
+    EXPECT_EQ(calls, std::vector<qint64>{adresli});
+    // Answered, the line takes calls again.
+    reader.Received(Line("03125554433\r").toLatin1());
+    EXPECT_EQ(calls, (std::vector<qint64>{adresli, yetkili}));
+}
+
 // Runs the event loop until AReady holds or a few seconds passed.
-template <typename F>
-bool WaitFor(F AReady) {
+template <typename F> bool WaitFor(F AReady) {
     QElapsedTimer clock;
     clock.start();
     while (!AReady() && clock.elapsed() < 5000)
@@ -232,8 +247,7 @@ TEST_P(CallerIdDb, APortThatCannotBeOpenedIsSaidOnce) {
     } cases[] = {{"", false}, {"4", true}, {"COM3", true}, {"0", true}};
     for (const auto &c : cases) {
         TPromptScope prompt;
-        WriteIni(QStringLiteral("DB"), QStringLiteral("CALLERIDPORTNO"),
-                 QLatin1String(c.setting));
+        WriteIni(QStringLiteral("DB"), QStringLiteral("CALLERIDPORTNO"), QLatin1String(c.setting));
         TCallerIdReader reader(*conn);
         EXPECT_FALSE(reader.Open(prompt.Scripted())) << c.setting;
         EXPECT_FALSE(reader.IsOpen()) << c.setting;
