@@ -9,6 +9,7 @@
 #include "core/ui/Message.h"
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/NumberEdit.h"
+#include "documents/common/ModelGrid.h"
 #include "documents/common/ModelLines.h"
 #include "documents/waybills/IrsaliyeKayit.h"
 #include "documents/waybills/IrsaliyeKind.h"
@@ -50,78 +51,27 @@ void TfrmIrsaliyeKayit::BuildModelEntry() {
             Guarded([this] { edtModelIDChange(); });
     });
     SetUpModelGrid(*grdModel, *grdMain, TModelColumns::Waybill(), false);
-    grdModel->OnCellColor = [this](int ACol, int ARow) {
-        return ModelLines().CellColor(ACol, ARow);
+    TModelGridEvents events;
+    events.Lines = [this] { return ModelLines(); };
+    events.Guard = [this](const std::function<void()> &AWork) { Guarded(AWork); };
+    events.ActiveRow = [this](int ARow) { iModelActiveRow = ARow; };
+    events.Validate = [this](int ACol, int ARow, QString &AValue) {
+        return grdModelCellValidate(ACol, ARow, AValue);
     };
-    grdModel->OnCellValidate = [this](int ACol, int ARow, QString &AValue) {
-        bool accepted = true;
-        Guarded([&] { accepted = grdModelCellValidate(ACol, ARow, AValue); });
-        return accepted;
+    events.KeyDown = [this](QKeyEvent *AKey) { return grdModelKeyDown(AKey); };
+    events.Quantities = [this](int ARow) { ModelStokMiktar(ARow); };
+    events.List = [this] { ModelListesi(); };
+    events.AlisSatis = [this] { return IsAlisBirim() ? QStringLiteral("A") : QStringLiteral("S"); };
+    events.UnitTaken = [this](int ARow) {
+        IsModified = true;
+        CalculateModelRow(ARow, true);
     };
-    grdModel->OnCellChanging = [this](int, int, int, int ANewRow) {
-        if (ANewRow > 0)
-            iModelActiveRow = ANewRow;
-        return true;
-    };
-    grdModel->OnKeyDown = [this](QKeyEvent *AKey) {
-        bool used = false;
-        Guarded([&] { used = grdModelKeyDown(AKey); });
-        return used;
-    };
-    connect(grdModel, &TDocumentGrid::RowChanged, this, [this](int ARow) {
-        if (ARow > 0)
-            iModelActiveRow = ARow;
-    });
-    connect(grdModel, &TDocumentGrid::CellSelected, this, [this](int ACol, int ARow) {
-        if (ARow > 0)
-            iModelActiveRow = ARow;
-        if (ACol == colBirim)
-            Guarded([=, this] {
-                grdModel->ClearComboItems(colBirim);
-                ModelLines().FillUnits(ARow,
-                                       IsAlisBirim() ? QStringLiteral("A") : QStringLiteral("S"));
-            });
-    });
-    connect(grdModel, &TDocumentGrid::ComboObjectChanged, this,
-            [this](int ACol, int ARow, int AIndex, const QVariant &) {
-                if (ACol == colBirim)
-                    Guarded([=, this] {
-                        if (ModelLines().TakeUnit(ARow, AIndex)) {
-                            IsModified = true;
-                            CalculateModelRow(ARow, true);
-                        }
-                    });
-            });
-    connect(grdModel, &TDocumentGrid::ButtonClicked, this, [this](int ACol, int ARow) {
-        if (ACol == colMiktar)
-            Guarded([=, this] { ModelStokMiktar(ARow); });
-    });
-    connect(grdModel, &TDocumentGrid::HeaderClicked, this, [this](int ACol) {
-        if (ACol == colStokKodu || ACol == colStokAdi)
-            Guarded([this] { ModelListesi(); });
-    });
-    connect(grdModel, &TDocumentGrid::TopLeftClicked, this, [this] {
-        auto *dialog = findChild<TGridFindDialog *>(QStringLiteral("GrdModelFindDialog"));
-        if (!dialog) {
-            dialog = new TGridFindDialog(*grdModel, this);
-            dialog->setObjectName(QStringLiteral("GrdModelFindDialog"));
-        }
-        dialog->show();
-        dialog->raise();
-    });
-
-    popModel = new QMenu(this);
-    popModel->setObjectName(QStringLiteral("popModel"));
+    ConnectModelGrid(this, *grdModel, popModel, events);
     const auto item = [this](const char *AName, const QString &ACaption, const QKeySequence &AKey,
                              void (TfrmIrsaliyeKayit::*AHandler)()) {
-        QAction *action = popModel->addAction(ACaption);
-        action->setObjectName(QLatin1String(AName));
-        action->setShortcut(AKey);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        grdModel->addAction(action);
-        connect(action, &QAction::triggered, this,
-                [this, AHandler] { Guarded([this, AHandler] { (this->*AHandler)(); }); });
-        return action;
+        return ModelMenuItem(*popModel, *grdModel, AName, ACaption, AKey, [this, AHandler] {
+            Guarded([this, AHandler] { (this->*AHandler)(); });
+        });
     };
     ModelKartnaGit1 =
         item("ModelKartnaGit1", QStringLiteral("Model Kartına Git"),
@@ -129,10 +79,6 @@ void TfrmIrsaliyeKayit::BuildModelEntry() {
     skontoBilgileri2 =
         item("skontoBilgileri2", QStringLiteral("İskonto Bilgileri"),
              QKeySequence(Qt::CTRL | Qt::Key_B), &TfrmIrsaliyeKayit::skontoBilgileri2Click);
-    grdModel->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grdModel, &QWidget::customContextMenuRequested, this, [this](const QPoint &APos) {
-        popModel->popup(grdModel->viewport()->mapToGlobal(APos));
-    });
 }
 
 // ---------------------------------------------------------------------------
@@ -258,19 +204,6 @@ void TfrmIrsaliyeKayit::ReCalculateDocument() {
 // The expansion, the save and the load
 
 bool TfrmIrsaliyeKayit::FillModelStok() {
-    const bool merge = chkMiktar->isChecked();
-    {
-        const QSignalBlocker quiet(chkMiktar);
-        chkMiktar->setChecked(false);
-    }
-    struct TMergeBack {
-        QCheckBox *Box;
-        bool Checked;
-        ~TMergeBack() {
-            const QSignalBlocker quiet(Box);
-            Box->setChecked(Checked);
-        }
-    } mergeBack{chkMiktar, merge};
     TModelExpansion expansion;
     expansion.Lines = grdMain;
     expansion.LineStokID = colStokID;
@@ -282,17 +215,11 @@ bool TfrmIrsaliyeKayit::FillModelStok() {
         }
         edtStokIDChange();
     };
-    const TModelExpansionResult result = ModelLines().Expand(expansion);
-    if (!result.Ran)
-        return true;
-    IsModified = true;
-    ReCalculateAllRow();
-    grdMain->Renumber();
-    if (!result.Failure.isEmpty()) {
-        ShowMessageForm(result.Failure, mtWarning);
-        return false;
-    }
-    return true;
+    TModelLines models = ModelLines();
+    return ExpandModelRows(models, expansion, *chkMiktar, [this] {
+        IsModified = true;
+        ReCalculateAllRow();
+    });
 }
 
 void TfrmIrsaliyeKayit::TakeModelLines() {
