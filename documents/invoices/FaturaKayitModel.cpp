@@ -22,6 +22,7 @@
 #include "documents/DocumentListValues.h"
 #include "documents/common/LineArithmetic.h"
 #include "documents/common/LineEntry.h"
+#include "documents/common/ModelGrid.h"
 #include "documents/common/ModelLines.h"
 #include "documents/invoices/FaturaKayit.h"
 #include "documents/invoices/FaturaKayitCells.h"
@@ -368,19 +369,6 @@ bool TfrmFaturaKayit::FillModelStok() {
     // price check (the stock entry's model mode) and without adding to a
     // line of the same stock; then the model row's unit, price, discounts,
     // currency, salesman, due days and warehouse over it.
-    const bool merge = chkMiktar->isChecked();
-    {
-        const QSignalBlocker quiet(chkMiktar);
-        chkMiktar->setChecked(false);
-    }
-    struct TMergeBack {
-        QCheckBox *Box;
-        bool Checked;
-        ~TMergeBack() {
-            const QSignalBlocker quiet(Box);
-            Box->setChecked(Checked);
-        }
-    } mergeBack{chkMiktar, merge};
     TModelExpansion expansion;
     expansion.Lines = grdMain;
     expansion.LineStokID = colStokID;
@@ -393,15 +381,9 @@ bool TfrmFaturaKayit::FillModelStok() {
         } tagBack{edtStokID};
         FillLine(AStokID);
     };
-    const TModelExpansionResult result = ModelLines().Expand(expansion);
-    if (!result.Ran)
-        return true;
-    IsModified = true;
-    ReCalculateAllRow();
-    grdMain->Renumber();
-    if (!result.Failure.isEmpty()) {
-        ShowMessageForm(result.Failure, mtWarning);
-        return false;
-    }
-    return true;
+    TModelLines models = ModelLines();
+    return ExpandModelRows(models, expansion, *chkMiktar, [this] {
+        IsModified = true;
+        ReCalculateAllRow();
+    });
 }
