@@ -25,13 +25,14 @@ QLabel *Title(QWidget *AParent, const QString &AText) {
 }
 
 // Places caption and edits in one row of the grid from column ACol on.
-void Place(QGridLayout *AGrid, int ARow, int ACol, const QString &ACaption,
-           std::initializer_list<QWidget *> AControls) {
+QLabel *Place(QGridLayout *AGrid, int ARow, int ACol, const QString &ACaption,
+              std::initializer_list<QWidget *> AControls) {
     auto *label = new QLabel(ACaption, AGrid->parentWidget());
     AGrid->addWidget(label, ARow, ACol);
     int col = ACol + 1;
     for (QWidget *control : AControls)
         AGrid->addWidget(control, ARow, col++);
+    return label;
 }
 } // namespace
 
@@ -92,7 +93,8 @@ TIskontoPaneli::TIskontoPaneli(QWidget *parent) : QWidget(parent) {
     Place(grid, row++, 0, QStringLiteral("İskonto TL"), {edtSatIskTL});
     Place(grid, row++, 0, QStringLiteral("Mal.Faz.Isk"), {edtSatMalFazIsk, edtSatMalFazIskTutar});
     Place(grid, row++, 0, QStringLiteral("Ürün İsk.TL"), {edtSatUrunIskTutar});
-    Place(grid, row++, 0, QStringLiteral("Masraf Tutarı"), {edtSatMasrafTutari});
+    lblSatMasrafTutari =
+        Place(grid, row++, 0, QStringLiteral("Masraf Tutarı"), {edtSatMasrafTutari});
 
     row = 0;
     Place(grid, row++, 3, QStringLiteral("Harici İsk.%"), {edtSatHariciIsk, edtSatHariciIskTutar});
@@ -131,6 +133,11 @@ TIskontoPaneli::TIskontoPaneli(QWidget *parent) : QWidget(parent) {
          {edtSatIsk[0], edtSatIsk[1], edtSatIsk[2], edtSatIsk[3], edtSatIsk[4], edtSatIsk[5],
           edtSatIskTL, edtSatMalFazIsk, edtSatHariciIsk, edtSatHariciIskTL})
         connect(entry, &TNumberEdit::editingFinished, this, &TIskontoPaneli::Edited);
+}
+
+void TIskontoPaneli::ShowExpense(bool AShown) {
+    edtSatMasrafTutari->setVisible(AShown);
+    lblSatMasrafTutari->setVisible(AShown);
 }
 
 void TIskontoPaneli::ShowExpiryDate(bool AShown) {

@@ -28,6 +28,8 @@ public:
     TIskontoPanel Entered() const;
     // The expiry date edit and its label (the purchase forms show them).
     void ShowExpiryDate(bool AShown);
+    // The expense amount and its label (the waybill has no expenses).
+    void ShowExpense(bool AShown);
 
     TNumberEdit *edtSatBirimFiyat, *edtSatMiktar;
     std::array<TNumberEdit *, 6> edtSatIsk;
@@ -43,6 +45,7 @@ public:
     TNumberEdit *edtSatMaliyetFiyati;
     TDateEdit *edtSonKulTarihi;
     QLabel *lblSonKulTarihi;
+    QLabel *lblSatMasrafTutari = nullptr;
     QPushButton *btnIskOk, *btnIskClose;
 
 signals:

@@ -5,6 +5,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +14,14 @@ class QProgressBar;
 class QWidget;
 class TConnection;
 class TDocumentGrid;
+
+// The object of type T on a cell; null when it holds none (or another).
+template <typename T> std::shared_ptr<T> CellObject(const QVariant &AHeld) {
+    return AHeld.canConvert<std::shared_ptr<T>>() ? AHeld.value<std::shared_ptr<T>>() : nullptr;
+}
+
+// A line's serial numbers ride on its first cell.
+Q_DECLARE_METATYPE(std::shared_ptr<TSeriList>)
 
 // A unit offered by the unit drop-down of a line.
 Q_DECLARE_METATYPE(std::shared_ptr<TBirim>)

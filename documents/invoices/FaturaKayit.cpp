@@ -17,6 +17,7 @@
 #include "documents/common/GridLineRows.h"
 #include "documents/common/LineArithmetic.h"
 #include "documents/common/LineRows.h"
+#include "documents/common/ModelLines.h"
 #include "documents/common/UrunIskonto.h"
 #include "documents/common/UrunIskontoPanel.h"
 #include "documents/invoices/FaturaKind.h"
@@ -1042,7 +1043,7 @@ void TfrmFaturaKayit::closeEvent(QCloseEvent *AEvent) {
 }
 
 QColor TfrmFaturaKayit::MalFazlasiColor() {
-    return QColor(0xDD, 0xFF, 0xBB);
+    return TModelLines::MalFazlasiColor();
 }
 
 // ---------------------------------------------------------------------------

@@ -524,6 +524,9 @@ public:
     TDecimal BelgeFiyati(const TDecimal &AFiyat, const TDecimal &AKDV, const QString &ADovizID);
     void BirimKDVListeleri(TDocumentGrid &AGrid, int ACol, int ARow, bool AModel);
     static bool BirimSecimi(TDocumentGrid &AGrid, int ARow, int AIndex);
+    // The documents' shared model-line code over grdModel with the invoice's
+    // column map.
+    class TModelLines ModelLines();
     // --- end of model lines ---
 
     // --- expenses, serial numbers and expiry dates ---

@@ -6,19 +6,13 @@
 #include "core/session/Records.h"
 #include "core/text/TextRoutines.h"
 #include "documents/common/LineEntry.h"
+#include "documents/common/ModelLines.h"
 
 #include <QMetaType>
 #include <memory>
 
-Q_DECLARE_METATYPE(std::shared_ptr<TSeriList>)
-Q_DECLARE_METATYPE(std::shared_ptr<TModelDetayList>)
-// The unit offered by a line's or model row's unit drop-down is declared
-// with the documents' unit choice.
-
-// The object of type T on a cell; null when it holds none (or another).
-template <typename T> std::shared_ptr<T> CellObject(const QVariant &AHeld) {
-    return AHeld.canConvert<std::shared_ptr<T>>() ? AHeld.value<std::shared_ptr<T>>() : nullptr;
-}
+// The serial list, the variant list and the unit offered by a drop-down are
+// declared with the documents' line entry and model lines (CellObject too).
 
 // The numbers of the grids' cells as the line entry reads and writes them: a
 // number typed or held (0 when empty or none), the plain text, the amount

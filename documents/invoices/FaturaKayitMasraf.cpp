@@ -477,13 +477,17 @@ void F::MasrafTutariHesapla() {
 
 void F::btnMasrafOkClick() {
     MasrafTutariHesapla();
-    ReCalculateAllRow();
+    // Everything is worked out again: the model rows too, so that their
+    // totals stay in view on the model tab.
+    ReCalculateDocument(HasModelRows());
     pnlMasraf->hide();
 }
 
 void F::btnMasrafDetayOkClick() {
     MasrafTutariHesapla();
-    ReCalculateAllRow();
+    // Everything is worked out again: the model rows too, so that their
+    // totals stay in view on the model tab.
+    ReCalculateDocument(HasModelRows());
     pnlMasrafDetay->hide();
 }
 

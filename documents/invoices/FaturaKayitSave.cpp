@@ -20,6 +20,8 @@
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
+#include "documents/common/ModelLines.h"
+#include "documents/common/SeriLists.h"
 #include "documents/invoices/FaturaKayit.h"
 #include "documents/invoices/FaturaKayitCells.h"
 #include "documents/invoices/FaturaKind.h"
@@ -45,11 +47,17 @@ const QString kFiyatDegisimFailure =
 const QString kIadeFailure =
     QStringLiteral("İade Talep Belge ID Update Sırasında Hata Oluştu.!\r\nHata : ");
 
-// The model grid's columns of its own (the rest follow the line grid's).
-constexpr int kModelKodu = 1;
-constexpr int kModelAdi = 4;
-constexpr int kModelID = 30;
+// The model grid's columns: the line grid's, as far as the model lines
+// store them.
 constexpr int kModelColumns = 41;
+QHash<int, QString> ModelFields(const std::vector<TLineColumn> &AColumns,
+                                const TDocumentSet &AModelSet) {
+    QHash<int, QString> fields;
+    for (const TLineColumn &c : AColumns)
+        if (c.Col < kModelColumns && AModelSet.FindField(c.Column))
+            fields.insert(c.Col, c.Column);
+    return fields;
+}
 
 // The header expense grid's columns.
 enum TMasraf {
@@ -169,55 +177,12 @@ void SetCell(TDocumentRow &ARow, const QString &AColumn, const QString &AText) {
     ARow.Set(AColumn, AText);
 }
 
-// A value as a grid cell shows it: numbers as plain decimal text.
-QString CellText(const QVariant &AValue) {
-    if (AValue.isNull() || !AValue.isValid())
-        return QString();
-    if (AValue.canConvert<TDecimal>() && AValue.metaType() == QMetaType::fromType<TDecimal>())
-        return FloatToStr(AValue.value<TDecimal>());
-    if (AValue.metaType().id() == QMetaType::Bool)
-        return AValue.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    return AValue.toString();
-}
-
 // A stored date as the regional settings write it, any other value as text.
 QString DateText(const TDocumentRow &ARow, const QString &AColumn) {
     const QVariant value = ARow.Value(AColumn);
     if (value.metaType().id() == QMetaType::QDateTime || value.metaType().id() == QMetaType::QDate)
         return value.toDate().toString(ShortDateFormat());
     return ARow.Text(AColumn);
-}
-
-// The stored rows of a set kept (matched by ID), the new ones dropped: the
-// grid gives them again.
-void DropNew(std::vector<TDocumentRow> &ARows) {
-    std::erase_if(ARows, [](const TDocumentRow &r) { return r.ID() <= 0; });
-}
-
-TDocumentRow *Stored(std::vector<TDocumentRow> &ARows, qint64 AID) {
-    for (TDocumentRow &r : ARows)
-        if (r.ID() == AID)
-            return &r;
-    return nullptr;
-}
-
-// The row a grid row stands for: its stored row (marked deleted or taken
-// back by IsDelete), or a new one.
-TDocumentRow *RowOf(TDocumentRow &AParent, int ASet, const QString &AID, bool ADeleted) {
-    std::vector<TDocumentRow> &rows = AParent.Children(ASet);
-    if (const qint64 id = AID.trimmed().toLongLong(); id > 0) {
-        TDocumentRow *stored = Stored(rows, id);
-        if (!stored)
-            return nullptr; // not this document's row
-        if (ADeleted) {
-            stored->MarkDeleted();
-            return nullptr;
-        }
-        if (stored->IsDeleted())
-            stored->Restore();
-        return stored;
-    }
-    return ADeleted ? nullptr : &AParent.AddChild(ASet);
 }
 
 // Forwards to the installed prompt and notes whether the deletion's question
@@ -530,15 +495,7 @@ void F::TakeLines() {
                 if (line.RowSet().FindField(column) && line.IsNull(column))
                     line.Set(column, TDecimal());
         }
-        std::vector<TDocumentRow> &seri = line.Children(K::lsSeri);
-        seri.clear();
-        if (const auto list = CellObject<TSeriList>(grdMain->Objects(colNo, r)))
-            for (const auto &s : list->All()) {
-                TDocumentRow &row = line.AddChild(K::lsSeri);
-                row.Set(QStringLiteral("STOKID"), line.Value(QStringLiteral("STOKID")));
-                row.Set(QStringLiteral("SERINO"), s->SeriNo);
-                row.Set(QStringLiteral("ACIKLAMA"), s->Aciklama);
-            }
+        TakeSeriRows(line, K::lsSeri, CellObject<TSeriList>(grdMain->Objects(colNo, r)).get());
         line.Children(K::lsKunye).clear();
         if (const auto kunye = CellObject<TKunye>(grdMain->Objects(colKunyeNo, r))) {
             TDocumentRow &row = line.AddChild(K::lsKunye);
@@ -549,13 +506,13 @@ void F::TakeLines() {
             row.Set(QStringLiteral("URUNCINSI"), kunye->fMalinCinsi);
             row.Set(QStringLiteral("URETIMTARIHI"), kunye->fUretimTarihi);
         }
-        DropNew(line.Children(K::lsMasraf));
+        DropNewRows(line.Children(K::lsMasraf));
         if (const auto masraflar =
                 CellObject<TMasrafDetayList>(grdMain->Objects(colMasrafTutari, r)))
             for (const auto &m : masraflar->All()) {
-                TDocumentRow *row =
-                    RowOf(line, K::lsMasraf, m->fID > 0 ? QString::number(m->fID) : QString(),
-                          m->fIsDelete == kYes);
+                TDocumentRow *row = StoredOrNewRow(line, K::lsMasraf,
+                                                   m->fID > 0 ? QString::number(m->fID) : QString(),
+                                                   m->fIsDelete == kYes);
                 if (!row)
                     continue;
                 row->Set(QStringLiteral("MASRAFADI"), m->fMasrafTipi);
@@ -573,7 +530,7 @@ void F::TakeLines() {
     grdMain->SetFilterActive(mainFiltered);
 
     // The header expenses, every row with a type, deleted ones included.
-    DropNew(d.Children(K::hsMasraf));
+    DropNewRows(d.Children(K::hsMasraf));
     const bool expensesFiltered = grdMasraf->FilterActive();
     grdMasraf->SetFilterActive(false);
     struct TRestore {
@@ -584,8 +541,8 @@ void F::TakeLines() {
     for (int r = 1; r < grdMasraf->RowCount(); ++r) {
         if (grdMasraf->Cells(mMasrafTipID, r).trimmed().isEmpty())
             continue;
-        TDocumentRow *row =
-            RowOf(d, K::hsMasraf, grdMasraf->Cells(mID, r), grdMasraf->Cells(mIsDelete, r) == kYes);
+        TDocumentRow *row = StoredOrNewRow(d, K::hsMasraf, grdMasraf->Cells(mID, r),
+                                           grdMasraf->Cells(mIsDelete, r) == kYes);
         if (!row)
             continue;
         try {
@@ -609,40 +566,11 @@ void F::TakeLines() {
     }
 
     // The model lines with their variant rows.
-    DropNew(d.Children(K::hsModel));
-    const bool modelsFiltered = grdModel->FilterActive();
-    grdModel->SetFilterActive(false);
-    TRestore restoreModels{grdModel, modelsFiltered};
     const TDocumentSet &modelSet = *d.RowSet().ChildSets()[K::hsModel];
-    for (int r = 1; r < grdModel->RowCount(); ++r) {
-        if (grdModel->Cells(kModelID, r).trimmed().isEmpty())
-            continue;
-        TDocumentRow *row = RowOf(d, K::hsModel, grdModel->Cells(colID, r),
-                                  grdModel->Cells(colIsDelete, r) == kYes);
-        if (!row)
-            continue;
-        try {
-            row->Set(QStringLiteral("MODELKODU"), grdModel->Cells(kModelKodu, r));
-            SetCell(*row, QStringLiteral("MODELID"), grdModel->Cells(kModelID, r));
-            SetCell(*row, QStringLiteral("KALEMNO"), grdModel->Cells(colNo, r));
-            for (const TLineColumn &c : fLineColumns)
-                if (c.Col < kModelColumns && c.Col != kModelID && modelSet.FindField(c.Column))
-                    SetCell(*row, c.Column, grdModel->Cells(c.Col, r));
-        } catch (const EConvertError &e) {
-            throw EConvertError(
-                QStringLiteral("%1 Nolu Satırda %2 Kodlu Modelde Hata Oluştu.!\r\nHata : %3")
-                    .arg(r)
-                    .arg(grdModel->Cells(kModelKodu, r), QString::fromStdString(e.what())));
-        }
-        std::vector<TDocumentRow> &variants = row->Children(K::msStok);
-        variants.clear();
-        if (const auto list = CellObject<TModelDetayList>(grdModel->Objects(colMiktar, r)))
-            for (const auto &v : list->All()) {
-                TDocumentRow &variant = row->AddChild(K::msStok);
-                variant.Set(QStringLiteral("STOKID"), v->StokID());
-                variant.Set(QStringLiteral("MIKTAR"), v->Miktar());
-            }
-    }
+    ModelLines().Take(d, K::hsModel, K::msStok, ModelFields(fLineColumns, modelSet),
+                      [](TDocumentRow &ARow, const QString &AColumn, const QString &AText) {
+                          SetCell(ARow, AColumn, AText);
+                      });
 }
 
 // ---------------------------------------------------------------------------
@@ -687,12 +615,8 @@ void F::DocumentLoaded() {
         if (at < 0 || at >= int(lines.size()))
             continue;
         const TDocumentRow &line = lines[size_t(at)];
-        if (const auto &seri = line.Children(K::lsSeri); !seri.empty()) {
-            auto list = std::make_shared<TSeriList>();
-            for (const TDocumentRow &s : seri)
-                list->AddSeri(s.Text(QStringLiteral("SERINO")), s.Text(QStringLiteral("ACIKLAMA")));
+        if (const auto list = SeriListOf(line, K::lsSeri))
             grdMain->SetObjects(colNo, r, QVariant::fromValue(list));
-        }
         auto masraflar = std::make_shared<TMasrafDetayList>();
         for (const TDocumentRow &m : line.Children(K::lsMasraf)) {
             auto entry = std::make_unique<TMasrafDetay>();
@@ -731,33 +655,8 @@ void F::DocumentLoaded() {
 
     // The model lines, and the tab they open on.
     const std::vector<TDocumentRow> &models = d.Children(K::hsModel);
-    grdModel->BeginUpdate();
-    grdModel->SetFilterActive(false);
-    grdModel->ClearRows();
-    grdModel->SetRowCount(models.empty() ? 11 : int(models.size()) + 2);
-    int n = 0;
-    for (const TDocumentRow &m : models) {
-        ++n;
-        for (const TLineColumn &c : fLineColumns)
-            if (c.Col < kModelColumns)
-                grdModel->SetCells(c.Col, n, CellText(m.Value(c.Column)));
-        grdModel->SetCells(colNo, n, QString::number(n));
-        grdModel->SetCells(kModelKodu, n, m.Text(QStringLiteral("MODELKODU")));
-        grdModel->SetCells(colID, n, QString::number(m.ID()));
-        grdModel->SetCells(colIsDelete, n, QString());
-        grdModel->SetCells(kModelAdi, n, m.Text(QStringLiteral("MODELADI")));
-        grdModel->SetCells(kModelID, n, m.Text(QStringLiteral("MODELID")));
-        if (const auto &variants = m.Children(K::msStok); !variants.empty()) {
-            auto list = std::make_shared<TModelDetayList>();
-            for (const TDocumentRow &v : variants)
-                list->AddModelDetay(
-                    std::make_unique<TModelDetay>(QString(), v.Text(QStringLiteral("STOKID")),
-                                                  v.Decimal(QStringLiteral("MIKTAR"))));
-            grdModel->SetObjects(colMiktar, n, QVariant::fromValue(list));
-        }
-    }
-    grdModel->SetFilterActive(true);
-    grdModel->EndUpdate();
+    ModelLines().Show(d, K::hsModel, K::msStok,
+                      ModelFields(fLineColumns, *d.RowSet().ChildSets()[K::hsModel]));
     pgGrid->setCurrentIndex(models.empty() ? 0 : 1);
 
     // The header expenses.
@@ -766,7 +665,7 @@ void F::DocumentLoaded() {
     grdMasraf->SetFilterActive(false);
     grdMasraf->ClearRows();
     grdMasraf->SetRowCount(int(expenses.size()) + 2);
-    n = 0;
+    int n = 0;
     for (const TDocumentRow &m : expenses) {
         ++n;
         grdMasraf->SetCells(mNo, n, QString::number(n));
@@ -774,15 +673,15 @@ void F::DocumentLoaded() {
         grdMasraf->SetCells(mKDVDahil, n,
                             m.Bool(QStringLiteral("ISKDVDAHIL")) ? QStringLiteral("Evet")
                                                                  : QStringLiteral("Hayır"));
-        grdMasraf->SetCells(mKDV, n, CellText(m.Value(QStringLiteral("KDV"))));
-        grdMasraf->SetCells(mMiktar, n, CellText(m.Value(QStringLiteral("MIKTAR"))));
+        grdMasraf->SetCells(mKDV, n, GridCellText(m.Value(QStringLiteral("KDV"))));
+        grdMasraf->SetCells(mMiktar, n, GridCellText(m.Value(QStringLiteral("MIKTAR"))));
         grdMasraf->SetCells(
             mFiyat, n, FormatFloat(QStringLiteral("0,.#0"), m.Decimal(QStringLiteral("FIYAT"))));
         grdMasraf->SetCells(
             mAraToplam, n,
             FormatFloat(QStringLiteral("0,.#0"), m.Decimal(QStringLiteral("ARATOPLAM"))));
-        grdMasraf->SetCells(mKDVTutar, n, CellText(m.Value(QStringLiteral("KDVTUTAR"))));
-        grdMasraf->SetCells(mToplamTutar, n, CellText(m.Value(QStringLiteral("TOPLAMTUTAR"))));
+        grdMasraf->SetCells(mKDVTutar, n, GridCellText(m.Value(QStringLiteral("KDVTUTAR"))));
+        grdMasraf->SetCells(mToplamTutar, n, GridCellText(m.Value(QStringLiteral("TOPLAMTUTAR"))));
         grdMasraf->SetCells(mAciklama, n, m.Text(QStringLiteral("ACIKLAMA")));
         grdMasraf->SetCells(mIsMaliyet, n,
                             m.Bool(QStringLiteral("ISMALIYET")) ? QStringLiteral("1")

@@ -8,6 +8,7 @@
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/DocumentGrid.h"
+#include "documents/common/SeriLists.h"
 #include "documents/invoices/FaturaKayit.h"
 #include "documents/invoices/FaturaKayitCells.h"
 #include "documents/invoices/FaturaSeriNo.h"
@@ -213,20 +214,8 @@ void F::mnuSeriNumalariClick() {
     }
     pnlSeri->setProperty("Tag", row);
     lblSeriTop->setText(grdMain->Cells(colStokAdi, row));
-    grdSeri->ClearRows();
-    const auto list = CellObject<TSeriList>(grdMain->Objects(colNo, row));
-    if (list && list->Count() > 0) {
-        grdSeri->SetRowCount(int(list->Count()) + 5);
-        int r = 0;
-        for (const auto &s : list->All()) {
-            ++r;
-            grdSeri->SetCells(kSeriNo, r, s->SeriNo);
-            grdSeri->SetCells(kSeriAciklama, r, s->Aciklama);
-        }
-    } else {
-        grdSeri->SetRowCount(11);
-    }
-    grdSeri->Renumber();
+    ShowSeriGrid(*grdSeri, CellObject<TSeriList>(grdMain->Objects(colNo, row)).get(), kSeriNo,
+                 kSeriAciklama);
     CentreOn(*pnlSeri);
     grdSeri->SelectCell(kSeriNo, 1);
     grdSeri->setFocus();
@@ -280,12 +269,7 @@ void F::btnSeriClearClick() {
     if (!Prompt().Question(QStringLiteral("Uyarı"),
                            QStringLiteral("Seri Numaralarını Temizlemek İstiyor musunuz?")))
         return;
-    for (int r = 1; r < grdSeri->RowCount(); ++r) {
-        grdSeri->SetCells(kSeriNo, r, QString());
-        grdSeri->SetCells(kSeriAciklama, r, QString());
-    }
-    grdSeri->SetRowCount(10);
-    grdSeri->Renumber();
+    ClearSeriGrid(*grdSeri, kSeriNo, kSeriAciklama);
 }
 
 void F::btnSeriCancelClick() {

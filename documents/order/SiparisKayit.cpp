@@ -60,6 +60,7 @@ TfrmSiparisKayit::TfrmSiparisKayit(int AHareketTipID, const QString &AFormName,
     BuildHeader();
     BuildTotals();
     BuildGrids();
+    BuildModelEntry();
     ConnectHeader();
     ConnectEntry();
     BuildPanels();
@@ -337,6 +338,8 @@ void TfrmSiparisKayit::btnIskCloseClick() {
     // What the open panel worked out is dropped with it.
     if (shown && pgGrid->currentWidget() != tbsModel)
         CalculateRow(iActiveRow, true);
+    else if (shown)
+        CalculateModelRow(iModelActiveRow, true);
     if (pgGrid->currentWidget() == tbsModel) {
         grdModel->setEnabled(true);
         grdModel->setFocus();
@@ -360,6 +363,12 @@ TSiparisDurumu TfrmSiparisKayit::ChosenDurum() const {
 }
 
 void TfrmSiparisKayit::pgGridChange(int AIndex) {
+    // Back on the stock lines the models are spread into them again; on the
+    // model page the header shows the model rows' totals.
+    if (AIndex == 1)
+        CalculateModelTotal();
+    else
+        FillModelStok();
     TDocumentGrid *grid = AIndex == 1 ? grdModel : grdMain;
     const int row = FirstEmptyRow(*grid, colStokID);
     (AIndex == 1 ? iModelActiveRow : iActiveRow) = row;
@@ -474,6 +483,7 @@ void TfrmSiparisKayit::DocumentLoaded() {
     MarkEInvoiceAccount();
     GetKrediLimits();
     ShowLoadedBalances();
+    ShowModelLines();
     for (int r = 1; r < grdMain->RowCount(); ++r)
         MaliyetColor(r);
 }

@@ -21,6 +21,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class TDataSet;
 class TDateEdit;
@@ -224,6 +225,40 @@ public:
     std::unique_ptr<TUrunIskonto> fUrunIskonto;
     TUrunIskontoControls fUrunIsk;
 
+    // --- the model lines (SiparisKayitModel.cpp)
+    // The model grid's editors, events and menu, and the hidden model edit:
+    // setting edtModelID's text to a model ID fills iModelActiveRow.
+    void BuildModelEntry();
+    void edtModelIDChange();
+    bool grdModelCellValidate(int ACol, int ARow, QString &AValue);
+    // F10: the quantity matrix in the quantity cell, the model list
+    // elsewhere; true when used.
+    bool grdModelKeyDown(QKeyEvent *AKey);
+    // "Model Listesi" for several models (F10, the title of column 1 or 4).
+    void ModelListesi();
+    // The quantity matrix of a row.
+    void ModelStokMiktar(int ARow);
+    void ModelKartnaGit1Click();
+    // "İskonto Bilgileri" of the model grid: the panel of the current row.
+    void skontoBilgileri2Click();
+    // The model arithmetic: the shared line arithmetic over grdModel with the
+    // order's model map.
+    void CalculateModelRow(int iRow, bool AutoCalcTotal);
+    void CalculateModelTotal();
+    void ReCalculateAllModelRow();
+    // The VAT choice or a document discount changed: the model rows and the
+    // lines worked out again, the totals of the page in use shown.
+    void ReCalculateDocument();
+    // The model rows' variants into the stock lines; false when a row could
+    // not be expanded in full (its message shown).
+    bool FillModelStok();
+    // The documents' shared model-line code over grdModel.
+    class TModelLines ModelLines();
+    QLineEdit *edtModelID = nullptr;
+    QMenu *popModel = nullptr;
+    QAction *ModelKartnaGit1 = nullptr;
+    QAction *skontoBilgileri2 = nullptr;
+
     // --- save, load and delete (SiparisKayitSave.cpp)
     // The order's checks (see SiparisCheckBeforeSave); false has shown the
     // refusal.
@@ -308,6 +343,10 @@ public:
 protected:
     void ShowTotals(const TDocumentTotals &ATotals);
     void DocumentLoaded() override;
+    // The model rows into the document before a save.
+    void TakeLines() override;
+    // The loaded model lines into grdModel, and the page they open on.
+    void ShowModelLines();
 
 private:
     void BuildHeader();

@@ -119,10 +119,10 @@ void TfrmSiparisKayit::ConnectHeader() {
     connect(cbxSatisTipi, &QComboBox::activated, this,
             [this] { Guarded([this] { cbxSatisTipiChange(); }); });
     connect(cbxKDVDahil, &QComboBox::activated, this,
-            [this] { Guarded([this] { ReCalculateAllRow(); }); });
+            [this] { Guarded([this] { ReCalculateDocument(); }); });
     for (TNumberEdit *discount : {edtFatIsk1, edtFatIsk2, edtFatIsk3, edtFatIskTL})
         connect(discount, &TNumberEdit::editingFinished, this,
-                [this] { Guarded([this] { ReCalculateAllRow(); }); });
+                [this] { Guarded([this] { ReCalculateDocument(); }); });
     connect(pgGrid, &QTabWidget::currentChanged, this,
             [this](int AIndex) { Guarded([this, AIndex] { pgGridChange(AIndex); }); });
 }

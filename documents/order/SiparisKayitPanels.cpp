@@ -8,6 +8,7 @@
 #include "documents/common/IskontoPanels.h"
 #include "documents/common/LineArithmetic.h"
 #include "documents/common/LineRows.h"
+#include "documents/common/ModelLines.h"
 #include "documents/common/UrunIskonto.h"
 #include "documents/order/SiparisKayit.h"
 
@@ -87,18 +88,31 @@ void TfrmSiparisKayit::OpenPanel(QFrame *APanel, QWidget *AFocus) {
 }
 
 void TfrmSiparisKayit::CalculateIsk() {
-    const int row = ArithmeticRow(iActiveRow);
-    if (pnlIskonto->isHidden() || row <= 0)
+    if (pnlIskonto->isHidden())
         return;
     const TDocumentValues values = DocumentValues();
     TIskontoPanel panel = fIskontoPaneli->Entered();
+    if (pgGrid->currentWidget() == tbsModel) {
+        ModelLines().CalculateIsk(iModelActiveRow, panel, values);
+        fIskontoPaneli->Show(panel, values.FatIskTL);
+        return;
+    }
+    const int row = ArithmeticRow(iActiveRow);
+    if (row <= 0)
+        return;
     Arithmetic().CalculateIsk(row, panel, values);
     fIskontoPaneli->Show(panel, values.FatIskTL);
     grdMain->RefreshLines();
 }
 
 void TfrmSiparisKayit::btnIskOkClick() {
-    if (const int row = ArithmeticRow(iActiveRow); row > 0) {
+    if (pgGrid->currentWidget() == tbsModel) {
+        if (iModelActiveRow > 0) {
+            ModelLines().WriteIskonto(iModelActiveRow, fIskontoPaneli->Entered());
+            ReCalculateAllModelRow();
+            IsModified = true;
+        }
+    } else if (const int row = ArithmeticRow(iActiveRow); row > 0) {
         Arithmetic().WriteIskonto(row, fIskontoPaneli->Entered());
         ReCalculateAllRow();
         IsModified = true;

@@ -12,6 +12,7 @@
 #include "documents/common/GridLineRows.h"
 #include "documents/common/IskontoPanels.h"
 #include "documents/common/LineRows.h"
+#include "documents/common/ModelLines.h"
 #include "documents/order/SiparisKayit.h"
 #include "documents/order/SiparisKind.h"
 
@@ -119,7 +120,7 @@ bool TfrmSiparisKayit::btnSaveClick() {
     // The base's checks (lock, rights, date locks, the automatic code)
     // first, then the order's own, which read the form as the user left it.
     TDocumentAccess access = Access();
-    if (!CheckBaseSave(access) || !CheckBeforeSave())
+    if (!CheckBaseSave(access) || !FillModelStok() || !CheckBeforeSave())
         return false;
     access.Checked = true;
     return SaveDocument(access);
@@ -145,14 +146,7 @@ void TfrmSiparisKayit::SaveAs() {
     fLoadedDurum = TSiparisDurumu::Acik;
     // The copy's model rows: the deleted ones dropped, the others without
     // their IDs, so the next save inserts them.
-    grdModel->SetFilterActive(false);
-    for (int r = grdModel->RowCount() - 1; r >= 1; --r) {
-        if (grdModel->Cells(colIsDelete, r) == QLatin1String("1"))
-            grdModel->RemoveRows(r, 1);
-        else
-            grdModel->SetCells(colID, r, QString());
-    }
-    grdModel->SetFilterActive(true);
+    ModelLines().CopyAsNew();
     TfrmGridTanim::SaveAs();
 }
 

@@ -15,6 +15,8 @@
 #include "documents/common/HeaderEntry.h"
 #include "documents/common/LineArithmetic.h"
 #include "documents/common/LineRows.h"
+#include "documents/common/ModelLines.h"
+#include "documents/common/UrunIskonto.h"
 #include "documents/waybills/IrsaliyeKind.h"
 
 #include <QAction>
@@ -89,7 +91,9 @@ TfrmIrsaliyeKayit::TfrmIrsaliyeKayit(int AHareketTipID, const QString &AFormName
     BuildHeader();
     BuildTotals();
     BuildGrids();
+    BuildModelEntry();
     ConnectEntry();
+    BuildPanels();
     FormCreate();
 }
 
@@ -289,11 +293,7 @@ void TfrmIrsaliyeKayit::BuildGrids() {
 
     pnlIskonto = FloatingPanel(this, "pnlIskonto", QStringLiteral("İSKONTO BİLGİLERİ"));
     pnlUrunIsk = FloatingPanel(this, "pnlUrunIsk", QStringLiteral("ÜRÜNE ÜRÜN İSKONTOSU"));
-    grdUrunIsk = new TDocumentGrid(pnlUrunIsk);
-    grdUrunIsk->setObjectName(QStringLiteral("grdUrunIsk"));
-    grdUrunIsk->SetColCount(7);
-    grdUrunIsk->SetRowCount(11);
-    grdUrunIsk->SetAutoNumber(true);
+    grdUrunIsk = MakeGrid(pnlUrunIsk, "grdUrunIsk", TUrunIskontoControls::ucCount);
 
     popGrid->addSeparator();
     mnuTopluSiparisIrsaliyeDonusumu =
@@ -361,7 +361,8 @@ bool TfrmIrsaliyeKayit::HidePanels() {
     const bool shown = !pnlIskonto->isHidden() || !pnlUrunIsk->isHidden();
     pnlIskonto->hide();
     pnlUrunIsk->hide();
-    for (QWidget *locked : {static_cast<QWidget *>(grdMain), pnlBottom, pnlTop})
+    for (QWidget *locked :
+         {static_cast<QWidget *>(grdMain), static_cast<QWidget *>(grdModel), pnlBottom, pnlTop})
         locked->setEnabled(true);
     return shown;
 }
@@ -394,6 +395,12 @@ TIrsaliyeDurumu TfrmIrsaliyeKayit::ChosenDurum() const {
 }
 
 void TfrmIrsaliyeKayit::pgGridChange(int AIndex) {
+    // Back on the stock lines the models are spread into them again; on the
+    // model page the header shows the model rows' totals.
+    if (AIndex == 1)
+        CalculateModelTotal();
+    else
+        FillModelStok();
     TDocumentGrid *grid = AIndex == 1 ? grdModel : grdMain;
     const int row = FirstEmptyRow(*grid, colStokID);
     (AIndex == 1 ? iModelActiveRow : iActiveRow) = row;
@@ -528,6 +535,7 @@ void TfrmIrsaliyeKayit::SaveAs() {
     fLoadedDurum = TIrsaliyeDurumu::Acik;
     edtTalepID->clear();
     ClearDonusumRec(fDonusumRec);
+    ModelLines().CopyAsNew();
     TfrmGridTanim::SaveAs();
 }
 

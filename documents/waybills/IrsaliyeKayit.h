@@ -1,6 +1,7 @@
 #pragma once
 #include "core/forms/GridTanim.h"
 #include "core/session/Records.h"
+#include "documents/common/UrunIskontoPanel.h"
 #include "stock/lookups/StokMaliyetDetayi.h"
 
 #include <QColor>
@@ -9,10 +10,12 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QMenu;
 class QPlainTextEdit;
 class TDataSet;
 class TDateEdit;
@@ -166,6 +169,63 @@ public:
         return IsAlisFiyat() ? QStringLiteral("A") : QStringLiteral("S");
     }
 
+    // --- the model lines (IrsaliyeKayitModel.cpp)
+    // The model grid's editors, events and menu, and the hidden model edit:
+    // setting edtModelID's text to a model ID fills iModelActiveRow.
+    void BuildModelEntry();
+    void edtModelIDChange();
+    bool grdModelCellValidate(int ACol, int ARow, QString &AValue);
+    // F10: the quantity matrix in the quantity cell, the model list
+    // elsewhere; true when used.
+    bool grdModelKeyDown(QKeyEvent *AKey);
+    void ModelListesi();
+    void ModelStokMiktar(int ARow);
+    void ModelKartnaGit1Click();
+    // The model arithmetic: the shared line arithmetic over grdModel with
+    // the waybill's column map.
+    void CalculateModelRow(int iRow, bool AutoCalcTotal);
+    void CalculateModelTotal();
+    void ReCalculateAllModelRow();
+    // The VAT choice or a document discount changed: the model rows and the
+    // lines worked out again, the totals of the page in use shown.
+    void ReCalculateDocument();
+    // The model rows' variants into the stock lines; false when a row could
+    // not be expanded in full (its message shown).
+    bool FillModelStok();
+    class TModelLines ModelLines();
+    QLineEdit *edtModelID = nullptr;
+    QMenu *popModel = nullptr;
+    QAction *ModelKartnaGit1 = nullptr;
+
+    // --- the discount panels and the serial numbers (IrsaliyeKayitPanels.cpp)
+    void BuildPanels();
+    // "İskonto Bilgileri" of the line grid and of the model grid.
+    void skontoBilgileri1Click();
+    void skontoBilgileri2Click();
+    void CalculateIsk();
+    void btnIskOkClick();
+    void btnIskCloseClick();
+    // "Ürüne Ürün İskontosu" and its buttons.
+    void rnernskontosu1Click();
+    void btnUrunIskAcceptClick();
+    void btnUrunIskOkClick();
+    void btnUrunIskCancelClick();
+    // "Ürün Seri Numaraları": the serial numbers of the current line.
+    void mnuSeriNumaralariClick();
+    void btnSeriOkClick();
+    void btnSeriClearClick();
+    void btnSeriCancelClick();
+    class TIskontoPaneli *fIskontoPaneli = nullptr;
+    std::unique_ptr<class TUrunIskonto> fUrunIskonto;
+    QAction *skontoBilgileri1 = nullptr;
+    QAction *skontoBilgileri2 = nullptr;
+    QAction *rnernskontosu1 = nullptr;
+    QAction *mnuSeriNumaralari = nullptr;
+    QFrame *pnlSeri = nullptr;
+    TDocumentGrid *grdSeri = nullptr;
+    class QLabel *lblSeriTop = nullptr;
+    TUrunIskontoControls fUrunIsk;
+
     // --- load, save and delete (IrsaliyeKayitSave.cpp)
     // The save: the status-only road for a stored waybill whose status alone
     // changed, the full save otherwise; false when nothing was saved.
@@ -280,10 +340,17 @@ protected:
     // The amount, cost price and base price of the loaded lines, from their
     // stored values.
     void ShowLoadedAmounts();
+    // The model rows into the document, and the loaded ones back.
+    void TakeModelLines();
+    void ShowModelLines();
     // Nothing: the save reloads the waybill through edtID itself.
     void DocumentSaved() override;
 
 private:
+    // A floating panel over the locked form, centred or where it was laid
+    // out; the grids and both panels come back with HidePanels.
+    void OpenPanel(QFrame *APanel, QWidget *AFocus, bool ACentred);
+    void ShowUrunIskonto();
     void BuildHeader();
     void BuildTotals();
     void BuildGrids();

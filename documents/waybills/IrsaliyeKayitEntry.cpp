@@ -129,10 +129,10 @@ void TfrmIrsaliyeKayit::ConnectEntry() {
     connect(cbxSatisTipi, &QComboBox::activated, this,
             [this] { Guarded([this] { cbxSatisTipiChange(); }); });
     connect(cbxKDVDahil, &QComboBox::activated, this,
-            [this] { Guarded([this] { ReCalculateAllRow(); }); });
+            [this] { Guarded([this] { ReCalculateDocument(); }); });
     for (TNumberEdit *discount : {edtFatIsk1, edtFatIsk2, edtFatIsk3, edtFatIskTL})
         connect(discount, &TNumberEdit::editingFinished, this,
-                [this] { Guarded([this] { ReCalculateAllRow(); }); });
+                [this] { Guarded([this] { ReCalculateDocument(); }); });
     connect(pgGrid, &QTabWidget::currentChanged, this,
             [this](int AIndex) { Guarded([this, AIndex] { pgGridChange(AIndex); }); });
 

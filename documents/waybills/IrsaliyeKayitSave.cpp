@@ -18,6 +18,8 @@
 #include "core/widgets/NumberEdit.h"
 #include "documents/common/LineArithmetic.h"
 #include "documents/common/LineRows.h"
+#include "documents/common/ModelLines.h"
+#include "documents/common/SeriLists.h"
 #include "documents/waybills/IrsaliyeKayit.h"
 #include "documents/waybills/IrsaliyeKind.h"
 #include "documents/waybills/db/IrsaliyeDatabase.h"
@@ -72,30 +74,21 @@ void TfrmIrsaliyeKayit::DocumentLoaded() {
     edtVadeGunu->SetDecimal(TDecimal(edtBelgeTarihi->Date().daysTo(edtVadeTarihi->Date())));
     ColorCariTextBoxes(edtCariID->text());
     ShowLoadedAmounts();
+    // The lines' serial numbers onto their first cells.
+    const std::vector<TDocumentRow> &lines = d.Lines();
+    for (int r = 1; r < grdMain->RowCount(); ++r) {
+        const int at = grdMain->RowLine(r);
+        if (at < 0 || at >= int(lines.size()))
+            continue;
+        if (const auto list = SeriListOf(lines[size_t(at)], TIrsaliyeKind::lsSeri))
+            grdMain->SetObjects(colNo, r, QVariant::fromValue(list));
+    }
+    ShowModelLines();
 }
 
 void TfrmIrsaliyeKayit::ShowLoadedAmounts() {
-    // What a line does not store is shown from what it does, as stored: the
-    // amount, the base price and a cost price of the stored values (the first
-    // recomputation of the line replaces it with the arithmetic's).
-    TDocumentLineRows &rows = *fLineRows;
-    for (int r = 1; r < rows.RowCount(); ++r) {
-        const TDecimal miktar = rows.Number(colMiktar, r);
-        const TDecimal fiyat = rows.Number(colFiyat, r);
-        const TDecimal tutar = miktar * fiyat;
-        rows.SetNumber(colAraToplam, r, tutar, TCellFormat::Amount);
-        if (miktar.IsZero())
-            rows.SetNumber(colMaliyetFiyati, r, TDecimal(), TCellFormat::Cost);
-        else
-            rows.SetNumber(colMaliyetFiyati, r,
-                           TLineArithmetic::Quotient(tutar - rows.Number(colHariciIskToplami, r) -
-                                                         fiyat * rows.Number(colMalFazIsk, r),
-                                                     miktar),
-                           TCellFormat::Plain);
-        rows.SetNumber(colIlkFiyat, r,
-                       TLineArithmetic::Quotient(fiyat, rows.Number(colBirimCarpan, r)),
-                       TCellFormat::Plain);
-    }
+    // What a line does not store is shown from what it does, as stored.
+    ShowStoredLineAmounts(*fLineRows, TLineColumns::Waybill(), colIlkFiyat);
     grdMain->RefreshLines();
 }
 
@@ -123,10 +116,15 @@ void TfrmIrsaliyeKayit::TakeLines() {
     grdMain->SetFilterActive(false);
     for (int r = 1; r < grdMain->RowCount(); ++r) {
         const int at = grdMain->RowLine(r);
-        if (at >= 0 && at < int(lines.size()) && !lines[size_t(at)].IsDeleted())
-            lines[size_t(at)].Set(QStringLiteral("KALEMNO"), qint64(r));
+        if (at < 0 || at >= int(lines.size()) || lines[size_t(at)].IsDeleted())
+            continue;
+        TDocumentRow &line = lines[size_t(at)];
+        line.Set(QStringLiteral("KALEMNO"), qint64(r));
+        TakeSeriRows(line, TIrsaliyeKind::lsSeri,
+                     CellObject<TSeriList>(grdMain->Objects(colNo, r)).get());
     }
     grdMain->SetFilterActive(filtered);
+    TakeModelLines();
 }
 
 // ---------------------------------------------------------------------------
@@ -136,9 +134,14 @@ bool TfrmIrsaliyeKayit::btnSaveClick() {
     if (JobRunning() || !HasDocument())
         return false;
     TDocumentAccess access = Access();
-    if (!CheckBaseSave(access) || !CheckBeforeSave())
+    if (!CheckBaseSave(access))
         return false;
-    if (!edtID->text().trimmed().isEmpty() && ChosenDurum() != fLoadedDurum)
+    // The status alone changes nothing else: the models are spread into the
+    // lines only for a full save.
+    const bool durumOnly = !edtID->text().trimmed().isEmpty() && ChosenDurum() != fLoadedDurum;
+    if ((!durumOnly && !FillModelStok()) || !CheckBeforeSave())
+        return false;
+    if (durumOnly)
         return SaveDurumOnly();
     access.Checked = true;
     if (!SaveWhole(access))

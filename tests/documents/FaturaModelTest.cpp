@@ -388,6 +388,30 @@ TEST_P(FaturaModel, AFailingVariantRowLeavesNothing) {
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_FATURA_MODEL_DETAY_STOK")), 3);
 }
 
+// "Tamam" of either expense panel works everything out again, the model
+// rows too: a discount changed without leaving its edit reaches the model
+// row, and on the model tab the header keeps the model rows' totals.
+TEST_P(FaturaModel, TheExpensePanelsOkWorksOutTheModelRowsToo) {
+    for (const bool detay : {false, true}) {
+        SCOPED_TRACE(detay ? "the line's expenses" : "the invoice's expenses");
+        F &form = OpenWatched();
+        Fill(form, QStringLiteral("F-1"), {{parca, "1", "10"}});
+        form.pgGrid->setCurrentIndex(1);
+        Row(form, 1, gomlek, "2", "50", "0", {}, false);
+        form.CalculateModelRow(1, true);
+        EXPECT_EQ(form.edtToplamTutar->Decimal(), DecimalOf("100"));
+        form.edtFatIsk1->SetDecimal(DecimalOf("10"));
+        if (detay)
+            form.btnMasrafDetayOkClick();
+        else
+            form.btnMasrafOkClick();
+        EXPECT_EQ(ModelCell(form, F::colAltIskTutar, 1), DecimalOf("10"));
+        EXPECT_EQ(ModelCell(form, F::colToplamTutar, 1), DecimalOf("90"));
+        EXPECT_EQ(form.edtToplamTutar->Decimal(), DecimalOf("90"));
+        EXPECT_EQ(form.edtAraToplam->Decimal(), DecimalOf("100"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, FaturaModel, ::testing::ValuesIn(TestBackends()),
                          [](const auto &info) { return std::string(BackendName(info.param)); });
 } // namespace
