@@ -1,6 +1,7 @@
 // The balance reports over the account ledger: "SP_CARI_BORC_ALACAK_REPORT",
 // "SP_CARI_KREDI_RISK_LIMIT_REPORT;1", "SP_CARI_AYLIK_BAKIYE_REPORT;1", and
-// "SP_CARI_MAIN_PHONE_LIST;1" that the debt reminders read.
+// "SP_CARI_MAIN_PHONE_LIST;1" that the debt reminders read, and
+// "SP_CARI_MAIN_PHONE_FIND" that finds the account of a caller's number.
 #include "accounts/db/CariRaporDatabase.h"
 #include "core/db/Connection.h"
 #include "core/db/DbDates.h"
@@ -12,8 +13,10 @@
 
 #include <QDate>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -480,6 +483,95 @@ void MonthlyBody(TProcContext &ctx) {
     }
     ctx.AddResult(std::move(result));
 }
+
+// The digits a phone number is compared by: the trunk "0"s and the country
+// code 90 in front of a national number dropped, so that "0 (212) 345 67 89",
+// "+90 212 345 6789" and "2123456789" are one number.
+QString PhoneDigits(const QString &AText) {
+    QString digits;
+    for (const QChar c : AText)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits += c;
+    const auto dropZeros = [&digits] {
+        qsizetype n = 0;
+        while (n < digits.size() && digits[n] == QLatin1Char('0'))
+            ++n;
+        digits.remove(0, n);
+    };
+    dropZeros();
+    if (digits.size() > 10 && digits.startsWith(QLatin1String("90"))) {
+        digits.remove(0, 2);
+        dropZeros();
+    }
+    return digits;
+}
+
+// Whether a phone field holds the number: as its whole text, or as one of
+// the numbers it lists ("-", "/", "," or ";" between them; a number written
+// with dashes inside is still the whole text).
+bool HoldsPhone(const QString &AText, const QString &ADigits) {
+    static const QRegularExpression separators(QStringLiteral("[-/,;]"));
+    if (PhoneDigits(AText) == ADigits)
+        return true;
+    for (const QString &part : AText.split(separators, Qt::SkipEmptyParts))
+        if (PhoneDigits(part) == ADigits)
+            return true;
+    return false;
+}
+
+// The accounts whose phone is the number, by the lowest account ID first:
+// the phones of their addresses, of their contact people and the home and
+// mobile phones of their identity page. The database narrows the fields to
+// those whose digits hold the number (the writing's blanks, dashes,
+// brackets, dots, slashes and "+" left out); each is then compared as a
+// number.
+void PhoneFindBody(TProcContext &ctx) {
+    TDataSet result(QStringList{QStringLiteral("CARIID"), QStringLiteral("CARIKODU"),
+                                QStringLiteral("CARIADI"), QStringLiteral("BAKIYE")});
+    const QString digits = PhoneDigits(ctx.Str(QStringLiteral("@TELEFON")));
+    if (digits.isEmpty()) {
+        ctx.AddResult(std::move(result));
+        return;
+    }
+    const struct {
+        const char *Table;
+        const char *Column;
+    } fields[] = {{"TBL_CARI_ADRES", "TELEFON"},
+                  {"TBL_CARI_YETKILI", "TELEFON"},
+                  {"TBL_CARI_KIMLIK", "TELEFON"},
+                  {"TBL_CARI_KIMLIK", "EVADRESCEPTELEFONU"}};
+    QSet<qint64> found;
+    for (const auto &f : fields) {
+        QString bare = QLatin1String(f.Column);
+        for (const char *sign : {" ", "-", "(", ")", "+", ".", "/"})
+            bare = QStringLiteral("REPLACE(%1, '%2', '')").arg(bare, QLatin1String(sign));
+        const TDataSet rows =
+            QueryToDataSet(ctx.Conn,
+                           QStringLiteral("SELECT CARIID, %1 AS TELEFON FROM %2 WHERE %3 LIKE ?")
+                               .arg(QLatin1String(f.Column), QLatin1String(f.Table), bare),
+                           {QStringLiteral("%") + digits + QStringLiteral("%")});
+        for (int i = 0; i < rows.RecordCount(); ++i)
+            if (HoldsPhone(rows.Value(i, QStringLiteral("TELEFON")).AsString(), digits))
+                found.insert(rows.Value(i, QStringLiteral("CARIID")).AsLargeInt());
+    }
+    QList<qint64> ids(found.begin(), found.end());
+    std::sort(ids.begin(), ids.end());
+    for (qsizetype at = 0; at < ids.size(); at += kInListLimit) {
+        std::vector<QVariant> binds;
+        const QString in = InList(QStringLiteral("ID"), ids.mid(at, kInListLimit), binds);
+        const TDataSet rows = QueryToDataSet(
+            ctx.Conn,
+            QStringLiteral("SELECT ID, CARIKODU, CARIADI, BAKIYE FROM TBL_CARI_MAIN WHERE 1 = 1") +
+                in + QStringLiteral(" ORDER BY ID"),
+            binds);
+        for (int i = 0; i < rows.RecordCount(); ++i)
+            result.AddRow({rows.Value(i, QStringLiteral("ID")).Value(),
+                           rows.Value(i, QStringLiteral("CARIKODU")).Value(),
+                           rows.Value(i, QStringLiteral("CARIADI")).Value(),
+                           rows.Value(i, QStringLiteral("BAKIYE")).Value()});
+    }
+    ctx.AddResult(std::move(result));
+}
 } // namespace
 
 void RegisterCariBakiyeRaporDatabase() {
@@ -510,5 +602,9 @@ void RegisterCariBakiyeRaporDatabase() {
     cat.Register(TProcDef{QStringLiteral("SP_CARI_MAIN_PHONE_LIST"),
                           {P("@CARIIDS", TParamType::String, QString())},
                           PhoneListBody,
+                          true});
+    cat.Register(TProcDef{QStringLiteral("SP_CARI_MAIN_PHONE_FIND"),
+                          {P("@TELEFON", TParamType::String, QString())},
+                          PhoneFindBody,
                           true});
 }

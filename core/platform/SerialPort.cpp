@@ -127,6 +127,12 @@ QByteArray TSerialPort::Receive(int ATimeoutMs) {
     return fPort->readAll();
 }
 
+void TSerialPort::OnReceived(std::function<void()> AOnReceived) {
+    QObject::disconnect(fPort.get(), &QSerialPort::readyRead, nullptr, nullptr);
+    if (AOnReceived)
+        QObject::connect(fPort.get(), &QSerialPort::readyRead, fPort.get(), std::move(AOnReceived));
+}
+
 void TSerialPort::Close() {
     if (fPort && fPort->isOpen())
         fPort->close();

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QSerialPort;
@@ -41,6 +42,10 @@ public:
     // What arrived: waits at most ATimeoutMs for the first bytes when none is
     // waiting yet, then returns everything received (empty when nothing came).
     QByteArray Receive(int ATimeoutMs = 0);
+    // For a line kept open for a window's life: AOnReceived runs on the event
+    // loop whenever bytes have arrived (Receive() then takes them). An empty
+    // function stops the calls.
+    void OnReceived(std::function<void()> AOnReceived);
     void Close();
     // The text of the last fault.
     QString ErrorString() const;

@@ -1,6 +1,7 @@
 #include "pos/db/PosDatabase.h"
 #include "accounts/db/AccountsDatabase.h"
 #include "core/db/Registration.h"
+#include "pos/db/KisayolDatabase.h"
 #include "pos/db/KrediTipDatabase.h"
 #include "pos/db/PromosyonDatabase.h"
 
@@ -14,4 +15,5 @@ void RegisterPosDatabase() {
     RegisterAccountsDatabase();
     RegisterPromosyonDatabase();
     RegisterKrediTipDatabase();
+    RegisterKisayolDatabase();
 }

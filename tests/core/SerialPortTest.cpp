@@ -2,6 +2,8 @@
 #include "core/config/Settings.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TempHome.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 TEST(SerialSettings, ReadsTheDevicesLineTexts) {
@@ -77,4 +79,30 @@ TEST(SerialPort, AMissingDeviceIsRefusedWithItsText) {
     EXPECT_FALSE(port.Open(QStringLiteral("/dev/talvo-no-such-port"), TSerialSettings()));
     EXPECT_FALSE(port.IsOpen());
     EXPECT_FALSE(port.ErrorString().isEmpty());
+}
+
+TEST(SerialPort, AnOpenLineCallsItsHandlerAsBytesArrive) {
+    TPtyPair pty;
+    ASSERT_TRUE(pty.IsValid());
+    TSerialPort port;
+    ASSERT_TRUE(port.Open(pty.Device(), TSerialSettings()));
+    QByteArray got;
+    port.OnReceived([&] { got += port.Receive(); });
+    const auto pump = [&](const QByteArray &AUntil, int AMostMs = 2000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (got != AUntil && clock.elapsed() < AMostMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    ASSERT_TRUE(pty.Send("CALL "));
+    ASSERT_TRUE(pty.Send("5551234\r"));
+    pump("CALL 5551234\r");
+    EXPECT_EQ(got, QByteArray("CALL 5551234\r"));
+
+    // Without a handler the bytes wait for Receive().
+    port.OnReceived({});
+    ASSERT_TRUE(pty.Send("X"));
+    pump("never", 300);
+    EXPECT_EQ(got, QByteArray("CALL 5551234\r"));
+    EXPECT_EQ(port.Receive(1000), QByteArray("X"));
 }
