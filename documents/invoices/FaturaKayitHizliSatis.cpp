@@ -17,7 +17,10 @@
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
 #include "documents/common/HeaderEntry.h"
+#include "documents/invoices/CallerId.h"
 #include "documents/invoices/FaturaVariants.h"
+#include "documents/invoices/HizliSatisKisayol.h"
+#include "documents/invoices/HizliSatisTuslar.h"
 #include "documents/invoices/db/FaturaDatabase.h"
 
 #include <QAction>
@@ -26,6 +29,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 #include <memory>
 
 using H = TfrmFaturaKayitHizliSatis;
@@ -72,9 +77,16 @@ H::TfrmFaturaKayitHizliSatis(QWidget *parent, TConnection *AConn)
     : TfrmFaturaKayit(HareketTip::SatisFaturasi, kFormName, QStringLiteral("Hızlı Satış Faturası"),
                       BrowseFilter(HareketTip::SatisFaturasi), parent, AConn) {
     BuildQuickSale();
+    BuildPads();
     LayOutGrid();
     ArrangeVariant();
     IsShowSaveMessage = false;
+    // The caller-ID line, when the settings name its port; a port that does
+    // not open is said once and the till works without it.
+    MSComm3 = new TCallerIdReader(Connection(), this);
+    connect(MSComm3, &TCallerIdReader::CariBulundu, this,
+            [this](const TCallerIdCari &ACari) { MSComm3Comm(ACari); });
+    MSComm3->Open(Prompt());
 }
 
 TFilter H::BrowseFilter(int AHareketTipID) {
@@ -178,6 +190,44 @@ void H::BuildQuickSale() {
     disconnect(mnuSatirSil, &QAction::triggered, nullptr, nullptr);
     connect(mnuSatirSil, &QAction::triggered, this,
             [this] { Guarded([this] { SatrSil1Click(); }); });
+}
+
+void H::BuildPads() {
+    // The pads in a column beside the grid, "KISAYOL" above them; the
+    // shortcut panel lies over the grid while it is shown.
+    btnShortCuts = Button(pnlClient, "btnShortCuts", QStringLiteral("KISAYOL"));
+    btnShortCuts->setMinimumHeight(40);
+    kbArrow = new THizliSatisOkTuslari(pnlClient);
+    kbArrow->setObjectName(QStringLiteral("kbArrow"));
+    kbNumeric = new THizliSatisSayiTuslari(pnlClient);
+    kbNumeric->setObjectName(QStringLiteral("kbNumeric"));
+    if (auto *client = qobject_cast<QBoxLayout *>(pnlClient->layout())) {
+        const int at = client->indexOf(grdMain);
+        client->removeWidget(grdMain);
+        auto *row = new QHBoxLayout;
+        row->addWidget(grdMain, 1);
+        auto *pads = new QVBoxLayout;
+        pads->addWidget(btnShortCuts);
+        pads->addWidget(kbArrow);
+        pads->addWidget(kbNumeric);
+        pads->addStretch();
+        row->addLayout(pads);
+        client->insertLayout(at < 0 ? 0 : at, row, 1);
+    }
+    pnlKisayol = new THizliSatisKisayol(Connection(), pnlClient);
+
+    connect(btnShortCuts, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnShortCutsClick(); }); });
+    connect(kbArrow, &THizliSatisOkTuslari::KisayolClicked, this,
+            [this] { Guarded([this] { btnShortCutsClick(); }); });
+    connect(kbArrow, &THizliSatisOkTuslari::SatirSilClicked, this,
+            [this] { Guarded([this] { SatrSil1Click(); }); });
+    connect(kbArrow, &THizliSatisOkTuslari::KlavyeClicked, this,
+            [this] { Guarded([this] { KlavyeClick(); }); });
+    connect(pnlKisayol, &THizliSatisKisayol::Gosterildi, this,
+            [this](bool AShown) { ShortcutShown(AShown); });
+    connect(pnlKisayol, &THizliSatisKisayol::StokSecildi, this,
+            [this](const QString &AStokID) { Guarded([&] { ShortcutStok(AStokID); }); });
 }
 
 void H::LayOutGrid() {
@@ -428,6 +478,52 @@ bool H::FormKeyDown(QKeyEvent *AKey) {
 }
 
 // ---------------------------------------------------------------------------
+// The shortcut panel and the pads
+
+void H::btnShortCutsClick() {
+    pnlKisayol->Toggle();
+}
+
+void H::ShortcutShown(bool AShown) {
+    lblToplamTutar2->setVisible(AShown);
+    edtToplamTutar2->setVisible(AShown);
+    btnShortCuts->setText(AShown ? QStringLiteral("KISAYOL GİZLE") : QStringLiteral("KISAYOL"));
+    if (QPushButton *key = kbArrow->Button(THizliSatisOkTuslari::tKisayol))
+        key->setText(AShown ? QStringLiteral("KISAYOL_GİZLE_") : QStringLiteral("KISAYOL"));
+    if (AShown) {
+        pnlKisayol->setGeometry(grdMain->geometry());
+        pnlKisayol->raise();
+        return;
+    }
+    grdMain->SelectCell(colStokKodu, iActiveRow);
+    grdMain->setFocus();
+}
+
+void H::KlavyeClick() {
+    pnlKisayol->HidePanel();
+    kbNumeric->show();
+    kbNumeric->raise();
+}
+
+void H::ShortcutStok(const QString &AStokID) {
+    // The product goes into the first empty line; the grid keeps a spare one.
+    int row = 0;
+    for (int r = 1; r < grdMain->RowCount() && row == 0; ++r)
+        if (!grdMain->IsRowHidden(r) && grdMain->Cells(colStokID, r).trimmed().isEmpty())
+            row = r;
+    if (row == 0)
+        row = grdMain->AddRow();
+    grdMain->AddRow();
+    iActiveRow = row;
+    grdMain->SelectCell(colStokKodu, row);
+    FillLine(AStokID);
+    IsModified = true;
+    grdMain->setFocus();
+    iActiveRow = qMin(iActiveRow + 1, grdMain->RowCount() - 1);
+    grdMain->SelectCell(colStokKodu, iActiveRow);
+}
+
+// ---------------------------------------------------------------------------
 // The customer
 
 H::TCariInfoResult H::ShowCariInfo(const QString &ACariID, const QString &ACariAdi,
@@ -470,6 +566,13 @@ void H::btnCariInfoClick() {
         edtCariAdresID->setText(info.AdresID);
         edtCariAdres->setText(info.Adres);
     }
+}
+
+void H::MSComm3Comm(const TCallerIdCari &ACari) {
+    const QString id = QString::number(ACari.CariID);
+    const TCariInfoResult info = ShowCariInfo(id, ACari.CariAdi, ACari.Telefon, ACari.Bakiye);
+    if (info.Accepted)
+        TakeCustomer(id, ACari.CariKodu, ACari.CariAdi, info.AdresID, info.Adres);
 }
 
 bool H::TakeCustomer(const QString &ACariID, const QString &ACariKodu, const QString &ACariAdi,

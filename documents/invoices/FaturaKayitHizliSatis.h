@@ -7,7 +7,12 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class TCallerIdReader;
+class THizliSatisKisayol;
+class THizliSatisOkTuslari;
+class THizliSatisSayiTuslari;
 class TNumberEdit;
+struct TCallerIdCari;
 
 // "Hızlı Satış Faturası": the sales invoice of a till worked from the
 // keyboard or a touch screen. A default customer and its balance, a switch
@@ -68,6 +73,16 @@ public:
     TCariInfoResult ShowCariInfo(const QString &ACariID, const QString &ACariAdi,
                                  const QString &APhone, const TDecimal &ABakiye);
     void PromosyonlarGncelle1Click();
+    // "KISAYOL" (the button and the arrow pad's key): the shortcut panel
+    // shown or hidden.
+    void btnShortCutsClick();
+    // "KLAVYE": the number pad in the shortcut panel's place.
+    void KlavyeClick();
+    // A product pressed on the shortcut panel: a line of its stock.
+    void ShortcutStok(const QString &AStokID);
+    // A call from a known account: the customer dialog, and the caller taken
+    // on OK.
+    void MSComm3Comm(const TCallerIdCari &ACari);
     // The browse filter of the movement type: the type, and for a user who
     // is not an administrator his own sales only.
     static TFilter BrowseFilter(int AHareketTipID);
@@ -84,6 +99,13 @@ public:
     QPushButton *btnCariInfo;
     QPushButton *sBitBtn4;
     QPushButton *btnExit;
+    // The shortcut panel over the grid, the touch pads beside it and the
+    // caller-ID line, open for the form's life.
+    THizliSatisKisayol *pnlKisayol;
+    QPushButton *btnShortCuts;
+    THizliSatisOkTuslari *kbArrow;
+    THizliSatisSayiTuslari *kbNumeric;
+    TCallerIdReader *MSComm3;
     QAction *CariListesi1;
     QAction *PromosyonlarGncelle1;
     QAction *FaturaTahsilat1;
@@ -106,6 +128,10 @@ private:
     // The movement type and its browse filter.
     void SetHareketTip(int AHareketTipID);
     void BuildQuickSale();
+    void BuildPads();
+    // The shortcut panel shown or hidden: the captions, the total's copy and
+    // the grid's focus follow it.
+    void ShortcutShown(bool AShown);
     void LayOutGrid();
     int fIslemTipiIndex = 0;
 };

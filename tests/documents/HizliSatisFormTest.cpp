@@ -8,9 +8,14 @@
 #include "core/catalogue/AuthorizedPassword.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/config/Settings.h"
+#include "core/db/Schema.h"
 #include "core/outside/RegisterFiles.h"
+#include "documents/invoices/CallerId.h"
 #include "documents/invoices/FaturaKayitHizliSatis.h"
+#include "documents/invoices/HizliSatisKisayol.h"
+#include "documents/invoices/HizliSatisTuslar.h"
 #include "money/db/ParaHareketDatabase.h"
+#include "pos/db/PosDatabase.h"
 #include "tests/documents/FaturaSaveFixture.h"
 #include "tests/documents/TahsilatFixture.h"
 #include "tests/money/MoneyHolders.h"
@@ -416,13 +421,20 @@ TEST_P(HizliSatisDb, ACashSaleThroughTheFormLeavesBalancesEqualToTheirMovements)
     EXPECT_TRUE(HiLines().isEmpty());
 }
 
-// The customer dialog of the touch sale, as the registry would make it: it
-// answers OK with the customer's second address.
+// The customer dialog of the touch sale, as the registry would make it,
+// there for as long as the scope lives; the test answers it.
 class TfrmCariInfoStandIn : public QDialog {
 public:
     explicit TfrmCariInfoStandIn(QWidget *parent) : QDialog(parent) {
         setObjectName(H::kCariInfoForm);
     }
+};
+struct TCariInfoStandIn {
+    TCariInfoStandIn() {
+        FormRegistry().RegisterFormFactory(
+            H::kCariInfoForm, [](QWidget *AParent) { return new TfrmCariInfoStandIn(AParent); });
+    }
+    ~TCariInfoStandIn() { FormRegistry().RemoveFormFactory(H::kCariInfoForm); }
 };
 
 // The customer dialog opens through the form registry (and says so while
@@ -443,11 +455,7 @@ TEST_P(HizliSatisDb, TheCustomerDialogTakesTheCustomerPastTheNewSaleGuard) {
         QStringList{QStringLiteral("frmCallarIDCustomer Formu Bu Programda Bulunmamaktadır.!")});
     EXPECT_TRUE(prompt.Scripted().ModalCalls().empty());
 
-    FormRegistry().RegisterFormFactory(
-        H::kCariInfoForm, [](QWidget *AParent) { return new TfrmCariInfoStandIn(AParent); });
-    struct TRemove {
-        ~TRemove() { FormRegistry().RemoveFormFactory(H::kCariInfoForm); }
-    } remove;
+    const TCariInfoStandIn standIn;
     const qint64 ikinci = CallProc(*conn, "SP_CARI_ADRES_INSERT;1",
                                    {{"@CARIID", cari2}, {"@ADRES", "Cumhuriyet Cad. 9"}});
     QVariantMap seen;
@@ -491,6 +499,95 @@ TEST_P(HizliSatisDb, TheCustomerDialogTakesTheCustomerPastTheNewSaleGuard) {
     EXPECT_EQ(form.edtCariKodu->text(), QStringLiteral("C002"));
     EXPECT_EQ(form.edtCariAdi->text(), QStringLiteral("İKİNCİ CARİ"));
     EXPECT_EQ(form.edtCariAdresID->text(), QString::number(ikinci));
+}
+
+// A call from a number one of the accounts' addresses holds: the customer
+// dialog is asked with the caller and his balance, and on OK the caller and
+// the address chosen are on the screen.
+TEST_P(HizliSatisDb, ACallersAccountIsTakenThroughTheCustomerDialog) {
+    const qint64 hat = TableWriter::Insert(
+        *conn, *TSchema::Company().Table(QStringLiteral("TBL_CARI_ADRES")),
+        {{"CARIID", cari2}, {"ADRES", "Cumhuriyet Cad. 9"}, {"TELEFON", "0 (212) 345 67 89"}});
+    const TCariInfoStandIn standIn;
+    QVariantMap seen;
+    prompt.Scripted().AnswerModal([&](QDialog &ADialog) {
+        for (const char *name : {"ACariID", "ACariAdi", "APhone"})
+            seen[QLatin1String(name)] = ADialog.property(name);
+        ADialog.setProperty("AdresID", QString::number(hat));
+        ADialog.setProperty("Adres", QStringLiteral("Cumhuriyet Cad. 9"));
+        return int(QDialog::Accepted);
+    });
+    H &form = QuickSale();
+    ASSERT_FALSE(form.MSComm3->IsOpen()); // no port in the settings
+    form.MSComm3->Received("CALL 18120930 02123456789\r");
+    EXPECT_EQ(seen[QStringLiteral("ACariID")].toString(), QString::number(cari2));
+    EXPECT_EQ(seen[QStringLiteral("ACariAdi")].toString(), QStringLiteral("İKİNCİ CARİ"));
+    EXPECT_EQ(seen[QStringLiteral("APhone")].toString(), QStringLiteral("2123456789"));
+    EXPECT_EQ(form.edtCariID->text(), QString::number(cari2));
+    EXPECT_EQ(form.edtCariKodu->text(), QStringLiteral("C002"));
+    EXPECT_EQ(form.edtCariAdresID->text(), QString::number(hat));
+    EXPECT_TRUE(prompt.Scripted().Messages().isEmpty())
+        << prompt.Scripted().Messages().join('\n').toStdString();
+}
+
+// The shortcut panel over the grid, shown and hidden by its button and the
+// arrow pad's key with the captions and the total's copy following it; a
+// pressed product is a line of the sale; "KLAVYE" puts the number pad in the
+// panel's place; the arrow pad's "Satır Sil" goes through its guard.
+TEST_P(HizliSatisDb, TheShortcutPanelAndThePadsWorkTheSale) {
+    const auto insert = [this](const QString &ATable,
+                               std::vector<std::pair<QString, QVariant>> AValues) {
+        return TableWriter::Insert(*conn, *TSchema::Company().Table(ATable), AValues);
+    };
+    const qint64 reyon = insert(PosTables::KisayolReyon, {{"REYONADI", "MARKET"}});
+    insert(PosTables::KisayolMain, {{"REYONID", reyon},
+                                    {"PAGENO", 1},
+                                    {"KEYNO", 1},
+                                    {"TIP", "U"},
+                                    {"STOKID", parca},
+                                    {"ACIKLAMA", "ÇAY"}});
+    H &form = QuickSale();
+    QPushButton *kisayol = form.kbArrow->Button(THizliSatisOkTuslari::tKisayol);
+    ASSERT_TRUE(form.pnlKisayol->isHidden());
+    ASSERT_TRUE(form.edtToplamTutar2->isHidden());
+
+    form.btnShortCuts->click();
+    EXPECT_FALSE(form.pnlKisayol->isHidden());
+    EXPECT_FALSE(form.edtToplamTutar2->isHidden());
+    EXPECT_EQ(form.btnShortCuts->text(), QStringLiteral("KISAYOL GİZLE"));
+    EXPECT_EQ(kisayol->text(), QStringLiteral("KISAYOL_GİZLE_"));
+    form.pnlKisayol->Button(1)->click();
+    EXPECT_EQ(form.grdMain->Cells(F::colStokID, 1), QString::number(parca));
+    EXPECT_EQ(form.grdMain->Cells(F::colStokKodu, 1), QStringLiteral("S001"));
+    EXPECT_TRUE(form.HasUnsavedSale());
+    EXPECT_EQ(form.edtToplamTutar2->Decimal(), form.edtToplamTutar->Decimal());
+    EXPECT_FALSE(form.pnlKisayol->isHidden());
+    // A second press is the next line.
+    form.pnlKisayol->Button(1)->click();
+    EXPECT_EQ(form.grdMain->Cells(F::colStokID, 2), QString::number(parca));
+
+    kisayol->click();
+    EXPECT_TRUE(form.pnlKisayol->isHidden());
+    EXPECT_TRUE(form.edtToplamTutar2->isHidden());
+    EXPECT_EQ(form.btnShortCuts->text(), QStringLiteral("KISAYOL"));
+    EXPECT_EQ(kisayol->text(), QStringLiteral("KISAYOL"));
+
+    form.btnShortCuts->click();
+    form.kbNumeric->hide();
+    form.kbArrow->Button(THizliSatisOkTuslari::tKlavye)->click();
+    EXPECT_TRUE(form.pnlKisayol->isHidden());
+    EXPECT_FALSE(form.kbNumeric->isHidden());
+    EXPECT_EQ(kisayol->text(), QStringLiteral("KISAYOL"));
+
+    SetRight(HizliSatisYetki::SatirSil, false);
+    TAuthorizedPasswordScope refused([](const QString &) { return false; });
+    prompt.Scripted().ClearCalls();
+    form.iActiveRow = 1;
+    form.kbArrow->Button(THizliSatisOkTuslari::tSatirSil)->click();
+    EXPECT_EQ(prompt.Scripted().Messages(),
+              QStringList{QStringLiteral("Satır Silme Yetkiniz Yok.!")});
+    EXPECT_EQ(refused.Asked(), QStringList{HizliSatisYetki::SatirSil});
+    EXPECT_EQ(form.grdMain->Cells(F::colStokID, 2), QString::number(parca));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, HizliSatisDb, ::testing::ValuesIn(TestBackends()),
