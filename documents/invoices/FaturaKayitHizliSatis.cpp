@@ -52,8 +52,9 @@ const QString kCikisMesaj = QStringLiteral("Mevcut Belgeyi Kaydetmeden Çıkış
 const QString kVazgecMesaj = QStringLiteral("Vazgeçme Yetkiniz Yok.!");
 const QString kSatirSilMesaj = QStringLiteral("Satır Silme Yetkiniz Yok.!");
 
-// The grid's line height on the till.
+// The grid's line height on the till, and the smallest key of the pads.
 constexpr int kRowHeight = 28;
+constexpr QSize kPadKey(44, 26);
 
 QPushButton *Button(QWidget *AParent, const char *AName, const QString &ACaption) {
     auto *button = new QPushButton(ACaption, AParent);
@@ -80,6 +81,8 @@ H::TfrmFaturaKayitHizliSatis(QWidget *parent, TConnection *AConn)
     BuildPads();
     LayOutGrid();
     ArrangeVariant();
+    if (auto *grid = qobject_cast<QGridLayout *>(pnlBottom->layout()))
+        grid->addWidget(pnlTuslar, 0, grid->columnCount(), grid->rowCount(), 1);
     IsShowSaveMessage = false;
     // The caller-ID line, when the settings name its port; a port that does
     // not open is said once and the till works without it.
@@ -193,27 +196,26 @@ void H::BuildQuickSale() {
 }
 
 void H::BuildPads() {
-    // The pads in a column beside the grid, "KISAYOL" above them; the
-    // shortcut panel lies over the grid while it is shown.
-    btnShortCuts = Button(pnlClient, "btnShortCuts", QStringLiteral("KISAYOL"));
-    btnShortCuts->setMinimumHeight(40);
-    kbArrow = new THizliSatisOkTuslari(pnlClient);
+    // "KISAYOL" and the two pads at the right of the totals, so that the
+    // lines keep the height of the screen; the shortcut panel lies over the
+    // grid while it is shown.
+    pnlTuslar = new QWidget(pnlBottom);
+    pnlTuslar->setObjectName(QStringLiteral("pnlTuslar"));
+    btnShortCuts = Button(pnlTuslar, "btnShortCuts", QStringLiteral("KISAYOL"));
+    btnShortCuts->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    kbArrow = new THizliSatisOkTuslari(pnlTuslar);
     kbArrow->setObjectName(QStringLiteral("kbArrow"));
-    kbNumeric = new THizliSatisSayiTuslari(pnlClient);
+    kbNumeric = new THizliSatisSayiTuslari(pnlTuslar);
     kbNumeric->setObjectName(QStringLiteral("kbNumeric"));
-    if (auto *client = qobject_cast<QBoxLayout *>(pnlClient->layout())) {
-        const int at = client->indexOf(grdMain);
-        client->removeWidget(grdMain);
-        auto *row = new QHBoxLayout;
-        row->addWidget(grdMain, 1);
-        auto *pads = new QVBoxLayout;
-        pads->addWidget(btnShortCuts);
-        pads->addWidget(kbArrow);
-        pads->addWidget(kbNumeric);
-        pads->addStretch();
-        row->addLayout(pads);
-        client->insertLayout(at < 0 ? 0 : at, row, 1);
-    }
+    for (THizliSatisTusTakimi *pad : {static_cast<THizliSatisTusTakimi *>(kbArrow),
+                                      static_cast<THizliSatisTusTakimi *>(kbNumeric)})
+        for (int i = 0; i < pad->KeyCount(); ++i)
+            pad->Button(i)->setMinimumSize(kPadKey);
+    auto *pads = new QHBoxLayout(pnlTuslar);
+    pads->setContentsMargins(0, 0, 0, 0);
+    pads->addWidget(btnShortCuts);
+    pads->addWidget(kbArrow);
+    pads->addWidget(kbNumeric);
     pnlKisayol = new THizliSatisKisayol(Connection(), pnlClient);
 
     connect(btnShortCuts, &QPushButton::clicked, this,

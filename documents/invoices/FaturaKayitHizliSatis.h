@@ -102,6 +102,7 @@ public:
     // The shortcut panel over the grid, the touch pads beside it and the
     // caller-ID line, open for the form's life.
     THizliSatisKisayol *pnlKisayol;
+    QWidget *pnlTuslar;
     QPushButton *btnShortCuts;
     THizliSatisOkTuslari *kbArrow;
     THizliSatisSayiTuslari *kbNumeric;
