@@ -14,6 +14,7 @@
 #include "documents/invoices/FaturaKayitHizliSatis.h"
 #include "documents/invoices/HizliSatisKisayol.h"
 #include "documents/invoices/HizliSatisTuslar.h"
+#include "documents/invoices/TahsilatIslemi.h"
 #include "money/db/ParaHareketDatabase.h"
 #include "pos/db/PosDatabase.h"
 #include "tests/documents/FaturaSaveFixture.h"
@@ -23,6 +24,7 @@
 #include "tests/support/TempHome.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -379,25 +381,38 @@ TEST_P(HizliSatisDb, ACashierBrowsesOnlyHisOwnSales) {
 }
 
 // One cash sale through the form: the pole display shows the subtotal and
-// the thanks, the cash voucher is booked with the invoice, the box and the
-// account hold what their movements sum to, the day's file has the sale, and
-// the next sale is on the screen.
+// the thanks, the cashier takes cash in the collection dialog and sends the
+// sale to the register, the cash voucher is booked with the invoice, the box
+// and the account hold what their movements sum to, the day's file has the
+// sale, and the next sale is on the screen.
 TEST_P(HizliSatisDb, ACashSaleThroughTheFormLeavesBalancesEqualToTheirMovements) {
     AddMoneyHolders(*conn, tl, {kKasa}, {});
     SetSetting("DEFAULTCARI", QStringLiteral("C001"));
-    TPtyPair pty;
+    TPtyPair pty, kasa;
     ASSERT_TRUE(pty.IsValid());
+    ASSERT_TRUE(kasa.IsValid());
     WriteIni(QStringLiteral("SERIALPORT"), QStringLiteral("PORT2"), pty.Device());
     WriteIni(QStringLiteral("DB"), QStringLiteral("GOSTERGEPORT"), QStringLiteral("2"));
+    WriteIni(QStringLiteral("SERIALPORT"), QStringLiteral("PORT3"), kasa.Device());
+    WriteIni(QStringLiteral("DB"), QStringLiteral("KASAPORT"), QStringLiteral("3"));
+    WriteIni(QStringLiteral("DB"), QStringLiteral("BARKODFIYAT"), QStringLiteral("27"));
     H &form = QuickSale();
     ASSERT_TRUE(form.IsGostergeFormu());
     Fill(form, QStringLiteral("HS000070"), {{parca, "2", "10"}, {tartili, "1", "40"}});
     const TDecimal toplam = form.edtToplamTutar->Decimal();
-    SaveWith(form, Qt::Key_F3);
+    prompt.Scripted().AnswerModal([](QDialog &ADialog) {
+        auto &d = dynamic_cast<TfrmTahsilatIslemi &>(ADialog);
+        d.btnNakitClick();
+        d.chkYazici->setChecked(false);
+        d.chkYazarkasa->setChecked(true);
+        return d.Save() ? TfrmTahsilatIslemi::kTamam : int(QDialog::Rejected);
+    });
+    form.btnSave->click();
     const qint64 fatura = SavedID(QStringLiteral("HS000070"));
     ASSERT_GT(fatura, 0) << prompt.Scripted().Messages().join('\n').toStdString();
-    EXPECT_TRUE(prompt.Scripted().ModalCalls().empty());
-
+    ASSERT_EQ(prompt.Scripted().ModalCalls().size(), 1u);
+    EXPECT_EQ(prompt.Scripted().ModalCalls()[0].title, QStringLiteral("frmTahsilatIslemi"));
+    EXPECT_TRUE(kasa.Read().startsWith("S001,")) << "the register got no sale";
     const QByteArray shown = pty.Read(80);
     EXPECT_TRUE(shown.startsWith("ARA TOPLAM")) << shown.toStdString();
     EXPECT_TRUE(shown.contains("TESEKKUR  EDER")) << shown.toStdString();
