@@ -66,8 +66,7 @@ QList<THizliSatisTusTakimi::TTus> SayiTuslari() {
 THizliSatisOkTuslari::THizliSatisOkTuslari(QWidget *parent)
     : THizliSatisTusTakimi(OkTuslari(), 3, parent) {
     setObjectName(QStringLiteral("kbArrow"));
-    connect(this, &THizliSatisTusTakimi::KeyClicked, this,
-            &THizliSatisOkTuslari::kbArrowKeyClick);
+    connect(this, &THizliSatisTusTakimi::KeyClicked, this, &THizliSatisOkTuslari::kbArrowKeyClick);
 }
 
 void THizliSatisOkTuslari::kbArrowKeyClick(int AIndex) {
@@ -99,6 +98,5 @@ void THizliSatisOkTuslari::kbArrowKeyClick(int AIndex) {
 THizliSatisSayiTuslari::THizliSatisSayiTuslari(QWidget *parent)
     : THizliSatisTusTakimi(SayiTuslari(), 3, parent) {
     setObjectName(QStringLiteral("kbNumeric"));
-    connect(this, &THizliSatisTusTakimi::KeyClicked, this,
-            [this](int AIndex) { SendKey(AIndex); });
+    connect(this, &THizliSatisTusTakimi::KeyClicked, this, [this](int AIndex) { SendKey(AIndex); });
 }

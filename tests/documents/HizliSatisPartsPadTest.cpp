@@ -74,9 +74,9 @@ TEST_F(PadWindow, TheArrowPadMovesAndEditsTheFocusedControlAndLeavesTheRestToThe
     // Past the last key nothing happens.
     arrows->kbArrowKeyClick(9);
 
-    const QList<std::pair<int, QString>> sent{{Qt::Key_Backspace, ""},  {Qt::Key_Return, "\r"},
-                                              {Qt::Key_Up, ""},         {Qt::Key_Left, ""},
-                                              {Qt::Key_Down, ""},       {Qt::Key_Right, ""}};
+    const QList<std::pair<int, QString>> sent{{Qt::Key_Backspace, ""}, {Qt::Key_Return, "\r"},
+                                              {Qt::Key_Up, ""},        {Qt::Key_Left, ""},
+                                              {Qt::Key_Down, ""},      {Qt::Key_Right, ""}};
     EXPECT_EQ(recorder->Keys, sent);
     EXPECT_EQ(recorder->Releases, 6);
     EXPECT_EQ(satirSil, 1);

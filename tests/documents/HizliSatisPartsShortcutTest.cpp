@@ -83,8 +83,7 @@ TEST_P(ShortcutDb, TheMainKeysOfAPageInKeyOrder) {
     // Without a section: the first one that has keys of the page.
     EXPECT_EQ(Browse(proc, {{"@PAGENO", 1}}), market);
     EXPECT_EQ(Browse(proc, {{"@PAGENO", 2}}), QStringList{"4:U:BEYAZ PEYNİR"});
-    EXPECT_EQ(Browse(proc, {{"@REYONID", reyon2}}),
-              (QStringList{"1:G:", "4:U:BEYAZ PEYNİR"}));
+    EXPECT_EQ(Browse(proc, {{"@REYONID", reyon2}}), (QStringList{"1:G:", "4:U:BEYAZ PEYNİR"}));
     EXPECT_EQ(Browse(proc, {{"@REYONID", reyon1}, {"@PAGENO", 1}, {"@KEYNO", 3}}),
               QStringList{"3:G:"});
     // A page without keys.
