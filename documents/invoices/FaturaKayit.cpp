@@ -380,7 +380,9 @@ void TfrmFaturaKayit::BuildGrids() {
         {colSevkMiktari, QStringLiteral("SEVKMIKTARI"), 0},
         {colAgirlik, QStringLiteral("AGIRLIK"), 0},
         {colKesafetOrani, QStringLiteral("KESAFETORANI"), 0}};
-    BindDocument(FaturaKind(fHareketTipID), std::move(columns));
+    // The quick-sale invoice switches between a sale and a return: its
+    // document carries the movement type the form is on.
+    BindDocument(FaturaKind(IsHizliSatis() ? 0 : fHareketTipID), std::move(columns));
     for (int c = 0; c < colCount; ++c) {
         grdMain->SetCells(c, 0, QString::fromUtf8(kHeaders[c]));
         if (!ShownByDefault(c))

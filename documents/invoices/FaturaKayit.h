@@ -693,6 +693,9 @@ public:
     // --- end of line import ---
 
     // --- the quick-sale form's hooks ---
+    // The default customer's row (of "SP_CARI_MAIN_LIST;1") into the header
+    // as a typed account code takes it, the salesman kept.
+    void TakeDefaultCari(const TDataSet &ARow);
     // --- end of the quick-sale form's hooks ---
 
     // --- fields of the class

@@ -450,6 +450,7 @@ void F::DocumentSaved() {}
 
 void F::TakeLines() {
     TDocument &d = Document();
+    d.Set(QStringLiteral("HAREKETTIPID"), fHareketTipID);
     d.Set(QStringLiteral("EFATURAKODU"), edtEFaturaKodu->text().trimmed());
     d.Set(QStringLiteral("VERGINO"), edtVergiNo->text().remove(QLatin1Char(' ')));
     if (fDonusumRec.fDonusumTipi != d.DonusumRec().fDonusumTipi ||

@@ -153,12 +153,18 @@ TFaturaKind::TFaturaKind(int AHareketTipID) : TDocumentKind(Main), fHareketTipID
         return QStringLiteral("Talep Kaydı Sırasında Hata Oluştu.!\r\nHata : ");
     });
 
-    Movement(AHareketTipID);
+    if (AHareketTipID != 0)
+        Movement(AHareketTipID);
     ConvertsFrom({QStringLiteral("SF"), QStringLiteral("IF")});
 }
 
+int TFaturaKind::HareketTipOf(const TDocument &ADocument) const {
+    return fHareketTipID != 0 ? fHareketTipID
+                              : ADocument.Text(QStringLiteral("HAREKETTIPID")).trimmed().toInt();
+}
+
 void TFaturaKind::Calculate(TDocument &ADocument) const {
-    ADocument.Set(QStringLiteral("HAREKETTIPID"), fHareketTipID);
+    ADocument.Set(QStringLiteral("HAREKETTIPID"), HareketTipOf(ADocument));
     // Every save writes the address copy, empty when the panel was never
     // filled, so that a loaded invoice always has one to update.
     if (ADocument.Children(hsAdres).empty())
@@ -183,13 +189,14 @@ bool FaturaPostsToLedger(int AHareketTipID) {
 // The stock and account movements are written by the procedures with the
 // rows; the delete procedure removes them with the header.
 void TFaturaKind::WritePostings(TConnection &AConn, const TDocument &ADocument) const {
-    if (fHareketTipID == HareketTip::AlisFaturasi || fHareketTipID == HareketTip::SatisIadeFaturasi)
+    const int hareketTipID = HareketTipOf(ADocument);
+    if (hareketTipID == HareketTip::AlisFaturasi || hareketTipID == HareketTip::SatisIadeFaturasi)
         try {
             TStoredProc sp(&AConn);
             sp.SetProcedureName(QStringLiteral("SP_EFATURA_RECEIVE_BAGLA;1"));
             sp.Parameters.Refresh();
             sp.ParamByName(QStringLiteral("@BELGEID")) = ADocument.ID();
-            sp.ParamByName(QStringLiteral("@HAREKETTIPID")) = fHareketTipID;
+            sp.ParamByName(QStringLiteral("@HAREKETTIPID")) = hareketTipID;
             sp.ParamByName(QStringLiteral("@EFATURAKODU")) =
                 ADocument.Text(QStringLiteral("EFATURAKODU")).trimmed();
             sp.ParamByName(QStringLiteral("@VERGINO")) = ADocument.Text(QStringLiteral("VERGINO"));
@@ -199,7 +206,7 @@ void TFaturaKind::WritePostings(TConnection &AConn, const TDocument &ADocument) 
                 QStringLiteral("EFatura Kodunun Güncellenmesi Sırasında Hata.!\r\nHata : ") +
                 e.Message);
         }
-    if (!FaturaPostsToLedger(fHareketTipID) ||
+    if (!FaturaPostsToLedger(hareketTipID) ||
         GetSetting(AConn, QStringLiteral("MUHASEBE")) != QLatin1String("1"))
         return;
     try {

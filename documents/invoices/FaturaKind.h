@@ -30,6 +30,8 @@ protected:
     void WritePostings(TConnection &AConn, const TDocument &ADocument) const override;
 
 private:
+    // The kind's movement type, or the document's for the kind of type 0.
+    int HareketTipOf(const TDocument &ADocument) const;
     int fHareketTipID;
 };
 
@@ -38,5 +40,7 @@ private:
 bool FaturaPostsToLedger(int AHareketTipID);
 
 // The kind of the invoices of one movement type (1, 2, 3, 4, 36, 37, 75),
-// one object per type, shared.
+// one object per type, shared. Type 0 is the kind of a form that switches
+// between a sale and a return (the quick-sale invoice): its invoices carry
+// the movement type the form put into the document.
 const TFaturaKind &FaturaKind(int AHareketTipID);

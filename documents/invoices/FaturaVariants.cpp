@@ -18,6 +18,7 @@
 #include "core/widgets/NumberEdit.h"
 #include "documents/DocumentListValues.h"
 #include "documents/common/PurchasePriceCheck.h"
+#include "documents/invoices/FaturaKayitHizliSatis.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -215,6 +216,16 @@ bool HasFiyatFark(F &AForm, qint64 *ABelgeID = nullptr) {
     return found;
 }
 } // namespace
+
+void ShowInvoiceField(QWidget *AControl, bool AShown) {
+    ShowWithCaption(AControl, AShown);
+}
+
+QAction *InvoiceMenuItem(TfrmFaturaKayit &AForm, QMenu *AMenu, const char *AName,
+                         const QString &ACaption, const QKeySequence &AKey,
+                         std::function<void()> AWork) {
+    return MenuItem(AForm, AMenu, AName, ACaption, AKey, std::move(AWork));
+}
 
 QWidget *OpenRegisteredForm(const QString &AFormName,
                             std::initializer_list<std::pair<const char *, QVariant>> AValues,
@@ -483,55 +494,66 @@ QColor TfrmFaturaKayitSatis::PromotionColor() {
     return QColor(0xFC, 0xB9, 0x5F);
 }
 
-void TfrmFaturaKayitSatis::PromotionCheckRow(int ARow, bool AutoCalcTotal) {
-    const QString stokId = grdMain->Cells(colStokID, ARow).trimmed();
-    if (stokId.isEmpty() || edtCariID->text().trimmed().isEmpty() ||
-        edtDepoID->text().trimmed().isEmpty())
+void CheckLinePromotion(TfrmFaturaKayit &AForm, int ARow, bool AutoCalcTotal,
+                        const QColor &AColour) {
+    const QString stokId = AForm.grdMain->Cells(F::colStokID, ARow).trimmed();
+    if (stokId.isEmpty() || AForm.edtCariID->text().trimmed().isEmpty() ||
+        AForm.edtDepoID->text().trimmed().isEmpty())
         return;
-    TStoredProc sp(&Connection());
+    TStoredProc sp(&AForm.Connection());
     sp.SetProcedureName(QStringLiteral("SP_POS_PROMOSYON_URUN_SATIS_KONTROL;1"));
     sp.Parameters.Refresh();
-    sp.ParamByName(QStringLiteral("@BELGETARIHI")) = edtBelgeTarihi->Date().startOfDay();
-    sp.ParamByName(QStringLiteral("@CARIID")) = FormBase::IdOfText(edtCariID->text());
-    sp.ParamByName(QStringLiteral("@DEPOID")) = FormBase::IdOfText(edtDepoID->text());
+    sp.ParamByName(QStringLiteral("@BELGETARIHI")) = AForm.edtBelgeTarihi->Date().startOfDay();
+    sp.ParamByName(QStringLiteral("@CARIID")) = FormBase::IdOfText(AForm.edtCariID->text());
+    sp.ParamByName(QStringLiteral("@DEPOID")) = FormBase::IdOfText(AForm.edtDepoID->text());
     sp.ParamByName(QStringLiteral("@STOKID")) = FormBase::IdOfText(stokId);
     sp.Open();
     QColor colour;
     if (sp.Eof()) {
-        grdMain->SetCells(colIsk1, ARow, QStringLiteral("0"));
-        grdMain->SetCells(colIskTutar, ARow, QStringLiteral("0"));
+        AForm.grdMain->SetCells(F::colIsk1, ARow, QStringLiteral("0"));
+        AForm.grdMain->SetCells(F::colIskTutar, ARow, QStringLiteral("0"));
         colour = TPurchasePriceCheck::BandingColor(ARow);
     } else {
-        grdMain->SetCells(colIsk1, ARow,
-                          FloatToStr(sp.FieldByName(QStringLiteral("INDIRIMYUZDE")).AsDecimal()));
-        grdMain->SetCells(colIskTutar, ARow,
-                          FloatToStr(sp.FieldByName(QStringLiteral("INDIRIMTUTAR")).AsDecimal()));
-        colour = PromotionColor();
+        AForm.grdMain->SetCells(
+            F::colIsk1, ARow,
+            FloatToStr(sp.FieldByName(QStringLiteral("INDIRIMYUZDE")).AsDecimal()));
+        AForm.grdMain->SetCells(
+            F::colIskTutar, ARow,
+            FloatToStr(sp.FieldByName(QStringLiteral("INDIRIMTUTAR")).AsDecimal()));
+        colour = AColour;
     }
     sp.Close();
     // The cells that carry a line's sub-records keep them; every other cell
     // takes the colour, which moves with the row when the grid sorts.
-    for (int c = 0; c < colCount; ++c)
-        if (c != colNo && c != colMasrafTutari && c != colKunyeNo)
-            grdMain->SetObjects(c, ARow, colour);
-    CalculateRow(ARow, AutoCalcTotal);
+    for (int c = 0; c < F::colCount; ++c)
+        if (c != F::colNo && c != F::colMasrafTutari && c != F::colKunyeNo)
+            AForm.grdMain->SetObjects(c, ARow, colour);
+    AForm.CalculateRow(ARow, AutoCalcTotal);
 }
 
-void TfrmFaturaKayitSatis::UpdatePromotions() {
-    pBar->setMaximum(grdMain->RowCount());
+void UpdateLinePromotions(TfrmFaturaKayit &AForm, const QColor &AColour) {
+    AForm.pBar->setMaximum(AForm.grdMain->RowCount());
     struct TReset {
         QProgressBar *Bar;
         ~TReset() { Bar->setValue(0); }
-    } reset{pBar};
-    if (edtCariID->text().trimmed().isEmpty() || edtDepoID->text().trimmed().isEmpty())
+    } reset{AForm.pBar};
+    if (AForm.edtCariID->text().trimmed().isEmpty() || AForm.edtDepoID->text().trimmed().isEmpty())
         return;
-    for (int r = 1; r < grdMain->RowCount(); ++r) {
-        pBar->setValue(r);
+    for (int r = 1; r < AForm.grdMain->RowCount(); ++r) {
+        AForm.pBar->setValue(r);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (!grdMain->Cells(colStokID, r).trimmed().isEmpty())
-            PromotionCheckRow(r, false);
+        if (!AForm.grdMain->Cells(F::colStokID, r).trimmed().isEmpty())
+            CheckLinePromotion(AForm, r, false, AColour);
     }
-    CalculateTotal();
+    AForm.CalculateTotal();
+}
+
+void TfrmFaturaKayitSatis::PromotionCheckRow(int ARow, bool AutoCalcTotal) {
+    CheckLinePromotion(*this, ARow, AutoCalcTotal, PromotionColor());
+}
+
+void TfrmFaturaKayitSatis::UpdatePromotions() {
+    UpdateLinePromotions(*this, PromotionColor());
 }
 
 // ---------------------------------------------------------------------------
@@ -645,6 +667,7 @@ void RegisterFaturaVariants() {
     RegisterForm<TfrmFaturaKayitSatisIade>(VariantOf(HareketTip::SatisIadeFaturasi).FormName);
     RegisterForm<TfrmFaturaKayitPosSatis>(VariantOf(HareketTip::PosSatisFaturasi).FormName);
     RegisterForm<TfrmFaturaKayitPosIade>(VariantOf(HareketTip::PosIadeFaturasi).FormName);
+    RegisterForm<TfrmFaturaKayitHizliSatis>(TfrmFaturaKayitHizliSatis::kFormName);
     // The stock card's cost detail writes into the open purchase invoice or
     // purchase return.
     for (int tip : {int(HareketTip::AlisFaturasi), int(HareketTip::AlisIadeFaturasi)}) {

@@ -4,12 +4,16 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
 
 class QAction;
+class QColor;
+class QKeySequence;
 class QLabel;
+class QMenu;
 class QPushButton;
 
 // The six ordinary kinds of invoice: each fixes its movement type, caption
@@ -37,6 +41,20 @@ const std::vector<TFaturaVariant> &FaturaVariants();
 QWidget *OpenRegisteredForm(const QString &AFormName,
                             std::initializer_list<std::pair<const char *, QVariant>> AValues,
                             TFormWindow AWindow = TFormWindow::Child);
+
+// A header control of an invoice shown or hidden with its caption.
+void ShowInvoiceField(QWidget *AControl, bool AShown);
+// An item of an invoice menu; AKey, when given, works on the whole form.
+QAction *InvoiceMenuItem(TfrmFaturaKayit &AForm, QMenu *AMenu, const char *AName,
+                         const QString &ACaption, const QKeySequence &AKey,
+                         std::function<void()> AWork);
+// The sales promotion of a grid row of a sales invoice into its first
+// discount and its money discount, the row painted AColour with one and in
+// its banding colour without; then the row computed (with the totals when
+// asked). UpdateLinePromotions: every line's, then the totals.
+void CheckLinePromotion(TfrmFaturaKayit &AForm, int ARow, bool AutoCalcTotal,
+                        const QColor &AColour);
+void UpdateLinePromotions(TfrmFaturaKayit &AForm, const QColor &AColour);
 
 // The sales, purchase and purchase return invoices: the request an invoice
 // is made from (the request transfer fills the document through TalepID).
@@ -146,6 +164,7 @@ public:
     explicit TfrmFaturaKayitPosIade(QWidget *parent = nullptr, TConnection *AConn = nullptr);
 };
 
-// Registers the six forms with the form registry and the purchase invoice and
-// purchase return as the stock cost detail's targets.
+// Registers the six forms and the quick-sale invoice with the form registry,
+// and the purchase invoice and purchase return as the stock cost detail's
+// targets.
 void RegisterFaturaVariants();

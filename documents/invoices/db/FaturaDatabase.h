@@ -30,6 +30,17 @@ inline const QString Plasiyer = QStringLiteral("TBL_PLASIYER_MAIN");
 inline const QString FaturaTalep = QStringLiteral("TBL_FATURA_TALEP_MAIN");
 } // namespace FaturaTables
 
+// The special rights of the quick-sale invoice's guards: leaving an unsaved
+// sale for another invoice, starting a new one, closing the form, "Vazgeç"
+// and "Satır Sil".
+namespace HizliSatisYetki {
+inline const QString Gecis = QStringLiteral("HIZLISATISGECISYETKI");
+inline const QString Yeni = QStringLiteral("HIZLISATISYENIYETKI");
+inline const QString Cikis = QStringLiteral("HIZLISATISCIKISYETKI");
+inline const QString Vazgec = QStringLiteral("HIZLISATISVAZGECYETKI");
+inline const QString SatirSil = QStringLiteral("HIZLISATISSATIRSILYETKI");
+} // namespace HizliSatisYetki
+
 // The refusal of a document code that another invoice of the same movement
 // type and account carries.
 QString TakenCodeText(const QString &ABelgeKodu);

@@ -503,10 +503,26 @@ qint64 FaturaOfCode(TConnection &AConn, const QString &ABelgeKodu, int AHareketT
     return found.IsEmpty() ? 0 : found.Value(0, QStringLiteral("ID")).AsLargeInt();
 }
 
+namespace {
+// The quick-sale invoice's special rights, for every user not given.
+void AddHizliSatisRights(TConnection &AConn) {
+    AddDocumentSpecialRights(
+        AConn,
+        {{HizliSatisYetki::Gecis, QStringLiteral("Hızlı Satışta Kaydetmeden Belge Geçiş Yetkisi")},
+         {HizliSatisYetki::Yeni, QStringLiteral("Hızlı Satışta Kaydetmeden Yeni Belge Yetkisi")},
+         {HizliSatisYetki::Cikis, QStringLiteral("Hızlı Satışta Kaydetmeden Çıkış Yetkisi")},
+         {HizliSatisYetki::Vazgec, QStringLiteral("Hızlı Satışta Vazgeçme Yetkisi")},
+         {HizliSatisYetki::SatirSil, QStringLiteral("Hızlı Satışta Satır Silme Yetkisi")}});
+}
+} // namespace
+
 void RegisterFaturaDatabase() {
     if (!FirstRegistration(&RegisterFaturaDatabase))
         return;
     DeclareFaturaTables();
+    TSchema::Company().AddSeed(AddHizliSatisRights);
+    TSchema::Company().AddUpgrade(
+        {7, QStringLiteral("Hızlı satış özel yetkileri"), AddHizliSatisRights});
     TProcCatalogue &cat = TProcCatalogue::Company();
     RegisterMain(cat);
     RegisterSets(cat);
