@@ -52,64 +52,83 @@ QString SoapAction(const QString &ANamespace, const QString &AOperation) {
     return ANamespace + QLatin1Char('/') + AOperation;
 }
 
-QByteArray BuildSoapEnvelope(const QString &ANamespace, const QString &AOperation,
-                             const std::vector<TSoapArg> &AArgs) {
+QByteArray SoapEnvelope(const std::function<void(QXmlStreamWriter &)> &AWriteBody) {
     QByteArray body;
     QXmlStreamWriter w(&body);
     w.writeStartDocument();
     w.writeNamespace(kEnvelopeNs, QStringLiteral("soap"));
     w.writeStartElement(kEnvelopeNs, QStringLiteral("Envelope"));
     w.writeStartElement(kEnvelopeNs, QStringLiteral("Body"));
-    if (!ANamespace.isEmpty())
-        w.writeDefaultNamespace(ANamespace);
-    w.writeStartElement(ANamespace, AOperation);
-    for (const TSoapArg &arg : AArgs) {
-        w.writeStartElement(ANamespace, arg.Name);
-        if (arg.Value.typeId() == QMetaType::QStringList) {
-            for (const QString &item : arg.Value.toStringList())
-                w.writeTextElement(ANamespace, QStringLiteral("string"), item);
-        } else if (arg.Value.typeId() == QMetaType::QByteArray) {
-            w.writeCharacters(QString::fromLatin1(arg.Value.toByteArray().toBase64()));
-        } else {
-            w.writeCharacters(ValueText(arg.Value));
-        }
-        w.writeEndElement();
-    }
-    w.writeEndElement(); // operation
+    AWriteBody(w);
     w.writeEndElement(); // Body
     w.writeEndElement(); // Envelope
     w.writeEndDocument();
     return body;
 }
 
-TSoapReply ReadSoapReply(const QByteArray &ABody, const QString &AOperation, int AHttpStatus) {
-    TSoapReply reply;
-    reply.HttpStatus = AHttpStatus;
-    QDomDocument doc;
-    QString parseError;
-    if (!doc.setContent(ABody, true, &parseError)) {
-        reply.Error = AHttpStatus >= 400
-                          ? QStringLiteral("Servis hata döndürdü (HTTP %1).").arg(AHttpStatus)
-                          : QStringLiteral("Servisin cevabı okunamadı: %1").arg(parseError);
-        return reply;
+QByteArray BuildSoapEnvelope(const QString &ANamespace, const QString &AOperation,
+                             const std::vector<TSoapArg> &AArgs) {
+    return SoapEnvelope([&](QXmlStreamWriter &w) {
+        if (!ANamespace.isEmpty())
+            w.writeDefaultNamespace(ANamespace);
+        w.writeStartElement(ANamespace, AOperation);
+        for (const TSoapArg &arg : AArgs) {
+            w.writeStartElement(ANamespace, arg.Name);
+            if (arg.Value.typeId() == QMetaType::QStringList) {
+                for (const QString &item : arg.Value.toStringList())
+                    w.writeTextElement(ANamespace, QStringLiteral("string"), item);
+            } else if (arg.Value.typeId() == QMetaType::QByteArray) {
+                w.writeCharacters(QString::fromLatin1(arg.Value.toByteArray().toBase64()));
+            } else {
+                w.writeCharacters(ValueText(arg.Value));
+            }
+            w.writeEndElement();
+        }
+        w.writeEndElement(); // operation
+    });
+}
+
+namespace {
+// The SOAP body of a reply, or why there is none: a reply that is no
+// envelope, a fault (its faultstring) or an HTTP error status.
+QDomElement ReplyBody(const QDomDocument &ADoc, bool AParsed, const QString &AParseError,
+                      int AHttpStatus, QString &AError) {
+    if (!AParsed) {
+        AError = AHttpStatus >= 400
+                     ? QStringLiteral("Servis hata döndürdü (HTTP %1).").arg(AHttpStatus)
+                     : QStringLiteral("Servisin cevabı okunamadı: %1").arg(AParseError);
+        return {};
     }
-    const QDomElement envelope = doc.documentElement();
+    const QDomElement envelope = ADoc.documentElement();
     const QDomElement body = FirstChildElementByLocalName(envelope, QStringLiteral("Body"));
     if (envelope.localName() != QLatin1String("Envelope") || body.isNull()) {
-        reply.Error = QStringLiteral("Servisin cevabı SOAP biçiminde değil.");
-        return reply;
+        AError = QStringLiteral("Servisin cevabı SOAP biçiminde değil.");
+        return {};
     }
     const QDomElement fault = FirstChildElementByLocalName(body, QStringLiteral("Fault"));
     if (!fault.isNull()) {
         const QString text =
             FirstChildElementByLocalName(fault, QStringLiteral("faultstring")).text().trimmed();
-        reply.Error = text.isEmpty() ? QStringLiteral("Servis hata döndürdü.") : text;
-        return reply;
+        AError = text.isEmpty() ? QStringLiteral("Servis hata döndürdü.") : text;
+        return {};
     }
     if (AHttpStatus >= 400) {
-        reply.Error = QStringLiteral("Servis hata döndürdü (HTTP %1).").arg(AHttpStatus);
-        return reply;
+        AError = QStringLiteral("Servis hata döndürdü (HTTP %1).").arg(AHttpStatus);
+        return {};
     }
+    return body;
+}
+} // namespace
+
+TSoapReply ReadSoapReply(const QByteArray &ABody, const QString &AOperation, int AHttpStatus) {
+    TSoapReply reply;
+    reply.HttpStatus = AHttpStatus;
+    QDomDocument doc;
+    QString parseError;
+    const bool parsed = bool(doc.setContent(ABody, true, &parseError));
+    const QDomElement body = ReplyBody(doc, parsed, parseError, AHttpStatus, reply.Error);
+    if (body.isNull())
+        return reply;
     const QDomElement response =
         FirstChildElementByLocalName(body, AOperation + QStringLiteral("Response"));
     if (response.isNull()) {
@@ -254,26 +273,10 @@ TSoapXmlReply TSoapClient::CallXml(const QString &AAction, const QByteArray &AEn
         return result;
     }
     QDomDocument doc;
-    const bool parsed = bool(doc.setContent(*body, true));
-    const QDomElement envelope = doc.documentElement();
-    const QDomElement soapBody = FirstChildElementByLocalName(envelope, QStringLiteral("Body"));
-    if (!parsed || envelope.localName() != QLatin1String("Envelope") || soapBody.isNull()) {
-        result.Error = posted.Status >= 400
-                           ? QStringLiteral("Servis hata döndürdü (HTTP %1).").arg(posted.Status)
-                           : QStringLiteral("Servisin cevabı SOAP biçiminde değil.");
+    QString parseError;
+    const bool parsed = bool(doc.setContent(*body, true, &parseError));
+    if (ReplyBody(doc, parsed, parseError, posted.Status, result.Error).isNull())
         return result;
-    }
-    const QDomElement fault = FirstChildElementByLocalName(soapBody, QStringLiteral("Fault"));
-    if (!fault.isNull()) {
-        const QString text =
-            FirstChildElementByLocalName(fault, QStringLiteral("faultstring")).text().trimmed();
-        result.Error = text.isEmpty() ? QStringLiteral("Servis hata döndürdü.") : text;
-        return result;
-    }
-    if (posted.Status >= 400) {
-        result.Error = QStringLiteral("Servis hata döndürdü (HTTP %1).").arg(posted.Status);
-        return result;
-    }
     result.Ok = true;
     result.Xml = *body;
     return result;

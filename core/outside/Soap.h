@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -56,6 +57,12 @@ public:
         : std::runtime_error(message.toStdString()), Message(message) {}
     QString Message;
 };
+
+class QXmlStreamWriter;
+
+// A request envelope (UTF-8) around the body AWriteBody writes inside
+// <soap:Body>.
+QByteArray SoapEnvelope(const std::function<void(QXmlStreamWriter &)> &AWriteBody);
 
 // The request body of one call. Every text is escaped for XML.
 QByteArray BuildSoapEnvelope(const QString &ANamespace, const QString &AOperation,

@@ -3,11 +3,11 @@
 // its KunyeNo cell, picked in the panel or typed by its number. The tag is
 // saved and loaded with its line (FaturaKayitSave.cpp).
 #include "core/config/Settings.h"
-#include "core/forms/DocumentGridTools.h"
 #include "core/ui/Message.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/LookupEdit.h"
+#include "documents/common/FormWidgets.h"
 #include "documents/invoices/FaturaKayit.h"
 #include "documents/invoices/FaturaKayitCells.h"
 #include "documents/invoices/HksClient.h"
@@ -49,15 +49,6 @@ protected:
 private:
     std::function<bool()> fPick;
 };
-
-void ShowCentred(QWidget &APanel) {
-    APanel.adjustSize();
-    QWidget *form = APanel.parentWidget();
-    APanel.move(std::max(0, (form->width() - APanel.width()) / 2),
-                std::max(0, (form->height() - APanel.height()) / 2));
-    APanel.show();
-    APanel.raise();
-}
 } // namespace
 
 void F::BuildKunye() {
@@ -117,16 +108,8 @@ void F::BuildKunye() {
         Guarded([this] { btnKunyeSecClick(); });
         return true;
     }));
-    connect(grdKunye, &TDocumentGrid::TopLeftClicked, this, [this] {
-        auto *dialog = findChild<TGridFindDialog *>(QStringLiteral("grdKunyeFind"));
-        if (!dialog) {
-            dialog = new TGridFindDialog(*grdKunye, this);
-            dialog->setObjectName(QStringLiteral("grdKunyeFind"));
-        }
-        dialog->show();
-        dialog->raise();
-        dialog->TextEdit()->setFocus();
-    });
+    connect(grdKunye, &TDocumentGrid::TopLeftClicked, this,
+            [this] { ShowGridFind(*grdKunye, this, QStringLiteral("grdKunyeFind")); });
 }
 
 void F::edtAracPlakaNoExit() {

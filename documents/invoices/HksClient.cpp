@@ -14,7 +14,6 @@
 
 namespace {
 
-const QString kEnvelopeNs = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
 const QString kTopluKunye = QStringLiteral("BildirimServisTopluKunye");
 const QString kBildirimEtiket = QStringLiteral("BildirimServisBildirimEtiket");
 
@@ -55,28 +54,21 @@ QString DateText(const QDateTime &AValue) {
 // The envelope of an operation: the account and the request's own fields.
 QByteArray Envelope(const QString &AOperation, const THksAyarlari &AAyarlar,
                     const std::vector<std::pair<QString, QString>> &AIstek) {
-    QByteArray body;
-    QXmlStreamWriter w(&body);
-    w.writeStartDocument();
-    w.writeNamespace(kEnvelopeNs, QStringLiteral("soap"));
-    w.writeStartElement(kEnvelopeNs, QStringLiteral("Envelope"));
-    w.writeStartElement(kEnvelopeNs, QStringLiteral("Body"));
-    w.writeDefaultNamespace(kHksNamespace);
-    w.writeStartElement(kHksNamespace, AOperation);
-    w.writeStartElement(kHksNamespace, QStringLiteral("request"));
-    w.writeTextElement(kHksNamespace, QStringLiteral("UserName"), AAyarlar.KullaniciAdi);
-    w.writeTextElement(kHksNamespace, QStringLiteral("Password"), AAyarlar.Sifre);
-    w.writeTextElement(kHksNamespace, QStringLiteral("ServicePassword"), AAyarlar.ServisSifresi);
-    w.writeStartElement(kHksNamespace, QStringLiteral("Istek"));
-    for (const auto &[name, value] : AIstek)
-        w.writeTextElement(kHksNamespace, name, value);
-    w.writeEndElement(); // Istek
-    w.writeEndElement(); // request
-    w.writeEndElement(); // operation
-    w.writeEndElement(); // Body
-    w.writeEndElement(); // Envelope
-    w.writeEndDocument();
-    return body;
+    return SoapEnvelope([&](QXmlStreamWriter &w) {
+        w.writeDefaultNamespace(kHksNamespace);
+        w.writeStartElement(kHksNamespace, AOperation);
+        w.writeStartElement(kHksNamespace, QStringLiteral("request"));
+        w.writeTextElement(kHksNamespace, QStringLiteral("UserName"), AAyarlar.KullaniciAdi);
+        w.writeTextElement(kHksNamespace, QStringLiteral("Password"), AAyarlar.Sifre);
+        w.writeTextElement(kHksNamespace, QStringLiteral("ServicePassword"),
+                           AAyarlar.ServisSifresi);
+        w.writeStartElement(kHksNamespace, QStringLiteral("Istek"));
+        for (const auto &[name, value] : AIstek)
+            w.writeTextElement(kHksNamespace, name, value);
+        w.writeEndElement(); // Istek
+        w.writeEndElement(); // request
+        w.writeEndElement(); // operation
+    });
 }
 
 QString TarihText(const QDate &ADate) {
