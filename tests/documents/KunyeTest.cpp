@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -178,6 +179,26 @@ TEST_P(KunyeForm, AFailedOrEmptyQuerySaysSoAndLeavesTheGridEmpty) {
         EXPECT_TRUE(form.grdKunye->Cells(1, 1).isEmpty());
         EXPECT_FALSE(form.pnlKunye->isVisibleTo(&form));
     }
+}
+
+TEST_P(KunyeForm,
+       TheFormKeepsWorkingWhileTheRegistryIsAwaitedAndAPressMeanwhileStartsNoSecondQuery) {
+    F &form = WithPlate();
+    form.HksTimeoutMs = 300;
+    fake.Sessiz = true;
+    bool ran = false, busy = false;
+    QTimer::singleShot(20, &form, [&] {
+        ran = true;
+        busy = form.fKunyeSorgusuSuruyor;
+        form.edtAracPlakaNoButtonClick();
+    });
+    form.edtAracPlakaNoButtonClick();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(form.fKunyeSorgusuSuruyor);
+    EXPECT_EQ(Queries(), 1u);
+    EXPECT_EQ(prompt.Scripted().Messages().size(), 1);
+    EXPECT_TRUE(prompt.Scripted().LastMessage().contains(QStringLiteral("Cevap Vermedi")));
 }
 
 TEST_P(KunyeForm, ATypedNumberIsCheckedAgainstTheTagGrid) {
