@@ -138,6 +138,9 @@ void TfrmSettings::BuildControls() {
     left.Row(QStringLiteral("HKS Kullanıcı Adı"), edtHksUserName);
     left.Row(QStringLiteral("HKS Şifre"), edtHksPassword);
     left.Row(QStringLiteral("HKS Web Servis Şifresi"), edtHksWebServicePassword);
+    edtHksServisAdresi = Named(new QLineEdit(this), "edtHksServisAdresi");
+    edtHksServisAdresi->setPlaceholderText(QStringLiteral("https://"));
+    left.Row(QStringLiteral("HKS Servis Adresi"), edtHksServisAdresi);
 
     edtAlisFiyatTipID = Named(new QLineEdit(this), "edtAlisFiyatTipID");
     edtSatisFiyatTipID = Named(new QLineEdit(this), "edtSatisFiyatTipID");
@@ -382,6 +385,7 @@ void TfrmSettings::LoadKeys() {
     edtHksUserName->setText(ReadIni(kHKS, QStringLiteral("USERNAME")));
     edtHksPassword->setText(ReadIni(kHKS, QStringLiteral("PASSWORD")));
     edtHksWebServicePassword->setText(ReadIni(kHKS, QStringLiteral("WEBSERVICEPASSWORD")));
+    edtHksServisAdresi->setText(ReadIni(kHKS, QStringLiteral("SERVISADRESI")));
 }
 
 // In the order a new file lists them.
@@ -420,6 +424,7 @@ void TfrmSettings::WriteKeys() {
     WriteIni(kHKS, QStringLiteral("USERNAME"), edtHksUserName->text());
     WriteIni(kHKS, QStringLiteral("PASSWORD"), edtHksPassword->text());
     WriteIni(kHKS, QStringLiteral("WEBSERVICEPASSWORD"), edtHksWebServicePassword->text());
+    WriteIni(kHKS, QStringLiteral("SERVISADRESI"), edtHksServisAdresi->text().trimmed());
 }
 
 // ---------------------------------------------------------------- connections

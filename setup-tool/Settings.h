@@ -89,6 +89,8 @@ public:
     QLineEdit *edtHksUserName;
     QLineEdit *edtHksPassword;
     QLineEdit *edtHksWebServicePassword;
+    // The produce registry's server (section HKS, SERVISADRESI).
+    QLineEdit *edtHksServisAdresi;
     QPushButton *btnSave;
     QPushButton *btnCancel;
     QPushButton *btnCreate;

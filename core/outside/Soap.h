@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -36,6 +38,18 @@ struct TSoapReply {
     QStringList Strings; // the texts of the result element's child elements (array results)
 };
 
+// The reply of a call whose envelope the caller built: the body as the
+// service sent it, decoded when it came compressed. A fault comes back as
+// Error (its faultstring) with Ok false.
+struct TSoapXmlReply {
+    bool Ok = false;
+    bool Cancelled = false;
+    bool TimedOut = false;
+    int HttpStatus = 0;
+    QString Error;
+    QByteArray Xml;
+};
+
 // Raised by the throwing forms of a call; Message is what the user is shown.
 class ESoapError : public std::runtime_error {
 public:
@@ -43,6 +57,12 @@ public:
         : std::runtime_error(message.toStdString()), Message(message) {}
     QString Message;
 };
+
+class QXmlStreamWriter;
+
+// A request envelope (UTF-8) around the body AWriteBody writes inside
+// <soap:Body>.
+QByteArray SoapEnvelope(const std::function<void(QXmlStreamWriter &)> &AWriteBody);
 
 // The request body of one call. Every text is escaped for XML.
 QByteArray BuildSoapEnvelope(const QString &ANamespace, const QString &AOperation,
@@ -52,6 +72,13 @@ QByteArray BuildSoapEnvelope(const QString &ANamespace, const QString &AOperatio
 // the element <AOperation>Result inside <AOperation>Response (or, when a
 // service names it otherwise, the first child of the response element).
 TSoapReply ReadSoapReply(const QByteArray &ABody, const QString &AOperation, int AHttpStatus = 200);
+
+// An HTTP body decoded by its Content-Encoding: "gzip", "deflate" (with the
+// zlib wrapping the standard asks for, or the bare stream some servers send),
+// "identity" or none. Nothing for another coding, a body that does not
+// decode, or one that would decode past AMaxSize bytes.
+std::optional<QByteArray> DecodeContent(const QByteArray &ABody, const QByteArray &AEncoding,
+                                        qsizetype AMaxSize = 64 * 1024 * 1024);
 
 // The "SOAPAction" value of an operation: the namespace and the operation's
 // name joined with one "/".
@@ -73,4 +100,10 @@ public:
     QString CallText(const QString &AOperation, const std::vector<TSoapArg> &AArgs) const;
     QStringList CallStrings(const QString &AOperation, const std::vector<TSoapArg> &AArgs) const;
     bool CallBool(const QString &AOperation, const std::vector<TSoapArg> &AArgs) const;
+
+    // A call of a service whose operations take nested messages: the
+    // envelope is the caller's, AAction its SOAPAction. It asks for a
+    // compressed answer and decodes it itself (Qt's network layer decodes
+    // only what it asked for on its own). Never throws.
+    TSoapXmlReply CallXml(const QString &AAction, const QByteArray &AEnvelope) const;
 };

@@ -1,8 +1,11 @@
 #include "documents/common/FormWidgets.h"
+#include "core/forms/DocumentGridTools.h"
 #include "core/widgets/DocumentGrid.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <algorithm>
 
 QFrame *FloatingPanel(QWidget *AParent, const char *AName, const QString &ATitle) {
     auto *panel = new QFrame(AParent);
@@ -12,6 +15,26 @@ QFrame *FloatingPanel(QWidget *AParent, const char *AName, const QString &ATitle
     panel->setWindowTitle(ATitle);
     panel->hide();
     return panel;
+}
+
+void ShowCentred(QWidget &APanel) {
+    APanel.adjustSize();
+    QWidget *form = APanel.parentWidget();
+    APanel.move(std::max(0, (form->width() - APanel.width()) / 2),
+                std::max(0, (form->height() - APanel.height()) / 2));
+    APanel.show();
+    APanel.raise();
+}
+
+void ShowGridFind(TDocumentGrid &AGrid, QWidget *AOwner, const QString &AName) {
+    auto *dialog = AOwner->findChild<TGridFindDialog *>(AName);
+    if (!dialog) {
+        dialog = new TGridFindDialog(AGrid, AOwner);
+        dialog->setObjectName(AName);
+    }
+    dialog->show();
+    dialog->raise();
+    dialog->TextEdit()->setFocus();
 }
 
 TDocumentGrid *MakeGrid(QWidget *AParent, const char *AName, int ACols) {

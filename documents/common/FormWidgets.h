@@ -10,6 +10,12 @@ class TDocumentGrid;
 
 // A panel that floats over the form while it is open; hidden at first.
 QFrame *FloatingPanel(QWidget *AParent, const char *AName, const QString &ATitle);
+// A floating panel centred on the form it floats over, shown and brought
+// to the front.
+void ShowCentred(QWidget &APanel);
+// The find dialog of a grid (a click on its top-left cell), one for each
+// grid, found again by its name AName among AOwner's children.
+void ShowGridFind(TDocumentGrid &AGrid, QWidget *AOwner, const QString &AName);
 // A grid of ACols columns and ten empty numbered rows under its title row.
 TDocumentGrid *MakeGrid(QWidget *AParent, const char *AName, int ACols);
 // The first row from 1 whose column ACol is empty, or the last row: where

@@ -140,6 +140,7 @@ TfrmFaturaKayit::TfrmFaturaKayit(int AHareketTipID, const QString &AFormName,
     BuildPanels();
     BuildModelEntry();
     BuildSubRecordPanels();
+    BuildKunye();
     BuildGunSonu();
     ConnectHeader();
     FormCreate();

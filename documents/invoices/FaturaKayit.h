@@ -463,9 +463,6 @@ public:
     // until then.
     virtual void FaturaTahsilat1Click();
     virtual void Faturademe1Click();
-    // The produce registry's query of the plate's tags; nothing until the
-    // produce-tag service is there.
-    virtual void PlakaKunyeSorgusu();
     // The kind's caption on the first tab too, and the header and the totals
     // laid out side by side in columns, so that the lines keep the room
     // between them on a screen of 1024 by 768.
@@ -678,6 +675,46 @@ public:
     // --- end of collections, payments and vouchers ---
 
     // --- produce tags ---
+    // The produce tags of the lines (FaturaKayitKunye.cpp): the registry's
+    // tags of the vehicle in grdKunye, one attached to a line as the TKunye
+    // of its KunyeNo cell. BuildKunye makes the panel's controls and the
+    // plate edit's connections.
+    void BuildKunye();
+    // The registry's query of the plate's tags (the plate edit's button);
+    // leaving the plate edit runs it once per document, when the registry
+    // account is set.
+    void edtAracPlakaNoButtonClick();
+    void edtAracPlakaNoExit();
+    // The query's steps; false when the form was closed while the registry
+    // answered (nothing of it may be touched then).
+    bool KunyeSorgusu();
+    // The query without the panel, run only while the tag grid is empty and
+    // a plate is given; false as above.
+    bool KunyeSessizSorgusu();
+    // The tag of row ARow of grdKunye (its columns 1 to 9).
+    std::shared_ptr<TKunye> KunyeOfRow(int ARow) const;
+    // The panel for picking a tag for the active line (F10 in KunyeNo, "Hal
+    // Künye Listesi"): the silent query first while the tag grid is empty.
+    void KunyeListesi();
+    // "Seç" (also a double click or Enter in the grid while it is shown):
+    // the selected tag onto the active line; "Kapat".
+    void btnKunyeSecClick();
+    void btnKunyeKapatClick();
+    // A number typed into KunyeNo of ARow: digits only (refused silently
+    // otherwise), found in the tag grid (refused with its warning
+    // otherwise); the found row's tag becomes the line's.
+    bool KunyeNoValidate(int ARow, QString &AValue);
+    // A query has been started for this document; the panel is shown at the
+    // end of a query (false while a routine runs it silently); a query is
+    // waiting for the registry.
+    bool bKunyeSorgulandi = false;
+    bool bKunyePaneliGoster = true;
+    bool fKunyeSorgusuSuruyor = false;
+    // The longest a query waits for the registry.
+    int HksTimeoutMs = 30000;
+    QLabel *lblKunyeStokAdi = nullptr;
+    QPushButton *btnKunyeSec = nullptr;
+    QPushButton *btnKunyeKapat = nullptr;
     // --- end of produce tags ---
 
     // --- menu commands ---
@@ -711,12 +748,9 @@ public:
 
     // Form-wide values, one for every open invoice form: the last stock entry
     // was added to an existing line; the unit a typed code or barcode belongs
-    // to, taken by the next line fill; the produce-tag flags; the pole
-    // display's line length.
+    // to, taken by the next line fill; the pole display's line length.
     static inline bool bMiktarBirlestirildi = false;
     static inline std::optional<TBirim> KodBirim;
-    static inline bool bKunyeSorgulandi = false;
-    static inline bool bKunyePaneliGoster = false;
     static inline int GostergeUzunlugu = 20;
 
     // --- header controls (pnlTop)

@@ -308,6 +308,8 @@ bool TfrmFaturaKayit::grdMainCellValidate(int ACol, int ARow, QString &AValue) {
     }
     if (ACol == colStokKodu)
         return AValue.trimmed().isEmpty() || CodeValidate(ARow, AValue);
+    if (ACol == colKunyeNo)
+        return KunyeNoValidate(ARow, AValue);
     if (ACol == colStokAdi && !AValue.trimmed().isEmpty() && !NameValidate(ARow, AValue))
         return false;
     const TDecimal kur = edtDovizKuru->Decimal();
@@ -443,8 +445,8 @@ bool TfrmFaturaKayit::grdMainKeyDown(QKeyEvent *AKey) {
     }
     const int col = grdMain->Col();
     if (col == colKunyeNo)
-        return false; // the produce tag's panel
-    if (col == colDepoAdi)
+        KunyeListesi();
+    else if (col == colDepoAdi)
         SatirDepoSecimi();
     else
         StokListesi(AKey->modifiers().testFlag(Qt::ControlModifier));

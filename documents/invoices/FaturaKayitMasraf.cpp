@@ -9,6 +9,7 @@
 #include "core/ui/Prompt.h"
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/NumberEdit.h"
+#include "documents/common/FormWidgets.h"
 #include "documents/common/GridLineRows.h"
 #include "documents/common/LineArithmetic.h"
 #include "documents/invoices/FaturaKayit.h"
@@ -41,15 +42,6 @@ struct TFilterOff {
     TDocumentGrid &Grid;
     bool Was;
 };
-
-void CentreOn(QWidget &APanel) {
-    APanel.adjustSize();
-    QWidget *form = APanel.parentWidget();
-    APanel.move(std::max(0, (form->width() - APanel.width()) / 2),
-                std::max(0, (form->height() - APanel.height()) / 2));
-    APanel.show();
-    APanel.raise();
-}
 
 TNumberEdit *TotalEdit(QWidget *AParent, QHBoxLayout *ARow, const char *AName,
                        const QString &ACaption) {
@@ -277,7 +269,7 @@ void F::BuildMasrafPanels() {
 // Opening the panels
 
 void F::FaturaMasraflar1Click() {
-    CentreOn(*pnlMasraf);
+    ShowCentred(*pnlMasraf);
     grdMasraf->setFocus();
 }
 
@@ -322,7 +314,7 @@ void F::KalemMasraflar1Click() {
     grdMasrafDetay->Renumber();
     iMDetayActiveRow = 1;
     CalculateMasrafDetayRow(1);
-    CentreOn(*pnlMasrafDetay);
+    ShowCentred(*pnlMasrafDetay);
     grdMasrafDetay->setFocus();
 }
 

@@ -8,6 +8,7 @@
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/DocumentGrid.h"
+#include "documents/common/FormWidgets.h"
 #include "documents/common/SeriLists.h"
 #include "documents/invoices/FaturaKayit.h"
 #include "documents/invoices/FaturaKayitCells.h"
@@ -62,15 +63,6 @@ QPushButton *AddButton(QFrame *APanel, QHBoxLayout *ARow, const char *AName,
     button->setObjectName(QLatin1String(AName));
     ARow->addWidget(button);
     return button;
-}
-
-void CentreOn(QWidget &APanel) {
-    APanel.adjustSize();
-    QWidget *form = APanel.parentWidget();
-    APanel.move(std::max(0, (form->width() - APanel.width()) / 2),
-                std::max(0, (form->height() - APanel.height()) / 2));
-    APanel.show();
-    APanel.raise();
 }
 
 // A full stop, comma or slash typed into a date cell is the regional date
@@ -216,7 +208,7 @@ void F::mnuSeriNumalariClick() {
     lblSeriTop->setText(grdMain->Cells(colStokAdi, row));
     ShowSeriGrid(*grdSeri, CellObject<TSeriList>(grdMain->Objects(colNo, row)).get(), kSeriNo,
                  kSeriAciklama);
-    CentreOn(*pnlSeri);
+    ShowCentred(*pnlSeri);
     grdSeri->SelectCell(kSeriNo, 1);
     grdSeri->setFocus();
 }
@@ -401,7 +393,7 @@ void F::mnuSonKullanmaTarihleriClick() {
         grdSonKul->SetCells(2, r, grdMain->Cells(colStokAdi, r));
         grdSonKul->SetCells(kSonKulTarihi, r, grdMain->Cells(colSonKullanmaTarihi, r));
     }
-    CentreOn(*pnlSonKulTar);
+    ShowCentred(*pnlSonKulTar);
     grdSonKul->setFocus();
 }
 

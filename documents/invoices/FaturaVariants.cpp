@@ -271,11 +271,6 @@ void TfrmFaturaKayit::Faturademe1Click() {
     FaturaOdemeSecimi(true);
 }
 
-void TfrmFaturaKayit::PlakaKunyeSorgusu() {
-    // The produce registry's query of a plate comes with the produce-tag
-    // service; until then the tag panel opens with the tags entered.
-}
-
 void TfrmFaturaKayit::ArrangeVariant() {
     pgMain->setTabText(0, windowTitle());
     FoldIntoColumns(pnlTop, 3);
@@ -286,14 +281,6 @@ void TfrmFaturaKayit::ArrangeVariant() {
     // The produce tags: the purchase invoice shows what the registry tells of
     // each; the other kinds a shorter list whose quantity and unit may be
     // typed.
-    const char *const headers[kKunyeColumns] = {
-        "No",          "Künye No",    "Ürün Adı",     "Miktar",     "Birim",
-        "Üretici Adı", "Üretim Yeri", "Üretim Şekli", "Ürün Cinsi", "Üretim Tarihi"};
-    grdKunye->SetColCount(kKunyeColumns);
-    for (int c = 0; c < kKunyeColumns; ++c) {
-        grdKunye->SetCells(c, 0, QString::fromUtf8(headers[c]));
-        grdKunye->SetColumnReadOnly(c, true);
-    }
     if (fHareketTipID == HareketTip::AlisFaturasi)
         return;
     const bool uretimYeri =
@@ -329,18 +316,6 @@ TfrmFaturaKayitAlis::TfrmFaturaKayitAlis(QWidget *parent, TConnection *AConn)
         *this, popGrid, "mnuHalKunyeListesi", QStringLiteral("Hal Künye Listesi"),
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), [this] { mnuHalKunyeListesiClick(); });
     mnuFaturaKarlilikRaporu = KarlilikRaporu(*this);
-
-    // The tag panel's title and its choice button, for the produce tags of
-    // the active line.
-    lblKunyeStokAdi = new QLabel(pnlKunye);
-    lblKunyeStokAdi->setObjectName(QStringLiteral("lblKunyeStokAdi"));
-    btnKunyeSec = new QPushButton(QStringLiteral("Seç"), pnlKunye);
-    btnKunyeSec->setObjectName(QStringLiteral("btnKunyeSec"));
-    btnKunyeSec->hide();
-    auto *kunye = new QVBoxLayout(pnlKunye);
-    kunye->addWidget(lblKunyeStokAdi);
-    kunye->addWidget(grdKunye);
-    kunye->addWidget(btnKunyeSec);
 
     if (pnlColumns)
         if (auto *ok = pnlColumns->findChild<QPushButton *>(QStringLiteral("btnColumnOk")))
@@ -428,22 +403,7 @@ void TfrmFaturaKayitAlis::mnuFiyatFarkFaturasiClick() {
 }
 
 void TfrmFaturaKayitAlis::mnuHalKunyeListesiClick() {
-    if (grdKunye->Cells(1, 1).trimmed().isEmpty() && !edtAracPlakaNo->text().trimmed().isEmpty()) {
-        const bool shown = bKunyePaneliGoster;
-        bKunyePaneliGoster = false;
-        struct TRestore {
-            bool Value;
-            ~TRestore() { bKunyePaneliGoster = Value; }
-        } restore{shown};
-        PlakaKunyeSorgusu();
-    }
-    lblKunyeStokAdi->setText(grdMain->Cells(colStokAdi, iActiveRow));
-    btnKunyeSec->setVisible(true);
-    pnlKunye->adjustSize();
-    pnlKunye->move((width() - pnlKunye->width()) / 2, (height() - pnlKunye->height()) / 2);
-    pnlKunye->show();
-    pnlKunye->raise();
-    grdKunye->setFocus();
+    KunyeListesi();
 }
 
 // ---------------------------------------------------------------------------

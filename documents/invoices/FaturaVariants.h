@@ -87,8 +87,6 @@ public:
     QAction *Faturademe1;
     QAction *mnuHalKunyeListesi;
     QAction *mnuFaturaKarlilikRaporu;
-    QLabel *lblKunyeStokAdi;
-    QPushButton *btnKunyeSec;
 };
 
 class TfrmFaturaKayitSatis : public TfrmFaturaKayitTalepli {

@@ -104,6 +104,7 @@ TEST_F(SettingsWindow, ANewFileGetsEveryKeyInOrderWithTheDefaultsAndOnlyItsOwner
                                  "USERNAME",
                                  "PASSWORD",
                                  "WEBSERVICEPASSWORD",
+                                 "SERVISADRESI",
                                  "1"}));
     EXPECT_EQ(Db("CONNSTR"), db.ConnectionString());
     EXPECT_EQ(Db("EMAILPORT"), "25");
@@ -146,6 +147,7 @@ TEST_F(SettingsWindow, StoredValuesAreShownAndWrittenBackAsTheirControlsSay) {
         {"HKS", "USERNAME", "hks", nullptr},
         {"HKS", "PASSWORD", "gizli", nullptr},
         {"HKS", "WEBSERVICEPASSWORD", "çok gizli", nullptr},
+        {"HKS", "SERVISADRESI", "https://kayit.example.org", nullptr},
     };
     WriteIni("DB", "CONNSTR", db.ConnectionString());
     for (const TKey &k : keys)

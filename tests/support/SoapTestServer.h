@@ -26,6 +26,8 @@ struct TSoapTestRequest {
     QMap<QString, QString> Args;
     QMap<QString, QStringList> ArrayArgs;
     QByteArray Body;
+    // Every header of the request, by its name in lower case.
+    QMap<QByteArray, QByteArray> Headers;
 };
 
 struct TSoapTestAnswer {
@@ -34,12 +36,19 @@ struct TSoapTestAnswer {
     QString Text;        // Result: the result text; Fault: the faultstring
     QStringList Strings; // Strings: the array items
     int Status = 200;    // RawHttp: status with Text as the body
+    // RawHttp: the body's bytes as they are sent (instead of Text), and the
+    // Content-Encoding they are declared in.
+    QByteArray Bytes;
+    QByteArray Encoding;
 
     static TSoapTestAnswer Result(const QString &t) { return {TKind::Result, t, {}, 200}; }
     static TSoapTestAnswer Array(const QStringList &s) { return {TKind::Strings, {}, s, 200}; }
     static TSoapTestAnswer Fault(const QString &t) { return {TKind::Fault, t, {}, 500}; }
     static TSoapTestAnswer Raw(int status, const QString &body) {
         return {TKind::RawHttp, body, {}, status};
+    }
+    static TSoapTestAnswer Encoded(const QByteArray &ABytes, const QByteArray &AEncoding) {
+        return {TKind::RawHttp, {}, {}, 200, ABytes, AEncoding};
     }
     static TSoapTestAnswer Silence() { return {TKind::NoAnswer, {}, {}, 0}; }
 };
@@ -100,6 +109,7 @@ private:
         const QByteArray head = buffer.left(headEnd);
         qsizetype length = 0;
         QString action;
+        QMap<QByteArray, QByteArray> headers;
         const QList<QByteArray> lines = head.split('\n');
         for (const QByteArray &raw : lines) {
             const QByteArray line = raw.trimmed();
@@ -112,6 +122,7 @@ private:
                 length = value.toLongLong();
             else if (name == "soapaction")
                 action = QString::fromUtf8(value);
+            headers.insert(name, value);
         }
         if (buffer.size() < headEnd + 4 + length)
             return;
@@ -120,6 +131,7 @@ private:
         request.Path = QString::fromUtf8(requestLine.value(1));
         request.SoapAction = action;
         request.Body = buffer.mid(headEnd + 4, length);
+        request.Headers = headers;
         buffer.clear();
         Parse(request);
         fRequests.push_back(request);
@@ -138,6 +150,8 @@ private:
                                : answer.Status;
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(status) + " Status\r\n";
         reply += "Content-Type: text/xml; charset=utf-8\r\n";
+        if (!answer.Encoding.isEmpty())
+            reply += "Content-Encoding: " + answer.Encoding + "\r\n";
         reply += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
         reply += "Connection: close\r\n\r\n";
         ASocket->write(reply + body);
@@ -166,7 +180,7 @@ private:
 
     static QByteArray AnswerBody(const TSoapTestRequest &ARequest, const TSoapTestAnswer &AAnswer) {
         if (AAnswer.Kind == TSoapTestAnswer::TKind::RawHttp)
-            return AAnswer.Text.toUtf8();
+            return AAnswer.Bytes.isEmpty() ? AAnswer.Text.toUtf8() : AAnswer.Bytes;
         const QString env = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
         const QString ns = ARequest.Namespace;
         QByteArray out;
