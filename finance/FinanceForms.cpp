@@ -1,0 +1,9 @@
+#include "finance/FinanceForms.h"
+#include "core/db/Registration.h"
+
+void RegisterFinanceForms() {
+    if (!FirstRegistration(&RegisterFinanceForms))
+        return;
+}
+
+void InstallFinanceHooks() {}
