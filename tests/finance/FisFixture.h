@@ -9,15 +9,15 @@
 #include <QDate>
 #include <QDateTime>
 
-// The two voucher families on one road: a cash box or a bank in the header.
-struct TFisFamily {
+// The two voucher families in a test: a cash box or a bank in the header.
+struct TFisCase {
     const char *Stem;  // "KASA"
     const char *Owner; // "@KASAID"
     TParaHesap Hesap;
     int Odeme, Tahsilat;
 };
-inline const TFisFamily kKasaFis{"KASA", "@KASAID", TParaHesap::Kasa, 11, 12};
-inline const TFisFamily kBankaFis{"BANKA", "@BANKAID", TParaHesap::Banka, 13, 14};
+inline const TFisCase kKasaFis{"KASA", "@KASAID", TParaHesap::Kasa, 11, 12};
+inline const TFisCase kBankaFis{"BANKA", "@BANKAID", TParaHesap::Banka, 13, 14};
 
 class FisDb : public MoneyDb {
 protected:
@@ -33,15 +33,15 @@ protected:
                       {{QStringLiteral("@ACIKLAMA"), QStringLiteral("GENEL")}});
     }
 
-    qint64 Holder(const TFisFamily &AF, int AWhich = 1) const {
+    qint64 Holder(const TFisCase &AF, int AWhich = 1) const {
         if (AF.Hesap == TParaHesap::Kasa)
             return AWhich == 1 ? kasa1 : kasa2;
         return AWhich == 1 ? banka1 : banka2;
     }
-    static QString Proc(const TFisFamily &AF, const char *AWhat) {
+    static QString Proc(const TFisCase &AF, const char *AWhat) {
         return QStringLiteral("SP_%1_FIS_%2;1").arg(QLatin1String(AF.Stem), QLatin1String(AWhat));
     }
-    TCariValues HeaderValues(const TFisFamily &AF, qint64 AHolder, int ATip, const QString &AKodu,
+    TCariValues HeaderValues(const TFisCase &AF, qint64 AHolder, int ATip, const QString &AKodu,
                              const QDate &ADay = QDate(2026, 5, 4)) const {
         return {{QLatin1String(AF.Owner), AHolder},
                 {QStringLiteral("@HAREKETTIPID"), ATip},
@@ -61,11 +61,11 @@ protected:
                 {QStringLiteral("@ACIKLAMA"), QStringLiteral("satır")},
                 {QStringLiteral("@MASRAFMERKEZIID"), masraf}};
     }
-    qint64 Header(const TFisFamily &AF, int ATip, const QString &AKodu, qint64 AHolder = 0) {
+    qint64 Header(const TFisCase &AF, int ATip, const QString &AKodu, qint64 AHolder = 0) {
         return Exec(Proc(AF, "MAIN_INSERT"),
                     HeaderValues(AF, AHolder ? AHolder : Holder(AF), ATip, AKodu));
     }
-    qint64 Line(const TFisFamily &AF, qint64 ABelge, qint64 ACari, const char *ATutar,
+    qint64 Line(const TFisCase &AF, qint64 ABelge, qint64 ACari, const char *ATutar,
                 const TCariValues &AExtra = {}) {
         TCariValues v = LineValues(ACari, ATutar);
         v.insert(v.begin(), {QStringLiteral("@BELGEID"), ABelge});
@@ -73,7 +73,7 @@ protected:
         return Exec(Proc(AF, "DETAY_INSERT"), v);
     }
     // A voucher with one line per amount, the accounts taken in turn.
-    qint64 Voucher(const TFisFamily &AF, int ATip, const QString &AKodu,
+    qint64 Voucher(const TFisCase &AF, int ATip, const QString &AKodu,
                    std::initializer_list<const char *> AAmounts) {
         TTransactionScope tr(*conn);
         const qint64 id = Header(AF, ATip, AKodu);
@@ -100,15 +100,16 @@ protected:
         return Column(ASql, ABinds).value(0).toInt();
     }
     // The movements of a voucher: on its holder and on the accounts.
-    int HolderMovements(const TFisFamily &AF, qint64 ABelge) {
+    int HolderMovements(const TFisCase &AF, qint64 ABelge) {
         return Count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BELGEID = ?")
                          .arg(ParaHesapTables(AF.Hesap).Movements),
                      {ABelge});
     }
     int CariMovements(qint64 ABelge, int ATip) {
-        return Count(QStringLiteral(
-                         "SELECT COUNT(*) FROM TBL_CARI_HAREKET WHERE BELGEID = ? AND HAREKETTIPID = ?"),
-                     {ABelge, ATip});
+        return Count(
+            QStringLiteral(
+                "SELECT COUNT(*) FROM TBL_CARI_HAREKET WHERE BELGEID = ? AND HAREKETTIPID = ?"),
+            {ABelge, ATip});
     }
 
     qint64 kasa1 = 0, kasa2 = 0, banka1 = 0, banka2 = 0, cari1 = 0, cari2 = 0, masraf = 0;

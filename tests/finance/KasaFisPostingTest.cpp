@@ -11,7 +11,7 @@ class KasaFisPosting : public FisDb {
 protected:
     // The sum of debit - credit of a voucher's holder movements and of its
     // account movements.
-    TDecimal HolderSum(const TFisFamily &AF, qint64 ABelge) {
+    TDecimal HolderSum(const TFisCase &AF, qint64 ABelge) {
         return TDecimal::Parse(
                    Column(QStringLiteral("SELECT COALESCE(SUM(BORC - ALACAK), 0) FROM %1 WHERE "
                                          "BELGEID = ?")
@@ -27,13 +27,13 @@ protected:
                                    .value(0))
             .value_or(TDecimal(-1));
     }
-    void UpdateLine(const TFisFamily &AF, qint64 ALine, qint64 ACari, const char *ATutar) {
+    void UpdateLine(const TFisCase &AF, qint64 ALine, qint64 ACari, const char *ATutar) {
         TCariValues v = LineValues(ACari, ATutar);
         v.insert(v.begin(), {QStringLiteral("@ID"), ALine});
         Exec(Proc(AF, "DETAY_UPDATE"), v);
     }
-    void UpdateHeader(const TFisFamily &AF, qint64 AID, qint64 AHolder, int ATip,
-                      const QDate &ADay, const TCariValues &AExtra = {}) {
+    void UpdateHeader(const TFisCase &AF, qint64 AID, qint64 AHolder, int ATip, const QDate &ADay,
+                      const TCariValues &AExtra = {}) {
         TCariValues v = HeaderValues(AF, AHolder, ATip, QStringLiteral("F1"), ADay);
         v.insert(v.begin(), {QStringLiteral("@ID"), AID});
         v.insert(v.end(), AExtra.begin(), AExtra.end());
@@ -45,7 +45,7 @@ protected:
 // and one on its account, on the voucher's holder, type and date, and the
 // stored balances follow.
 TEST_P(KasaFisPosting, EveryChangeKeepsOneMovementPairPerLineAndTheBalances) {
-    for (const TFisFamily *f : {&kKasaFis, &kBankaFis}) {
+    for (const TFisCase *f : {&kKasaFis, &kBankaFis}) {
         SCOPED_TRACE(f->Stem);
         const qint64 id = Header(*f, f->Tahsilat, QStringLiteral("F1"));
         const qint64 l1 = Line(*f, id, cari1, "100.25");
@@ -150,10 +150,10 @@ TEST_P(KasaFisPosting, ABankLinesCommissionStaysWhenAnUpdateDoesNotSendIt) {
                                       {line})
                                    .value(0)),
               D("1.75"));
-    EXPECT_EQ(Column(QStringLiteral("SELECT TAKSITSAYISI FROM TBL_BANKA_FIS_DETAY WHERE ID = ?"),
-                     {line})
-                  .value(0),
-              "3");
+    EXPECT_EQ(
+        Column(QStringLiteral("SELECT TAKSITSAYISI FROM TBL_BANKA_FIS_DETAY WHERE ID = ?"), {line})
+            .value(0),
+        "3");
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM TBL_BANKA_FIS_DETAY WHERE ID = ? AND "
                                    "KOMISYONHAREKETID IS NOT NULL"),
                     {line}),
@@ -209,7 +209,8 @@ TEST_P(KasaFisPosting, TheListsReadWhatTheFormShows) {
         QStringList Codes;
     } cases[] = {{14, {"T1"}}, {13, {"O1"}}, {0, {"T1", "O1"}}};
     for (const auto &c : cases) {
-        auto list = Open(Proc(kBankaFis, "MAIN_BROWSE"), {{QStringLiteral("@HAREKETTIPID"), c.Tip}});
+        auto list =
+            Open(Proc(kBankaFis, "MAIN_BROWSE"), {{QStringLiteral("@HAREKETTIPID"), c.Tip}});
         QStringList codes;
         for (int i = 0; i < list->Data().RecordCount(); ++i)
             codes << list->Data().Value(i, "BELGEKODU").AsString();
@@ -223,8 +224,9 @@ TEST_P(KasaFisPosting, TheListsReadWhatTheFormShows) {
 TEST_P(KasaFisPosting, TheLedgerProceduresRefuseUntilTheLedgerExists) {
     const qint64 id = Voucher(kKasaFis, 12, QStringLiteral("L"), {"1"});
     for (const char *proc : {"SP_KASA_FIS_MUHASEBE_INSERT;1", "SP_BANKA_FIS_MUHASEBE_INSERT;1"}) {
-        const QString refusal = RefusalOf(
-            [&] { Exec(QLatin1String(proc), {{QStringLiteral("@BELGEID"), id}}); });
+        const QString refusal = RefusalOf([&] {
+            Exec(QLatin1String(proc), {{QStringLiteral("@BELGEID"), id}});
+        });
         EXPECT_TRUE(refusal.contains(QStringLiteral("Genel Muhasebe"))) << proc;
     }
 }
@@ -241,7 +243,7 @@ TEST_P(KasaFisWorkstations, EightWorkstationsSavingAndDeletingKeepEveryBalance) 
     const QStringList errors = AtOnce(*db, kStations, [&](TConnection &c, int n) {
         c.Session().UserID = 1;
         for (int i = 0; i < kEach; ++i) {
-            const TFisFamily &f = (n + i) % 2 ? kBankaFis : kKasaFis;
+            const TFisCase &f = (n + i) % 2 ? kBankaFis : kKasaFis;
             auto call = [&](const QString &AProc, const TCariValues &AValues) {
                 TStoredProc sp(&c);
                 sp.SetProcedureName(AProc);
