@@ -7,6 +7,7 @@
 #include "core/db/Schema.h"
 #include "core/session/Module.h"
 #include "core/session/Records.h"
+#include "core/text/TextRoutines.h"
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
@@ -116,6 +117,22 @@ protected:
         return out;
     }
     QStringList Messages() { return prompt.Scripted().Messages(); }
+    // A grid cell's amount as the user sees it.
+    static TDecimal Number(const QString &ACell) { return TextToDecimalDef(ACell, TDecimal(-1)); }
+    // An invoice of the movement type (1 purchase, 2 sales) for the account
+    // with its total.
+    qint64 Invoice(const QString &AKodu, int ATip, qint64 ACari, const char *ATotal) {
+        const qint64 id = CallProc(*conn, "SP_FATURA_MAIN_INSERT;1",
+                                   {{"@BELGEKODU", AKodu},
+                                    {"@CARIID", ACari},
+                                    {"@BELGETARIHI", QDateTime(QDate(2026, 3, 10), QTime(0, 0))},
+                                    {"@HAREKETTIPID", ATip},
+                                    {"@DEPOID", merkezDepo},
+                                    {"@DOVIZID", dovizId}});
+        conn->Write(QStringLiteral("UPDATE TBL_FATURA_MAIN SET TOPLAMTUTAR = ? WHERE ID = ?"),
+                    {QVariant::fromValue(D(ATotal)), id});
+        return id;
+    }
 
     TPromptScope prompt;
     TdmdPrj module;

@@ -35,8 +35,8 @@ TEST_P(KasaFisForm, TheChecksComeInOrderWithTheirTextsAndWriteNothing) {
         if (kase == "firstnoaccount")
             form.grdMain->SetCells(F::colAciklama, 1, QStringLiteral("hesapsız"));
         if (kase == "amount" || kase == "masraf")
-            EnterLine(form, 2, QStringLiteral("C2"), kase == "amount" ? QStringLiteral("0")
-                                                                      : QStringLiteral("5"),
+            EnterLine(form, 2, QStringLiteral("C2"),
+                      kase == "amount" ? QStringLiteral("0") : QStringLiteral("5"),
                       kase == "amount");
         if (kase == "masraf") {
             // The account brought the default cost centre: the user empties it.
@@ -129,14 +129,14 @@ TEST_P(KasaFisForm, AFailingLineOrLedgerStepLeavesNothingBehind) {
             SetSetting("MUHASEBE", inLedger ? QStringLiteral("1") : QStringLiteral("0"));
             std::optional<TFailingProcedure> failing;
             if (!inLedger)
-                failing.emplace(QStringLiteral("SP_%1_FIS_DETAY_INSERT").arg(QLatin1String(f->Stem)),
-                                3);
+                failing.emplace(
+                    QStringLiteral("SP_%1_FIS_DETAY_INSERT").arg(QLatin1String(f->Stem)), 3);
             prompt.Scripted().ClearCalls();
             EXPECT_FALSE(form.btnSaveClick());
             EXPECT_EQ(prompt.Scripted().LastMessage(), inLedger ? ledger : third);
-            for (const char *table : {"TBL_KASA_FIS_MAIN", "TBL_KASA_FIS_DETAY", "TBL_BANKA_FIS_MAIN",
-                                      "TBL_BANKA_FIS_DETAY", "TBL_KASA_HAREKET",
-                                      "TBL_BANKA_HAREKET", "TBL_CARI_HAREKET"})
+            for (const char *table : {"TBL_KASA_FIS_MAIN", "TBL_KASA_FIS_DETAY",
+                                      "TBL_BANKA_FIS_MAIN", "TBL_BANKA_FIS_DETAY",
+                                      "TBL_KASA_HAREKET", "TBL_BANKA_HAREKET", "TBL_CARI_HAREKET"})
                 EXPECT_EQ(CountRows(*conn, table), 0) << table;
             ExpectBalancesKept();
             // The form keeps what was entered for another try.
