@@ -280,4 +280,5 @@ TEST_P(KasaFisWorkstations, EightWorkstationsSavingAndDeletingKeepEveryBalance) 
 
 INSTANTIATE_TEST_SUITE_P(Backends, KasaFisWorkstations, ::testing::ValuesIn(ServerBackends()),
                          [](const auto &i) { return std::string(BackendName(i.param)); });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(KasaFisWorkstations);
 } // namespace
