@@ -22,6 +22,7 @@
 #include "money/MoneyLists.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -30,6 +31,23 @@
 
 namespace {
 const QString kMoney = QStringLiteral("0,.#0");
+
+// Runs AWork when the watched control loses the focus.
+class TFocusOut : public QObject {
+public:
+    TFocusOut(QWidget *AWatched, std::function<void()> AWork)
+        : QObject(AWatched), fWork(std::move(AWork)) {
+        AWatched->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *AEvent) override {
+        if (AEvent->type() == QEvent::FocusOut)
+            fWork();
+        return false;
+    }
+
+private:
+    std::function<void()> fWork;
+};
 const QString kNoRight = QStringLiteral("Belgeyi Görme Yetkiniz Yok.!");
 
 QString Money(const TDecimal &AValue) {
@@ -64,11 +82,11 @@ TfrmFisKayit::TfrmFisKayit(int AHareketTipID, const QString &AFormName, const QS
     fatura.Editor = TGridEditor::Button;
     TLineColumn dovizTutari = col(colDovizTutari, "DOVIZTUTARI");
     dovizTutari.DisplayFormat = kMoney;
-    BindDocument(fKind, {col(colCariKodu, "CARIKODU", 100), col(colCariAdi, "CARIADI", 220), tutar,
-                         masraf, col(colAciklama, "ACIKLAMA", 200),
-                         col(colMasrafID, "MASRAFMERKEZIID"), col(colDovizID, "DOVIZID"),
-                         col(colDovizKuru, "DOVIZKURU"), dovizTutari, col(colCariID, "CARIID"),
-                         fatura, col(colFaturaID, "FATURAID")});
+    BindDocument(fKind,
+                 {col(colCariKodu, "CARIKODU", 100), col(colCariAdi, "CARIADI", 220), tutar, masraf,
+                  col(colAciklama, "ACIKLAMA", 200), col(colMasrafID, "MASRAFMERKEZIID"),
+                  col(colDovizID, "DOVIZID"), col(colDovizKuru, "DOVIZKURU"), dovizTutari,
+                  col(colCariID, "CARIID"), fatura, col(colFaturaID, "FATURAID")});
     for (int c : {colMasrafID, colDovizID, colDovizKuru, colDovizTutari, colCariID, colFaturaID})
         grdMain->HideColumn(c);
     grdMain->SetCells(colFaturaID, 0, QString());
@@ -97,17 +115,17 @@ void TfrmFisKayit::BuildHeader() {
                 edtID->setText(list.csSubList().Value(0, QStringLiteral("ID")).AsString());
         });
     });
-    edtHolderAdi = grid.Make<QLineEdit>(banka ? QStringLiteral("edtBankaAdi")
-                                              : QStringLiteral("edtKasaAdi"));
+    edtHolderAdi =
+        grid.Make<QLineEdit>(banka ? QStringLiteral("edtBankaAdi") : QStringLiteral("edtKasaAdi"));
     edtHolderAdi->setReadOnly(true);
     Bind(edtHolderAdi, family.HolderName)
         .SetCaption(banka ? QStringLiteral("Banka Adı") : QStringLiteral("Kasa Adı"))
         .LoadOnly();
-    lkHolder = &AddLookup(grid, banka ? QStringLiteral("edtBankaKodu") : QStringLiteral("edtKasaKodu"),
-                          banka ? QStringLiteral("Banka Kodu") : QStringLiteral("Kasa Kodu"),
-                          family.HolderCode,
-                          banka ? QStringLiteral("edtBankaID") : QStringLiteral("edtKasaID"),
-                          family.HolderColumn, {edtHolderAdi});
+    lkHolder = &AddLookup(
+        grid, banka ? QStringLiteral("edtBankaKodu") : QStringLiteral("edtKasaKodu"),
+        banka ? QStringLiteral("Banka Kodu") : QStringLiteral("Kasa Kodu"), family.HolderCode,
+        banka ? QStringLiteral("edtBankaID") : QStringLiteral("edtKasaID"), family.HolderColumn,
+        {edtHolderAdi});
     edtHolderKodu = lkHolder->NameEdit();
     edtHolderID = lkHolder->IDEdit();
     lkHolder->NameBinding().LoadOnly();
@@ -136,11 +154,12 @@ void TfrmFisKayit::BuildHeader() {
     mMoAciklama = AddField<QPlainTextEdit>(grid, QStringLiteral("mMoAciklama"),
                                            QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"));
     mMoAciklama->setMaximumHeight(48);
+    new TFocusOut(mMoAciklama, [this] { mMoAciklamaExit(); });
 
     TFieldGrid totals(pnlBottom);
-    edtToplamTutar = AddField<TNumberEdit>(totals, QStringLiteral("edtToplamTutar"),
-                                           QStringLiteral("TOPLAMTUTAR"),
-                                           QStringLiteral("Genel Toplam"));
+    edtToplamTutar =
+        AddField<TNumberEdit>(totals, QStringLiteral("edtToplamTutar"),
+                              QStringLiteral("TOPLAMTUTAR"), QStringLiteral("Genel Toplam"));
     edtToplamTutar->SetDisplayFormat(kMoney);
     edtToplamTutar->setReadOnly(true);
     fBindings.Find(edtToplamTutar)->LoadOnly();
@@ -162,9 +181,9 @@ void TfrmFisKayit::BuildMenu() {
     AltSatrlaraUygula1 = popGrid->addAction(QStringLiteral("Alt Satırlara Uygula"));
     AltSatrlaraUygula1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     popGrid->addSeparator();
-    HolderKartnaGit1 = popGrid->addAction(fKind.Family().IsBanka
-                                              ? QStringLiteral("Banka Kartına Git")
-                                              : QStringLiteral("Kasa Kartına Git"));
+    HolderKartnaGit1 =
+        popGrid->addAction(fKind.Family().IsBanka ? QStringLiteral("Banka Kartına Git")
+                                                  : QStringLiteral("Kasa Kartına Git"));
     HolderKartnaGit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     CariKartnaGit1 = popGrid->addAction(QStringLiteral("Cari Kartına Git"));
     CariKartnaGit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -218,6 +237,15 @@ void TfrmFisKayit::Clear() {
     TakeCurrentRate();
 }
 
+void TfrmFisKayit::mMoAciklamaExit() {
+    for (int row = 1; row < grdMain->RowCount(); ++row)
+        if (!grdMain->IsRowHidden(row) && grdMain->Cells(colCariKodu, row).isEmpty()) {
+            grdMain->SelectCell(colCariKodu, row);
+            grdMain->setFocus();
+            return;
+        }
+}
+
 void TfrmFisKayit::btnNewClick() {
     TfrmGridTanim::btnNewClick();
     edtBelgeKodu->setFocus();
@@ -229,7 +257,8 @@ void TfrmFisKayit::btnSearchClick() {
 }
 
 void TfrmFisKayit::SaveAs() {
-    if (!Prompt().Question(QStringLiteral("Uyarı"), QStringLiteral("Belgeyi Farklı Kaydemek İstiyor musunuz?")))
+    if (!Prompt().Question(QStringLiteral("Uyarı"),
+                           QStringLiteral("Belgeyi Farklı Kaydemek İstiyor musunuz?")))
         return;
     edtID->clear();
     edtBelgeKodu->clear();
@@ -378,8 +407,8 @@ void TfrmFisKayit::AltSatirlaraUygulaClick() {
     const int from = grdMain->Row();
     if (col != colTutar && col != colMasraf)
         return;
-    const QString value = col == colTutar ? Money(Number(grdMain->Cells(col, from)))
-                                          : grdMain->Cells(col, from);
+    const QString value =
+        col == colTutar ? Money(Number(grdMain->Cells(col, from))) : grdMain->Cells(col, from);
     const QString masrafID = grdMain->Cells(colMasrafID, from);
     grdMain->BeginUpdate();
     fFilling = true;
@@ -402,9 +431,8 @@ void TfrmFisKayit::DovizTipiClick() {
     const int row = grdMain->Row();
     if (row < 1 || grdMain->Cells(colCariID, row).isEmpty())
         return;
-    const int doviz = grdMain->Cells(colDovizID, row).isEmpty()
-                          ? 1
-                          : grdMain->Cells(colDovizID, row).toInt();
+    const int doviz =
+        grdMain->Cells(colDovizID, row).isEmpty() ? 1 : grdMain->Cells(colDovizID, row).toInt();
     TfrmDovizSecim picker(doviz, fKind.IsOdeme() ? 1 : 0, Number(grdMain->Cells(colTutar, row)),
                           Number(grdMain->Cells(colDovizKuru, row)),
                           Number(grdMain->Cells(colDovizTutari, row)), this, &Connection());
@@ -540,8 +568,10 @@ void TfrmFisKayit::FillInvoiceRows(int ARow, const TDataSet &AInvoices) {
 bool TfrmFisKayit::SetFaturaID(const QString &AFaturaID) {
     // Unsaved entries are the user's work: they go only when he says so.
     if (IsModified &&
-        !Prompt().Question(QStringLiteral("Uyarı"), QStringLiteral(
-            "Yapmış Olduğunuz Değişiklikler İptal Edilecek\r\nDevam Etmek İstiyor musunuz?")))
+        !Prompt().Question(
+            QStringLiteral("Uyarı"),
+            QStringLiteral(
+                "Yapmış Olduğunuz Değişiklikler İptal Edilecek\r\nDevam Etmek İstiyor musunuz?")))
         return false;
     Clear();
     IsModified = false;

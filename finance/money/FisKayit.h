@@ -78,6 +78,8 @@ public:
     // F10 in the grid: the cost-centre list in its column, the accounts
     // (several at once) elsewhere.
     void GridLookup();
+    // Leaving the description: the first row without an account, for the next line.
+    void mMoAciklamaExit();
 
     // The open-invoice list of the "Fatura Kodu" picker: the invoices of the
     // movement kind (1 purchase, 2 sales) the user chose, filtered by the

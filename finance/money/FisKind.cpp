@@ -67,11 +67,13 @@ TFisKind::TFisKind(const TFisFamily &AFamily, int AHareketTipID)
     lines.Field(QStringLiteral("FATURAID"), QStringLiteral("FaturaID")).UnsetWhenNull();
     // A bank line's commission is never the form's: its insert takes the
     // procedure's 0 and its update keeps what another writer stored.
-    lines.WithParent().Skip(&TFisKind::Skipped).WriteFailure([](const TDocumentRow &ALine, int ANo) {
-        return QStringLiteral("%1 Nolu Satırda %2 İsimli Caride Hata Oluştu.!\r\nHata : ")
-            .arg(ANo)
-            .arg(ALine.Text(QStringLiteral("CARIADI")));
-    });
+    lines.WithParent()
+        .Skip(&TFisKind::Skipped)
+        .WriteFailure([](const TDocumentRow &ALine, int ANo) {
+            return QStringLiteral("%1 Nolu Satırda %2 İsimli Caride Hata Oluştu.!\r\nHata : ")
+                .arg(ANo)
+                .arg(ALine.Text(QStringLiteral("CARIADI")));
+        });
     Movement(AHareketTipID);
     SetHeaderFailure(QStringLiteral("Fiş Üst Bilgisi Kaydedilemedi.!\r\nHata : "));
 }
@@ -81,7 +83,8 @@ bool TFisKind::Skipped(const TDocumentRow &ALine) {
     // goes with its postings instead of staying behind out of the total.
     if (ALine.IsDeleted())
         return false;
-    return ALine.IsNull(QStringLiteral("CARIID")) || ALine.Decimal(QStringLiteral("TUTAR")).IsZero();
+    return ALine.IsNull(QStringLiteral("CARIID")) ||
+           ALine.Decimal(QStringLiteral("TUTAR")).IsZero();
 }
 
 TDecimal TFisKind::DovizTutari(const TDecimal &ATutar, const TDecimal &AKur) {
@@ -163,10 +166,10 @@ const TFisKind &FisKind(int AHareketTipID) {
     const std::lock_guard<std::mutex> lock(mutex);
     auto &kind = kinds[AHareketTipID];
     if (!kind) {
-        const bool banka = AHareketTipID == BankaFisFamily().Odeme ||
-                           AHareketTipID == BankaFisFamily().Tahsilat;
-        kind = std::make_unique<TFisKind>(banka ? BankaFisFamily() : KasaFisFamily(),
-                                          AHareketTipID);
+        const bool banka =
+            AHareketTipID == BankaFisFamily().Odeme || AHareketTipID == BankaFisFamily().Tahsilat;
+        kind =
+            std::make_unique<TFisKind>(banka ? BankaFisFamily() : KasaFisFamily(), AHareketTipID);
     }
     return *kind;
 }

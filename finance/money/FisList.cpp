@@ -8,7 +8,8 @@ TfrmlstFis::TfrmlstFis(const TFisFamily &AFamily, QWidget *parent, TConnection *
     const bool banka = AFamily.IsBanka;
     TListColumn total{QStringLiteral("TOPLAMTUTAR"), QStringLiteral("Genel Toplam")};
     total.DisplayFormat = QStringLiteral("0,.#0");
-    DefineList(*this, AConn, banka ? QStringLiteral("frmlstBankaFis") : QStringLiteral("frmlstKasaFis"),
+    DefineList(*this, AConn,
+               banka ? QStringLiteral("frmlstBankaFis") : QStringLiteral("frmlstKasaFis"),
                banka ? QStringLiteral("Banka Fiş Listesi") : QStringLiteral("Kasa Fiş Listesi"),
                AFamily.Procedure("MAIN_BROWSE"),
                {TListColumn{QStringLiteral("BELGEKODU"), QStringLiteral("Belge Kodu")},

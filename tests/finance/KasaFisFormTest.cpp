@@ -4,6 +4,9 @@
 #include "ledger/db/LedgerDatabase.h"
 #include "tests/documents/FailingProcedure.h"
 #include "tests/finance/FisFormFixture.h"
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QPlainTextEdit>
 
 namespace {
 class KasaFisForm : public FisFormDb {};
@@ -192,6 +195,47 @@ TEST_P(KasaFisForm, SaveAsMakesASecondVoucherWithNewLines) {
     EXPECT_EQ(StoredLines(kKasaFis, second), QStringList({"C1=7"}));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(DISTINCT ID) FROM TBL_KASA_FIS_DETAY")), 2);
     ExpectBalance(TParaHesap::Kasa, kasa1, "-14");
+}
+
+// "Alt Satırlara Uygula" copies the amount (or the cost centre) of the
+// active row into the rows below that name an account, and nowhere else.
+TEST_P(KasaFisForm, ApplyingToTheRowsBelowCopiesAmountOrCostCentreOnly) {
+    F &form = Open(11);
+    const qint64 ikinci = Exec(QStringLiteral("SP_MASRAF_MERKEZI_INSERT;1"),
+                               {{QStringLiteral("@ACIKLAMA"), QStringLiteral("PAZARLAMA")}});
+    EnterLine(form, 1, QStringLiteral("C1"), QStringLiteral("1"));
+    EnterLine(form, 2, QStringLiteral("C2"), QStringLiteral("2"));
+    EnterLine(form, 3, QStringLiteral("C1"), QStringLiteral("3"));
+    ASSERT_TRUE(Type(form, F::colTutar, 2, QStringLiteral("12,5")));
+    form.grdMain->SelectCell(F::colTutar, 2);
+    form.AltSatirlaraUygulaClick();
+    EXPECT_EQ(Number(form.grdMain->Cells(F::colTutar, 1)), D("1"));
+    EXPECT_EQ(Number(form.grdMain->Cells(F::colTutar, 3)), D("12.5"));
+    EXPECT_TRUE(form.grdMain->Cells(F::colTutar, 4).isEmpty());
+    EXPECT_EQ(form.edtToplamTutar->Decimal(), D("26"));
+    form.grdMain->SetCells(F::colMasraf, 1, QStringLiteral("PAZARLAMA"));
+    form.grdMain->SetCells(F::colMasrafID, 1, QString::number(ikinci));
+    form.grdMain->SelectCell(F::colMasraf, 1);
+    form.AltSatirlaraUygulaClick();
+    for (int row : {2, 3})
+        EXPECT_EQ(form.grdMain->Cells(F::colMasrafID, row), QString::number(ikinci)) << row;
+    // In any other column nothing changes.
+    form.grdMain->SelectCell(F::colAciklama, 1);
+    form.grdMain->SetCells(F::colAciklama, 1, QStringLiteral("not"));
+    form.AltSatirlaraUygulaClick();
+    EXPECT_TRUE(form.grdMain->Cells(F::colAciklama, 2).isEmpty());
+}
+
+// Leaving the description takes the user to the first row without an account.
+TEST_P(KasaFisForm, LeavingTheDescriptionGoesToTheFirstEmptyRow) {
+    F &form = Open(12);
+    EnterLine(form, 1, QStringLiteral("C1"), QStringLiteral("3"));
+    EnterLine(form, 2, QStringLiteral("C2"), QStringLiteral("4"));
+    form.grdMain->SelectCell(F::colTutar, 1);
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(form.mMoAciklama, &out);
+    EXPECT_EQ(form.grdMain->Row(), 3);
+    EXPECT_EQ(form.grdMain->Col(), int(F::colCariKodu));
 }
 
 CARI_MAIN_BACKENDS(KasaFisForm);

@@ -2,9 +2,12 @@
 // its holder and its account once, an update replaces its movements, a
 // deleted line or voucher takes exactly its own with it, and every stored
 // balance stays what the movements make it.
+#include "core/db/DatabaseSetup.h"
 #include "core/db/Procedures.h"
 #include "tests/finance/FisFixture.h"
+
 #include "tests/support/Workstations.h"
+#include <functional>
 
 namespace {
 class KasaFisPosting : public FisDb {
@@ -231,6 +234,41 @@ TEST_P(KasaFisPosting, TheLedgerProceduresRefuseUntilTheLedgerExists) {
     }
 }
 
+// A value the database cannot take is refused with its message, and nothing
+// of the call stays: a movement type of another family, an account, box or
+// bank that is not there, an amount that is no number.
+TEST_P(KasaFisPosting, AWrongValueIsRefusedAndChangesNothing) {
+    const qint64 id = Voucher(kKasaFis, 12, QStringLiteral("OK"), {"5"});
+    const struct {
+        const char *Case;
+        std::function<void()> Call;
+        const char *Text; // a piece of the refusal
+    } cases[] = {
+        {"type", [&] { Header(kKasaFis, 13, QStringLiteral("X")); }, "11 ya da 12 olmalıdır: 13"},
+        {"box", [&] { Header(kKasaFis, 12, QStringLiteral("X"), 9999); }, "KASAID"},
+        {"bank", [&] { Header(kBankaFis, 14, QStringLiteral("X"), 9999); }, "BANKAID"},
+        {"account", [&] { Line(kKasaFis, id, 9999, "1"); }, "CARIID"},
+        {"amount",
+         [&] {
+             Line(kKasaFis, id, cari1, "1", {{QStringLiteral("@TUTAR"), QStringLiteral("on")}});
+         },
+         ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Case);
+        const QString refusal = RefusalOf(c.Call);
+        EXPECT_FALSE(refusal.isEmpty());
+        EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.Text))) << refusal.toStdString();
+        EXPECT_EQ(CountRows(*conn, "TBL_KASA_FIS_MAIN") + CountRows(*conn, "TBL_BANKA_FIS_MAIN"),
+                  1);
+        EXPECT_EQ(CountRows(*conn, "TBL_KASA_FIS_DETAY"), 1);
+        EXPECT_EQ(CountRows(*conn, "TBL_KASA_HAREKET"), 1);
+        EXPECT_EQ(CountRows(*conn, "TBL_CARI_HAREKET"), 1);
+        ExpectBalance(TParaHesap::Kasa, kasa1, "5");
+        ExpectBalancesKept();
+    }
+}
+
 CARI_MAIN_BACKENDS(KasaFisPosting);
 
 // Eight workstations save and delete vouchers on the same boxes, banks and
@@ -245,13 +283,7 @@ TEST_P(KasaFisWorkstations, EightWorkstationsSavingAndDeletingKeepEveryBalance) 
         for (int i = 0; i < kEach; ++i) {
             const TFisCase &f = (n + i) % 2 ? kBankaFis : kKasaFis;
             auto call = [&](const QString &AProc, const TCariValues &AValues) {
-                TStoredProc sp(&c);
-                sp.SetProcedureName(AProc);
-                sp.Parameters.Refresh();
-                for (const auto &[name, value] : AValues)
-                    sp.ParamByName(name) = value;
-                sp.ExecProc();
-                return TField(sp.ParamByName(QStringLiteral("@RETURN_VALUE")).Value).AsLargeInt();
+                return InsertDefaultRow(c, AProc, AValues);
             };
             TTransactionScope tr(c);
             const qint64 id = call(Proc(f, "MAIN_INSERT"),

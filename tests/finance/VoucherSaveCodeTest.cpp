@@ -13,7 +13,8 @@ class VoucherSaveCode : public FisDb {
 protected:
     void SetUp() override {
         FisDb::SetUp();
-        formID = int(CallProc(*conn, "SP_FORMS_INSERT;1", {{"@FORMADI", "frmKasaFisKayitTahsilat"}}));
+        formID =
+            int(CallProc(*conn, "SP_FORMS_INSERT;1", {{"@FORMADI", "frmKasaFisKayitTahsilat"}}));
         CallProc(*conn, "SP_SETTINGS_INSERT;1", {{"@NAME", "OTOMATIKKOD"}, {"@VALUE", "1"}});
         conn->Exec(QStringLiteral("INSERT INTO TBL_OTOMATIK_KOD (FORMID, USERIDS, SERI, BELGEKODU, "
                                   "UZUNLUK) VALUES (?, ?, ?, ?, ?)"),
