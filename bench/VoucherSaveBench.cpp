@@ -119,13 +119,13 @@ struct TRawVoucher {
         for (int i = 0; i < kLines; ++i)
             total += Tutar(i);
         gConn->Database().transaction();
-        const qint64 id = Run(Head, {gKasa, kod, kDay, gDoviz, total.ToString(),
-                                     QStringLiteral("yazıyla"), now});
+        const qint64 id =
+            Run(Head, {gKasa, kod, kDay, gDoviz, total.ToString(), QStringLiteral("yazıyla"), now});
         for (int i = 0; i < kLines; ++i) {
             const QString tutar = Tutar(i).ToString();
             const qint64 line = Run(Line, {id, Cari(i), tutar, gDoviz, tutar, gMasraf, now});
-            const qint64 cari = Run(Account, {Cari(i), id, line, kod, kDay, kDay, tutar, gDoviz,
-                                              tutar, gMasraf, now});
+            const qint64 cari = Run(
+                Account, {Cari(i), id, line, kod, kDay, kDay, tutar, gDoviz, tutar, gMasraf, now});
             Run(AccountBalance, {(-Tutar(i)).ToString(), Cari(i)});
             const qint64 kasa =
                 Run(Box, {gKasa, id, line, kod, kDay, tutar, gDoviz, tutar, Cari(i), gMasraf, now});
@@ -152,18 +152,19 @@ bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
         return false;
     gDoviz = BenchCall(*gConn, "SP_DOVIZ_MAIN_INSERT;1",
                        {{"@DOVIZKODU", "TL"}, {"@DOVIZADI", "TÜRK LİRASI"}});
-    const qint64 sube = BenchCall(*gConn, "SP_SUBE_MAIN_INSERT;1",
-                                  {{"@SUBEKODU", "M"}, {"@SUBEADI", "MERKEZ"}, {"@ISMERKEZ", true}});
+    const qint64 sube =
+        BenchCall(*gConn, "SP_SUBE_MAIN_INSERT;1",
+                  {{"@SUBEKODU", "M"}, {"@SUBEADI", "MERKEZ"}, {"@ISMERKEZ", true}});
     const qint64 depo = BenchCall(
         *gConn, "SP_DEPO_MAIN_INSERT;1",
         {{"@SUBEID", sube}, {"@DEPOKODU", "MD"}, {"@DEPOADI", "MERKEZ DEPO"}, {"@ISMERKEZ", true}});
-    gKasa = BenchCall(
-        *gConn, "SP_KASA_MAIN_INSERT;1",
-        {{"@KASAKODU", "K1"},
-         {"@KASAADI", "KASA"},
-         {"@DEPOID", depo},
-         {"@DOVIZID", gDoviz},
-         {"@TIPID", BenchCall(*gConn, "SP_KASA_TIP_INSERT;1", {{"@TIPADI", "NORMAL"}})}});
+    gKasa =
+        BenchCall(*gConn, "SP_KASA_MAIN_INSERT;1",
+                  {{"@KASAKODU", "K1"},
+                   {"@KASAADI", "KASA"},
+                   {"@DEPOID", depo},
+                   {"@DOVIZID", gDoviz},
+                   {"@TIPID", BenchCall(*gConn, "SP_KASA_TIP_INSERT;1", {{"@TIPADI", "NORMAL"}})}});
     gMasraf = BenchCall(*gConn, "SP_MASRAF_MERKEZI_INSERT;1", {{"@ACIKLAMA", "GENEL"}});
     gCari.clear();
     for (int i = 0; i < 10; ++i)

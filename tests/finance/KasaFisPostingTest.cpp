@@ -5,8 +5,8 @@
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Procedures.h"
 #include "tests/finance/FisFixture.h"
-
 #include "tests/support/Workstations.h"
+
 #include <functional>
 
 namespace {
