@@ -8,7 +8,3 @@
 // boxes only. The list sets it back to unset when it closes, so the next
 // opening lists every box unless its opener sets it again.
 inline std::optional<bool> KasaListIsPos;
-
-// The invoice whose earlier payments the payment list shows; 0 for none. Set
-// just before the list is created, set back to 0 when it closes.
-inline int ListFaturaID = 0;

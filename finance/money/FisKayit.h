@@ -63,7 +63,7 @@ public:
     // A new voucher for the invoice AFaturaID with its open amount on the
     // first line. A voucher holding unsaved entries asks first; No keeps it
     // and fills nothing. False when nothing was filled.
-    bool SetFaturaID(const QString &AFaturaID);
+    Q_INVOKABLE bool SetFaturaID(const QString &AFaturaID);
     // An account ID arrived in edtCariID: it fills the active row.
     void edtCariIDChange();
     // The invoices chosen in the "Fatura Kodu" picker of row ARow: the first

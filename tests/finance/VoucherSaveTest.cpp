@@ -48,10 +48,12 @@ TEST_P(VoucherSave, AnInvoiceHandedToAModifiedVoucherAsksFirst) {
     EXPECT_EQ(Column(QStringLiteral("SELECT FATURAID FROM TBL_KASA_FIS_DETAY")).value(0),
               QString::number(fatura));
     EXPECT_EQ(OpenAmount(fatura, 2).ToString(), D("0").ToString());
-    // An unmodified voucher takes the next invoice without a question.
+    // An unmodified voucher takes the next invoice without a question, by
+    // name, as the invoices (a folder below) call it.
     const qint64 other = Invoice(QStringLiteral("SF-2"), 2, cari1, "30");
     prompt.Scripted().ClearCalls();
-    ASSERT_TRUE(form.SetFaturaID(QString::number(other)));
+    ASSERT_TRUE(
+        QMetaObject::invokeMethod(&form, "SetFaturaID", Q_ARG(QString, QString::number(other))));
     EXPECT_TRUE(prompt.Scripted().CallsOf(TScriptedPrompt::TKind::Question).empty());
     EXPECT_EQ(form.grdMain->Cells(F::colFaturaKodu, 1), "SF-2");
 }
