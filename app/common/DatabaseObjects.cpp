@@ -5,6 +5,7 @@
 #include "core/document/Document.h"
 #include "devices/db/DevicesDatabase.h"
 #include "documents/db/DocumentsDatabase.h"
+#include "finance/FinanceDatabase.h"
 #include "ledger/db/LedgerDatabase.h"
 #include "money/MoneyDatabase.h"
 #include "pos/db/PosDatabase.h"
@@ -24,6 +25,7 @@ void RegisterDatabaseObjects() {
     RegisterChemicalDatabase();
     RegisterMoneyDatabase();
     RegisterDocumentsDatabase();
+    RegisterFinanceDatabase();
     RegisterLedgerDatabase();
     RegisterPurchasingDatabase();
     RegisterPosDatabase();

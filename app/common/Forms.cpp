@@ -5,6 +5,7 @@
 #include "core/print/PrintService.h"
 #include "devices/DevicesForms.h"
 #include "documents/DocumentsForms.h"
+#include "finance/FinanceForms.h"
 #include "money/MoneyForms.h"
 #include "shell/AdminServiceForms.h"
 #include "shell/AdminToolsForms.h"
@@ -26,6 +27,7 @@ void RegisterAllForms() {
     RegisterChemicalForms();
     RegisterMoneyForms();
     RegisterDocumentsForms();
+    RegisterFinanceForms();
     RegisterAdminServiceForms();
     RegisterPrintDesignForms();
     RegisterEvrakKilitForms();
@@ -41,5 +43,6 @@ void RegisterAllForms() {
     InstallChemicalHooks();
     InstallMoneyHooks();
     InstallDocumentsHooks();
+    InstallFinanceHooks();
     InstallShellHooks();
 }

@@ -11,8 +11,11 @@ void RegisterLedgerDatabase() {
     if (!FirstRegistration(&RegisterLedgerDatabase))
         return;
     TProcCatalogue &cat = TProcCatalogue::Company();
-    // The invoice's ledger voucher, by the invoice's ID.
-    cat.Register(TProcDef{QStringLiteral("SP_FATURA_MUHASEBE_INSERT"),
-                          {ProcParams::Required("@BELGEID", TParamType::Integer)},
-                          [](TProcContext &ctx) { ctx.Raise(LedgerMissingText()); }});
+    // Each document's ledger voucher, by the document's ID: the invoice's,
+    // the cash and the bank voucher's.
+    for (const char *name : {"SP_FATURA_MUHASEBE_INSERT", "SP_KASA_FIS_MUHASEBE_INSERT",
+                             "SP_BANKA_FIS_MUHASEBE_INSERT"})
+        cat.Register(TProcDef{QLatin1String(name),
+                              {ProcParams::Required("@BELGEID", TParamType::Integer)},
+                              [](TProcContext &ctx) { ctx.Raise(LedgerMissingText()); }});
 }
