@@ -15,4 +15,12 @@ void RegisterLedgerDatabase() {
     cat.Register(TProcDef{QStringLiteral("SP_FATURA_MUHASEBE_INSERT"),
                           {ProcParams::Required("@BELGEID", TParamType::Integer)},
                           [](TProcContext &ctx) { ctx.Raise(LedgerMissingText()); }});
+    // The card collection's, the company-card payment's (its name repeats
+    // its words) and the transfer's ledger vouchers, by the voucher's ID.
+    for (const char *name : {"SP_BANKA_KREDI_KART_TAHSILAT_FIS_MUHASEBE_INSERT",
+                             "SP_BANKA_KREDI_KART_ODEME_KREDI_KART_ODEME_FIS_MUHASEBE_INSERT",
+                             "SP_VIRMAN_MUHASEBE_INSERT"})
+        cat.Register(TProcDef{QLatin1String(name),
+                              {ProcParams::Required("@BELGEID", TParamType::Integer)},
+                              [](TProcContext &ctx) { ctx.Raise(LedgerMissingText()); }});
 }
