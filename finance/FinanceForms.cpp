@@ -1,9 +1,14 @@
 #include "finance/FinanceForms.h"
+#include "core/catalogue/FormRegistry.h"
 #include "core/db/Registration.h"
+#include "finance/money/KrediKartFisKayit.h"
 
 void RegisterFinanceForms() {
     if (!FirstRegistration(&RegisterFinanceForms))
         return;
+    // The card vouchers, under the names the router opens types 74 and 73 by.
+    RegisterForm<TfrmKrediKartTahsilatFisKayit>(QStringLiteral("frmKrediKartTahsilatFisKayit"));
+    RegisterForm<TfrmKrediKartOdemeFisKayit>(QStringLiteral("frmKrediKartOdemeFisKayit"));
 }
 
 void InstallFinanceHooks() {}
