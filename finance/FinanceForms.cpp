@@ -2,6 +2,7 @@
 #include "core/catalogue/FormRegistry.h"
 #include "core/db/Registration.h"
 #include "finance/money/KrediKartFisKayit.h"
+#include "finance/money/VirmanFisKayit.h"
 
 void RegisterFinanceForms() {
     if (!FirstRegistration(&RegisterFinanceForms))
@@ -9,6 +10,7 @@ void RegisterFinanceForms() {
     // The card vouchers, under the names the router opens types 74 and 73 by.
     RegisterForm<TfrmKrediKartTahsilatFisKayit>(QStringLiteral("frmKrediKartTahsilatFisKayit"));
     RegisterForm<TfrmKrediKartOdemeFisKayit>(QStringLiteral("frmKrediKartOdemeFisKayit"));
+    RegisterForm<TfrmVirmanFisKayit>(QStringLiteral("frmVirmanFisKayit"));
 }
 
 void InstallFinanceHooks() {}

@@ -67,21 +67,21 @@ public:
         Movement(ATwin.HareketTipID);
         SetSaveFailure(QString());
         SetHeaderFailure(S("Fiş Üst Bilgisi Kaydedilemedi.!\r\nHata : "));
-        TDocumentSet &lines =
-            Lines(QStringLiteral("TBL_%1_DETAY").arg(ATwin.Stem), S("BELGEID"))
-                .ReadBy(QStringLiteral("SP_%1_DETAY_LIST;1").arg(ATwin.Stem))
-                // A row without a bank (card) or without an amount is no line.
-                .Skip([&ATwin](const TDocumentRow &ALine) {
-                    return ALine.IsNull(ATwin.HolderColumn) ||
-                           ALine.Decimal(S("TOPLAMTUTAR")).IsZero();
-                })
-                .WriteFailure([&ATwin](const TDocumentRow &ALine, int ANumber) {
-                    // The bank's name (the card's number) in the row's first column.
-                    const QString name =
-                        ALine.Text(ATwin.Tahsilat ? S("BANKAADI") : S("KARTNO"));
-                    return QString::number(ANumber) + S(" Nolu Satırda ") + name +
-                           ATwin.LineFailure + S("\r\nHata : ");
-                });
+        TDocumentSet &lines = Lines(QStringLiteral("TBL_%1_DETAY").arg(ATwin.Stem), S("BELGEID"))
+                                  .ReadBy(QStringLiteral("SP_%1_DETAY_LIST;1").arg(ATwin.Stem))
+                                  // A row without a bank (card) or without an amount is no line.
+                                  .Skip([&ATwin](const TDocumentRow &ALine) {
+                                      return ALine.IsNull(ATwin.HolderColumn) ||
+                                             ALine.Decimal(S("TOPLAMTUTAR")).IsZero();
+                                  })
+                                  .WriteFailure([&ATwin](const TDocumentRow &ALine, int ANumber) {
+                                      // The bank's name (the card's number) in the row's first
+                                      // column.
+                                      const QString name =
+                                          ALine.Text(ATwin.Tahsilat ? S("BANKAADI") : S("KARTNO"));
+                                      return QString::number(ANumber) + S(" Nolu Satırda ") + name +
+                                             ATwin.LineFailure + S("\r\nHata : ");
+                                  });
         lines.Field(ATwin.HolderColumn, S("KrediKartID"));
         lines.Field(S("BANKAADI"), S("Banka Adı")).LoadOnly();
         if (ATwin.Tahsilat)
@@ -230,8 +230,7 @@ TfrmKrediKartFisKayit::TfrmKrediKartFisKayit(const TKrediKartFisTwin &ATwin, QWi
 
     const std::vector<QWidget *> columns = FieldColumns(pnlTop, 2);
     TFieldGrid grid(columns[0]), second(columns[1]);
-    edtBelgeKodu =
-        AddField<TLookupEdit>(grid, S("edtBelgeKodu"), S("BELGEKODU"), S("Belge Kodu"));
+    edtBelgeKodu = AddField<TLookupEdit>(grid, S("edtBelgeKodu"), S("BELGEKODU"), S("Belge Kodu"));
     edtCariAdi = grid.Make<QLineEdit>(S("edtCariAdi"));
     edtCariAdi->setReadOnly(true);
     Bind(edtCariAdi, S("CARIADI")).SetCaption(S("Cari Adı")).LoadOnly();
@@ -253,13 +252,13 @@ TfrmKrediKartFisKayit::TfrmKrediKartFisKayit(const TKrediKartFisTwin &ATwin, QWi
                 return std::make_unique<TfrmlstMasraf>(AParent, AConn);
             },
             S("ACIKLAMA"))
-        .Default(TLookupDefault::FirstRow(S("SP_MASRAF_MERKEZI_LIST;1"),
-                                          {{S("@ISMERKEZ"), true}}, S("ACIKLAMA")));
+        .Default(TLookupDefault::FirstRow(S("SP_MASRAF_MERKEZI_LIST;1"), {{S("@ISMERKEZ"), true}},
+                                          S("ACIKLAMA")));
     edtMasrafMerkezi = fMasraf->NameEdit();
     edtMasrafID = fMasraf->IDEdit();
     mMoAciklama = AddField<QPlainTextEdit>(second, S("mMoAciklama"), S("ACIKLAMA"), S("Açıklama"));
-    edtFaturaKodu = AddField<QLineEdit>(second, S("edtFaturaKodu"), S("FATURAKODU"),
-                                        S("Fatura Kodu"));
+    edtFaturaKodu =
+        AddField<QLineEdit>(second, S("edtFaturaKodu"), S("FATURAKODU"), S("Fatura Kodu"));
     fBindings.Find(edtFaturaKodu)->LoadOnly();
     edtFaturaKodu->setReadOnly(true);
     edtFaturaID = second.Hidden(S("edtFaturaID"));
@@ -271,7 +270,8 @@ TfrmKrediKartFisKayit::TfrmKrediKartFisKayit(const TKrediKartFisTwin &ATwin, QWi
     edtToplamTutar->setReadOnly(true);
     fKodComp = edtBelgeKodu;
     fTarihComp = edtBelgeTarihi;
-    connect(edtBelgeKodu, &TLookupEdit::LookupRequested, this, [this] { edtBelgeKoduButtonClick(); });
+    connect(edtBelgeKodu, &TLookupEdit::LookupRequested, this,
+            [this] { edtBelgeKoduButtonClick(); });
     setTabOrder(edtBelgeKodu, edtCariKodu);
     setTabOrder(edtCariKodu, edtBelgeTarihi);
     setTabOrder(edtBelgeTarihi, edtMasrafMerkezi);
@@ -428,7 +428,8 @@ void TfrmKrediKartFisKayit::edtHolderIDChange() {
         return;
     const int row = std::max(1, grdMain->Row());
     TStoredProc sp(&Connection());
-    sp.SetProcedureName(fTwin.Tahsilat ? S("SP_BANKA_MAIN_LIST;1") : S("SP_BANKA_KREDI_KART_LIST;1"));
+    sp.SetProcedureName(fTwin.Tahsilat ? S("SP_BANKA_MAIN_LIST;1")
+                                       : S("SP_BANKA_KREDI_KART_LIST;1"));
     sp.Parameters.Refresh();
     sp.ParamByName(S("@ID")) = IdOfText(id);
     sp.Open();

@@ -86,19 +86,19 @@ void Declare(const TKartFisKind &AKind) {
     TSchema &schema = TSchema::Company();
     const QString main = MainTable(AKind);
     const QString line = LineTable(AKind);
-    schema.AddTable({main,
-                     {C{QStringLiteral("CARIID"), T::Integer, 0, true},
-                      C{QStringLiteral("HAREKETTIPID"), T::Integer, 0, true},
-                      C{QStringLiteral("BELGEKODU"), T::Text, 50},
-                      C{QStringLiteral("BELGETARIHI"), T::DateTime, 0, true},
-                      DecimalColumn(QStringLiteral("TOPLAMTUTAR"), 21, 6, false, 0),
-                      C{QStringLiteral("TOPLAMTUTARYAZI"), T::Text, 255},
-                      C{QStringLiteral("ACIKLAMA"), T::Text, 100},
-                      C{QStringLiteral("MASRAFMERKEZIID"), T::Integer},
-                      C{QStringLiteral("FATURAID"), T::Integer}},
-                     {TIndexDef{{QStringLiteral("HAREKETTIPID"), QStringLiteral("BELGETARIHI")}},
-                      TIndexDef{{QStringLiteral("CARIID")}},
-                      TIndexDef{{QStringLiteral("FATURAID")}}}});
+    schema.AddTable(
+        {main,
+         {C{QStringLiteral("CARIID"), T::Integer, 0, true},
+          C{QStringLiteral("HAREKETTIPID"), T::Integer, 0, true},
+          C{QStringLiteral("BELGEKODU"), T::Text, 50},
+          C{QStringLiteral("BELGETARIHI"), T::DateTime, 0, true},
+          DecimalColumn(QStringLiteral("TOPLAMTUTAR"), 21, 6, false, 0),
+          C{QStringLiteral("TOPLAMTUTARYAZI"), T::Text, 255},
+          C{QStringLiteral("ACIKLAMA"), T::Text, 100},
+          C{QStringLiteral("MASRAFMERKEZIID"), T::Integer},
+          C{QStringLiteral("FATURAID"), T::Integer}},
+         {TIndexDef{{QStringLiteral("HAREKETTIPID"), QStringLiteral("BELGETARIHI")}},
+          TIndexDef{{QStringLiteral("CARIID")}}, TIndexDef{{QStringLiteral("FATURAID")}}}});
     std::vector<TColumnDef> lineColumns{C{QStringLiteral("BELGEID"), T::Integer, 0, true},
                                         C{AKind.HolderColumn, T::Integer, 0, true}};
     if (AKind.Tahsilat)
@@ -214,7 +214,8 @@ void PostLine(TConnection &AConn, const TKartFisKind &AKind, qint64 ALineId) {
 // Every line of the voucher posted again (its account, code or date changed).
 void PostLines(TConnection &AConn, const TKartFisKind &AKind, qint64 ABelgeId) {
     const TDataSet lines = QueryToDataSet(
-        AConn, QStringLiteral("SELECT ID FROM %1 WHERE BELGEID = ? ORDER BY ID").arg(LineTable(AKind)),
+        AConn,
+        QStringLiteral("SELECT ID FROM %1 WHERE BELGEID = ? ORDER BY ID").arg(LineTable(AKind)),
         {ABelgeId});
     for (int i = 0; i < lines.RecordCount(); ++i)
         PostLine(AConn, AKind, lines.Value(i, QStringLiteral("ID")).AsLargeInt());
@@ -234,10 +235,10 @@ void CheckType(const TProcContext &ctx, const TKartFisKind &AKind) {
 // The line's voucher, locked while the line is written so that a delete of
 // the voucher on another workstation waits for it.
 void LockVoucher(TProcContext &ctx, const TKartFisKind &AKind, qint64 ABelgeId) {
-    QSqlQuery &q = ctx.Conn.Exec(
-        QStringLiteral("SELECT ID FROM %1 WHERE ID = ?").arg(MainTable(AKind)) +
-            ctx.Conn.ForUpdate(),
-        {ABelgeId});
+    QSqlQuery &q =
+        ctx.Conn.Exec(QStringLiteral("SELECT ID FROM %1 WHERE ID = ?").arg(MainTable(AKind)) +
+                          ctx.Conn.ForUpdate(),
+                      {ABelgeId});
     const bool found = q.next();
     q.finish();
     if (!found)
@@ -271,10 +272,10 @@ void DeleteLine(TProcContext &ctx, const TKartFisKind &AKind) {
 // another workstation removed first is refused, and nothing is undone twice.
 void DeleteVoucher(TProcContext &ctx, const TKartFisKind &AKind) {
     const qint64 id = ctx.Int64(QStringLiteral("@ID"));
-    QSqlQuery &h = ctx.Conn.Exec(
-        QStringLiteral("SELECT ID FROM %1 WHERE ID = ?").arg(MainTable(AKind)) +
-            ctx.Conn.ForUpdate(),
-        {id});
+    QSqlQuery &h =
+        ctx.Conn.Exec(QStringLiteral("SELECT ID FROM %1 WHERE ID = ?").arg(MainTable(AKind)) +
+                          ctx.Conn.ForUpdate(),
+                      {id});
     const bool found = h.next();
     h.finish();
     if (!found)
@@ -305,8 +306,9 @@ void MainList(TProcContext &ctx, const TKartFisKind &AKind) {
 void LineList(TProcContext &ctx, const TKartFisKind &AKind) {
     const QString sql =
         AKind.Tahsilat
-            ? QStringLiteral("SELECT D.*, B.BANKAADI FROM %1 D LEFT JOIN TBL_BANKA_MAIN B ON B.ID = "
-                             "D.BANKAID WHERE D.BELGEID = ? ORDER BY D.ID")
+            ? QStringLiteral(
+                  "SELECT D.*, B.BANKAADI FROM %1 D LEFT JOIN TBL_BANKA_MAIN B ON B.ID = "
+                  "D.BANKAID WHERE D.BELGEID = ? ORDER BY D.ID")
                   .arg(LineTable(AKind))
             : QStringLiteral("SELECT D.*, K.KARTNO, B.BANKAADI FROM %1 D LEFT JOIN "
                              "TBL_BANKA_KREDI_KART K ON K.ID = D.KREDIKARTID LEFT JOIN "
@@ -336,7 +338,8 @@ void Browse(TProcContext &ctx, const TKartFisKind &AKind) {
         where << QStringLiteral("M.ID = ?");
         binds.push_back(ctx.Int64(QStringLiteral("@ID")));
     }
-    if (!ctx.IsNull(QStringLiteral("@HAREKETTIPID")) && ctx.Int(QStringLiteral("@HAREKETTIPID")) > 0) {
+    if (!ctx.IsNull(QStringLiteral("@HAREKETTIPID")) &&
+        ctx.Int(QStringLiteral("@HAREKETTIPID")) > 0) {
         where << QStringLiteral("M.HAREKETTIPID = ?");
         binds.push_back(ctx.Int(QStringLiteral("@HAREKETTIPID")));
     }
@@ -381,8 +384,7 @@ void Register(const TKartFisKind &AKind, TProcCatalogue &ACat) {
                            [&AKind](TProcContext &ctx) { Browse(ctx, AKind); },
                            true});
     ACat.Register(TProcDef{QStringLiteral("SP_%1_MAIN_INSERT").arg(stem),
-                           RecordParams(main, false, headRequired),
-                           [&AKind](TProcContext &ctx) {
+                           RecordParams(main, false, headRequired), [&AKind](TProcContext &ctx) {
                                CheckType(ctx, AKind);
                                auto values = RecordValues(Main(AKind), ctx, true);
                                ZeroIdsToNull(values);
@@ -391,8 +393,7 @@ void Register(const TKartFisKind &AKind, TProcCatalogue &ACat) {
     // A header saved again moves its lines' movements with it: the account,
     // the code or the date they carry may have changed.
     ACat.Register(TProcDef{QStringLiteral("SP_%1_MAIN_UPDATE").arg(stem),
-                           RecordParams(main, true, headRequired),
-                           [&AKind](TProcContext &ctx) {
+                           RecordParams(main, true, headRequired), [&AKind](TProcContext &ctx) {
                                CheckType(ctx, AKind);
                                auto values = RecordValues(Main(AKind), ctx, true);
                                ZeroIdsToNull(values);
@@ -403,27 +404,25 @@ void Register(const TKartFisKind &AKind, TProcCatalogue &ACat) {
                            {ProcParams::Required("@ID", TParamType::Integer)},
                            [&AKind](TProcContext &ctx) { DeleteVoucher(ctx, AKind); }});
     const QStringList lineRequired{QStringLiteral("BELGEID"), AKind.HolderColumn};
-    ACat.Register(TProcDef{QStringLiteral("SP_%1_DETAY_INSERT").arg(stem),
-                           RecordParams(line, false, lineRequired, moves),
-                           [&AKind](TProcContext &ctx) {
-                               LockVoucher(ctx, AKind, ctx.Int64(QStringLiteral("@BELGEID")));
-                               auto values = RecordValues(Line(AKind), ctx, true,
-                                                          MovementColumns(AKind));
-                               SealCardNumber(values);
-                               InsertRecord(ctx, Line(AKind), values);
-                               PostLine(ctx.Conn, AKind, ctx.ReturnValue.toLongLong());
-                           }});
-    ACat.Register(TProcDef{QStringLiteral("SP_%1_DETAY_UPDATE").arg(stem),
-                           RecordParams(line, true, lineRequired, moves),
-                           [&AKind](TProcContext &ctx) {
-                               const qint64 id = ctx.Int64(QStringLiteral("@ID"));
-                               LockVoucher(ctx, AKind, LineVoucher(ctx, AKind, id));
-                               auto values = RecordValues(Line(AKind), ctx, true,
-                                                          MovementColumns(AKind));
-                               SealCardNumber(values);
-                               UpdateRecord(ctx, Line(AKind), values);
-                               PostLine(ctx.Conn, AKind, id);
-                           }});
+    ACat.Register(
+        TProcDef{QStringLiteral("SP_%1_DETAY_INSERT").arg(stem),
+                 RecordParams(line, false, lineRequired, moves), [&AKind](TProcContext &ctx) {
+                     LockVoucher(ctx, AKind, ctx.Int64(QStringLiteral("@BELGEID")));
+                     auto values = RecordValues(Line(AKind), ctx, true, MovementColumns(AKind));
+                     SealCardNumber(values);
+                     InsertRecord(ctx, Line(AKind), values);
+                     PostLine(ctx.Conn, AKind, ctx.ReturnValue.toLongLong());
+                 }});
+    ACat.Register(
+        TProcDef{QStringLiteral("SP_%1_DETAY_UPDATE").arg(stem),
+                 RecordParams(line, true, lineRequired, moves), [&AKind](TProcContext &ctx) {
+                     const qint64 id = ctx.Int64(QStringLiteral("@ID"));
+                     LockVoucher(ctx, AKind, LineVoucher(ctx, AKind, id));
+                     auto values = RecordValues(Line(AKind), ctx, true, MovementColumns(AKind));
+                     SealCardNumber(values);
+                     UpdateRecord(ctx, Line(AKind), values);
+                     PostLine(ctx.Conn, AKind, id);
+                 }});
     ACat.Register(TProcDef{QStringLiteral("SP_%1_DETAY_DELETE").arg(stem),
                            {ProcParams::Required("@ID", TParamType::Integer)},
                            [&AKind](TProcContext &ctx) { DeleteLine(ctx, AKind); }});
@@ -445,7 +444,8 @@ void AddKartFisOdemeleri(TConnection &AConn, TDataSet &AOut, const QVariant &AFa
     for (const TKartFisKind *kind : {&Odeme(), &Tahsilat()}) {
         const TDataSet vouchers = QueryToDataSet(
             AConn,
-            QStringLiteral("SELECT M.ID, M.BELGEKODU, M.FATURAID FROM %1 M WHERE %2 ORDER BY M.ID%3")
+            QStringLiteral(
+                "SELECT M.ID, M.BELGEKODU, M.FATURAID FROM %1 M WHERE %2 ORDER BY M.ID%3")
                 .arg(MainTable(*kind),
                      one ? QStringLiteral("M.FATURAID = ?")
                          : QStringLiteral("M.FATURAID IS NOT NULL"),

@@ -24,6 +24,7 @@ const QString kUsedBy = QStringLiteral("Virman Fişi");
 // what a missing one is called.
 struct THolderKind {
     QChar Letter;
+    QString Text; // as the voucher's lists show the kind
     QString Table, CodeColumn, NameColumn;
     std::optional<TParaHesap> Hesap; // none: a current account
     QString Missing;
@@ -31,17 +32,17 @@ struct THolderKind {
 
 const std::vector<THolderKind> &Kinds() {
     static const std::vector<THolderKind> kinds{
-        {QLatin1Char('K'), QStringLiteral("TBL_KASA_MAIN"), QStringLiteral("KASAKODU"),
-         QStringLiteral("KASAADI"), TParaHesap::Kasa,
+        {QLatin1Char('K'), QStringLiteral("KASA"), QStringLiteral("TBL_KASA_MAIN"),
+         QStringLiteral("KASAKODU"), QStringLiteral("KASAADI"), TParaHesap::Kasa,
          QStringLiteral("Seçilen Kasa Sistemde Kayıtlı Değil.!")},
-        {QLatin1Char('B'), QStringLiteral("TBL_BANKA_MAIN"), QStringLiteral("BANKAKODU"),
-         QStringLiteral("BANKAADI"), TParaHesap::Banka,
+        {QLatin1Char('B'), QStringLiteral("BANKA"), QStringLiteral("TBL_BANKA_MAIN"),
+         QStringLiteral("BANKAKODU"), QStringLiteral("BANKAADI"), TParaHesap::Banka,
          QStringLiteral("Seçilen Banka Sistemde Kayıtlı Değil.!")},
-        {QLatin1Char('R'), QStringLiteral("TBL_BANKA_KREDI_KART"), QStringLiteral("KARTNO"),
-         QStringLiteral("BANKAADI"), TParaHesap::KrediKart,
+        {QLatin1Char('R'), QStringLiteral("KKART"), QStringLiteral("TBL_BANKA_KREDI_KART"),
+         QStringLiteral("KARTNO"), QStringLiteral("BANKAADI"), TParaHesap::KrediKart,
          QStringLiteral("Seçilen Banka Sistemde Kayıtlı Değil.!")},
-        {QLatin1Char('C'), QStringLiteral("TBL_CARI_MAIN"), QStringLiteral("CARIKODU"),
-         QStringLiteral("CARIADI"), std::nullopt,
+        {QLatin1Char('C'), QStringLiteral("CARİ"), QStringLiteral("TBL_CARI_MAIN"),
+         QStringLiteral("CARIKODU"), QStringLiteral("CARIADI"), std::nullopt,
          QStringLiteral("Seçilen Cari Sistemde Kayıtlı Değil.!")}};
     return kinds;
 }
@@ -127,10 +128,10 @@ void Declare() {
     // cannot reference; their movements reference them, so a holder with a
     // transfer is not deleted before it.
     schema.AddReference({kLine, QStringLiteral("BELGEID"), kMain, true, kUsedBy});
-    schema.AddReference({kMain, QStringLiteral("DOVIZID"), QStringLiteral("TBL_DOVIZ_MAIN"), false,
-                         kUsedBy});
-    schema.AddReference({kLine, QStringLiteral("DOVIZID"), QStringLiteral("TBL_DOVIZ_MAIN"), false,
-                         kUsedBy});
+    schema.AddReference(
+        {kMain, QStringLiteral("DOVIZID"), QStringLiteral("TBL_DOVIZ_MAIN"), false, kUsedBy});
+    schema.AddReference(
+        {kLine, QStringLiteral("DOVIZID"), QStringLiteral("TBL_DOVIZ_MAIN"), false, kUsedBy});
     schema.AddReference({kLine, QStringLiteral("MASRAFMERKEZIID"),
                          QStringLiteral("TBL_MASRAF_MERKEZI"), false, kUsedBy});
 }
@@ -244,9 +245,9 @@ void CheckLine(TProcContext &ctx) {
 }
 
 qint64 LockedVoucher(TProcContext &ctx, qint64 ABelgeId) {
-    QSqlQuery &q = ctx.Conn.Exec(
-        QStringLiteral("SELECT ID FROM %1 WHERE ID = ?").arg(kMain) + ctx.Conn.ForUpdate(),
-        {ABelgeId});
+    QSqlQuery &q = ctx.Conn.Exec(QStringLiteral("SELECT ID FROM %1 WHERE ID = ?").arg(kMain) +
+                                     ctx.Conn.ForUpdate(),
+                                 {ABelgeId});
     const bool found = q.next();
     q.finish();
     if (!found)
@@ -297,7 +298,8 @@ void LineList(TProcContext &ctx) {
             .arg(kLine),
         {ctx.Int64(QStringLiteral("@BELGEID"))});
     QStringList columns = rows.Columns();
-    columns << QStringLiteral("TARGETKOD") << QStringLiteral("TARGETAD");
+    columns << QStringLiteral("TARGETKOD") << QStringLiteral("TARGETAD")
+            << QStringLiteral("HEDEFTIPI");
     TDataSet out(columns);
     for (int i = 0; i < rows.RecordCount(); ++i) {
         std::vector<QVariant> row = rows.Row(i);
@@ -307,6 +309,7 @@ void LineList(TProcContext &ctx) {
                  : std::nullopt;
         row.push_back(holder ? QVariant(holder->first) : QVariant());
         row.push_back(holder ? QVariant(holder->second) : QVariant());
+        row.push_back(kind ? QVariant(kind->Text) : QVariant());
         out.AddRow(std::move(row));
     }
     ctx.AddResult(std::move(out));
@@ -338,10 +341,8 @@ void Register(TProcCatalogue &ACat) {
                                    QStringLiteral("HAREKETTIPID"), QStringLiteral("BELGETARIHI")};
     const QStringList lineRequired{QStringLiteral("BELGEID"), QStringLiteral("TARGETTYPE"),
                                    QStringLiteral("TARGETID")};
-    ACat.Register(TProcDef{QStringLiteral("SP_VIRMAN_MAIN_LIST"),
-                           {P("@ID", TParamType::Integer)},
-                           MainList,
-                           true});
+    ACat.Register(TProcDef{
+        QStringLiteral("SP_VIRMAN_MAIN_LIST"), {P("@ID", TParamType::Integer)}, MainList, true});
     ACat.Register(TProcDef{QStringLiteral("SP_VIRMAN_DETAY_LIST"),
                            {P("@BELGEID", TParamType::Integer)},
                            LineList,
@@ -370,7 +371,8 @@ void Register(TProcCatalogue &ACat) {
                            }});
     ACat.Register(TProcDef{
         QStringLiteral("SP_VIRMAN_MAIN_DELETE"),
-        {ProcParams::Required("@ID", TParamType::Integer)}, [](TProcContext &ctx) {
+        {ProcParams::Required("@ID", TParamType::Integer)},
+        [](TProcContext &ctx) {
             const qint64 id = ctx.Int64(QStringLiteral("@ID"));
             QSqlQuery &h = ctx.Conn.Exec(
                 QStringLiteral("SELECT ID FROM %1 WHERE ID = ?").arg(kMain) + ctx.Conn.ForUpdate(),
@@ -405,15 +407,14 @@ void Register(TProcCatalogue &ACat) {
                                UpdateRecord(ctx, *TSchema::Company().Table(kLine), values);
                                PostLine(ctx.Conn, id);
                            }});
-    ACat.Register(TProcDef{QStringLiteral("SP_VIRMAN_DETAY_DELETE"),
-                           {ProcParams::Required("@ID", TParamType::Integer)},
-                           [](TProcContext &ctx) {
-                               const qint64 id = ctx.Int64(QStringLiteral("@ID"));
-                               RemoveFisMovements(ctx.Conn, HareketTip::Virman,
-                                                  LineVoucher(ctx, id), id);
-                               TableWriter::DeleteRecord(ctx.Conn,
-                                                         *TSchema::Company().Table(kLine), id);
-                           }});
+    ACat.Register(
+        TProcDef{QStringLiteral("SP_VIRMAN_DETAY_DELETE"),
+                 {ProcParams::Required("@ID", TParamType::Integer)},
+                 [](TProcContext &ctx) {
+                     const qint64 id = ctx.Int64(QStringLiteral("@ID"));
+                     RemoveFisMovements(ctx.Conn, HareketTip::Virman, LineVoucher(ctx, id), id);
+                     TableWriter::DeleteRecord(ctx.Conn, *TSchema::Company().Table(kLine), id);
+                 }});
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 // its kind, and a voucher holding unsaved entries is not overwritten
 // without the user's word. The open amount and the payment list count the
 // card vouchers bound to an invoice.
+#include "money/FaturaOdeme.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/catalogue/KemviraAction.h"
 #include "core/widgets/DocumentGrid.h"
@@ -12,7 +13,6 @@
 #include "finance/FinanceForms.h"
 #include "finance/money/FaturaOdemeList.h"
 #include "finance/money/KrediKartFisKayit.h"
-#include "money/FaturaOdeme.h"
 #include "tests/documents/FaturaSaveFixture.h"
 #include "tests/documents/TahsilatFixture.h"
 #include "tests/money/MoneyHolders.h"

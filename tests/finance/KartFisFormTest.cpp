@@ -134,8 +134,8 @@ TEST_P(KartFisForm, TheSaveIsRefusedInTheOrderOfItsChecks) {
     EXPECT_EQ(Stored(TParaHesap::Banka, banks[0]), TDecimal(100));
     EXPECT_EQ(Stored(TParaHesap::Banka, banks[1]), TDecimal(50));
     EXPECT_EQ(CariBakiyeOfMovements(*conn, cari), TDecimal(-150));
-    EXPECT_EQ(Row("TBL_BANKA_KREDI_KART_TAHSILAT_FIS_MAIN",
-                  form->edtID->text().toLongLong(), {"CARIID", "HAREKETTIPID", "MASRAFMERKEZIID"}),
+    EXPECT_EQ(Row("TBL_BANKA_KREDI_KART_TAHSILAT_FIS_MAIN", form->edtID->text().toLongLong(),
+                  {"CARIID", "HAREKETTIPID", "MASRAFMERKEZIID"}),
               QStringLiteral("%1|74|%2").arg(cari).arg(masraf));
     // The saved voucher is shown again from the database.
     EXPECT_EQ(form->edtToplamTutar->Decimal(), TDecimal(150));
@@ -169,7 +169,8 @@ TEST_P(KartFisForm, TheLedgerStepFailsTheWholeSaveWhileThereIsNoLedger) {
     form->grdMain->SetCells(F::colTutar, 1, "10");
     prompt.Scripted().ClearCalls();
     EXPECT_FALSE(form->btnSaveClick());
-    EXPECT_TRUE(LastMessage().startsWith(QStringLiteral("Muhasebe Kaydı Sırasında Hata.!\r\nHata : ")))
+    EXPECT_TRUE(
+        LastMessage().startsWith(QStringLiteral("Muhasebe Kaydı Sırasında Hata.!\r\nHata : ")))
         << LastMessage().toStdString();
     EXPECT_EQ(CountRows(*conn, "TBL_BANKA_KREDI_KART_TAHSILAT_FIS_MAIN"), 0);
     EXPECT_EQ(CountRows(*conn, "TBL_BANKA_HAREKET"), 0);
@@ -202,8 +203,9 @@ TEST_P(KartFisForm, BanksChosenAtOnceFillTheCurrentRowAndTheRowsBelow) {
     THolder<TfrmKrediKartTahsilatFisKayit> form(NewForm<TfrmKrediKartTahsilatFisKayit>());
     Type(*form.Form, F::colTutar, 1, "250");
     form->grdMain->SelectCell(F::colBankaAdi, 1);
-    prompt.Scripted().AnswerModal(
-        [](QDialog &d) { return ChooseRows(d, "BANKAKODU", {"B1", "B2", "B3"}); });
+    prompt.Scripted().AnswerModal([](QDialog &d) {
+        return ChooseRows(d, "BANKAKODU", {"B1", "B2", "B3"});
+    });
     form->ChooseHolders();
     for (int row = 1; row <= 3; ++row) {
         SCOPED_TRACE(row);

@@ -99,11 +99,12 @@ protected:
                          {QStringLiteral("@TOPLAMTUTAR"), QVariant::fromValue(D(l.Tutar))},
                          {QStringLiteral("@ACIKLAMA"), QStringLiteral("satır")}};
             if (ATwin.Tahsilat)
-                line.push_back({QStringLiteral("@KREDIKARTNO"), QStringLiteral("4111222233334444")});
+                line.push_back(
+                    {QStringLiteral("@KREDIKARTNO"), QStringLiteral("4111222233334444")});
             if (l.Id)
                 line.push_back({QStringLiteral("@ID"), l.Id});
-            const qint64 lineId = Call(AConn, Proc(ATwin, l.Id ? "DETAY_UPDATE" : "DETAY_INSERT"),
-                                       line);
+            const qint64 lineId =
+                Call(AConn, Proc(ATwin, l.Id ? "DETAY_UPDATE" : "DETAY_INSERT"), line);
             if (!l.Id)
                 l.Id = lineId;
         }
@@ -112,13 +113,14 @@ protected:
     }
 
     TDecimal CariBakiye(qint64 ACari) {
-        return TDecimal::Parse(Column(QStringLiteral("SELECT BAKIYE FROM TBL_CARI_MAIN WHERE ID = ?"),
-                                      {ACari})
-                                   .value(0))
+        return TDecimal::Parse(
+                   Column(QStringLiteral("SELECT BAKIYE FROM TBL_CARI_MAIN WHERE ID = ?"), {ACari})
+                       .value(0))
             .value_or(TDecimal(-999999));
     }
     TDecimal KalanLimit(qint64 AKart) {
-        auto sp = Open(QStringLiteral("SP_BANKA_KREDI_KART_LIST;1"), {{QStringLiteral("@ID"), AKart}});
+        auto sp =
+            Open(QStringLiteral("SP_BANKA_KREDI_KART_LIST;1"), {{QStringLiteral("@ID"), AKart}});
         return sp->Data().Value(0, "KALANLIMIT").AsDecimal();
     }
 
@@ -142,8 +144,9 @@ protected:
     }
 
     int Movements(const TTwin &ATwin) {
-        return Column(QStringLiteral("SELECT COUNT(*) FROM TBL_CARI_HAREKET WHERE HAREKETTIPID = ?"),
-                      {ATwin.Tip})
+        return Column(
+                   QStringLiteral("SELECT COUNT(*) FROM TBL_CARI_HAREKET WHERE HAREKETTIPID = ?"),
+                   {ATwin.Tip})
                    .value(0)
                    .toInt() +
                Column(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE HAREKETTIPID = ?")
@@ -216,8 +219,8 @@ TEST_P(KartFisDatabase, TheListsGiveBackWhatWasSavedWithTheCardNumberSealed) {
     EXPECT_EQ(kartLines->Data().Value(0, "BANKAADI").AsString(), "B2 BANKASI");
     EXPECT_EQ(kartLines->Data().Value(0, "KREDIKARTID").AsLargeInt(), kart2);
     // The browse keeps to the movement type it is given.
-    for (const auto &[twin, tip, count] : {std::tuple{&kTahsilat, 74, 1}, {&kTahsilat, 73, 0},
-                                            {&kOdeme, 73, 1}, {&kOdeme, 0, 1}}) {
+    for (const auto &[twin, tip, count] :
+         {std::tuple{&kTahsilat, 74, 1}, {&kTahsilat, 73, 0}, {&kOdeme, 73, 1}, {&kOdeme, 0, 1}}) {
         auto browse = Open(Proc(*twin, "MAIN_BROWSE"), {{QStringLiteral("@HAREKETTIPID"), tip}});
         EXPECT_EQ(browse->Data().RecordCount(), count) << twin->Stem << " " << tip;
     }
@@ -230,8 +233,7 @@ TEST_P(KartFisDatabase, AWrongValueIsRefusedAndChangesNothing) {
         std::function<void(TValues &, TValues &)> Spoil;
         const char *Text; // a piece of the refusal; empty: any refusal
     } cases[] = {
-        {&kTahsilat, "another family's type",
-         [](TValues &h, TValues &) { h[1].second = 12; },
+        {&kTahsilat, "another family's type", [](TValues &h, TValues &) { h[1].second = 12; },
          "Kredi Kartı Tahsilat Fişi fişinin hareket tipi 74 olmalıdır: 12"},
         {&kOdeme, "another family's type", [](TValues &h, TValues &) { h[1].second = 74; },
          "Kredi Kartı Ödeme Fişi fişinin hareket tipi 73 olmalıdır: 74"},

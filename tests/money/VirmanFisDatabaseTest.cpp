@@ -118,12 +118,12 @@ protected:
         EXPECT_EQ(RecomputeParaBakiye(*conn, K::KrediKart), 0);
         EXPECT_EQ(RecomputeCariBakiye(*conn), 0);
         TDecimal borc, alacak;
-        for (const QString table : {QStringLiteral("TBL_KASA_HAREKET"),
-                                    QStringLiteral("TBL_BANKA_HAREKET"),
-                                    QStringLiteral("TBL_BANKA_KREDI_KART_HAREKET"),
-                                    QStringLiteral("TBL_CARI_HAREKET")}) {
+        for (const QString table :
+             {QStringLiteral("TBL_KASA_HAREKET"), QStringLiteral("TBL_BANKA_HAREKET"),
+              QStringLiteral("TBL_BANKA_KREDI_KART_HAREKET"), QStringLiteral("TBL_CARI_HAREKET")}) {
             const TDataSet rows = QueryToDataSet(
-                *conn, QStringLiteral("SELECT BORC, ALACAK FROM %1 WHERE HAREKETTIPID = 15").arg(table),
+                *conn,
+                QStringLiteral("SELECT BORC, ALACAK FROM %1 WHERE HAREKETTIPID = 15").arg(table),
                 {});
             for (int i = 0; i < rows.RecordCount(); ++i) {
                 borc += rows.Value(i, QStringLiteral("BORC")).AsDecimal();
@@ -131,8 +131,8 @@ protected:
             }
         }
         EXPECT_EQ(borc, alacak);
-        const TDataSet total = QueryToDataSet(
-            *conn, QStringLiteral("SELECT TOPLAMTUTAR FROM TBL_VIRMAN_MAIN"), {});
+        const TDataSet total =
+            QueryToDataSet(*conn, QStringLiteral("SELECT TOPLAMTUTAR FROM TBL_VIRMAN_MAIN"), {});
         TDecimal sum;
         for (int i = 0; i < total.RecordCount(); ++i)
             sum += total.Value(i, QStringLiteral("TOPLAMTUTAR")).AsDecimal();
@@ -143,10 +143,8 @@ protected:
 };
 
 TEST_P(VirmanFisDatabase, EachLineLeavesTheSourceOnceAndReachesItsTarget) {
-    std::vector<TLine> lines{{"K", kasa2, "100"},
-                             {"B", banka, "200"},
-                             {"R", kart, "50"},
-                             {"C", cari, "25.50"}};
+    std::vector<TLine> lines{
+        {"K", kasa2, "100"}, {"B", banka, "200"}, {"R", kart, "50"}, {"C", cari, "25.50"}};
     const qint64 id = Save(*conn, "K", kasa1, lines);
     // Money to a card pays it off: its used limit falls below 0 here.
     Expect("-375.50", "100", "200", "-50", "25.50");
@@ -205,9 +203,10 @@ TEST_P(VirmanFisDatabase, AWrongHolderIsRefusedInTheSystemsWordsAndNothingStays)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.What);
-        std::vector<TLine> lines{{"K", kasa2, "10"}, {c.TargetType, c.Target ? c.Target : kasa2, "5"}};
-        const QString refusal = RefusalOf(
-            [&] { Save(*conn, c.SourceType, c.Source ? c.Source : kasa1, lines); });
+        std::vector<TLine> lines{{"K", kasa2, "10"},
+                                 {c.TargetType, c.Target ? c.Target : kasa2, "5"}};
+        const QString refusal =
+            RefusalOf([&] { Save(*conn, c.SourceType, c.Source ? c.Source : kasa1, lines); });
         EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.Text))) << refusal.toStdString();
         EXPECT_EQ(CountRows(*conn, QStringLiteral("TBL_VIRMAN_MAIN")), 0);
         Expect("0", "0", "0", "0", "0");
@@ -233,7 +232,8 @@ TEST_P(VirmanFisDatabase, AStaleHeaderIsRefusedAndAFailingThirdLineLeavesNothing
     std::vector<TLine> one{{"B", banka, "40"}};
     const qint64 id = Save(*conn, "K", kasa1, one);
     const QString loaded =
-        Column(QStringLiteral("SELECT ROWVERSION FROM TBL_VIRMAN_MAIN WHERE ID = ?"), {id}).value(0);
+        Column(QStringLiteral("SELECT ROWVERSION FROM TBL_VIRMAN_MAIN WHERE ID = ?"), {id})
+            .value(0);
     auto other = db->Connect();
     other->Session().UserID = 1;
     std::vector<TLine> theirs = one;
