@@ -2,6 +2,7 @@
 #include "accounts/lookups/CariLists.h"
 #include "core/db/DataSet.h"
 #include "core/db/DbError.h"
+#include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
 #include "core/document/Document.h"
 #include "core/forms/FieldGrid.h"
@@ -15,9 +16,11 @@
 #include "core/widgets/AlertWindow.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/DocumentGrid.h"
+#include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
 #include "documents/common/FormWidgets.h"
+#include "money/DovizSecim.h"
 #include "money/MasrafLists.h"
 #include "money/MoneyLists.h"
 
@@ -142,9 +145,8 @@ public:
         for (TDocumentRow &line : D.Lines()) {
             const TDecimal tutar = line.Decimal(S("TUTAR"));
             const TDecimal kur = line.Decimal(S("DOVIZKURU"));
-            line.Set(S("DOVIZTUTARI"), kur > TDecimal()
-                                           ? TDecimal::Divide(tutar, kur, 2).value_or(tutar)
-                                           : tutar);
+            line.Set(S("DOVIZTUTARI"),
+                     kur > TDecimal() ? TDecimal::Divide(tutar, kur, 2).value_or(tutar) : tutar);
             if (const THolderKind *kind = KindOfText(line.Text(S("HEDEFTIPI"))))
                 line.Set(S("TARGETTYPE"), kind->Letter);
             if (!line.IsDeleted())
@@ -213,11 +215,9 @@ TfrmVirmanFisKayit::TfrmVirmanFisKayit(QWidget *parent, TConnection *AConn)
 
     const std::vector<QWidget *> columns = FieldColumns(pnlTop, 2);
     TFieldGrid grid(columns[0]), second(columns[1]);
-    edtBelgeKodu =
-        AddField<TLookupEdit>(grid, S("edtBelgeKodu"), S("BELGEKODU"), S("Belge Kodu"));
-    cbxKaynakTipi =
-        AddField<QComboBox>(grid, S("cbxKaynakTipi"), S("SOURCETYPE"), S("Kaynak Tipi"))
-            .Letters({S("K"), S("B"), S("R"), S("C")});
+    edtBelgeKodu = AddField<TLookupEdit>(grid, S("edtBelgeKodu"), S("BELGEKODU"), S("Belge Kodu"));
+    cbxKaynakTipi = AddField<QComboBox>(grid, S("cbxKaynakTipi"), S("SOURCETYPE"), S("Kaynak Tipi"))
+                        .Letters({S("K"), S("B"), S("R"), S("C")});
     for (const THolderKind &k : Kinds())
         cbxKaynakTipi->addItem(k.Text);
     edtKaynakKodu =
@@ -234,7 +234,8 @@ TfrmVirmanFisKayit::TfrmVirmanFisKayit(QWidget *parent, TConnection *AConn)
     fBindings.Find(edtDovizAdi)->LoadOnly();
     edtDovizID = second.Hidden(S("edtDovizID"));
     Bind(edtDovizID, S("DOVIZID"));
-    edtDovizKuru = AddField<TNumberEdit>(second, S("edtDovizKuru"), S("DOVIZKURU"), S("Döviz Kuru"));
+    edtDovizKuru =
+        AddField<TNumberEdit>(second, S("edtDovizKuru"), S("DOVIZKURU"), S("Döviz Kuru"));
     edtDovizKuru->SetDecimalPlaces(4);
     edtDovizKuru->SetDisplayFormat(S("0,.###0"));
     mMoAciklama = AddField<QPlainTextEdit>(second, S("mMoAciklama"), S("ACIKLAMA"), S("Açıklama"));
@@ -245,7 +246,8 @@ TfrmVirmanFisKayit::TfrmVirmanFisKayit(QWidget *parent, TConnection *AConn)
     edtToplamTutar->setReadOnly(true);
     fKodComp = edtBelgeKodu;
     fTarihComp = edtBelgeTarihi;
-    connect(edtBelgeKodu, &TLookupEdit::LookupRequested, this, [this] { edtBelgeKoduButtonClick(); });
+    connect(edtBelgeKodu, &TLookupEdit::LookupRequested, this,
+            [this] { edtBelgeKoduButtonClick(); });
     connect(edtKaynakKodu, &TLookupEdit::LookupRequested, this,
             [this] { Guarded([this] { edtKaynakKoduButtonClick(); }); });
     connect(edtDovizAdi, &TLookupEdit::LookupRequested, this,
@@ -327,6 +329,9 @@ TfrmVirmanFisKayit::TfrmVirmanFisKayit(QWidget *parent, TConnection *AConn)
     popGrid->addSeparator();
     K1 = item("K1", "Kaynak Bakiyeyi Getir", Qt::ALT | Qt::Key_K, [this] { K1Click(); });
     H1 = item("H1", "Hedef Bakiyeyi Getir", Qt::ALT | Qt::Key_H, [this] { H1Click(); });
+    popGrid->addSeparator();
+    StokDvizTipi1 =
+        item("StokDvizTipi1", "Döviz Tipi", Qt::CTRL | Qt::Key_T, [this] { StokDvizTipi1Click(); });
 
     FormCreate();
     Clear();
@@ -403,8 +408,8 @@ void TfrmVirmanFisKayit::edtKaynakKoduButtonClick() {
     const THolderKind *kind = KindOfLetter(SourceLetter());
     std::unique_ptr<TfrmlstMain> list = kind->List(this, &Connection());
     QString id;
-    list->SetParameters(TListTarget([&id](const QString &AText) { id = AText; }), S("ID"),
-                        nullptr, QString());
+    list->SetParameters(TListTarget([&id](const QString &AText) { id = AText; }), S("ID"), nullptr,
+                        QString());
     if (RunModal(*list) != QDialog::Accepted || id.trimmed().isEmpty())
         return;
     const TDataSet row = HolderRow(Connection(), *kind, IdOfText(id));
@@ -448,8 +453,8 @@ void TfrmVirmanFisKayit::ChooseTarget() {
         return;
     std::unique_ptr<TfrmlstMain> list = kind->List(this, &Connection());
     QString id;
-    list->SetParameters(TListTarget([&id](const QString &AText) { id = AText; }), S("ID"),
-                        nullptr, QString());
+    list->SetParameters(TListTarget([&id](const QString &AText) { id = AText; }), S("ID"), nullptr,
+                        QString());
     if (RunModal(*list) == QDialog::Accepted && !id.trimmed().isEmpty())
         edtHedefID->setText(id);
 }
@@ -519,8 +524,8 @@ bool TfrmVirmanFisKayit::FindTargetByCode(int ARow, QString &AValue) {
                                              &Connection())
              : kind->List(this, &Connection());
     QString id;
-    list->SetParameters(TListTarget([&id](const QString &AText) { id = AText; }), S("ID"),
-                        nullptr, QString());
+    list->SetParameters(TListTarget([&id](const QString &AText) { id = AText; }), S("ID"), nullptr,
+                        QString());
     if (RunModal(*list) != QDialog::Accepted || id.trimmed().isEmpty()) {
         AValue.clear();
         return false;
@@ -528,6 +533,56 @@ bool TfrmVirmanFisKayit::FindTargetByCode(int ARow, QString &AValue) {
     edtHedefID->setText(id);
     AValue = grdMain->Cells(colHedefKodu, ARow);
     return true;
+}
+
+bool TfrmVirmanFisKayit::FindTargetByName(int ARow, QString &AValue) {
+    const THolderKind *kind = KindOfText(grdMain->Cells(colHedefTipi, ARow));
+    if (!kind)
+        return true;
+    const bool cari = kind->Letter == S("C");
+    std::unique_ptr<TfrmlstMain> list =
+        cari ? std::make_unique<TfrmlstCari>(false, S("ID"), S("CARIADI"), AValue, this,
+                                             &Connection())
+             : kind->List(this, &Connection());
+    list->EnsureCreated();
+    // The first holder the list finds by the name; the row's own one needs no list.
+    const TDataSet &rows = list->grdList->Model()->Data();
+    const QString typed = TurkishFold(AValue.trimmed());
+    qint64 first = 0;
+    for (int r = 0; r < rows.RecordCount() && first == 0; ++r)
+        if (cari || TurkishFold(rows.Value(r, kind->NameField).AsString()).startsWith(typed))
+            first = rows.Value(r, S("ID")).AsLargeInt();
+    if (first == IdOfText(grdMain->Cells(colHedefID, ARow)))
+        return true;
+    QString id;
+    list->SetParameters(TListTarget([&id](const QString &AText) { id = AText; }), S("ID"), nullptr,
+                        QString());
+    if (RunModal(*list) != QDialog::Accepted || id.trimmed().isEmpty()) {
+        AValue.clear();
+        return false;
+    }
+    edtHedefID->setText(id);
+    AValue = grdMain->Cells(colHedefAdi, ARow);
+    return true;
+}
+
+void TfrmVirmanFisKayit::StokDvizTipi1Click() {
+    const int row = grdMain->Row();
+    if (grdMain->Cells(colHedefID, row).trimmed().isEmpty())
+        return;
+    bool ok = false;
+    const int doviz = grdMain->Cells(colDovizID, row).toInt(&ok);
+    auto number = [&](int ACol) { return TextToDecimalDef(grdMain->Cells(ACol, row), TDecimal()); };
+    TfrmDovizSecim picker(ok ? doviz : 1, 0, number(colTutar), number(colDovizKuru),
+                          number(colDovizTutari), this, &Connection());
+    if (RunModal(picker) != QDialog::Accepted)
+        return;
+    // The line keeps a currency and rate of its own; the header's are not applied.
+    grdMain->SetCells(colDovizID, row, picker.edtDovizID->text());
+    grdMain->SetCells(colDovizKuru, row, picker.edtDovizKuru->Decimal().ToString());
+    grdMain->SetCells(colTutar, row, picker.AraToplam().ToString());
+    IsModified = true;
+    emit grdMain->CellChanged(colTutar, row);
 }
 
 bool TfrmVirmanFisKayit::grdMainCellValidate(int ACol, int ARow, QString &AValue) {
@@ -539,6 +594,9 @@ bool TfrmVirmanFisKayit::grdMainCellValidate(int ACol, int ARow, QString &AValue
     }
     if (ACol == colHedefKodu && !AValue.trimmed().isEmpty())
         if (!FindTargetByCode(ARow, AValue))
+            return false;
+    if (ACol == colHedefAdi && !AValue.trimmed().isEmpty())
+        if (!FindTargetByName(ARow, AValue))
             return false;
     if (ACol == colTutar) {
         // Typed in the voucher's currency, kept in local currency.
@@ -572,10 +630,10 @@ void TfrmVirmanFisKayit::AltSatrlaraUygula1Click() {
     const int row = grdMain->Row();
     if (col != colTutar && col != colMasrafMerkezi)
         return;
-    const QString value = col == colTutar
-                              ? FormatFloat(S("0,.#0"), TextToDecimalDef(grdMain->Cells(col, row),
-                                                                         TDecimal()))
-                              : grdMain->Cells(col, row);
+    const QString value =
+        col == colTutar
+            ? FormatFloat(S("0,.#0"), TextToDecimalDef(grdMain->Cells(col, row), TDecimal()))
+            : grdMain->Cells(col, row);
     const QString masrafID = grdMain->Cells(colMasrafMerkeziID, row);
     for (int r = row + 1; r < grdMain->RowCount(); ++r) {
         if (grdMain->Cells(colHedefID, r).trimmed().isEmpty())
@@ -610,9 +668,9 @@ void TfrmVirmanFisKayit::K1Click() {
 
 void TfrmVirmanFisKayit::H1Click() {
     const int row = grdMain->Row();
-    grdMain->SetCells(colTutar, row,
-                      FormatFloat(S("0,.#0"),
-                                  Bakiye(RowLetter(row), grdMain->Cells(colHedefID, row))));
+    grdMain->SetCells(
+        colTutar, row,
+        FormatFloat(S("0,.#0"), Bakiye(RowLetter(row), grdMain->Cells(colHedefID, row))));
     IsModified = true;
     emit grdMain->CellChanged(colTutar, row);
 }

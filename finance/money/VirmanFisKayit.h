@@ -69,6 +69,8 @@ public:
     // "Kaynak Bakiyeyi Getir" and "Hedef Bakiyeyi Getir".
     void K1Click();
     void H1Click();
+    // "Döviz Tipi": a currency and rate of the line's own.
+    void StokDvizTipi1Click();
 
     TLookupEdit *edtBelgeKodu;
     QComboBox *cbxKaynakTipi;
@@ -85,6 +87,7 @@ public:
     QAction *AltSatrlaraUygula1;
     QAction *K1;
     QAction *H1;
+    QAction *StokDvizTipi1;
 
 protected:
     void DocumentSaved() override;
@@ -95,4 +98,6 @@ private:
     QString SourceLetter() const;
     // The target typed by its code: found, the row takes it; else the list.
     bool FindTargetByCode(int ARow, QString &AValue);
+    // The target typed by its name: the row's own one stays; else the list.
+    bool FindTargetByName(int ARow, QString &AValue);
 };

@@ -12,6 +12,7 @@
 #include "money/db/ParaHareketDatabase.h"
 #include "tests/documents/FailingProcedure.h"
 #include "tests/stock/CardFixture.h"
+#include "tests/stock/ListChoose.h"
 #include "tests/support/TestAccounts.h"
 
 #include <QComboBox>
@@ -158,10 +159,35 @@ TEST_P(VirmanFisForm, AFailingLineIsNamedAndLeavesNothing) {
     EXPECT_EQ(LastMessage(),
               QStringLiteral("3 Nolu Satırda Müşteri Bir İsimli İşlemde Hata Oluştu.!\r\nHata : ") +
                   TFailingProcedure::Text());
-    for (const char *table :
-         {"TBL_VIRMAN_MAIN", "TBL_VIRMAN_DETAY", "TBL_BANKA_HAREKET", "TBL_CARI_HAREKET",
-          "TBL_BANKA_KREDI_KART_HAREKET"})
+    for (const char *table : {"TBL_VIRMAN_MAIN", "TBL_VIRMAN_DETAY", "TBL_BANKA_HAREKET",
+                              "TBL_CARI_HAREKET", "TBL_BANKA_KREDI_KART_HAREKET"})
         EXPECT_EQ(CountRows(*conn, QLatin1String(table)), 0) << table;
+}
+
+TEST_P(VirmanFisForm, ATargetTypedByCodeOrNameIsFoundOrChosenFromItsList) {
+    const qint64 ikinci = NewTestCari(*conn, "C2", "Müşteri İki");
+    THolder<F> form(NewForm());
+    Type(*form.Form, F::colHedefTipi, 1, "CARİ");
+    ASSERT_TRUE(Type(*form.Form, F::colHedefKodu, 1, "C1"));
+    EXPECT_EQ(form->grdMain->Cells(F::colHedefID, 1), QString::number(cari));
+    EXPECT_EQ(form->grdMain->Cells(F::colHedefAdi, 1), "Müşteri Bir");
+    // The row's own target's name again: no list opens.
+    ASSERT_TRUE(Type(*form.Form, F::colHedefAdi, 1, "Müşteri Bir"));
+    EXPECT_TRUE(prompt.Scripted().ModalCalls().empty());
+    EXPECT_EQ(form->grdMain->Cells(F::colHedefID, 1), QString::number(cari));
+    // Another name: the list, and the chosen account on the row.
+    prompt.Scripted().AnswerModal([](QDialog &d) { return Choose(d, "CARIKODU", "C2"); });
+    ASSERT_TRUE(Type(*form.Form, F::colHedefAdi, 1, "Müşteri İ"));
+    EXPECT_EQ(form->grdMain->Cells(F::colHedefID, 1), QString::number(ikinci));
+    EXPECT_EQ(form->grdMain->Cells(F::colHedefAdi, 1), "Müşteri İki");
+    // A code no account has: the list, cancelled, leaves the cell empty.
+    prompt.Scripted().AnswerModal([](QDialog &) { return int(QDialog::Rejected); });
+    EXPECT_FALSE(Type(*form.Form, F::colHedefKodu, 2, "YOK"));
+    // Another kind: the row loses its target.
+    Type(*form.Form, F::colHedefTipi, 1, "KASA");
+    EXPECT_TRUE(form->grdMain->Cells(F::colHedefID, 1).isEmpty());
+    EXPECT_TRUE(prompt.Scripted().UnexpectedCalls().isEmpty())
+        << prompt.Scripted().UnexpectedCalls().join('\n').toStdString();
 }
 
 TEST_P(VirmanFisForm, TheBalancesComeAsAmountsWithoutTheirSign) {
