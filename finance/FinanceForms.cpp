@@ -1,13 +1,32 @@
 #include "finance/FinanceForms.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/db/Registration.h"
+#include "finance/money/FisKayit.h"
 #include "finance/money/KrediKartFisKayit.h"
 #include "finance/money/VirmanFisKayit.h"
 
 void RegisterFinanceForms() {
     if (!FirstRegistration(&RegisterFinanceForms))
         return;
-    // The card vouchers, under the names the router opens types 74 and 73 by.
+    // The cash and bank vouchers under the names the document router and the
+    // menu open them by.
+    const struct {
+        const char *Name, *Caption;
+        int Tip;
+    } vouchers[] = {{"frmKasaFisKayitOdeme", "Kasa Ödemesi", 11},
+                    {"frmKasaFisKayitTahsilat", "Kasa Tahsilatı", 12},
+                    {"frmBankaFisKayitOdeme", "Banka Ödemesi", 13},
+                    {"frmBankaFisKayitTahsilat", "Banka Tahsilatı", 14}};
+    for (const auto &v : vouchers) {
+        const QString name = QLatin1String(v.Name);
+        const QString caption = QString::fromUtf8(v.Caption);
+        const int tip = v.Tip;
+        RegisterFormFactory(name, [name, caption, tip](QWidget *AParent) -> QWidget * {
+            return new TfrmFisKayit(tip, name, caption, AParent);
+        });
+    }
+    // The card vouchers and the transfer voucher, under the names the router
+    // opens types 74, 73 and 15 by.
     RegisterForm<TfrmKrediKartTahsilatFisKayit>(QStringLiteral("frmKrediKartTahsilatFisKayit"));
     RegisterForm<TfrmKrediKartOdemeFisKayit>(QStringLiteral("frmKrediKartOdemeFisKayit"));
     RegisterForm<TfrmVirmanFisKayit>(QStringLiteral("frmVirmanFisKayit"));

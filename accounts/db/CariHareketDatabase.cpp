@@ -438,6 +438,7 @@ void RegisterCariHareketDatabase() {
           C{QStringLiteral("ACIKLAMA"), T::Text, 100}},
          {TIndexDef{{QStringLiteral("CARIID"), QStringLiteral("BELGETARIHI")}, false},
           TIndexDef{{QStringLiteral("HAREKETTIPID"), QStringLiteral("BELGEID")}, false},
+          TIndexDef{{QStringLiteral("HAREKETTIPID"), QStringLiteral("DETAYID")}, false},
           TIndexDef{{QStringLiteral("HAREKETTIPID"), QStringLiteral("BELGEKODU")}, false}}});
     // A movement goes with its document, never with what it names: an account,
     // a warehouse, a currency or a cost centre with movements stays.
@@ -512,15 +513,26 @@ std::vector<qint64> PostCariHareket(TConnection &AConn, const std::vector<TCariH
     return ids;
 }
 
-int DeleteCariHareketByBelge(TConnection &AConn, int AHareketTipID, qint64 ABelgeID) {
+namespace {
+int DeleteCariHareketWhere(TConnection &AConn, const QString &AWhere,
+                           const std::vector<QVariant> &ABinds) {
     TTransactionScope scope(AConn);
     TBalanceMoves moves;
-    const int n = moves.DeleteMovements(AConn, CariBalance(),
-                                        QStringLiteral("HAREKETTIPID = ? AND BELGEID = ?"),
-                                        {AHareketTipID, ABelgeID});
+    const int n = moves.DeleteMovements(AConn, CariBalance(), AWhere, ABinds);
     moves.Apply(AConn);
     scope.Commit();
     return n;
+}
+} // namespace
+
+int DeleteCariHareketByBelge(TConnection &AConn, int AHareketTipID, qint64 ABelgeID) {
+    return DeleteCariHareketWhere(AConn, QStringLiteral("HAREKETTIPID = ? AND BELGEID = ?"),
+                                  {AHareketTipID, ABelgeID});
+}
+
+int DeleteCariHareketByDetay(TConnection &AConn, int AHareketTipID, qint64 ADetayID) {
+    return DeleteCariHareketWhere(AConn, QStringLiteral("HAREKETTIPID = ? AND DETAYID = ?"),
+                                  {AHareketTipID, ADetayID});
 }
 
 void ReplaceCariHareket(TConnection &AConn, int AHareketTipID, qint64 ABelgeID,

@@ -46,6 +46,8 @@ std::vector<qint64> PostCariHareket(TConnection &AConn, const std::vector<TCariH
 // Removes the movements of one document, their effect on the balances with
 // them, and returns how many went.
 int DeleteCariHareketByBelge(TConnection &AConn, int AHareketTipID, qint64 ABelgeID);
+// The same for the movements of one document line.
+int DeleteCariHareketByDetay(TConnection &AConn, int AHareketTipID, qint64 ADetayID);
 // A document saved again: its old movements make way for the new ones.
 void ReplaceCariHareket(TConnection &AConn, int AHareketTipID, qint64 ABelgeID,
                         const std::vector<TCariHareketRow> &ARows);

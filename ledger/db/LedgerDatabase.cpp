@@ -11,13 +11,12 @@ void RegisterLedgerDatabase() {
     if (!FirstRegistration(&RegisterLedgerDatabase))
         return;
     TProcCatalogue &cat = TProcCatalogue::Company();
-    // The invoice's ledger voucher, by the invoice's ID.
-    cat.Register(TProcDef{QStringLiteral("SP_FATURA_MUHASEBE_INSERT"),
-                          {ProcParams::Required("@BELGEID", TParamType::Integer)},
-                          [](TProcContext &ctx) { ctx.Raise(LedgerMissingText()); }});
-    // The card collection's, the company-card payment's (its name repeats
-    // its words) and the transfer's ledger vouchers, by the voucher's ID.
-    for (const char *name : {"SP_BANKA_KREDI_KART_TAHSILAT_FIS_MUHASEBE_INSERT",
+    // Each document's ledger voucher, by the document's ID: the invoice's,
+    // the cash and the bank voucher's, the card collection's, the
+    // company-card payment's (its name repeats its words) and the transfer's.
+    for (const char *name : {"SP_FATURA_MUHASEBE_INSERT", "SP_KASA_FIS_MUHASEBE_INSERT",
+                             "SP_BANKA_FIS_MUHASEBE_INSERT",
+                             "SP_BANKA_KREDI_KART_TAHSILAT_FIS_MUHASEBE_INSERT",
                              "SP_BANKA_KREDI_KART_ODEME_KREDI_KART_ODEME_FIS_MUHASEBE_INSERT",
                              "SP_VIRMAN_MUHASEBE_INSERT"})
         cat.Register(TProcDef{QLatin1String(name),

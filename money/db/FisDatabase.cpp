@@ -1,6 +1,7 @@
 #include "money/db/FisDatabase.h"
 #include "accounts/db/CariHareketDatabase.h"
 #include "core/db/Connection.h"
+#include "core/db/DbError.h"
 #include "core/db/HareketTip.h"
 #include "core/db/IdList.h"
 #include "core/db/OptionalJoin.h"
@@ -8,11 +9,14 @@
 #include "core/db/Registration.h"
 #include "core/db/RowReader.h"
 #include "core/db/Schema.h"
+#include "core/db/StoredBalance.h"
 #include "money/db/KartFisDatabase.h"
 #include "money/db/ParaHareketDatabase.h"
 
 #include <QSqlQuery>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 
 namespace {
@@ -24,7 +28,8 @@ using T = TColumnType;
 struct TFisKind {
     QString Stem; // "KASA_FIS"
     QString OwnerColumn;
-    QString OwnerTable; // the cash boxes or the bank accounts
+    QString OwnerTable;             // the cash boxes or the bank accounts
+    QString CodeColumn, NameColumn; // of the holder: KASAKODU, KASAADI
     int Odeme, Tahsilat;
     QString UsedBy;
     std::vector<TColumnDef> ExtraLineColumns;
@@ -114,20 +119,111 @@ void Declare(const TFisKind &AKind) {
 const QStringList kFilledByDatabase{QStringLiteral("ISPRINT"), QStringLiteral("VARDIYAHAREKETID"),
                                     QStringLiteral("CARIHAREKETID")};
 
+// The balance changes of the voucher lines written in the open transaction,
+// applied together just before it commits: a save of many lines (and the
+// delete of a voucher) then moves every box, bank and account once, in the
+// one order of TBalanceMoves, so that workstations saving vouchers on the same
+// holders at once wait for each other instead of deadlocking.
+TBalanceMoves &PendingMoves(TConnection &AConn) {
+    static std::mutex mutex;
+    static std::map<const TConnection *, std::shared_ptr<TBalanceMoves>> pending;
+    const QString key = QStringLiteral("FIS_BAKIYE");
+    const std::lock_guard<std::mutex> lock(mutex);
+    std::shared_ptr<TBalanceMoves> &slot = pending[&AConn];
+    // A transaction that rolled back dropped its work: what it had is stale.
+    if (!slot || !AConn.HasBeforeCommit(key)) {
+        slot = std::make_shared<TBalanceMoves>();
+        AConn.BeforeCommit(key, [moves = slot, &AConn] { moves->Apply(AConn); });
+    }
+    return *slot;
+}
+
+// Removes the movements AWhere names of one voucher kind: the holder's and
+// the accounts'.
+void DeleteMovements(TConnection &AConn, const TParaHesap AHesap, const QString &AWhere,
+                     const std::vector<QVariant> &ABinds) {
+    TBalanceMoves &moves = PendingMoves(AConn);
+    moves.DeleteMovements(AConn, CariBalance(), AWhere, ABinds);
+    moves.DeleteMovements(AConn, ParaHesapTables(AHesap), AWhere, ABinds);
+}
+
 // What a line's movements take from its voucher.
 struct TFisHead {
-    qint64 HesapID;
-    int Tip;
-    qint64 BelgeID;
+    qint64 HesapID = 0;
+    int Tip = 0;
+    qint64 BelgeID = 0;
     QString Kodu;
     QDateTime Tarih;
+    bool operator==(const TFisHead &) const = default;
 };
 
-// The line's effect on its cash box or bank: a collection moves money in
+TFisHead ReadHead(TConnection &AConn, const TFisKind &AKind, qint64 ABelgeID) {
+    QSqlQuery &h = AConn.Exec(
+        QStringLiteral("SELECT HAREKETTIPID, BELGEKODU, BELGETARIHI, %1 FROM %2 WHERE ID = ?")
+            .arg(AKind.OwnerColumn, MainTable(AKind)),
+        {ABelgeID});
+    if (!h.next()) {
+        h.finish();
+        throw EDatabaseError(QStringLiteral("Fiş bulunamadı: %1").arg(ABelgeID));
+    }
+    TFisHead head{h.value(3).toLongLong(), h.value(0).toInt(), ABelgeID, h.value(1).toString(),
+                  TField(h.value(2)).AsDateTime()};
+    h.finish();
+    return head;
+}
+
+// What a line's movements take from the line itself.
+struct TFisLine {
+    QVariant CariID, DovizID, MasrafMerkeziID; // NULL: none
+    TDecimal Tutar, DovizKuru, DovizTutari, KomisyonTutari;
+    QString Aciklama;
+};
+
+QVariant NoneAsNull(const QVariant &AValue) {
+    qint64 n = 0;
+    return AValue.isNull() || (WholeNumberOf(AValue, n) && n == 0) ? QVariant() : AValue;
+}
+
+TFisLine LineOf(const std::function<QVariant(const QString &)> &AValue) {
+    TFisLine l;
+    l.CariID = NoneAsNull(AValue(QStringLiteral("CARIID")));
+    l.DovizID = NoneAsNull(AValue(QStringLiteral("DOVIZID")));
+    l.MasrafMerkeziID = NoneAsNull(AValue(QStringLiteral("MASRAFMERKEZIID")));
+    auto dec = [&](const char *AColumn) {
+        return TField(AValue(QLatin1String(AColumn))).AsDecimal();
+    };
+    l.Tutar = dec("TUTAR");
+    l.DovizKuru = dec("DOVIZKURU");
+    l.DovizTutari = dec("DOVIZTUTARI");
+    l.KomisyonTutari = dec("KOMISYONTUTARI");
+    l.Aciklama = AValue(QStringLiteral("ACIKLAMA")).toString();
+    return l;
+}
+
+// The line as it is stored, after an update that sent only some of it.
+TFisLine StoredLine(TConnection &AConn, const TFisKind &AKind, qint64 ALineID) {
+    const bool banka = AKind.LineMovementColumns.size() > 1;
+    const TDataSet row = QueryToDataSet(
+        AConn,
+        QStringLiteral("SELECT CARIID, DOVIZID, MASRAFMERKEZIID, TUTAR, DOVIZKURU, DOVIZTUTARI, "
+                       "ACIKLAMA%1 FROM %2 WHERE ID = ?")
+            .arg(banka ? QStringLiteral(", KOMISYONTUTARI") : QString(), LineTable(AKind)),
+        {ALineID});
+    if (row.RecordCount() == 0)
+        TableWriter::RefuseMissingRecord(ALineID);
+    return LineOf([&](const QString &AColumn) {
+        return row.HasField(AColumn) ? row.Value(0, AColumn).Value() : QVariant();
+    });
+}
+
+// The line's effects: on its cash box or bank a collection moves money in
 // (a debit of the holder), a payment out; a bank line's commission is the
 // bank's cost either way and leaves the account as a movement of its own.
-void PostHolderMovements(TProcContext &ctx, const TFisKind &AKind, const TTableDef &ALine,
-                         qint64 ALineId, const TFisHead &AHead, const QVariant &ACariId) {
+// On the account a payment is a debit, a collection a credit, under the
+// voucher's code and date. The balances move with them, and the line names
+// its movements.
+void PostLine(TConnection &AConn, const TFisKind &AKind, const TFisHead &AHead, qint64 ALineId,
+              const TFisLine &ALine) {
     TParaHareketRow row;
     row.HesapID = AHead.HesapID;
     row.HareketTipID = AHead.Tip;
@@ -135,32 +231,59 @@ void PostHolderMovements(TProcContext &ctx, const TFisKind &AKind, const TTableD
     row.DetayID = ALineId;
     row.BelgeKodu = AHead.Kodu;
     row.BelgeTarihi = AHead.Tarih;
-    row.CariID = ACariId;
-    if (!ctx.IsNull(QStringLiteral("@DOVIZID")) && ctx.Int64(QStringLiteral("@DOVIZID")))
-        row.DovizID = ctx.Int64(QStringLiteral("@DOVIZID"));
-    row.DovizKuru = ctx.Decimal(QStringLiteral("@DOVIZKURU"));
-    if (!ctx.IsNull(QStringLiteral("@MASRAFMERKEZIID")) &&
-        ctx.Int64(QStringLiteral("@MASRAFMERKEZIID")))
-        row.MasrafMerkeziID = ctx.Int64(QStringLiteral("@MASRAFMERKEZIID"));
-    row.Aciklama = ctx.Str(QStringLiteral("@ACIKLAMA"));
+    row.CariID = ALine.CariID;
+    row.DovizID = ALine.DovizID;
+    row.DovizKuru = ALine.DovizKuru;
+    row.MasrafMerkeziID = ALine.MasrafMerkeziID;
+    row.Aciklama = ALine.Aciklama;
     std::vector<TParaHareketRow> rows;
     TParaHareketRow amount = row;
-    amount.DovizTutari = ctx.Decimal(QStringLiteral("@DOVIZTUTARI"));
-    (AHead.Tip == AKind.Odeme ? amount.Alacak : amount.Borc) =
-        ctx.Decimal(QStringLiteral("@TUTAR"));
+    amount.DovizTutari = ALine.DovizTutari;
+    (AHead.Tip == AKind.Odeme ? amount.Alacak : amount.Borc) = ALine.Tutar;
     rows.push_back(amount);
-    const bool komisyon = AKind.LineMovementColumns.size() > 1 &&
-                          ctx.Decimal(QStringLiteral("@KOMISYONTUTARI")) != TDecimal();
+    const bool komisyon =
+        AKind.LineMovementColumns.size() > 1 && ALine.KomisyonTutari != TDecimal();
     if (komisyon) {
         TParaHareketRow cost = row;
-        cost.Alacak = ctx.Decimal(QStringLiteral("@KOMISYONTUTARI"));
+        cost.Alacak = ALine.KomisyonTutari;
         rows.push_back(cost);
     }
-    const std::vector<qint64> ids = PostParaHareket(ctx.Conn, AKind.Hesap, rows);
+    TTransactionScope scope(AConn);
+    TBalanceMoves &moves = PendingMoves(AConn);
+    const std::vector<qint64> ids = WriteParaHareket(AConn, AKind.Hesap, rows, moves);
     std::vector<std::pair<QString, QVariant>> values{{AKind.LineMovementColumns[0], ids[0]}};
     if (komisyon)
         values.push_back({AKind.LineMovementColumns[1], ids[1]});
-    TableWriter::Update(ctx.Conn, ALine, ALineId, values);
+    if (!ALine.CariID.isNull()) {
+        TCariHareketRow c;
+        c.CariID = ALine.CariID.toLongLong();
+        c.HareketTipID = AHead.Tip;
+        c.BelgeID = AHead.BelgeID;
+        c.DetayID = ALineId;
+        c.BelgeKodu = AHead.Kodu;
+        c.BelgeTarihi = AHead.Tarih;
+        c.VadeTarihi = AHead.Tarih;
+        (AHead.Tip == AKind.Odeme ? c.Borc : c.Alacak) = ALine.Tutar;
+        c.DovizID = ALine.DovizID;
+        c.DovizKuru = ALine.DovizKuru;
+        c.DovizTutari = ALine.DovizTutari;
+        c.MasrafMerkeziID = ALine.MasrafMerkeziID;
+        c.Aciklama = ALine.Aciklama;
+        values.push_back({QStringLiteral("CARIHAREKETID"), WriteCariHareket(AConn, {c}, moves)[0]});
+    }
+    TableWriter::Update(AConn, *TSchema::Company().Table(LineTable(AKind)), ALineId, values);
+    scope.Commit();
+}
+
+// The line lets go of its movements, which then go with their effect on the
+// balances.
+void UnpostLine(TConnection &AConn, const TFisKind &AKind, int ATip, qint64 ALineId) {
+    std::vector<std::pair<QString, QVariant>> none{{QStringLiteral("CARIHAREKETID"), QVariant()}};
+    for (const QString &c : AKind.LineMovementColumns)
+        none.push_back({c, QVariant()});
+    TableWriter::Update(AConn, *TSchema::Company().Table(LineTable(AKind)), ALineId, none);
+    DeleteMovements(AConn, AKind.Hesap, QStringLiteral("HAREKETTIPID = ? AND DETAYID = ?"),
+                    {ATip, ALineId});
 }
 
 // The voucher with its lines and every movement they posted (the account's
@@ -170,7 +293,9 @@ void DeleteFis(TProcContext &ctx, const TFisKind &AKind) {
     const qint64 id = ctx.Int64(QStringLiteral("@ID"));
     TTransactionScope scope(ctx.Conn);
     QSqlQuery &h = ctx.Conn.Exec(
-        QStringLiteral("SELECT HAREKETTIPID FROM %1 WHERE ID = ?").arg(MainTable(AKind)), {id});
+        QStringLiteral("SELECT HAREKETTIPID FROM %1 WHERE ID = ?%2")
+            .arg(MainTable(AKind), ctx.Conn.InTransaction() ? ctx.Conn.ForUpdate() : QString()),
+        {id});
     const bool found = h.next();
     const int tip = found ? h.value(0).toInt() : 0;
     h.finish();
@@ -182,9 +307,30 @@ void DeleteFis(TProcContext &ctx, const TFisKind &AKind) {
         .finish();
     ctx.Conn.Exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(MainTable(AKind)), {id})
         .finish();
-    DeleteCariHareketByBelge(ctx.Conn, tip, id);
-    DeleteParaHareketByBelge(ctx.Conn, AKind.Hesap, tip, id);
+    DeleteMovements(ctx.Conn, AKind.Hesap, QStringLiteral("HAREKETTIPID = ? AND BELGEID = ?"),
+                    {tip, id});
     scope.Commit();
+}
+
+void CheckTip(TProcContext &ctx, const TFisKind &AKind) {
+    const int tip = ctx.Int(QStringLiteral("@HAREKETTIPID"));
+    if (tip != AKind.Odeme && tip != AKind.Tahsilat)
+        ctx.Raise(QStringLiteral("%1 fişinin hareket tipi %2 ya da %3 olmalıdır: %4")
+                      .arg(AKind.UsedBy)
+                      .arg(AKind.Odeme)
+                      .arg(AKind.Tahsilat)
+                      .arg(tip));
+}
+
+std::vector<qint64> LineIds(TConnection &AConn, const TFisKind &AKind, qint64 ABelgeID) {
+    const TDataSet rows = QueryToDataSet(
+        AConn,
+        QStringLiteral("SELECT ID FROM %1 WHERE BELGEID = ? ORDER BY ID").arg(LineTable(AKind)),
+        {ABelgeID});
+    std::vector<qint64> ids;
+    for (int i = 0; i < rows.RecordCount(); ++i)
+        ids.push_back(rows.Value(i, QStringLiteral("ID")).AsLargeInt());
+    return ids;
 }
 
 void RegisterInserts(const TFisKind &AKind, TProcCatalogue &ACat) {
@@ -192,92 +338,171 @@ void RegisterInserts(const TFisKind &AKind, TProcCatalogue &ACat) {
     const TTableDef &line = *TSchema::Company().Table(LineTable(AKind));
     QStringList lineExcept = kFilledByDatabase;
     lineExcept << AKind.LineMovementColumns;
+    const QStringList headRequired{AKind.OwnerColumn, QStringLiteral("HAREKETTIPID"),
+                                   QStringLiteral("BELGETARIHI")};
 
-    const std::set<int> types{AKind.Odeme, AKind.Tahsilat};
+    ACat.Register(TProcDef{QStringLiteral("SP_%1_MAIN_INSERT").arg(AKind.Stem),
+                           RecordParams(main, false, headRequired, kFilledByDatabase),
+                           [AKind](TProcContext &ctx) {
+                               const TTableDef &main = *TSchema::Company().Table(MainTable(AKind));
+                               CheckTip(ctx, AKind);
+                               auto values = RecordValues(main, ctx, true, kFilledByDatabase);
+                               ZeroIdsToNull(values);
+                               ctx.SetReturn(TableWriter::Insert(ctx.Conn, main, values));
+                           }});
+
+    // A header saved again: a stale version is refused; when its holder,
+    // type, code or date changed, every line's movements follow it.
     ACat.Register(TProcDef{
-        QStringLiteral("SP_%1_MAIN_INSERT").arg(AKind.Stem),
-        RecordParams(
-            main, false,
-            {AKind.OwnerColumn, QStringLiteral("HAREKETTIPID"), QStringLiteral("BELGETARIHI")},
-            kFilledByDatabase),
-        [types, AKind](TProcContext &ctx) {
+        QStringLiteral("SP_%1_MAIN_UPDATE").arg(AKind.Stem),
+        RecordParams(main, true, headRequired, kFilledByDatabase), [AKind](TProcContext &ctx) {
             const TTableDef &main = *TSchema::Company().Table(MainTable(AKind));
-            const int tip = ctx.Int(QStringLiteral("@HAREKETTIPID"));
-            if (!types.count(tip))
-                ctx.Raise(QStringLiteral("%1 fişinin hareket tipi %2 ya da %3 olmalıdır: %4")
-                              .arg(AKind.UsedBy)
-                              .arg(AKind.Odeme)
-                              .arg(AKind.Tahsilat)
-                              .arg(tip));
+            CheckTip(ctx, AKind);
+            const qint64 id = ctx.Int64(QStringLiteral("@ID"));
+            TTransactionScope scope(ctx.Conn);
+            QSqlQuery &exists = ctx.Conn.Exec(
+                QStringLiteral("SELECT ID FROM %1 WHERE ID = ?").arg(MainTable(AKind)), {id});
+            const bool found = exists.next();
+            exists.finish();
+            if (!found)
+                TableWriter::RefuseMissingRecord(id);
+            const TFisHead before = ReadHead(ctx.Conn, AKind, id);
             auto values = RecordValues(main, ctx, true, kFilledByDatabase);
             ZeroIdsToNull(values);
-            ctx.SetReturn(TableWriter::Insert(ctx.Conn, main, values));
+            UpdateRecord(ctx, main, values);
+            const TFisHead after = ReadHead(ctx.Conn, AKind, id);
+            if (!(before == after))
+                for (const qint64 lineId : LineIds(ctx.Conn, AKind, id)) {
+                    UnpostLine(ctx.Conn, AKind, before.Tip, lineId);
+                    PostLine(ctx.Conn, AKind, after, lineId, StoredLine(ctx.Conn, AKind, lineId));
+                }
+            scope.Commit();
         }});
 
-    // A line posts its account's movement in the voucher's save transaction:
-    // a payment (cash or bank) is a debit of the account, a collection a
-    // credit, under the voucher's code and date.
-    ACat.Register(TProcDef{
-        QStringLiteral("SP_%1_DETAY_INSERT").arg(AKind.Stem),
-        RecordParams(line, false, {QStringLiteral("BELGEID")}, lineExcept),
-        [AKind, lineExcept](TProcContext &ctx) {
-            const TTableDef &line = *TSchema::Company().Table(LineTable(AKind));
-            const qint64 belgeId = ctx.Int64(QStringLiteral("@BELGEID"));
-            QSqlQuery &h = ctx.Conn.Exec(
-                QStringLiteral(
-                    "SELECT HAREKETTIPID, BELGEKODU, BELGETARIHI, %1 FROM %2 WHERE ID = ?")
-                    .arg(AKind.OwnerColumn, MainTable(AKind)),
-                {belgeId});
-            if (!h.next()) {
-                h.finish();
-                ctx.Raise(QStringLiteral("Fiş bulunamadı: %1").arg(belgeId));
-            }
-            const int tip = h.value(0).toInt();
-            const QString kodu = h.value(1).toString();
-            const QDateTime tarih = TField(h.value(2)).AsDateTime();
-            const qint64 hesapId = h.value(3).toLongLong();
-            h.finish();
+    // A line posts its movements in the voucher's save transaction.
+    ACat.Register(TProcDef{QStringLiteral("SP_%1_DETAY_INSERT").arg(AKind.Stem),
+                           RecordParams(line, false, {QStringLiteral("BELGEID")}, lineExcept),
+                           [AKind, lineExcept](TProcContext &ctx) {
+                               const TTableDef &line = *TSchema::Company().Table(LineTable(AKind));
+                               const TFisHead head =
+                                   ReadHead(ctx.Conn, AKind, ctx.Int64(QStringLiteral("@BELGEID")));
+                               auto values = RecordValues(line, ctx, true, lineExcept);
+                               ZeroIdsToNull(values);
+                               TTransactionScope scope(ctx.Conn);
+                               const qint64 lineId = TableWriter::Insert(ctx.Conn, line, values);
+                               ctx.SetReturn(lineId);
+                               PostLine(ctx.Conn, AKind, head, lineId,
+                                        LineOf([&](const QString &AColumn) {
+                                            for (const auto &[column, value] : values)
+                                                if (column == AColumn)
+                                                    return value;
+                                            return QVariant();
+                                        }));
+                               scope.Commit();
+                           }});
 
+    // A line saved again replaces its movements; the columns the caller left
+    // unset (a bank line's commission, which the voucher form never sends)
+    // keep what is stored.
+    ACat.Register(TProcDef{
+        QStringLiteral("SP_%1_DETAY_UPDATE").arg(AKind.Stem),
+        RecordParams(line, true, {}, lineExcept), [AKind, lineExcept](TProcContext &ctx) {
+            const TTableDef &line = *TSchema::Company().Table(LineTable(AKind));
+            const qint64 lineId = ctx.Int64(QStringLiteral("@ID"));
+            TTransactionScope scope(ctx.Conn);
             auto values = RecordValues(line, ctx, true, lineExcept);
             ZeroIdsToNull(values);
-            const qint64 lineId = TableWriter::Insert(ctx.Conn, line, values);
-            ctx.SetReturn(lineId);
-            const QVariant cariId = [&] {
-                for (const auto &[column, value] : values)
-                    if (column == QLatin1String("CARIID"))
-                        return value;
-                return QVariant();
-            }();
-            PostHolderMovements(ctx, AKind, line, lineId, {hesapId, tip, belgeId, kodu, tarih},
-                                cariId);
-            if (cariId.isNull())
-                return;
-            TCariHareketRow row;
-            row.CariID = cariId.toLongLong();
-            row.HareketTipID = tip;
-            row.BelgeID = belgeId;
-            row.DetayID = lineId;
-            row.BelgeKodu = kodu;
-            row.BelgeTarihi = tarih;
-            row.VadeTarihi = tarih;
-            const TDecimal tutar = ctx.Decimal(QStringLiteral("@TUTAR"));
-            (tip == AKind.Odeme ? row.Borc : row.Alacak) = tutar;
-            if (!ctx.IsNull(QStringLiteral("@DOVIZID")) && ctx.Int64(QStringLiteral("@DOVIZID")))
-                row.DovizID = ctx.Int64(QStringLiteral("@DOVIZID"));
-            row.DovizKuru = ctx.Decimal(QStringLiteral("@DOVIZKURU"));
-            row.DovizTutari = ctx.Decimal(QStringLiteral("@DOVIZTUTARI"));
-            if (!ctx.IsNull(QStringLiteral("@MASRAFMERKEZIID")) &&
-                ctx.Int64(QStringLiteral("@MASRAFMERKEZIID")))
-                row.MasrafMerkeziID = ctx.Int64(QStringLiteral("@MASRAFMERKEZIID"));
-            row.Aciklama = ctx.Str(QStringLiteral("@ACIKLAMA"));
-            const qint64 hareketId = PostCariHareket(ctx.Conn, {row}).front();
-            TableWriter::Update(ctx.Conn, line, lineId,
-                                {{QStringLiteral("CARIHAREKETID"), hareketId}});
+            UpdateRecord(ctx, line, values);
+            const TFisHead head = ReadHead(
+                ctx.Conn, AKind,
+                QueryToDataSet(
+                    ctx.Conn,
+                    QStringLiteral("SELECT BELGEID FROM %1 WHERE ID = ?").arg(LineTable(AKind)),
+                    {lineId})
+                    .Value(0, QStringLiteral("BELGEID"))
+                    .AsLargeInt());
+            UnpostLine(ctx.Conn, AKind, head.Tip, lineId);
+            PostLine(ctx.Conn, AKind, head, lineId, StoredLine(ctx.Conn, AKind, lineId));
+            scope.Commit();
+        }});
+
+    // A line and exactly its movements.
+    ACat.Register(TProcDef{
+        QStringLiteral("SP_%1_DETAY_DELETE").arg(AKind.Stem),
+        {ProcParams::Required("@ID", TParamType::Integer)},
+        [AKind](TProcContext &ctx) {
+            const qint64 lineId = ctx.Int64(QStringLiteral("@ID"));
+            TTransactionScope scope(ctx.Conn);
+            const TDataSet row = QueryToDataSet(
+                ctx.Conn,
+                QStringLiteral("SELECT M.HAREKETTIPID FROM %1 D JOIN %2 M ON M.ID = D.BELGEID "
+                               "WHERE D.ID = ?")
+                    .arg(LineTable(AKind), MainTable(AKind)),
+                {lineId});
+            const TTableDef &line = *TSchema::Company().Table(LineTable(AKind));
+            TableWriter::DeleteRecord(ctx.Conn, line, lineId);
+            const int tip = row.Value(0, QStringLiteral("HAREKETTIPID")).AsInteger();
+            DeleteMovements(ctx.Conn, AKind.Hesap,
+                            QStringLiteral("HAREKETTIPID = ? AND DETAYID = ?"), {tip, lineId});
+            scope.Commit();
         }});
 
     ACat.Register(TProcDef{QStringLiteral("SP_%1_MAIN_DELETE").arg(AKind.Stem),
                            {ProcParams::Required("@ID", TParamType::Integer)},
                            [AKind](TProcContext &ctx) { DeleteFis(ctx, AKind); }});
+
+    // The reads of the voucher form and its list.
+    const QString holder =
+        QStringLiteral("LEFT JOIN %1 H ON H.ID = M.%2").arg(AKind.OwnerTable, AKind.OwnerColumn);
+    const QString holderNames =
+        QStringLiteral("H.%1, H.%2").arg(AKind.CodeColumn, AKind.NameColumn);
+    const QString mainList =
+        QStringLiteral("SELECT M.*, %1, DV.DOVIZADI FROM %2 M %3 LEFT JOIN TBL_DOVIZ_MAIN DV ON "
+                       "DV.ID = M.DOVIZID WHERE M.ID = ?")
+            .arg(holderNames, MainTable(AKind), holder);
+    ACat.Register(TProcDef{
+        QStringLiteral("SP_%1_MAIN_LIST").arg(AKind.Stem),
+        {ProcParams::Required("@ID", TParamType::Integer)},
+        [mainList](TProcContext &ctx) { ctx.Select(mainList, {ctx.Int64(QStringLiteral("@ID"))}); },
+        true});
+    const QString lineTable = LineTable(AKind);
+    ACat.Register(TProcDef{
+        QStringLiteral("SP_%1_DETAY_LIST").arg(AKind.Stem),
+        {ProcParams::Required("@BELGEID", TParamType::Integer)},
+        [lineTable](TProcContext &ctx) {
+            // The invoices are a folder above: read when this database has them.
+            const QString fatura = QStringLiteral("TBL_FATURA_MAIN");
+            ctx.Select(
+                QStringLiteral(
+                    "SELECT D.*, C.CARIKODU, C.CARIADI, MM.ACIKLAMA AS MASRAFMERKEZI, %1 FROM %2 D "
+                    "LEFT JOIN TBL_CARI_MAIN C ON C.ID = D.CARIID LEFT JOIN TBL_MASRAF_MERKEZI MM "
+                    "ON MM.ID = D.MASRAFMERKEZIID %3 WHERE D.BELGEID = ? ORDER BY D.ID")
+                    .arg(OptionalJoin::ColumnOf(fatura, QStringLiteral("F"),
+                                                QStringLiteral("BELGEKODU"),
+                                                QStringLiteral("FATURAKODU")),
+                         lineTable,
+                         OptionalJoin::JoinById(fatura, QStringLiteral("F"),
+                                                QStringLiteral("D.FATURAID"))),
+                {ctx.Int64(QStringLiteral("@BELGEID"))});
+        },
+        true});
+    const QString browse =
+        QStringLiteral("SELECT M.ID, M.BELGEKODU, M.BELGETARIHI, M.%1, %2, M.TOPLAMTUTAR, "
+                       "M.HAREKETTIPID FROM %3 M %4")
+            .arg(AKind.OwnerColumn, holderNames, MainTable(AKind), holder);
+    ACat.Register(
+        TProcDef{QStringLiteral("SP_%1_MAIN_BROWSE").arg(AKind.Stem),
+                 {ProcParams::P("@HAREKETTIPID", TParamType::Integer, 0)},
+                 [browse](TProcContext &ctx) {
+                     const int tip = ctx.Int(QStringLiteral("@HAREKETTIPID"));
+                     if (tip > 0)
+                         ctx.Select(browse + QStringLiteral(" WHERE M.HAREKETTIPID = ? ORDER BY "
+                                                            "M.BELGETARIHI, M.ID"),
+                                    {tip});
+                     else
+                         ctx.Select(browse + QStringLiteral(" ORDER BY M.BELGETARIHI, M.ID"));
+                 },
+                 true});
 }
 
 const std::vector<TFisKind> &Kinds() {
@@ -285,6 +510,8 @@ const std::vector<TFisKind> &Kinds() {
         {QStringLiteral("KASA_FIS"),
          QStringLiteral("KASAID"),
          QStringLiteral("TBL_KASA_MAIN"),
+         QStringLiteral("KASAKODU"),
+         QStringLiteral("KASAADI"),
          HareketTip::KasaOdeme,
          HareketTip::KasaTahsilat,
          QStringLiteral("Kasa Fişi"),
@@ -294,6 +521,8 @@ const std::vector<TFisKind> &Kinds() {
         {QStringLiteral("BANKA_FIS"),
          QStringLiteral("BANKAID"),
          QStringLiteral("TBL_BANKA_MAIN"),
+         QStringLiteral("BANKAKODU"),
+         QStringLiteral("BANKAADI"),
          HareketTip::BankaOdeme,
          HareketTip::BankaTahsilat,
          QStringLiteral("Banka Fişi"),

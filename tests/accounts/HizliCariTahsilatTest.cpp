@@ -6,6 +6,7 @@
 #include "core/hooks/Hooks.h"
 #include "core/text/TextRoutines.h"
 #include "money/MoneyForms.h"
+#include "money/db/ParaHareketDatabase.h"
 #include "tests/accounts/DepoTestSupport.h"
 #include "tests/accounts/HizliCariFixture.h"
 #include "tests/money/MoneyHolders.h"
@@ -182,6 +183,16 @@ TEST_P(HizliCariTahsilat, ACashAndACardPaymentBookTwoVouchers) {
     EXPECT_EQ(StoredBakiye(), "349.75");
     EXPECT_EQ(CariBakiyeOfMovements(*conn, cari).ToString(), "349.75");
     EXPECT_EQ(card->edtBakiye->text(), "349,75");
+    // The box and the bank took the money in, each with its balance.
+    const struct {
+        TParaHesap Kind;
+        qint64 ID;
+        const char *Bakiye;
+    } holders[] = {{TParaHesap::Kasa, 3, "100"}, {TParaHesap::Banka, 2, "50.25"}};
+    for (const auto &[kind, id, expected] : holders) {
+        EXPECT_EQ(ParaBakiyeOfMovements(*conn, kind, id).ToString(), expected);
+        EXPECT_EQ(RecomputeParaBakiye(*conn, kind), 0);
+    }
 
     // "K_"/"B_", the date and the time without separators, the user.
     QString date = QDate::currentDate().toString("ddMMyyyy");
