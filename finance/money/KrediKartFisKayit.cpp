@@ -1,25 +1,23 @@
 #include "finance/money/KrediKartFisKayit.h"
 #include "accounts/lookups/CariLists.h"
 #include "core/db/DataSet.h"
-#include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
 #include "core/document/Document.h"
 #include "core/forms/FieldGrid.h"
 #include "core/forms/FormBaseShared.h"
 #include "core/forms/FormRouter.h"
 #include "core/forms/LookupField.h"
-#include "core/session/CompanySettings.h"
-#include "core/session/Module.h"
 #include "core/text/TextRoutines.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
-#include "core/widgets/AlertWindow.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
 #include "documents/DocumentListValues.h"
 #include "documents/common/FormWidgets.h"
+#include "finance/money/FisLedger.h"
+#include "finance/money/VoucherSave.h"
 #include "money/MasrafLists.h"
 #include "money/MoneyLists.h"
 
@@ -34,8 +32,6 @@ namespace {
 QString S(const char *AText) {
     return QString::fromUtf8(AText);
 }
-
-const QString kLedgerFailure = S("Muhasebe Kaydı Sırasında Hata.!\r\nHata : ");
 
 qint64 IdOfText(const QString &AText) {
     return FormBase::IdOfText(AText);
@@ -150,21 +146,6 @@ private:
     const TKrediKartFisTwin &fTwin;
 };
 
-// The ledger's voucher of the saved voucher, inside its transaction, when
-// the company posts to the ledger.
-void PostLedger(TConnection &AConn, const QString &AProcedure, qint64 ABelgeID) {
-    if (GetSetting(AConn, S("MUHASEBE")) != QLatin1String("1"))
-        return;
-    try {
-        TStoredProc sp(&AConn);
-        sp.SetProcedureName(AProcedure);
-        sp.Parameters.Refresh();
-        sp.ParamByName(S("@BELGEID")) = ABelgeID;
-        sp.ExecProc();
-    } catch (const EDatabaseError &e) {
-        throw EDatabaseError(kLedgerFailure + e.Message);
-    }
-}
 } // namespace
 
 const TKrediKartFisTwin &KrediKartTahsilatTwin() {
@@ -378,20 +359,15 @@ bool TfrmKrediKartFisKayit::btnSaveClick() {
         fTwin.Tahsilat ? S("SP_BANKA_KREDI_KART_TAHSILAT_FIS_MUHASEBE_INSERT;1")
                        : S("SP_BANKA_KREDI_KART_ODEME_KREDI_KART_ODEME_FIS_MUHASEBE_INSERT;1");
     access.AfterWrite = [ledger](TConnection &AConn, const TDocument &ADocument) {
-        PostLedger(AConn, ledger, ADocument.ID());
+        PostFisLedger(AConn, ledger, ADocument);
     };
     return SaveDocument(access);
 }
 
 void TfrmKrediKartFisKayit::DocumentSaved() {
-    const qint64 id = Document().ID();
-    edtID->clear();
-    edtID->setText(QString::number(id));
-    if (GetSetting(Connection(), S("KAYITSONRASIYENIKAYIT")) == QLatin1String("1") &&
-        btnNew->isEnabled())
-        btnNewClick();
-    else if (dmdPrj)
-        dmdPrj->AlertOk()->Show();
+    // The card vouchers never ask to print after a save.
+    TfrmGridTanim::DocumentSaved();
+    VoucherSaved(*this, false);
 }
 
 bool TfrmKrediKartFisKayit::grdMainCellValidate(int ACol, int ARow, QString &AValue) {

@@ -1,25 +1,23 @@
 #include "finance/money/VirmanFisKayit.h"
 #include "accounts/lookups/CariLists.h"
 #include "core/db/DataSet.h"
-#include "core/db/DbError.h"
 #include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
 #include "core/document/Document.h"
 #include "core/forms/FieldGrid.h"
 #include "core/forms/FormBaseShared.h"
 #include "core/forms/FormRouter.h"
-#include "core/session/CompanySettings.h"
-#include "core/session/Module.h"
 #include "core/text/TextRoutines.h"
 #include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
-#include "core/widgets/AlertWindow.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/ListGrid.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
 #include "documents/common/FormWidgets.h"
+#include "finance/money/FisLedger.h"
+#include "finance/money/VoucherSave.h"
 #include "money/DovizSecim.h"
 #include "money/MasrafLists.h"
 #include "money/MoneyLists.h"
@@ -190,6 +188,15 @@ public:
 
 qint64 IdOfText(const QString &AText) {
     return FormBase::IdOfText(AText);
+}
+// The list a target is chosen from: an account list searched by what was
+// typed in ASearchField; the other kinds' lists open whole.
+std::unique_ptr<TfrmlstMain> TargetList(const THolderKind &AKind, const QString &ASearchField,
+                                        const QString &AValue, QWidget *AParent,
+                                        TConnection *AConn) {
+    if (AKind.Letter == S("C"))
+        return std::make_unique<TfrmlstCari>(false, S("ID"), ASearchField, AValue, AParent, AConn);
+    return AKind.List(AParent, AConn);
 }
 } // namespace
 
@@ -503,6 +510,19 @@ void TfrmVirmanFisKayit::edtHedefIDChange() {
     done();
 }
 
+bool TfrmVirmanFisKayit::ChooseTarget(TfrmlstMain &AList, int ARow, int ACol, QString &AValue) {
+    QString id;
+    AList.SetParameters(TListTarget([&id](const QString &AText) { id = AText; }), S("ID"), nullptr,
+                        QString());
+    if (RunModal(AList) != QDialog::Accepted || id.trimmed().isEmpty()) {
+        AValue.clear();
+        return false;
+    }
+    edtHedefID->setText(id);
+    AValue = grdMain->Cells(ACol, ARow);
+    return true;
+}
+
 bool TfrmVirmanFisKayit::FindTargetByCode(int ARow, QString &AValue) {
     const THolderKind *kind = KindOfText(grdMain->Cells(colHedefTipi, ARow));
     if (!kind)
@@ -520,19 +540,8 @@ bool TfrmVirmanFisKayit::FindTargetByCode(int ARow, QString &AValue) {
         return true;
     }
     std::unique_ptr<TfrmlstMain> list =
-        cari ? std::make_unique<TfrmlstCari>(false, S("ID"), S("CARIKODU"), AValue, this,
-                                             &Connection())
-             : kind->List(this, &Connection());
-    QString id;
-    list->SetParameters(TListTarget([&id](const QString &AText) { id = AText; }), S("ID"), nullptr,
-                        QString());
-    if (RunModal(*list) != QDialog::Accepted || id.trimmed().isEmpty()) {
-        AValue.clear();
-        return false;
-    }
-    edtHedefID->setText(id);
-    AValue = grdMain->Cells(colHedefKodu, ARow);
-    return true;
+        TargetList(*kind, S("CARIKODU"), AValue, this, &Connection());
+    return ChooseTarget(*list, ARow, colHedefKodu, AValue);
 }
 
 bool TfrmVirmanFisKayit::FindTargetByName(int ARow, QString &AValue) {
@@ -541,9 +550,7 @@ bool TfrmVirmanFisKayit::FindTargetByName(int ARow, QString &AValue) {
         return true;
     const bool cari = kind->Letter == S("C");
     std::unique_ptr<TfrmlstMain> list =
-        cari ? std::make_unique<TfrmlstCari>(false, S("ID"), S("CARIADI"), AValue, this,
-                                             &Connection())
-             : kind->List(this, &Connection());
+        TargetList(*kind, S("CARIADI"), AValue, this, &Connection());
     list->EnsureCreated();
     // The first holder the list finds by the name; the row's own one needs no list.
     const TDataSet &rows = list->grdList->Model()->Data();
@@ -554,16 +561,7 @@ bool TfrmVirmanFisKayit::FindTargetByName(int ARow, QString &AValue) {
             first = rows.Value(r, S("ID")).AsLargeInt();
     if (first == IdOfText(grdMain->Cells(colHedefID, ARow)))
         return true;
-    QString id;
-    list->SetParameters(TListTarget([&id](const QString &AText) { id = AText; }), S("ID"), nullptr,
-                        QString());
-    if (RunModal(*list) != QDialog::Accepted || id.trimmed().isEmpty()) {
-        AValue.clear();
-        return false;
-    }
-    edtHedefID->setText(id);
-    AValue = grdMain->Cells(colHedefAdi, ARow);
-    return true;
+    return ChooseTarget(*list, ARow, colHedefAdi, AValue);
 }
 
 void TfrmVirmanFisKayit::StokDvizTipi1Click() {
@@ -678,30 +676,15 @@ void TfrmVirmanFisKayit::H1Click() {
 bool TfrmVirmanFisKayit::btnSaveClick() {
     TDocumentAccess access = Access();
     access.AfterWrite = [](TConnection &AConn, const TDocument &ADocument) {
-        if (GetSetting(AConn, S("MUHASEBE")) != QLatin1String("1"))
-            return;
-        try {
-            TStoredProc sp(&AConn);
-            sp.SetProcedureName(S("SP_VIRMAN_MUHASEBE_INSERT;1"));
-            sp.Parameters.Refresh();
-            sp.ParamByName(S("@BELGEID")) = ADocument.ID();
-            sp.ExecProc();
-        } catch (const EDatabaseError &e) {
-            throw EDatabaseError(S("Muhasebe Kaydı Sırasında Hata.!\r\nHata : ") + e.Message);
-        }
+        PostFisLedger(AConn, S("SP_VIRMAN_MUHASEBE_INSERT;1"), ADocument);
     };
     return SaveDocument(access);
 }
 
 void TfrmVirmanFisKayit::DocumentSaved() {
-    const qint64 id = Document().ID();
-    edtID->clear();
-    edtID->setText(QString::number(id));
-    if (GetSetting(Connection(), S("KAYITSONRASIYENIKAYIT")) == QLatin1String("1") &&
-        btnNew->isEnabled())
-        btnNewClick();
-    else if (dmdPrj)
-        dmdPrj->AlertOk()->Show();
+    // The transfer voucher never asks to print after a save.
+    TfrmGridTanim::DocumentSaved();
+    VoucherSaved(*this, false);
 }
 
 bool TfrmVirmanFisKayit::MuhasebeFiineGit1Click() {

@@ -100,4 +100,7 @@ private:
     bool FindTargetByCode(int ARow, QString &AValue);
     // The target typed by its name: the row's own one stays; else the list.
     bool FindTargetByName(int ARow, QString &AValue);
+    // The target chosen from AList into the row; AValue then the row's cell
+    // ACol, or empty (false) when nothing was chosen.
+    bool ChooseTarget(TfrmlstMain &AList, int ARow, int ACol, QString &AValue);
 };
