@@ -11,6 +11,7 @@
 #include "finance/money/KrediKartFisKayit.h"
 #include "money/db/ParaHareketDatabase.h"
 #include "tests/documents/FailingProcedure.h"
+#include "tests/finance/CellTyping.h"
 #include "tests/stock/CardFixture.h"
 #include "tests/stock/ListChoose.h"
 #include "tests/support/TestAccounts.h"
@@ -46,16 +47,9 @@ protected:
         masraf = CallProc(*conn, "SP_MASRAF_MERKEZI_INSERT;1", {{"@ACIKLAMA", "MERKEZ"}});
     }
     template <class TForm> TForm *NewForm() { return new TForm(nullptr, conn.get()); }
-    // A cell typed and left as the grid does it: the validation, the text
-    // into the cell and the change.
+    // A cell typed and left as the grid does it (CellTyping.h).
     static bool Type(F &AForm, int ACol, int ARow, const QString &AText) {
-        AForm.grdMain->SelectCell(ACol, ARow);
-        QString value = AText;
-        if (!AForm.grdMain->OnCellValidate(ACol, ARow, value))
-            return false;
-        AForm.grdMain->SetCells(ACol, ARow, value);
-        emit AForm.grdMain->CellChanged(ACol, ARow);
-        return true;
+        return TypeCell(AForm, ACol, ARow, AText);
     }
 
     // The header as a user fills it.

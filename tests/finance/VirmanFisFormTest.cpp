@@ -11,6 +11,7 @@
 #include "finance/money/VirmanFisKayit.h"
 #include "money/db/ParaHareketDatabase.h"
 #include "tests/documents/FailingProcedure.h"
+#include "tests/finance/CellTyping.h"
 #include "tests/stock/CardFixture.h"
 #include "tests/stock/ListChoose.h"
 #include "tests/support/TestAccounts.h"
@@ -48,13 +49,7 @@ protected:
     }
     F *NewForm() { return new F(nullptr, conn.get()); }
     static bool Type(F &AForm, int ACol, int ARow, const QString &AText) {
-        AForm.grdMain->SelectCell(ACol, ARow);
-        QString value = AText;
-        if (!AForm.grdMain->OnCellValidate(ACol, ARow, value))
-            return false;
-        AForm.grdMain->SetCells(ACol, ARow, value);
-        emit AForm.grdMain->CellChanged(ACol, ARow);
-        return true;
+        return TypeCell(AForm, ACol, ARow, AText);
     }
     // The row's target of the kind by its ID, as the list hands it over.
     static void Target(F &AForm, int ARow, const char *AKind, qint64 AID) {

@@ -8,6 +8,7 @@
 #include "core/db/Procedures.h"
 #include "core/db/Schema.h"
 #include "tests/money/MoneyFixture.h"
+#include "tests/money/ProcCall.h"
 
 #include <latch>
 #include <mutex>
@@ -15,7 +16,6 @@
 
 namespace {
 using K = TParaHesap;
-using TValues = std::vector<std::pair<QString, QVariant>>;
 
 // One of the twins as its procedures name it.
 struct TTwin {
@@ -29,16 +29,6 @@ const TTwin kOdeme{"BANKA_KREDI_KART_ODEME_FIS", 73, "@KREDIKARTID", false};
 
 QString Proc(const TTwin &ATwin, const char *AWhat) {
     return QStringLiteral("SP_%1_%2;1").arg(QLatin1String(ATwin.Stem), QLatin1String(AWhat));
-}
-
-qint64 Call(TConnection &AConn, const QString &AProc, const TValues &AValues) {
-    TStoredProc sp(&AConn);
-    sp.SetProcedureName(AProc);
-    sp.Parameters.Refresh();
-    for (const auto &[name, value] : AValues)
-        sp.ParamByName(name) = value;
-    sp.ExecProc();
-    return sp.ReturnValue().toLongLong();
 }
 
 struct TLine {

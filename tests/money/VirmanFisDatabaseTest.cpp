@@ -7,6 +7,7 @@
 #include "core/db/Procedures.h"
 #include "core/db/Schema.h"
 #include "tests/money/MoneyFixture.h"
+#include "tests/money/ProcCall.h"
 
 #include <latch>
 #include <mutex>
@@ -14,17 +15,6 @@
 
 namespace {
 using K = TParaHesap;
-using TValues = std::vector<std::pair<QString, QVariant>>;
-
-qint64 Call(TConnection &AConn, const QString &AProc, const TValues &AValues) {
-    TStoredProc sp(&AConn);
-    sp.SetProcedureName(AProc);
-    sp.Parameters.Refresh();
-    for (const auto &[name, value] : AValues)
-        sp.ParamByName(name) = value;
-    sp.ExecProc();
-    return sp.ReturnValue().toLongLong();
-}
 
 struct TLine {
     const char *Type;
