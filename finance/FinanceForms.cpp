@@ -2,6 +2,8 @@
 #include "core/catalogue/FormRegistry.h"
 #include "core/db/Registration.h"
 #include "finance/money/FisKayit.h"
+#include "finance/money/KrediKartFisKayit.h"
+#include "finance/money/VirmanFisKayit.h"
 
 void RegisterFinanceForms() {
     if (!FirstRegistration(&RegisterFinanceForms))
@@ -23,6 +25,11 @@ void RegisterFinanceForms() {
             return new TfrmFisKayit(tip, name, caption, AParent);
         });
     }
+    // The card vouchers and the transfer voucher, under the names the router
+    // opens types 74, 73 and 15 by.
+    RegisterForm<TfrmKrediKartTahsilatFisKayit>(QStringLiteral("frmKrediKartTahsilatFisKayit"));
+    RegisterForm<TfrmKrediKartOdemeFisKayit>(QStringLiteral("frmKrediKartOdemeFisKayit"));
+    RegisterForm<TfrmVirmanFisKayit>(QStringLiteral("frmVirmanFisKayit"));
 }
 
 void InstallFinanceHooks() {}

@@ -76,6 +76,15 @@ TfrmlstFaturaKasaBanka::TfrmlstFaturaKasaBanka(QWidget *parent, TConnection *ACo
                {"BELGEID", "ISLEMTIPI"});
 }
 
+TfrmlstFaturaKasaBanka::~TfrmlstFaturaKasaBanka() {
+    ListFaturaID = 0;
+}
+
+void TfrmlstFaturaKasaBanka::done(int AResult) {
+    ListFaturaID = 0;
+    TfrmlstMain::done(AResult);
+}
+
 void TfrmlstFaturaKasaBanka::spListBeforeOpen(TStoredProc &DataSet) {
     TfrmlstMain::spListBeforeOpen(DataSet);
     if (ListFaturaID > 0)

@@ -3,6 +3,7 @@
 // "Seçenekler" of how (cash, bank, card or an earlier voucher), and the list
 // of the vouchers whose lines settle the invoice.
 #include "core/forms/ListMain.h"
+#include "money/MoneyListValues.h"
 
 #include <QDialog>
 
@@ -11,10 +12,6 @@ class QRadioButton;
 class QButtonGroup;
 class QGroupBox;
 class TConnection;
-
-// The invoice the earlier-vouchers list reads when it opens (0: every
-// settling voucher). Set just before the list is made and reset after it.
-inline qint64 ListFaturaID = 0;
 
 // "Seçenekler": four choices of a collection (AIsOdeme false) or a payment;
 // the first is selected. Modal; the chosen position is ItemIndex().
@@ -38,12 +35,16 @@ private:
     QButtonGroup *fGroup;
 };
 
-// "Ödeme - Tahsilat Listesi": the vouchers of ListFaturaID; the chosen row
-// gives BELGEID and ISLEMTIPI (1 cash voucher, 2 bank voucher).
+// "Ödeme - Tahsilat Listesi": the vouchers of ListFaturaID (MoneyListValues.h),
+// which it sets back to 0 when it closes; the chosen row gives BELGEID and
+// ISLEMTIPI (1 cash voucher, 2 bank voucher, 3 company-card payment, 4 card
+// collection).
 class TfrmlstFaturaKasaBanka : public TfrmlstMain {
     Q_OBJECT
 public:
     explicit TfrmlstFaturaKasaBanka(QWidget *parent = nullptr, TConnection *AConn = nullptr);
+    ~TfrmlstFaturaKasaBanka() override;
+    void done(int AResult) override;
 
 protected:
     void spListBeforeOpen(TStoredProc &DataSet) override;

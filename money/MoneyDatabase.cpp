@@ -6,9 +6,11 @@
 #include "money/db/FaturaMasrafTipDatabase.h"
 #include "money/db/FisDatabase.h"
 #include "money/db/HediyeCekDatabase.h"
+#include "money/db/KartFisDatabase.h"
 #include "money/db/KasaDatabase.h"
 #include "money/db/MasrafMerkeziDatabase.h"
 #include "money/db/PlasiyerDatabase.h"
+#include "money/db/VirmanDatabase.h"
 
 namespace {
 using V = TDefaultValues;
@@ -43,6 +45,8 @@ void RegisterMoneyDatabase() {
     RegisterKasaDatabase();
     RegisterBankaDatabase();
     RegisterFisDatabase();
+    RegisterKartFisDatabase();
+    RegisterVirmanDatabase();
     RegisterHediyeCekDatabase();
     AddCompanyDefaultRows(MoneyDefaultRows);
 }

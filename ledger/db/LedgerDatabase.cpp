@@ -12,9 +12,13 @@ void RegisterLedgerDatabase() {
         return;
     TProcCatalogue &cat = TProcCatalogue::Company();
     // Each document's ledger voucher, by the document's ID: the invoice's,
-    // the cash and the bank voucher's.
-    for (const char *name : {"SP_FATURA_MUHASEBE_INSERT", "SP_KASA_FIS_MUHASEBE_INSERT",
-                             "SP_BANKA_FIS_MUHASEBE_INSERT"})
+    // the cash and the bank voucher's, the card collection's, the
+    // company-card payment's (its name repeats its words) and the transfer's.
+    for (const char *name :
+         {"SP_FATURA_MUHASEBE_INSERT", "SP_KASA_FIS_MUHASEBE_INSERT",
+          "SP_BANKA_FIS_MUHASEBE_INSERT", "SP_BANKA_KREDI_KART_TAHSILAT_FIS_MUHASEBE_INSERT",
+          "SP_BANKA_KREDI_KART_ODEME_KREDI_KART_ODEME_FIS_MUHASEBE_INSERT",
+          "SP_VIRMAN_MUHASEBE_INSERT"})
         cat.Register(TProcDef{QLatin1String(name),
                               {ProcParams::Required("@BELGEID", TParamType::Integer)},
                               [](TProcContext &ctx) { ctx.Raise(LedgerMissingText()); }});

@@ -10,6 +10,7 @@
 #include "core/db/RowReader.h"
 #include "core/db/Schema.h"
 #include "core/db/StoredBalance.h"
+#include "money/db/KartFisDatabase.h"
 #include "money/db/ParaHareketDatabase.h"
 
 #include <QSqlQuery>
@@ -632,9 +633,9 @@ void FinansTahsilatList(TProcContext &ctx) {
 
 // The vouchers whose lines settle an invoice ("@FATURAID"; every settling
 // line without it), one row per line: ISLEMTIPI 1 a cash voucher, 2 a bank
-// voucher. Inside a transaction the lines are locked until it ends, so that
-// a save replacing an invoice's vouchers and another one doing the same wait
-// for each other instead of both booking.
+// voucher; then the card vouchers bound to it, one row per voucher (3, 4). Inside a transaction the
+// lines are locked until it ends, so that a save replacing an invoice's vouchers and another one
+// doing the same wait for each other instead of both booking.
 void FaturaOdemeListesi(TProcContext &ctx) {
     const bool one = !ctx.IsNull(QStringLiteral("@FATURAID"));
     const QString lock = ctx.Conn.InTransaction() ? ctx.Conn.ForUpdate() : QString();
@@ -670,6 +671,8 @@ void FaturaOdemeListesi(TProcContext &ctx) {
                         rows.Value(i, QStringLiteral("FATURAID")).AsLargeInt()});
         }
     }
+    AddKartFisOdemeleri(ctx.Conn, out,
+                        one ? QVariant(ctx.Int64(QStringLiteral("@FATURAID"))) : QVariant(), lock);
     ctx.AddResult(std::move(out));
 }
 } // namespace

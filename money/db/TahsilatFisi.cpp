@@ -105,9 +105,12 @@ void DeleteFaturaTahsilatFisleri(TConnection &AConn, qint64 AFaturaID) {
         } catch (const EDatabaseError &e) {
             throw EDatabaseError(kKasaDeleteFailed + e.Message);
         }
+        // The card vouchers bound to the invoice (3, 4) are not its collection's.
         for (; !list.Eof(); list.Next())
-            (list.FieldByName(QStringLiteral("ISLEMTIPI")).AsInteger() == 1 ? kasa : banka)
-                .insert(list.FieldByName(QStringLiteral("BELGEID")).AsLargeInt());
+            if (const int tip = list.FieldByName(QStringLiteral("ISLEMTIPI")).AsInteger();
+                tip == 1 || tip == 2)
+                (tip == 1 ? kasa : banka)
+                    .insert(list.FieldByName(QStringLiteral("BELGEID")).AsLargeInt());
     }
     for (const auto &[ids, procedure, failure] :
          {std::tuple{&kasa, QStringLiteral("SP_KASA_FIS_MAIN_DELETE;1"), kKasaDeleteFailed},

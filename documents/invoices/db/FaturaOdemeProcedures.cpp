@@ -15,13 +15,16 @@ using ProcParams::P;
 // calls them.
 const std::pair<const char *, const char *> kSettling[] = {{"TBL_KASA_FIS_DETAY", "Kasa Fişi"},
                                                            {"TBL_BANKA_FIS_DETAY", "Banka Fişi"}};
+// The card vouchers, bound to the invoice by their header's FATURAID.
+const char *const kCardSettling[] = {"BANKA_KREDI_KART_TAHSILAT_FIS", "BANKA_KREDI_KART_ODEME_FIS"};
 
 bool Given(const TProcContext &ACtx, const QString &AName) {
     return !ACtx.IsNull(AName) && !ACtx.Str(AName).trimmed().isEmpty();
 }
 
 // What the voucher lines hold of each invoice the condition keeps (on the
-// invoice table F), summed exactly.
+// invoice table F), summed exactly: the cash and bank lines that carry its
+// ID and the lines of the card vouchers whose header does.
 std::map<qint64, TDecimal> Settled(TConnection &AConn, const QString &ACondition,
                                    const std::vector<QVariant> &ABinds) {
     std::map<qint64, TDecimal> out;
@@ -31,6 +34,20 @@ std::map<qint64, TDecimal> Settled(TConnection &AConn, const QString &ACondition
             QStringLiteral("SELECT D.FATURAID, D.TUTAR FROM %1 D JOIN TBL_FATURA_MAIN F ON F.ID = "
                            "D.FATURAID WHERE %2")
                 .arg(QLatin1String(table), ACondition),
+            ABinds);
+        for (int i = 0; i < rows.RecordCount(); ++i)
+            out[rows.Value(i, QStringLiteral("FATURAID")).AsLargeInt()] +=
+                rows.Value(i, QStringLiteral("TUTAR")).AsDecimal();
+    }
+    // A card voucher is bound to its invoice on the header; its lines hold
+    // what it settled.
+    for (const char *stem : kCardSettling) {
+        const TDataSet rows = QueryToDataSet(
+            AConn,
+            QStringLiteral("SELECT M.FATURAID, D.TOPLAMTUTAR AS TUTAR FROM TBL_%1_DETAY D JOIN "
+                           "TBL_%1_MAIN M ON M.ID = D.BELGEID JOIN TBL_FATURA_MAIN F ON F.ID = "
+                           "M.FATURAID WHERE %2")
+                .arg(QLatin1String(stem), ACondition),
             ABinds);
         for (int i = 0; i < rows.RecordCount(); ++i)
             out[rows.Value(i, QStringLiteral("FATURAID")).AsLargeInt()] +=
