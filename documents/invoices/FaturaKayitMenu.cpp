@@ -47,6 +47,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <functional>
 
 namespace {
 using F = TfrmFaturaKayit;
@@ -131,15 +132,41 @@ void TakeUnit(const TDocumentGrid &ASource, int AFrom, TDocumentGrid &ATarget, i
     ATarget.SetCells(birim, ATo, ASource.Cells(F::colBirim, AFrom));
     ATarget.SetCells(birimID, ATo, ASource.Cells(F::colBirimID, AFrom));
     ATarget.SetCells(carpan, ATo, ASource.Cells(F::colBirimCarpan, AFrom));
-    ATarget.SetCells(fiyat, ATo,
-                     Text(Num(ATarget.Cells(ilkFiyat, ATo)) * Num(ASource.Cells(F::colBirimCarpan, AFrom))));
+    ATarget.SetCells(
+        fiyat, ATo,
+        Text(Num(ATarget.Cells(ilkFiyat, ATo)) * Num(ASource.Cells(F::colBirimCarpan, AFrom))));
+}
+
+// Each line of the source into the next row of the target (the target's
+// grid frozen, its progress bar counting): AFill fills row ATo from the
+// stock through the target's own line fill and gives what is copied once the
+// target took the stock; a stock the target refused (with its own message)
+// leaves the row to the next line.
+void TransferLines(
+    const F &ASource, TfrmGridTanim &ATarget, int ATargetStokIDColumn,
+    const std::function<std::function<void()>(int AFrom, int ATo, const QString &AStokID)> &AFill) {
+    TLineLoop loop(*ATarget.grdMain, *ATarget.pBar);
+    int to = 1;
+    for (int r = 1; r < ASource.grdMain->RowCount(); ++r) {
+        loop.Step(r);
+        const QString stok = ASource.LineStokID(r);
+        if (stok.isEmpty())
+            continue;
+        ATarget.iActiveRow = to;
+        const std::function<void()> take = AFill(r, to, stok);
+        if (ATarget.grdMain->Cells(ATargetStokIDColumn, to).trimmed().isEmpty())
+            continue;
+        take();
+        ++to;
+    }
 }
 
 // Runs a form of another part of the program modally, through the registry,
 // with the values it is handed as its properties; nullptr when the program
 // has no such form. The caller reads the closed form and frees it.
-QPointer<QWidget> RunRegisteredModal(const QString &AFormName,
-                                     std::initializer_list<std::pair<const char *, QVariant>> AValues) {
+QPointer<QWidget>
+RunRegisteredModal(const QString &AFormName,
+                   std::initializer_list<std::pair<const char *, QVariant>> AValues) {
     if (!FormRegistry().HasFactory(AFormName))
         return nullptr;
     QPointer<QWidget> form = FormRegistry().CreateForm(AFormName, TFormWindow::Plain);
@@ -153,8 +180,8 @@ QPointer<QWidget> RunRegisteredModal(const QString &AFormName,
 }
 
 // A document pop-up made by its Create, shown modally and freed.
-template <typename TPopup> void ShowPopup(const char *AProcedure, const QString &AID,
-                                          TConnection *AConn) {
+template <typename TPopup>
+void ShowPopup(const char *AProcedure, const QString &AID, TConnection *AConn) {
     QPointer<TPopup> popup = TPopup::Create(QLatin1String(AProcedure), AID, AConn);
     RunModal(*popup);
     delete popup.data();
@@ -178,7 +205,6 @@ void TfrmFaturaKayit::mnuSatisIadeFaturaClick(int ATag) {
     F *target = TransferTarget<F>(this, name, colStokID);
     if (!target)
         return;
-    TLineLoop loop(*target->grdMain, *target->pBar);
     // Row for row: a line the target would add to another would take the
     // rows of the lines after it out of step.
     const bool merge = target->chkMiktar->isChecked();
@@ -188,26 +214,19 @@ void TfrmFaturaKayit::mnuSatisIadeFaturaClick(int ATag) {
         bool Checked;
         ~TRestore() { Box->setChecked(Checked); }
     } restore{target->chkMiktar, merge};
-    int to = 1;
-    for (int r = 1; r < grdMain->RowCount(); ++r) {
-        loop.Step(r);
-        const QString stok = LineStokID(r);
-        if (stok.isEmpty())
-            continue;
-        target->iActiveRow = to;
-        target->FillLine(stok);
-        if (target->grdMain->Cells(colStokID, to).trimmed().isEmpty())
-            continue; // the target refused the stock with its own message
-        TakeUnit(*grdMain, r, *target->grdMain, to,
-                 {colBirim, colBirimID, colBirimCarpan, colIlkFiyat, colFiyat});
-        for (int c : {int(colMiktar), int(colIsk1), int(colIsk2), int(colIsk3), int(colIsk4),
-                      int(colIsk5), int(colIsk6), int(colIskTutar)})
-            target->grdMain->SetCells(c, to, grdMain->Cells(c, r));
-        target->CalculateRow(to, false);
-        target->grdMain->SetCells(colDepoID, to, grdMain->Cells(colDepoID, r));
-        target->grdMain->SetCells(colDepoAdi, to, grdMain->Cells(colDepoAdi, r));
-        ++to;
-    }
+    TransferLines(*this, *target, colStokID, [&](int AFrom, int ATo, const QString &AStokID) {
+        target->FillLine(AStokID);
+        return [&, AFrom, ATo] {
+            TakeUnit(*grdMain, AFrom, *target->grdMain, ATo,
+                     {colBirim, colBirimID, colBirimCarpan, colIlkFiyat, colFiyat});
+            for (int c : {int(colMiktar), int(colIsk1), int(colIsk2), int(colIsk3), int(colIsk4),
+                          int(colIsk5), int(colIsk6), int(colIskTutar)})
+                target->grdMain->SetCells(c, ATo, grdMain->Cells(c, AFrom));
+            target->CalculateRow(ATo, false);
+            target->grdMain->SetCells(colDepoID, ATo, grdMain->Cells(colDepoID, AFrom));
+            target->grdMain->SetCells(colDepoAdi, ATo, grdMain->Cells(colDepoAdi, AFrom));
+        };
+    });
     target->CalculateTotal();
 }
 
@@ -218,27 +237,19 @@ void TfrmFaturaKayit::AlrsaliyesineAktar1Click(int ATag) {
     W *target = TransferTarget<W>(this, kIrsaliyeForms[ATag - 1], W::colStokID);
     if (!target)
         return;
-    TLineLoop loop(*target->grdMain, *target->pBar);
-    int to = 1;
-    for (int r = 1; r < grdMain->RowCount(); ++r) {
-        loop.Step(r);
-        const QString stok = LineStokID(r);
-        if (stok.isEmpty())
-            continue;
-        target->iActiveRow = to;
+    TransferLines(*this, *target, W::colStokID, [&](int AFrom, int ATo, const QString &AStokID) {
         {
             const QSignalBlocker quiet(target->edtStokID);
-            target->edtStokID->setText(stok);
+            target->edtStokID->setText(AStokID);
         }
         target->edtStokIDChange();
-        if (target->grdMain->Cells(W::colStokID, to).trimmed().isEmpty())
-            continue;
-        TakeUnit(*grdMain, r, *target->grdMain, to,
-                 {W::colBirim, W::colBirimID, W::colBirimCarpan, W::colIlkFiyat, W::colFiyat});
-        target->grdMain->SetCells(W::colMiktar, to, grdMain->Cells(colMiktar, r));
-        target->CalculateRow(to, false);
-        ++to;
-    }
+        return [&, AFrom, ATo] {
+            TakeUnit(*grdMain, AFrom, *target->grdMain, ATo,
+                     {W::colBirim, W::colBirimID, W::colBirimCarpan, W::colIlkFiyat, W::colFiyat});
+            target->grdMain->SetCells(W::colMiktar, ATo, grdMain->Cells(colMiktar, AFrom));
+            target->CalculateRow(ATo, false);
+        };
+    });
     target->CalculateTotal();
 }
 
@@ -391,8 +402,8 @@ void TfrmFaturaKayit::StokDvizTipi1Click() {
     int dovizID = grdMain->Cells(colDovizID, row).trimmed().toInt(&numeric);
     if (!numeric)
         dovizID = 1;
-    const bool alis = fHareketTipID == HareketTip::AlisFaturasi ||
-                      fHareketTipID == HareketTip::AlisIadeFaturasi;
+    const bool alis =
+        fHareketTipID == HareketTip::AlisFaturasi || fHareketTipID == HareketTip::AlisIadeFaturasi;
     const std::optional<TLineCurrency> chosen =
         choose(this, &Connection(), dovizID, alis ? 0 : 1, LineNumber(colAraToplam, row),
                LineNumber(colDovizKuru, row), LineNumber(colDovizTutari, row));
@@ -478,8 +489,8 @@ void TfrmFaturaKayit::StokFiyatlar1Click() {
     const QString stok = LineStokID(row);
     if (stok.isEmpty())
         return;
-    const bool alisTarafi = fHareketTipID == HareketTip::AlisFaturasi ||
-                            fHareketTipID == HareketTip::SatisIadeFaturasi;
+    const bool alisTarafi =
+        fHareketTipID == HareketTip::AlisFaturasi || fHareketTipID == HareketTip::SatisIadeFaturasi;
     TfrmStokFiyatKarRaporu form(stok, cbxKDVDahil->currentIndex() == 0,
                                 alisTarafi ? QStringLiteral("B") : QStringLiteral("A"),
                                 LineNumber(colMaliyetFiyati, row).Rounded(4), &Connection());
@@ -498,12 +509,13 @@ void TfrmFaturaKayit::SipariHareketleri1Click() {
     const qint64 stok = LineStokID(grdMain->Row()).toLongLong();
     if (stok == 0) {
         ShowMessageForm(
-            QStringLiteral("Lütfen Sipariş Detayını Görmek İstediğiniz Stoğu Seçerek Rapor Alınız.!"),
+            QStringLiteral(
+                "Lütfen Sipariş Detayını Görmek İstediğiniz Stoğu Seçerek Rapor Alınız.!"),
             mtWarning);
         return;
     }
-    QPointer<QWidget> report = RunRegisteredModal(QStringLiteral("frmSiparisDetayRaporu"),
-                                                  {{"AStokID", stok}});
+    QPointer<QWidget> report =
+        RunRegisteredModal(QStringLiteral("frmSiparisDetayRaporu"), {{"AStokID", stok}});
     if (!report)
         return;
     const QString belge = report->property("BelgeID").toString().trimmed();
@@ -551,8 +563,9 @@ void TfrmFaturaKayit::GrupDetayRaporu1Click() {
         ShowMessageForm(kKayitliBelge, mtWarning);
         return;
     }
-    delete RunRegisteredModal(QStringLiteral("frmGrupDetayRapor"),
-                              {{"ABelgeID", edtID->text().trimmed()}, {"ATip", QStringLiteral("F")}})
+    delete RunRegisteredModal(
+        QStringLiteral("frmGrupDetayRapor"),
+        {{"ABelgeID", edtID->text().trimmed()}, {"ATip", QStringLiteral("F")}})
         .data();
 }
 

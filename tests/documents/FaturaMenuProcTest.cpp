@@ -79,8 +79,8 @@ TEST_P(FaturaMenuProc, NetCostIsTheLatestPurchasePerBaseUnitWithoutVat) {
 // unit price and a discount percentage that give the gross amount back; a
 // stock without a value of the classification has an empty one.
 TEST_P(FaturaMenuProc, GroupReportCondensesTheLinesByClassification) {
-    const qint64 cay = CallProc(*conn, "SP_STOK_GRUP_INSERT;1",
-                                {{"@GRUPNO", "01"}, {"@GRUPADI", "ÇAY"}});
+    const qint64 cay =
+        CallProc(*conn, "SP_STOK_GRUP_INSERT;1", {{"@GRUPNO", "01"}, {"@GRUPADI", "ÇAY"}});
     conn->Write(QStringLiteral("UPDATE TBL_STOK_MAIN SET GRUPID = ? WHERE ID = ?"), {cay, parca});
     const qint64 haric = SaveInvoice("A-1", HareketTip::AlisFaturasi, QDate(2026, 3, 10),
                                      {{parca, "2", "50", "18", "16.2", "10", "106.2"},
@@ -107,7 +107,8 @@ TEST_P(FaturaMenuProc, GroupReportCondensesTheLinesByClassification) {
         ASSERT_EQ(rows.RecordCount(), int(c.Rows.size()));
         for (int r = 0; r < rows.RecordCount(); ++r) {
             const TRow &e = c.Rows[size_t(r)];
-            EXPECT_EQ(rows.Value(r, QStringLiteral("GRUPTIPI")).AsString(), QString::fromUtf8(e.Grup));
+            EXPECT_EQ(rows.Value(r, QStringLiteral("GRUPTIPI")).AsString(),
+                      QString::fromUtf8(e.Grup));
             for (const auto &[column, value] :
                  {std::pair{"MIKTAR", e.Miktar}, std::pair{"BIRIMFIYAT", e.Fiyat},
                   std::pair{"KDVORANI", e.Kdv}, std::pair{"KDVHARICTUTAR", e.Haric},

@@ -21,6 +21,7 @@
 #include "documents/DocumentsForms.h"
 #include "documents/invoices/FaturaKayitCells.h"
 #include "documents/invoices/FaturaVariants.h"
+#include "documents/waybills/IrsaliyeKayit.h"
 #include "tests/documents/InvoiceFixture.h"
 #include "tests/support/CardRights.h"
 
@@ -135,16 +136,14 @@ protected:
 // target whose user keeps its changed document is left as it was; after Yes
 // it takes the lines into a new document, once.
 TEST_P(FaturaMenuDb, TransferIntoAnotherKindGoesOnlyIntoANewEmptyDocument) {
-    const qint64 yanDepo = CallProc(*conn, "SP_DEPO_MAIN_INSERT;1",
-                                    {{"@SUBEID", sube},
-                                     {"@DEPOKODU", "YD"},
-                                     {"@DEPOADI", "YAN DEPO"},
-                                     {"@ISMERKEZ", false}});
+    const qint64 yanDepo = CallProc(
+        *conn, "SP_DEPO_MAIN_INSERT;1",
+        {{"@SUBEID", sube}, {"@DEPOKODU", "YD"}, {"@DEPOADI", "YAN DEPO"}, {"@ISMERKEZ", false}});
     auto &alis = Open<TfrmFaturaKayitAlis>();
     Line(alis, 1, parca, "3", true, koli);
-    for (const auto &[col, value] : {std::pair{int(F::colIsk1), "10"},
-                                     std::pair{int(F::colIsk2), "5"},
-                                     std::pair{int(F::colIskTutar), "2"}})
+    for (const auto &[col, value] :
+         {std::pair{int(F::colIsk1), "10"}, std::pair{int(F::colIsk2), "5"},
+          std::pair{int(F::colIskTutar), "2"}})
         alis.grdMain->SetCells(col, 1, Text(DecimalOf(value)));
     alis.grdMain->SetCells(F::colDepoID, 1, QString::number(yanDepo));
     alis.grdMain->SetCells(F::colDepoAdi, 1, QStringLiteral("YAN DEPO"));
@@ -192,6 +191,44 @@ TEST_P(FaturaMenuDb, TransferIntoAnotherKindGoesOnlyIntoANewEmptyDocument) {
     alis.mnuSatisFaturasinaAktar->trigger();
     EXPECT_EQ(satis, FormRegistry().Instance(name)) << "the open form takes them";
     expectLines();
+}
+
+// "Satış İrsaliyesine Aktar": the waybill form of the kind (through the form
+// registry) takes the stocks with their units and quantities only, priced by
+// its own price type; nothing else of the invoice's lines.
+TEST_P(FaturaMenuDb, TransferIntoAWaybillTakesTheQuantitiesOnly) {
+    using W = TfrmIrsaliyeKayit;
+    const QString name = QStringLiteral("frmIrsaliyeKayitSatis");
+    FormRegistry().RegisterFormFactory(name, [name](QWidget *AParent) -> QWidget * {
+        return new W(HareketTip::SatisIrsaliyesi, name, QStringLiteral("Satış İrsaliyesi"),
+                     AParent);
+    });
+    struct TRemove {
+        QString Name;
+        ~TRemove() {
+            delete FormRegistry().Instance(Name);
+            FormRegistry().RemoveFormFactory(Name);
+        }
+    } remove{name};
+    Allow(name);
+    auto &alis = Open<TfrmFaturaKayitAlis>();
+    Line(alis, 1, parca, "3", true, koli);
+    alis.grdMain->SetCells(F::colIsk1, 1, QStringLiteral("10"));
+    alis.CalculateRow(1, true);
+    Line(alis, 2, tartili, "2");
+    alis.mnuSatisIrsaliyesineAktar->trigger();
+    auto *irsaliye = dynamic_cast<W *>(FormRegistry().Instance(name));
+    ASSERT_NE(irsaliye, nullptr) << prompt.Scripted().Messages().join('\n').toStdString();
+    const auto cell = [&](int ACol, int ARow) {
+        return TextToDecimalDef(irsaliye->grdMain->Cells(ACol, ARow), TDecimal(-1));
+    };
+    EXPECT_EQ(irsaliye->grdMain->Cells(W::colStokID, 1), QString::number(parca));
+    EXPECT_EQ(irsaliye->grdMain->Cells(W::colBirimID, 1), QString::number(koli));
+    EXPECT_EQ(cell(W::colMiktar, 1), DecimalOf("3"));
+    EXPECT_EQ(cell(W::colFiyat, 1), DecimalOf("120"));
+    EXPECT_EQ(cell(W::colIsk1, 1), TDecimal(0)) << "the discounts stay behind";
+    EXPECT_EQ(irsaliye->grdMain->Cells(W::colStokID, 2), QString::number(tartili));
+    EXPECT_EQ(cell(W::colMiktar, 2), DecimalOf("2"));
 }
 
 // "Fiyatları Güncelle" and "Maliyetleri Güncelle" on a line in boxes of
@@ -253,8 +290,9 @@ TEST_P(FaturaMenuDb, BulkLabelsTakeTheLinesWithTheirBarcodesAndPiecePrices) {
         SCOPED_TRACE(c.Tip);
         TfrmTopluEtiketBasimi *labels = ShowTopluEtiketBasimi(false);
         labels->edtFiyatTipID->setText(QString::number(satisFiyat));
-        F &form = c.Tip == HareketTip::AlisFaturasi ? static_cast<F &>(Open<TfrmFaturaKayitAlis>())
-                                                    : static_cast<F &>(Open<TfrmFaturaKayitSatis>());
+        F &form = c.Tip == HareketTip::AlisFaturasi
+                      ? static_cast<F &>(Open<TfrmFaturaKayitAlis>())
+                      : static_cast<F &>(Open<TfrmFaturaKayitSatis>());
         form.edtBelgeKodu->setText(QStringLiteral("AF-1"));
         form.edtBelgeTarihi->SetDate(QDate(2026, 3, 10));
         form.edtCariAdi->setText(QStringLiteral("ÖRNEK GIDA LTD."));
@@ -390,7 +428,8 @@ TEST_P(FaturaMenuDb, TheCommandsRefuseWithTheirTexts) {
     };
     // The stock card is another folder's: a stand-in of its name.
     const QString stokTanim = QStringLiteral("frmStokTanim");
-    FormRegistry().RegisterFormFactory(stokTanim, [](QWidget *AParent) { return new QWidget(AParent); });
+    FormRegistry().RegisterFormFactory(stokTanim,
+                                       [](QWidget *AParent) { return new QWidget(AParent); });
     struct TRemove {
         QString Name;
         ~TRemove() { FormRegistry().RemoveFormFactory(Name); }
