@@ -56,7 +56,8 @@ void FaturaGrupBody(TProcContext &ctx) {
         ctx.IsNull(QStringLiteral("@GRUPTIPI")) ? 0 : ctx.Int(QStringLiteral("@GRUPTIPI"));
     const TDataSet header = QueryToDataSet(
         ctx.Conn, QStringLiteral("SELECT ISKDVDAHIL FROM TBL_FATURA_MAIN WHERE ID = ?"), {belge});
-    const bool kdvDahil = !header.IsEmpty() && header.Value(0, QStringLiteral("ISKDVDAHIL")).AsBoolean();
+    const bool kdvDahil =
+        !header.IsEmpty() && header.Value(0, QStringLiteral("ISKDVDAHIL")).AsBoolean();
     const TStokGroupColumn group = StokGroupColumn(grupTipi);
     const TDataSet lines = QueryToDataSet(
         ctx.Conn,
@@ -86,10 +87,11 @@ void FaturaGrupBody(TProcContext &ctx) {
         at->Indirim += lines.Value(r, QStringLiteral("INDIRIMTUTARI")).AsDecimal();
         at->Toplam += lines.Value(r, QStringLiteral("TOPLAMTUTAR")).AsDecimal();
     }
-    TDataSet out({QStringLiteral("GRUPTIPI"), QStringLiteral("MIKTAR"), QStringLiteral("BIRIMFIYAT"),
-                  QStringLiteral("KDVORANI"), QStringLiteral("KDVHARICTUTAR"),
-                  QStringLiteral("KDVTUTAR"), QStringLiteral("ISKONTOYUZDE"),
-                  QStringLiteral("INDIRIMTUTARI"), QStringLiteral("KDVDAHILTUTAR")});
+    TDataSet out({QStringLiteral("GRUPTIPI"), QStringLiteral("MIKTAR"),
+                  QStringLiteral("BIRIMFIYAT"), QStringLiteral("KDVORANI"),
+                  QStringLiteral("KDVHARICTUTAR"), QStringLiteral("KDVTUTAR"),
+                  QStringLiteral("ISKONTOYUZDE"), QStringLiteral("INDIRIMTUTARI"),
+                  QStringLiteral("KDVDAHILTUTAR")});
     for (const TSum &s : sums) {
         // The line totals hold their VAT; prices with VAT hold it in the
         // gross amount too.
@@ -97,8 +99,9 @@ void FaturaGrupBody(TProcContext &ctx) {
         const TDecimal fiyat = TDecimal::Divide(brut, s.Miktar, 6).value_or(TDecimal());
         const TDecimal yuzde =
             TDecimal::Divide(s.Indirim * TDecimal(100), brut, 6).value_or(TDecimal());
-        out.AddRow({s.Grup, Dec(s.Miktar), Dec(fiyat), Dec(s.Kdv), Dec(s.Toplam - s.KdvTutar + s.Indirim),
-                    Dec(s.KdvTutar), Dec(yuzde), Dec(s.Indirim), Dec(s.Toplam)});
+        out.AddRow({s.Grup, Dec(s.Miktar), Dec(fiyat), Dec(s.Kdv),
+                    Dec(s.Toplam - s.KdvTutar + s.Indirim), Dec(s.KdvTutar), Dec(yuzde),
+                    Dec(s.Indirim), Dec(s.Toplam)});
     }
     ctx.AddResult(std::move(out));
 }
@@ -112,9 +115,9 @@ void RegisterStokRaporDatabase() {
                           {Required("@STOKIDS", TParamType::String)},
                           NetMaliyetBody,
                           true});
-    cat.Register(TProcDef{QStringLiteral("SP_FATURA_GRUP_REPORT"),
-                          {Required("@BELGEID", TParamType::Integer),
-                           P("@GRUPTIPI", TParamType::Integer, 0)},
-                          FaturaGrupBody,
-                          true});
+    cat.Register(TProcDef{
+        QStringLiteral("SP_FATURA_GRUP_REPORT"),
+        {Required("@BELGEID", TParamType::Integer), P("@GRUPTIPI", TParamType::Integer, 0)},
+        FaturaGrupBody,
+        true});
 }

@@ -1,10 +1,10 @@
 // "Plasiyer Seçimi", the salesman dialog of a document line, and the finance
 // hook that serves it to the documents.
+#include "money/PlasiyerSecim.h"
 #include "core/hooks/Finance.h"
 #include "core/hooks/Hooks.h"
 #include "core/widgets/LookupEdit.h"
 #include "money/MoneyForms.h"
-#include "money/PlasiyerSecim.h"
 #include "tests/money/MoneyFixture.h"
 #include "tests/support/ScriptedPrompt.h"
 
