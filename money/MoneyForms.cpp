@@ -17,6 +17,7 @@
 #include "money/KasaTanim.h"
 #include "money/MasrafLists.h"
 #include "money/MoneyLists.h"
+#include "money/PlasiyerSecim.h"
 #include "money/db/TahsilatFisi.h"
 
 #include <QLineEdit>
@@ -69,6 +70,13 @@ void InstallMoneyHooks() {
         return TLineCurrency{dialog.edtDovizID->text().trimmed().toLongLong(),
                              dialog.edtDovizKuru->Decimal(), dialog.edtDovizTutar->Decimal(),
                              dialog.AraToplam()};
+    };
+    finance.ChooseLineSalesman = [](QWidget *AParent, TConnection *AConn,
+                                    qint64 APlasiyerID) -> std::optional<QString> {
+        TfrmPlasiyerSecim dialog(APlasiyerID, AParent, AConn);
+        if (RunModal(dialog) != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.edtPlasiyerID->text().trimmed();
     };
     // The rates belong to the currency the currency form shows.
     SetSpecialActionHandler(QStringLiteral("actDovizKurTanim"), [](TKemviraAction &) {

@@ -70,4 +70,9 @@ struct TFinanceHooks {
                                        int AAlisSatis, const TDecimal &ATutar,
                                        const TDecimal &ADovizKuru, const TDecimal &ADovizTutari)>
         ChooseLineCurrency{"Finance.ChooseLineCurrency"};
+    // "Plasiyer Seçimi" of one document line, opened on its salesman (0 for
+    // none); modal; the salesman's ID as the dialog leaves it (empty when the
+    // user cleared it), nothing when it was closed.
+    THook<std::optional<QString>(QWidget *AParent, TConnection *AConn, qint64 APlasiyerID)>
+        ChooseLineSalesman{"Finance.ChooseLineSalesman"};
 };

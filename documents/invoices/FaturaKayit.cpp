@@ -480,16 +480,34 @@ void TfrmFaturaKayit::BuildMenus() {
              QKeySequence(Qt::CTRL | Qt::Key_K), &F::mnuAltSatirlaraUygulaClick);
     mnuAciklama = item(popGrid, "mnuAciklama", QStringLiteral("Açıklama"),
                        QKeySequence(Qt::CTRL | Qt::Key_Q), &F::mnuAciklamaClick);
-    mnuCariAdresBilgileri =
-        item(popGrid, "mnuCariAdresBilgileri", QStringLiteral("Cari Adres Bilgileri"), {}, nullptr);
-    connect(mnuCariAdresBilgileri, &QAction::triggered, this, [this] {
-        pnlAdres->adjustSize();
-        pnlAdres->move((width() - pnlAdres->width()) / 2, (height() - pnlAdres->height()) / 2);
-        pnlAdres->show();
-        pnlAdres->raise();
-        edtACariAdi->setFocus();
-        edtACariAdi->selectAll();
-    });
+    // A command whose key works anywhere on the form, not only while the
+    // menu shows (AFormKey false: a key the form already uses elsewhere).
+    auto command = [this](QMenu *AMenu, const char *AName, const QString &ACaption,
+                          const QKeySequence &AKey, std::function<void()> AWork,
+                          bool AFormKey = true) {
+        auto *action = AMenu->addAction(ACaption);
+        action->setObjectName(QLatin1String(AName));
+        if (!AKey.isEmpty()) {
+            action->setShortcut(AKey);
+            if (AFormKey) {
+                action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+                addAction(action);
+            }
+        }
+        connect(action, &QAction::triggered, this, [this, AWork] { Guarded(AWork); });
+        return action;
+    };
+    const auto key = [](QKeyCombination AKey) { return QKeySequence(AKey); };
+    mnuCariAdresBilgileri = command(
+        popGrid, "mnuCariAdresBilgileri", QStringLiteral("Cari Adres Bilgileri"),
+        key(Qt::CTRL | Qt::Key_J), [this] {
+            pnlAdres->adjustSize();
+            pnlAdres->move((width() - pnlAdres->width()) / 2, (height() - pnlAdres->height()) / 2);
+            pnlAdres->show();
+            pnlAdres->raise();
+            edtACariAdi->setFocus();
+            edtACariAdi->selectAll();
+        });
     mnuUrunSeriNumaralari =
         item(popGrid, "mnuUrunSeriNumaralari", QStringLiteral("Ürün Seri Numaraları"), {}, nullptr);
     mnuSatinalmaFiyat =
@@ -500,15 +518,71 @@ void TfrmFaturaKayit::BuildMenus() {
         QKeySequence(Qt::CTRL | Qt::Key_X), &F::mnuSatinalmaFiyatIskontoClick);
     mnuFaturaMaliyetDetayi = item(popGrid, "mnuFaturaMaliyetDetayi",
                                   QStringLiteral("Fatura Maliyet Detayı"), {}, nullptr);
+    FiyatlarGncelle1 = command(popGrid, "FiyatlarGncelle1", QStringLiteral("Fiyatları Güncelle"),
+                               key(Qt::CTRL | Qt::Key_N), [this] { FiyatlarGncelle1Click(); });
+    MaliyetleriGncelle1 =
+        command(popGrid, "MaliyetleriGncelle1", QStringLiteral("Maliyetleri Güncelle"),
+                key(Qt::CTRL | Qt::SHIFT | Qt::Key_M), [this] { MaliyetleriGncelle1Click(); });
+    StokFiyatlar1 = command(popGrid, "StokFiyatlar1", QStringLiteral("Stok Fiyatları"),
+                            QKeySequence(Qt::Key_F12), [this] { StokFiyatlar1Click(); });
+    HzlGruplandrma1 =
+        command(popGrid, "HzlGruplandrma1", QStringLiteral("Hızlı Gruplandırma"),
+                key(Qt::CTRL | Qt::ALT | Qt::Key_G), [this] { HzlGruplandrma1Click(); });
+    StokKartnaGit1 = command(popGrid, "StokKartnaGit1", QStringLiteral("Stok Kartına Git"),
+                             key(Qt::CTRL | Qt::Key_S), [this] { StokKartnaGit1Click(); });
+    CariKartnaGit1 = command(popGrid, "CariKartnaGit1", QStringLiteral("Cari Kartına Git"),
+                             key(Qt::CTRL | Qt::Key_C), [this] { CariKartnaGit1Click(); });
+    StokDvizTipi1 = command(popGrid, "StokDvizTipi1", QStringLiteral("Döviz Tipi"),
+                            key(Qt::CTRL | Qt::Key_T), [this] { StokDvizTipi1Click(); });
+    Plasiyer1 = command(popGrid, "Plasiyer1", QStringLiteral("Plasiyer"),
+                        key(Qt::CTRL | Qt::SHIFT | Qt::Key_P), [this] { Plasiyer1Click(); });
+    opluEtiketBasm1 = command(popGrid, "opluEtiketBasm1", QStringLiteral("Toplu Etiket Basımı"),
+                              key(Qt::CTRL | Qt::Key_E), [this] { opluEtiketBasm1Click(); });
+    Bakiyenceleme1 =
+        command(popGrid, "Bakiyenceleme1", QStringLiteral("Depo Bakiyeleri"),
+                key(Qt::CTRL | Qt::ALT | Qt::Key_B), [this] { Bakiyenceleme1Click(); });
+    // Ctrl+F10 is the grid's own key for the same list.
+    CariStokListesi1 = command(
+        popGrid, "CariStokListesi1", QStringLiteral("Cari Stok Listesi"),
+        key(Qt::CTRL | Qt::Key_F10), [this] { StokListesi(true); }, false);
+
     popGrid->addSeparator();
-    mnuAlisFaturasinaAktar = item(popGrid, "mnuAlisFaturasinaAktar",
-                                  QStringLiteral("Alış Faturasına Aktar"), {}, nullptr);
-    mnuSatisFaturasinaAktar = item(popGrid, "mnuSatisFaturasinaAktar",
-                                   QStringLiteral("Satış Faturasına Aktar"), {}, nullptr);
-    mnuAlisIadeFaturasinaAktar = item(popGrid, "mnuAlisIadeFaturasinaAktar",
-                                      QStringLiteral("Alış İade Faturasına Aktar"), {}, nullptr);
-    mnuSatisIadeFaturasinaAktar = item(popGrid, "mnuSatisIadeFaturasinaAktar",
-                                       QStringLiteral("Satış İade Faturasına Aktar"), {}, nullptr);
+    mnuBelgeAktarimlari = popGrid->addMenu(QStringLiteral("Belge Aktarımları"));
+    mnuBelgeAktarimlari->setObjectName(QStringLiteral("mnuBelgeAktarimlari"));
+    auto transfer = [&](const char *AName, const char *ACaption, int ATag, bool AIrsaliye) {
+        return command(
+            mnuBelgeAktarimlari, AName, QString::fromUtf8(ACaption), {}, [this, ATag, AIrsaliye] {
+                AIrsaliye ? AlrsaliyesineAktar1Click(ATag) : mnuSatisIadeFaturaClick(ATag);
+            });
+    };
+    mnuAlisFaturasinaAktar = transfer("mnuAlisFaturasinaAktar", "Alış Faturasına Aktar", 1, false);
+    mnuSatisFaturasinaAktar =
+        transfer("mnuSatisFaturasinaAktar", "Satış Faturasına Aktar", 2, false);
+    mnuAlisIadeFaturasinaAktar =
+        transfer("mnuAlisIadeFaturasinaAktar", "Alış İade Faturasına Aktar", 3, false);
+    mnuSatisIadeFaturasinaAktar =
+        transfer("mnuSatisIadeFaturasinaAktar", "Satış İade Faturasına Aktar", 4, false);
+    mnuAlisIrsaliyesineAktar =
+        transfer("mnuAlisIrsaliyesineAktar", "Alış İrsaliyesine Aktar", 1, true);
+    mnuSatisIrsaliyesineAktar =
+        transfer("mnuSatisIrsaliyesineAktar", "Satış İrsaliyesine Aktar", 2, true);
+    mnuAlisIadeIrsaliyesineAktar =
+        transfer("mnuAlisIadeIrsaliyesineAktar", "Alış İade İrsaliyesine Aktar", 3, true);
+    mnuSatisIadeIrsaliyesineAktar =
+        transfer("mnuSatisIadeIrsaliyesineAktar", "Satış İade İrsaliyesine Aktar", 4, true);
+    auto saved = [&](const char *AName, const char *ACaption, const char *AForm) {
+        const QString form = QLatin1String(AForm);
+        return command(mnuBelgeAktarimlari, AName, QString::fromUtf8(ACaption), {},
+                       [this, form] { KayitliBelgeAktar(form); });
+    };
+    DepoGiriFiineAktar2 =
+        saved("DepoGiriFiineAktar2", "Depo Giriş Fişine Aktar", "frmDepoFisKayitGiris");
+    DepokFiineAktar1 = saved("DepokFiineAktar1", "Depo Çıkış Fişine Aktar", "frmDepoFisKayitCikis");
+    DepoTransferFiineAktar2 =
+        saved("DepoTransferFiineAktar2", "Depo Transfer Fişine Aktar", "frmDepoFisKayitTransfer");
+    SatnalmaFiyatListesineAktar1 =
+        saved("SatnalmaFiyatListesineAktar1", "Satınalma Fiyat Listesine Aktar",
+              "frmSatinalmaFiyatTanim");
     mnuTopluIrsaliyeFaturaDonusumu =
         item(popGrid, "mnuTopluIrsaliyeFaturaDonusumu",
              QStringLiteral("Toplu İrsaliye Fatura Dönüşümü"), {}, nullptr);
@@ -516,18 +590,67 @@ void TfrmFaturaKayit::BuildMenus() {
         item(popGrid, "mnuTopluSiparisFaturaDonusumu",
              QStringLiteral("Toplu Sipariş Fatura Dönüşümü"), {}, nullptr);
     // The conversions are the next issues'; until then they offer nothing.
-    for (QAction *later :
-         {mnuUrunSeriNumaralari, mnuFaturaMaliyetDetayi, mnuAlisFaturasinaAktar,
-          mnuSatisFaturasinaAktar, mnuAlisIadeFaturasinaAktar, mnuSatisIadeFaturasinaAktar,
-          mnuTopluIrsaliyeFaturaDonusumu, mnuTopluSiparisFaturaDonusumu})
+    for (QAction *later : {mnuUrunSeriNumaralari, mnuFaturaMaliyetDetayi,
+                           mnuTopluIrsaliyeFaturaDonusumu, mnuTopluSiparisFaturaDonusumu})
         later->setVisible(false);
     BuildLineImportMenu();
+
+    mnuRaporlar = popGrid->addMenu(QStringLiteral("Raporlar"));
+    mnuRaporlar->setObjectName(QStringLiteral("mnuRaporlar"));
+    auto report = [&](const char *AName, const char *ACaption, QKeyCombination AKey,
+                      void (TfrmFaturaKayit::*AHandler)(), bool AFormKey = true) {
+        return command(
+            mnuRaporlar, AName, QString::fromUtf8(ACaption), key(AKey),
+            [this, AHandler] { (this->*AHandler)(); }, AFormKey);
+    };
+    StokMaliyetGemii1 = report("StokMaliyetGemii1", "Stok Maliyet Geçmişi",
+                               Qt::CTRL | Qt::ALT | Qt::Key_H, &F::StokMaliyetGemii1Click);
+    // Ctrl+Alt+I is the line grid's "İçeri Al" on the form.
+    SipariHareketleri1 = report("SipariHareketleri1", "Sipariş Hareketleri",
+                                Qt::CTRL | Qt::ALT | Qt::Key_I, &F::SipariHareketleri1Click, false);
+    KDVMatrahRaporu1 = report("KDVMatrahRaporu1", "KDV Matrah Raporu", Qt::CTRL | Qt::Key_V,
+                              &F::KDVMatrahRaporu1Click);
+    GramajRaporu1 =
+        report("GramajRaporu1", "Gramaj Raporu", Qt::CTRL | Qt::Key_G, &F::GramajRaporu1Click);
+    GrupRaporu1 = report("GrupRaporu1", "Grup Raporu", Qt::CTRL | Qt::Key_H, &F::GrupRaporu1Click);
+    GrupDetayRaporu1 = report("GrupDetayRaporu1", "Grup Detay Raporu",
+                              Qt::CTRL | Qt::ALT | Qt::Key_P, &F::GrupDetayRaporu1Click);
+    StokMiktarFiyatRaporu1 =
+        report("StokMiktarFiyatRaporu1", "Stok Miktar Fiyat Raporu", Qt::CTRL | Qt::ALT | Qt::Key_M,
+               &F::StokMiktarFiyatRaporu1Click);
+    StokHareketRaporu1 = report("StokHareketRaporu1", "Stok Hareket Raporu", Qt::CTRL | Qt::Key_W,
+                                &F::StokHareketRaporu1Click);
     connect(popGrid, &QMenu::aboutToShow, this, &F::popGridPopupInvoice);
 
     popModel = new QMenu(this);
     popModel->setObjectName(QStringLiteral("popModel"));
     skontoBilgileri2 = item(popModel, "skontoBilgileri2", QStringLiteral("İskonto Bilgileri"),
                             QKeySequence(Qt::CTRL | Qt::Key_B), &F::skontoBilgileri2Click);
+    // The model grid's line tools; their keys are the line grid's too, so
+    // they act while the model menu shows.
+    MenuItem3 = command(
+        popModel, "MenuItem3", QStringLiteral("Satır Ekle"), key(Qt::CTRL | Qt::Key_I),
+        [this] { MenuItem3Click(); }, false);
+    MenuItem4 = command(
+        popModel, "MenuItem4", QStringLiteral("Satır Sil"), key(Qt::CTRL | Qt::Key_D),
+        [this] { MenuItem4Click(); }, false);
+    MenuItem6 = command(
+        popModel, "MenuItem6", QStringLiteral("Dışarı At"), key(Qt::CTRL | Qt::ALT | Qt::Key_E),
+        [this] { MenuItem6Click(); }, false);
+    MenuItem7 = command(
+        popModel, "MenuItem7", QStringLiteral("İçeri Al"), key(Qt::CTRL | Qt::ALT | Qt::Key_I),
+        [this] { MenuItem7Click(); }, false);
+    MenuItem8 = command(
+        popModel, "MenuItem8", QStringLiteral("Excele Gönder"), key(Qt::CTRL | Qt::ALT | Qt::Key_X),
+        [this] { MenuItem8Click(); }, false);
+    MenuItem6->setVisible(false);
+    MenuItem7->setVisible(false);
+    CariKartnaGit2 = command(popModel, "CariKartnaGit2", QStringLiteral("Cari Kartına Git"), {},
+                             [this] { CariKartnaGit1Click(); });
+    MenuItem12 = command(
+        popModel, "MenuItem12", QStringLiteral("Muhasebe Fişine Git"), key(Qt::CTRL | Qt::Key_M),
+        [this] { MuhasebeFiineGit1Click(); }, false);
+    MenuItem12->setVisible(false);
 }
 
 void TfrmFaturaKayit::ConnectHeader() {

@@ -718,6 +718,95 @@ public:
     // --- end of produce tags ---
 
     // --- menu commands ---
+    // The grid menu's commands on the whole invoice and on its active line,
+    // and the model grid's own menu (FaturaKayitMenu.cpp). A form of another
+    // part of the program is reached through the form registry and opens
+    // nothing while the program has none of that name.
+    //
+    // The lines into a new invoice of kind ATag (1 purchase, 2 sales, 3
+    // purchase return, 4 sales return) or into a new waybill of that kind:
+    // the target's own line fill for each stock, then the quantities (and,
+    // for an invoice, the discounts and the line warehouses); the target
+    // prices the lines itself. Only into a target that holds a new, empty
+    // document after its own question: a target that kept its document is
+    // left as it was, with a warning.
+    void mnuSatisIadeFaturaClick(int ATag);
+    void AlrsaliyesineAktar1Click(int ATag);
+    static inline const QString kHedefBelgeDolu =
+        QStringLiteral("Aktarım Yapılacak Belge Yeni Ve Boş Bir Belge Olmalıdır.!");
+    // The saved invoice into a new warehouse voucher or purchase price list
+    // (the form AFormName fills itself from the invoice).
+    void KayitliBelgeAktar(const QString &AFormName);
+    // Every line priced anew from the header's price type, or from its
+    // stock's latest net purchase cost; a stock without one keeps its price.
+    void FiyatlarGncelle1Click();
+    void MaliyetleriGncelle1Click();
+    // The lines into the bulk label form (the program-wide label list).
+    void opluEtiketBasm1Click();
+    // The active line's currency and salesman.
+    void StokDvizTipi1Click();
+    void Plasiyer1Click();
+    // The cards, lists and reports of the active (or selected) line.
+    void StokKartnaGit1Click();
+    void CariKartnaGit1Click();
+    void Bakiyenceleme1Click();
+    void HzlGruplandrma1Click();
+    void StokFiyatlar1Click();
+    void StokMaliyetGemii1Click();
+    void SipariHareketleri1Click();
+    void KDVMatrahRaporu1Click();
+    void GramajRaporu1Click();
+    void GrupRaporu1Click();
+    void GrupDetayRaporu1Click();
+    void StokMiktarFiyatRaporu1Click();
+    void StokHareketRaporu1Click();
+    // The base's refusal, then the ledger voucher of the saved invoice.
+    bool MuhasebeFiineGit1Click() override;
+    // The model grid's menu: "Satır Ekle", "Satır Sil", "Dışarı At", "İçeri
+    // Al" (into a new invoice only), "Excele Gönder".
+    void MenuItem3Click();
+    void MenuItem4Click();
+    void MenuItem6Click();
+    void MenuItem7Click();
+    void MenuItem8Click();
+    // The stock ID of a grid row; empty for a row without a stock.
+    QString LineStokID(int ARow) const;
+    QMenu *mnuBelgeAktarimlari = nullptr;
+    QMenu *mnuRaporlar = nullptr;
+    QAction *FiyatlarGncelle1 = nullptr;
+    QAction *MaliyetleriGncelle1 = nullptr;
+    QAction *opluEtiketBasm1 = nullptr;
+    QAction *StokDvizTipi1 = nullptr;
+    QAction *Plasiyer1 = nullptr;
+    QAction *StokKartnaGit1 = nullptr;
+    QAction *CariKartnaGit1 = nullptr;
+    QAction *CariStokListesi1 = nullptr;
+    QAction *Bakiyenceleme1 = nullptr;
+    QAction *HzlGruplandrma1 = nullptr;
+    QAction *StokFiyatlar1 = nullptr;
+    QAction *mnuAlisIrsaliyesineAktar = nullptr;
+    QAction *mnuSatisIrsaliyesineAktar = nullptr;
+    QAction *mnuAlisIadeIrsaliyesineAktar = nullptr;
+    QAction *mnuSatisIadeIrsaliyesineAktar = nullptr;
+    QAction *DepoGiriFiineAktar2 = nullptr;
+    QAction *DepokFiineAktar1 = nullptr;
+    QAction *DepoTransferFiineAktar2 = nullptr;
+    QAction *SatnalmaFiyatListesineAktar1 = nullptr;
+    QAction *StokMaliyetGemii1 = nullptr;
+    QAction *SipariHareketleri1 = nullptr;
+    QAction *KDVMatrahRaporu1 = nullptr;
+    QAction *GramajRaporu1 = nullptr;
+    QAction *GrupRaporu1 = nullptr;
+    QAction *GrupDetayRaporu1 = nullptr;
+    QAction *StokMiktarFiyatRaporu1 = nullptr;
+    QAction *StokHareketRaporu1 = nullptr;
+    QAction *MenuItem3 = nullptr;
+    QAction *MenuItem4 = nullptr;
+    QAction *MenuItem6 = nullptr;
+    QAction *MenuItem7 = nullptr;
+    QAction *MenuItem8 = nullptr;
+    QAction *CariKartnaGit2 = nullptr;
+    QAction *MenuItem12 = nullptr;
     // --- end of menu commands ---
 
     // --- line import ---

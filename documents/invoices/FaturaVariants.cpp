@@ -154,18 +154,9 @@ void ShowLedgerJump(F &AForm) {
     AForm.MuhasebeFiineGit1->setVisible(true);
 }
 
-// The "Raporlar" sub-menu of the grid menu (made on first use).
-QMenu *Raporlar(F &AForm) {
-    if (auto *menu = AForm.popGrid->findChild<QMenu *>(QStringLiteral("mnuRaporlar")))
-        return menu;
-    auto *menu = AForm.popGrid->addMenu(QStringLiteral("Raporlar"));
-    menu->setObjectName(QStringLiteral("mnuRaporlar"));
-    return menu;
-}
-
 // "Fatura Karlılık Raporu": the profit report of the saved invoice.
 QAction *KarlilikRaporu(F &AForm) {
-    return MenuItem(AForm, Raporlar(AForm), "mnuFaturaKarlilikRaporu",
+    return MenuItem(AForm, AForm.mnuRaporlar, "mnuFaturaKarlilikRaporu",
                     QStringLiteral("Fatura Karlılık Raporu"),
                     QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), [&AForm] {
                         if (AForm.edtID->text().trimmed().isEmpty())
@@ -538,30 +529,10 @@ TfrmFaturaKayitSatisIade::TfrmFaturaKayitSatisIade(QWidget *parent, TConnection 
     ShowLedgerJump(*this);
     mnuDepoTransferFisineAktar = MenuItem(
         *this, popGrid, "mnuDepoTransferFisineAktar", QStringLiteral("Depo Transfer Fişine Aktar"),
-        {}, [this] { DepoFisineAktar(QStringLiteral("frmDepoFisKayitTransfer")); });
+        {}, [this] { KayitliBelgeAktar(QStringLiteral("frmDepoFisKayitTransfer")); });
     mnuDepoGirisFisineAktar = MenuItem(
         *this, popGrid, "mnuDepoGirisFisineAktar", QStringLiteral("Depo Giriş Fişine Aktar"), {},
-        [this] { DepoFisineAktar(QStringLiteral("frmDepoFisKayitGiris")); });
-}
-
-void TfrmFaturaKayitSatisIade::DepoFisineAktar(const QString &AFormName) {
-    if (edtID->text().trimmed().isEmpty()) {
-        ShowMessageForm(QStringLiteral("Yanlız Kayıtlı Belgeler Aktarılabilir.!"), mtWarning);
-        return;
-    }
-    if (!CanBrowseForm(AFormName)) {
-        ShowMessageForm(kNoBrowseRight, mtWarning);
-        return;
-    }
-    if (!FormRegistry().HasFactory(AFormName))
-        return;
-    QWidget *form = FormRegistry().CreateForm(AFormName);
-    if (!form)
-        return;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    // The voucher fills itself from the invoice once both are set.
-    form->setProperty("fBelgeID", FormBase::IdOfText(edtID->text()));
-    form->setProperty("TransferType", int(ttFatura));
+        [this] { KayitliBelgeAktar(QStringLiteral("frmDepoFisKayitGiris")); });
 }
 
 // ---------------------------------------------------------------------------

@@ -126,8 +126,6 @@ class TfrmFaturaKayitSatisIade : public TfrmFaturaKayit {
     Q_OBJECT
 public:
     explicit TfrmFaturaKayitSatisIade(QWidget *parent = nullptr, TConnection *AConn = nullptr);
-    // The saved invoice into a new warehouse voucher of the form AFormName.
-    void DepoFisineAktar(const QString &AFormName);
 
     QAction *mnuDepoTransferFisineAktar;
     QAction *mnuDepoGirisFisineAktar;

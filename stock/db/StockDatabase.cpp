@@ -13,6 +13,7 @@
 #include "stock/db/StokMainDatabase.h"
 #include "stock/db/StokOzelKodProcedures.h"
 #include "stock/db/StokPopupProcedures.h"
+#include "stock/db/StokRaporProcedures.h"
 #include "stock/db/StokReyonProcedures.h"
 #include "stock/db/StokUreticiProcedures.h"
 #include "stock/db/StokVirmanProcedures.h"
@@ -84,5 +85,6 @@ void RegisterStockDatabase() {
     RegisterTopluAtamaDatabase();
     RegisterStokVirmanDatabase();
     RegisterDepoBakiyeDatabase();
+    RegisterStokRaporDatabase();
     AddCompanyDefaultRows(StockDefaultRows);
 }

@@ -96,37 +96,7 @@ bool AddSlotFilters(TProcContext &ctx, TWhere &where, bool withExcluding) {
     return used;
 }
 
-// The group column as the group-type combo names it: the stock group, special
-// code 1 to 10, the manufacturer or the supplier's code.
-struct TGroupColumn {
-    QString Column;
-    QString Join;
-    bool NeedsSlots = false;
-};
-TGroupColumn GroupColumn(int grupTipi) {
-    if (grupTipi >= 1 && grupTipi <= 10)
-        return {ColumnOf(QStringLiteral("TBL_OZEL_KOD_STOK"), QStringLiteral("GZ"),
-                         QStringLiteral("OZELKOD"), QStringLiteral("GRUPADI")),
-                JoinById(QStringLiteral("TBL_OZEL_KOD_STOK"), QStringLiteral("GZ"),
-                         QStringLiteral("OK.") + QLatin1String(kSlot[grupTipi - 1])),
-                true};
-    if (grupTipi == 11)
-        return {ColumnOf(QStringLiteral("TBL_STOK_URETICI"), QStringLiteral("GU"),
-                         QStringLiteral("URETICIADI"), QStringLiteral("GRUPADI")),
-                JoinById(QStringLiteral("TBL_STOK_URETICI"), QStringLiteral("GU"),
-                         QStringLiteral("S.URETICIID"))};
-    if (grupTipi == 12)
-        return {ColumnOf(QStringLiteral("TBL_CARI_MAIN"), QStringLiteral("GC"),
-                         QStringLiteral("CARIKODU"), QStringLiteral("GRUPADI")),
-                JoinById(QStringLiteral("TBL_CARI_MAIN"), QStringLiteral("GC"),
-                         QStringLiteral("S.CARIID"))};
-    return {ColumnOf(QStringLiteral("TBL_STOK_GRUP"), QStringLiteral("GG"),
-                     QStringLiteral("GRUPADI"), QStringLiteral("GRUPADI")),
-            JoinById(QStringLiteral("TBL_STOK_GRUP"), QStringLiteral("GG"),
-                     QStringLiteral("S.GRUPID"))};
-}
-
-const QString kSlotJoin = QStringLiteral(" LEFT JOIN TBL_STOK_OZEL_KOD OK ON OK.STOKID = S.ID");
+const QString kSlotJoin = StokSlotJoin();
 
 QString WorkingModeText() {
     return QStringLiteral("CASE S.CALISMASEKLI WHEN 'F' THEN 'FİRMA' WHEN 'D' THEN 'DEPO' "
@@ -156,7 +126,7 @@ const char *const kBrowseStockColumns =
 // One row per barcode (a stock without barcodes gives one row with an empty
 // barcode), so that a scanned barcode finds the row it names.
 void BrowseBody(TProcContext &ctx) {
-    const TGroupColumn group = GroupColumn(ctx.Int(QStringLiteral("@GRUPTIPI")));
+    const TStokGroupColumn group = StokGroupColumn(ctx.Int(QStringLiteral("@GRUPTIPI")));
     std::vector<QVariant> selectBinds;
 
     // The price of the price type the list is opened for; without one, of the
@@ -378,7 +348,7 @@ QString PriceOfType(const QString &side, int n, const QString &as) {
 
 // One row per stock for the card's jump list.
 void F11BrowseBody(TProcContext &ctx) {
-    const TGroupColumn group = GroupColumn(ctx.Int(QStringLiteral("@GRUPTIPI")));
+    const TStokGroupColumn group = StokGroupColumn(ctx.Int(QStringLiteral("@GRUPTIPI")));
     TWhere where;
     AddSearch(ctx, where, false);
     AddIdFilter(ctx, where, QStringLiteral("@URETICIID"), QStringLiteral("S.URETICIID"), false);
@@ -521,4 +491,31 @@ void RegisterStokListProcedures() {
                           true});
     // The units of one stock are registered with the document lines' reads
     // (StokFindProcedures).
+}
+
+TStokGroupColumn StokGroupColumn(int grupTipi) {
+    if (grupTipi >= 1 && grupTipi <= 10)
+        return {OptionalJoin::ColumnOf(QStringLiteral("TBL_OZEL_KOD_STOK"), QStringLiteral("GZ"),
+                                       QStringLiteral("OZELKOD"), QStringLiteral("GRUPADI")),
+                OptionalJoin::JoinById(QStringLiteral("TBL_OZEL_KOD_STOK"), QStringLiteral("GZ"),
+                                       QStringLiteral("OK.") + QLatin1String(kSlot[grupTipi - 1])),
+                true};
+    if (grupTipi == 11)
+        return {OptionalJoin::ColumnOf(QStringLiteral("TBL_STOK_URETICI"), QStringLiteral("GU"),
+                                       QStringLiteral("URETICIADI"), QStringLiteral("GRUPADI")),
+                OptionalJoin::JoinById(QStringLiteral("TBL_STOK_URETICI"), QStringLiteral("GU"),
+                                       QStringLiteral("S.URETICIID"))};
+    if (grupTipi == 12)
+        return {OptionalJoin::ColumnOf(QStringLiteral("TBL_CARI_MAIN"), QStringLiteral("GC"),
+                                       QStringLiteral("CARIKODU"), QStringLiteral("GRUPADI")),
+                OptionalJoin::JoinById(QStringLiteral("TBL_CARI_MAIN"), QStringLiteral("GC"),
+                                       QStringLiteral("S.CARIID"))};
+    return {OptionalJoin::ColumnOf(QStringLiteral("TBL_STOK_GRUP"), QStringLiteral("GG"),
+                                   QStringLiteral("GRUPADI"), QStringLiteral("GRUPADI")),
+            OptionalJoin::JoinById(QStringLiteral("TBL_STOK_GRUP"), QStringLiteral("GG"),
+                                   QStringLiteral("S.GRUPID"))};
+}
+
+QString StokSlotJoin() {
+    return QStringLiteral(" LEFT JOIN TBL_STOK_OZEL_KOD OK ON OK.STOKID = S.ID");
 }

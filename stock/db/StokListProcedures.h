@@ -18,3 +18,15 @@ QString StokSearchPattern(const QString &ATyped);
 bool StokPatternHasWildcard(const QString &APattern);
 // The pattern's text with its escapes taken out (for a pattern without wildcards).
 QString StokPatternLiteral(const QString &APattern);
+
+// The group column as the group-type combo names it (0 the stock group, 1 to
+// 10 the special codes, 11 the manufacturer, 12 the supplier's code): the
+// column "GRUPADI" over the stock "S", the join it needs and whether it
+// needs StokSlotJoin (the special-code row as "OK") before that join.
+struct TStokGroupColumn {
+    QString Column;
+    QString Join;
+    bool NeedsSlots = false;
+};
+TStokGroupColumn StokGroupColumn(int AGrupTipi);
+QString StokSlotJoin();

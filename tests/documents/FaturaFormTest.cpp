@@ -236,11 +236,8 @@ TEST_P(FaturaFormDb, TheGridMenuOffersWhatTheKindMayDo) {
                                                        {2, form.mnuSatisFaturasinaAktar},
                                                        {3, form.mnuAlisIadeFaturasinaAktar},
                                                        {4, form.mnuSatisIadeFaturasinaAktar}};
-        // The transfers come with their issue, hidden until then.
-        for (const auto &[kind, action] : transfers) {
-            EXPECT_FALSE(action->isVisible());
-            action->setVisible(true);
-        }
+        for (const auto &[kind, action] : transfers)
+            EXPECT_TRUE(action->isVisible());
         emit form.popGrid->aboutToShow();
         for (const auto &[kind, action] : transfers)
             EXPECT_EQ(action->isEnabled(), kind != tip) << kind;
