@@ -881,9 +881,12 @@ void TfrmGridTanim::mnuLockedClick() {
     spDo->ParamByName(QStringLiteral("@ISLOCK")) = lock;
     spDo->ExecProc(); // an error leaves the lock as it was
     if (lock) {
-        LockedUser = CurrentUser ? CurrentUser->fDescription : QString();
-        LockedDate =
-            QDateTime::currentDateTime().toString(ShortDateFormat() + QStringLiteral(" HH:mm:ss"));
+        // The stored lock, not this machine's clock: the refusals read the
+        // stored one, and a second may have passed since it was written.
+        fFormLastID.clear();
+        ReadDocumentLock();
+        if (LockedUser.isEmpty())
+            LockedUser = CurrentUser ? CurrentUser->fDescription : QString();
     } else {
         LockedUser.clear();
         LockedDate.clear();

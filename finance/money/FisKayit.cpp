@@ -15,6 +15,7 @@
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
 #include "documents/DocumentListValues.h"
+#include "finance/money/FaturaOdemeList.h"
 #include "finance/money/FisList.h"
 #include "finance/money/VoucherSave.h"
 #include "money/DovizSecim.h"
@@ -60,7 +61,23 @@ TDecimal Number(const QString &AText) {
 }
 } // namespace
 
-TfrmFisKayit::TInvoicePicker TfrmFisKayit::InvoicePicker;
+namespace {
+// The open invoices of the chosen kind, pre-searched by the row's account,
+// several at a time: the list reads its kind when it is made.
+bool OpenInvoiceList(QWidget *AParent, TConnection &AConn, int AListTip, const QString &ACariKodu,
+                     TDataSet &AChosen) {
+    ListHareketTipID = AListTip;
+    TfrmlstFaturaOdeme list(AParent, &AConn, true, ACariKodu);
+    const int result = RunModal(list);
+    ListHareketTipID = 0;
+    if (result != QDialog::Accepted)
+        return false;
+    AChosen = list.csSubList();
+    return true;
+}
+} // namespace
+
+TfrmFisKayit::TInvoicePicker TfrmFisKayit::InvoicePicker = OpenInvoiceList;
 
 TfrmFisKayit::TfrmFisKayit(int AHareketTipID, const QString &AFormName, const QString &ACaption,
                            QWidget *parent, TConnection *AConn)

@@ -83,7 +83,8 @@ public:
 
     // The open-invoice list of the "Fatura Kodu" picker: the invoices of the
     // movement kind (1 purchase, 2 sales) the user chose, filtered by the
-    // account code given; nothing while no list is connected.
+    // account code given; the open-invoice list unless a caller puts
+    // another in its place.
     using TInvoicePicker = std::function<bool(QWidget *AParent, TConnection &AConn, int AListTip,
                                               const QString &ACariKodu, TDataSet &AChosen)>;
     static TInvoicePicker InvoicePicker;

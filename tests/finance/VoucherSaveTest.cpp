@@ -70,6 +70,8 @@ TEST_P(VoucherSave, TheInvoicePickerFillsTheRowPressedAndTheRowsBelow) {
     EnterLine(form, 2, QStringLiteral("C1"), QStringLiteral("99"));
     int asked = 0;
     QString cariKodu;
+    const F::TInvoicePicker list = F::InvoicePicker;
+    ASSERT_TRUE(list);
     F::InvoicePicker = [&](QWidget *, TConnection &AConn, int AListTip, const QString &ACariKodu,
                            TDataSet &AChosen) {
         asked = AListTip;
@@ -83,7 +85,7 @@ TEST_P(VoucherSave, TheInvoicePickerFillsTheRowPressedAndTheRowsBelow) {
         return true;
     };
     form.grdMainEllipsClick(F::colFaturaKodu, 2);
-    F::InvoicePicker = nullptr;
+    F::InvoicePicker = list;
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(cariKodu, "C1");
     const struct {
