@@ -295,11 +295,7 @@ void TfrmFisKayit::DocumentSaved() {
 }
 
 void TfrmFisKayit::CalculateTotal() {
-    TDecimal total;
-    for (const TDocumentRow &line : Document().Lines())
-        if (!line.IsDeleted())
-            total += line.Decimal(QStringLiteral("TUTAR"));
-    edtToplamTutar->SetDecimal(total);
+    edtToplamTutar->SetDecimal(VoucherTotal(*this, QStringLiteral("TUTAR")));
 }
 
 void TfrmFisKayit::SetCell(int ACol, int ARow, const QString &AText) {

@@ -320,12 +320,7 @@ void TfrmKrediKartFisKayit::Clear() {
 
 void TfrmKrediKartFisKayit::CalculateTotal() {
     TfrmGridTanim::CalculateTotal();
-    TDecimal total;
-    if (HasDocument())
-        for (const TDocumentRow &line : Document().Lines())
-            if (!line.IsDeleted())
-                total += line.Decimal(S("TOPLAMTUTAR"));
-    edtToplamTutar->SetDecimal(total);
+    edtToplamTutar->SetDecimal(VoucherTotal(*this, S("TOPLAMTUTAR")));
 }
 
 void TfrmKrediKartFisKayit::btnNewClick() {

@@ -381,12 +381,7 @@ void TfrmVirmanFisKayit::Clear() {
 
 void TfrmVirmanFisKayit::CalculateTotal() {
     TfrmGridTanim::CalculateTotal();
-    TDecimal total;
-    if (HasDocument())
-        for (const TDocumentRow &line : Document().Lines())
-            if (!line.IsDeleted())
-                total += line.Decimal(S("TUTAR"));
-    edtToplamTutar->SetDecimal(total);
+    edtToplamTutar->SetDecimal(VoucherTotal(*this, S("TUTAR")));
 }
 
 void TfrmVirmanFisKayit::btnNewClick() {

@@ -16,3 +16,12 @@ void VoucherSaved(TfrmGridTanim &AForm, bool APrints) {
     else if (dmdPrj)
         dmdPrj->AlertOk()->Show();
 }
+
+TDecimal VoucherTotal(const TfrmGridTanim &AForm, const QString &AColumn) {
+    TDecimal total;
+    if (AForm.HasDocument())
+        for (const TDocumentRow &line : AForm.Document().Lines())
+            if (!line.IsDeleted())
+                total += line.Decimal(AColumn);
+    return total;
+}
