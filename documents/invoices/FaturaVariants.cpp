@@ -17,6 +17,7 @@
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
 #include "documents/DocumentListValues.h"
+#include "documents/common/LineMenu.h"
 #include "documents/common/PurchasePriceCheck.h"
 #include "documents/invoices/FaturaKayitHizliSatis.h"
 
@@ -40,7 +41,6 @@ const QString kNoBrowseRight = QStringLiteral("Belgeyi Görme Yetkiniz Yok.!");
 const QString kFiyatFarkKesilmis =
     QStringLiteral("Bu Belgeye Daha Önce Fiyat Fark Faturası Kesilmiş.!");
 const QString kFiyatFarkForm = QStringLiteral("frmFiyatFarkFaturaKayit");
-const QString kFiyatDegisiklikFoyu = QStringLiteral("frmFiyatDegisiklikFoyu");
 // The description column of the expense grids; the produce-tag grid's columns.
 constexpr int kMasrafAciklama = 9;
 constexpr int kKunyeColumns = 10;
@@ -171,25 +171,13 @@ QAction *KarlilikRaporu(F &AForm) {
 // "Fiyat Değişiklik Föyüne Aktar": the price-change sheet of the saved
 // invoice, for its warehouse.
 QAction *FiyatDegisiklikFoyu(F &AForm) {
-    return MenuItem(
-        AForm, AForm.popGrid, "mnuFiyatDegisiklikFoyu",
-        QStringLiteral("Fiyat Değişiklik Föyüne Aktar"), QKeySequence(Qt::CTRL | Qt::Key_F),
-        [&AForm] {
-            if (AForm.edtID->text().trimmed().isEmpty())
-                return;
-            if (!CanBrowseForm(kFiyatDegisiklikFoyu)) {
-                ShowMessageForm(QStringLiteral("Fiyat Değişiklik Föyünü Görme Yetkiniz Yok.!"),
-                                mtWarning);
-                return;
-            }
-            if (FormRegistry().IsOpen(kFiyatDegisiklikFoyu, true))
-                return;
-            OpenRegisteredForm(
-                kFiyatDegisiklikFoyu,
-                {{"DepoID", AForm.edtDepoID->text().trimmed()},
-                 {"fBelgeID", AForm.edtID->text().trimmed()},
-                 {"ProcedureName", QStringLiteral("SP_FIYAT_DEGISIKLIK_FOYU_FATURA_BROWSE;1")}});
-        });
+    return MenuItem(AForm, AForm.popGrid, "mnuFiyatDegisiklikFoyu",
+                    QStringLiteral("Fiyat Değişiklik Föyüne Aktar"),
+                    QKeySequence(Qt::CTRL | Qt::Key_F), [&AForm] {
+                        LineMenu::FiyatDegisiklikFoyu(
+                            AForm.edtID->text(), AForm.edtDepoID->text(),
+                            QStringLiteral("SP_FIYAT_DEGISIKLIK_FOYU_FATURA_BROWSE;1"));
+                    });
 }
 
 // Whether a price-difference invoice was issued on the saved invoice; the

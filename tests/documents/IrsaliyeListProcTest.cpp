@@ -63,7 +63,8 @@ TEST_P(IrsaliyeListProc, EachFilterNarrowsOnlyWhenGiven) {
         QStringList Codes;
     } cases[] = {
         {"none", {}, {"X-3", "W-1", "W-2"}},
-        {"unset values", {{"@HAREKETTIPID", 0}, {"@DURUMU", ""}, {"@STOKIDS", " "}},
+        {"unset values",
+         {{"@HAREKETTIPID", 0}, {"@DURUMU", ""}, {"@STOKIDS", " "}},
          {"X-3", "W-1", "W-2"}},
         {"kind", {{"@HAREKETTIPID", HareketTip::AlisIrsaliyesi}}, {"W-1", "W-2"}},
         {"open", {{"@DURUMU", "A"}}, {"W-2"}},
@@ -76,8 +77,7 @@ TEST_P(IrsaliyeListProc, EachFilterNarrowsOnlyWhenGiven) {
         {"from a day", {{"@ILKTARIH", Day(10)}}, {"X-3", "W-1"}},
         {"code", {{"@BELGEKODU", "w-"}}, {"W-1", "W-2"}},
         {"account code", {{"@CARIKODU", "C002"}}, {"W-2"}},
-        {"together", {{"@HAREKETTIPID", HareketTip::AlisIrsaliyesi}, {"@CARIID", cari}},
-         {"W-1"}},
+        {"together", {{"@HAREKETTIPID", HareketTip::AlisIrsaliyesi}, {"@CARIID", cari}}, {"W-1"}},
         {"shift account", {{"@VARDIYAHESAPID", 4}}, {}},
         {"shift and kind", {{"@VARDIYAHESAPID", 4}, {"@HAREKETTIPID", 7}}, {}},
     };
@@ -88,7 +88,9 @@ TEST_P(IrsaliyeListProc, EachFilterNarrowsOnlyWhenGiven) {
 TEST_P(IrsaliyeListProc, RowsCarryStatusSoundnessAndInvoice) {
     const TDataSet rows = Rows("SP_IRSALIYE_MAIN_BROWSE;1", {});
     ASSERT_EQ(rows.RecordCount(), 3);
-    auto v = [&](int ARow, const char *AColumn) { return rows.Value(ARow, QLatin1String(AColumn)); };
+    auto v = [&](int ARow, const char *AColumn) {
+        return rows.Value(ARow, QLatin1String(AColumn));
+    };
     // X-3, W-1, W-2
     EXPECT_EQ(v(0, "DURUMACIKLAMA").AsString(), QStringLiteral("Iptal"));
     EXPECT_EQ(v(0, "DEPOADI").AsString(), QStringLiteral("ŞUBE DEPO"));
@@ -129,8 +131,7 @@ TEST_P(IrsaliyeListProc, ReadsInPagesAndRefusesABadStockList) {
         Codes({{"@STOKIDS", QStringLiteral("%1,1 OR 1=1").arg(parca)}});
         ADD_FAILURE() << "a stock list with SQL in it was read";
     } catch (const EDatabaseError &e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("@STOKIDS")))
-            << e.what();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("@STOKIDS"))) << e.what();
     }
 }
 
