@@ -9,6 +9,7 @@
 #include "documents/invoices/FaturaVariants.h"
 #include "documents/order/SiparisKayit.h"
 #include "documents/order/SiparisList.h"
+#include "documents/waybills/IrsaliyeVariants.h"
 
 void RegisterDocumentsForms() {
     if (!FirstRegistration(&RegisterDocumentsForms))
@@ -25,6 +26,7 @@ void RegisterDocumentsForms() {
     RegisterStokMaliyetHedef(
         5, []() -> IStokMaliyetHedef * { return TfrmSiparisKayitAlis::Instance.data(); });
     RegisterFaturaVariants();
+    RegisterIrsaliyeVariants();
 }
 
 void InstallDocumentsHooks() {

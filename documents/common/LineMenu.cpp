@@ -99,7 +99,8 @@ RunRegisteredModal(const QString &AFormName,
 namespace LineMenu {
 
 QString StokID(const TDocumentGrid &AGrid, int AIsDeleteCol, int AStokIDCol, int ARow) {
-    if (ARow < 1 || ARow >= AGrid.RowCount() || AGrid.Cells(AIsDeleteCol, ARow) == QLatin1String("1"))
+    if (ARow < 1 || ARow >= AGrid.RowCount() ||
+        AGrid.Cells(AIsDeleteCol, ARow) == QLatin1String("1"))
         return QString();
     return AGrid.Cells(AStokIDCol, ARow).trimmed();
 }
@@ -314,10 +315,9 @@ void StokFiyatlari(const TLineMenuForm &AForm, bool AAlisTarafi, bool AKDVDahil)
     const QString stok = StokID(AForm, row);
     if (stok.isEmpty())
         return;
-    TfrmStokFiyatKarRaporu form(stok, AKDVDahil,
-                                AAlisTarafi ? QStringLiteral("B") : QStringLiteral("A"),
-                                Number(AForm, AForm.Col.MaliyetFiyati, row).Rounded(4),
-                                &AForm.Form->Connection());
+    TfrmStokFiyatKarRaporu form(
+        stok, AKDVDahil, AAlisTarafi ? QStringLiteral("B") : QStringLiteral("A"),
+        Number(AForm, AForm.Col.MaliyetFiyati, row).Rounded(4), &AForm.Form->Connection());
     RunModal(form);
 }
 

@@ -66,10 +66,10 @@ struct TLineMenuForm {
 template <class TForm> TLineMenuForm LineMenuFormOf(TForm &AForm) {
     TLineMenuForm f;
     f.Form = &AForm;
-    f.Col = {TForm::colIsDelete,  TForm::colStokKodu,   TForm::colStokAdi,
-             TForm::colMiktar,    TForm::colFiyat,      TForm::colMaliyetFiyati,
-             TForm::colAraToplam, TForm::colDovizTutari, TForm::colDovizKuru,
-             TForm::colDovizID,   TForm::colStokID,     TForm::colBirimCarpan,
+    f.Col = {TForm::colIsDelete,   TForm::colStokKodu,    TForm::colStokAdi,
+             TForm::colMiktar,     TForm::colFiyat,       TForm::colMaliyetFiyati,
+             TForm::colAraToplam,  TForm::colDovizTutari, TForm::colDovizKuru,
+             TForm::colDovizID,    TForm::colStokID,      TForm::colBirimCarpan,
              TForm::colPlasiyerID, TForm::colIlkFiyat};
     f.HareketTipID = AForm.HareketTipID();
     f.edtFiyatTipID = AForm.edtFiyatTipID;

@@ -22,6 +22,7 @@
 #include "devices/TopluEtiketBasimi.h"
 #include "documents/common/LineArithmetic.h"
 #include "documents/common/LineMenu.h"
+#include "documents/common/ModelGrid.h"
 #include "documents/invoices/FaturaKayit.h"
 #include "documents/invoices/FaturaKayitCells.h"
 #include "documents/invoices/FaturaPopups.h"
@@ -367,11 +368,7 @@ void TfrmFaturaKayit::MenuItem3Click() {
 }
 
 void TfrmFaturaKayit::MenuItem4Click() {
-    const int row = grdModel->Row() > 0 ? grdModel->Row() : iModelActiveRow;
-    // The open cell editor closes with the line, not by a key sent to it.
-    DeleteGridLine(*grdModel, row);
-    iModelActiveRow = std::clamp(row, 1, std::max(1, grdModel->RowCount() - 1));
-    CalculateModelTotal();
+    DeleteModelRow(*grdModel, iModelActiveRow, [this] { CalculateModelTotal(); });
 }
 
 void TfrmFaturaKayit::MenuItem6Click() {
@@ -379,16 +376,7 @@ void TfrmFaturaKayit::MenuItem6Click() {
 }
 
 void TfrmFaturaKayit::MenuItem7Click() {
-    ImportGridText(
-        *grdModel,
-        [this] {
-            if (btnNew->isEnabled())
-                btnNew->click();
-            // Kept edits (the question answered No) or no right for a new
-            // document: the lines must not go into the document shown.
-            return edtID->text().isEmpty() && !IsModified;
-        },
-        [this] { ReCalculateAllModelRow(); });
+    ImportModelRows(*this, *grdModel, [this] { ReCalculateAllModelRow(); });
 }
 
 void TfrmFaturaKayit::MenuItem8Click() {

@@ -60,8 +60,9 @@ TfrmlstIrsaliye::TfrmlstIrsaliye(bool AMultiSelect, const QString &AIndexFieldNa
     AddColumn(TListColumn{QStringLiteral("FATURAKODU"), QStringLiteral("Fatura Kodu"), 120});
     for (const char *hidden : {"DURUMU", "ISBOZUK"})
         AddColumn(TListColumn{QLatin1String(hidden), QLatin1String(hidden), 0, false, 1});
-    SetPaging(kIrsaliyeListPage, {{QStringLiteral("BELGETARIHI"), QStringLiteral("@SONBELGETARIHI")},
-                                  {QStringLiteral("ID"), QStringLiteral("@SONID")}});
+    SetPaging(kIrsaliyeListPage,
+              {{QStringLiteral("BELGETARIHI"), QStringLiteral("@SONBELGETARIHI")},
+               {QStringLiteral("ID"), QStringLiteral("@SONID")}});
     fDates = new TListDateFilter(*this, true);
     pnlTarih = fDates->pnlTarih;
     edtIlkTarih = fDates->edtIlkTarih;
@@ -117,8 +118,8 @@ void TfrmlstIrsaliye::spListBeforeOpen(TStoredProc &DataSet) {
     if (ListVardiyaHesapID > 0) {
         // The shift's waybills, whatever the search edits hold.
         for (QLineEdit *edit : SearchEdits())
-            if (TParameter *p = DataSet.Parameters.FindParam(QStringLiteral("@") +
-                                                             edit->objectName()))
+            if (TParameter *p =
+                    DataSet.Parameters.FindParam(QStringLiteral("@") + edit->objectName()))
                 p->Clear();
     } else {
         TfrmlstMain::spListBeforeOpen(DataSet);

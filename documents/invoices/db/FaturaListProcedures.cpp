@@ -5,15 +5,13 @@
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
 #include "core/text/Regional.h"
+#include "documents/db/DocumentLineReports.h"
 #include "documents/invoices/db/FaturaDatabase.h"
 
-#include <QMap>
 #include <QStringList>
-#include <tuple>
 
 namespace {
 using ProcParams::P;
-using ProcParams::Required;
 using namespace FaturaTables;
 
 bool Given(const TProcContext &ACtx, const QString &AName) {
@@ -127,85 +125,6 @@ void BrowseBody(TProcContext &ctx) {
     ctx.Select(sql, binds);
 }
 
-// The lines of the invoice with their stock, in line order.
-TDataSet InvoiceLines(TProcContext &ACtx) {
-    return QueryToDataSet(
-        ACtx.Conn,
-        QStringLiteral("SELECT X.STOKID, S.STOKKODU, S.STOKADI, S.GRAMAJ, X.MIKTAR, "
-                       "X.BIRIMCARPAN, X.KDV, X.KDVTUTARI, X.TOPLAMTUTAR FROM %1 X "
-                       "JOIN TBL_STOK_MAIN S ON S.ID = X.STOKID WHERE X.BELGEID = ? "
-                       "ORDER BY X.KALEMNO, X.ID")
-            .arg(Detay),
-        {ACtx.Int64(QStringLiteral("@ID"))});
-}
-
-QVariant Dec(const TDecimal &AValue) {
-    return QVariant::fromValue(AValue.Normalised());
-}
-
-// The gramage of each stock: its quantity in base units times the stock's
-// gramage, added up over its lines exactly.
-void GramajBody(TProcContext &ctx) {
-    const TDataSet lines = InvoiceLines(ctx);
-    std::vector<qint64> order;
-    QMap<qint64, std::tuple<QString, QString, TDecimal>> sums;
-    for (int r = 0; r < lines.RecordCount(); ++r) {
-        const qint64 stok = lines.Value(r, QStringLiteral("STOKID")).AsLargeInt();
-        const TDecimal amount = lines.Value(r, QStringLiteral("MIKTAR")).AsDecimal() *
-                                lines.Value(r, QStringLiteral("BIRIMCARPAN")).AsDecimal() *
-                                lines.Value(r, QStringLiteral("GRAMAJ")).AsDecimal();
-        auto at = sums.find(stok);
-        if (at == sums.end()) {
-            order.push_back(stok);
-            sums.insert(stok, {lines.Value(r, QStringLiteral("STOKKODU")).AsString(),
-                               lines.Value(r, QStringLiteral("STOKADI")).AsString(), amount});
-        } else {
-            std::get<2>(*at) += amount;
-        }
-    }
-    TDataSet out({QStringLiteral("STOKID"), QStringLiteral("STOKKODU"), QStringLiteral("STOKADI"),
-                  QStringLiteral("GRAMAJMIKTARI")});
-    for (const qint64 stok : order) {
-        const auto &[kod, adi, amount] = sums[stok];
-        out.AddRow({stok, kod, adi, Dec(amount.Rounded(6))});
-    }
-    ctx.AddResult(std::move(out));
-}
-
-// Each stock at each VAT rate: the amount without VAT, the VAT and the total
-// of its lines (a line's total holds its VAT).
-void KdvMatrahBody(TProcContext &ctx) {
-    const TDataSet lines = InvoiceLines(ctx);
-    struct TSum {
-        qint64 Stok = 0;
-        QString Kod, Adi;
-        TDecimal Kdv, Haric, KdvTutari, Toplam;
-    };
-    std::vector<TSum> sums;
-    for (int r = 0; r < lines.RecordCount(); ++r) {
-        const qint64 stok = lines.Value(r, QStringLiteral("STOKID")).AsLargeInt();
-        const TDecimal kdv = lines.Value(r, QStringLiteral("KDV")).AsDecimal();
-        const TDecimal kdvTutari = lines.Value(r, QStringLiteral("KDVTUTARI")).AsDecimal();
-        const TDecimal toplam = lines.Value(r, QStringLiteral("TOPLAMTUTAR")).AsDecimal();
-        auto at = std::find_if(sums.begin(), sums.end(),
-                               [&](const TSum &s) { return s.Stok == stok && s.Kdv == kdv; });
-        if (at == sums.end()) {
-            sums.push_back(TSum{stok, lines.Value(r, QStringLiteral("STOKKODU")).AsString(),
-                                lines.Value(r, QStringLiteral("STOKADI")).AsString(), kdv});
-            at = sums.end() - 1;
-        }
-        at->Haric += toplam - kdvTutari;
-        at->KdvTutari += kdvTutari;
-        at->Toplam += toplam;
-    }
-    TDataSet out({QStringLiteral("STOKID"), QStringLiteral("STOKKODU"), QStringLiteral("STOKADI"),
-                  QStringLiteral("KDV"), QStringLiteral("KDVHARIC"), QStringLiteral("KDVTUTARI"),
-                  QStringLiteral("TOPLAMTUTAR")});
-    for (const TSum &s : sums)
-        out.AddRow({s.Stok, s.Kod, s.Adi, Dec(s.Kdv.Rounded(2)), Dec(s.Haric.Rounded(6)),
-                    Dec(s.KdvTutari.Rounded(6)), Dec(s.Toplam.Rounded(6))});
-    ctx.AddResult(std::move(out));
-}
 } // namespace
 
 void RegisterFaturaListProcedures() {
@@ -229,12 +148,5 @@ void RegisterFaturaListProcedures() {
                   P("@SONID", TParamType::Integer)},
                  BrowseBody,
                  true});
-    cat.Register(TProcDef{QStringLiteral("SP_FATURA_MAIN_GRAMAJ_REPORT"),
-                          {Required("@ID", TParamType::Integer)},
-                          GramajBody,
-                          true});
-    cat.Register(TProcDef{QStringLiteral("SP_FATURA_MAIN_KDVMATRAH_REPORT"),
-                          {Required("@ID", TParamType::Integer)},
-                          KdvMatrahBody,
-                          true});
+    RegisterDocumentLineReports(cat, QStringLiteral("SP_FATURA_MAIN"), Detay);
 }

@@ -5,6 +5,7 @@
 #include "core/db/Procedures.h"
 #include "core/db/RowReader.h"
 #include "core/db/Schema.h"
+#include "documents/db/DocumentLineReports.h"
 #include "documents/waybills/db/IrsaliyeDatabase.h"
 #include "stock/db/StokPopupProcedures.h"
 
@@ -137,4 +138,5 @@ void RegisterIrsaliyeListProcedures(TProcCatalogue &ACat) {
                   P("@SONID", TParamType::Integer)},
                  BrowseBody,
                  true});
+    RegisterDocumentLineReports(ACat, QStringLiteral("SP_IRSALIYE_MAIN"), Detay);
 }
