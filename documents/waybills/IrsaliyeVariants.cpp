@@ -30,8 +30,7 @@ const std::vector<TIrsaliyeVariant> &IrsaliyeVariants() {
 }
 
 TfrmIrsaliyeKayitAlis::TfrmIrsaliyeKayitAlis(QWidget *parent, TConnection *AConn)
-    : TfrmIrsaliyeKayit(HareketTip::AlisIrsaliyesi,
-                        VariantOf(HareketTip::AlisIrsaliyesi).FormName,
+    : TfrmIrsaliyeKayit(HareketTip::AlisIrsaliyesi, VariantOf(HareketTip::AlisIrsaliyesi).FormName,
                         VariantOf(HareketTip::AlisIrsaliyesi).Caption, parent, AConn) {
     FiyatDeiiklikFyneAktar1 = popGrid->addAction(QStringLiteral("Fiyat Değişiklik Föyüne Aktar"));
     FiyatDeiiklikFyneAktar1->setObjectName(QStringLiteral("FiyatDeiiklikFyneAktar1"));

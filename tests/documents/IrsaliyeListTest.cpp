@@ -81,8 +81,13 @@ TEST_P(IrsaliyeList, TheCallersFiltersGoOnlyWhenSet) {
         {"account", 0, "", true, false, {}, {"A-1", "A-2"}},
         {"warehouse", 0, "", false, true, {}, {"A-1", "S-1", "A-2"}},
         {"stocks", 0, "", false, false, QString::number(tartili), {"A-1", "S-1", "A-2"}},
-        {"stocks and kind", HareketTip::SatisIrsaliyesi, "", false, false,
-         QString::number(tartili), {"S-1"}},
+        {"stocks and kind",
+         HareketTip::SatisIrsaliyesi,
+         "",
+         false,
+         false,
+         QString::number(tartili),
+         {"S-1"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);

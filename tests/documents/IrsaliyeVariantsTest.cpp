@@ -67,9 +67,9 @@ protected:
                 prompt.Scripted().AnswerQuestion(true);
                 delete form.data();
             }
-        for (const char *name : {"frmIrsaliyeKayitAlis", "frmIrsaliyeKayitSatis",
-                                 "frmIrsaliyeKayitAlisIade", "frmSiparisKayitAlis",
-                                 "frmSiparisKayitSatis"})
+        for (const char *name :
+             {"frmIrsaliyeKayitAlis", "frmIrsaliyeKayitSatis", "frmIrsaliyeKayitAlisIade",
+              "frmSiparisKayitAlis", "frmSiparisKayitSatis"})
             if (QWidget *open = FormRegistry().Instance(QLatin1String(name))) {
                 prompt.Scripted().AnswerQuestion(true);
                 delete open;
@@ -178,20 +178,34 @@ TEST_P(IrsaliyeVariantsDb, TheMenusHoldTheirItemsInOrder) {
     QStringList items = Shown(*form.popGrid);
     const qsizetype first = items.indexOf(QStringLiteral("Fiyatları Güncelle"));
     ASSERT_GT(first, 0);
-    EXPECT_EQ(items.mid(first),
-              (QStringList{"Fiyatları Güncelle", "Satınalma Fiyat Güncelle", "Stok Fiyatları",
-                           "Alt Satırlara Uygula", "Ürün İmport", "Hızlı Gruplandırma",
-                           "Stok Kartına Git", "Cari Kartına Git", "Ürün Seri Numaraları",
-                           "Döviz Tipi", "Plasiyer", "İskonto Bilgileri", "Ürüne Ürün İskontosu",
-                           "Ürüne Ürün İskontolarını Temizle", "Toplu Etiket Basımı",
-                           "Cari Stok Listesi", "KDV Matrah Raporu", "Sipariş Hareketleri",
-                           "Gramaj Raporu", "Grup Detay Raporu", "Stok Fiyat Miktar Raporu",
-                           "Depo Bakiyeleri", "Stok Hareket Raporu", "Stok Maliyet Geçmişi"}));
+    EXPECT_EQ(items.mid(first), (QStringList{"Fiyatları Güncelle",
+                                             "Satınalma Fiyat Güncelle",
+                                             "Stok Fiyatları",
+                                             "Alt Satırlara Uygula",
+                                             "Ürün İmport",
+                                             "Hızlı Gruplandırma",
+                                             "Stok Kartına Git",
+                                             "Cari Kartına Git",
+                                             "Ürün Seri Numaraları",
+                                             "Döviz Tipi",
+                                             "Plasiyer",
+                                             "İskonto Bilgileri",
+                                             "Ürüne Ürün İskontosu",
+                                             "Ürüne Ürün İskontolarını Temizle",
+                                             "Toplu Etiket Basımı",
+                                             "Cari Stok Listesi",
+                                             "KDV Matrah Raporu",
+                                             "Sipariş Hareketleri",
+                                             "Gramaj Raporu",
+                                             "Grup Detay Raporu",
+                                             "Stok Fiyat Miktar Raporu",
+                                             "Depo Bakiyeleri",
+                                             "Stok Hareket Raporu",
+                                             "Stok Maliyet Geçmişi"}));
     EXPECT_EQ(form.FiyatlarGncelle1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
     EXPECT_EQ(form.StokMaliyetGemii1->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_H));
-    EXPECT_EQ(Shown(*form.popModel),
-              (QStringList{"İşlemler", "Model Kartına Git", "Cari Kartına Git",
-                           "İskonto Bilgileri"}));
+    EXPECT_EQ(Shown(*form.popModel), (QStringList{"İşlemler", "Model Kartına Git",
+                                                  "Cari Kartına Git", "İskonto Bilgileri"}));
     EXPECT_EQ(Shown(*form.mnuModelIslemler),
               (QStringList{"Satır Ekle", "Satır Sil", "Excele Gönder"}));
 }
@@ -208,8 +222,8 @@ TEST_P(IrsaliyeVariantsDb, MovementTypesOpenTheirFormsAndThePurchaseKindsTakeCos
         const char *Form;
         bool Target;
     } cases[] = {
-        {5, "frmSiparisKayitAlis", true},       {6, "frmSiparisKayitSatis", false},
-        {7, "frmIrsaliyeKayitAlis", true},      {8, "frmIrsaliyeKayitSatis", false},
+        {5, "frmSiparisKayitAlis", true},      {6, "frmSiparisKayitSatis", false},
+        {7, "frmIrsaliyeKayitAlis", true},     {8, "frmIrsaliyeKayitSatis", false},
         {9, "frmIrsaliyeKayitAlisIade", true},
     };
     for (const Case &c : cases) {
@@ -320,7 +334,8 @@ TEST_P(IrsaliyeVariantsDb, TheSharedCommandsReadTheWaybillsColumnsAndKind) {
 
     // A new waybill has no reports.
     for (const auto &[action, text] :
-         {std::pair{form.KDVMatrahRaporu1, "KDV Matrah Raporu Kayıtlı Belgeler Üzerinde Alınabilir.!"},
+         {std::pair{form.KDVMatrahRaporu1,
+                    "KDV Matrah Raporu Kayıtlı Belgeler Üzerinde Alınabilir.!"},
           std::pair{form.GramajRaporu1, "Gramaj Raporu Kayıtlı Belgeler Üzerinde Alınabilir.!"},
           std::pair{form.GrupDetayRaporu1, "Lütfen Kayıtlı Bir Belge Çağırınız.!"}}) {
         prompt.Scripted().ClearCalls();
