@@ -29,8 +29,7 @@ QAction *MenuItem(F &AForm, const char *AName, const char *ACaption, const QKeyS
     // The keys work on the whole form, not only while the menu shows.
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     AForm.addAction(action);
-    QObject::connect(action, &QAction::triggered, &AForm,
-                     [AWork] { FormBase::RunGuarded(AWork); });
+    QObject::connect(action, &QAction::triggered, &AForm, [AWork] { FormBase::RunGuarded(AWork); });
     return action;
 }
 
@@ -40,16 +39,17 @@ QAction *MenuItem(F &AForm, const char *AName, const char *ACaption, const QKeyS
 // entry empties the edit when it is done, so the stock comes with the
 // signal; a stock merged into another line leaves the row without it.
 void PriceEnteredStocks(F &AForm, bool ASkipWhileFilling) {
-    QObject::connect(AForm.edtStokID, &QLineEdit::textChanged, &AForm,
-                     [&AForm, ASkipWhileFilling](const QString &AStokID) {
-                         const int row = AForm.iActiveRow;
-                         if (AStokID.trimmed().isEmpty() || (ASkipWhileFilling && IsFillingSiparis) ||
-                             AForm.edtCariID->text().trimmed().isEmpty() ||
-                             AForm.edtDepoID->text().trimmed().isEmpty() ||
-                             AForm.grdMain->Cells(F::colStokID, row).trimmed() != AStokID.trimmed())
-                             return;
-                         FormBase::RunGuarded([&AForm, row] { AForm.SatinalmaFiyatKontrol(row, true); });
-                     });
+    QObject::connect(
+        AForm.edtStokID, &QLineEdit::textChanged, &AForm,
+        [&AForm, ASkipWhileFilling](const QString &AStokID) {
+            const int row = AForm.iActiveRow;
+            if (AStokID.trimmed().isEmpty() || (ASkipWhileFilling && IsFillingSiparis) ||
+                AForm.edtCariID->text().trimmed().isEmpty() ||
+                AForm.edtDepoID->text().trimmed().isEmpty() ||
+                AForm.grdMain->Cells(F::colStokID, row).trimmed() != AStokID.trimmed())
+                return;
+            FormBase::RunGuarded([&AForm, row] { AForm.SatinalmaFiyatKontrol(row, true); });
+        });
 }
 } // namespace
 
@@ -67,9 +67,9 @@ TfrmSiparisKayitAlis::TfrmSiparisKayitAlis(QWidget *parent, TConnection *AConn)
     connect(edtCariKodu, &TLookupEdit::LookupRequested, this,
             [this] { Guarded([this] { AnlasmaAdimi(); }); });
     popGrid->addSeparator();
-    SatnalmaFiyatGncelle1 = MenuItem(*this, "SatnalmaFiyatGncelle1", "Satınalma Fiyat Güncelle",
-                                     QKeySequence(Qt::CTRL | Qt::Key_X),
-                                     [this] { SatnalmaFiyatGncelle1Click(); });
+    SatnalmaFiyatGncelle1 =
+        MenuItem(*this, "SatnalmaFiyatGncelle1", "Satınalma Fiyat Güncelle",
+                 QKeySequence(Qt::CTRL | Qt::Key_X), [this] { SatnalmaFiyatGncelle1Click(); });
     FiyatDeiiklikFyneAktar1 =
         MenuItem(*this, "FiyatDeiiklikFyneAktar1", "Fiyat Değişiklik Föyüne Aktar",
                  QKeySequence(Qt::CTRL | Qt::Key_F), [this] { FiyatDeiiklikFyneAktar1Click(); });
@@ -134,9 +134,9 @@ TfrmSiparisKayitSatis::TfrmSiparisKayitSatis(QWidget *parent, TConnection *AConn
     fIskontoPaneli->edtSatMaliyetFiyati->hide();
     PriceEnteredStocks(*this, false);
     popGrid->addSeparator();
-    SatnalmaFiyatGncelle1 = MenuItem(*this, "SatnalmaFiyatGncelle1", "Satınalma Fiyat Güncelle",
-                                     QKeySequence(Qt::CTRL | Qt::Key_X),
-                                     [this] { SatnalmaFiyatGncelle1Click(); });
+    SatnalmaFiyatGncelle1 =
+        MenuItem(*this, "SatnalmaFiyatGncelle1", "Satınalma Fiyat Güncelle",
+                 QKeySequence(Qt::CTRL | Qt::Key_X), [this] { SatnalmaFiyatGncelle1Click(); });
 }
 
 void TfrmSiparisKayitSatis::SatnalmaFiyatGncelle1Click() {

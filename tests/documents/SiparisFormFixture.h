@@ -78,7 +78,7 @@ protected:
 
 // A line of the stock as line entry leaves it.
 inline void EnterLine(F &AForm, int ARow, qint64 AStok, qint64 ABirim, const char *AMiktar,
-               const char *AFiyat, qint64 ADoviz) {
+                      const char *AFiyat, qint64 ADoviz) {
     TDocumentGrid &g = *AForm.grdMain;
     g.SetCells(F::colStokKodu, ARow, QStringLiteral("S00%1").arg(ARow));
     g.SetCells(F::colStokID, ARow, QString::number(AStok));

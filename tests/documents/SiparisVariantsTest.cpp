@@ -62,7 +62,9 @@ protected:
                              {"SIPARISAKTIF", false},
                              {"FIYATAKTIF", true}});
     }
-    int Orders() const { return Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_SIPARIS_MAIN")); }
+    int Orders() const {
+        return Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_SIPARIS_MAIN"));
+    }
     QStringList standIns;
 };
 
