@@ -24,9 +24,11 @@
 #include "stock/lookups/StokMaliyetDetayi.h"
 #include "stock/lookups/SubeBakiye.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QStringList>
@@ -65,6 +67,23 @@ QStringList LineStocks(const TLineMenuForm &AForm) {
     return stoks;
 }
 } // namespace
+
+QAction *DocumentMenuItem(QWidget &AForm, QMenu *AMenu, const char *AName, const QString &ACaption,
+                          const QKeySequence &AKey, std::function<void()> AWork, bool AFormKey) {
+    QAction *action = AMenu->addAction(ACaption);
+    action->setObjectName(QLatin1String(AName));
+    if (!AKey.isEmpty()) {
+        action->setShortcut(AKey);
+        if (AFormKey) {
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            AForm.addAction(action);
+        }
+    }
+    if (AWork)
+        QObject::connect(action, &QAction::triggered, &AForm,
+                         [AWork] { FormBase::RunGuarded(AWork); });
+    return action;
+}
 
 TLineLoop::TLineLoop(TDocumentGrid &AGrid, QProgressBar &ABar) : fGrid(AGrid), fBar(ABar) {
     fBar.setMaximum(AGrid.RowCount());

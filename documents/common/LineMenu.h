@@ -9,7 +9,10 @@
 #include <initializer_list>
 #include <utility>
 
+class QAction;
 class QComboBox;
+class QKeySequence;
+class QMenu;
 class QLineEdit;
 class QProgressBar;
 class TConnection;
@@ -88,6 +91,13 @@ template <class TForm> TLineMenuForm LineMenuFormOf(TForm &AForm) {
     };
     return f;
 }
+
+// An item of a document form's menu that runs AWork, a database error shown;
+// its key, when it has one, works anywhere on the form (AFormKey), or only
+// while the menu shows (a key the form uses elsewhere).
+QAction *DocumentMenuItem(QWidget &AForm, QMenu *AMenu, const char *AName, const QString &ACaption,
+                          const QKeySequence &AKey, std::function<void()> AWork,
+                          bool AFormKey = true);
 
 // A loop over a grid's rows: the grid frozen and the progress bar counting;
 // both back as they were at the end, also when a call fails.

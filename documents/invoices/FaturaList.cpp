@@ -3,7 +3,7 @@
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 #include "documents/DocumentListValues.h"
-#include "documents/common/ListDateFilter.h"
+#include "documents/common/DocumentLists.h"
 #include "stock/lookups/StokLookupValues.h"
 
 #include <QKeyEvent>
@@ -52,14 +52,7 @@ TfrmlstFatura::TfrmlstFatura(bool AMultiSelect, const QString &AIndexFieldName,
     if (AConn)
         spList->SetConnection(AConn);
     spList->SetProcedureName(QStringLiteral("SP_FATURA_MAIN_BROWSE;1"));
-    AddColumn(TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false, 1});
-    AddColumn(TListColumn{QStringLiteral("BELGEKODU"), QStringLiteral("Belge Kodu"), 120});
-    AddColumn(TListColumn{QStringLiteral("BELGETARIHI"), QStringLiteral("Belge Tarihi"), 90});
-    AddColumn(TListColumn{QStringLiteral("CARIKODU"), QStringLiteral("Cari Kodu"), 100});
-    AddColumn(TListColumn{QStringLiteral("CARIADI"), QStringLiteral("Cari Adı"), 220});
-    AddColumn(TListColumn{QStringLiteral("TOPLAMTUTAR"), QStringLiteral("Genel Toplam"), 100, true,
-                          0, QStringLiteral("0,.#0")});
-    AddColumn(TListColumn{QStringLiteral("DEPOADI"), QStringLiteral("Depo Adı"), 140});
+    AddDocumentListColumns(*this);
     AddColumn(TListColumn{QStringLiteral("HAREKETTIPID"), QString(), 0, false});
     AddColumn(TListColumn{QStringLiteral("ISLOCK"), QString(), 0, false});
     AddColumn(TListColumn{kStatusField, QString(), 22, false});

@@ -133,18 +133,7 @@ QPushButton *BelgeKoduButton(F &AForm) {
 
 QAction *MenuItem(F &AForm, QMenu *AMenu, const char *AName, const QString &ACaption,
                   const QKeySequence &AKey, std::function<void()> AWork) {
-    auto *action = AMenu->addAction(ACaption);
-    action->setObjectName(QLatin1String(AName));
-    if (!AKey.isEmpty()) {
-        action->setShortcut(AKey);
-        // The keys work on the whole form, not only while the menu shows.
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        AForm.addAction(action);
-    }
-    if (AWork)
-        QObject::connect(action, &QAction::triggered, &AForm,
-                         [&AForm, AWork] { FormBase::RunGuarded(AWork); });
-    return action;
+    return DocumentMenuItem(AForm, AMenu, AName, ACaption, AKey, std::move(AWork));
 }
 
 // The ledger jump: the base's separator and item shown, the voucher of the

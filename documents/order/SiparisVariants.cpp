@@ -23,14 +23,8 @@ using F = TfrmSiparisKayit;
 
 QAction *MenuItem(F &AForm, const char *AName, const char *ACaption, const QKeySequence &AKey,
                   std::function<void()> AWork) {
-    QAction *action = AForm.popGrid->addAction(QString::fromUtf8(ACaption));
-    action->setObjectName(QLatin1String(AName));
-    action->setShortcut(AKey);
-    // The keys work on the whole form, not only while the menu shows.
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    AForm.addAction(action);
-    QObject::connect(action, &QAction::triggered, &AForm, [AWork] { FormBase::RunGuarded(AWork); });
-    return action;
+    return DocumentMenuItem(AForm, AForm.popGrid, AName, QString::fromUtf8(ACaption), AKey,
+                            std::move(AWork));
 }
 
 // A stock entered by hand is priced by the purchase price check once the

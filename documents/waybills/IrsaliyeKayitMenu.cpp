@@ -24,23 +24,12 @@ using F = TfrmIrsaliyeKayit;
 } // namespace
 
 void TfrmIrsaliyeKayit::BuildMenus() {
-    // A command whose key works anywhere on the form, not only while the
-    // menu shows (AFormKey false: a key the form already uses elsewhere).
     const auto command = [this](QMenu *AMenu, const char *AName, const char *ACaption,
                                 const QKeySequence &AKey, void (F::*AHandler)(),
                                 bool AFormKey = true) {
-        QAction *action = AMenu->addAction(QString::fromUtf8(ACaption));
-        action->setObjectName(QLatin1String(AName));
-        if (!AKey.isEmpty()) {
-            action->setShortcut(AKey);
-            if (AFormKey) {
-                action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-                addAction(action);
-            }
-        }
-        connect(action, &QAction::triggered, this,
-                [this, AHandler] { Guarded([this, AHandler] { (this->*AHandler)(); }); });
-        return action;
+        return DocumentMenuItem(
+            *this, AMenu, AName, QString::fromUtf8(ACaption), AKey,
+            [this, AHandler] { (this->*AHandler)(); }, AFormKey);
     };
     // An item made with the panels or the conversions, moved to its place.
     const auto place = [this](QAction *AAction) {

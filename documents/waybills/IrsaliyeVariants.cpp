@@ -32,13 +32,9 @@ const std::vector<TIrsaliyeVariant> &IrsaliyeVariants() {
 TfrmIrsaliyeKayitAlis::TfrmIrsaliyeKayitAlis(QWidget *parent, TConnection *AConn)
     : TfrmIrsaliyeKayit(HareketTip::AlisIrsaliyesi, VariantOf(HareketTip::AlisIrsaliyesi).FormName,
                         VariantOf(HareketTip::AlisIrsaliyesi).Caption, parent, AConn) {
-    FiyatDeiiklikFyneAktar1 = popGrid->addAction(QStringLiteral("Fiyat Değişiklik Föyüne Aktar"));
-    FiyatDeiiklikFyneAktar1->setObjectName(QStringLiteral("FiyatDeiiklikFyneAktar1"));
-    FiyatDeiiklikFyneAktar1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    FiyatDeiiklikFyneAktar1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(FiyatDeiiklikFyneAktar1);
-    connect(FiyatDeiiklikFyneAktar1, &QAction::triggered, this,
-            [this] { Guarded([this] { FiyatDeiiklikFyneAktar1Click(); }); });
+    FiyatDeiiklikFyneAktar1 = DocumentMenuItem(
+        *this, popGrid, "FiyatDeiiklikFyneAktar1", QStringLiteral("Fiyat Değişiklik Föyüne Aktar"),
+        QKeySequence(Qt::CTRL | Qt::Key_F), [this] { FiyatDeiiklikFyneAktar1Click(); });
 }
 
 void TfrmIrsaliyeKayitAlis::FiyatDeiiklikFyneAktar1Click() {

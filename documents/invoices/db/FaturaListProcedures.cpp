@@ -4,7 +4,7 @@
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
-#include "core/text/Regional.h"
+#include "documents/db/DocumentBrowse.h"
 #include "documents/db/DocumentLineReports.h"
 #include "documents/invoices/db/FaturaDatabase.h"
 
@@ -13,34 +13,6 @@
 namespace {
 using ProcParams::P;
 using namespace FaturaTables;
-
-bool Given(const TProcContext &ACtx, const QString &AName) {
-    return !ACtx.IsNull(AName) && !ACtx.Str(AName).trimmed().isEmpty();
-}
-
-// A date the list sends as text in the short date format (a date value is
-// taken as it is); anything else is refused, naming the parameter.
-QDate TextDate(const TProcContext &ACtx, const QString &AName) {
-    const QVariant v = ACtx.Param(AName);
-    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    const QString text = v.toString().trimmed();
-    QDate d = QDate::fromString(text, ShortDateFormat());
-    if (!d.isValid())
-        d = TField(text).AsDateTime().date();
-    if (!d.isValid())
-        ACtx.Raise(QStringLiteral("%1 Tarih Bilgisi Geçersiz: %2").arg(AName.mid(1), text));
-    return d;
-}
-
-struct TWhere {
-    QStringList Conditions;
-    std::vector<QVariant> Binds;
-    void Add(const QString &ACondition, std::initializer_list<QVariant> ABinds) {
-        Conditions << ACondition;
-        Binds.insert(Binds.end(), ABinds.begin(), ABinds.end());
-    }
-};
 
 // The price-difference invoice is made from the purchase lines whose unit
 // cost, at four decimals, is above the agreed purchase price: an invoice
@@ -56,22 +28,11 @@ QString PriceDifferenceCondition(TProvider AProvider) {
 }
 
 void BrowseBody(TProcContext &ctx) {
-    const TProvider provider = ctx.Conn.Provider();
-    TWhere where;
+    using namespace DocumentBrowse;
+    TBrowseWhere where;
     // The searches match from the beginning, as every list's search does
     // ("*" already "%").
-    const bool byCode = Given(ctx, QStringLiteral("@BELGEKODU"));
-    if (byCode)
-        where.Conditions << TextMatchSql(
-            ctx.Conn, Main, QStringLiteral("F"), QStringLiteral("BELGEKODU"),
-            ctx.Str(QStringLiteral("@BELGEKODU")) + QLatin1Char('%'), where.Binds);
-    for (const char *column : {"CARIKODU", "CARIADI"}) {
-        const QString param = QStringLiteral("@") + QLatin1String(column);
-        if (Given(ctx, param))
-            where.Conditions << TextMatchSql(ctx.Conn, QStringLiteral("TBL_CARI_MAIN"),
-                                             QStringLiteral("C"), QLatin1String(column),
-                                             ctx.Str(param) + QLatin1Char('%'), where.Binds);
-    }
+    const bool byCode = AddSearches(where, ctx, Main, QStringLiteral("F"));
     if (!ctx.IsNull(QStringLiteral("@ID")))
         where.Add(QStringLiteral("F.ID = ?"), {ctx.Int64(QStringLiteral("@ID"))});
     for (const char *column : {"HAREKETTIPID", "DEPOID", "CARIID"}) {
@@ -79,23 +40,10 @@ void BrowseBody(TProcContext &ctx) {
         if (!ctx.IsNull(param) && ctx.Int64(param) > 0)
             where.Add(QStringLiteral("F.%1 = ?").arg(QLatin1String(column)), {ctx.Int64(param)});
     }
-    // The range takes whole days: the last one up to its end.
-    if (Given(ctx, QStringLiteral("@ILKTARIH")))
-        where.Add(QStringLiteral("F.BELGETARIHI >= ?"),
-                  {TextDate(ctx, QStringLiteral("@ILKTARIH")).startOfDay()});
-    if (Given(ctx, QStringLiteral("@SONTARIH")))
-        where.Add(QStringLiteral("F.BELGETARIHI < ?"),
-                  {TextDate(ctx, QStringLiteral("@SONTARIH")).addDays(1).startOfDay()});
+    AddDays(where, ctx, QStringLiteral("F"));
     if (ctx.Bool(QStringLiteral("@ISFIYATFARK")))
-        where.Conditions << PriceDifferenceCondition(provider);
-    // The next page: the rows after the last one held, in the list's order.
-    if (!ctx.IsNull(QStringLiteral("@SONID")) && ctx.Int64(QStringLiteral("@SONID")) > 0) {
-        const QDateTime last = TField(ctx.Param(QStringLiteral("@SONBELGETARIHI"))).AsDateTime();
-        if (!last.isValid())
-            ctx.Raise(QStringLiteral("SONBELGETARIHI Tarih Bilgisi Geçersiz."));
-        where.Add(QStringLiteral("(F.BELGETARIHI < ? OR (F.BELGETARIHI = ? AND F.ID < ?))"),
-                  {last, last, ctx.Int64(QStringLiteral("@SONID"))});
-    }
+        where.Conditions << PriceDifferenceCondition(ctx.Conn.Provider());
+    AddNextPage(where, ctx, QStringLiteral("F"));
 
     QString sql = QStringLiteral(
         "SELECT F.ID, F.BELGEKODU, F.BELGETARIHI, C.CARIKODU, C.CARIADI, F.TOPLAMTUTAR, "
@@ -107,21 +55,7 @@ void BrowseBody(TProcContext &ctx) {
         "CAST(F.ID AS VARCHAR(50))");
     std::vector<QVariant> binds{QString::fromLatin1(kFaturaLockStem)};
     binds.insert(binds.end(), where.Binds.begin(), where.Binds.end());
-    if (!where.Conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where.Conditions.join(QStringLiteral(" AND "));
-    // The newest first. A code's few rows are sorted after they are found:
-    // SQLite would otherwise walk the date index of every invoice of the
-    // type to test each against the code ("+" takes the index away from the
-    // order).
-    const QString order = byCode && provider == TProvider::SQLite
-                              ? QStringLiteral(" ORDER BY +F.BELGETARIHI DESC, +F.ID DESC")
-                              : QStringLiteral(" ORDER BY F.BELGETARIHI DESC, F.ID DESC");
-    sql += order;
-    if (!ctx.IsNull(QStringLiteral("@RECORDCOUNT")) &&
-        ctx.Int(QStringLiteral("@RECORDCOUNT")) > 0) {
-        sql += QStringLiteral(" LIMIT ?");
-        binds.push_back(ctx.Int(QStringLiteral("@RECORDCOUNT")));
-    }
+    sql += where.Sql() + OrderAndLimit(ctx, QStringLiteral("F"), byCode, binds);
     ctx.Select(sql, binds);
 }
 

@@ -1,4 +1,4 @@
-#include "documents/common/ListDateFilter.h"
+#include "documents/common/DocumentLists.h"
 #include "core/db/StoredProc.h"
 #include "core/forms/ListMain.h"
 #include "core/forms/MovementReportTools.h"
@@ -23,6 +23,17 @@ QString DateMask() {
     return mask + QStringLiteral(";_");
 }
 } // namespace
+
+void AddDocumentListColumns(TfrmlstMain &AList) {
+    AList.AddColumn(TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false, 1});
+    AList.AddColumn(TListColumn{QStringLiteral("BELGEKODU"), QStringLiteral("Belge Kodu"), 120});
+    AList.AddColumn(TListColumn{QStringLiteral("BELGETARIHI"), QStringLiteral("Belge Tarihi"), 90});
+    AList.AddColumn(TListColumn{QStringLiteral("CARIKODU"), QStringLiteral("Cari Kodu"), 100});
+    AList.AddColumn(TListColumn{QStringLiteral("CARIADI"), QStringLiteral("Cari Adı"), 220});
+    AList.AddColumn(TListColumn{QStringLiteral("TOPLAMTUTAR"), QStringLiteral("Genel Toplam"), 100,
+                                true, 0, QStringLiteral("0,.#0")});
+    AList.AddColumn(TListColumn{QStringLiteral("DEPOADI"), QStringLiteral("Depo Adı"), 140});
+}
 
 TListDateFilter::TListDateFilter(TfrmlstMain &AList, bool AClearToToday)
     : QObject(&AList), fList(AList), fClearToToday(AClearToToday) {

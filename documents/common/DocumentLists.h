@@ -9,7 +9,14 @@ class QPushButton;
 class TStoredProc;
 class TfrmlstMain;
 
-// The date panel of a document list (the invoice and waybill lists): two
+// What the document lists (the invoice and the waybill list) share.
+
+// The columns every document list starts with: the hidden ID, then the code,
+// the date, the account's code and name, the total ("0,.#0") and the
+// warehouse.
+void AddDocumentListColumns(TfrmlstMain &AList);
+
+// The date panel of a document list: two
 // dates in the short date format above the list's grid, hidden until F10,
 // and the date filter it switches, kept in the panel's "tag" (1 on, 0 off)
 // and off at first. "Filtrele" turns it on and "Temizle" off (AClearToToday:
