@@ -29,8 +29,9 @@ void TBrowseWhere::Add(const QString &ACondition, std::initializer_list<QVariant
 }
 
 QString TBrowseWhere::Sql() const {
-    return Conditions.isEmpty() ? QString()
-                                : QStringLiteral(" WHERE ") + Conditions.join(QStringLiteral(" AND "));
+    return Conditions.isEmpty()
+               ? QString()
+               : QStringLiteral(" WHERE ") + Conditions.join(QStringLiteral(" AND "));
 }
 
 namespace DocumentBrowse {
@@ -44,8 +45,7 @@ bool AddSearches(TBrowseWhere &AWhere, TProcContext &ACtx, const QString &ATable
     const bool byCode = Given(ACtx, QStringLiteral("@BELGEKODU"));
     if (byCode)
         AWhere.Conditions << TextMatchSql(ACtx.Conn, ATable, AAlias, QStringLiteral("BELGEKODU"),
-                                          ACtx.Str(QStringLiteral("@BELGEKODU")) +
-                                              QLatin1Char('%'),
+                                          ACtx.Str(QStringLiteral("@BELGEKODU")) + QLatin1Char('%'),
                                           AWhere.Binds);
     for (const char *column : {"CARIKODU", "CARIADI"}) {
         const QString param = QStringLiteral("@") + QLatin1String(column);
@@ -73,9 +73,9 @@ void AddNextPage(TBrowseWhere &AWhere, const TProcContext &ACtx, const QString &
     const QDateTime last = TField(ACtx.Param(QStringLiteral("@SONBELGETARIHI"))).AsDateTime();
     if (!last.isValid())
         ACtx.Raise(QStringLiteral("SONBELGETARIHI Tarih Bilgisi Geçersiz."));
-    AWhere.Add(QStringLiteral("(%1.BELGETARIHI < ? OR (%1.BELGETARIHI = ? AND %1.ID < ?))")
-                   .arg(AAlias),
-               {last, last, ACtx.Int64(QStringLiteral("@SONID"))});
+    AWhere.Add(
+        QStringLiteral("(%1.BELGETARIHI < ? OR (%1.BELGETARIHI = ? AND %1.ID < ?))").arg(AAlias),
+        {last, last, ACtx.Int64(QStringLiteral("@SONID"))});
 }
 
 QString OrderAndLimit(TProcContext &ACtx, const QString &AAlias, bool AByCode,
