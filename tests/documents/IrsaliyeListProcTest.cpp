@@ -63,7 +63,8 @@ TEST_P(IrsaliyeListProc, EachFilterNarrowsOnlyWhenGiven) {
         QStringList Codes;
     } cases[] = {
         {"none", {}, {"X-3", "W-1", "W-2"}},
-        {"unset values", {{"@HAREKETTIPID", 0}, {"@DURUMU", ""}, {"@STOKIDS", " "}},
+        {"unset values",
+         {{"@HAREKETTIPID", 0}, {"@DURUMU", ""}, {"@STOKIDS", " "}},
          {"X-3", "W-1", "W-2"}},
         {"kind", {{"@HAREKETTIPID", HareketTip::AlisIrsaliyesi}}, {"W-1", "W-2"}},
         {"open", {{"@DURUMU", "A"}}, {"W-2"}},
@@ -76,8 +77,7 @@ TEST_P(IrsaliyeListProc, EachFilterNarrowsOnlyWhenGiven) {
         {"from a day", {{"@ILKTARIH", Day(10)}}, {"X-3", "W-1"}},
         {"code", {{"@BELGEKODU", "w-"}}, {"W-1", "W-2"}},
         {"account code", {{"@CARIKODU", "C002"}}, {"W-2"}},
-        {"together", {{"@HAREKETTIPID", HareketTip::AlisIrsaliyesi}, {"@CARIID", cari}},
-         {"W-1"}},
+        {"together", {{"@HAREKETTIPID", HareketTip::AlisIrsaliyesi}, {"@CARIID", cari}}, {"W-1"}},
         {"shift account", {{"@VARDIYAHESAPID", 4}}, {}},
         {"shift and kind", {{"@VARDIYAHESAPID", 4}, {"@HAREKETTIPID", 7}}, {}},
     };
@@ -88,7 +88,9 @@ TEST_P(IrsaliyeListProc, EachFilterNarrowsOnlyWhenGiven) {
 TEST_P(IrsaliyeListProc, RowsCarryStatusSoundnessAndInvoice) {
     const TDataSet rows = Rows("SP_IRSALIYE_MAIN_BROWSE;1", {});
     ASSERT_EQ(rows.RecordCount(), 3);
-    auto v = [&](int ARow, const char *AColumn) { return rows.Value(ARow, QLatin1String(AColumn)); };
+    auto v = [&](int ARow, const char *AColumn) {
+        return rows.Value(ARow, QLatin1String(AColumn));
+    };
     // X-3, W-1, W-2
     EXPECT_EQ(v(0, "DURUMACIKLAMA").AsString(), QStringLiteral("Iptal"));
     EXPECT_EQ(v(0, "DEPOADI").AsString(), QStringLiteral("ŞUBE DEPO"));
@@ -129,9 +131,66 @@ TEST_P(IrsaliyeListProc, ReadsInPagesAndRefusesABadStockList) {
         Codes({{"@STOKIDS", QStringLiteral("%1,1 OR 1=1").arg(parca)}});
         ADD_FAILURE() << "a stock list with SQL in it was read";
     } catch (const EDatabaseError &e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("@STOKIDS")))
-            << e.what();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("@STOKIDS"))) << e.what();
     }
+}
+
+// The pop-ups' reports of a stored waybill read its own lines, and the
+// price-change sheet takes the cost a waybill shows for each line (after the
+// outside discounts and the free goods) and the price it was entered at,
+// without VAT whichever way its prices were entered.
+TEST_P(IrsaliyeListProc, ReportsAndThePriceSheetReadTheWaybillsLines) {
+    conn->Write(QStringLiteral("UPDATE TBL_STOK_MAIN SET GRAMAJ = ? WHERE ID = ?"),
+                {Dec("0.25"), parca});
+    TDocument w = NewWaybill(QStringLiteral("W-9"));
+    // "Evet": stored false, prices with VAT.
+    w.Set(QStringLiteral("ISKDVDAHIL"), IrsaliyeStoredKDVDahil(0));
+    TDocumentRow &first = AddWaybillLine(w, parca, "4", "10.8");
+    first.Set(QStringLiteral("MALFAZISK"), Dec("1"));
+    first.Set(QStringLiteral("HARICIINDIRIMTUTARI"), Dec("2"));
+    first.Set(QStringLiteral("KDVTUTARI"), Dec("3.2"));
+    TDocumentRow &second = AddWaybillLine(w, parca, "2", "10.8");
+    second.Set(QStringLiteral("KDVTUTARI"), Dec("1.6"));
+    AddWaybillLine(w, tartili, "1", "59");
+    ASSERT_TRUE(SaveWaybill(w)) << LastMessage().toStdString();
+
+    const TDataSet gramaj = Rows("SP_IRSALIYE_MAIN_GRAMAJ_REPORT;1", {{"@ID", w.ID()}});
+    ASSERT_EQ(gramaj.RecordCount(), 2);
+    EXPECT_EQ(gramaj.Value(0, QStringLiteral("STOKKODU")).AsString(), QStringLiteral("S001"));
+    EXPECT_EQ(gramaj.Value(0, QStringLiteral("GRAMAJMIKTARI")).AsDecimal(), DecimalOf("1.5"));
+    const TDataSet matrah = Rows("SP_IRSALIYE_MAIN_KDVMATRAH_REPORT;1", {{"@ID", w.ID()}});
+    ASSERT_EQ(matrah.RecordCount(), 2);
+    EXPECT_EQ(matrah.Value(0, QStringLiteral("KDVTUTARI")).AsDecimal(), DecimalOf("4.8"));
+    EXPECT_EQ(matrah.Value(0, QStringLiteral("TOPLAMTUTAR")).AsDecimal(), DecimalOf("64.8"));
+    EXPECT_EQ(matrah.Value(0, QStringLiteral("KDVHARIC")).AsDecimal(), DecimalOf("60"));
+
+    struct Case {
+        qint64 Belge;
+        const char *Cost, *CostVat, *Agreed;
+    } cases[] = {
+        // W-9 ("Evet"): (4 x 10.8 - 2 - 10.8 x 1) / 4 = 7.6 with VAT.
+        {w.ID(), "7.037037", "7.6", "10"},
+        // W-1 ("Hayır"): 2 at 10 without VAT.
+        {ids[0], "10", "10.8", "10"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Cost);
+        const TDataSet sheet =
+            Rows("SP_FIYAT_DEGISIKLIK_FOYU_IRSALIYE_BROWSE;1", {{"@BELGEID", c.Belge}});
+        ASSERT_GE(sheet.RecordCount(), 1);
+        EXPECT_EQ(sheet.Value(0, QStringLiteral("STOKID")).AsLargeInt(), parca);
+        EXPECT_EQ(sheet.Value(0, QStringLiteral("MALIYETFIYATI")).AsDecimal(), DecimalOf(c.Cost));
+        EXPECT_EQ(sheet.Value(0, QStringLiteral("MALIYETFIYATIKDV")).AsDecimal(),
+                  DecimalOf(c.CostVat));
+        EXPECT_EQ(sheet.Value(0, QStringLiteral("SATINALMAFIYATI")).AsDecimal(),
+                  DecimalOf(c.Agreed));
+        EXPECT_EQ(sheet.Value(0, QStringLiteral("ALISKDV")).AsDecimal(), DecimalOf("8"));
+        EXPECT_EQ(sheet.Value(0, QStringLiteral("CARIID")).AsLargeInt(), cari);
+    }
+    // One row per stock: the first line of each.
+    EXPECT_EQ(
+        Rows("SP_FIYAT_DEGISIKLIK_FOYU_IRSALIYE_BROWSE;1", {{"@BELGEID", w.ID()}}).RecordCount(),
+        2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, IrsaliyeListProc, ::testing::ValuesIn(TestBackends()),

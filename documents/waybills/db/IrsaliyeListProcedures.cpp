@@ -5,18 +5,13 @@
 #include "core/db/Procedures.h"
 #include "core/db/RowReader.h"
 #include "core/db/Schema.h"
+#include "documents/db/DocumentBrowse.h"
+#include "documents/db/DocumentLineReports.h"
 #include "documents/waybills/db/IrsaliyeDatabase.h"
-#include "stock/db/StokPopupProcedures.h"
-
-#include <QStringList>
 
 namespace {
 using namespace IrsaliyeTables;
 using ProcParams::P;
-
-bool Given(const TProcContext &ACtx, const QString &AName) {
-    return !ACtx.IsNull(AName) && !ACtx.Str(AName).trimmed().isEmpty();
-}
 
 qint64 Above0(const TProcContext &ACtx, const QString &AName) {
     if (ACtx.IsNull(AName))
@@ -25,38 +20,19 @@ qint64 Above0(const TProcContext &ACtx, const QString &AName) {
     return value > 0 ? value : 0;
 }
 
-struct TWhere {
-    QStringList Conditions;
-    std::vector<QVariant> Binds;
-    void Add(const QString &ACondition, std::initializer_list<QVariant> ABinds) {
-        Conditions << ACondition;
-        Binds.insert(Binds.end(), ABinds.begin(), ABinds.end());
-    }
-};
-
 // The invoice of a waybill: the first the waybill was turned into (a
 // waybill is closed by one, but a link written by hand may add another).
 const QString kFaturaOf = QStringLiteral(
     "(SELECT MIN(L.HEDEFID) FROM TBL_DONUSUM_MAIN L WHERE L.KAYNAKID = M.ID AND L.TIP = ?)");
 
 void BrowseBody(TProcContext &ctx) {
-    TWhere where;
+    using namespace DocumentBrowse;
+    TBrowseWhere where;
     // The shift accounts of the fuel station tie no waybill to themselves
     // in this program.
     if (Above0(ctx, QStringLiteral("@VARDIYAHESAPID")) > 0)
         where.Conditions << QStringLiteral("1 = 0");
-    const bool byCode = Given(ctx, QStringLiteral("@BELGEKODU"));
-    if (byCode)
-        where.Conditions << TextMatchSql(
-            ctx.Conn, Main, QStringLiteral("M"), QStringLiteral("BELGEKODU"),
-            ctx.Str(QStringLiteral("@BELGEKODU")) + QLatin1Char('%'), where.Binds);
-    for (const char *column : {"CARIKODU", "CARIADI"}) {
-        const QString param = QStringLiteral("@") + QLatin1String(column);
-        if (Given(ctx, param))
-            where.Conditions << TextMatchSql(ctx.Conn, QStringLiteral("TBL_CARI_MAIN"),
-                                             QStringLiteral("C"), QLatin1String(column),
-                                             ctx.Str(param) + QLatin1Char('%'), where.Binds);
-    }
+    const bool byCode = AddSearches(where, ctx, Main, QStringLiteral("M"));
     for (const char *column : {"ID", "HAREKETTIPID", "CARIID", "DEPOID"}) {
         const QString param = QStringLiteral("@") + QLatin1String(column);
         if (const qint64 value = Above0(ctx, param))
@@ -77,21 +53,8 @@ void BrowseBody(TProcContext &ctx) {
             where.Binds.insert(where.Binds.end(), stoks.begin(), stoks.end());
         }
     }
-    // Whole days: the last one up to its end.
-    if (Given(ctx, QStringLiteral("@ILKTARIH")))
-        where.Add(QStringLiteral("M.BELGETARIHI >= ?"),
-                  {ReportTextDate(ctx, QStringLiteral("@ILKTARIH")).startOfDay()});
-    if (Given(ctx, QStringLiteral("@SONTARIH")))
-        where.Add(QStringLiteral("M.BELGETARIHI < ?"),
-                  {ReportTextDate(ctx, QStringLiteral("@SONTARIH")).addDays(1).startOfDay()});
-    // The next page: the rows after the last one held, in the list's order.
-    if (Above0(ctx, QStringLiteral("@SONID")) > 0) {
-        const QDateTime last = TField(ctx.Param(QStringLiteral("@SONBELGETARIHI"))).AsDateTime();
-        if (!last.isValid())
-            ctx.Raise(QStringLiteral("SONBELGETARIHI Tarih Bilgisi Geçersiz."));
-        where.Add(QStringLiteral("(M.BELGETARIHI < ? OR (M.BELGETARIHI = ? AND M.ID < ?))"),
-                  {last, last, ctx.Int64(QStringLiteral("@SONID"))});
-    }
+    AddDays(where, ctx, QStringLiteral("M"));
+    AddNextPage(where, ctx, QStringLiteral("M"));
 
     QString sql =
         QStringLiteral(
@@ -107,17 +70,7 @@ void BrowseBody(TProcContext &ctx) {
             .arg(Main, kFaturaOf, IrsaliyeDurumu::Kapali, IrsaliyeDurumu::Iptal);
     std::vector<QVariant> binds{kIrsaliyeFaturaDonusum};
     binds.insert(binds.end(), where.Binds.begin(), where.Binds.end());
-    if (!where.Conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where.Conditions.join(QStringLiteral(" AND "));
-    // The newest first. A code's few rows are sorted after they are found
-    // (on SQLite "+" keeps the date index from being walked for the order).
-    sql += byCode && ctx.Conn.Provider() == TProvider::SQLite
-               ? QStringLiteral(" ORDER BY +M.BELGETARIHI DESC, +M.ID DESC")
-               : QStringLiteral(" ORDER BY M.BELGETARIHI DESC, M.ID DESC");
-    if (const qint64 count = Above0(ctx, QStringLiteral("@RECORDCOUNT"))) {
-        sql += QStringLiteral(" LIMIT ?");
-        binds.push_back(count);
-    }
+    sql += where.Sql() + OrderAndLimit(ctx, QStringLiteral("M"), byCode, binds);
     ctx.Select(sql, binds);
 }
 } // namespace
@@ -137,4 +90,5 @@ void RegisterIrsaliyeListProcedures(TProcCatalogue &ACat) {
                   P("@SONID", TParamType::Integer)},
                  BrowseBody,
                  true});
+    RegisterDocumentLineReports(ACat, QStringLiteral("SP_IRSALIYE_MAIN"), Detay);
 }
