@@ -59,14 +59,18 @@ QString FirstUnknownSeriNo(TConnection &AConn, const QStringList &ASeriNolar,
             known.insert(rows.Value(r, QStringLiteral("SERINO")).AsString());
     };
     if (AConn.Provider() == TProvider::PostgreSQL) {
-        // A long IN list is planned as a scan of every stored number, the
-        // index notwithstanding: the list goes as one array, each element
-        // looked up in the index. The rows found stay locked against
-        // deletion until the transaction ends.
+        // A long IN list is costed near a scan of every stored number and
+        // planned as one without fresh statistics, the index notwithstanding.
+        // The list goes as one array, and each of its numbers is looked up
+        // on its own: a subquery that locks its rows is never merged into
+        // the outer query, so it runs per number, through the index, with
+        // or without statistics. The rows found stay locked against deletion
+        // until the transaction ends.
         if (!distinct.isEmpty())
-            take(QStringLiteral("SELECT S.SERINO FROM unnest(CAST(? AS VARCHAR[])) N(SERINO)"
-                                " JOIN %1 S ON S.SERINO = N.SERINO JOIN %2 D ON D.ID = S.DETAYID"
-                                " WHERE D.BELGEID <> ? FOR SHARE OF S")
+            take(QStringLiteral("SELECT F.SERINO FROM unnest(CAST(? AS VARCHAR[])) N(SERINO)"
+                                " CROSS JOIN LATERAL (SELECT S.SERINO FROM %1 S JOIN %2 D"
+                                " ON D.ID = S.DETAYID WHERE S.SERINO = N.SERINO"
+                                " AND D.BELGEID <> ? FOR SHARE OF S) F")
                      .arg(FaturaTables::Serino, FaturaTables::Detay),
                  {TextArrayValue(distinct), AExceptBelgeID});
     } else {
