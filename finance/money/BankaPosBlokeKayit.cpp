@@ -58,14 +58,13 @@ public:
                 .WithParent()
                 .Skip([](const TDocumentRow &ALine) { return ALine.IsNull(S("BANKAHAREKETID")); })
                 .WriteFailure([](const TDocumentRow &, int ANumber) {
-                    return QString::number(ANumber) + S(" Nolu Satırda Hata Oluştu.!") +
-                           S("\r\n") + S("Hata : ");
+                    return QString::number(ANumber) + S(" Nolu Satırda Hata Oluştu.!") + S("\r\n") +
+                           S("Hata : ");
                 });
         // What a line shows of its movement is the movement's; the line
         // itself keeps the movement only.
-        for (const char *shown :
-             {"BELGETARIHI", "BELGEKODU", "HAREKETTIPI", "MASRAFMERKEZI", "TUTAR",
-              "MASRAFMERKEZIID"})
+        for (const char *shown : {"BELGETARIHI", "BELGEKODU", "HAREKETTIPI", "MASRAFMERKEZI",
+                                  "TUTAR", "MASRAFMERKEZIID"})
             lines.Field(QLatin1String(shown)).LoadOnly();
         lines.Field(S("BANKAHAREKETID"), S("BankaHareketID"));
     }
@@ -214,8 +213,8 @@ TfrmBankaPosBlokeKayit::TfrmBankaPosBlokeKayit(QWidget *parent, TConnection *ACo
              {colMasrafMerkeziID, "MasrafMerkeziID"},
              {colBankaHareketID, "BankaHareketID"}})
         grdMain->SetCells(col, 0, S(caption));
-    BindDocument(BankaPosBlokeKind(), {{colBankaHareketID, S("BANKAHAREKETID"), 0,
-                                        std::nullopt, true}});
+    BindDocument(BankaPosBlokeKind(),
+                 {{colBankaHareketID, S("BANKAHAREKETID"), 0, std::nullopt, true}});
     for (int c : {colID, colIsDelete, colMasrafMerkeziID, colBankaHareketID})
         grdMain->SetColWidth(c, 0);
     for (int c = 0; c < colCount; ++c)

@@ -63,10 +63,10 @@ TReportColumn Column(const char *AField, const char *ACaption) {
 
 TfrmKasaRapor::TfrmKasaRapor(QWidget *parent, TConnection *AConn)
     : TfrmParaRaporTanim(kKasa, KasaSecimi(), parent, AConn) {
-    TLookupField &masraf = AddCriteriaLookup(CriteriaRow, S("edtMasrafMerkezi"),
-                                             S("Masraf Merkezi"), S("edtMasrafID"))
-                               .List<TfrmlstMasraf>(S("ACIKLAMA"))
-                               .ClearsOnDelete();
+    TLookupField &masraf =
+        AddCriteriaLookup(CriteriaRow, S("edtMasrafMerkezi"), S("Masraf Merkezi"), S("edtMasrafID"))
+            .List<TfrmlstMasraf>(S("ACIKLAMA"))
+            .ClearsOnDelete();
     edtMasrafMerkezi = masraf.NameEdit();
     edtMasrafID = masraf.IDEdit();
 
@@ -93,8 +93,10 @@ TfrmKasaRapor::TfrmKasaRapor(QWidget *parent, TConnection *AConn)
     btnDefter->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(btnDefter, &QWidget::customContextMenuRequested, popDefter,
             [this](const QPoint &APos) { popDefter->popup(btnDefter->mapToGlobal(APos)); });
-    connect(btnDefter, &QPushButton::clicked, this, [this] { Guarded([this] { btnDefterClick(); }); });
-    connect(MenuItem1, &QAction::triggered, this, [this] { Guarded([this] { MenuItem1Click(); }); });
+    connect(btnDefter, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnDefterClick(); }); });
+    connect(MenuItem1, &QAction::triggered, this,
+            [this] { Guarded([this] { MenuItem1Click(); }); });
     CriteriaRow->addWidget(btnDefter);
     CriteriaRow->addStretch(1);
 
@@ -309,8 +311,9 @@ void TfrmKasaRapor::btnVirmanSaveClick() {
         ShowMessageForm(S("Kasa Seçimi Yapılmamış.!"), mtWarning);
         return;
     }
-    if (!Prompt().Question(S("Uyarı"), S("İki Tarih Arası Kasa Hareketlerinin Gün Gün Olarak Hedef "
-                                         "Kasaya Virman İşlemini Gerçekleştirmek İstiyor musunuz?")))
+    if (!Prompt().Question(S("Uyarı"),
+                           S("İki Tarih Arası Kasa Hareketlerinin Gün Gün Olarak Hedef "
+                             "Kasaya Virman İşlemini Gerçekleştirmek İstiyor musunuz?")))
         return;
     TTopluVirmanIstek istek;
     istek.KasaIDs = ids;

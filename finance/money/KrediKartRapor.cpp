@@ -13,11 +13,11 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QHash>
-#include <QSet>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPalette>
+#include <QSet>
 #include <QToolTip>
 
 namespace {
@@ -75,12 +75,12 @@ TfrmKrediKartOdemeRapor::TfrmKrediKartOdemeRapor(QWidget *parent, TConnection *A
     grdRapor = grdList;
     grdRaporBandedTableView1 = grdListDBTableView1;
     // No date is used: the schedule holds what is open today.
-    for (QWidget *w : std::initializer_list<QWidget *>{lblIlkTarih, edtIlkTarih, lblSonTarih,
-                                                       edtSonTarih})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{lblIlkTarih, edtIlkTarih, lblSonTarih, edtSonTarih})
         w->setVisible(false);
     QHBoxLayout *row = AddCriteriaRow();
-    AddSecim(row,
-             KrediKartSecimi(S("btnKartList"), S("Tüm Kartlar"), S("Kredi Kart Seçimi Yapılmamış.!")));
+    AddSecim(row, KrediKartSecimi(S("btnKartList"), S("Tüm Kartlar"),
+                                  S("Kredi Kart Seçimi Yapılmamış.!")));
     row->addStretch(1);
     grdRaporBandedTableView1->SetGroupingEnabled(false);
     grdRaporBandedTableView1->SetGroupPanelVisible(false);
@@ -199,8 +199,8 @@ bool TfrmKrediKartOdemeRapor::btnRaporClick() {
         std::vector<QVariant> values = cards.Row(r);
         const qint64 kart = cards.Value(r, S("ID")).AsLargeInt();
         for (size_t c = CardColumns().size(); c < columns.size(); ++c)
-            values.push_back(QVariant::fromValue(
-                amounts.value(key(kart, columns[c].FieldName), TDecimal())));
+            values.push_back(
+                QVariant::fromValue(amounts.value(key(kart, columns[c].FieldName), TDecimal())));
         filled.AddRow(std::move(values));
     }
     grdRaporBandedTableView1->SetBands(std::move(bands));
@@ -256,8 +256,8 @@ TfrmKrediKartHareketRapor::TfrmKrediKartHareketRapor(QWidget *parent, TConnectio
     popList->addSeparator();
     BankaKart1 =
         AddGridAction("BankaKart1", S("Banka Kartı"), Qt::Key_B, [this] { BankaKart1Click(); });
-    mnuEvrakKaydi = AddGridAction("EvrakKayd1", S("Evrak Kaydı"), Qt::Key_E,
-                                  [this] { mnuEvrakKaydiClick(); });
+    mnuEvrakKaydi =
+        AddGridAction("EvrakKayd1", S("Evrak Kaydı"), Qt::Key_E, [this] { mnuEvrakKaydiClick(); });
 
     auto column = [](const char *AField, const char *ACaption, bool AVisible = true) {
         return Column(QLatin1String(AField), S(ACaption), -1, AVisible);

@@ -44,19 +44,27 @@ TReportColumn Amount(const char *AField, const char *ACaption, bool ASummed) {
 } // namespace
 
 TRaporSecimTuru KasaSecimi() {
-    return {S("KASA"), S("btnKasaList"), S("Kasa Seçimi"), S("Tüm Kasalar"),
-            S("Kasa Seçimi Yapılmamış.!"), PickMany<TfrmlstKasa>};
+    return {S("KASA"),
+            S("btnKasaList"),
+            S("Kasa Seçimi"),
+            S("Tüm Kasalar"),
+            S("Kasa Seçimi Yapılmamış.!"),
+            PickMany<TfrmlstKasa>};
 }
 
 TRaporSecimTuru BankaSecimi() {
-    return {S("BANKA"), S("btnBankaList"), S("Banka Seçimi"), S("Tüm Bankalar"),
-            S("Banka Seçimi Yapılmamış.!"), PickMany<TfrmlstBanka>};
+    return {S("BANKA"),
+            S("btnBankaList"),
+            S("Banka Seçimi"),
+            S("Tüm Bankalar"),
+            S("Banka Seçimi Yapılmamış.!"),
+            PickMany<TfrmlstBanka>};
 }
 
 TRaporSecimTuru KrediKartSecimi(const QString &AButtonName, const QString &ATumuCaption,
                                 const QString &ARefusal) {
-    return {S("KREDIKART"), AButtonName, S("Kredi Kart Seçimi"), ATumuCaption, ARefusal,
-            PickMany<TfrmlstKrediKart>};
+    return {S("KREDIKART"), AButtonName, S("Kredi Kart Seçimi"),
+            ATumuCaption,   ARefusal,    PickMany<TfrmlstKrediKart>};
 }
 
 // ---------------------------------------------------------------------------
@@ -72,10 +80,10 @@ TfrmParaRaporTanim::TfrmParaRaporTanim(const TTur &ATur, const TRaporSecimTuru &
     chkDevir = new QCheckBox(S("Devir Tutarları Gösterilmesin"), pnlTop);
     chkDevir->setObjectName(S("chkDevir"));
     popList->addSeparator();
-    mnuKart = AddGridAction(ATur.KartName, S(ATur.KartCaption), ATur.KartKey,
-                            [this] { KartClick(); });
-    mnuEvrakKaydi = AddGridAction("EvrakKayd1", S("Evrak Kaydı"), Qt::Key_E,
-                                  [this] { mnuEvrakKaydiClick(); });
+    mnuKart =
+        AddGridAction(ATur.KartName, S(ATur.KartCaption), ATur.KartKey, [this] { KartClick(); });
+    mnuEvrakKaydi =
+        AddGridAction("EvrakKayd1", S("Evrak Kaydı"), Qt::Key_E, [this] { mnuEvrakKaydiClick(); });
     grdListDBTableView1->SetFooterVisible(true);
     // The balance of each box or bank and of them all, from its two sides.
     MovementReport::AddBalanceFooterRule(grdListDBTableView1->Model(), S("BORC"), S("ALACAK"),

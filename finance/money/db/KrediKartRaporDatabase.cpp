@@ -42,8 +42,8 @@ std::vector<TKart> Kartlar(TProcContext &ctx) {
                              : QStringLiteral(" WHERE X.ID IN (%1)").arg(Placeholders(ids.size()))),
         ids);
     while (q.Next())
-        out.push_back({q.Int64(0), int(q.Int64(1)), int(q.Int64(2)), q.Value(3), q.Value(4),
-                       q.Value(5)});
+        out.push_back(
+            {q.Int64(0), int(q.Int64(1)), int(q.Int64(2)), q.Value(3), q.Value(4), q.Value(5)});
     return out;
 }
 
@@ -195,16 +195,16 @@ void GenelReport(TProcContext &ctx) {
     scope.Last = TField(ctx.Param(QStringLiteral("@SONTARIH"))).AsDateTime().date();
     scope.Types =
         IdListValues(ctx.Str(QStringLiteral("@HAREKETTIPIDS")), QStringLiteral("@HAREKETTIPIDS"));
-    TParaReportExtra extra{{QStringLiteral("HESAPKESIMTARIHI"), QStringLiteral("BANKAID"),
-                            QStringLiteral("BANKAKODU"), QStringLiteral("BANKAADI")},
-                           [&byId](qint64 AKart, const QDateTime &AWhen) {
-                               const TKart &k = *byId.at(AKart);
-                               return std::vector<QVariant>{
-                                   QVariant(
-                                       HesapKesimTarihi(AWhen.date(), k.KesimGunu).startOfDay()),
-                                   k.BankaID, k.BankaKodu, k.BankaAdi};
-                           },
-                           OpenKartNo};
+    TParaReportExtra extra{
+        {QStringLiteral("HESAPKESIMTARIHI"), QStringLiteral("BANKAID"), QStringLiteral("BANKAKODU"),
+         QStringLiteral("BANKAADI")},
+        [&byId](qint64 AKart, const QDateTime &AWhen) {
+            const TKart &k = *byId.at(AKart);
+            return std::vector<QVariant>{
+                QVariant(HesapKesimTarihi(AWhen.date(), k.KesimGunu).startOfDay()), k.BankaID,
+                k.BankaKodu, k.BankaAdi};
+        },
+        OpenKartNo};
     ctx.AddResult(ParaHareketRows(ctx.Conn, TParaHesap::KrediKart, QStringLiteral("KARTNO"),
                                   QStringLiteral("KARTSAHIBI"), scope, extra));
 }

@@ -157,6 +157,5 @@ void RegisterParaRaporDatabase() {
                           KasaDefteri, true});
     std::vector<TProcParamDef> virman = PeriodParams("@KASAIDS");
     virman.push_back(P("@HEDEFKASAID", TParamType::Integer));
-    cat.Register(
-        TProcDef{QStringLiteral("SP_KASA_VIRMAN_REPORT"), virman, KasaVirmanReport, true});
+    cat.Register(TProcDef{QStringLiteral("SP_KASA_VIRMAN_REPORT"), virman, KasaVirmanReport, true});
 }

@@ -33,19 +33,19 @@ const TTableDef &Line() {
 
 void Declare() {
     TSchema &schema = TSchema::Company();
-    schema.AddTable({kMain,
-                     {C{QStringLiteral("BELGEKODU"), T::Text, 50},
-                      C{QStringLiteral("BELGETARIHI"), T::DateTime, 0, true},
-                      C{QStringLiteral("BANKAID"), T::Integer, 0, true},
-                      C{QStringLiteral("MASRAFMERKEZIID"), T::Integer},
-                      C{QStringLiteral("BASLANGICTARIHI"), T::DateTime},
-                      C{QStringLiteral("BITISTARIHI"), T::DateTime},
-                      DecimalColumn(QStringLiteral("TOPLAMTUTAR"), 21, 6, false, 0),
-                      C{QStringLiteral("TOPLAMTUTARYAZI"), T::Text, 255},
-                      C{QStringLiteral("ACIKLAMA"), T::Text, 100},
-                      C{QStringLiteral("BANKAHAREKETID"), T::Integer}},
-                     {TIndexDef{{QStringLiteral("BELGETARIHI")}},
-                      TIndexDef{{QStringLiteral("BANKAID")}}}});
+    schema.AddTable(
+        {kMain,
+         {C{QStringLiteral("BELGEKODU"), T::Text, 50},
+          C{QStringLiteral("BELGETARIHI"), T::DateTime, 0, true},
+          C{QStringLiteral("BANKAID"), T::Integer, 0, true},
+          C{QStringLiteral("MASRAFMERKEZIID"), T::Integer},
+          C{QStringLiteral("BASLANGICTARIHI"), T::DateTime},
+          C{QStringLiteral("BITISTARIHI"), T::DateTime},
+          DecimalColumn(QStringLiteral("TOPLAMTUTAR"), 21, 6, false, 0),
+          C{QStringLiteral("TOPLAMTUTARYAZI"), T::Text, 255},
+          C{QStringLiteral("ACIKLAMA"), T::Text, 100},
+          C{QStringLiteral("BANKAHAREKETID"), T::Integer}},
+         {TIndexDef{{QStringLiteral("BELGETARIHI")}}, TIndexDef{{QStringLiteral("BANKAID")}}}});
     schema.AddTable({kLine,
                      {C{QStringLiteral("BELGEID"), T::Integer, 0, true},
                       C{QStringLiteral("BANKAHAREKETID"), T::Integer, 0, true}},
@@ -55,25 +55,23 @@ void Declare() {
     schema.AddReference({kLine, QStringLiteral("BELGEID"), kMain, true, kUsedBy});
     // A released movement, and the release's own, stay while a release names
     // them: the card collection is not posted again under its release.
-    schema.AddReference(
-        {kLine, QStringLiteral("BANKAHAREKETID"), QStringLiteral("TBL_BANKA_HAREKET"), false,
-         kUsedBy});
-    schema.AddReference(
-        {kMain, QStringLiteral("BANKAHAREKETID"), QStringLiteral("TBL_BANKA_HAREKET"), false,
-         kUsedBy});
+    schema.AddReference({kLine, QStringLiteral("BANKAHAREKETID"),
+                         QStringLiteral("TBL_BANKA_HAREKET"), false, kUsedBy});
+    schema.AddReference({kMain, QStringLiteral("BANKAHAREKETID"),
+                         QStringLiteral("TBL_BANKA_HAREKET"), false, kUsedBy});
     schema.AddReference(
         {kMain, QStringLiteral("BANKAID"), QStringLiteral("TBL_BANKA_MAIN"), false, kUsedBy});
     schema.AddReference({kMain, QStringLiteral("MASRAFMERKEZIID"),
                          QStringLiteral("TBL_MASRAF_MERKEZI"), false, kUsedBy});
     // Companies made before the releases had no movement type for them.
-    schema.AddUpgrade({8, QStringLiteral("Banka pos bloke hareket tipi"), [](TConnection &AConn) {
-                           TableWriter::InsertIfMissing(
-                               AConn, *TSchema::Company().Table(QStringLiteral("TBL_HAREKET_TIP")),
-                               {QStringLiteral("ID")},
-                               {{QStringLiteral("ID"), int(HareketTip::BankaPosBloke)},
-                                {QStringLiteral("ACIKLAMA"),
-                                 QStringLiteral("Banka Pos Bloke Fişi")}});
-                       }});
+    schema.AddUpgrade(
+        {8, QStringLiteral("Banka pos bloke hareket tipi"), [](TConnection &AConn) {
+             TableWriter::InsertIfMissing(
+                 AConn, *TSchema::Company().Table(QStringLiteral("TBL_HAREKET_TIP")),
+                 {QStringLiteral("ID")},
+                 {{QStringLiteral("ID"), int(HareketTip::BankaPosBloke)},
+                  {QStringLiteral("ACIKLAMA"), QStringLiteral("Banka Pos Bloke Fişi")}});
+         }});
 }
 
 // The condition that a bank movement is a card collection no release names.
@@ -303,9 +301,8 @@ void HareketList(TProcContext &ctx) {
         ctx.Int64(QStringLiteral("@BANKAID")),
         QDateTime(TField(ctx.Param(QStringLiteral("@BASLANGICTARIHI"))).AsDateTime().date(),
                   QTime(0, 0)),
-        QDateTime(
-            TField(ctx.Param(QStringLiteral("@BITISTARIHI"))).AsDateTime().date().addDays(1),
-            QTime(0, 0))};
+        QDateTime(TField(ctx.Param(QStringLiteral("@BITISTARIHI"))).AsDateTime().date().addDays(1),
+                  QTime(0, 0))};
     QString masraf;
     if (!ctx.IsNull(QStringLiteral("@MASRAFMERKEZIID"))) {
         masraf = QStringLiteral(" AND H.MASRAFMERKEZIID = ?");
@@ -374,11 +371,10 @@ void Browse(TProcContext &ctx) {
         const QString name = QLatin1String(param);
         if (ctx.IsNull(name) || ctx.Str(name).trimmed().isEmpty())
             continue;
-        where << TextMatchSql(ctx.Conn,
-                              column.first == QLatin1String("M") ? kMain
-                                                                  : QStringLiteral("TBL_BANKA_MAIN"),
-                              QLatin1String(column.first), QLatin1String(column.second),
-                              ctx.Str(name) + QLatin1Char('%'), binds);
+        where << TextMatchSql(
+            ctx.Conn, column.first == QLatin1String("M") ? kMain : QStringLiteral("TBL_BANKA_MAIN"),
+            QLatin1String(column.first), QLatin1String(column.second),
+            ctx.Str(name) + QLatin1Char('%'), binds);
     }
     ctx.Select(QStringLiteral("SELECT M.ID, M.BELGEKODU, M.BELGETARIHI, M.BANKAID, B.BANKAKODU, "
                               "B.BANKAADI, M.TOPLAMTUTAR FROM %1 M LEFT JOIN TBL_BANKA_MAIN B ON "
@@ -410,11 +406,12 @@ void Register(TProcCatalogue &ACat) {
                            {P("@BELGEID", TParamType::Integer)},
                            LineList,
                            true});
-    ACat.Register(TProcDef{QStringLiteral("SP_BANKA_POS_BLOKE_MAIN_BROWSE"),
-                           {P("@ID", TParamType::Integer), P("@BELGEKODU", TParamType::String),
-                            P("@BANKAKODU", TParamType::String), P("@BANKAADI", TParamType::String)},
-                           Browse,
-                           true});
+    ACat.Register(
+        TProcDef{QStringLiteral("SP_BANKA_POS_BLOKE_MAIN_BROWSE"),
+                 {P("@ID", TParamType::Integer), P("@BELGEKODU", TParamType::String),
+                  P("@BANKAKODU", TParamType::String), P("@BANKAADI", TParamType::String)},
+                 Browse,
+                 true});
     ACat.Register(TProcDef{QStringLiteral("SP_BANKA_POS_BLOKE_MAIN_INSERT"),
                            RecordParams(Main(), false, headRequired, except),
                            [](TProcContext &ctx) { HeaderWrite(ctx, false); }});
