@@ -125,14 +125,12 @@ TEST_P(ParaRaporDatabase, TheTransferRowsAreEachBoxsNetCashInPerDay) {
     Move(K::Kasa, kasa1, 11, {2026, 4, 2}, "0", "100.5", QVariant(), QTime(18, 0));
     Move(K::Kasa, kasa1, 11, {2026, 4, 3}, "0", "40"); // a day out: nothing to move
     Move(K::Kasa, kasa2, 12, {2026, 4, 2}, "70", "0");
-    Move(K::Kasa, kasa2, 12, {2026, 5, 2}, "70", "0"); // after the period
+    Move(K::Kasa, kasa2, 12, {2026, 5, 2}, "70", "0");  // after the period
     Move(K::Kasa, kasa3, 12, {2026, 4, 2}, "900", "0"); // the target itself
-    const TDataSet rows = Rows(QStringLiteral("SP_KASA_VIRMAN_REPORT;1"),
-                               April({{"@KASAIDS", QStringLiteral("%1,%2,%3")
-                                                       .arg(kasa1)
-                                                       .arg(kasa2)
-                                                       .arg(kasa3)},
-                                      {"@HEDEFKASAID", kasa3}}));
+    const TDataSet rows =
+        Rows(QStringLiteral("SP_KASA_VIRMAN_REPORT;1"),
+             April({{"@KASAIDS", QStringLiteral("%1,%2,%3").arg(kasa1).arg(kasa2).arg(kasa3)},
+                    {"@HEDEFKASAID", kasa3}}));
     QStringList got;
     for (int r = 0; r < rows.RecordCount(); ++r)
         got << QStringLiteral("%1 %2 %3")
@@ -158,7 +156,8 @@ TEST_P(ParaRaporDatabase, AListThatIsNoListOfIDsOrADateThatIsNoneRunsNothing) {
     };
     for (const auto &c : cases) {
         const QString refusal = RefusalOf([&] { Rows(QLatin1String(c.Proc), c.Values); });
-        EXPECT_TRUE(refusal.contains(QLatin1String(c.Named))) << c.Proc << " " << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(QLatin1String(c.Named)))
+            << c.Proc << " " << refusal.toStdString();
     }
 }
 } // namespace

@@ -31,13 +31,14 @@ protected:
                         TConnection *AConn = nullptr) {
         TConnection &c = AConn ? *AConn : *conn;
         TTransactionScope scope(c);
-        const qint64 fis = Call(c, QStringLiteral("SP_BANKA_KREDI_KART_TAHSILAT_FIS_MAIN_INSERT;1"),
-                                {{QStringLiteral("@CARIID"), cari1},
-                                 {QStringLiteral("@HAREKETTIPID"), 74},
-                                 {QStringLiteral("@BELGEKODU"), QStringLiteral("KT%1").arg(++belge)},
-                                 {QStringLiteral("@BELGETARIHI"), QDateTime(ADay, QTime(0, 0))},
-                                 {QStringLiteral("@MASRAFMERKEZIID"), masraf},
-                                 {QStringLiteral("@TOPLAMTUTAR"), QVariant::fromValue(D(ATutar))}});
+        const qint64 fis =
+            Call(c, QStringLiteral("SP_BANKA_KREDI_KART_TAHSILAT_FIS_MAIN_INSERT;1"),
+                 {{QStringLiteral("@CARIID"), cari1},
+                  {QStringLiteral("@HAREKETTIPID"), 74},
+                  {QStringLiteral("@BELGEKODU"), QStringLiteral("KT%1").arg(++belge)},
+                  {QStringLiteral("@BELGETARIHI"), QDateTime(ADay, QTime(0, 0))},
+                  {QStringLiteral("@MASRAFMERKEZIID"), masraf},
+                  {QStringLiteral("@TOPLAMTUTAR"), QVariant::fromValue(D(ATutar))}});
         const qint64 line =
             Call(c, QStringLiteral("SP_BANKA_KREDI_KART_TAHSILAT_FIS_DETAY_INSERT;1"),
                  {{QStringLiteral("@BELGEID"), fis},

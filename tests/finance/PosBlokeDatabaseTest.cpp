@@ -30,9 +30,9 @@ protected:
         return Call(AConn, QStringLiteral("SP_BANKA_POS_BLOKE_MAIN_INSERT;1"), v);
     }
     static qint64 Line(TConnection &AConn, qint64 ABelge, qint64 AMovement) {
-        return Call(AConn, QStringLiteral("SP_BANKA_POS_BLOKE_DETAY_INSERT;1"),
-                    {{QStringLiteral("@BELGEID"), ABelge},
-                     {QStringLiteral("@BANKAHAREKETID"), AMovement}});
+        return Call(
+            AConn, QStringLiteral("SP_BANKA_POS_BLOKE_DETAY_INSERT;1"),
+            {{QStringLiteral("@BELGEID"), ABelge}, {QStringLiteral("@BANKAHAREKETID"), AMovement}});
     }
     // A release of the movements in one transaction, as the form saves it.
     static qint64 Release(TConnection &AConn, const QString &AKodu, qint64 ABanka,
@@ -52,9 +52,8 @@ protected:
     }
     // The movements the listing offers for April: their IDs.
     QList<qint64> Offered(qint64 ABanka, const TCariValues &AMore = {}) {
-        TCariValues v{{"@BANKAID", ABanka},
-                      {"@BASLANGICTARIHI", Day(4, 1)},
-                      {"@BITISTARIHI", Day(4, 30)}};
+        TCariValues v{
+            {"@BANKAID", ABanka}, {"@BASLANGICTARIHI", Day(4, 1)}, {"@BITISTARIHI", Day(4, 30)}};
         v.insert(v.end(), AMore.begin(), AMore.end());
         const TDataSet rows = Rows(QStringLiteral("SP_BANKA_POS_BLOKE_HAREKET_LIST;1"), v);
         QList<qint64> ids;
@@ -76,7 +75,8 @@ protected:
                rows.Value(0, "ALACAK").AsDecimal().Normalised().ToString();
     }
     int ReleaseMovements() {
-        return Count(QStringLiteral("SELECT COUNT(*) FROM TBL_BANKA_HAREKET WHERE HAREKETTIPID = 96"));
+        return Count(
+            QStringLiteral("SELECT COUNT(*) FROM TBL_BANKA_HAREKET WHERE HAREKETTIPID = 96"));
     }
 
     qint64 pos1 = 0, pos2 = 0, pos3 = 0;
@@ -86,15 +86,15 @@ TEST_P(PosBlokeDatabase, TheListingOffersTheBanksBlockedCardCollectionsOfTheRang
     EXPECT_EQ(Offered(banka1), QList<qint64>({pos1, pos2}));
     EXPECT_EQ(Offered(banka2), QList<qint64>({pos3}));
     EXPECT_EQ(Offered(banka1, {{"@MASRAFMERKEZIID", masraf}}), QList<qint64>({pos1, pos2}));
-    const qint64 other = Exec(QStringLiteral("SP_MASRAF_MERKEZI_INSERT;1"), {{"@ACIKLAMA", "ŞUBE"}});
+    const qint64 other =
+        Exec(QStringLiteral("SP_MASRAF_MERKEZI_INSERT;1"), {{"@ACIKLAMA", "ŞUBE"}});
     EXPECT_TRUE(Offered(banka1, {{"@MASRAFMERKEZIID", other}}).isEmpty());
     // Equal days are a range of one day, the whole of it.
     EXPECT_EQ(Offered(banka1, {{"@BASLANGICTARIHI", Day(4, 5)}, {"@BITISTARIHI", Day(4, 5)}}),
               QList<qint64>({pos2}));
-    const TDataSet rows = Rows(QStringLiteral("SP_BANKA_POS_BLOKE_HAREKET_LIST;1"),
-                               {{"@BANKAID", banka1},
-                                {"@BASLANGICTARIHI", Day(4, 1)},
-                                {"@BITISTARIHI", Day(4, 3)}});
+    const TDataSet rows =
+        Rows(QStringLiteral("SP_BANKA_POS_BLOKE_HAREKET_LIST;1"),
+             {{"@BANKAID", banka1}, {"@BASLANGICTARIHI", Day(4, 1)}, {"@BITISTARIHI", Day(4, 3)}});
     ASSERT_EQ(rows.RecordCount(), 1);
     EXPECT_EQ(rows.Value(0, "TUTAR").AsDecimal().ToString(), "250");
     EXPECT_EQ(rows.Value(0, "HAREKETTIPI").AsString(), "Kredi Kartı Tahsilat");
@@ -124,7 +124,8 @@ TEST_P(PosBlokeDatabase, AReleaseFreesItsMovementsOnceAndItsOwnMovementFollowsIt
               {QStringLiteral("@BELGEKODU"), QStringLiteral("PB1")},
               {QStringLiteral("@BANKAID"), banka1},
               {QStringLiteral("@TOPLAMTUTAR"), QVariant::fromValue(D("250"))}});
-        Call(*conn, QStringLiteral("SP_BANKA_POS_BLOKE_DETAY_DELETE;1"), {{QStringLiteral("@ID"), line2}});
+        Call(*conn, QStringLiteral("SP_BANKA_POS_BLOKE_DETAY_DELETE;1"),
+             {{QStringLiteral("@ID"), line2}});
         scope.Commit();
     }
     EXPECT_EQ(Kalan(banka1), "100");
@@ -178,8 +179,9 @@ TEST_P(PosBlokeDatabase, AMovementIsReleasedOnceAndOnlyByAReleaseOfItsBank) {
         {"no movement", other, 999999, "Banka Pos Hareketi Bulunamadı.!"},
     };
     for (const auto &c : cases)
-        EXPECT_TRUE(RefusalOf([&] { Line(*conn, c.Release, c.Movement); })
-                        .startsWith(QString::fromUtf8(c.Refusal)))
+        EXPECT_TRUE(RefusalOf([&] {
+                        Line(*conn, c.Release, c.Movement);
+                    }).startsWith(QString::fromUtf8(c.Refusal)))
             << c.Name;
     EXPECT_EQ(CountRows(*conn, QStringLiteral("TBL_BANKA_POS_BLOKE_DETAY")), 1);
     // A saved release keeps its bank while it has lines.
@@ -233,9 +235,9 @@ TEST_P(PosBlokeDatabase, AReleaseChangedOnAnotherWorkstationAfterItWasLoadedIsRe
     });
     EXPECT_TRUE(refusal.startsWith(QStringLiteral("Kayıt Siz Çağırdıktan Sonra")))
         << refusal.toStdString();
-    EXPECT_EQ(Column(QStringLiteral("SELECT ACIKLAMA FROM TBL_BANKA_POS_BLOKE_MAIN WHERE ID = ?"),
-                     {id}),
-              QStringList{"başka"});
+    EXPECT_EQ(
+        Column(QStringLiteral("SELECT ACIKLAMA FROM TBL_BANKA_POS_BLOKE_MAIN WHERE ID = ?"), {id}),
+        QStringList{"başka"});
 }
 } // namespace
 

@@ -1,8 +1,8 @@
 // The bulk transfer: one transfer voucher per box and day with consecutive
 // codes of the series, all or nothing whichever step fails, and runs at the
 // same moment never sharing a code.
-#include "core/session/CompanySettings.h"
 #include "finance/money/TopluVirman.h"
+#include "core/session/CompanySettings.h"
 #include "tests/documents/FailingProcedure.h"
 #include "tests/finance/ParaRaporFixture.h"
 #include "tests/support/Workstations.h"
@@ -126,7 +126,8 @@ TEST_P(TopluVirman, AFailingStepLeavesNoVoucherNoMovementAndTheCodeAsItWas) {
         EXPECT_FALSE(sonuc.Tamam) << c.Name;
         EXPECT_FALSE(sonuc.Uyari) << c.Name;
         // Without a ledger its procedure refuses the first voucher already.
-        EXPECT_TRUE(sonuc.Mesaj.startsWith(QString::fromUtf8(c.Mesaj))) << sonuc.Mesaj.toStdString();
+        EXPECT_TRUE(sonuc.Mesaj.startsWith(QString::fromUtf8(c.Mesaj)))
+            << sonuc.Mesaj.toStdString();
         EXPECT_EQ(Vouchers(), 0) << c.Name;
         EXPECT_EQ(CashMovements(), movements) << c.Name;
         EXPECT_EQ(NextNumber(), "7") << c.Name;
