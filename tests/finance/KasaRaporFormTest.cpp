@@ -181,8 +181,7 @@ TEST_P(KasaRaporForm, TheBulkTransfersChecksComeInTheirOrderWithTheirTexts) {
         const char *Message;
     } cases[] = {
         {"no target", [] {}, "Lütfen Hedef Kasayı Belirtiniz.!"},
-        {"no report",
-         [&] { form.edtHedefKasaID->setText(QString::number(kasa1)); },
+        {"no report", [&] { form.edtHedefKasaID->setText(QString::number(kasa1)); },
          "Lütfen Kasa Raporu Alınız"},
         {"the report's boxes, none",
          [&] {
@@ -274,12 +273,12 @@ TEST_P(KasaRaporForm, TheCashBookIsPreviewedThroughItsDesignAndDesignedOverItsRo
     bool designed = false;
     prompt.Scripted().AnswerModal([&designed](QDialog &ADialog) {
         auto *designer = qobject_cast<TfrmReportDesigner *>(&ADialog);
-        designed = designer && designer->Design() == TReportDesign::Empty() &&
-                   designer->DataSets().size() == 1 &&
-                   designer->DataSets().front().first == "frxDBDataset1" &&
-                   designer->DataSets().front().second.RecordCount() == 5 &&
-                   designer->DataSets().front().second.Value(0, "HAREKETACIKLAMA").AsString() ==
-                       "DEVİR";
+        designed =
+            designer && designer->Design() == TReportDesign::Empty() &&
+            designer->DataSets().size() == 1 &&
+            designer->DataSets().front().first == "frxDBDataset1" &&
+            designer->DataSets().front().second.RecordCount() == 5 &&
+            designer->DataSets().front().second.Value(0, "HAREKETACIKLAMA").AsString() == "DEVİR";
         return int(QDialog::Rejected);
     });
     form.MenuItem1Click();
@@ -310,8 +309,8 @@ TEST_P(KasaRaporForm, TheCashBookIsPreviewedThroughItsDesignAndDesignedOverItsRo
     for (const TPreparedPage &page : output.Previews.back())
         for (const TPreparedObject &o : page.Objects)
             lines << o.Object.Text;
-    EXPECT_EQ(lines, QStringList({"K1 40,00", "K1 540,00", "K1 1040,00", "K1 -210,00",
-                                  "K2 100,00"}));
+    EXPECT_EQ(lines,
+              QStringList({"K1 40,00", "K1 540,00", "K1 1040,00", "K1 -210,00", "K2 100,00"}));
     QFile::remove(path);
 }
 } // namespace

@@ -2,11 +2,11 @@
 // payment days, instalments and skipped ones, what was paid settling the
 // oldest) and its banded grid made anew at each run; the movement report's
 // checks and rows.
+#include "finance/money/KrediKartRapor.h"
 #include "core/reportgrid/ReportGridHeader.h"
 #include "core/reportgrid/ReportGridModel.h"
 #include "core/reportgrid/ReportGridView.h"
 #include "core/widgets/DateEdit.h"
-#include "finance/money/KrediKartRapor.h"
 #include "tests/finance/ParaRaporFixture.h"
 #include "tests/support/ScriptedPrompt.h"
 
@@ -38,12 +38,13 @@ protected:
     // A company-card payment voucher of one line through its procedures.
     void Odeme(qint64 AKart, const QDate &ADay, const char *ATutar, int ATaksit, int AAtlatma) {
         TTransactionScope scope(*conn);
-        const qint64 fis = Call(*conn, QStringLiteral("SP_BANKA_KREDI_KART_ODEME_FIS_MAIN_INSERT;1"),
-                                {{QStringLiteral("@CARIID"), cari1},
-                                 {QStringLiteral("@HAREKETTIPID"), 73},
-                                 {QStringLiteral("@BELGEKODU"), QStringLiteral("KO%1").arg(++belge)},
-                                 {QStringLiteral("@BELGETARIHI"), QDateTime(ADay, QTime(0, 0))},
-                                 {QStringLiteral("@TOPLAMTUTAR"), QVariant::fromValue(D(ATutar))}});
+        const qint64 fis =
+            Call(*conn, QStringLiteral("SP_BANKA_KREDI_KART_ODEME_FIS_MAIN_INSERT;1"),
+                 {{QStringLiteral("@CARIID"), cari1},
+                  {QStringLiteral("@HAREKETTIPID"), 73},
+                  {QStringLiteral("@BELGEKODU"), QStringLiteral("KO%1").arg(++belge)},
+                  {QStringLiteral("@BELGETARIHI"), QDateTime(ADay, QTime(0, 0))},
+                  {QStringLiteral("@TOPLAMTUTAR"), QVariant::fromValue(D(ATutar))}});
         Call(*conn, QStringLiteral("SP_BANKA_KREDI_KART_ODEME_FIS_DETAY_INSERT;1"),
              {{QStringLiteral("@BELGEID"), fis},
               {QStringLiteral("@KREDIKARTID"), AKart},
@@ -71,10 +72,10 @@ TEST_P(KrediKartRapor, TheScheduleHoldsWhatIsOpenInTheMonthItIsPaid) {
                    .arg(rows.Value(r, "YIL").AsInteger())
                    .arg(rows.Value(r, "AY").AsInteger())
                    .arg(rows.Value(r, "TUTAR").AsDecimal().Normalised().ToString());
-    EXPECT_EQ(got, QStringList({"K1 2025/12 20", "K1 2026/3 100", "K1 2026/4 100",
-                                "K2 2026/4 50", "K1 2026/5 100", "K2 2026/5 50.01",
-                                "K1 2025/999 20", "K1 2026/999 300", "K2 2026/999 100.01",
-                                "K1 999/999 320", "K2 999/999 100.01"}));
+    EXPECT_EQ(got,
+              QStringList({"K1 2025/12 20", "K1 2026/3 100", "K1 2026/4 100", "K2 2026/4 50",
+                           "K1 2026/5 100", "K2 2026/5 50.01", "K1 2025/999 20", "K1 2026/999 300",
+                           "K2 2026/999 100.01", "K1 999/999 320", "K2 999/999 100.01"}));
     EXPECT_EQ(Rows(QStringLiteral("SP_BANKA_KREDI_KART_ODEME_ANALIZ_REPORT;1"),
                    {{"@KREDIKARTIDS", QString::number(kart3)}})
                   .RecordCount(),
@@ -118,7 +119,10 @@ TEST_P(KrediKartRapor, TheScheduleGridIsMadeAnewAtEachRun) {
             yearWidth = rect.width();
     EXPECT_EQ(yearWidth, 3 * 70);
     auto cell = [&](int ARow, const char *AField) {
-        return TField(model->Value(ARow, QLatin1String(AField))).AsDecimal().Normalised().ToString();
+        return TField(model->Value(ARow, QLatin1String(AField)))
+            .AsDecimal()
+            .Normalised()
+            .ToString();
     };
     EXPECT_EQ(cell(0, "Y2025M12"), "20");
     EXPECT_EQ(cell(0, "TOPLAM"), "320");
@@ -185,8 +189,10 @@ TEST_P(KrediKartRapor, TheMovementReportChecksTheKindsBeforeTheCards) {
     for (int r = 0; r < 2; ++r)
         got << QStringList{model->Value(r, "KARTNO").toString(),
                            model->Value(r, "BANKAKODU").toString(),
-                           TField(model->Value(r, "HESAPKESIMTARIHI")).AsDateTime().date().toString(
-                               "dd.MM.yyyy"),
+                           TField(model->Value(r, "HESAPKESIMTARIHI"))
+                               .AsDateTime()
+                               .date()
+                               .toString("dd.MM.yyyy"),
                            TField(model->Value(r, "ALACAK")).AsDecimal().Normalised().ToString()}
                    .join(' ');
     EXPECT_EQ(got, QStringList({"4000123412341111 B1 10.02.2026 300",
