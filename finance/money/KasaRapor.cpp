@@ -266,16 +266,7 @@ void TfrmKasaRapor::btnVirmanKasaClick() {
 }
 
 void TfrmKasaRapor::edtIlkTarihVirmanExit(TDateEdit *ASender) {
-    if (!ASender->Date().isValid())
-        ASender->SetDate(QDate::currentDate());
-    const QDate first = edtIlkTarihVirman->Date();
-    const QDate last = edtSonTarihVirman->Date();
-    if (!first.isValid() || !last.isValid() || first <= last)
-        return;
-    if (ASender == edtIlkTarihVirman)
-        edtSonTarihVirman->SetDate(first);
-    else
-        edtIlkTarihVirman->SetDate(last);
+    KeepDateRange(ASender, edtIlkTarihVirman, edtSonTarihVirman);
 }
 
 void TfrmKasaRapor::btnVirmanKapatClick() {

@@ -80,8 +80,9 @@ protected:
             .ToString();
     }
     QStringList StoredLines() {
-        return Column(QStringLiteral("SELECT BANKAHAREKETID FROM TBL_BANKA_POS_BLOKE_DETAY ORDER BY "
-                                     "BANKAHAREKETID"));
+        return Column(
+            QStringLiteral("SELECT BANKAHAREKETID FROM TBL_BANKA_POS_BLOKE_DETAY ORDER BY "
+                           "BANKAHAREKETID"));
     }
 
     TPromptScope prompt;
@@ -183,8 +184,9 @@ TEST_P(BankaPosBlokeForm, ASavedVoucherKeepsItsBankAndItsLinesCanOnlyBeDeleted) 
     Said();
 
     form->btnHareketListClick();
-    EXPECT_EQ(Said(), QStringList{
-                          "Kayıtlı Belgeler Üzerinde Pos Banka Hareketlerini Listeleme Yapamazsınız.!"});
+    EXPECT_EQ(
+        Said(),
+        QStringList{"Kayıtlı Belgeler Üzerinde Pos Banka Hareketlerini Listeleme Yapamazsınız.!"});
     form->edtBankaKodu->OpenLookup(); // no list opens
     EXPECT_EQ(Said(), QStringList{"Kayıtlı Belgeler Üzerinde Banka Bilgisi Değiştirilemez.!"});
     EXPECT_EQ(Shown().size(), 1);

@@ -1,6 +1,9 @@
 // The cash and bank report forms: the balance footers, the multi-selection
 // kept per report for the program run, the bulk transfer's checks in their
 // order and its run from the panel, and the cash book through its design.
+#include "core/catalogue/ActionCatalogue.h"
+#include "core/catalogue/FormRegistry.h"
+#include "core/catalogue/KemviraAction.h"
 #include "core/print/PrintService.h"
 #include "core/report/ReportDesign.h"
 #include "core/report/ReportDesigner.h"
@@ -9,12 +12,15 @@
 #include "core/reportgrid/ReportGridView.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/LookupEdit.h"
+#include "finance/FinanceForms.h"
 #include "finance/money/ParaRapor.h"
+#include "money/MoneyForms.h"
 #include "tests/finance/ParaRaporFixture.h"
 #include "tests/stock/ListChoose.h"
 #include "tests/support/ScriptedPrompt.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
@@ -312,6 +318,60 @@ TEST_P(KasaRaporForm, TheCashBookIsPreviewedThroughItsDesignAndDesignedOverItsRo
     EXPECT_EQ(lines,
               QStringList({"K1 40,00", "K1 540,00", "K1 1040,00", "K1 -210,00", "K2 100,00"}));
     QFile::remove(path);
+}
+// The catalogue's actions open the reports and the release; their grid
+// commands reach the cards and documents through the routers, a release's
+// own movement included, and do nothing on an empty grid or a carried row.
+TEST_P(KasaRaporForm, TheActionsOpenTheFormsAndTheGridCommandsGoThroughTheRouters) {
+    RegisterMoneyForms();
+    RegisterFinanceForms();
+    QObject owner;
+    const QList<TKemviraAction *> actions = CreateActionList(&owner, conn.get());
+    for (const char *name : {"actKasaRapor", "actBankaRapor", "actKrediKartOdemeRapor",
+                             "actKrediKartHareketRapor", "actBankaPosBlokeKayit"}) {
+        const auto found = std::find_if(actions.begin(), actions.end(), [&](TKemviraAction *a) {
+            return a->objectName() == QLatin1String(name);
+        });
+        ASSERT_NE(found, actions.end()) << name;
+        EXPECT_TRUE((*found)->CanOpen()) << name;
+        EXPECT_TRUE(FormRegistry().HasFactory((*found)->FormName())) << name;
+    }
+    Move(K::Kasa, kasa1, 12, {2026, 3, 2}, "5", "0");
+    Move(K::Kasa, kasa1, 12, {2026, 4, 2}, "5", "0");
+    TfrmKasaRapor &kasa = Open<TfrmKasaRapor>();
+    // Nobody is logged in here, so every router refuses with its warning.
+    const QString refused = QStringLiteral("Belgeyi Görme Yetkiniz Yok.!");
+    kasa.mnuKart->trigger();
+    kasa.mnuEvrakKaydi->trigger();
+    EXPECT_TRUE(prompt.Scripted().Messages().isEmpty());
+    kasa.chkTumu->setChecked(true);
+    ASSERT_TRUE(kasa.btnRaporClick());
+    kasa.grdListDBTableView1->FocusRow(0); // the carried row: no document
+    kasa.mnuEvrakKaydi->trigger();
+    EXPECT_TRUE(prompt.Scripted().Messages().isEmpty());
+    kasa.mnuKart->trigger();
+    kasa.grdListDBTableView1->FocusRow(1);
+    kasa.mnuEvrakKaydi->trigger();
+    EXPECT_EQ(prompt.Scripted().Messages(), QStringList({refused, refused}));
+
+    prompt.Scripted().ClearCalls();
+    const qint64 pos = KartTahsilat(banka1, {2026, 4, 5}, "80");
+    const qint64 fis = Call(*conn, QStringLiteral("SP_BANKA_POS_BLOKE_MAIN_INSERT;1"),
+                            {{QStringLiteral("@BELGEKODU"), QStringLiteral("PB1")},
+                             {QStringLiteral("@BELGETARIHI"), Day(4, 6)},
+                             {QStringLiteral("@BANKAID"), banka1}});
+    Call(*conn, QStringLiteral("SP_BANKA_POS_BLOKE_DETAY_INSERT;1"),
+         {{QStringLiteral("@BELGEID"), fis}, {QStringLiteral("@BANKAHAREKETID"), pos}});
+    TfrmBankaRapor &banka = Open<TfrmBankaRapor>();
+    banka.chkTumu->setChecked(true);
+    banka.chkPosBloke->setChecked(true);
+    ASSERT_TRUE(banka.btnRaporClick());
+    ASSERT_EQ(banka.grdListDBTableView1->RowCount(), 2);
+    banka.grdListDBTableView1->FocusRow(1);
+    EXPECT_EQ(banka.FocusedValue(QStringLiteral("HAREKETTIPID")), "96");
+    banka.mnuEvrakKaydi->trigger();
+    banka.mnuKart->trigger();
+    EXPECT_EQ(prompt.Scripted().Messages(), QStringList({refused, refused}));
 }
 } // namespace
 

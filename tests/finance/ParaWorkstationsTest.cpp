@@ -77,9 +77,9 @@ TEST_P(ParaWorkstations, TransfersAndReleasesAtOnceKeepEveryBalanceAndCode) {
     // Every station's five days moved with five codes of its own.
     EXPECT_EQ(kodlar.size(), kStations / 2 * 5) << refusals.join(" | ").toStdString();
     EXPECT_EQ(QSet<QString>(kodlar.begin(), kodlar.end()).size(), kodlar.size());
-    EXPECT_EQ(Column(QStringLiteral("SELECT BELGEKODU FROM TBL_OTOMATIK_KOD WHERE FORMID = ?"),
-                     {formId}),
-              QStringList{QString::number(kodlar.size() + 1)});
+    EXPECT_EQ(
+        Column(QStringLiteral("SELECT BELGEKODU FROM TBL_OTOMATIK_KOD WHERE FORMID = ?"), {formId}),
+        QStringList{QString::number(kodlar.size() + 1)});
     for (const qint64 box : boxes)
         ExpectBalance(K::Kasa, box, "0");
     ExpectBalance(K::Kasa, hedef, "210");
@@ -94,8 +94,9 @@ TEST_P(ParaWorkstations, TransfersAndReleasesAtOnceKeepEveryBalanceAndCode) {
                     {shared}),
               1);
     EXPECT_EQ(CountRows(*conn, QStringLiteral("TBL_BANKA_POS_BLOKE_MAIN")), kStations / 2 + 1);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM TBL_BANKA_HAREKET WHERE HAREKETTIPID = 96")),
-              kStations / 2 + 1);
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) FROM TBL_BANKA_HAREKET WHERE HAREKETTIPID = 96")),
+        kStations / 2 + 1);
     EXPECT_EQ(Open(QStringLiteral("SP_BANKA_POS_BLOKE_HESAP;1"), {{"@BANKAID", banka1}})
                   ->FieldByName(QStringLiteral("KALANBLOKETUTAR"))
                   .AsDecimal()
