@@ -72,11 +72,11 @@ void FillBox(TConnection &c, qint64 ABox, int ACount) {
         const bool debit = i % 3 != 0;
         const TDecimal amount = TDecimal::FromParts(debit ? 3000 + i % 5000 : 1000 + i % 900, 2);
         const QDateTime when = i == 0 ? kFirst.addDays(-3) : kFirst.addSecs(step * i);
-        binds.insert(binds.end(), {ABox, debit ? 12 : 11, ++gSerial, gSerial,
-                                   QStringLiteral("B%1").arg(gSerial), when,
-                                   QVariant::fromValue(debit ? amount : TDecimal()),
-                                   QVariant::fromValue(debit ? TDecimal() : amount), gDoviz,
-                                   QVariant::fromValue(amount), now});
+        binds.insert(binds.end(),
+                     {ABox, debit ? 12 : 11, ++gSerial, gSerial, QStringLiteral("B%1").arg(gSerial),
+                      when, QVariant::fromValue(debit ? amount : TDecimal()),
+                      QVariant::fromValue(debit ? TDecimal() : amount), gDoviz,
+                      QVariant::fromValue(amount), now});
         if (binds.size() == size_t(kInsertRows) * 11) {
             c.Exec(sql, binds).finish();
             binds.clear();
@@ -253,8 +253,8 @@ void BM_RawTransferInserts(benchmark::State &state) {
                 RunPrepared(move, {box, id, detay, kod, day, QStringLiteral("0"), tutar, gDoviz,
                                    tutar, now});
                 RunPrepared(balance, {QStringLiteral("-1234.56"), box});
-                RunPrepared(move, {gHedef, id, detay, kod, day, tutar, QStringLiteral("0"),
-                                   gDoviz, tutar, now});
+                RunPrepared(move, {gHedef, id, detay, kod, day, tutar, QStringLiteral("0"), gDoviz,
+                                   tutar, now});
                 RunPrepared(balance, {tutar, gHedef});
             }
         }
@@ -267,14 +267,15 @@ bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
     gConn = OpenBenchDatabase(cs, label);
     if (!gConn)
         return false;
-    std::printf("== %s: %d boxes of %d movements, a cash book of %d ...\n", label, kBoxes,
-                kPerBox, kDefter);
+    std::printf("== %s: %d boxes of %d movements, a cash book of %d ...\n", label, kBoxes, kPerBox,
+                kDefter);
     gNextDay = 0;
     Fill(*gConn);
 
     benchmark::ClearRegisteredBenchmarks();
     // The reports first: the transfers change the days they sum.
-    for (const auto &[name, work] : std::initializer_list<std::pair<const char *, void (*)(benchmark::State &)>>{
+    for (const auto &[name, work] :
+         std::initializer_list<std::pair<const char *, void (*)(benchmark::State &)>>{
              {"KasaReport", BM_KasaReport},
              {"KasaReportBare", BM_KasaReportBare},
              {"VirmanReport", BM_VirmanReport},

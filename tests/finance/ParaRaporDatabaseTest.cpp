@@ -153,6 +153,12 @@ TEST_P(ParaRaporDatabase, AListThatIsNoListOfIDsOrADateThatIsNoneRunsNothing) {
         {"SP_KASA_VIRMAN_REPORT;1", April({{"@KASAIDS", "1,,a"}}), "@KASAIDS"},
         {"SP_KASA_REPORT", {{"@ILKTARIH", "31.02.2026"}, {"@SONTARIH", Day(4, 30)}}, "@ILKTARIH"},
         {"SP_KASA_REPORT", April({{"@ISLEMTIPI", 3}}), "@ISLEMTIPI"},
+        {"SP_BANKA_KREDI_KART_ODEME_ANALIZ_REPORT;1", {{"@KREDIKARTIDS", "1,x"}}, "@KREDIKARTIDS"},
+        {"SP_BANKA_KREDI_KART_ODEME_GENEL_REPORT;1", April({{"@HAREKETTIPIDS", "73;DELETE"}}),
+         "@HAREKETTIPIDS"},
+        {"SP_BANKA_POS_BLOKE_HAREKET_LIST;1",
+         {{"@BANKAID", banka1}, {"@BASLANGICTARIHI", "yok"}, {"@BITISTARIHI", Day(4, 30)}},
+         "@BASLANGICTARIHI"},
     };
     for (const auto &c : cases) {
         const QString refusal = RefusalOf([&] { Rows(QLatin1String(c.Proc), c.Values); });
