@@ -1,8 +1,11 @@
 #include "finance/FinanceForms.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/db/Registration.h"
+#include "finance/money/BankaPosBlokeKayit.h"
 #include "finance/money/FisKayit.h"
 #include "finance/money/KrediKartFisKayit.h"
+#include "finance/money/KrediKartRapor.h"
+#include "finance/money/ParaRapor.h"
 #include "finance/money/VirmanFisKayit.h"
 
 void RegisterFinanceForms() {
@@ -30,6 +33,13 @@ void RegisterFinanceForms() {
     RegisterForm<TfrmKrediKartTahsilatFisKayit>(QStringLiteral("frmKrediKartTahsilatFisKayit"));
     RegisterForm<TfrmKrediKartOdemeFisKayit>(QStringLiteral("frmKrediKartOdemeFisKayit"));
     RegisterForm<TfrmVirmanFisKayit>(QStringLiteral("frmVirmanFisKayit"));
+    // The money reports.
+    RegisterForm<TfrmKasaRapor>(QStringLiteral("frmKasaRapor"));
+    RegisterForm<TfrmBankaRapor>(QStringLiteral("frmBankaRapor"));
+    RegisterForm<TfrmKrediKartOdemeRapor>(QStringLiteral("frmKrediKartOdemeRapor"));
+    RegisterForm<TfrmKrediKartHareketRapor>(QStringLiteral("frmKrediKartHareketRapor"));
+    // The POS blocked-amount release, also under the type its movement carries.
+    RegisterForm<TfrmBankaPosBlokeKayit>(QStringLiteral("frmBankaPosBlokeKayit"));
 }
 
 void InstallFinanceHooks() {}
