@@ -122,6 +122,7 @@ void TSaleRows::Reshare(int ARow) {
 }
 
 void TSaleRows::Changed(int ARow) {
+    ++fGeneration;
     if (!fObserver)
         return;
     if (fUpdating > 0)
@@ -145,6 +146,7 @@ void TSaleRows::InsertRows(int ARow, int ACount) {
         return;
     ARow = qBound(1, ARow, RowCount());
     fRows.insert(fRows.begin() + ARow, size_t(ACount), TRow{});
+    ++fGeneration;
     if (fObserver && fUpdating == 0)
         fObserver->RowsInserted(ARow, ACount);
     else if (fObserver)
@@ -156,6 +158,7 @@ void TSaleRows::RemoveRow(int ARow) {
         return;
     fShareBase = fShareBase - fRows[size_t(ARow)].Share;
     fRows.erase(fRows.begin() + ARow);
+    ++fGeneration;
     if (fObserver && fUpdating == 0)
         fObserver->RowsRemoved(ARow, 1);
     else if (fObserver)
@@ -183,6 +186,7 @@ void TSaleRows::Reset(int ARowCount) {
     for (int c = 0; c < SaleCol::Count; ++c)
         fRows[0].Cells[size_t(c)] = QString::fromUtf8(defs[size_t(c)].Header);
     fShareBase = TDecimal();
+    ++fGeneration;
     if (fObserver && fUpdating == 0)
         fObserver->RowsReset();
     else if (fObserver)

@@ -76,6 +76,10 @@ public:
     const TDecimal &ShareBase() const { return fShareBase; }
     bool TakesShare(int ARow) const;
 
+    // Counts the changes of the rows: a copy kept of them is stale when it
+    // differs.
+    quint64 Generation() const { return fGeneration; }
+
     // Changes of one row of many reach the observer; one after EndUpdate.
     void SetObserver(ISaleRowsObserver *AObserver) { fObserver = AObserver; }
     void BeginUpdate() { ++fUpdating; }
@@ -96,6 +100,7 @@ private:
     ISaleRowsObserver *fObserver = nullptr;
     int fUpdating = 0;
     bool fChangedWhileUpdating = false;
+    quint64 fGeneration = 0;
 };
 
 // Suspends the observer over a run of changes, also when a step fails.

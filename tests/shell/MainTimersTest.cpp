@@ -15,6 +15,7 @@
 #include "core/ui/Message.h"
 #include "devices/DevicesForms.h"
 #include "shell/MainMenu.h"
+#include "core/record/QuickSaleOpening.h"
 #include "shell/MainWindow.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
@@ -377,7 +378,7 @@ TEST_P(QuickSaleCodeRow, WorkstationsStartingAtOnceMakeOneRow) {
     constexpr int kFormID = 9001;
     const QStringList errors = AtOnce(db, kStations, [](TConnection &AConn, int AStation) {
         AConn.Session().UserID = AStation + 1;
-        TfrmMain::EnsureQuickSaleCode(AConn, kFormID, AStation + 1);
+        EnsureQuickSaleCode(AConn, kFormID, AStation + 1);
     });
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 
@@ -394,7 +395,7 @@ TEST_P(QuickSaleCodeRow, WorkstationsStartingAtOnceMakeOneRow) {
     EXPECT_EQ(rows[0].section('|', 1), "HF");
 
     // A later start finds the row and adds none.
-    TfrmMain::EnsureQuickSaleCode(*conn, kFormID, kStations + 1);
+    EnsureQuickSaleCode(*conn, kFormID, kStations + 1);
     QSqlQuery &after =
         conn->Exec("SELECT COUNT(*) FROM TBL_OTOMATIK_KOD WHERE FORMID = ?", {kFormID});
     EXPECT_TRUE(after.next());
