@@ -113,6 +113,8 @@ public:
     bool IsShowOzellik = true;
     QString WebKodu;
     QString tmpBekletmeKodu;
+    // How long the web code service is waited for.
+    int WebCodeTimeoutMs = 10000;
     TShortCutItem AktifscItem;
 
     TConnection &Connection() const { return fConn; }

@@ -1,6 +1,7 @@
 // Row editing of the touch sale: the cells the cashier types into, the unit
 // and VAT choices, the price type and the features of rows, the row discount
 // keys, the product note and deleting and inserting rows.
+#include "core/catalogue/ActionCatalogue.h"
 #include "core/catalogue/Rights.h"
 #include "core/db/StoredProc.h"
 #include "core/text/TextRoutines.h"
@@ -292,7 +293,9 @@ void TSale::ShortcutPriceChange(qint64 AStokID) {
         ShowMessageForm(SaleTexts::KisayolFiyatAyari, mtWarning);
         return;
     }
-    if (!CanBrowseForm(QStringLiteral("frmStokTanim"))) {
+    if (!CurrentUser ||
+        !CanBrowseForm(fConn, *CurrentUser, QStringLiteral("frmStokTanim"),
+                       [](const QString &AForm) { return ActionList().FormActionVisible(AForm); })) {
         ShowMessageForm(SaleTexts::StokGormeYetkisi, mtWarning);
         return;
     }

@@ -404,7 +404,7 @@ void TSale::EnterChosenStocks(const std::vector<TChosenStock> &AStocks, bool AFr
 
 void TSale::LookupWebCode(const QString &ACode) {
     iActiveRow = EntryRow();
-    const TWebCodeAnswer answer = FetchWebCode(fSettings.BarkodWeb, ACode);
+    const TWebCodeAnswer answer = FetchWebCode(fSettings.BarkodWeb, ACode, WebCodeTimeoutMs);
     if (answer.State != TWebCodeAnswer::TState::Ok) {
         ShowMessageForm(WebCodeFailureText(answer.State), mtWarning);
         return;

@@ -21,6 +21,11 @@
 #include <memory>
 #include <optional>
 
+// Failures show texts, not their bytes.
+inline void PrintTo(const QString &AText, std::ostream *AOut) {
+    *AOut << '"' << AText.toStdString() << '"';
+}
+
 // What the screen was asked by the sale.
 class TRecordingView : public ISaleView {
 public:
