@@ -17,7 +17,7 @@
 
 #include <QDialog>
 
-void ShowQuickSaleScreen() {
+void ShowQuickSaleScreen(TConnection *AConn) {
     if (frmFaturaKayitHizliSatisEkrani) {
         frmFaturaKayitHizliSatisEkrani->show();
         frmFaturaKayitHizliSatisEkrani->raise();
@@ -25,7 +25,7 @@ void ShowQuickSaleScreen() {
         return;
     }
     try {
-        auto *screen = new TfrmFaturaKayitHizliSatisEkrani();
+        auto *screen = new TfrmFaturaKayitHizliSatisEkrani(AConn);
         if (screen->ClosedAtCreation()) {
             delete screen;
             return;
@@ -37,11 +37,12 @@ void ShowQuickSaleScreen() {
     }
 }
 
-void OpenQuickSaleScreen(int AFormID) {
-    if (!dmdPrj || !dmdPrj->connDB)
+void OpenQuickSaleScreen(int AFormID, TConnection *AConn) {
+    TConnection *conn = AConn ? AConn : (dmdPrj ? dmdPrj->connDB : nullptr);
+    if (!conn)
         return;
     try {
-        if (CheckQuickSaleOpening(*dmdPrj->connDB, AFormID,
+        if (CheckQuickSaleOpening(*conn, AFormID,
                                   CurrentUser ? CurrentUser->fUserID : 0) !=
             TQuickSaleOpening::Open)
             return;
@@ -49,7 +50,7 @@ void OpenQuickSaleScreen(int AFormID) {
         ShowMessageForm(e.Message, mtError);
         return;
     }
-    ShowQuickSaleScreen();
+    ShowQuickSaleScreen(conn);
 }
 
 void RegisterPosForms() {

@@ -597,6 +597,10 @@ void TDocumentGrid::SelectCell(int ACol, int ARow) {
         fPendingMove = TPendingMove{ACol, ARow, fPendingMove && fPendingMove->Edit};
         return;
     }
+    // An editor left open holds what its cell showed when it opened: the
+    // move closes it without taking that.
+    if (MovesAfterCommit && IsEditing())
+        CancelEdit();
     const QModelIndex i = fModel->index(ARow - 1, ACol);
     setCurrentIndex(i);
 }
@@ -952,8 +956,13 @@ bool TDocumentGrid::AdvanceCell() {
 }
 
 void TDocumentGrid::CancelEdit() {
-    if (fEditor && state() == EditingState)
-        closeEditor(fEditor, QAbstractItemDelegate::NoHint);
+    if (!fEditor || state() != EditingState)
+        return;
+    // The editor losing its focus as it closes would commit its text.
+    const bool was = fCancelling;
+    fCancelling = true;
+    closeEditor(fEditor, QAbstractItemDelegate::NoHint);
+    fCancelling = was;
 }
 
 bool TDocumentGrid::IsCellModified(int ACol, int ARow) const {
@@ -1092,6 +1101,8 @@ void TDocumentGrid::ApplyColWidth(int ACol) {
 }
 
 void TDocumentGrid::EditorCommitted(int ACol, int ARow, const QString &AText, int AComboIndex) {
+    if (fCancelling)
+        return;
     struct TCommit {
         TDocumentGrid &Grid;
         explicit TCommit(TDocumentGrid &AGrid) : Grid(AGrid) {

@@ -83,7 +83,7 @@ public:
     // With MovesAfterCommit, a move asked for while an edit is being committed
     // (inside OnCellValidate and the signals of the commit) waits until the
     // commit is over and the editor closed, so that no second commit of the
-    // same edit starts.
+    // same edit starts; any other move closes an open editor without its text.
     void SelectCell(int ACol, int ARow);
     // The cursor onto the cell and its editor open, as Enter on a cell does;
     // nothing for a cell that cannot be edited. Waits like SelectCell.
@@ -281,6 +281,7 @@ private:
     bool fReverting = false;
     bool fLastCommitRefused = false;
     bool fCommitting = false;
+    bool fCancelling = false;
     struct TPendingMove {
         int Col = -1, Row = -1;
         bool Edit = false;

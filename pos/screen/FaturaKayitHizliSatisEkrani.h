@@ -236,7 +236,8 @@ extern QPointer<TfrmFaturaKayitHizliSatisEkrani> frmFaturaKayitHizliSatisEkrani;
 // it lies in its sub-folder (started instead), the automatic-code checks of
 // the form for the user, then the screen made and shown, or the open one
 // brought to the front. The form ID is that of the action.
-void OpenQuickSaleScreen(int AFormID);
+// AConn: the company connection of the data module unless given.
+void OpenQuickSaleScreen(int AFormID, TConnection *AConn = nullptr);
 // The screen made and shown, or the open one brought to the front (the
 // start-up timer has made the checks already).
-void ShowQuickSaleScreen();
+void ShowQuickSaleScreen(TConnection *AConn = nullptr);

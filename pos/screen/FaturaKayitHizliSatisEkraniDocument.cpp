@@ -164,10 +164,25 @@ void F::NewDocument(bool AEnter, bool AFocus) {
         sp.ParamByName(QStringLiteral("@ID")) = depo.fID.toLongLong();
         sp.Open();
         if (!sp.IsEmpty()) {
-            s.SubeID = sp.FieldByName(QStringLiteral("SUBEID")).AsString();
-            s.DepoID = sp.FieldByName(QStringLiteral("ID")).AsString();
-            SetFiyatTipID(sp.FieldByName(QStringLiteral("FIYATTIPID")).AsString());
-            s.MasrafID = sp.FieldByName(QStringLiteral("MASRAFMERKEZIID")).AsString();
+            const TDataSet &row = sp.Data();
+            s.SubeID = row.FieldByName(QStringLiteral("SUBEID")).AsString();
+            s.DepoID = row.FieldByName(QStringLiteral("ID")).AsString();
+            s.MasrafID = row.FieldByName(QStringLiteral("MASRAFMERKEZIID")).AsString();
+            // The warehouse prices by its branch's price type where it keeps
+            // none of its own.
+            QString fiyatTip = row.HasField(QStringLiteral("FIYATTIPID"))
+                                   ? row.FieldByName(QStringLiteral("FIYATTIPID")).AsString()
+                                   : QString();
+            if (fiyatTip.isEmpty() && !s.SubeID.isEmpty()) {
+                TStoredProc sube(fConn);
+                sube.SetProcedureName(QStringLiteral("SP_SUBE_MAIN_LIST;1"));
+                sube.Parameters.Refresh();
+                sube.ParamByName(QStringLiteral("@ID")) = s.SubeID.toLongLong();
+                sube.Open();
+                if (!sube.IsEmpty())
+                    fiyatTip = sube.FieldByName(QStringLiteral("FIYATTIPID")).AsString();
+            }
+            SetFiyatTipID(fiyatTip);
         }
     }
     if (s.MasrafID.isEmpty()) {

@@ -215,6 +215,9 @@ void F::ChoosePriceType() {
 // What the sale asks of the screen
 
 void F::SelectCodeCell(int ARow) {
+    // An editor left open would take its stale text with it when the focus
+    // moves.
+    grdMain->CancelEdit();
     if (pgMain->currentIndex() == 0)
         grdMain->setFocus();
     grdMain->SelectCell(StokKodu, ARow);
