@@ -88,17 +88,11 @@ void CalculateRow(TSaleRows &ARows, int ARow, const TSaleDiscounts &ADiscounts) 
 }
 
 TSaleTotals CalculateTotals(const TSaleRows &ARows, const TSaleTotalInputs &AInputs) {
-    TDecimal D, S;
-    for (int r = 1; r < ARows.RowCount(); ++r) {
-        if (!ARows.IsFilled(r) || !ARows.IsEmpty(SaleCol::IsDelete, r) ||
-            !(TDecimal() < ARows.Number(SaleCol::Miktar, r)))
-            continue;
-        D += ARows.Number(SaleCol::IndTutar, r);
-        S += ARows.Number(SaleCol::ToplamTutarUzun, r);
-    }
+    // The sums the rows keep as their cells change: every counted row's
+    // "İnd.Tutar" and "ToplamTutarUzun".
     TSaleTotals t;
-    t.Indirim = Round2(D);
-    t.Toplam = Round2(S) - AInputs.DepozitoIndTutar + AInputs.ArtTutar;
+    t.Indirim = Round2(ARows.IndTotal());
+    t.Toplam = Round2(ARows.NetTotal()) - AInputs.DepozitoIndTutar + AInputs.ArtTutar;
     return t;
 }
 

@@ -82,8 +82,19 @@ void TSaleRows::SetText(int ACol, int ARow, const QString &AText) {
     if (cell == AText)
         return;
     cell = AText;
-    if (ACol == SaleCol::Tutar || ACol == SaleCol::IsDelete || ACol == SaleCol::Isk1)
-        Reshare(ARow);
+    switch (ACol) {
+    case SaleCol::Tutar:
+    case SaleCol::IsDelete:
+    case SaleCol::Isk1:
+    case SaleCol::StokID:
+    case SaleCol::Miktar:
+    case SaleCol::IndTutar:
+    case SaleCol::ToplamTutarUzun:
+        Recount(ARow);
+        break;
+    default:
+        break;
+    }
     Changed(ARow);
 }
 
@@ -114,11 +125,27 @@ bool TSaleRows::TakesShare(int ARow) const {
     return !IsDeleted(ARow) && !IsComplimentary(ARow);
 }
 
-void TSaleRows::Reshare(int ARow) {
+bool TSaleRows::CountsInTotals(int ARow) const {
+    return IsFilled(ARow) && IsEmpty(SaleCol::IsDelete, ARow) &&
+           TDecimal() < Number(SaleCol::Miktar, ARow);
+}
+
+void TSaleRows::Forget(const TRow &ARow) {
+    fShareBase = fShareBase - ARow.Share;
+    fIndTotal = fIndTotal - ARow.Ind;
+    fNetTotal = fNetTotal - ARow.Net;
+}
+
+void TSaleRows::Recount(int ARow) {
     TRow &row = fRows[size_t(ARow)];
-    const TDecimal share = TakesShare(ARow) ? Number(SaleCol::Tutar, ARow) : TDecimal();
-    fShareBase = fShareBase - row.Share + share;
-    row.Share = share;
+    Forget(row);
+    row.Share = TakesShare(ARow) ? Number(SaleCol::Tutar, ARow) : TDecimal();
+    const bool counts = CountsInTotals(ARow);
+    row.Ind = counts ? Number(SaleCol::IndTutar, ARow) : TDecimal();
+    row.Net = counts ? Number(SaleCol::ToplamTutarUzun, ARow) : TDecimal();
+    fShareBase += row.Share;
+    fIndTotal += row.Ind;
+    fNetTotal += row.Net;
 }
 
 void TSaleRows::Changed(int ARow) {
@@ -156,7 +183,7 @@ void TSaleRows::InsertRows(int ARow, int ACount) {
 void TSaleRows::RemoveRow(int ARow) {
     if (ARow <= 0 || ARow >= RowCount())
         return;
-    fShareBase = fShareBase - fRows[size_t(ARow)].Share;
+    Forget(fRows[size_t(ARow)]);
     fRows.erase(fRows.begin() + ARow);
     ++fGeneration;
     if (fObserver && fUpdating == 0)
@@ -175,7 +202,7 @@ void TSaleRows::ClearRow(int ARow) {
     if (ARow <= 0 || ARow >= RowCount())
         return;
     TRow &row = fRows[size_t(ARow)];
-    fShareBase = fShareBase - row.Share;
+    Forget(row);
     row = TRow{};
     Changed(ARow);
 }
@@ -185,7 +212,7 @@ void TSaleRows::Reset(int ARowCount) {
     const auto &defs = SaleColumnDefs();
     for (int c = 0; c < SaleCol::Count; ++c)
         fRows[0].Cells[size_t(c)] = QString::fromUtf8(defs[size_t(c)].Header);
-    fShareBase = TDecimal();
+    fShareBase = fIndTotal = fNetTotal = TDecimal();
     ++fGeneration;
     if (fObserver && fUpdating == 0)
         fObserver->RowsReset();

@@ -75,6 +75,12 @@ public:
     // amount: every row but the deleted and the complimentary ones.
     const TDecimal &ShareBase() const { return fShareBase; }
     bool TakesShare(int ARow) const;
+    // The sums of "İnd.Tutar" and of "ToplamTutarUzun" over the rows the
+    // totals count: a stock, a quantity above 0 and no delete mark. Kept as
+    // the cells change, like the share base.
+    const TDecimal &IndTotal() const { return fIndTotal; }
+    const TDecimal &NetTotal() const { return fNetTotal; }
+    bool CountsInTotals(int ARow) const;
 
     // Counts the changes of the rows: a copy kept of them is stale when it
     // differs.
@@ -90,13 +96,15 @@ private:
         std::array<QString, SaleCol::Count> Cells;
         std::shared_ptr<TStokOzellikList> Ozellik;
         TDecimal Share; // what the row adds to fShareBase
+        TDecimal Ind, Net; // what it adds to fIndTotal and fNetTotal
     };
     bool Valid(int ACol, int ARow) const;
-    void Reshare(int ARow);
+    void Recount(int ARow);
+    void Forget(const TRow &ARow);
     void Changed(int ARow);
 
     std::vector<TRow> fRows;
-    TDecimal fShareBase;
+    TDecimal fShareBase, fIndTotal, fNetTotal;
     ISaleRowsObserver *fObserver = nullptr;
     int fUpdating = 0;
     bool fChangedWhileUpdating = false;

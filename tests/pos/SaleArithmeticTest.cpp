@@ -154,10 +154,11 @@ TEST(SaleTotals, TheDepositDeductionAndTheIncreaseFollowTheRoundedSum) {
     EXPECT_EQ(t.Toplam, D("8.76")); // 10,01 - 2,50 + 1,25
 }
 
-// The share base kept as the cells change is the sum a full count gives,
-// through fills, edits, complimentary marks, deletions and removals; the
-// rows worked out one by one against it give what a full recalculation does.
-TEST(SaleTotals, TheRunningShareBaseIsTheFullSum) {
+// The share base and the totals' sums kept as the cells change are the sums a
+// full count gives, through fills, edits, complimentary marks, deletions and
+// removals; the rows worked out one by one against them give what a full
+// recalculation does.
+TEST(SaleTotals, TheRunningSumsAreTheFullSums) {
     QRandomGenerator random(20240611);
     TSaleRows rows;
     rows.Reset(1);
@@ -186,13 +187,24 @@ TEST(SaleTotals, TheRunningShareBaseIsTheFullSum) {
             if (action == 3)
                 rows.SetText(Isk1, row, rows.IsComplimentary(row) ? "0" : "100");
             else if (action == 4)
-                rows.SetText(IsDelete, row, "1");
+                rows.SetText(IsDelete, row, random.bounded(2) ? "1" : "");
+            else if (action == 5 && random.bounded(3) == 0)
+                rows.SetText(Miktar, row, random.bounded(2) ? "0" : "2");
             else
                 rows.RemoveRow(row);
             if (row < rows.RowCount())
                 SaleArithmetic::CalculateRow(rows, row, discounts);
         }
         ASSERT_EQ(rows.ShareBase(), fullSum()) << "step " << step;
+        TDecimal ind, net;
+        for (int r = 1; r < rows.RowCount(); ++r)
+            if (!rows.Text(StokID, r).isEmpty() && rows.Text(IsDelete, r).isEmpty() &&
+                TDecimal() < rows.Number(Miktar, r)) {
+                ind += rows.Number(IndTutar, r);
+                net += rows.Number(ToplamTutarUzun, r);
+            }
+        ASSERT_EQ(rows.IndTotal(), ind) << "step " << step;
+        ASSERT_EQ(rows.NetTotal(), net) << "step " << step;
     }
     TSaleRows copy;
     copy.Reset(rows.RowCount());

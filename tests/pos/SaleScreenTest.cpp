@@ -275,3 +275,37 @@ TEST_P(SaleScreen, TheColumnWidthsOfGraphicIni) {
 INSTANTIATE_TEST_SUITE_P(SQLite, SaleScreen, ::testing::Values(TTestBackend::SQLite),
                          [](const auto &i) { return std::string(BackendName(i.param)); });
 } // namespace
+
+namespace {
+// The menu's action: the automatic-code setting and the user's code row come
+// first; then one screen, brought to the front when opened again.
+TEST_P(SaleScreen, TheActionsChecksThenOneScreen) {
+    OpenQuickSaleScreen(kFormID, conn.get());
+    EXPECT_EQ(prompt.Scripted().LastMessage(),
+              "Lütfen Program Ayarlarından Otomatik Kod Seçeneğini Aktif Edin.!");
+    EXPECT_TRUE(frmFaturaKayitHizliSatisEkrani.isNull());
+
+    Setting("OTOMATIKKOD", "1");
+    conn->Write("INSERT INTO TBL_OTOMATIK_KOD (FORMID, USERIDS, SERI, BELGEKODU, UZUNLUK) "
+                "VALUES (?, '12,3', 'HF', '1', 6)",
+                {kFormID});
+    OpenQuickSaleScreen(kFormID, conn.get());
+    EXPECT_EQ(prompt.Scripted().LastMessage(),
+              "Bu Kullanıcıya Hızlı Satış Ekranı İçin Otomatik Kod Tanımı Yapılmamış.!");
+    EXPECT_EQ(CountRows(*conn, "TBL_OTOMATIK_KOD"), 1);
+    EXPECT_TRUE(frmFaturaKayitHizliSatisEkrani.isNull());
+
+    conn->Write("DELETE FROM TBL_OTOMATIK_KOD");
+    OpenQuickSaleScreen(kFormID, conn.get());
+    ASSERT_FALSE(frmFaturaKayitHizliSatisEkrani.isNull());
+    screen = frmFaturaKayitHizliSatisEkrani.data();
+    EXPECT_EQ(CountRows(*conn, "TBL_OTOMATIK_KOD"), 1);
+    EXPECT_TRUE(screen->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(screen->windowFlags() & Qt::WindowStaysOnTopHint);
+    TfrmFaturaKayitHizliSatisEkrani *first = screen.data();
+    OpenQuickSaleScreen(kFormID, conn.get());
+    EXPECT_EQ(frmFaturaKayitHizliSatisEkrani.data(), first);
+    screen->move(40, 30);
+    EXPECT_EQ(screen->pos(), QPoint(0, 0));
+}
+} // namespace
