@@ -92,9 +92,10 @@ void Fill(TConnection &c) {
     price.prepare("INSERT INTO TBL_STOK_FIYAT (STOKID, FIYATTIPID, FIYAT, CREATEDATE, "
                   "CREATEUSERID) VALUES (?, ?, ?, ?, 1)");
     for (int i = 1; i <= kStocks; ++i) {
-        for (const QVariant &v : {QVariant(i), QVariant(QStringLiteral("STK%1").arg(i, 7, 10, QLatin1Char('0'))),
-                                  QVariant(QStringLiteral("ÜRÜN %1").arg(i)), QVariant(adet),
-                                  QVariant(kdv), QVariant(kdv), QVariant(now)})
+        for (const QVariant &v :
+             {QVariant(i), QVariant(QStringLiteral("STK%1").arg(i, 7, 10, QLatin1Char('0'))),
+              QVariant(QStringLiteral("ÜRÜN %1").arg(i)), QVariant(adet), QVariant(kdv),
+              QVariant(kdv), QVariant(now)})
             stock.addBindValue(v);
         barcode.addBindValue(i);
         barcode.addBindValue(Barcode(i));

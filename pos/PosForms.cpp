@@ -42,8 +42,7 @@ void OpenQuickSaleScreen(int AFormID, TConnection *AConn) {
     if (!conn)
         return;
     try {
-        if (CheckQuickSaleOpening(*conn, AFormID,
-                                  CurrentUser ? CurrentUser->fUserID : 0) !=
+        if (CheckQuickSaleOpening(*conn, AFormID, CurrentUser ? CurrentUser->fUserID : 0) !=
             TQuickSaleOpening::Open)
             return;
     } catch (const EDatabaseError &e) {

@@ -76,7 +76,8 @@ TQuickSaleOpening CheckQuickSaleOpening(TConnection &AConn, int AFormID, int AUs
     EnsureQuickSaleCode(AConn, AFormID, AUserID);
     if (!UserHasCode(AConn, AFormID, AUserID)) {
         ShowMessageForm(
-            QStringLiteral("Bu Kullanıcıya Hızlı Satış Ekranı İçin Otomatik Kod Tanımı Yapılmamış.!"),
+            QStringLiteral(
+                "Bu Kullanıcıya Hızlı Satış Ekranı İçin Otomatik Kod Tanımı Yapılmamış.!"),
             mtWarning);
         return TQuickSaleOpening::Refused;
     }

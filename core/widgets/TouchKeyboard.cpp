@@ -30,11 +30,11 @@ const QList<TTouchKeyboard::TKey> &TTouchKeyboard::NumericKeys() {
 
 const QList<TTouchKeyboard::TPlace> &TTouchKeyboard::NumericPlaces() {
     static const QList<TPlace> places{
-        {0, 0}, {0, 1}, {0, 2}, {0, 3},       // Num Lock, Aşağı, Yukarı, Sil
-        {1, 0}, {1, 1}, {1, 2}, {1, 3, 2, 1}, // 7 8 9 +
-        {2, 0}, {2, 1}, {2, 2},               // 4 5 6
-        {3, 0}, {3, 1}, {3, 2}, {3, 3, 2, 1}, // 1 2 3 Enter
-        {4, 0, 1, 2}, {4, 2},                 // 0 .
+        {0, 0},       {0, 1}, {0, 2}, {0, 3},       // Num Lock, Aşağı, Yukarı, Sil
+        {1, 0},       {1, 1}, {1, 2}, {1, 3, 2, 1}, // 7 8 9 +
+        {2, 0},       {2, 1}, {2, 2},               // 4 5 6
+        {3, 0},       {3, 1}, {3, 2}, {3, 3, 2, 1}, // 1 2 3 Enter
+        {4, 0, 1, 2}, {4, 2},                       // 0 .
     };
     return places;
 }

@@ -15,8 +15,8 @@ using ProcParams::P;
 
 // The sections of the shortcut keys, in the order they were made.
 void ReyonListBody(TProcContext &ctx) {
-    ctx.Select(QStringLiteral("SELECT ID, REYONADI FROM %1 ORDER BY ID")
-                   .arg(PosTables::KisayolReyon));
+    ctx.Select(
+        QStringLiteral("SELECT ID, REYONADI FROM %1 ORDER BY ID").arg(PosTables::KisayolReyon));
 }
 
 bool Given(const TProcContext &ACtx, const QString &AName) {
@@ -65,25 +65,24 @@ void DokunmatikBrowseBody(TProcContext &ctx) {
 // The touch sale screen's special rights that no other form seeds.
 void AddScreenRights(TConnection &AConn) {
     AddDocumentSpecialRights(
-        AConn,
-        {{QStringLiteral("HIZLISATISRAPORYETKI"),
-          QStringLiteral("Hızlı Satış Ekranında Raporları Görme Yetkisi")},
-         {QStringLiteral("HIZLISATISXRAPORUYETKI"),
-          QStringLiteral("Hızlı Satış Ekranında X Raporu Kullanıcı Seçimi Yetkisi")},
-         {QStringLiteral("HIZLISATISFIYATGIRISYETKI"),
-          QStringLiteral("Hızlı Satış Ekranında Fiyat Girişi Yetkisi")},
-         {QStringLiteral("HIZLISATISISKONTOYETKI"),
-          QStringLiteral("Hızlı Satış Ekranında İskonto Girişi Yetkisi")},
-         {QStringLiteral("HIZLISATISKISAYOLFIYAT"),
-          QStringLiteral("Hızlı Satış Ekranında Kısayoldan Fiyat Değişikliği Yetkisi")},
-         {QStringLiteral("HIZLISATISIADEYETKI"),
-          QStringLiteral("Hızlı Satış Ekranında İade Kesme Yetkisi")},
-         {QStringLiteral("HIZLISATISBELGESILYETKI"),
-          QStringLiteral("Hızlı Satış Ekranında Kayıtlı Belge Silme Yetkisi")},
-         {QStringLiteral("HIZLISATISDUZENLEMEYETKI"),
-          QStringLiteral("Hızlı Satış Ekranında Kayıtlı Belge Düzenleme Yetkisi")},
-         {QStringLiteral("BEKLETILENISILYETKI"),
-          QStringLiteral("Bekletilen Satışları İptal Etme Yetkisi")}});
+        AConn, {{QStringLiteral("HIZLISATISRAPORYETKI"),
+                 QStringLiteral("Hızlı Satış Ekranında Raporları Görme Yetkisi")},
+                {QStringLiteral("HIZLISATISXRAPORUYETKI"),
+                 QStringLiteral("Hızlı Satış Ekranında X Raporu Kullanıcı Seçimi Yetkisi")},
+                {QStringLiteral("HIZLISATISFIYATGIRISYETKI"),
+                 QStringLiteral("Hızlı Satış Ekranında Fiyat Girişi Yetkisi")},
+                {QStringLiteral("HIZLISATISISKONTOYETKI"),
+                 QStringLiteral("Hızlı Satış Ekranında İskonto Girişi Yetkisi")},
+                {QStringLiteral("HIZLISATISKISAYOLFIYAT"),
+                 QStringLiteral("Hızlı Satış Ekranında Kısayoldan Fiyat Değişikliği Yetkisi")},
+                {QStringLiteral("HIZLISATISIADEYETKI"),
+                 QStringLiteral("Hızlı Satış Ekranında İade Kesme Yetkisi")},
+                {QStringLiteral("HIZLISATISBELGESILYETKI"),
+                 QStringLiteral("Hızlı Satış Ekranında Kayıtlı Belge Silme Yetkisi")},
+                {QStringLiteral("HIZLISATISDUZENLEMEYETKI"),
+                 QStringLiteral("Hızlı Satış Ekranında Kayıtlı Belge Düzenleme Yetkisi")},
+                {QStringLiteral("BEKLETILENISILYETKI"),
+                 QStringLiteral("Bekletilen Satışları İptal Etme Yetkisi")}});
 }
 } // namespace
 
@@ -97,12 +96,11 @@ void RegisterHizliSatisDatabase() {
         {8, QStringLiteral("Hızlı satış ekranı özel yetkileri"), AddScreenRights});
     TProcCatalogue &cat = TProcCatalogue::Company();
     cat.Register(TProcDef{QStringLiteral("SP_SHORTCUT_REYON_LIST"), {}, ReyonListBody, true});
-    cat.Register(TProcDef{QStringLiteral("SP_FATURA_MAIN_DOKUNMATIK_BROWSE"),
-                          {P("@HAREKETTIPID", TParamType::Integer),
-                           P("@CREATEUSERID", TParamType::Integer),
-                           P("@RECORDCOUNT", TParamType::Integer),
-                           P("@BELGEKODU", TParamType::String), P("@CARIKODU", TParamType::String),
-                           P("@CARIADI", TParamType::String)},
-                          DokunmatikBrowseBody,
-                          true});
+    cat.Register(
+        TProcDef{QStringLiteral("SP_FATURA_MAIN_DOKUNMATIK_BROWSE"),
+                 {P("@HAREKETTIPID", TParamType::Integer), P("@CREATEUSERID", TParamType::Integer),
+                  P("@RECORDCOUNT", TParamType::Integer), P("@BELGEKODU", TParamType::String),
+                  P("@CARIKODU", TParamType::String), P("@CARIADI", TParamType::String)},
+                 DokunmatikBrowseBody,
+                 true});
 }

@@ -27,27 +27,6 @@ constexpr int kRowHeight = 35;
 const QString kIrsaliyeBrowse = QStringLiteral("SP_IRSALIYE_MAIN_BROWSE");
 const QString kVardiyaBrowse = QStringLiteral("SP_AKARYAKIT_VARDIYA_HAREKET_BROWSE");
 
-void SetupList(TfrmlstMain &AList, TConnection *AConn, const QString &AFormName,
-               const QString &ACaption, const QString &AProcedure) {
-    AList.setObjectName(AFormName);
-    AList.setWindowTitle(ACaption);
-    if (AConn)
-        AList.spList->SetConnection(AConn);
-    AList.spList->SetProcedureName(AProcedure);
-}
-
-void AddHidden(TfrmlstMain &AList, std::initializer_list<const char *> AFields) {
-    for (const char *f : AFields)
-        AList.AddColumn(TListColumn{QLatin1String(f), QString(), 0, false});
-}
-
-const char *const kAudit[] = {"CREATEDATE", "CREATEUSERID", "CHANGEDATE", "CHANGEUSERID"};
-
-void AddAudit(TfrmlstMain &AList) {
-    for (const char *f : kAudit)
-        AList.AddColumn(TListColumn{QLatin1String(f), QString(), 0, false});
-}
-
 // A control of the list that is filtered by a value only while it is set.
 void SetIfGiven(TStoredProc &ASp, const char *AName, const QVariant &AValue, bool AGiven) {
     if (!AGiven)
@@ -190,18 +169,16 @@ bool TfrmlstCariDokunmatik::FormKeyDown(QObject *Sender, QKeyEvent *Key) {
 TfrmlstIrsaliyeDokunmatik::TfrmlstIrsaliyeDokunmatik(QWidget *parent, TConnection *AConn,
                                                      bool AMultiSelect)
     : TfrmlstMain(AMultiSelect, QStringLiteral("ID"), QString(), QString(), parent) {
-    SetupList(*this, AConn, QStringLiteral("frmlstIrsaliyeDokunmatik"),
-              QStringLiteral("İrsaliye Listesi"), kIrsaliyeBrowse + QStringLiteral(";1"));
-    AddColumn(TListColumn{QStringLiteral("ID"), QString(), 0, false});
-    AddColumn(TListColumn{QStringLiteral("BELGEKODU"), QStringLiteral("Belge Kodu")});
-    AddColumn(TListColumn{QStringLiteral("BELGETARIHI"), QStringLiteral("Belge Tarihi")});
-    AddColumn(TListColumn{QStringLiteral("CARIKODU"), QStringLiteral("Cari Kodu")});
-    AddColumn(TListColumn{QStringLiteral("CARIADI"), QStringLiteral("Cari Adı"), 240});
-    AddColumn(TListColumn{QStringLiteral("TOPLAMTUTAR"), QStringLiteral("Genel Toplam"), 0, true,
-                          0, QStringLiteral("0,.#0")});
-    AddColumn(TListColumn{QStringLiteral("DURUMACIKLAMA"), QStringLiteral("Durum")});
-    AddHidden(*this, {"DEPOADI", "DURUMU", "SAGLAMBOZUK", "ISBOZUK", "FATURAKODU"});
-    AddAudit(*this);
+    DefineList(*this, AConn, QStringLiteral("frmlstIrsaliyeDokunmatik"),
+               QStringLiteral("İrsaliye Listesi"), kIrsaliyeBrowse + QStringLiteral(";1"),
+               {TListColumn{QStringLiteral("BELGEKODU"), QStringLiteral("Belge Kodu")},
+                TListColumn{QStringLiteral("BELGETARIHI"), QStringLiteral("Belge Tarihi")},
+                TListColumn{QStringLiteral("CARIKODU"), QStringLiteral("Cari Kodu")},
+                TListColumn{QStringLiteral("CARIADI"), QStringLiteral("Cari Adı"), 240},
+                TListColumn{QStringLiteral("TOPLAMTUTAR"), QStringLiteral("Genel Toplam"), 0, true,
+                            0, QStringLiteral("0,.#0")},
+                TListColumn{QStringLiteral("DURUMACIKLAMA"), QStringLiteral("Durum")}},
+               {"DEPOADI", "DURUMU", "SAGLAMBOZUK", "ISBOZUK", "FATURAKODU"});
 
     pnlTarih = NewPanel(this, "pnlTarih");
     auto *grid = new QGridLayout(pnlTarih);
@@ -328,19 +305,17 @@ bool TfrmlstIrsaliyeDokunmatik::FormKeyDown(QObject *Sender, QKeyEvent *Key) {
 TfrmlstFaturaDokunmatik::TfrmlstFaturaDokunmatik(QWidget *parent, TConnection *AConn,
                                                  bool AMultiSelect)
     : TfrmlstMain(AMultiSelect, QStringLiteral("ID"), QString(), QString(), parent) {
-    SetupList(*this, AConn, QStringLiteral("frmlstFaturaDokunmatik"),
-              QStringLiteral("Fatura Listesi"),
-              QStringLiteral("SP_FATURA_MAIN_DOKUNMATIK_BROWSE;1"));
-    AddColumn(TListColumn{QStringLiteral("ID"), QString(), 0, false});
-    AddColumn(TListColumn{QStringLiteral("BELGEKODU"), QStringLiteral("Belge Kodu")});
-    AddColumn(TListColumn{QStringLiteral("BELGETARIHI"), QStringLiteral("Belge Tarihi")});
-    AddColumn(TListColumn{QStringLiteral("CARIKODU"), QStringLiteral("Cari Kodu")});
-    AddColumn(TListColumn{QStringLiteral("CARIADI"), QStringLiteral("Cari Adı"), 240});
-    AddColumn(TListColumn{QStringLiteral("TOPLAMTUTAR"), QStringLiteral("Genel Toplam"), 0, true,
-                          0, QStringLiteral("0,.#0")});
-    AddColumn(TListColumn{QStringLiteral("DEPOADI"), QStringLiteral("Depo Adı")});
-    AddHidden(*this, {"HAREKETTIPID"});
-    AddAudit(*this);
+    DefineList(*this, AConn, QStringLiteral("frmlstFaturaDokunmatik"),
+               QStringLiteral("Fatura Listesi"),
+               QStringLiteral("SP_FATURA_MAIN_DOKUNMATIK_BROWSE;1"),
+               {TListColumn{QStringLiteral("BELGEKODU"), QStringLiteral("Belge Kodu")},
+                TListColumn{QStringLiteral("BELGETARIHI"), QStringLiteral("Belge Tarihi")},
+                TListColumn{QStringLiteral("CARIKODU"), QStringLiteral("Cari Kodu")},
+                TListColumn{QStringLiteral("CARIADI"), QStringLiteral("Cari Adı"), 240},
+                TListColumn{QStringLiteral("TOPLAMTUTAR"), QStringLiteral("Genel Toplam"), 0, true,
+                            0, QStringLiteral("0,.#0")},
+                TListColumn{QStringLiteral("DEPOADI"), QStringLiteral("Depo Adı")}},
+               {"HAREKETTIPID"});
     MakeTouchList(*this);
     TouchKeyboard1 = findChild<TTouchKeyboard *>(QStringLiteral("TouchKeyboard1"));
 }
@@ -369,15 +344,14 @@ TfrmlstPlasiyerDokunmatik::TfrmlstPlasiyerDokunmatik(QWidget *parent, TConnectio
 
 TfrmlstVardiyaHareket::TfrmlstVardiyaHareket(QWidget *parent, TConnection *AConn)
     : TfrmlstMain(false, QStringLiteral("ID"), QString(), QString(), parent) {
-    SetupList(*this, AConn, QStringLiteral("frmlstVardiyaHareket"),
-              QStringLiteral("Vardiya Hareketleri"), kVardiyaBrowse + QStringLiteral(";1"));
-    AddColumn(TListColumn{QStringLiteral("VARDIYANO"), QStringLiteral("Vardiya No")});
-    AddColumn(TListColumn{QStringLiteral("TARIH"), QStringLiteral("Tarih")});
-    AddColumn(TListColumn{QStringLiteral("BASLANGICTARIHI"), QStringLiteral("Baş.Tarihi")});
-    AddColumn(TListColumn{QStringLiteral("BITISTARIHI"), QStringLiteral("Bit.Tarihi")});
-    AddColumn(TListColumn{QStringLiteral("USERNAME"), QStringLiteral("Kullanıcı Adı")});
-    AddHidden(*this, {"ID", "VARDIYAID", "BASSAAT", "BITSAAT", "USERID"});
-    AddAudit(*this);
+    DefineList(*this, AConn, QStringLiteral("frmlstVardiyaHareket"),
+               QStringLiteral("Vardiya Hareketleri"), kVardiyaBrowse + QStringLiteral(";1"),
+               {TListColumn{QStringLiteral("VARDIYANO"), QStringLiteral("Vardiya No")},
+                TListColumn{QStringLiteral("TARIH"), QStringLiteral("Tarih")},
+                TListColumn{QStringLiteral("BASLANGICTARIHI"), QStringLiteral("Baş.Tarihi")},
+                TListColumn{QStringLiteral("BITISTARIHI"), QStringLiteral("Bit.Tarihi")},
+                TListColumn{QStringLiteral("USERNAME"), QStringLiteral("Kullanıcı Adı")}},
+               {"VARDIYAID", "BASSAAT", "BITSAAT", "USERID"});
     MakeTouchList(*this);
 }
 

@@ -15,6 +15,7 @@
 
 class QWidget;
 class TConnection;
+class TStoredProc;
 
 // What the sale asks of the screen that shows it. The defaults do nothing,
 // so that the sale runs without a window (the tests, the benchmark).
@@ -64,7 +65,7 @@ struct TShortCutItem {
 
 // One answer of the code lookup ("SP_STOK_MAIN_FIND_ID;1").
 struct TCodeLookup {
-    qint64 StokID = 0; // 0: not found
+    qint64 StokID = 0;              // 0: not found
     TDecimal Miktar = TDecimal(-1); // -1: the code carries no quantity
     int KodLen = 0;
     QString StokKodu;
@@ -214,6 +215,9 @@ private:
     // that carries a quantity or a price.
     bool EnterStockCode(int ACol, int ARow, QString &AValue);
     bool NotFound(QString &AValue);
+    // "SP_STOK_MAIN_FAST_LIST;1" of the stock in the price type, for the code
+    // ABarkod names.
+    void OpenRowData(TStoredProc &ASp, qint64 AStokID, const QString &ABarkod = QString()) const;
     bool HasFeatures(qint64 AStokID) const;
     QString StokTartili(qint64 AStokID) const;
     void EmptyStokID();
@@ -234,7 +238,8 @@ inline const QString KodBulunamadi = QStringLiteral("KOD BULUNAMADI");
 inline const QString StokKayitliDegil = QStringLiteral("Seçilen Stok Sistemde Kayıtlı Değil.!");
 inline const QString TeraziStabilDegil = QStringLiteral("TERAZİDE ÜRÜN YOK YADA STABİL DEĞİL.!");
 inline const QString MiktarHatali = QStringLiteral("MİKTAR HATALI GİRİLMİŞ.!");
-inline const QString SifirFiyat = QStringLiteral(" İSİMLİ ÜRÜN SIFIR FİYATLI OLDUĞUNDAN SATILAMAZ.!");
+inline const QString SifirFiyat =
+    QStringLiteral(" İSİMLİ ÜRÜN SIFIR FİYATLI OLDUĞUNDAN SATILAMAZ.!");
 inline const QString ManuelPromosyon = QStringLiteral("Manuel Promosyon Yapılamaz.!");
 inline const QString SatirSeciniz = QStringLiteral("Lütfen Ürünün Bulunduğu Satırı Seçiniz.!");
 inline const QString SatirSilmeYetkisi = QStringLiteral("Satır Silme Yetkiniz Yok.!");

@@ -60,8 +60,7 @@ void CalculateRow(TSaleRows &ARows, int ARow, const TSaleDiscounts &ADiscounts) 
     values.FatIsk = {ADiscounts.FatIsk1, TDecimal(), TDecimal()};
     // A row outside the share base takes no part of the discount amount.
     values.FatIskTL = ARows.TakesShare(ARow) ? ADiscounts.FatIskTL : TDecimal();
-    const TLineAmounts amounts =
-        TLineArithmetic::Amounts(in, ARows.ShareBase(), values, kFixed);
+    const TLineAmounts amounts = TLineArithmetic::Amounts(in, ARows.ShareBase(), values, kFixed);
     const TDecimal &H = amounts.HariciIskToplam;
     const TDecimal &F = amounts.Net;
     ARows.SetText(AltIskTutar, ARow, PlainText(amounts.FatIskToplam));

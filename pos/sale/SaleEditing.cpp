@@ -73,9 +73,9 @@ bool TSale::ValidateCell(int ACol, int ARow, QString &AValue) {
             // A weighed item: the quantity follows.
             Rows.SetText(Tutar, ARow, AmountText(typed));
             takeRate();
-            Rows.SetText(Miktar, ARow,
-                         QuantityText(TLineArithmetic::Quotient(typed, fiyat,
-                                                                TLineRounding::FixedFour)));
+            Rows.SetText(
+                Miktar, ARow,
+                QuantityText(TLineArithmetic::Quotient(typed, fiyat, TLineRounding::FixedFour)));
         } else {
             Rows.SetText(Miktar, ARow, CostText(TDecimal()));
             Rows.SetText(IlkFiyat, ARow, CostText(TDecimal()));
@@ -123,11 +123,11 @@ void TSale::ChooseUnit(int ARow, const TBirim &AUnit) {
     Rows.SetText(Birim, ARow, AUnit.Birim());
     Rows.SetText(BirimID, ARow, QString::number(AUnit.ID()));
     Rows.SetText(BirimCarpan, ARow, PlainText(AUnit.BirimCarpan()));
-    const TDecimal price = AUnit.BirimFiyat().IsZero()
-                               ? TLineArithmetic::Product(Rows.Number(IlkFiyat, ARow),
-                                                          AUnit.BirimCarpan(),
-                                                          TLineRounding::FixedFour)
-                               : AUnit.BirimFiyat();
+    const TDecimal price =
+        AUnit.BirimFiyat().IsZero()
+            ? TLineArithmetic::Product(Rows.Number(IlkFiyat, ARow), AUnit.BirimCarpan(),
+                                       TLineRounding::FixedFour)
+            : AUnit.BirimFiyat();
     Rows.SetText(Fiyat, ARow, PlainText(price));
     IsModified = true;
     CalculateRow(ARow, true);
@@ -189,12 +189,7 @@ bool TSale::ChangeFeatures(int ARow) {
     if (features && features->IsEmpty())
         features.reset();
     TStoredProc sp(&fConn);
-    sp.SetProcedureName(QStringLiteral("SP_STOK_MAIN_FAST_LIST;1"));
-    sp.Parameters.Refresh();
-    sp.ParamByName(QStringLiteral("@ID")) = stokId;
-    if (!FiyatTipID.trimmed().isEmpty())
-        sp.ParamByName(QStringLiteral("@FIYATTIPID")) = FiyatTipID.trimmed().toLongLong();
-    sp.Open();
+    OpenRowData(sp, stokId);
     if (sp.IsEmpty())
         return false;
     TDecimal price = sp.FieldByName(QStringLiteral("FIYAT")).AsDecimal();
@@ -240,8 +235,8 @@ void TSale::ApplyNote(int ARow, const QString &ACaption, const QString &ANote) {
 }
 
 void TSale::DeleteRow(bool ACheckRight, bool AMenu) {
-    if (ACheckRight && !SaleRightOrPassword(fSettings.SatirSilYetki,
-                                            QStringLiteral("HIZLISATISSATIRSILYETKI"))) {
+    if (ACheckRight &&
+        !SaleRightOrPassword(fSettings.SatirSilYetki, QStringLiteral("HIZLISATISSATIRSILYETKI"))) {
         ShowMessageForm(SaleTexts::SatirSilmeYetkisi, mtWarning);
         return;
     }
@@ -293,13 +288,15 @@ void TSale::ShortcutPriceChange(qint64 AStokID) {
         ShowMessageForm(SaleTexts::KisayolFiyatAyari, mtWarning);
         return;
     }
-    if (!CurrentUser ||
-        !CanBrowseForm(fConn, *CurrentUser, QStringLiteral("frmStokTanim"),
-                       [](const QString &AForm) { return ActionList().FormActionVisible(AForm); })) {
+    if (!CurrentUser || !CanBrowseForm(fConn, *CurrentUser, QStringLiteral("frmStokTanim"),
+                                       [](const QString &AForm) {
+                                           return ActionList().FormActionVisible(AForm);
+                                       })) {
         ShowMessageForm(SaleTexts::StokGormeYetkisi, mtWarning);
         return;
     }
-    if (!SaleRightOrPassword(fSettings.KisayolFiyatYetki, QStringLiteral("HIZLISATISKISAYOLFIYAT"))) {
+    if (!SaleRightOrPassword(fSettings.KisayolFiyatYetki,
+                             QStringLiteral("HIZLISATISKISAYOLFIYAT"))) {
         ShowMessageForm(SaleTexts::FiyatDegisikligiYetkisi, mtWarning);
         return;
     }

@@ -48,6 +48,17 @@ TCodeLookup TSale::FindCode(const QString &AKod) const {
     return found;
 }
 
+void TSale::OpenRowData(TStoredProc &ASp, qint64 AStokID, const QString &ABarkod) const {
+    ASp.SetProcedureName(QStringLiteral("SP_STOK_MAIN_FAST_LIST;1"));
+    ASp.Parameters.Refresh();
+    ASp.ParamByName(QStringLiteral("@ID")) = AStokID;
+    if (!FiyatTipID.trimmed().isEmpty())
+        ASp.ParamByName(QStringLiteral("@FIYATTIPID")) = FiyatTipID.trimmed().toLongLong();
+    if (!ABarkod.isEmpty())
+        ASp.ParamByName(QStringLiteral("@BARKOD")) = ABarkod;
+    ASp.Open();
+}
+
 bool TSale::HasFeatures(qint64 AStokID) const {
     TStoredProc sp(&fConn);
     sp.SetProcedureName(QStringLiteral("SP_STOK_OZELLIK_LIST;1"));
@@ -290,13 +301,7 @@ void TSale::FillRow() {
     }
 
     TStoredProc sp(&fConn);
-    sp.SetProcedureName(QStringLiteral("SP_STOK_MAIN_FAST_LIST;1"));
-    sp.Parameters.Refresh();
-    sp.ParamByName(QStringLiteral("@ID")) = stokId;
-    if (!FiyatTipID.trimmed().isEmpty())
-        sp.ParamByName(QStringLiteral("@FIYATTIPID")) = FiyatTipID.trimmed().toLongLong();
-    sp.ParamByName(QStringLiteral("@BARKOD")) = code;
-    sp.Open();
+    OpenRowData(sp, stokId, code);
     if (sp.IsEmpty()) {
         ShowMessageForm(SaleTexts::StokKayitliDegil, mtWarning);
         EmptyStokID();

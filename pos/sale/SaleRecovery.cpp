@@ -13,10 +13,9 @@ namespace {
 // Which company database the copy belongs to: its file or its server and name.
 QString DatabaseOf(const TSale &ASale) {
     const TConnectionInfo info = TConnectionInfo::Parse(ASale.Connection().ConnectionString);
-    return info.DataSource.isEmpty()
-               ? info.Host + QLatin1Char(':') + QString::number(info.Port) + QLatin1Char('/') +
-                     info.Database
-               : info.DataSource;
+    return info.DataSource.isEmpty() ? info.Host + QLatin1Char(':') + QString::number(info.Port) +
+                                           QLatin1Char('/') + info.Database
+                                     : info.DataSource;
 }
 
 QString Dec(const TDecimal &AValue) {
@@ -55,10 +54,8 @@ struct TNumber {
     TDecimal TSale::*Value;
 };
 const TNumber kNumbers[] = {
-    {"FatIsk1", &TSale::FatIsk1},
-    {"FatIskTL", &TSale::FatIskTL},
-    {"ArtTutar", &TSale::ArtTutar},
-    {"DepozitoIndTutar", &TSale::DepozitoIndTutar},
+    {"FatIsk1", &TSale::FatIsk1},       {"FatIskTL", &TSale::FatIskTL},
+    {"ArtTutar", &TSale::ArtTutar},     {"DepozitoIndTutar", &TSale::DepozitoIndTutar},
     {"CariBakiye", &TSale::CariBakiye},
 };
 } // namespace

@@ -95,7 +95,7 @@ private:
     struct TRow {
         std::array<QString, SaleCol::Count> Cells;
         std::shared_ptr<TStokOzellikList> Ozellik;
-        TDecimal Share; // what the row adds to fShareBase
+        TDecimal Share;    // what the row adds to fShareBase
         TDecimal Ind, Net; // what it adds to fIndTotal and fNetTotal
     };
     bool Valid(int ACol, int ARow) const;

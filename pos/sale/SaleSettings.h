@@ -63,25 +63,25 @@ struct TSaleSettings {
     QString UrunImportStatus, CariImportStatus; // section IMPORT
 
     // --- company
-    bool IsToptanSatis = false;             // HIZLISATISTOPTAN 1
-    bool IsSifirFiyatSatis = true;          // SIFIRFIYATSATIS 1
-    bool IsMiktarBirlestirmeKapali = true;  // HIZLISATISMIKTARBIRLESTIRME 1
-    bool IsPromosyonOtomatik = true;        // HIZLISATISPROMOSYON 0
-    bool IsHareketDosyasiOtomatik = true;   // HIZLISATISHAREKET 1
+    bool IsToptanSatis = false;               // HIZLISATISTOPTAN 1
+    bool IsSifirFiyatSatis = true;            // SIFIRFIYATSATIS 1
+    bool IsMiktarBirlestirmeKapali = true;    // HIZLISATISMIKTARBIRLESTIRME 1
+    bool IsPromosyonOtomatik = true;          // HIZLISATISPROMOSYON 0
+    bool IsHareketDosyasiOtomatik = true;     // HIZLISATISHAREKET 1
     bool IsKrediKartYazarkasaKontrol = false; // HIZLISATISKREDIKART "1"
 
     // --- special rights (an administrator holds all of them)
-    bool RaporYetki = false;      // HIZLISATISRAPORYETKI
-    bool XRaporuYetki = false;    // HIZLISATISXRAPORUYETKI
-    bool FiyatGirisYetki = false; // HIZLISATISFIYATGIRISYETKI
-    bool IskontoYetki = false;    // HIZLISATISISKONTOYETKI
-    bool YeniYetki = false;       // HIZLISATISYENIYETKI, password
-    bool SatirSilYetki = false;   // HIZLISATISSATIRSILYETKI, password
-    bool KisayolFiyatYetki = false; // HIZLISATISKISAYOLFIYAT, password
-    bool IadeYetki = false;       // HIZLISATISIADEYETKI, password
-    bool GecisYetki = false;      // HIZLISATISGECISYETKI
-    bool BelgeSilYetki = false;   // HIZLISATISBELGESILYETKI
-    bool DuzenlemeYetki = false;  // HIZLISATISDUZENLEMEYETKI
+    bool RaporYetki = false;          // HIZLISATISRAPORYETKI
+    bool XRaporuYetki = false;        // HIZLISATISXRAPORUYETKI
+    bool FiyatGirisYetki = false;     // HIZLISATISFIYATGIRISYETKI
+    bool IskontoYetki = false;        // HIZLISATISISKONTOYETKI
+    bool YeniYetki = false;           // HIZLISATISYENIYETKI, password
+    bool SatirSilYetki = false;       // HIZLISATISSATIRSILYETKI, password
+    bool KisayolFiyatYetki = false;   // HIZLISATISKISAYOLFIYAT, password
+    bool IadeYetki = false;           // HIZLISATISIADEYETKI, password
+    bool GecisYetki = false;          // HIZLISATISGECISYETKI
+    bool BelgeSilYetki = false;       // HIZLISATISBELGESILYETKI
+    bool DuzenlemeYetki = false;      // HIZLISATISDUZENLEMEYETKI
     bool BekletileniSilYetki = false; // BEKLETILENISILYETKI
 
     // The settings of this workstation, the company on AConn and the rights

@@ -181,7 +181,7 @@ void F::BuildLeft() {
     };
     // Digits as on a calculator, the keys of the row beside them.
     static const QList<TTouchKeyboard::TPlace> places{
-        {3, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 0}, {1, 1}, {1, 2}, {0, 0}, {0, 1}, {0, 2},
+        {3, 0}, {2, 0}, {2, 1}, {2, 2},       {1, 0}, {1, 1}, {1, 2}, {0, 0}, {0, 1},       {0, 2},
         {3, 1}, {3, 2}, {0, 3}, {1, 3, 3, 1}, {0, 4}, {1, 4}, {2, 4}, {3, 4}, {0, 5, 4, 1},
     };
     kbNumeric = new TTouchKeyboard(keys, places, pnlCari, QSize(48, 40));
@@ -274,9 +274,10 @@ void F::BuildRight() {
     for (QPushButton *b : {btnSatis, btnIade, btnIrsaliye})
         modes->addWidget(b);
     auto *totals = new QGridLayout;
-    const std::pair<const char *, QWidget *> rows[] = {
-        {"İndirim", edtIndTutar},  {"Fat.İsk.%", edtFatIsk1},
-        {"Fat.İsk.TL", edtFatIskTL}, {"Arttırım", edtArtTutar}};
+    const std::pair<const char *, QWidget *> rows[] = {{"İndirim", edtIndTutar},
+                                                       {"Fat.İsk.%", edtFatIsk1},
+                                                       {"Fat.İsk.TL", edtFatIskTL},
+                                                       {"Arttırım", edtArtTutar}};
     int r = 0;
     for (const auto &[caption, edit] : rows) {
         totals->addWidget(new QLabel(QString::fromUtf8(caption), pnlRight), r, 0);
@@ -337,9 +338,9 @@ void F::BuildMenu() {
     connect(btnExit, &QPushButton::clicked, this, [this] { btnExitClick(); });
     connect(btnUpdate, &QPushButton::clicked, this, [this] { btnUpdateClick(); });
     connect(btnUygKisayol, &QPushButton::clicked, this, [this] { btnUygKisayolClick(); });
-    for (QPushButton *b : {btnTerazi, btnGunSonu, sBitBtn7, sBitBtn8, btnPrior, btnLast, btnPos,
-                           btnTahsilat, btnOdeme, btnPrintFatura, btnEtiket, btnPosProg,
-                           btnSettings, btnVardiya})
+    for (QPushButton *b :
+         {btnTerazi, btnGunSonu, sBitBtn7, sBitBtn8, btnPrior, btnLast, btnPos, btnTahsilat,
+          btnOdeme, btnPrintFatura, btnEtiket, btnPosProg, btnSettings, btnVardiya})
         connect(b, &QPushButton::clicked, this, [this, b] {
             // The menu closes before what the button opens.
             if (b != btnPrior && b != btnLast)
@@ -386,10 +387,10 @@ void F::BuildOverlays() {
     edtUrunNot = new QPlainTextEdit(pnlUrunNot);
     edtUrunNot->setObjectName(QStringLiteral("edtUrunNot"));
     edtUrunNot->setMaximumHeight(80);
-    btnUrunNotTamam = NewButton(pnlUrunNot, "btnUrunNotTamam", QStringLiteral("Tamam"),
-                                QSize(120, 48));
-    btnUrunNotKapat = NewButton(pnlUrunNot, "btnUrunNotKapat", QStringLiteral("Kapat"),
-                                QSize(120, 48));
+    btnUrunNotTamam =
+        NewButton(pnlUrunNot, "btnUrunNotTamam", QStringLiteral("Tamam"), QSize(120, 48));
+    btnUrunNotKapat =
+        NewButton(pnlUrunNot, "btnUrunNotKapat", QStringLiteral("Kapat"), QSize(120, 48));
     auto *noteButtons = new QHBoxLayout;
     noteButtons->addStretch(1);
     noteButtons->addWidget(btnUrunNotTamam);
@@ -566,7 +567,7 @@ void F::ApplyFormRights() {
     // Only the screen's own entry of the catalogue: the keyboard quick-sale
     // invoice's name begins the same way and must not lend it its rights.
     FormBase::ApplyCatalogueRights(this, *fConn, CurrentUser ? CurrentUser->fUserID : 0,
-                         FormBase::TCatalogueMatch::EveryAction, formId, canUpdate);
+                                   FormBase::TCatalogueMatch::EveryAction, formId, canUpdate);
     if (formId <= 0) {
         ShowMessageForm(QStringLiteral("FORM BİLGİSİ ALINAMADI"), mtError);
         return;

@@ -37,8 +37,8 @@ public:
     // with the settings, rights and seams of this moment; the screen reads
     // everything it needs here.
     explicit TfrmFaturaKayitHizliSatisEkrani(TConnection *AConn = nullptr,
-                                            QWidget *parent = nullptr,
-                                            const TSaleSeams &ASeams = DefaultSaleSeams());
+                                             QWidget *parent = nullptr,
+                                             const TSaleSeams &ASeams = DefaultSaleSeams());
     ~TfrmFaturaKayitHizliSatisEkrani() override;
 
     // --- the screen's state

@@ -100,8 +100,7 @@ void F::ChooseMode(QPushButton *AButton) {
         return;
     int tip = AButton == btnIade ? 4 : (AButton == btnIrsaliye ? 8 : 2);
     if (AButton == btnSatis && !fSale->ID.isEmpty() && fSale->HareketTipID == 8) {
-        ShowMessageForm(QStringLiteral("İrsaliye Belgesini Faturaya Çeviremezsiniz.!"),
-                        mtWarning);
+        ShowMessageForm(QStringLiteral("İrsaliye Belgesini Faturaya Çeviremezsiniz.!"), mtWarning);
         AButton = btnIrsaliye;
         tip = 8;
     } else if (AButton == btnIade && fSale->HareketTipID != 4 &&
@@ -299,9 +298,8 @@ void F::btnSaveClick() {
 void F::btnExitClick() {
     ShowMenu(false);
     if (fSale->IsModified) {
-        ShowMessageForm(
-            QStringLiteral("BELGEYİ KAYDETMEDEN YADA İPTAL ETMEDEN ÇIKIŞ YAPILAMAZ.!"),
-            mtWarning);
+        ShowMessageForm(QStringLiteral("BELGEYİ KAYDETMEDEN YADA İPTAL ETMEDEN ÇIKIŞ YAPILAMAZ.!"),
+                        mtWarning);
         return;
     }
     if (!bProgress)
@@ -310,8 +308,8 @@ void F::btnExitClick() {
 
 void F::ShowMenu(bool AShow) {
     const QString user = CurrentUser ? CurrentUser->Description() : QString();
-    btnMenu->setText((AShow ? QStringLiteral("MENÜYÜ KAPAT\r\n") : QStringLiteral("MENÜYÜ AÇ\r\n")) +
-                     user);
+    btnMenu->setText(
+        (AShow ? QStringLiteral("MENÜYÜ KAPAT\r\n") : QStringLiteral("MENÜYÜ AÇ\r\n")) + user);
     btnMenu->setProperty("Tag", AShow ? 1 : 0);
     if (!AShow) {
         pnlMenu->hide();
@@ -332,9 +330,8 @@ void F::btnMenuClick() {
 void F::btnHelpClick() {
     ShowMenu(false);
     const QString folder = ProgramFolder();
-    const QStringList found =
-        QDir(folder).entryList({QStringLiteral("AA_v*.exe"), QStringLiteral("AA_v*")},
-                               QDir::Files, QDir::Name);
+    const QStringList found = QDir(folder).entryList(
+        {QStringLiteral("AA_v*.exe"), QStringLiteral("AA_v*")}, QDir::Files, QDir::Name);
     if (found.isEmpty()) {
         ShowMessageForm(QStringLiteral("Uzak Yardım Programı ") + folder +
                             QStringLiteral(" Klasöründe Bulunamadı.!"),

@@ -19,8 +19,8 @@
 #include <QApplication>
 #include <QFrame>
 #include <QHeaderView>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -46,8 +46,8 @@ void F::BuildGrid() {
         grdMain->SetColWidth(c, d.Width);
         TGridEditor editor = TGridEditor::None;
         if (d.Editable)
-            editor = c == Birim                        ? TGridEditor::DropDown
-                     : (c == StokKodu ? TGridEditor::Text : TGridEditor::Number);
+            editor = c == Birim ? TGridEditor::DropDown
+                                : (c == StokKodu ? TGridEditor::Text : TGridEditor::Number);
         if (c > 0)
             grdMain->SetColumnEditor(c, editor);
     }

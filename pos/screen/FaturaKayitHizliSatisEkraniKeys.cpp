@@ -9,8 +9,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -46,8 +46,8 @@ bool F::eventFilter(QObject *AWatched, QEvent *AEvent) {
         return true;
     if (FormKeyDown(key))
         return true;
-    if (widget->property("KeyBuffer").toBool() ||
-        widget == edtCariKodu || widget == edtCariAdi || widget == edtPlasiyer) {
+    if (widget->property("KeyBuffer").toBool() || widget == edtCariKodu || widget == edtCariAdi ||
+        widget == edtPlasiyer) {
         const QString text = key->text();
         if (IsEnterKey(key->key())) {
             if (!fSale->BarkodKey.isEmpty()) {

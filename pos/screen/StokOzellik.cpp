@@ -32,8 +32,7 @@ TfrmStokOzellik::TfrmStokOzellik(TConnection &AConn, qint64 AStokID,
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     // A tap anywhere on an item ticks it or takes the tick away.
     connect(lstOzellik, &QTreeWidget::itemClicked, this, [](QTreeWidgetItem *AItem) {
-        AItem->setCheckState(0, AItem->checkState(0) == Qt::Checked ? Qt::Unchecked
-                                                                    : Qt::Checked);
+        AItem->setCheckState(0, AItem->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     });
 
     TStoredProc name(&AConn);
@@ -52,13 +51,12 @@ TfrmStokOzellik::TfrmStokOzellik(TConnection &AConn, qint64 AStokID,
     for (sp.First(); !sp.Eof(); sp.Next()) {
         const int id = sp.FieldByName(QStringLiteral("ID")).AsInteger();
         const TDecimal price = sp.FieldByName(QStringLiteral("FIYAT")).AsDecimal();
-        auto *item = new QTreeWidgetItem(
-            lstOzellik, {sp.FieldByName(QStringLiteral("ACIKLAMA")).AsString(),
-                         FormatFloat(QStringLiteral("0,.#0"), price)});
+        auto *item =
+            new QTreeWidgetItem(lstOzellik, {sp.FieldByName(QStringLiteral("ACIKLAMA")).AsString(),
+                                             FormatFloat(QStringLiteral("0,.#0"), price)});
         item->setData(0, kIdRole, id);
         item->setData(0, kPriceRole, QVariant::fromValue(price));
-        item->setCheckState(0,
-                            ATicked && ATicked->FindOzellik(id) ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(0, ATicked && ATicked->FindOzellik(id) ? Qt::Checked : Qt::Unchecked);
         item->setSizeHint(0, QSize(0, 40));
         // Only the tap on the item ticks it, the box included.
         item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);

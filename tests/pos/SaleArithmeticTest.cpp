@@ -29,12 +29,9 @@ TDecimal D(const char *AText) {
 }
 
 TCells Row(const char *AMiktar, const char *AFiyat, const char *AKdv, TCells AMore = {}) {
-    TCells c{{StokID, QStringLiteral("1")},
-             {Miktar, QString::fromUtf8(AMiktar)},
-             {Fiyat, QString::fromUtf8(AFiyat)},
-             {KDV, QString::fromUtf8(AKdv)},
-             {BirimCarpan, QStringLiteral("1")},
-             {DovizKuru, QStringLiteral("1")}};
+    TCells c{{StokID, QStringLiteral("1")},      {Miktar, QString::fromUtf8(AMiktar)},
+             {Fiyat, QString::fromUtf8(AFiyat)}, {KDV, QString::fromUtf8(AKdv)},
+             {BirimCarpan, QStringLiteral("1")}, {DovizKuru, QStringLiteral("1")}};
     for (const auto &[col, text] : AMore)
         c[col] = text;
     return c;
@@ -72,8 +69,7 @@ const TArithmeticCase kCases[] = {
     {"TheDiscountAmountGoesByGross",
      {Row("1", "30", "0"), Row("1", "70", "0")},
      {TDecimal(), TDecimal(10)},
-     {{{AltIskTutar, "3"}, {ToplamTutarUzun, "27"}},
-      {{AltIskTutar, "7"}, {ToplamTutarUzun, "63"}}},
+     {{{AltIskTutar, "3"}, {ToplamTutarUzun, "27"}}, {{AltIskTutar, "7"}, {ToplamTutarUzun, "63"}}},
      "10,00",
      "90,00"},
     {"ThePercentThenTheAmount",

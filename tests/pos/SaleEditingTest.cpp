@@ -109,7 +109,8 @@ TEST_P(SaleEditing, DeletingRows) {
     TAuthorizedPasswordScope password([](const QString &) { return false; });
     s.iActiveRow = 4;
     s.DeleteRow(true);
-    EXPECT_EQ(prompt.Scripted().Messages(), QStringList{QString::fromUtf8("Satır Silme Yetkiniz Yok.!")});
+    EXPECT_EQ(prompt.Scripted().Messages(),
+              QStringList{QString::fromUtf8("Satır Silme Yetkiniz Yok.!")});
     EXPECT_EQ(FilledRows().size(), 3);
 
     TAuthorizedPasswordScope granted([](const QString &) { return true; });

@@ -46,11 +46,7 @@ std::vector<TEntryCase> Cases() {
     return {
         {"ABarcodeSellsOnePiece", {}, {}, {C("8690000000017")}, {"S001|1|10"}},
         {"AStockCodeSellsToo", {}, {}, {C("S006")}, {"S006|1|3"}},
-        {"AUnitBarcodeSellsItsUnitAtItsMultiple",
-         {},
-         {},
-         {C("8690000000024")},
-         {"S001|1|120"}},
+        {"AUnitBarcodeSellsItsUnitAtItsMultiple", {}, {}, {C("8690000000024")}, {"S001|1|120"}},
         {"ALabelCarryingAWeightSellsIt",
          {},
          {},

@@ -101,8 +101,8 @@ protected:
                           {{"@ACIKLAMA", "TOPTAN"}, {"@ALISSATIS", "S"}, {"@GECERLIFIYAT", "H"}});
         depo = AddDepo(*conn, {QStringLiteral("MD"), 0, true});
 
-        cay = Stock("S001", "ÇAY 1 KG", kdv8, "", "10", {{"@BIRIMID2", koli},
-                                                        {"@BIRIMCARPAN2", Dec("12")}});
+        cay = Stock("S001", "ÇAY 1 KG", kdv8, "", "10",
+                    {{"@BIRIMID2", koli}, {"@BIRIMCARPAN2", Dec("12")}});
         Barcode(cay, "8690000000017", adet);
         Barcode(cay, "8690000000024", koli);
         Price(cay, toptan, "9");

@@ -17,8 +17,7 @@ using namespace SaleCol;
 
 std::vector<QPushButton *> ToolButtons(TfrmFaturaKayitHizliSatisEkrani &AScreen) {
     std::vector<QPushButton *> shown;
-    for (QPushButton *b :
-         AScreen.pnlTools->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly))
+    for (QPushButton *b : AScreen.pnlTools->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly))
         if (!b->isHidden())
             shown.push_back(b);
     return shown;
@@ -61,11 +60,9 @@ TEST_P(SaleScreen, TheRightsAreThoseOfTheScreensOwnEntry) {
     invoice->SetFormName(QStringLiteral("frmFaturaKayitHizliSatis"));
     invoice->fFormID =
         int(CallProc(*conn, "SP_FORMS_INSERT;1", {{"@FORMADI", "frmFaturaKayitHizliSatis"}}));
-    CallProc(*conn, "SP_USER_PERMISSION_INSERT;1",
-             {{"@USERID", 1},
-              {"@FORMID", invoice->fFormID},
-              {"@ISBROWSE", true},
-              {"@ISINSERT", false}});
+    CallProc(
+        *conn, "SP_USER_PERMISSION_INSERT;1",
+        {{"@USERID", 1}, {"@FORMID", invoice->fFormID}, {"@ISBROWSE", true}, {"@ISINSERT", false}});
     auto *own = new TKemviraAction(&owner);
     own->SetFormName(TfrmFaturaKayitHizliSatisEkrani::kFormName);
     own->fFormID = kFormID;

@@ -35,8 +35,7 @@ inline bool WaitFor(const std::function<bool()> &APredicate, int AMs = 3000) {
 class TKeyToFocus : public QObject {
 public:
     struct TEvent : public QEvent {
-        TEvent(int AKey, QString AText)
-            : QEvent(QEvent::User), Key(AKey), Text(std::move(AText)) {}
+        TEvent(int AKey, QString AText) : QEvent(QEvent::User), Key(AKey), Text(std::move(AText)) {}
         int Key;
         QString Text;
     };

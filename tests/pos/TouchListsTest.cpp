@@ -1,13 +1,13 @@
 // The touch lists: the shared filters and the filter panels reaching their
 // procedures, the saved criteria, the account list's search as one types,
 // and the invoice browse of the touch sale on both databases.
+#include "pos/lists/TouchLists.h"
 #include "core/config/Settings.h"
 #include "core/db/Procedures.h"
 #include "core/db/Schema.h"
 #include "core/db/StoredProc.h"
 #include "core/widgets/LookupEdit.h"
 #include "documents/DocumentListValues.h"
-#include "pos/lists/TouchLists.h"
 #include "pos/lists/TouchListValues.h"
 #include "stock/lookups/StokLookupValues.h"
 #include "tests/pos/SaleFixture.h"

@@ -1,7 +1,7 @@
 // The web code service of the touch sale against a fake server on the
 // loopback: what its answers sell, refuse and say.
-#include "core/config/Settings.h"
 #include "pos/sale/WebCode.h"
+#include "core/config/Settings.h"
 #include "tests/pos/SaleFixture.h"
 #include "tests/support/FakeHttpServer.h"
 
@@ -101,8 +101,7 @@ TEST_P(WebCode, AServiceThatDoesNotAnswerInTime) {
 // Only the service's own schemes are asked; a page larger than the limit is
 // not read.
 TEST(WebCodeAnswer, SchemesAndSize) {
-    EXPECT_EQ(FetchWebCode("file:///etc/passwd?", "1", 200).State,
-              TWebCodeAnswer::TState::Failed);
+    EXPECT_EQ(FetchWebCode("file:///etc/passwd?", "1", 200).State, TWebCodeAnswer::TState::Failed);
     TFakeHttpServer server;
     server.Serve("/b", QByteArray(4096, ' ') + Page("[]"));
     EXPECT_EQ(FetchWebCode(server.Url("/"), "b", 2000, 1024).State,
