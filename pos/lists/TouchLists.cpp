@@ -110,6 +110,7 @@ TfrmlstCariDokunmatik::TfrmlstCariDokunmatik(bool AMultiSelect, const QString &A
                                              TConnection *AConn)
     : TfrmlstCari(AMultiSelect, AIndexFieldName, ASetFieldName, ASetFieldValue, parent, AConn) {
     setObjectName(QStringLiteral("frmlstCariDokunmatik"));
+    pnlEFatura->setText(QStringLiteral("* EFatura Sistemine Dahil Olan Cariler"));
     // The order day is no filter of the touch list.
     cbxSiparisGun->hide();
     if (auto *grid = qobject_cast<QGridLayout *>(pnlOzelKod->layout()))

@@ -68,8 +68,10 @@ public:
     // A timer of theirs fired ("tmrResize", "tmrTerazi", "tmrCallerID",
     // "tmrCallNumber", "tmrHesap").
     virtual void TimerFired(TfrmFaturaKayitHizliSatisEkrani &, const QString & /*ATimer*/) {}
-    // The screen was shown (every show), shown the first time, and its
-    // report page APage (1 to 3) chosen.
+    // The screen was made (after its own creation steps: the ports, printers
+    // and devices are theirs), shown (every show), shown the first time, and
+    // its report page APage (1 to 3) chosen.
+    virtual void Created(TfrmFaturaKayitHizliSatisEkrani &) {}
     virtual void Shown(TfrmFaturaKayitHizliSatisEkrani &) {}
     virtual void FirstShown(TfrmFaturaKayitHizliSatisEkrani &) {}
     virtual void ReportPage(TfrmFaturaKayitHizliSatisEkrani &, int /*APage*/) {}

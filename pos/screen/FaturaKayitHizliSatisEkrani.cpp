@@ -97,6 +97,14 @@ F::TfrmFaturaKayitHizliSatisEkrani(TConnection *AConn, QWidget *parent, const TS
 
 F::~TfrmFaturaKayitHizliSatisEkrani() {
     qApp->removeEventFilter(this);
+    // The grid outlives the sale while the window's children go: nothing it
+    // does on its way (an open editor losing its focus) may reach the sale.
+    grdMain->CancelEdit();
+    grdMain->OnCellValidate = nullptr;
+    grdMain->OnKeyDown = nullptr;
+    grdMain->OnCellColor = nullptr;
+    grdMain->OnCellFont = nullptr;
+    grdMain->disconnect(this);
     fGridSource.reset();
 }
 
@@ -227,6 +235,11 @@ void F::BuildLeft() {
     left->addWidget(pnlCari);
     left->addWidget(pgMain, 1);
 
+    connect(edtAciklama, &QLineEdit::textEdited, this, [this](const QString &AText) {
+        fSale->Aciklama = AText;
+        KeepRecoveryCopy();
+    });
+    edtAciklama->installEventFilter(this);
     connect(btnCari, &QPushButton::clicked, this, [this] { btnCariClick(); });
     connect(btnPlasiyer, &QPushButton::clicked, this, [this] { btnPlasiyerClick(); });
     connect(pgMain, &QTabWidget::tabBarClicked, this, [this](int APage) {
@@ -404,6 +417,18 @@ void F::BuildOverlays() {
     connect(btnUrunNotTamam, &QPushButton::clicked, this, [this] { btnUrunNotTamamClick(); });
     connect(btnUrunNotKapat, &QPushButton::clicked, this, [this] { btnUrunNotKapatClick(); });
 
+    // The letter pad of the note field, shown by a tap into the field.
+    pnlKlavye = new QFrame(this);
+    pnlKlavye->setObjectName(QStringLiteral("pnlKlavye"));
+    pnlKlavye->setFrameShape(QFrame::Box);
+    pnlKlavye->setAutoFillBackground(true);
+    auto *klavye = new QVBoxLayout(pnlKlavye);
+    klavye->addWidget(NewTypingKeyboard(pnlKlavye));
+    auto *kapat = NewButton(pnlKlavye, "btnKlavyeKapat", QStringLiteral("Kapat"), QSize(120, 44));
+    klavye->addWidget(kapat, 0, Qt::AlignRight);
+    connect(kapat, &QPushButton::clicked, pnlKlavye, &QWidget::hide);
+    pnlKlavye->hide();
+
     // The register's message: which of its two buttons was pressed.
     auto *mesaj = new QVBoxLayout(pnlYazarkasaBilgi);
     mesaj->addWidget(new QLabel(QStringLiteral("İŞLEM BAŞARILI"), pnlYazarkasaBilgi));
@@ -552,6 +577,7 @@ void F::CreationSteps() {
     }
     fSeams.PoleDisplay->IdleStep(*this);
     WhereCondition = BrowseFilter(fSale->HareketTipID);
+    fSeams.Parts->Created(*this);
 }
 
 int F::Whole(const QString &AText) {

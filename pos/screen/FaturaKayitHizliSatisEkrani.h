@@ -157,6 +157,7 @@ public:
     QPushButton *btnTerazi, *btnHelp, *btnExit, *btnGunSonu, *sBitBtn7, *sBitBtn8, *btnPrior,
         *btnLast, *btnPos, *btnUpdate, *btnTahsilat, *btnOdeme, *btnPrintFatura, *btnEtiket,
         *btnPosProg, *btnUygKisayol, *btnSettings, *btnVardiya;
+    QFrame *pnlKlavye;
     QFrame *pnlTerazi, *pnlBekletme, *pnlFiyatGor, *pnlDepozito, *pnlIskonto, *pnlUrunNot,
         *pnlGunSonu, *pnlPos, *pnlYazarkasaBilgi;
     QLabel *lblIskontoBaslik, *lblIskonto;

@@ -7,6 +7,7 @@
 #include "pos/screen/FaturaKayitHizliSatisEkrani.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,13 @@ void F::WatchButton(QPushButton *AButton) {
 }
 
 bool F::eventFilter(QObject *AWatched, QEvent *AEvent) {
+    if (AWatched == edtAciklama && AEvent->type() == QEvent::MouseButtonPress) {
+        // The note is typed on the screen's own letter pad.
+        pnlKlavye->adjustSize();
+        pnlKlavye->move((width() - pnlKlavye->width()) / 2, height() - pnlKlavye->height());
+        pnlKlavye->show();
+        pnlKlavye->raise();
+    }
     if (AEvent->type() != QEvent::KeyPress && AEvent->type() != QEvent::ShortcutOverride)
         return QWidget::eventFilter(AWatched, AEvent);
     auto *widget = qobject_cast<QWidget *>(AWatched);

@@ -4,6 +4,7 @@
 #include "core/config/Settings.h"
 #include "pos/lists/TouchLists.h"
 #include "pos/screen/FaturaKayitHizliSatisEkrani.h"
+#include "stock/lookups/StokLookupValues.h"
 #include "tests/pos/ScreenFixture.h"
 #include "tests/support/RecordingStarter.h"
 
@@ -304,5 +305,34 @@ TEST_P(SaleScreen, TheActionsChecksThenOneScreen) {
     EXPECT_EQ(frmFaturaKayitHizliSatisEkrani.data(), first);
     screen->move(40, 30);
     EXPECT_EQ(screen->pos(), QPoint(0, 0));
+}
+} // namespace
+
+namespace {
+// The header of "Stok Kodu" opens the touch stock list for several stocks;
+// each chosen one is sold in its row, in the list's order.
+TEST_P(SaleScreen, StocksChosenFromTheListAreSoldInTurn) {
+    TfrmFaturaKayitHizliSatisEkrani &s = Open();
+    prompt.Scripted().AnswerModal([](QDialog &ADialog) {
+        auto *list = dynamic_cast<TfrmlstStokDokunmatik *>(&ADialog);
+        if (!list)
+            return int(QDialog::Rejected);
+        list->EnsureCreated();
+        list->SearchEdit("STOKKODU")->setText("S00*");
+        list->Search();
+        for (int r = 0; r < list->grdList->RowCount(); ++r) {
+            const QString code = list->grdList->Model()->Data().Value(r, "STOKKODU").AsString();
+            if (code == "S006" || code == "S003")
+                list->grdList->selectionModel()->select(list->grdList->model()->index(r, 0),
+                                                        QItemSelectionModel::Select |
+                                                            QItemSelectionModel::Rows);
+        }
+        list->Confirm();
+        return list->result();
+    });
+    emit s.grdMain->HeaderClicked(SaleCol::StokKodu);
+    EXPECT_EQ(ScreenRows(), (QStringList{"S003|1|20", "S006|1|3"}));
+    EXPECT_EQ(LookupDepoID, 0);
+    EXPECT_EQ(prompt.Scripted().ModalCalls().size(), 1u);
 }
 } // namespace
