@@ -182,7 +182,8 @@ bool RunFor(const QString &ACs, const char *ALabel, int argc, char **argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double scan = Ratio(reporter, "ScanFirstRow", "BareStockPrice");
     const double row200 = Ratio(reporter, "ScanRow200", "ScanFirstRow");
-    std::printf("%s scan %8.1f us, bare %8.1f us, ratio %5.2f, goal <= 2: %s\n", ALabel,
+    // The table's colours end without a line of their own.
+    std::printf("\n%s scan %8.1f us, bare %8.1f us, ratio %5.2f, goal <= 2: %s\n", ALabel,
                 Time(reporter, "ScanFirstRow"), Time(reporter, "BareStockPrice"), scan,
                 scan <= 2 ? "met" : "NOT met");
     std::printf("%s row 200 %8.1f us, row 1 %8.1f us, ratio %5.2f, goal <= 1.5: %s\n", ALabel,

@@ -5,7 +5,6 @@
 #include "core/session/Records.h"
 #include "core/widgets/TouchKeyboard.h"
 #include "documents/DocumentListValues.h"
-#include "pos/lists/TouchListValues.h"
 #include "stock/lookups/StokLookupValues.h"
 
 #include <QAbstractButton>

@@ -8,7 +8,6 @@
 #include "core/db/StoredProc.h"
 #include "core/widgets/LookupEdit.h"
 #include "documents/DocumentListValues.h"
-#include "pos/lists/TouchListValues.h"
 #include "stock/lookups/StokLookupValues.h"
 #include "tests/pos/SaleFixture.h"
 #include "tests/support/TestAccounts.h"
