@@ -132,12 +132,16 @@ void F::BuildToolBar() {
         *field = NewButton(pnlTools, names.first, QString::fromUtf8(names.second));
         (*field)->setProperty("HelpContext", kToolBarButton);
     }
-    connect(btnNew, &QPushButton::clicked, this, [this] { btnNewClick(); });
-    connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
-    connect(btnMenu, &QPushButton::clicked, this, [this] { btnMenuClick(); });
+    connect(btnNew, &QPushButton::clicked, this,
+            [this] { FormBase::RunGuarded([&] { btnNewClick(); }); });
+    connect(btnSave, &QPushButton::clicked, this,
+            [this] { FormBase::RunGuarded([&] { btnSaveClick(); }); });
+    connect(btnMenu, &QPushButton::clicked, this,
+            [this] { FormBase::RunGuarded([&] { btnMenuClick(); }); });
     for (QPushButton *b : {btnDelete, btnSearch, btnPrint, btnYazarkasa, btnBeklet, btnFiyatGor,
                            btnRezervasyon, btnIkram})
-        connect(b, &QPushButton::clicked, this, [this, b] { PartButtonClick(b); });
+        connect(b, &QPushButton::clicked, this,
+                [this, b] { FormBase::RunGuarded([&] { PartButtonClick(b); }); });
 }
 
 void F::BuildLeft() {
@@ -195,7 +199,7 @@ void F::BuildLeft() {
     kbNumeric = new TTouchKeyboard(keys, places, pnlCari, QSize(48, 40));
     kbNumeric->setObjectName(QStringLiteral("kbNumeric"));
     connect(kbNumeric, &TTouchKeyboard::KeyClicked, this,
-            [this](int AIndex) { kbNumericKeyClick(AIndex); });
+            [this](int AIndex) { FormBase::RunGuarded([&] { kbNumericKeyClick(AIndex); }); });
 
     auto *fields = new QGridLayout;
     fields->setSpacing(2);
@@ -240,8 +244,10 @@ void F::BuildLeft() {
         KeepRecoveryCopy();
     });
     edtAciklama->installEventFilter(this);
-    connect(btnCari, &QPushButton::clicked, this, [this] { btnCariClick(); });
-    connect(btnPlasiyer, &QPushButton::clicked, this, [this] { btnPlasiyerClick(); });
+    connect(btnCari, &QPushButton::clicked, this,
+            [this] { FormBase::RunGuarded([&] { btnCariClick(); }); });
+    connect(btnPlasiyer, &QPushButton::clicked, this,
+            [this] { FormBase::RunGuarded([&] { btnPlasiyerClick(); }); });
     connect(pgMain, &QTabWidget::tabBarClicked, this, [this](int APage) {
         // The tab of a report page is refused before it is shown.
         if (APage > 0 && !PageChanging(APage))
@@ -268,7 +274,8 @@ void F::BuildRight() {
         NewButton(pnlRight, "btnIrsaliye", QStringLiteral("SATIŞ İRSALİYESİ"), QSize(120, 56));
     for (QPushButton *b : {btnSatis, btnIade, btnIrsaliye}) {
         b->setCheckable(true);
-        connect(b, &QPushButton::clicked, this, [this, b] { ChooseMode(b); });
+        connect(b, &QPushButton::clicked, this,
+                [this, b] { FormBase::RunGuarded([&] { ChooseMode(b); }); });
     }
     edtIndTutar = NewNumber(pnlRight, "edtIndTutar", true);
     edtToplamTutar = NewNumber(pnlRight, "edtToplamTutar", true);
@@ -307,9 +314,11 @@ void F::BuildRight() {
     right->addLayout(modes);
     right->addLayout(totals);
 
-    connect(btnDepozito, &QPushButton::clicked, this, [this] { PartButtonClick(btnDepozito); });
+    connect(btnDepozito, &QPushButton::clicked, this,
+            [this] { FormBase::RunGuarded([&] { PartButtonClick(btnDepozito); }); });
     for (TNumberEdit *e : {edtFatIsk1, edtFatIskTL, edtArtTutar})
-        connect(e, &TNumberEdit::ValueChanged, this, [this] { DiscountFieldsChanged(); });
+        connect(e, &TNumberEdit::ValueChanged, this,
+                [this] { FormBase::RunGuarded([&] { DiscountFieldsChanged(); }); });
 }
 
 void F::BuildMenu() {
@@ -347,10 +356,14 @@ void F::BuildMenu() {
         grid->addWidget(*field, 1 + i / 3, i % 3);
         ++i;
     }
-    connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelpClick(); });
-    connect(btnExit, &QPushButton::clicked, this, [this] { btnExitClick(); });
-    connect(btnUpdate, &QPushButton::clicked, this, [this] { btnUpdateClick(); });
-    connect(btnUygKisayol, &QPushButton::clicked, this, [this] { btnUygKisayolClick(); });
+    connect(btnHelp, &QPushButton::clicked, this,
+            [this] { FormBase::RunGuarded([&] { btnHelpClick(); }); });
+    connect(btnExit, &QPushButton::clicked, this,
+            [this] { FormBase::RunGuarded([&] { btnExitClick(); }); });
+    connect(btnUpdate, &QPushButton::clicked, this,
+            [this] { FormBase::RunGuarded([&] { btnUpdateClick(); }); });
+    connect(btnUygKisayol, &QPushButton::clicked, this,
+            [this] { FormBase::RunGuarded([&] { btnUygKisayolClick(); }); });
     for (QPushButton *b :
          {btnTerazi, btnGunSonu, sBitBtn7, sBitBtn8, btnPrior, btnLast, btnPos, btnTahsilat,
           btnOdeme, btnPrintFatura, btnEtiket, btnPosProg, btnSettings, btnVardiya})
@@ -358,7 +371,7 @@ void F::BuildMenu() {
             // The menu closes before what the button opens.
             if (b != btnPrior && b != btnLast)
                 ShowMenu(false);
-            PartButtonClick(b);
+            FormBase::RunGuarded([&] { PartButtonClick(b); });
         });
     pnlMenu->adjustSize();
     pnlMenu->hide();
@@ -414,8 +427,10 @@ void F::BuildOverlays() {
     pad->setObjectName(QStringLiteral("kbUrunNot"));
     not_->addWidget(pad);
     not_->addLayout(noteButtons);
-    connect(btnUrunNotTamam, &QPushButton::clicked, this, [this] { btnUrunNotTamamClick(); });
-    connect(btnUrunNotKapat, &QPushButton::clicked, this, [this] { btnUrunNotKapatClick(); });
+    connect(btnUrunNotTamam, &QPushButton::clicked, this,
+            [this] { FormBase::RunGuarded([&] { btnUrunNotTamamClick(); }); });
+    connect(btnUrunNotKapat, &QPushButton::clicked, this,
+            [this] { FormBase::RunGuarded([&] { btnUrunNotKapatClick(); }); });
 
     // The letter pad of the note field, shown by a tap into the field.
     pnlKlavye = new QFrame(this);
@@ -453,7 +468,8 @@ void F::BuildTimers() {
         ATimer = new QTimer(this);
         ATimer->setObjectName(QLatin1String(AName));
         ATimer->setInterval(AMs);
-        connect(ATimer, &QTimer::timeout, this, [this, ATimer] { TimerFired(ATimer); });
+        connect(ATimer, &QTimer::timeout, this,
+                [this, ATimer] { FormBase::RunGuarded([&] { TimerFired(ATimer); }); });
     };
     make(tmrShow, "tmrShow", 300);
     make(tmrResize, "tmrResize", 300);
@@ -730,8 +746,10 @@ void F::BuildSectionBar() {
             bold.setBold(true);
             button->setFont(bold);
             connect(button, &QPushButton::clicked, this, [this, button] {
-                if (!TakeBufferedKeys())
-                    fSeams.Parts->SectionChosen(*this, button->property("Tag").toInt());
+                FormBase::RunGuarded([&] {
+                    if (!TakeBufferedKeys())
+                        fSeams.Parts->SectionChosen(*this, button->property("Tag").toInt());
+                });
             });
             button->show();
         }

@@ -194,6 +194,8 @@ private:
     void FirstActivate();
     void ApplyColumnWidths();
     void SaveColumnWidths();
+    // A key the form takes before the control it was typed into.
+    bool KeyPressed(QWidget *AWidget, QKeyEvent *AKey);
     // Every button of the screen hands its keys to the key buffer.
     void WatchButton(QPushButton *AButton);
     QPushButton *NewButton(QWidget *AParent, const char *AName, const QString &ACaption,

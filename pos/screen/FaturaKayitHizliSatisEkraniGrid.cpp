@@ -1,6 +1,7 @@
 // The sale grid of the touch screen: its columns, colours and events, the
 // stock and price-type lists it opens, and what the sale asks of the screen.
 #include "core/db/StoredProc.h"
+#include "core/forms/FormBaseShared.h"
 #include "core/session/Records.h"
 #include "core/text/TextRoutines.h"
 #include "core/ui/Prompt.h"
@@ -65,7 +66,11 @@ void F::BuildGrid() {
     grdMain->OnCellValidate = [this](int ACol, int ARow, QString &AValue) {
         return GridValidate(ACol, ARow, AValue);
     };
-    grdMain->OnKeyDown = [this](QKeyEvent *AKey) { return GridKeyDown(AKey); };
+    grdMain->OnKeyDown = [this](QKeyEvent *AKey) {
+        bool used = false;
+        FormBase::RunGuarded([&] { used = GridKeyDown(AKey); });
+        return used;
+    };
     grdMain->OnCellColor = [this](int ACol, int ARow) -> QColor {
         if (ACol == 0)
             return {};
@@ -81,27 +86,33 @@ void F::BuildGrid() {
         font.setPointSize(fSale->Rows.Text(StokAdi, ARow).contains(QLatin1Char('\n')) ? 8 : 10);
         return font;
     };
-    connect(grdMain, &TDocumentGrid::CellSelected, this,
-            [this](int ACol, int ARow) { GridCellSelected(ACol, ARow); });
+    connect(grdMain, &TDocumentGrid::CellSelected, this, [this](int ACol, int ARow) {
+        FormBase::RunGuarded([&] { GridCellSelected(ACol, ARow); });
+    });
     connect(grdMain, &TDocumentGrid::ComboObjectChanged, this,
             [this](int ACol, int ARow, int, const QVariant &AObject) {
-                GridComboChanged(ACol, ARow, AObject);
+                FormBase::RunGuarded([&] { GridComboChanged(ACol, ARow, AObject); });
             });
     connect(grdMain, &TDocumentGrid::HeaderClicked, this,
-            [this](int ACol) { GridHeaderClicked(ACol); });
-    connect(grdMain, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex &AIndex) { GridDoubleClicked(AIndex.row() + 1); });
+            [this](int ACol) { FormBase::RunGuarded([&] { GridHeaderClicked(ACol); }); });
+    connect(grdMain, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &AIndex) {
+        FormBase::RunGuarded([&] { GridDoubleClicked(AIndex.row() + 1); });
+    });
 
     // The row menu, "İşlemler".
     auto *menu = new QMenu(QStringLiteral("İşlemler"), grdMain);
     auto *ekle = menu->addAction(QStringLiteral("Satır Ekle"), this, [this] {
-        fSale->InsertRowBefore();
-        KeepRecoveryCopy();
+        FormBase::RunGuarded([&] {
+            fSale->InsertRowBefore();
+            KeepRecoveryCopy();
+        });
     });
     ekle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     auto *sil = menu->addAction(QStringLiteral("Satır Sil"), this, [this] {
-        fSale->DeleteRow(true, true);
-        KeepRecoveryCopy();
+        FormBase::RunGuarded([&] {
+            fSale->DeleteRow(true, true);
+            KeepRecoveryCopy();
+        });
     });
     sil->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     for (QAction *a : {ekle, sil}) {

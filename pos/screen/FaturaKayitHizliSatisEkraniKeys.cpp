@@ -1,5 +1,6 @@
 // The keys of the touch screen: the form's key tables, the key buffer of the
 // buttons and fields a scanner may type into, the keypad, the grid's keys.
+#include "core/forms/FormBaseShared.h"
 #include "core/forms/FormHelpers.h"
 #include "core/text/Regional.h"
 #include "core/widgets/DocumentGrid.h"
@@ -52,6 +53,14 @@ bool F::eventFilter(QObject *AWatched, QEvent *AEvent) {
         return QWidget::eventFilter(AWatched, AEvent);
     if (bProgress)
         return true;
+    bool used = false;
+    FormBase::RunGuarded([&] { used = KeyPressed(widget, key); });
+    return used;
+}
+
+bool F::KeyPressed(QWidget *AWidget, QKeyEvent *AKey) {
+    QWidget *widget = AWidget;
+    QKeyEvent *key = AKey;
     if (FormKeyDown(key))
         return true;
     if (widget->property("KeyBuffer").toBool() || widget == edtCariKodu || widget == edtCariAdi ||
