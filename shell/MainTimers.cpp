@@ -11,6 +11,7 @@
 #include "core/outside/LabelPrinting.h"
 #include "core/platform/Processes.h"
 #include "core/print/PrintService.h"
+#include "core/record/QuickSaleOpening.h"
 #include "core/session/CompanySettings.h"
 #include "core/session/Module.h"
 #include "core/session/ProgramValues.h"
@@ -102,57 +103,7 @@ int WholeSetting(const QString &AText, int ADefault) {
     return ok ? value : ADefault;
 }
 
-// The separate POS program in its sub-folder of the program folder.
-QString PosProgram() {
-    for (const QString &name :
-         {QStringLiteral("TalvoPOS/TalvoPOS"), QStringLiteral("TalvoPOS/TalvoPOS.exe")}) {
-        const QString path = ProgramFolder() + name;
-        if (QFileInfo::exists(path))
-            return path;
-    }
-    return QString();
-}
-
-// Whether a row of the form lists the user among its comma-separated
-// USERIDS, as a whole number ("12,3" lets 3 and 12 in, not 1).
-bool UserHasCode(TConnection &AConn, int AFormID, int AUserID) {
-    QSqlQuery &q = AConn.Exec(
-        QStringLiteral("SELECT USERIDS FROM TBL_OTOMATIK_KOD WHERE FORMID = ?"), {AFormID});
-    bool found = false;
-    while (!found && q.next())
-        for (const QString &id : q.value(0).toString().split(QLatin1Char(',')))
-            if (id.trimmed() == QString::number(AUserID))
-                found = true;
-    q.finish();
-    return found;
-}
 } // namespace
-
-// The table is locked on PostgreSQL for that moment, so that a second
-// workstation reads the count only after the first one's row is committed;
-// SQLite lets one writer in at a time anyway. The lock is no statement the
-// server prepares, so it goes as a script.
-void TfrmMain::EnsureQuickSaleCode(TConnection &AConn, int AFormID, int AUserID) {
-    TTransactionScope scope(AConn);
-    if (AConn.Provider() == TProvider::PostgreSQL)
-        AConn.ExecScript(QStringLiteral("LOCK TABLE TBL_OTOMATIK_KOD IN SHARE ROW EXCLUSIVE MODE"));
-    QSqlQuery &q = AConn.Exec(
-        QStringLiteral("SELECT COUNT(*) FROM TBL_OTOMATIK_KOD WHERE FORMID = ?"), {AFormID});
-    const bool has = q.next() && q.value(0).toLongLong() > 0;
-    q.finish();
-    if (!has) {
-        TStoredProc sp(&AConn);
-        sp.SetProcedureName(QStringLiteral("SP_OTOMATIK_KOD_INSERT;1"));
-        sp.Parameters.Refresh();
-        sp.ParamByName(QStringLiteral("@FORMID")) = AFormID;
-        sp.ParamByName(QStringLiteral("@USERIDS")) = QString::number(AUserID);
-        sp.ParamByName(QStringLiteral("@SERI")) = QStringLiteral("HF");
-        sp.ParamByName(QStringLiteral("@BELGEKODU")) = QStringLiteral("1");
-        sp.ParamByName(QStringLiteral("@UZUNLUK")) = 6;
-        sp.ExecProc();
-    }
-    scope.Commit();
-}
 
 void TfrmMain::LabelPause(int AMilliseconds) {
     QEventLoop loop;
@@ -394,30 +345,18 @@ void TfrmMain::StartupQuickSale() {
         return; // the next tick tries again
     if (tmrShow)
         tmrShow->stop();
-    const QString pos = PosProgram();
-    if (!pos.isEmpty()) {
-        StartProgram(pos);
+    TKemviraAction *action = ActionList().FindByFormName(kQuickSaleScreenForm);
+    if (!QuickSalePosProgram().isEmpty()) {
+        StartProgram(QuickSalePosProgram());
         return;
     }
-    TKemviraAction *action = ActionList().FindByFormName(kQuickSaleScreenForm);
     if (!action || action->fFormID <= 0)
         return;
     TConnection &conn = *dmdPrj->connDB;
     const int user = CurrentUser ? CurrentUser->fUserID : 0;
     try {
-        if (GetSetting(conn, QStringLiteral("OTOMATIKKOD")) != QLatin1String("1")) {
-            ShowMessageForm(
-                QStringLiteral("Lütfen Program Ayarlarından Otomatik Kod Seçeneğini Aktif Edin.!"),
-                mtWarning);
+        if (CheckQuickSaleOpening(conn, action->fFormID, user) != TQuickSaleOpening::Open)
             return;
-        }
-        EnsureQuickSaleCode(conn, action->fFormID, user);
-        if (!UserHasCode(conn, action->fFormID, user)) {
-            ShowMessageForm(QStringLiteral("Bu Kullanıcıya Hızlı Satış Ekranı İçin Otomatik Kod "
-                                           "Tanımı Yapılmamış.!"),
-                            mtWarning);
-            return;
-        }
     } catch (const EDatabaseError &e) {
         DatabaseFailed(e.Message);
         return;

@@ -105,10 +105,6 @@ public:
     // Opens the touch quick-sale screen once, as soon as the company
     // connection is open.
     void StartupQuickSale();
-    // The quick-sale screen's automatic code row (form AFormID) for the first
-    // user who starts it, when the form has none: one row even when several
-    // workstations start at once.
-    static void EnsureQuickSaleCode(TConnection &AConn, int AFormID, int AUserID);
     // Starts the automatic-order run in the second OTOMATIKSIPARIS/SAAT names.
     void AutoOrderTimer();
     // The time the automatic-order timer compares (the system's clock unless

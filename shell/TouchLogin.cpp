@@ -33,62 +33,7 @@ TfrmUserPassDokunmatik *frmUserPassDokunmatik = nullptr;
 namespace {
 constexpr int kUserCodeRole = Qt::UserRole + 1;
 
-// Where each key of the pad sits: row, column, rows, columns.
-struct TKeyPlace {
-    int Row, Column, Rows, Columns;
-};
-const TKeyPlace kPlaces[] = {
-    {0, 0, 1, 1}, {0, 1, 1, 1}, {0, 2, 1, 1}, {0, 3, 1, 1}, // Num Lock, Aşağı, Yukarı, Sil
-    {1, 0, 1, 1}, {1, 1, 1, 1}, {1, 2, 1, 1}, {1, 3, 2, 1}, // 7 8 9 +
-    {2, 0, 1, 1}, {2, 1, 1, 1}, {2, 2, 1, 1},               // 4 5 6
-    {3, 0, 1, 1}, {3, 1, 1, 1}, {3, 2, 1, 1}, {3, 3, 2, 1}, // 1 2 3 Enter
-    {4, 0, 1, 2}, {4, 2, 1, 1},                             // 0 .
-};
 } // namespace
-
-// ---------------------------------------------------------------------------
-// The key pad
-
-const QList<TTouchKeyboard::TKey> &TTouchKeyboard::NumericKeys() {
-    static const QList<TKey> keys{
-        {QStringLiteral("Num Lock"), Qt::Key_NumLock, QString()},
-        {QStringLiteral("Aşağı"), Qt::Key_Down, QString()},
-        {QStringLiteral("Yukarı"), Qt::Key_Up, QString()},
-        {QStringLiteral("Sil"), Qt::Key_Backspace, QString()},
-        {QStringLiteral("7"), Qt::Key_7, QStringLiteral("7")},
-        {QStringLiteral("8"), Qt::Key_8, QStringLiteral("8")},
-        {QStringLiteral("9"), Qt::Key_9, QStringLiteral("9")},
-        {QStringLiteral("+"), Qt::Key_Plus, QStringLiteral("+")},
-        {QStringLiteral("4"), Qt::Key_4, QStringLiteral("4")},
-        {QStringLiteral("5"), Qt::Key_5, QStringLiteral("5")},
-        {QStringLiteral("6"), Qt::Key_6, QStringLiteral("6")},
-        {QStringLiteral("1"), Qt::Key_1, QStringLiteral("1")},
-        {QStringLiteral("2"), Qt::Key_2, QStringLiteral("2")},
-        {QStringLiteral("3"), Qt::Key_3, QStringLiteral("3")},
-        {QStringLiteral("Enter"), Qt::Key_Return, QStringLiteral("\r")},
-        {QStringLiteral("0"), Qt::Key_0, QStringLiteral("0")},
-        {QStringLiteral("."), Qt::Key_Period, QStringLiteral(".")},
-    };
-    return keys;
-}
-
-TTouchKeyboard::TTouchKeyboard(QWidget *parent) : QWidget(parent) {
-    auto *grid = new QGridLayout(this);
-    grid->setSpacing(4);
-    const QList<TKey> &keys = NumericKeys();
-    for (int i = 0; i < keys.size(); ++i) {
-        auto *b = new QPushButton(keys[i].Caption, this);
-        b->setObjectName(QStringLiteral("kbKey%1").arg(i));
-        // The focus stays where the typing goes.
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumSize(64, 56);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        const TKeyPlace &p = kPlaces[i];
-        grid->addWidget(b, p.Row, p.Column, p.Rows, p.Columns);
-        connect(b, &QPushButton::clicked, this, [this, i] { emit KeyClicked(i); });
-        fButtons << b;
-    }
-}
 
 // ---------------------------------------------------------------------------
 // The touch login
@@ -259,13 +204,8 @@ void TfrmUserPassDokunmatik::kbNumericKeyClick(int AIndex) {
     // Digits always go to the password, wherever the focus was.
     if (key.Key >= Qt::Key_0 && key.Key <= Qt::Key_9)
         edtPassword->setFocus();
-    QWidget *target = focusWidget();
-    if (!target)
-        return;
-    QKeyEvent press(QEvent::KeyPress, key.Key, Qt::NoModifier, key.Text);
-    QCoreApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key.Key, Qt::NoModifier, key.Text);
-    QCoreApplication::sendEvent(target, &release);
+    if (QWidget *target = focusWidget())
+        TTouchKeyboard::TypeKey(key, target);
 }
 
 void TfrmUserPassDokunmatik::btnSaveClick() {

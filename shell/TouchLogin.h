@@ -1,4 +1,6 @@
 #pragma once
+#include "core/widgets/TouchKeyboard.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -14,31 +16,6 @@ class QTimer;
 class TConnection;
 class TQuery;
 class TStoredProc;
-
-// A numeric on-screen key pad. Its keys never take the focus and post nothing
-// themselves: a tap only reports the key, and the form decides where it goes.
-class TTouchKeyboard : public QWidget {
-    Q_OBJECT
-public:
-    struct TKey {
-        QString Caption;
-        int Key;      // Qt::Key
-        QString Text; // what the key types; empty for the control keys
-    };
-    // "Num Lock", "Aşağı", "Yukarı", "Sil", "7", "8", "9", "+", "4", "5", "6",
-    // "1", "2", "3", "Enter", "0", ".", in this order.
-    static const QList<TKey> &NumericKeys();
-
-    explicit TTouchKeyboard(QWidget *parent = nullptr);
-    QPushButton *Button(int AIndex) const { return fButtons.at(AIndex); }
-    int KeyCount() const { return int(fButtons.size()); }
-
-signals:
-    void KeyClicked(int AIndex);
-
-private:
-    QList<QPushButton *> fButtons;
-};
 
 // The login of the touch-screen terminals: the user taps a name in the list
 // of active users and types the password on the pad. The login sequence is

@@ -7,6 +7,7 @@
 #include "documents/DocumentsForms.h"
 #include "finance/FinanceForms.h"
 #include "money/MoneyForms.h"
+#include "pos/PosForms.h"
 #include "shell/AdminServiceForms.h"
 #include "shell/AdminToolsForms.h"
 #include "shell/EvrakKilitTanim.h"
@@ -28,6 +29,7 @@ void RegisterAllForms() {
     RegisterMoneyForms();
     RegisterDocumentsForms();
     RegisterFinanceForms();
+    RegisterPosForms();
     RegisterAdminServiceForms();
     RegisterPrintDesignForms();
     RegisterEvrakKilitForms();
@@ -44,5 +46,6 @@ void RegisterAllForms() {
     InstallMoneyHooks();
     InstallDocumentsHooks();
     InstallFinanceHooks();
+    InstallPosHooks();
     InstallShellHooks();
 }

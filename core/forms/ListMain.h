@@ -169,6 +169,9 @@ protected:
     // boxes and combo boxes inside the panels "pnlOzelKod" and "pnlOzelKodH"
     // (the stock and current-account lists have them).
     virtual std::vector<QWidget *> CriterionControls() const;
+    // The section of "Ayarlar.ini" the criteria are kept in: the form's name
+    // and "_Kriter" unless a list keeps them elsewhere.
+    virtual QString CriterionSection() const;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -191,7 +194,6 @@ private:
     void RemoveSelectionRow(int row);
     void ExportGrid(TListGrid *grid);
     void WatchKeys(QWidget *w);
-    QString CriterionSection() const;
 
     std::vector<TListColumn> fDeclared;
     QHash<QString, QString> fSearchHints; // upper-cased field name -> hint

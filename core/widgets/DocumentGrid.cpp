@@ -110,6 +110,11 @@ public:
             return {};
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(Alignment(col));
+        case Qt::FontRole:
+            if (fGrid->OnCellFont)
+                if (const std::optional<QFont> f = fGrid->OnCellFont(col, row))
+                    return *f;
+            return {};
         case Qt::BackgroundRole:
             if (col == 0)
                 return QApplication::palette().button();
@@ -232,6 +237,11 @@ public:
         }
         const QModelIndex i = index(ARow - 1, ACol);
         emit dataChanged(i, i);
+    }
+
+    void EmitRowCells(int ARow) {
+        if (ARow >= 1 && ARow < int(fRows.size()) && !fColumns.empty())
+            emit dataChanged(index(ARow - 1, 0), index(ARow - 1, int(fColumns.size()) - 1));
     }
 
     void EmitRow(int ARow) {
@@ -445,8 +455,12 @@ protected:
                 emit commitData(editor);
                 if (fGrid->fLastCommitRefused)
                     return true;
+                // The commit may have moved the cursor and closed the editor.
+                if (fGrid->fEditor != editor || !fGrid->IsEditing())
+                    return true;
                 emit closeEditor(editor, NoHint);
-                QTimer::singleShot(0, fGrid, [g = fGrid] { g->AdvanceCell(); });
+                if (fGrid->AdvancesOnEnter)
+                    QTimer::singleShot(0, fGrid, [g = fGrid] { g->AdvanceCell(); });
                 return true;
             }
         }
@@ -579,8 +593,45 @@ void TDocumentGrid::SetCol(int ACol) {
 void TDocumentGrid::SelectCell(int ACol, int ARow) {
     if (ARow < 1 || ARow >= RowCount() || ACol < 0 || ACol >= ColCount())
         return;
+    if (fCommitting) {
+        fPendingMove = TPendingMove{ACol, ARow, fPendingMove && fPendingMove->Edit};
+        return;
+    }
+    // An editor left open holds what its cell showed when it opened: the
+    // move closes it without taking that.
+    if (MovesAfterCommit && IsEditing())
+        CancelEdit();
     const QModelIndex i = fModel->index(ARow - 1, ACol);
     setCurrentIndex(i);
+}
+
+void TDocumentGrid::EditCell(int ACol, int ARow) {
+    if (ARow < 1 || ARow >= RowCount() || ACol < 0 || ACol >= ColCount())
+        return;
+    if (fCommitting) {
+        fPendingMove = TPendingMove{ACol, ARow, true};
+        return;
+    }
+    const QModelIndex i = fModel->index(ARow - 1, ACol);
+    if (IsEditing() && currentIndex() == i)
+        return;
+    if (IsEditing())
+        CancelEdit();
+    setCurrentIndex(i);
+    if (IsCellEditable(ACol, ARow))
+        QTableView::edit(i);
+}
+
+void TDocumentGrid::ApplyPendingMove() {
+    if (!fPendingMove)
+        return;
+    const TPendingMove move = *fPendingMove;
+    fPendingMove.reset();
+    CancelEdit();
+    if (move.Edit)
+        EditCell(move.Col, move.Row);
+    else
+        SelectCell(move.Col, move.Row);
 }
 
 void TDocumentGrid::InsertRows(int ARow, int ACount) {
@@ -761,6 +812,14 @@ void TDocumentGrid::SetRowLine(int ARow, int ALine) {
         fModel->fRows[size_t(ARow)].Line = ALine;
 }
 
+void TDocumentGrid::RefreshLine(int ARow) {
+    if (ARow < 1 || ARow >= RowCount())
+        return;
+    fModel->EmitRowCells(ARow);
+    if (fUpdateCount == 0)
+        RefreshRowHidden(ARow);
+}
+
 void TDocumentGrid::RefreshLines() {
     if (RowCount() > 1)
         emit fModel->dataChanged(fModel->index(0, 0),
@@ -897,8 +956,13 @@ bool TDocumentGrid::AdvanceCell() {
 }
 
 void TDocumentGrid::CancelEdit() {
-    if (fEditor && state() == EditingState)
-        closeEditor(fEditor, QAbstractItemDelegate::NoHint);
+    if (!fEditor || state() != EditingState)
+        return;
+    // The editor losing its focus as it closes would commit its text.
+    const bool was = fCancelling;
+    fCancelling = true;
+    closeEditor(fEditor, QAbstractItemDelegate::NoHint);
+    fCancelling = was;
 }
 
 bool TDocumentGrid::IsCellModified(int ACol, int ARow) const {
@@ -1037,10 +1101,25 @@ void TDocumentGrid::ApplyColWidth(int ACol) {
 }
 
 void TDocumentGrid::EditorCommitted(int ACol, int ARow, const QString &AText, int AComboIndex) {
+    if (fCancelling)
+        return;
+    struct TCommit {
+        TDocumentGrid &Grid;
+        explicit TCommit(TDocumentGrid &AGrid) : Grid(AGrid) {
+            Grid.fCommitting = Grid.MovesAfterCommit;
+        }
+        ~TCommit() {
+            Grid.fCommitting = false;
+            Grid.ApplyPendingMove();
+        }
+    } commit(*this);
     QString value = AText;
     if (OnCellValidate && !OnCellValidate(ACol, ARow, value)) {
         fLastCommitRefused = true;
-        EditorRefused(ACol, ARow, value);
+        if (RefusedEditStays && !fPendingMove)
+            EditorRefused(ACol, ARow, value);
+        else if (!fPendingMove)
+            CancelEdit();
         return;
     }
     SetCells(ACol, ARow, value);
@@ -1080,5 +1159,6 @@ void TDocumentGrid::OnHeaderSectionClicked(int ASection) {
         return;
     }
     emit HeaderClicked(ASection);
-    SortByColumn(ASection);
+    if (SortsOnHeaderClick)
+        SortByColumn(ASection);
 }

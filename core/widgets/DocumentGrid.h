@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 class QKeyEvent;
 class TDocumentGridModel;
@@ -79,7 +80,14 @@ public:
     int Col() const;
     void SetRow(int ARow);
     void SetCol(int ACol);
+    // With MovesAfterCommit, a move asked for while an edit is being committed
+    // (inside OnCellValidate and the signals of the commit) waits until the
+    // commit is over and the editor closed, so that no second commit of the
+    // same edit starts; any other move closes an open editor without its text.
     void SelectCell(int ACol, int ARow);
+    // The cursor onto the cell and its editor open, as Enter on a cell does;
+    // nothing for a cell that cannot be edited. Waits like SelectCell.
+    void EditCell(int ACol, int ARow);
 
     // --- rows (cells and objects move with their rows)
     void InsertRows(int ARow, int ACount);
@@ -133,6 +141,8 @@ public:
     // The source's lines changed behind the grid: repaint them and bring the
     // hidden rows and line numbers up to date.
     void RefreshLines();
+    // The same for the line of one data row.
+    void RefreshLine(int ARow);
 
     // Whether the cell can be edited now: the column has an editor, is not read
     // only, not hidden, not column 0, the row is a data row and the hook (when
@@ -200,9 +210,23 @@ public:
     // Bold maroon header texts, as every document form shows them.
     void SetBoldMaroonHeader();
 
+    // --- behaviour a form may change (the touch sale's grid does)
+    // A click on a header cell sorts by its column.
+    bool SortsOnHeaderClick = true;
+    // Enter that ends an edit moves on to the next cell; without, the cursor
+    // stays where the validation put it.
+    bool AdvancesOnEnter = true;
+    // A refused edit keeps the cell in editing with the refused text; without,
+    // the editor closes and the cell keeps its text.
+    bool RefusedEditStays = true;
+    // See SelectCell.
+    bool MovesAfterCommit = false;
+
     // --- hooks of the form
     // The background of a data cell; an invalid colour keeps the grid's own.
     std::function<QColor(int ACol, int ARow)> OnCellColor;
+    // The font of a data cell; nothing keeps the grid's own.
+    std::function<std::optional<QFont>(int ACol, int ARow)> OnCellFont;
     // Asked before a cell editor opens; false keeps the cell read-only.
     std::function<bool(int ACol, int ARow)> OnCanEditCell;
     // Asked when an edit ends, with the new text (which it may change); false
@@ -256,6 +280,14 @@ private:
     bool fLastSortAscending = true;
     bool fReverting = false;
     bool fLastCommitRefused = false;
+    bool fCommitting = false;
+    bool fCancelling = false;
+    struct TPendingMove {
+        int Col = -1, Row = -1;
+        bool Edit = false;
+    };
+    std::optional<TPendingMove> fPendingMove;
+    void ApplyPendingMove();
     int fLastRow = -1;
     QPointer<QWidget> fEditor; // the open cell editor
 };

@@ -91,6 +91,25 @@ TDecimal TLineArithmetic::Quotient(const TDecimal &A, const TDecimal &B) {
     return DivideSignificant(A, B).value_or(TDecimal());
 }
 
+TDecimal TLineArithmetic::Product(const TDecimal &A, const TDecimal &B, TLineRounding ARounding) {
+    if (ARounding == TLineRounding::Significant)
+        return A * B;
+    return TDecimal::Multiply(A, B, 4, TRounding::HalfEven);
+}
+
+TDecimal TLineArithmetic::Quotient(const TDecimal &A, const TDecimal &B, TLineRounding ARounding) {
+    if (ARounding == TLineRounding::Significant)
+        return Quotient(A, B);
+    return TDecimal::Divide(A, B, 4, TRounding::HalfEven).value_or(TDecimal());
+}
+
+std::optional<TDecimal> TLineArithmetic::UnitCost(const TDecimal &ANet, const TDecimal &AUnits,
+                                                  TLineRounding ARounding) {
+    if (AUnits.IsZero())
+        return std::nullopt;
+    return Quotient(ANet, AUnits, ARounding);
+}
+
 TDecimal TLineArithmetic::Cell(int ACol, int ARow) const {
     return ACol < 0 ? TDecimal() : fRows.Number(ACol, ARow);
 }
@@ -113,29 +132,38 @@ std::optional<TDecimal> TLineArithmetic::CostPrice(const TDecimal &ANet, int ARo
                                                    const TDecimal &AFree) const {
     // A unit without a multiplier and no free goods leave nothing to divide
     // by: the cost shows as for a line without a quantity.
-    const TDecimal units = Cell(fColumns.BirimCarpan, ARow) * AQuantity + AFree;
-    if (AQuantity.IsZero() || units.IsZero())
+    if (AQuantity.IsZero())
         return std::nullopt;
-    const TDecimal cost = Quotient(ANet, units);
+    const std::optional<TDecimal> unit =
+        UnitCost(ANet, Cell(fColumns.BirimCarpan, ARow) * AQuantity + AFree);
+    if (!unit)
+        return std::nullopt;
+    const TDecimal &cost = *unit;
     return fColumns.CostDecimals >= 0 ? cost.Rounded(fColumns.CostDecimals, TRounding::HalfEven)
                                       : cost;
 }
 
 TLineAmounts TLineArithmetic::Amounts(const TLineInputs &AInputs, const TDecimal &S,
-                                      const TDocumentValues &AValues) {
+                                      const TDocumentValues &AValues, TLineRounding ARounding) {
+    const auto mul = [ARounding](const TDecimal &A, const TDecimal &B) {
+        return Product(A, B, ARounding);
+    };
+    const auto div = [ARounding](const TDecimal &A, const TDecimal &B) {
+        return Quotient(A, B, ARounding);
+    };
     TLineAmounts a;
     const TDecimal &Q = AInputs.Miktar;
-    const TDecimal &A = a.Tutar = Q * AInputs.Fiyat;
+    const TDecimal &A = a.Tutar = mul(Q, AInputs.Fiyat);
 
     // The external discount lowers only the cost price.
-    a.HariciIskTutar = Quotient(A * AInputs.HariciIsk, kHundred);
-    const TDecimal X = A - a.HariciIskTutar - AInputs.HariciIskTL * Q;
+    a.HariciIskTutar = div(mul(A, AInputs.HariciIsk), kHundred);
+    const TDecimal X = A - a.HariciIskTutar - mul(AInputs.HariciIskTL, Q);
     a.HariciIskToplam = A - X;
 
     // The line's own discounts start again from the amount, one after the other.
     TDecimal N = A;
     for (size_t k = 0; k < AInputs.Isk.size(); ++k) {
-        a.IskTutar[k] = Quotient(N * AInputs.Isk[k], kHundred);
+        a.IskTutar[k] = div(mul(N, AInputs.Isk[k]), kHundred);
         N = N - a.IskTutar[k];
     }
     N = N - AInputs.IskTL;
@@ -143,17 +171,17 @@ TLineAmounts TLineArithmetic::Amounts(const TLineInputs &AInputs, const TDecimal
     a.SatirIskToplam = A - N;
 
     for (size_t k = 0; k < AValues.FatIsk.size(); ++k) {
-        a.FatIskTutar[k] = Quotient(AValues.FatIsk[k] * N, kHundred);
+        a.FatIskTutar[k] = div(mul(AValues.FatIsk[k], N), kHundred);
         N = N - a.FatIskTutar[k];
     }
     // The discount amount by the line's part of the amounts, FT / S x A,
     // worked out as one quotient.
     if (!S.IsZero())
-        N = N - Quotient(AValues.FatIskTL * A, S);
+        N = N - div(mul(AValues.FatIskTL, A), S);
     a.FatIskToplam = L - N;
 
     a.Net = N - AInputs.UrunIskTutar;
-    a.MalFazIskTutar = AInputs.MalFazIsk * AInputs.Fiyat;
+    a.MalFazIskTutar = mul(AInputs.MalFazIsk, AInputs.Fiyat);
     return a;
 }
 

@@ -95,6 +95,14 @@ std::optional<QColor> MaliyetFarkiColor(const TDecimal &AFark);
 // with a type, shown or marked deleted, in grid order.
 std::shared_ptr<TMasrafDetayList> MasrafDetayListOf(const TLineRows &AExpenseRows);
 
+// How the line arithmetic takes its products and quotients. The document
+// forms keep every product exact and every quotient to 15 significant
+// digits; the touch sale works in fixed point with four decimals, so that
+// each product and each quotient is rounded to four decimals, halves to the
+// even neighbour, before the next step uses it (sums of such values stay
+// exact by themselves).
+enum class TLineRounding { Significant, FixedFour };
+
 // The line and total arithmetic of the invoices, waybills, orders and their
 // model lines, written once over rows and a column map. Every product is
 // exact; every quotient has 15 significant digits (DivideSignificant); cells
@@ -162,7 +170,16 @@ public:
     // amounts of all lines (the document amount discount is shared by A / S;
     // not at all when S is 0): the one routine behind the rows and the panel.
     static TLineAmounts Amounts(const TLineInputs &AInputs, const TDecimal &S,
-                                const TDocumentValues &AValues);
+                                const TDocumentValues &AValues,
+                                TLineRounding ARounding = TLineRounding::Significant);
+    // The cost price of a line: its net less the external discount over the
+    // units it holds (the unit multiplier times the quantity, plus the free
+    // goods); nothing when there are no units to divide by.
+    static std::optional<TDecimal> UnitCost(const TDecimal &ANet, const TDecimal &AUnits,
+                                            TLineRounding ARounding = TLineRounding::Significant);
+    // A product and a quotient (0 when B is 0) as the rounding takes them.
+    static TDecimal Product(const TDecimal &A, const TDecimal &B, TLineRounding ARounding);
+    static TDecimal Quotient(const TDecimal &A, const TDecimal &B, TLineRounding ARounding);
 
     // Rounded to two decimals, halves to the even neighbour.
     static TDecimal Round2(const TDecimal &AValue);

@@ -18,7 +18,11 @@ void RegisterKrediTipDatabase() {
                      {C{QStringLiteral("KREDINO"), T::Integer, 0, true},
                       C{QStringLiteral("ACIKLAMA"), T::Text, 50, true},
                       C{QStringLiteral("BANKAID"), T::Integer},
-                      C{QStringLiteral("ISTICKET"), T::Boolean, 0, false, 0}},
+                      C{QStringLiteral("ISTICKET"), T::Boolean, 0, false, 0},
+                      // The card scheme's number of a bank card type, and
+                      // whether the touch sale offers the type.
+                      C{QStringLiteral("BKMNO"), T::Integer},
+                      C{QStringLiteral("ISHIZLISATIS"), T::Boolean, 0, false, 1}},
                      {TIndexDef{{QStringLiteral("KREDINO")}, true}}});
     schema.AddReference({PosTables::KrediTip, QStringLiteral("BANKAID"),
                          QStringLiteral("TBL_BANKA_MAIN"), false,

@@ -1,6 +1,7 @@
 #include "pos/db/PosDatabase.h"
 #include "accounts/db/AccountsDatabase.h"
 #include "core/db/Registration.h"
+#include "pos/db/HizliSatisDatabase.h"
 #include "pos/db/KisayolDatabase.h"
 #include "pos/db/KrediTipDatabase.h"
 #include "pos/db/PromosyonDatabase.h"
@@ -16,4 +17,5 @@ void RegisterPosDatabase() {
     RegisterPromosyonDatabase();
     RegisterKrediTipDatabase();
     RegisterKisayolDatabase();
+    RegisterHizliSatisDatabase();
 }

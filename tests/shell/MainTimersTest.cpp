@@ -9,6 +9,7 @@
 #include "core/db/StoredProc.h"
 #include "core/hooks/Hooks.h"
 #include "core/hooks/Timers.h"
+#include "core/record/QuickSaleOpening.h"
 #include "core/session/Module.h"
 #include "core/session/ProgramValues.h"
 #include "core/session/Records.h"
@@ -393,7 +394,7 @@ TEST_P(QuickSaleCodeRow, WorkstationsStartingAtOnceMakeOneRow) {
     constexpr int kFormID = 9001;
     const QStringList errors = AtOnce(db, kStations, [](TConnection &AConn, int AStation) {
         AConn.Session().UserID = AStation + 1;
-        TfrmMain::EnsureQuickSaleCode(AConn, kFormID, AStation + 1);
+        EnsureQuickSaleCode(AConn, kFormID, AStation + 1);
     });
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 
@@ -410,7 +411,7 @@ TEST_P(QuickSaleCodeRow, WorkstationsStartingAtOnceMakeOneRow) {
     EXPECT_EQ(rows[0].section('|', 1), "HF");
 
     // A later start finds the row and adds none.
-    TfrmMain::EnsureQuickSaleCode(*conn, kFormID, kStations + 1);
+    EnsureQuickSaleCode(*conn, kFormID, kStations + 1);
     QSqlQuery &after =
         conn->Exec("SELECT COUNT(*) FROM TBL_OTOMATIK_KOD WHERE FORMID = ?", {kFormID});
     EXPECT_TRUE(after.next());
