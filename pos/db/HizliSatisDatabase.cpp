@@ -93,7 +93,7 @@ void RegisterHizliSatisDatabase() {
     RegisterFaturaListProcedures();
     TSchema::Company().AddSeed(AddScreenRights);
     TSchema::Company().AddUpgrade(
-        {8, QStringLiteral("Hızlı satış ekranı özel yetkileri"), AddScreenRights});
+        {9, QStringLiteral("Hızlı satış ekranı özel yetkileri"), AddScreenRights});
     TProcCatalogue &cat = TProcCatalogue::Company();
     cat.Register(TProcDef{QStringLiteral("SP_SHORTCUT_REYON_LIST"), {}, ReyonListBody, true});
     cat.Register(
