@@ -1,0 +1,247 @@
+#include "documents/common/DonusumFill.h"
+#include "core/db/DataSet.h"
+#include "core/widgets/DocumentGrid.h"
+#include "core/widgets/NumberEdit.h"
+#include "documents/common/LineArithmetic.h"
+#include "documents/common/LineRows.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+// ---------------------------------------------------------------- the rows
+
+int TGridFillRows::RowCount() const {
+    return fGrid.RowCount();
+}
+
+void TGridFillRows::SetRowCount(int ACount) {
+    fGrid.SetRowCount(ACount);
+}
+
+QString TGridFillRows::Text(int ACol, int ARow) const {
+    return fGrid.Cells(ACol, ARow);
+}
+
+void TGridFillRows::SetText(int ACol, int ARow, const QString &AText) {
+    fGrid.SetCells(ACol, ARow, AText);
+}
+
+void TGridFillRows::SetSeriList(int ARow, std::shared_ptr<TSeriList> AList) {
+    fGrid.SetObjects(0, ARow, AList ? QVariant::fromValue(AList) : QVariant());
+}
+
+TTextFillRows::TTextFillRows(int AColCount, int ARowCount) : fColCount(AColCount) {
+    SetRowCount(ARowCount);
+}
+
+void TTextFillRows::SetRowCount(int ACount) {
+    fCells.resize(size_t(std::max(ACount, 1)), std::vector<QString>(size_t(fColCount)));
+}
+
+QString TTextFillRows::Text(int ACol, int ARow) const {
+    if (ARow < 0 || ARow >= RowCount() || ACol < 0 || ACol >= fColCount)
+        return QString();
+    return fCells[size_t(ARow)][size_t(ACol)];
+}
+
+void TTextFillRows::SetText(int ACol, int ARow, const QString &AText) {
+    if (ARow < 0 || ACol < 0 || ACol >= fColCount)
+        return;
+    if (ARow >= RowCount())
+        SetRowCount(ARow + 1);
+    fCells[size_t(ARow)][size_t(ACol)] = AText;
+}
+
+void TTextFillRows::SetSeriList(int ARow, std::shared_ptr<TSeriList> AList) {
+    if (AList)
+        fSeri.insert(ARow, std::move(AList));
+    else
+        fSeri.remove(ARow);
+}
+
+const TSeriList *TTextFillRows::SeriList(int ARow) const {
+    return fSeri.value(ARow).get();
+}
+
+// ------------------------------------------------------------- the columns
+
+const TDonusumColumns &TDonusumColumns::Invoice() {
+    static const TDonusumColumns columns = [] {
+        TDonusumColumns c;
+        c.SatinalmaFiyati = 29;
+        c.MasrafTutari = 37;
+        c.DepoAdi = 39;
+        c.DepoID = 40;
+        return c;
+    }();
+    return columns;
+}
+
+const TDonusumColumns &TDonusumColumns::Waybill() {
+    static const TDonusumColumns columns = [] {
+        TDonusumColumns c;
+        c.StokID = 29;
+        c.BirimID = 30;
+        c.BirimCarpan = 31;
+        c.Vade = 33;
+        c.IlkFiyat = 34;
+        return c;
+    }();
+    return columns;
+}
+
+TDecimal DonusumFiyati(const QString &AKind, const TDecimal &AMiktar, const TDecimal &AToplamTutar,
+                       const TDecimal &ABirimFiyati, const QString &AFatIrsDonusumBirimFiyat) {
+    if (AKind == QLatin1String("IF") && TDecimal() < AMiktar &&
+        AFatIrsDonusumBirimFiyat.trimmed() != QLatin1String("2"))
+        return TLineArithmetic::Quotient(AToplamTutar, AMiktar);
+    return ABirimFiyati;
+}
+
+namespace {
+QString Plain(const TDecimal &AValue) {
+    return CellText(AValue, TCellFormat::Plain);
+}
+} // namespace
+
+std::vector<TDonusumRow>
+FillDonusumLines(const TDataSet &ALines, const QString &AKind, const TDonusumColumns &AColumns,
+                 const QString &AFatIrsDonusumBirimFiyat, TFillRows &ARows,
+                 const std::function<std::shared_ptr<TSeriList>(qint64 ALineID)> &ASeri,
+                 const std::function<void(int ARow)> &AAfterRow) {
+    const TDonusumColumns &c = AColumns;
+    std::vector<TDonusumRow> written;
+    ARows.SetRowCount(ALines.RecordCount() + 2);
+    const auto put = [&ARows](int ACol, int ARow, const QString &AText) {
+        if (ACol >= 0)
+            ARows.SetText(ACol, ARow, AText);
+    };
+    for (int i = 0; i < ALines.RecordCount(); ++i) {
+        const int row = i + 1;
+        const auto text = [&](const char *AColumn) {
+            return ALines.Value(i, QLatin1String(AColumn)).AsString();
+        };
+        const auto number = [&](const char *AColumn) {
+            return ALines.Value(i, QLatin1String(AColumn)).AsDecimal();
+        };
+        const TDecimal miktar = number("MIKTAR");
+        const TDecimal birimFiyati = number("BIRIMFIYATI");
+        put(c.No, row, QString::number(row));
+        put(c.StokKodu, row, text("STOKKODU"));
+        put(c.ID, row, QString());
+        put(c.IsDelete, row, QString());
+        put(c.StokAdi, row, text("STOKADI"));
+        put(c.Miktar, row, Plain(miktar));
+        put(c.Birim, row, text("BIRIM"));
+        put(c.Fiyat, row,
+            Plain(DonusumFiyati(AKind, miktar, number("TOPLAMTUTAR"), birimFiyati,
+                                AFatIrsDonusumBirimFiyat)));
+        put(c.KDV, row, Plain(number("KDV")));
+        for (int k = 0; k < 6; ++k)
+            put(c.Isk[size_t(k)], row,
+                Plain(ALines.Value(i, QStringLiteral("ISKONTO%1").arg(k + 1)).AsDecimal()));
+        put(c.MalFazIsk, row, Plain(number("MALFAZISK")));
+        put(c.IskTutar, row, Plain(number("ISKONTOTUTAR")));
+        put(c.HariciIskYuzde, row, Plain(number("HARICIISKYUZDE")));
+        put(c.HariciIskTutar, row, Plain(number("HARICIISKTUTAR")));
+        put(c.UrunIskTutar, row, Plain(number("URUNISKONTOTUTAR")));
+        put(c.MasrafTutari, row, QStringLiteral("0"));
+        put(c.AltIskTutar, row, Plain(number("ALTISKONTOTUTAR")));
+        put(c.AraToplam, row, CellText(miktar * birimFiyati, TCellFormat::Amount));
+        put(c.DovizKuru, row, Plain(number("DOVIZKURU")));
+        put(c.DovizID, row, text("DOVIZID"));
+        put(c.SatinalmaFiyati, row, Plain(number("MALIYETFIYATI")));
+        put(c.StokID, row, text("STOKID"));
+        put(c.BirimID, row, text("BIRIMID"));
+        put(c.BirimCarpan, row, Plain(number("BIRIMCARPAN")));
+        put(c.Vade, row, text("VADE"));
+        put(c.IlkFiyat, row, Plain(TLineArithmetic::Quotient(birimFiyati, number("BIRIMCARPAN"))));
+        put(c.DepoID, row, text("DEPOID"));
+        put(c.DepoAdi, row, text("DEPOADI"));
+        const qint64 lineID = ALines.Value(i, QStringLiteral("ID")).AsLargeInt();
+        if (ASeri && lineID > 0)
+            if (std::shared_ptr<TSeriList> seri = ASeri(lineID); seri && !seri->IsEmpty())
+                ARows.SetSeriList(row, std::move(seri));
+        written.push_back({row, ALines.Value(i, QStringLiteral("BELGEID")).AsLargeInt(), lineID});
+        if (AAfterRow)
+            AAfterRow(row);
+    }
+    return written;
+}
+
+// -------------------------------------------------------------- the header
+
+QString DonusumKDVDahilText(bool AStoredISKDVDAHIL) {
+    return AStoredISKDVDAHIL ? QStringLiteral("Hayır") : QStringLiteral("Evet");
+}
+
+std::vector<THeaderValue> DonusumHeaderValues(const TDataSet &AHeader, TDonusumHedef AHedef,
+                                              int ARow) {
+    std::vector<THeaderValue> values;
+    if (ARow < 0 || ARow >= AHeader.RecordCount())
+        return values;
+    const auto text = [&](const char *AColumn) {
+        return AHeader.Value(ARow, QLatin1String(AColumn)).AsString();
+    };
+    const auto add = [&](const char *AControl, const QVariant &AValue) {
+        values.push_back({QLatin1String(AControl), AValue});
+    };
+    const auto number = [&](const char *AControl, const char *AColumn) {
+        add(AControl, QVariant::fromValue(AHeader.Value(ARow, QLatin1String(AColumn)).AsDecimal()));
+    };
+    for (const auto &[control, column] : {std::pair{"edtCariID", "CARIID"},
+                                          {"edtCariKodu", "CARIKODU"},
+                                          {"edtCariAdi", "CARIADI"},
+                                          {"edtCariAdresID", "CARIADRESID"},
+                                          {"edtCariAdres", "ADRES"},
+                                          {"edtCariYetkiliID", "CARIYETKILIID"},
+                                          {"edtCariYetkili", "YETKILIADISOYADI"},
+                                          {"edtPlasiyerID", "PLASIYERID"},
+                                          {"edtPlasiyer", "PLASIYERADI"},
+                                          {"edtVergiD", "VERGIDAIRESI"},
+                                          {"edtVergiNo", "VERGINO"},
+                                          {"edtFiyatTipID", "FIYATTIPID"},
+                                          {"edtFiyatTipi", "FIYATTIPI"},
+                                          {"edtDepoID", "DEPOID"},
+                                          {"edtDepoAdi", "DEPOADI"},
+                                          {"edtMasrafID", "MASRAFMERKEZIID"},
+                                          {"edtMasrafMerkezi", "MASRAFMERKEZI"},
+                                          {"edtDovizID", "DOVIZID"},
+                                          {"edtDovizAdi", "DOVIZADI"}})
+        add(control, text(column));
+    number("edtDovizKuru", "DOVIZKURU");
+    add("cbxKDVDahil",
+        DonusumKDVDahilText(AHeader.Value(ARow, QStringLiteral("ISKDVDAHIL")).AsBoolean()));
+    add("cbxOdemeTuru", AHeader.Value(ARow, QStringLiteral("ISVADELI")).AsBoolean()
+                            ? QStringLiteral("Vadeli")
+                            : QStringLiteral("Peşin"));
+    add("cbxSatisTipi", text("SATISTIPI").trimmed() == QLatin1String("T")
+                            ? QStringLiteral("Toptan")
+                            : QStringLiteral("Perakende"));
+    add("mMoAciklama", text("ACIKLAMA"));
+    number("edtFatIsk1", "ISKONTO1");
+    number("edtFatIsk2", "ISKONTO2");
+    number("edtFatIsk3", "ISKONTO3");
+    number("edtFatIskTL", "ISKONTOTUTAR");
+    if (AHedef == TDonusumHedef::Irsaliye)
+        add("cbxBozuk", QStringLiteral("Sağlam"));
+    return values;
+}
+
+void ApplyHeaderValues(QWidget &AOwner, const std::vector<THeaderValue> &AValues) {
+    for (const THeaderValue &v : AValues) {
+        QWidget *control = AOwner.findChild<QWidget *>(v.Control);
+        if (!control)
+            continue;
+        if (auto *number = qobject_cast<TNumberEdit *>(control))
+            number->SetDecimal(v.Value.value<TDecimal>());
+        else if (auto *combo = qobject_cast<QComboBox *>(control))
+            combo->setCurrentIndex(combo->findText(v.Value.toString()));
+        else if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
+            memo->setPlainText(v.Value.toString());
+        else if (auto *edit = qobject_cast<QLineEdit *>(control))
+            edit->setText(v.Value.toString());
+    }
+}

@@ -1,0 +1,138 @@
+#pragma once
+#include "core/session/Records.h"
+#include "core/text/Decimal.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TDataSet;
+class TDocumentGrid;
+
+// How a document made from others is filled: from the rows of the sources'
+// procedures into the target's header controls and line rows, as plain code
+// over the rows, so that which column goes where is the same with a window
+// and without one. Nothing here saves: the target's save writes the links.
+
+// The line rows a fill writes: texts by column and row (row 0 the titles),
+// and the serial numbers of a row.
+class TFillRows {
+public:
+    virtual ~TFillRows() = default;
+    virtual int RowCount() const = 0; // with the title row
+    virtual void SetRowCount(int ACount) = 0;
+    virtual QString Text(int ACol, int ARow) const = 0;
+    virtual void SetText(int ACol, int ARow, const QString &AText) = 0;
+    virtual void SetSeriList(int ARow, std::shared_ptr<TSeriList> AList) = 0;
+};
+
+// A document grid as such rows (the serial numbers on the row's first cell,
+// where the forms keep them).
+class TGridFillRows : public TFillRows {
+public:
+    explicit TGridFillRows(TDocumentGrid &AGrid) : fGrid(AGrid) {}
+    int RowCount() const override;
+    void SetRowCount(int ACount) override;
+    QString Text(int ACol, int ARow) const override;
+    void SetText(int ACol, int ARow, const QString &AText) override;
+    void SetSeriList(int ARow, std::shared_ptr<TSeriList> AList) override;
+
+private:
+    TDocumentGrid &fGrid;
+};
+
+// Rows held as texts: a fill without a window.
+class TTextFillRows : public TFillRows {
+public:
+    explicit TTextFillRows(int AColCount, int ARowCount = 11);
+    int RowCount() const override { return int(fCells.size()); }
+    void SetRowCount(int ACount) override;
+    QString Text(int ACol, int ARow) const override;
+    void SetText(int ACol, int ARow, const QString &AText) override;
+    void SetSeriList(int ARow, std::shared_ptr<TSeriList> AList) override;
+    const TSeriList *SeriList(int ARow) const;
+
+private:
+    int fColCount;
+    std::vector<std::vector<QString>> fCells;
+    QHash<int, std::shared_ptr<TSeriList>> fSeri;
+};
+
+// The places a conversion writes in the target's line rows; -1: the target
+// has no such column.
+struct TDonusumColumns {
+    int No = 0, StokKodu = 1, ID = 2, IsDelete = 3, StokAdi = 4, Miktar = 5, Birim = 6;
+    int Fiyat = 7, KDV = 8;
+    std::array<int, 6> Isk{9, 10, 11, 12, 13, 14};
+    int MalFazIsk = 15, IskTutar = 16, HariciIskYuzde = 17, HariciIskTutar = 18;
+    int UrunIskTutar = 19, AltIskTutar = 20, AraToplam = 21, DovizKuru = 26, DovizID = 27;
+    int SatinalmaFiyati = -1; // the source line's cost price
+    int StokID = 30, BirimID = 31, BirimCarpan = 32, Vade = 34, IlkFiyat = 35;
+    int MasrafTutari = -1;         // written "0"
+    int DepoAdi = -1, DepoID = -1; // the source line's warehouse
+
+    // The invoice's line grid, and the waybill's.
+    static const TDonusumColumns &Invoice();
+    static const TDonusumColumns &Waybill();
+};
+
+// The price a converted line starts from: for waybill lines ("IF") of a
+// quantity above 0, unless the setting FATIRSDONUSUMBIRIMFIYAT is "2", the
+// line's total by its quantity (so that the invoice line starts from what
+// the waybill line came to, whatever its discounts); the unit price in
+// every other case.
+TDecimal DonusumFiyati(const QString &AKind, const TDecimal &AMiktar, const TDecimal &AToplamTutar,
+                       const TDecimal &ABirimFiyati, const QString &AFatIrsDonusumBirimFiyat);
+
+// One source line written: the row and the source line's IDs (its own and
+// its document's; 0 when the procedure gave none).
+struct TDonusumRow {
+    int Row = 0;
+    qint64 SourceID = 0;
+    qint64 SourceLineID = 0;
+};
+
+// The lines of ALines (rows of "SP_DONUSUM_IRSALIYE_LIST;1" or
+// "SP_DONUSUM_SIPARIS_LIST;1") into ARows: the rows get the record count + 2
+// rows, record n fills row n (from 1) in the places of AColumns, the price by
+// the rule above; every other cell stays as it was. ASeri, when given, is
+// asked for the serial numbers of each source line (by its ID) and a list
+// that is not empty goes onto the row. AAfterRow runs after each row (the
+// row's arithmetic, the progress). Returns the rows written.
+std::vector<TDonusumRow>
+FillDonusumLines(const TDataSet &ALines, const QString &AKind, const TDonusumColumns &AColumns,
+                 const QString &AFatIrsDonusumBirimFiyat, TFillRows &ARows,
+                 const std::function<std::shared_ptr<TSeriList>(qint64 ALineID)> &ASeri = {},
+                 const std::function<void(int ARow)> &AAfterRow = {});
+
+// A value a fill gives a header control: its objectName and a text (an
+// edit, a memo, an item of a drop-down list) or an exact number (a number
+// edit).
+struct THeaderValue {
+    QString Control;
+    QVariant Value; // QString or TDecimal
+};
+
+// Whose header a conversion fills: the invoice's (kinds "SF", "IF") or the
+// waybill's ("SI").
+enum class TDonusumHedef { Fatura, Irsaliye };
+
+// The header of the source row ARow of AHeader (a row of
+// "SP_SIPARIS_MAIN_LIST;1" or "SP_IRSALIYE_MAIN_LIST;1") as the target takes
+// it, in the order the target writes it (the account first, so that its
+// change handling runs before the rest is written over it). "KDV Dahil":
+// orders and waybills store their list's item index ("Evet", "Hayır"), so a
+// stored true means prices without VAT and reads "Hayır" on either target.
+std::vector<THeaderValue> DonusumHeaderValues(const TDataSet &AHeader, TDonusumHedef AHedef,
+                                              int ARow = 0);
+
+// The text a stored "KDV Dahil" of an order or a waybill reads as.
+QString DonusumKDVDahilText(bool AStoredISKDVDAHIL);
+
+// Every value into the control of that name among AOwner's children, in
+// order; a name no child has is skipped.
+void ApplyHeaderValues(class QWidget &AOwner, const std::vector<THeaderValue> &AValues);
