@@ -1,13 +1,16 @@
 #include "documents/common/DonusumFill.h"
 #include "core/db/DataSet.h"
+#include "core/db/DbError.h"
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/NumberEdit.h"
 #include "documents/common/LineArithmetic.h"
 #include "documents/common/LineRows.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QWidget>
 
 // ---------------------------------------------------------------- the rows
@@ -114,52 +117,62 @@ FillDonusumLines(const TDataSet &ALines, const QString &AKind, const TDonusumCol
     const TDonusumColumns &c = AColumns;
     std::vector<TDonusumRow> written;
     ARows.SetRowCount(ALines.RecordCount() + 2);
-    const auto put = [&ARows](int ACol, int ARow, const QString &AText) {
-        if (ACol >= 0)
-            ARows.SetText(ACol, ARow, AText);
-    };
     for (int i = 0; i < ALines.RecordCount(); ++i) {
         const int row = i + 1;
+        // A column is read only for a place the target has.
+        const auto put = [&](int ACol, const std::function<QString()> &AText) {
+            if (ACol >= 0)
+                ARows.SetText(ACol, row, AText());
+        };
         const auto text = [&](const char *AColumn) {
-            return ALines.Value(i, QLatin1String(AColumn)).AsString();
+            return [&ALines, i, AColumn] {
+                return ALines.Value(i, QLatin1String(AColumn)).AsString();
+            };
         };
         const auto number = [&](const char *AColumn) {
             return ALines.Value(i, QLatin1String(AColumn)).AsDecimal();
         };
+        const auto plain = [&](const char *AColumn) {
+            return [&number, AColumn] { return Plain(number(AColumn)); };
+        };
+        const auto fixed = [](const QString &AText) { return [AText] { return AText; }; };
         const TDecimal miktar = number("MIKTAR");
         const TDecimal birimFiyati = number("BIRIMFIYATI");
-        put(c.No, row, QString::number(row));
-        put(c.StokKodu, row, text("STOKKODU"));
-        put(c.ID, row, QString());
-        put(c.IsDelete, row, QString());
-        put(c.StokAdi, row, text("STOKADI"));
-        put(c.Miktar, row, Plain(miktar));
-        put(c.Birim, row, text("BIRIM"));
-        put(c.Fiyat, row,
-            Plain(DonusumFiyati(AKind, miktar, number("TOPLAMTUTAR"), birimFiyati,
-                                AFatIrsDonusumBirimFiyat)));
-        put(c.KDV, row, Plain(number("KDV")));
+        put(c.No, fixed(QString::number(row)));
+        put(c.StokKodu, text("STOKKODU"));
+        put(c.ID, fixed(QString()));
+        put(c.IsDelete, fixed(QString()));
+        put(c.StokAdi, text("STOKADI"));
+        put(c.Miktar, fixed(Plain(miktar)));
+        put(c.Birim, text("BIRIM"));
+        put(c.Fiyat, [&] {
+            return Plain(DonusumFiyati(AKind, miktar, number("TOPLAMTUTAR"), birimFiyati,
+                                       AFatIrsDonusumBirimFiyat));
+        });
+        put(c.KDV, plain("KDV"));
+        static const char *const kIsk[] = {"ISKONTO1", "ISKONTO2", "ISKONTO3",
+                                           "ISKONTO4", "ISKONTO5", "ISKONTO6"};
         for (int k = 0; k < 6; ++k)
-            put(c.Isk[size_t(k)], row,
-                Plain(ALines.Value(i, QStringLiteral("ISKONTO%1").arg(k + 1)).AsDecimal()));
-        put(c.MalFazIsk, row, Plain(number("MALFAZISK")));
-        put(c.IskTutar, row, Plain(number("ISKONTOTUTAR")));
-        put(c.HariciIskYuzde, row, Plain(number("HARICIISKYUZDE")));
-        put(c.HariciIskTutar, row, Plain(number("HARICIISKTUTAR")));
-        put(c.UrunIskTutar, row, Plain(number("URUNISKONTOTUTAR")));
-        put(c.MasrafTutari, row, QStringLiteral("0"));
-        put(c.AltIskTutar, row, Plain(number("ALTISKONTOTUTAR")));
-        put(c.AraToplam, row, CellText(miktar * birimFiyati, TCellFormat::Amount));
-        put(c.DovizKuru, row, Plain(number("DOVIZKURU")));
-        put(c.DovizID, row, text("DOVIZID"));
-        put(c.SatinalmaFiyati, row, Plain(number("MALIYETFIYATI")));
-        put(c.StokID, row, text("STOKID"));
-        put(c.BirimID, row, text("BIRIMID"));
-        put(c.BirimCarpan, row, Plain(number("BIRIMCARPAN")));
-        put(c.Vade, row, text("VADE"));
-        put(c.IlkFiyat, row, Plain(TLineArithmetic::Quotient(birimFiyati, number("BIRIMCARPAN"))));
-        put(c.DepoID, row, text("DEPOID"));
-        put(c.DepoAdi, row, text("DEPOADI"));
+            put(c.Isk[size_t(k)], plain(kIsk[k]));
+        put(c.MalFazIsk, plain("MALFAZISK"));
+        put(c.IskTutar, plain("ISKONTOTUTAR"));
+        put(c.HariciIskYuzde, plain("HARICIISKYUZDE"));
+        put(c.HariciIskTutar, plain("HARICIISKTUTAR"));
+        put(c.UrunIskTutar, plain("URUNISKONTOTUTAR"));
+        put(c.MasrafTutari, fixed(QStringLiteral("0")));
+        put(c.AltIskTutar, plain("ALTISKONTOTUTAR"));
+        put(c.AraToplam, fixed(CellText(miktar * birimFiyati, TCellFormat::Amount)));
+        put(c.DovizKuru, plain("DOVIZKURU"));
+        put(c.DovizID, text("DOVIZID"));
+        put(c.SatinalmaFiyati, plain("MALIYETFIYATI"));
+        put(c.StokID, text("STOKID"));
+        put(c.BirimID, text("BIRIMID"));
+        put(c.BirimCarpan, plain("BIRIMCARPAN"));
+        put(c.Vade, text("VADE"));
+        put(c.IlkFiyat,
+            [&] { return Plain(TLineArithmetic::Quotient(birimFiyati, number("BIRIMCARPAN"))); });
+        put(c.DepoID, text("DEPOID"));
+        put(c.DepoAdi, text("DEPOADI"));
         const qint64 lineID = ALines.Value(i, QStringLiteral("ID")).AsLargeInt();
         if (ASeri && lineID > 0)
             if (std::shared_ptr<TSeriList> seri = ASeri(lineID); seri && !seri->IsEmpty())
@@ -244,4 +257,37 @@ void ApplyHeaderValues(QWidget &AOwner, const std::vector<THeaderValue> &AValues
         else if (auto *edit = qobject_cast<QLineEdit *>(control))
             edit->setText(v.Value.toString());
     }
+}
+
+void RunDocumentFill(const std::function<void()> &AFill, const std::function<void()> &AUndo) {
+    try {
+        AFill();
+    } catch (const EDatabaseError &) {
+        AUndo();
+        throw;
+    } catch (const std::exception &e) {
+        AUndo();
+        throw EDatabaseError(QString::fromUtf8(e.what()));
+    }
+}
+
+TFillProgress::TFillProgress(TDocumentGrid &AGrid, QProgressBar *ABar, int AMaximum)
+    : fGrid(AGrid), fBar(ABar) {
+    fGrid.BeginUpdate();
+    if (fBar) {
+        fBar->setMaximum(std::max(AMaximum, 1));
+        fBar->setValue(0);
+    }
+}
+
+TFillProgress::~TFillProgress() {
+    if (fBar)
+        fBar->setValue(0);
+    fGrid.EndUpdate();
+}
+
+void TFillProgress::Step() {
+    if (fBar)
+        fBar->setValue(fBar->value() + 1);
+    QCoreApplication::processEvents();
 }

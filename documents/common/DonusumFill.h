@@ -136,3 +136,24 @@ QString DonusumKDVDahilText(bool AStoredISKDVDAHIL);
 // Every value into the control of that name among AOwner's children, in
 // order; a name no child has is skipped.
 void ApplyHeaderValues(class QWidget &AOwner, const std::vector<THeaderValue> &AValues);
+
+// Runs a fill of a form's document. When it fails, AUndo empties the form
+// (no half-filled document stays, and no record a save would link), and the
+// failure goes on to the caller as a database error with its own text.
+void RunDocumentFill(const std::function<void()> &AFill, const std::function<void()> &AUndo);
+
+// A fill's grid held for update and its progress bar counting, both given
+// back when the fill ends, however it ends.
+class TFillProgress {
+public:
+    TFillProgress(TDocumentGrid &AGrid, class QProgressBar *ABar, int AMaximum);
+    ~TFillProgress();
+    TFillProgress(const TFillProgress &) = delete;
+    TFillProgress &operator=(const TFillProgress &) = delete;
+    // One row further; pending window messages are let through.
+    void Step();
+
+private:
+    TDocumentGrid &fGrid;
+    QProgressBar *fBar;
+};
