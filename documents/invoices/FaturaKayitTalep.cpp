@@ -51,6 +51,7 @@ void TfrmFaturaKayitTalepli::SetTalepID(const QString &AValue) {
         Clear();
         IsF3Save = false;
     }
+    const bool keepsPrices = edtTalepID->property("Tag").toInt() == 3;
     RunDocumentFill(
         [&] {
             edtTalepID->setText(AValue);
@@ -101,6 +102,10 @@ void TfrmFaturaKayitTalepli::SetTalepID(const QString &AValue) {
                     if (line.Fiyat)
                         grdMain->SetCells(colFiyat, row, CellText(*line.Fiyat, TCellFormat::Plain));
                     KodBirim = line.Birim;
+                    // The request's prices are kept: the line's price check
+                    // would put the price type's over them.
+                    if (keepsPrices)
+                        edtStokID->setProperty("Tag", 1);
                     FillLine(QString::number(line.StokID));
                     if (alis && line.Kosullar) {
                         WriteTalepKosullari(line, TDonusumColumns::Invoice(), rows, row);

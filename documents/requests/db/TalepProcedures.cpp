@@ -195,7 +195,7 @@ void BrowseBody(TProcContext &ctx, const TFamily &AFamily) {
         where << QStringLiteral("M.%1 = ?").arg(AFamily.Kind);
         binds.push_back(ctx.Str(kindParam).trimmed());
     }
-    if (Given(ctx, QStringLiteral("@FATTYPES"))) {
+    if (AFamily.Kind == QLatin1String("FATTYPE") && Given(ctx, QStringLiteral("@FATTYPES"))) {
         const std::vector<QVariant> kinds =
             IdListValues(ctx.Str(QStringLiteral("@FATTYPES")), QStringLiteral("@FATTYPES"));
         if (!kinds.empty()) {
