@@ -1,0 +1,170 @@
+// The conversions as the database keeps them, on both databases: the
+// waybill lines an invoice is filled from, the orders' states that follow
+// their links, and two workstations converting one order at once.
+#include "tests/documents/DonusumFixture.h"
+#include "tests/support/Workstations.h"
+
+#include <atomic>
+
+namespace {
+class DonusumDatabase : public DonusumDb {
+protected:
+    QString Refusal(const QString &AProcedure, const TValues &AValues) {
+        try {
+            Call(AProcedure, AValues);
+        } catch (const EDatabaseError &e) {
+            return e.Message;
+        }
+        return QString();
+    }
+    // An invoice of the account made from the stored source, on AConn: the
+    // refusal, empty when it was saved.
+    QString SaveConverted(TConnection &AConn, const QString &AKind, qint64 ASource,
+                          const QString &AKod) const {
+        const bool fatura = AKind == DonusumTip::SiparisFatura;
+        TDocument d = fatura ? NewInvoice(AKod) : NewWaybill(AKod);
+        if (fatura)
+            AddLine(d, parca, "1", "10", "10");
+        else
+            AddWaybillLine(d, parca, "1", "10");
+        TDonusumRec rec;
+        FillDonusumRec(rec, AKind, QString::number(ASource));
+        d.SetConversion(rec);
+        TScriptedPrompt quiet;
+        const bool saved = fatura ? d.Save(AConn, TDocumentAccess(), quiet).Saved
+                                  : SaveIrsaliye(d, AConn, TDocumentAccess(), quiet).Saved;
+        return saved ? QString() : quiet.LastMessage();
+    }
+};
+
+// The lines of the waybills of the list, waybill by waybill in the list's
+// order, each with its waybill's warehouse and its cost price; a part of
+// the list that is no number is refused naming the parameter.
+TEST_P(DonusumDatabase, TheWaybillLinesComeInTheListsOrderWithTheirWarehouses) {
+    const qint64 w1 = SavedWaybill(QStringLiteral("I-1"), {{parca, "4", "10"}});
+    const qint64 w2 =
+        SavedWaybill(QStringLiteral("I-2"), {{tartili, "2", "5"}, {parca, "1", "3"}}, depo2);
+    conn->Write(QStringLiteral("UPDATE TBL_IRSALIYE_DETAY SET MALFAZISK = ?, "
+                               "HARICIINDIRIMTUTARI = ? WHERE BELGEID = ?"),
+                {Dec("1"), Dec("2"), w1});
+    const TDataSet lines = Rows("SP_DONUSUM_IRSALIYE_LIST;1",
+                                {{"@IRSALIYEIDS", QStringLiteral("%1, %2").arg(w2).arg(w1)}});
+    ASSERT_EQ(lines.RecordCount(), 3);
+    const auto at = [&](int ARow, const char *AColumn) {
+        return lines.Value(ARow, QLatin1String(AColumn));
+    };
+    EXPECT_EQ(at(0, "STOKID").AsLargeInt(), tartili);
+    EXPECT_EQ(at(0, "DEPOID").AsLargeInt(), depo2);
+    EXPECT_EQ(at(0, "DEPOADI").AsString(), QStringLiteral("ŞUBE DEPO"));
+    EXPECT_EQ(at(1, "STOKKODU").AsString(), QStringLiteral("S001"));
+    EXPECT_EQ(at(1, "BELGEID").AsLargeInt(), w2);
+    EXPECT_EQ(at(2, "BELGEID").AsLargeInt(), w1);
+    EXPECT_EQ(at(2, "DEPOID").AsLargeInt(), depo);
+    // (4 x 10 - 2 - 10 x 1) / 4: the amount less the external discount and
+    // the free goods, a unit.
+    EXPECT_EQ(at(2, "MALIYETFIYATI").AsDecimal(), DecimalOf("7"));
+    EXPECT_EQ(at(0, "MALIYETFIYATI").AsDecimal(), DecimalOf("5"));
+    EXPECT_EQ(Refusal(QStringLiteral("SP_DONUSUM_IRSALIYE_LIST;1"), {{"@IRSALIYEIDS", "1,x"}})
+                  .contains(QStringLiteral("@IRSALIYEIDS")),
+              true);
+}
+
+// An order is converted only while approved: the link closes it, and once
+// no link names it (the link deleted, the target deleted by its procedure)
+// it is approved again.
+TEST_P(DonusumDatabase, AnOrdersStateFollowsItsLinks) {
+    struct TCase {
+        const char *Durumu;
+        bool Taken;
+    };
+    for (const TCase &c :
+         {TCase{"O", true}, TCase{"A", false}, TCase{"K", false}, TCase{"I", false}}) {
+        SCOPED_TRACE(c.Durumu);
+        const qint64 o =
+            SavedOrder(QStringLiteral("S-%1").arg(QLatin1String(c.Durumu)), {{parca, "1", "10"}});
+        conn->Write(QStringLiteral("UPDATE TBL_SIPARIS_MAIN SET DURUMU = ? WHERE ID = ?"),
+                    {QLatin1String(c.Durumu), o});
+        const QString refusal = SaveConverted(*conn, DonusumTip::SiparisFatura, o,
+                                              QStringLiteral("F-%1").arg(QLatin1String(c.Durumu)));
+        EXPECT_EQ(refusal.isEmpty(), c.Taken) << refusal.toStdString();
+        if (!c.Taken) {
+            EXPECT_TRUE(refusal.contains(kSiparisOnayliDegil)) << refusal.toStdString();
+            EXPECT_EQ(OrderState(o), QLatin1String(c.Durumu));
+        }
+    }
+    const qint64 o = SavedOrder(QStringLiteral("S-1"), {{parca, "1", "10"}});
+    const qint64 fatura =
+        InsertHeader(*conn, QStringLiteral("F-1"), HareketTip::AlisFaturasi, cari);
+    const TValues link{{"@KAYNAKID", o}, {"@HEDEFID", fatura}, {"@TIP", "SF"}};
+    Call(QStringLiteral("SP_DONUSUM_MAIN_INSERT;1"), link);
+    EXPECT_EQ(OrderState(o), SiparisDurumu::Kapali);
+    Call(QStringLiteral("SP_DONUSUM_MAIN_DELETE;1"), link);
+    EXPECT_EQ(OrderState(o), SiparisDurumu::Onay);
+    Call(QStringLiteral("SP_DONUSUM_MAIN_INSERT;1"), link);
+    Call(QStringLiteral("SP_FATURA_MAIN_DELETE;1"), {{"@ID", fatura}});
+    EXPECT_EQ(OrderState(o), SiparisDurumu::Onay);
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_DONUSUM_MAIN WHERE KAYNAKID = ?"), {o}),
+        0);
+    // The waybill made from it, the same.
+    EXPECT_EQ(SaveConverted(*conn, DonusumTip::SiparisIrsaliye, o, QStringLiteral("I-1")),
+              QString());
+    EXPECT_EQ(OrderState(o), SiparisDurumu::Kapali);
+    const qint64 irsaliye =
+        Scalar(QStringLiteral("SELECT ID FROM TBL_IRSALIYE_MAIN WHERE BELGEKODU = 'I-1'"))
+            .AsLargeInt();
+    Call(QStringLiteral("SP_IRSALIYE_MAIN_DELETE;1"), {{"@ID", irsaliye}});
+    EXPECT_EQ(OrderState(o), SiparisDurumu::Onay);
+}
+
+// Two workstations turning one approved order into documents at once (an
+// invoice on one, a waybill on the other): one conversion, one refusal in
+// the program's words, and the stock's balance the sum of its movements.
+TEST_P(DonusumDatabase, TwoWorkstationsConvertOneOrder) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const qint64 o = SavedOrder(QStringLiteral("S-%1").arg(round), {{parca, "1", "10"}});
+        std::atomic<int> saved{0};
+        QStringList refusals;
+        std::mutex mutex;
+        const QStringList errors = AtOnce(*db, 2, [&](TConnection &AConn, int AStation) {
+            AConn.Session().UserID = 1;
+            const QString refusal = SaveConverted(
+                AConn, AStation == 0 ? DonusumTip::SiparisFatura : DonusumTip::SiparisIrsaliye, o,
+                QStringLiteral("D-%1-%2").arg(round).arg(AStation));
+            if (refusal.isEmpty()) {
+                ++saved;
+                return;
+            }
+            const std::lock_guard<std::mutex> lock(mutex);
+            refusals << refusal;
+        });
+        ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(saved.load(), 1);
+        ASSERT_EQ(refusals.size(), 1);
+        EXPECT_TRUE(refusals[0].contains(kSiparisOnayliDegil)) << refusals[0].toStdString();
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_DONUSUM_MAIN WHERE "
+                                       "KAYNAKID = ? AND TIP IN ('SF', 'SI')"),
+                        {o}),
+                  1);
+        EXPECT_EQ(OrderState(o), SiparisDurumu::Kapali);
+    }
+    const TDecimal moved =
+        Scalar(QStringLiteral("SELECT SUM(GIRENMIKTAR) - SUM(CIKANMIKTAR) FROM TBL_STOK_HAREKET "
+                              "WHERE STOKID = ? AND DEPOID = ?"),
+               {parca, depo})
+            .AsDecimal();
+    const TDataSet depots =
+        Rows("SP_STOK_HAREKET_DEPO_REPORT;1", {{"@STOKID", parca}, {"@DEPOID", depo}});
+    ASSERT_EQ(depots.RecordCount(), 1);
+    EXPECT_EQ(depots.Value(0, QStringLiteral("BAKIYE")).AsDecimal(), moved);
+    // Each invoice that was saved received one piece.
+    EXPECT_EQ(moved, DecimalOf(QString::number(Count(QStringLiteral(
+                                                   "SELECT COUNT(*) AS N FROM TBL_FATURA_MAIN")))
+                                   .toLatin1()
+                                   .constData()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DonusumDatabase, ::testing::ValuesIn(TestBackends()),
+                         [](const auto &info) { return std::string(BackendName(info.param)); });
+} // namespace
