@@ -445,6 +445,15 @@ const TSourceLine *TDocument::SourceLine(const TDocumentRow &ALine) const {
     return fConversion.Line(ALine.SourceLineID());
 }
 
+void TDocument::LinkSourceLine(TDocumentRow &ALine, qint64 ADocumentID, qint64 ALineID) {
+    if (ALineID <= 0 || std::find(fConversion.Sources.begin(), fConversion.Sources.end(),
+                                  ADocumentID) == fConversion.Sources.end())
+        return;
+    if (!fConversion.Line(ALineID))
+        fConversion.Lines.push_back({ADocumentID, ALineID, {}});
+    ALine.SetSourceLineID(ALineID);
+}
+
 void TDocument::Clear() {
     *this = TDocument(*fKind);
 }

@@ -430,6 +430,12 @@ public:
     void ConvertFrom(const TDocument &ASource, const QString &AKind);
     // What the source line of ALine held; null for a line of no source.
     const TSourceLine *SourceLine(const TDocumentRow &ALine) const;
+    // ALine (a line of this document) was made from the line ALineID of the
+    // source ADocumentID of the conversion, read from a list of the
+    // sources' lines rather than from the stored source document: the save
+    // links the two lines as it links those ConvertFrom made. Nothing for a
+    // source the conversion does not name.
+    void LinkSourceLine(TDocumentRow &ALine, qint64 ADocumentID, qint64 ALineID);
 
     // A new, empty document.
     void Clear();

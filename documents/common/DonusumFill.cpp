@@ -1,6 +1,8 @@
 #include "documents/common/DonusumFill.h"
 #include "core/db/DataSet.h"
 #include "core/db/DbError.h"
+#include "core/document/Document.h"
+#include "core/widgets/DateEdit.h"
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/NumberEdit.h"
 #include "documents/common/LineArithmetic.h"
@@ -184,6 +186,15 @@ FillDonusumLines(const TDataSet &ALines, const QString &AKind, const TDonusumCol
     return written;
 }
 
+void LinkDonusumRows(TDocument &ADocument, const TDonusumRec &ARec,
+                     const std::vector<TDonusumRow> &ARows,
+                     const std::function<TDocumentRow *(int ARow)> &ALineOf) {
+    ADocument.SetConversion(ARec);
+    for (const TDonusumRow &w : ARows)
+        if (TDocumentRow *line = ALineOf(w.Row))
+            ADocument.LinkSourceLine(*line, w.SourceID, w.SourceLineID);
+}
+
 // -------------------------------------------------------------- the header
 
 QString DonusumKDVDahilText(bool AStoredISKDVDAHIL) {
@@ -248,7 +259,9 @@ void ApplyHeaderValues(QWidget &AOwner, const std::vector<THeaderValue> &AValues
         QWidget *control = AOwner.findChild<QWidget *>(v.Control);
         if (!control)
             continue;
-        if (auto *number = qobject_cast<TNumberEdit *>(control))
+        if (auto *date = qobject_cast<TDateEdit *>(control))
+            date->SetDate(v.Value.toDate());
+        else if (auto *number = qobject_cast<TNumberEdit *>(control))
             number->SetDecimal(v.Value.value<TDecimal>());
         else if (auto *combo = qobject_cast<QComboBox *>(control))
             combo->setCurrentIndex(combo->findText(v.Value.toString()));

@@ -11,7 +11,9 @@
 #include <vector>
 
 class TDataSet;
+class TDocument;
 class TDocumentGrid;
+class TDocumentRow;
 
 // How a document made from others is filled: from the rows of the sources'
 // procedures into the target's header controls and line rows, as plain code
@@ -109,12 +111,19 @@ FillDonusumLines(const TDataSet &ALines, const QString &AKind, const TDonusumCol
                  const std::function<std::shared_ptr<TSeriList>(qint64 ALineID)> &ASeri = {},
                  const std::function<void(int ARow)> &AAfterRow = {});
 
+// The conversion ARec becomes ADocument's, and each written row's line
+// (ALineOf: the document's line of a row, null for none) is named as made
+// from its source line, so that the save links the lines as well.
+void LinkDonusumRows(TDocument &ADocument, const TDonusumRec &ARec,
+                     const std::vector<TDonusumRow> &ARows,
+                     const std::function<TDocumentRow *(int ARow)> &ALineOf);
+
 // A value a fill gives a header control: its objectName and a text (an
 // edit, a memo, an item of a drop-down list) or an exact number (a number
 // edit).
 struct THeaderValue {
     QString Control;
-    QVariant Value; // QString or TDecimal
+    QVariant Value; // QString, TDecimal or QDate (a date edit)
 };
 
 // Whose header a conversion fills: the invoice's (kinds "SF", "IF") or the

@@ -1,9 +1,16 @@
 #include "documents/common/DonusumLists.h"
+#include "core/catalogue/FormRegistry.h"
+#include "core/db/DataSet.h"
+#include "core/db/Procedures.h"
 #include "core/db/StoredProc.h"
+#include "core/forms/FormRouter.h"
+#include "core/ui/Message.h"
 #include "core/ui/Prompt.h"
 #include "documents/DocumentListValues.h"
+#include "documents/db/DonusumDatabase.h"
 
 #include <QDialog>
+#include <QLineEdit>
 
 namespace {
 void DefineDonusumList(TfrmlstMain &AList, TConnection *AConn, const char *AName,
@@ -60,4 +67,106 @@ std::optional<TDonusumSecimi> ChooseDonusum(TfrmlstMain &AList) {
     if (belge.trimmed().toLongLong() <= 0)
         return std::nullopt;
     return TDonusumSecimi{belge.trimmed(), tip.trimmed().toInt()};
+}
+
+namespace {
+bool Unsaved(const QString &AID) {
+    if (!AID.trimmed().isEmpty())
+        return false;
+    ShowMessageForm(QStringLiteral("Lütfen Kayıtlı Bir Belge Çağırınız.!"), mtWarning);
+    return true;
+}
+
+// A request's form (its open instance brought to the front, or a new one)
+// at the request.
+void OpenTalepForm(const QString &AFormName, const QString &ABelgeID) {
+    QWidget *form = FormRegistry().OpenForm(AFormName);
+    if (!form)
+        return;
+    if (auto *id = form->findChild<QLineEdit *>(QStringLiteral("edtID")))
+        id->setText(ABelgeID);
+}
+
+// Whether the request answers an order (its SIPARISID above 0).
+bool SiparisliTalep(TConnection &AConn, const QString &ATable, const QString &ABelgeID) {
+    const TDataSet row =
+        QueryToDataSet(AConn, QStringLiteral("SELECT SIPARISID FROM %1 WHERE ID = ?").arg(ATable),
+                       {ABelgeID.toLongLong()});
+    return !row.IsEmpty() && row.Value(0, QStringLiteral("SIPARISID")).AsLargeInt() > 0;
+}
+} // namespace
+
+void DonusumKaynaklari(QWidget *AParent, TConnection &AConn, const QString &AID,
+                       const QString &AFamily) {
+    if (Unsaved(AID))
+        return;
+    std::optional<TDonusumSecimi> chosen;
+    {
+        const TListFilterScope filters;
+        ListHedefID = AID.trimmed().toInt();
+        ListHedefTip = AFamily;
+        TfrmlstDonusumKaynak list(AParent, &AConn);
+        chosen = ChooseDonusum(list);
+    }
+    if (!chosen)
+        return;
+    const QString &id = chosen->BelgeID;
+    switch (chosen->HareketTipID) {
+    case TalepHareketTip::IrsaliyeIadeTalebi:
+        OpenTalepForm(QStringLiteral("frmIrsaliyeTalepFisKayitIade"), id);
+        break;
+    case TalepHareketTip::IrsaliyeTalebi:
+        OpenTalepForm(SiparisliTalep(AConn, QStringLiteral("TBL_IRSALIYE_TALEP_MAIN"), id)
+                          ? QStringLiteral("frmIrsaliyeTalepFisKayitSiparis")
+                          : QStringLiteral("frmIrsaliyeTalepFisKayitSicak"),
+                      id);
+        break;
+    case TalepHareketTip::FaturaIadeTalebi:
+        OpenTalepForm(QStringLiteral("frmFaturaTalepFisKayitIade"), id);
+        break;
+    case TalepHareketTip::FaturaTalebi:
+        OpenTalepForm(SiparisliTalep(AConn, QStringLiteral("TBL_FATURA_TALEP_MAIN"), id)
+                          ? QStringLiteral("frmFaturaTalepFisKayitSiparis")
+                          : QStringLiteral("frmFaturaTalepFisKayitSicak"),
+                      id);
+        break;
+    default:
+        OpenDocumentForm(QString::number(chosen->HareketTipID), id);
+        break;
+    }
+}
+
+void DonusumHedefleri(QWidget *AParent, TConnection &AConn, const QString &AID,
+                      const QString &AFamily) {
+    if (Unsaved(AID))
+        return;
+    std::optional<TDonusumSecimi> chosen;
+    {
+        const TListFilterScope filters;
+        ListKaynakID = AID.trimmed().toInt();
+        ListKaynakTip = AFamily;
+        TfrmlstDonusumHedef list(AParent, &AConn);
+        chosen = ChooseDonusum(list);
+    }
+    if (chosen)
+        OpenDocumentForm(QString::number(chosen->HareketTipID), chosen->BelgeID);
+}
+
+QString ChosenIDs(TfrmlstMain &AList) {
+    QStringList ids;
+    if (RunModal(AList) != QDialog::Accepted)
+        return QString();
+    TDataSet &chosen = AList.csSubList();
+    for (int r = 0; r < chosen.RecordCount(); ++r)
+        ids << chosen.Value(r, QStringLiteral("ID")).AsString();
+    return ids.join(QLatin1Char(','));
+}
+
+bool DonusumRecOf(const QString &AKind, const QString &AIDs, TDonusumRec &ARec) {
+    if (AIDs.trimmed().isEmpty()) {
+        ShowMessageForm(QStringLiteral("Belge Seçimi Yapılmadı.!"), mtWarning);
+        return false;
+    }
+    FillDonusumRec(ARec, AKind, AIDs);
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/forms/ListMain.h"
+#include "core/session/Records.h"
 
 #include <optional>
 
@@ -38,3 +39,24 @@ struct TDonusumSecimi {
     int HareketTipID = 0;
 };
 std::optional<TDonusumSecimi> ChooseDonusum(TfrmlstMain &AList);
+
+// "Dönüşüm - Kaynak" and "Dönüşüm - Hedef" of a document form: refused with
+// "Lütfen Kayıtlı Bir Belge Çağırınız.!" while the form holds no stored
+// document (AID empty); otherwise the list of the document AID of the
+// family AFamily ("F" an invoice, "I" a waybill), its filters empty again
+// afterwards, and the chosen document opened through the document router.
+// A chosen request opens at its request form, which asks no browse right:
+// the return kind's, or the hot-sale or the order kind's by whether the
+// request answers an order.
+void DonusumKaynaklari(QWidget *AParent, TConnection &AConn, const QString &AID,
+                       const QString &AFamily);
+void DonusumHedefleri(QWidget *AParent, TConnection &AConn, const QString &AID,
+                      const QString &AFamily);
+
+// A list of source documents shown for several (its filters set by the
+// caller): the IDs of the rows chosen, in the order they were chosen,
+// joined by ","; empty when it was closed without a choice.
+QString ChosenIDs(TfrmlstMain &AList);
+// The conversion record of the kind over the IDs chosen; false (and the
+// warning "Belge Seçimi Yapılmadı.!") for none.
+bool DonusumRecOf(const QString &AKind, const QString &AIDs, TDonusumRec &ARec);

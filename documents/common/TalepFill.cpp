@@ -1,6 +1,7 @@
 #include "documents/common/TalepFill.h"
 #include "core/db/DataSet.h"
 #include "core/db/HareketTip.h"
+#include "core/db/StoredProc.h"
 #include "documents/common/DonusumFill.h"
 #include "documents/common/LineArithmetic.h"
 #include "documents/common/LineRows.h"
@@ -163,4 +164,45 @@ void WriteTalepKosullari(const TTalepSatiri &ALine, const TDonusumColumns &AColu
     }
     if (ALine.MaliyetFiyati)
         put(c.SatinalmaFiyati, CellText(*ALine.MaliyetFiyati, TCellFormat::Cost));
+}
+
+std::vector<THeaderValue> TalepHeaderValues(TConnection &AConn, const TDataSet &AHeader) {
+    const auto first = [](const TDataSet &ARows, const char *AColumn) {
+        return ARows.IsEmpty() ? QString() : ARows.Value(0, QLatin1String(AColumn)).AsString();
+    };
+    const auto read = [&AConn](const char *AProcedure, const char *AParam, const QString &AID) {
+        return ReadRows(AConn, AProcedure, {{AParam, AID.trimmed().toLongLong()}});
+    };
+    std::vector<THeaderValue> values;
+    for (const auto &[control, column] :
+         {std::pair{"edtBelgeKodu", "BELGEKODU"}, std::pair{"edtCariID", "CARIID"},
+          std::pair{"edtCariKodu", "CARIKODU"}, std::pair{"edtCariAdi", "CARIADI"}})
+        values.push_back({QLatin1String(control), first(AHeader, column)});
+    if (!AHeader.IsEmpty()) {
+        const QDate tarih = AHeader.Value(0, QStringLiteral("BELGETARIHI")).AsDateTime().date();
+        values.push_back({QStringLiteral("edtBelgeTarihi"), tarih});
+        values.push_back({QStringLiteral("edtVadeTarihi"), tarih});
+    }
+    for (const auto &[control, column] :
+         {std::pair{"edtDepoID", "DEPOID"}, std::pair{"edtDepoAdi", "DEPOADI"},
+          std::pair{"mMoAciklama", "ACIKLAMA"}})
+        values.push_back({QLatin1String(control), first(AHeader, column)});
+    const TDataSet adres = read("SP_CARI_ADRES_LIST;1", "@CARIID", first(AHeader, "CARIID"));
+    values.push_back({QStringLiteral("edtCariAdresID"), first(adres, "ID")});
+    values.push_back({QStringLiteral("edtCariAdres"), first(adres, "ADRES")});
+    const TDataSet depo = read("SP_DEPO_MAIN_LIST;1", "@ID", first(AHeader, "DEPOID"));
+    values.push_back({QStringLiteral("edtMasrafID"), first(depo, "MASRAFMERKEZIID")});
+    values.push_back({QStringLiteral("edtMasrafMerkezi"), first(depo, "MASRAFMERKEZI")});
+    return values;
+}
+
+TDataSet ReadRows(TConnection &AConn, const char *AProcedure,
+                  std::initializer_list<std::pair<const char *, QVariant>> AParams) {
+    TStoredProc sp(&AConn);
+    sp.SetProcedureName(QLatin1String(AProcedure));
+    sp.Parameters.Refresh();
+    for (const auto &[name, value] : AParams)
+        sp.ParamByName(QLatin1String(name)) = value;
+    sp.Open();
+    return sp.Data();
 }

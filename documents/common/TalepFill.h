@@ -3,13 +3,18 @@
 #include "core/text/Decimal.h"
 
 #include <QString>
+#include <QVariant>
 #include <array>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
+class TConnection;
 class TDataSet;
 class TFillRows;
 struct TDonusumColumns;
+struct THeaderValue;
 
 // A request turned into a document: which lines the document gets, as plain
 // code over the request's rows, so that what each request line becomes is
@@ -70,3 +75,16 @@ std::vector<TTalepSatiri> SiparisTalepSatirlari(const TDataSet &ALines);
 // text, the cost price as "0,.###0". Nothing for a line without terms.
 void WriteTalepKosullari(const TTalepSatiri &ALine, const TDonusumColumns &AColumns,
                          TFillRows &ARows, int ARow);
+
+// A request's header (the first row of its family's "..._MAIN_LIST;1") as
+// the document made from it takes it: the code, the account, the date into
+// both dates, the warehouse and the note, then the account's first address
+// ("SP_CARI_ADRES_LIST;1") and the warehouse's cost centre
+// ("SP_DEPO_MAIN_LIST;1"), each left empty where there is none. Price type,
+// currency and rate stay as the document's new record set them.
+std::vector<THeaderValue> TalepHeaderValues(TConnection &AConn, const TDataSet &AHeader);
+
+// The rows of the first result of a procedure called with the parameters
+// given (the others left to their defaults).
+TDataSet ReadRows(TConnection &AConn, const char *AProcedure,
+                  std::initializer_list<std::pair<const char *, QVariant>> AParams);

@@ -199,33 +199,41 @@ void AddRequestRows(TConnection &AConn, TDataSet &AOut, qint64 ABelgeID, const Q
     }
 }
 
-void HedefListBody(TProcContext &ctx) {
-    const qint64 kaynak = ctx.Int64(QStringLiteral("@KAYNAKID"));
-    const QString family = ctx.Str(QStringLiteral("@KAYNAKTIP")).trimmed().toUpper();
-    TDataSet out = DonusumListSet();
-    QHash<QString, QString> targets;
+// The documents at the other end of the links of the document AID of the
+// family AFamily: its targets (ATargets) or its sources, in the order the
+// links were written.
+void AddLinkedDocuments(TConnection &AConn, TDataSet &AOut, qint64 AID, const QString &AFamily,
+                        bool ATargets) {
+    QHash<QString, QString> others;
     QStringList tips;
     for (const TLinkKind &kind : LinkKinds())
-        if (FamilyOf(kind.Source) == family) {
-            targets.insert(kind.Tip, kind.Target);
+        if (FamilyOf(ATargets ? kind.Source : kind.Target) == AFamily) {
+            others.insert(kind.Tip, ATargets ? kind.Target : kind.Source);
             tips << kind.Tip;
         }
-    if (!tips.isEmpty()) {
-        std::vector<QVariant> binds{kaynak};
-        for (const QString &tip : tips)
-            binds.push_back(tip);
-        const TDataSet links = QueryToDataSet(
-            ctx.Conn,
-            QStringLiteral("SELECT HEDEFID, TIP FROM TBL_DONUSUM_MAIN WHERE KAYNAKID = ? AND "
-                           "TIP IN (%1) ORDER BY ID")
-                .arg(Placeholders(size_t(tips.size()))),
-            binds);
-        for (int r = 0; r < links.RecordCount(); ++r)
-            AddDocumentRow(
-                ctx.Conn, out,
-                targets.value(links.Value(r, QStringLiteral("TIP")).AsString().trimmed()),
-                links.Value(r, QStringLiteral("HEDEFID")).AsLargeInt());
-    }
+    if (tips.isEmpty())
+        return;
+    std::vector<QVariant> binds{AID};
+    for (const QString &tip : tips)
+        binds.push_back(tip);
+    const QString own = ATargets ? QStringLiteral("KAYNAKID") : QStringLiteral("HEDEFID");
+    const QString other = ATargets ? QStringLiteral("HEDEFID") : QStringLiteral("KAYNAKID");
+    const TDataSet links = QueryToDataSet(
+        AConn,
+        QStringLiteral("SELECT %1, TIP FROM TBL_DONUSUM_MAIN WHERE %2 = ? AND TIP IN (%3) "
+                       "ORDER BY ID")
+            .arg(other, own, Placeholders(size_t(tips.size()))),
+        binds);
+    for (int r = 0; r < links.RecordCount(); ++r)
+        AddDocumentRow(AConn, AOut,
+                       others.value(links.Value(r, QStringLiteral("TIP")).AsString().trimmed()),
+                       links.Value(r, other).AsLargeInt());
+}
+
+void HedefListBody(TProcContext &ctx) {
+    TDataSet out = DonusumListSet();
+    AddLinkedDocuments(ctx.Conn, out, ctx.Int64(QStringLiteral("@KAYNAKID")),
+                       ctx.Str(QStringLiteral("@KAYNAKTIP")).trimmed().toUpper(), true);
     ctx.AddResult(std::move(out));
 }
 
@@ -233,29 +241,7 @@ void KaynakListBody(TProcContext &ctx) {
     const qint64 hedef = ctx.Int64(QStringLiteral("@HEDEFID"));
     const QString family = ctx.Str(QStringLiteral("@HEDEFTIP")).trimmed().toUpper();
     TDataSet out = DonusumListSet();
-    QHash<QString, QString> sources;
-    QStringList tips;
-    for (const TLinkKind &kind : LinkKinds())
-        if (FamilyOf(kind.Target) == family) {
-            sources.insert(kind.Tip, kind.Source);
-            tips << kind.Tip;
-        }
-    if (!tips.isEmpty()) {
-        std::vector<QVariant> binds{hedef};
-        for (const QString &tip : tips)
-            binds.push_back(tip);
-        const TDataSet links = QueryToDataSet(
-            ctx.Conn,
-            QStringLiteral("SELECT KAYNAKID, TIP FROM TBL_DONUSUM_MAIN WHERE HEDEFID = ? AND "
-                           "TIP IN (%1) ORDER BY ID")
-                .arg(Placeholders(size_t(tips.size()))),
-            binds);
-        for (int r = 0; r < links.RecordCount(); ++r)
-            AddDocumentRow(
-                ctx.Conn, out,
-                sources.value(links.Value(r, QStringLiteral("TIP")).AsString().trimmed()),
-                links.Value(r, QStringLiteral("KAYNAKID")).AsLargeInt());
-    }
+    AddLinkedDocuments(ctx.Conn, out, hedef, family, false);
     if (family == QLatin1String("F"))
         AddRequestRows(ctx.Conn, out, hedef, FaturaTables::TalepDonusum, FaturaTables::FaturaTalep,
                        "FATTYPE", TalepHareketTip::FaturaTalebi, TalepHareketTip::FaturaIadeTalebi);

@@ -31,18 +31,6 @@ QString Trimmed(const QLineEdit *AEdit) {
     return AEdit->text().trimmed();
 }
 
-// The IDs of the rows chosen in a list shown for several documents, each
-// followed by ","; nothing when it was closed without a choice.
-QString ChosenIDs(TfrmlstMain &AList) {
-    QString ids;
-    if (RunModal(AList) != QDialog::Accepted)
-        return ids;
-    TDataSet &chosen = AList.csSubList();
-    for (int r = 0; r < chosen.RecordCount(); ++r)
-        ids += chosen.Value(r, QStringLiteral("ID")).AsString() + QLatin1Char(',');
-    return ids;
-}
-
 // The serial numbers of a waybill line, read with ASeri; null for none.
 std::shared_ptr<TSeriList> SeriNumaralari(TStoredProc &ASeri, qint64 ADetayID) {
     ASeri.Close();
@@ -132,16 +120,8 @@ void F::SetDonusumRec(const TDonusumRec &ARec) {
                     });
                 ReCalculateAllRow();
             }
-            // Each line names the source line it came from, for the links
-            // its save writes.
-            TDocument &d = Document();
-            d.SetConversion(fDonusumRec);
-            for (const TDonusumRow &w : written)
-                if (TDocumentRow *line = LineRows().Line(ArithmeticRow(w.Row));
-                    line && w.SourceLineID > 0) {
-                    line->SetSourceLineID(w.SourceLineID);
-                    d.Conversion().Lines.push_back({w.SourceID, w.SourceLineID, {}});
-                }
+            LinkDonusumRows(Document(), fDonusumRec, written,
+                            [this](int ARow) { return LineRows().Line(ArithmeticRow(ARow)); });
             DateStep(TDateSource::BelgeTarihi);
         },
         [this] { Clear(); });
@@ -175,14 +155,8 @@ void F::mnuIrsaliyeDonusumClick() {
         }
         ids = ChosenIDs(*list);
     }
-    ids.chop(1);
-    if (ids.isEmpty()) {
-        ShowMessageForm(QStringLiteral("Belge Seçimi Yapılmadı.!"), mtWarning);
-        return;
-    }
-    TDonusumRec rec;
-    FillDonusumRec(rec, DonusumTip::IrsaliyeFatura, ids);
-    SetDonusumRec(rec);
+    if (TDonusumRec rec; DonusumRecOf(DonusumTip::IrsaliyeFatura, ids, rec))
+        SetDonusumRec(rec);
 }
 
 void F::mnuSiparisDonusumClick() {
@@ -204,52 +178,13 @@ void F::mnuSiparisDonusumClick() {
         TfrmlstSiparis list(this, &Connection(), true);
         ids = ChosenIDs(list);
     }
-    ids.chop(1);
-    if (ids.isEmpty()) {
-        ShowMessageForm(QStringLiteral("Belge Seçimi Yapılmadı.!"), mtWarning);
-        return;
-    }
-    TDonusumRec rec;
-    FillDonusumRec(rec, DonusumTip::SiparisFatura, ids);
-    SetDonusumRec(rec);
+    if (TDonusumRec rec; DonusumRecOf(DonusumTip::SiparisFatura, ids, rec))
+        SetDonusumRec(rec);
 }
 
 // ---------------------------------------------------------------------------
 // What the invoice was made from
 
 void F::DnmKaynak1Click() {
-    const QString id = Trimmed(edtID);
-    if (id.isEmpty()) {
-        ShowMessageForm(QStringLiteral("Lütfen Kayıtlı Bir Belge Çağırınız.!"), mtWarning);
-        return;
-    }
-    std::optional<TDonusumSecimi> chosen;
-    {
-        const TListFilterScope filters;
-        ListHedefID = id.toInt();
-        ListHedefTip = QStringLiteral("F");
-        TfrmlstDonusumKaynak list(this, &Connection());
-        chosen = ChooseDonusum(list);
-    }
-    if (!chosen)
-        return;
-    switch (chosen->HareketTipID) {
-    case TalepHareketTip::FaturaIadeTalebi:
-        OpenPickedRequest(1, chosen->BelgeID);
-        break;
-    case TalepHareketTip::FaturaTalebi: {
-        // Whether the request answers an order chooses its form.
-        const TDataSet row = QueryToDataSet(
-            Connection(),
-            QStringLiteral("SELECT SIPARISID FROM TBL_FATURA_TALEP_MAIN WHERE ID = ?"),
-            {chosen->BelgeID.toLongLong()});
-        const qint64 siparis =
-            row.IsEmpty() ? 0 : row.Value(0, QStringLiteral("SIPARISID")).AsLargeInt();
-        OpenPickedRequest(siparis > 0 ? 2 : 0, chosen->BelgeID);
-        break;
-    }
-    default:
-        OpenDocumentForm(QString::number(chosen->HareketTipID), chosen->BelgeID);
-        break;
-    }
+    DonusumKaynaklari(this, Connection(), Trimmed(edtID), QStringLiteral("F"));
 }

@@ -18,23 +18,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
-namespace {
-// The first row of a procedure called with one parameter.
-TDataSet FirstRow(TConnection &AConn, const char *AProcedure, const char *AParam,
-                  const QVariant &AValue) {
-    TStoredProc sp(&AConn);
-    sp.SetProcedureName(QLatin1String(AProcedure));
-    sp.Parameters.Refresh();
-    sp.ParamByName(QLatin1String(AParam)) = AValue;
-    sp.Open();
-    return sp.Data();
-}
-
-QString Text(const TDataSet &ARows, const char *AColumn) {
-    return ARows.IsEmpty() ? QString() : ARows.Value(0, QLatin1String(AColumn)).AsString();
-}
-} // namespace
-
 void TfrmFaturaKayitTalepli::SetTalepID(const QString &AValue) {
     fTalepID = AValue;
     const bool satis = fHareketTipID == HareketTip::SatisFaturasi;
@@ -55,38 +38,17 @@ void TfrmFaturaKayitTalepli::SetTalepID(const QString &AValue) {
     RunDocumentFill(
         [&] {
             edtTalepID->setText(AValue);
-            const TDataSet header =
-                FirstRow(Connection(), "SP_FATURA_TALEP_MAIN_LIST;1", "@ID", AValue.toLongLong());
-            edtBelgeKodu->setText(Text(header, "BELGEKODU"));
-            edtCariID->setText(Text(header, "CARIID"));
-            edtCariKodu->setText(Text(header, "CARIKODU"));
-            edtCariAdi->setText(Text(header, "CARIADI"));
-            if (!header.IsEmpty()) {
-                const QDate tarih =
-                    header.Value(0, QStringLiteral("BELGETARIHI")).AsDateTime().date();
-                edtBelgeTarihi->SetDate(tarih);
-                edtVadeTarihi->SetDate(tarih);
-            }
-            edtDepoID->setText(Text(header, "DEPOID"));
-            edtDepoAdi->setText(Text(header, "DEPOADI"));
-            mMoAciklama->setPlainText(Text(header, "ACIKLAMA"));
-            const TDataSet adres = FirstRow(Connection(), "SP_CARI_ADRES_LIST;1", "@CARIID",
-                                            edtCariID->text().trimmed().toLongLong());
-            edtCariAdresID->setText(Text(adres, "ID"));
-            edtCariAdres->setText(Text(adres, "ADRES"));
-            const TDataSet depo = FirstRow(Connection(), "SP_DEPO_MAIN_LIST;1", "@ID",
-                                           edtDepoID->text().trimmed().toLongLong());
-            edtMasrafID->setText(Text(depo, "MASRAFMERKEZIID"));
-            edtMasrafMerkezi->setText(Text(depo, "MASRAFMERKEZI"));
+            ApplyHeaderValues(
+                *this, TalepHeaderValues(Connection(),
+                                         ReadRows(Connection(), "SP_FATURA_TALEP_MAIN_LIST;1",
+                                                  {{"@ID", AValue.toLongLong()}})));
 
-            TStoredProc sp(&Connection());
-            sp.SetProcedureName(QStringLiteral("SP_FATURA_TALEP_DETAY_LIST;1"));
-            sp.Parameters.Refresh();
-            sp.ParamByName(QStringLiteral("@BELGEID")) = AValue.toLongLong();
-            if (alis)
-                sp.ParamByName(QStringLiteral("@ISOKUTMANO")) = true;
-            sp.Open();
-            const TDataSet lines = sp.Data();
+            // The purchase invoice reads the order terms of the lines too.
+            const TDataSet lines =
+                alis ? ReadRows(Connection(), "SP_FATURA_TALEP_DETAY_LIST;1",
+                                {{"@BELGEID", AValue.toLongLong()}, {"@ISOKUTMANO", true}})
+                     : ReadRows(Connection(), "SP_FATURA_TALEP_DETAY_LIST;1",
+                                {{"@BELGEID", AValue.toLongLong()}});
             const std::vector<TTalepSatiri> satirlar = FaturaTalepSatirlari(lines, fHareketTipID);
             {
                 TFillProgress progress(*grdMain, pBar, lines.RecordCount());

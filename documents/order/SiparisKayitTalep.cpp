@@ -27,22 +27,6 @@
 
 using F = TfrmSiparisKayit;
 
-namespace {
-TDataSet Rows(TConnection &AConn, const char *AProcedure, const char *AParam,
-              const QVariant &AValue) {
-    TStoredProc sp(&AConn);
-    sp.SetProcedureName(QLatin1String(AProcedure));
-    sp.Parameters.Refresh();
-    sp.ParamByName(QLatin1String(AParam)) = AValue;
-    sp.Open();
-    return sp.Data();
-}
-
-QString FirstText(const TDataSet &ARows, const char *AColumn) {
-    return ARows.IsEmpty() ? QString() : ARows.Value(0, QLatin1String(AColumn)).AsString();
-}
-} // namespace
-
 void F::BuildTalepMenu() {
     SipariTalepleri1 = popGrid->addAction(QStringLiteral("Sipariş Talepleri"));
     SipariTalepleri1->setObjectName(QStringLiteral("SipariTalepleri1"));
@@ -64,32 +48,13 @@ void F::SetTalepID(const QString &AValue) {
     RunDocumentFill(
         [&] {
             edtTalepID->setText(AValue);
-            const TDataSet header =
-                Rows(Connection(), "SP_SIPARIS_TALEP_MAIN_LIST;1", "@ID", AValue.toLongLong());
-            edtBelgeKodu->setText(FirstText(header, "BELGEKODU"));
-            edtCariID->setText(FirstText(header, "CARIID"));
-            edtCariKodu->setText(FirstText(header, "CARIKODU"));
-            edtCariAdi->setText(FirstText(header, "CARIADI"));
-            if (!header.IsEmpty()) {
-                const QDate tarih =
-                    header.Value(0, QStringLiteral("BELGETARIHI")).AsDateTime().date();
-                edtBelgeTarihi->SetDate(tarih);
-                edtVadeTarihi->SetDate(tarih);
-            }
-            edtDepoID->setText(FirstText(header, "DEPOID"));
-            edtDepoAdi->setText(FirstText(header, "DEPOADI"));
-            mMoAciklama->setPlainText(FirstText(header, "ACIKLAMA"));
-            const TDataSet adres = Rows(Connection(), "SP_CARI_ADRES_LIST;1", "@CARIID",
-                                        edtCariID->text().trimmed().toLongLong());
-            edtCariAdresID->setText(FirstText(adres, "ID"));
-            edtCariAdres->setText(FirstText(adres, "ADRES"));
-            const TDataSet depo = Rows(Connection(), "SP_DEPO_MAIN_LIST;1", "@ID",
-                                       edtDepoID->text().trimmed().toLongLong());
-            edtMasrafID->setText(FirstText(depo, "MASRAFMERKEZIID"));
-            edtMasrafMerkezi->setText(FirstText(depo, "MASRAFMERKEZI"));
+            ApplyHeaderValues(
+                *this, TalepHeaderValues(Connection(),
+                                         ReadRows(Connection(), "SP_SIPARIS_TALEP_MAIN_LIST;1",
+                                                  {{"@ID", AValue.toLongLong()}})));
 
-            const TDataSet lines = Rows(Connection(), "SP_SIPARIS_TALEP_DETAY_LIST;1", "@BELGEID",
-                                        AValue.toLongLong());
+            const TDataSet lines = ReadRows(Connection(), "SP_SIPARIS_TALEP_DETAY_LIST;1",
+                                            {{"@BELGEID", AValue.toLongLong()}});
             {
                 TFillProgress progress(*grdMain, pBar, lines.RecordCount());
                 grdMain->SetRowCount(lines.RecordCount() + 2);

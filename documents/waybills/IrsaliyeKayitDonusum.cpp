@@ -39,17 +39,6 @@ QString Trimmed(const QLineEdit *AEdit) {
     return AEdit->text().trimmed();
 }
 
-TDataSet Rows(TConnection &AConn, const char *AProcedure,
-              std::initializer_list<std::pair<const char *, QVariant>> AParams) {
-    TStoredProc sp(&AConn);
-    sp.SetProcedureName(QLatin1String(AProcedure));
-    sp.Parameters.Refresh();
-    for (const auto &[name, value] : AParams)
-        sp.ParamByName(QLatin1String(name)) = value;
-    sp.Open();
-    return sp.Data();
-}
-
 QString FirstText(const TDataSet &ARows, const char *AColumn) {
     return ARows.IsEmpty() ? QString() : ARows.Value(0, QLatin1String(AColumn)).AsString();
 }
@@ -70,15 +59,6 @@ QString FaturaFormOf(int AHareketTipID) {
     }
 }
 
-// A waybill request's form (its global instance brought to the front, or a
-// new one) at the request: no browse right is asked of the request forms.
-void OpenTalepForm(const QString &AFormName, const QString &ABelgeID) {
-    QWidget *form = FormRegistry().OpenForm(AFormName);
-    if (!form)
-        return;
-    if (auto *id = form->findChild<QLineEdit *>(QStringLiteral("edtID")))
-        id->setText(ABelgeID);
-}
 } // namespace
 
 void F::BuildDonusumMenu() {
@@ -127,12 +107,13 @@ void F::SetDonusumRec(const TDonusumRec &ARec) {
         return;
     RunDocumentFill(
         [&] {
-            ApplyHeaderValues(*this, DonusumHeaderValues(
-                                         Rows(Connection(), "SP_SIPARIS_MAIN_LIST;1",
-                                              {{"@ID", LastDonusumID(rec).trimmed().toLongLong()}}),
-                                         TDonusumHedef::Irsaliye));
-            const TDataSet lines =
-                Rows(Connection(), "SP_DONUSUM_SIPARIS_LIST;1", {{"@SIPARISIDS", rec.fDonusumIDs}});
+            ApplyHeaderValues(
+                *this,
+                DonusumHeaderValues(ReadRows(Connection(), "SP_SIPARIS_MAIN_LIST;1",
+                                             {{"@ID", LastDonusumID(rec).trimmed().toLongLong()}}),
+                                    TDonusumHedef::Irsaliye));
+            const TDataSet lines = ReadRows(Connection(), "SP_DONUSUM_SIPARIS_LIST;1",
+                                            {{"@SIPARISIDS", rec.fDonusumIDs}});
             TGridFillRows rows(*grdMain);
             std::vector<TDonusumRow> written;
             {
@@ -145,14 +126,8 @@ void F::SetDonusumRec(const TDonusumRec &ARec) {
                                      });
                 ReCalculateAllRow();
             }
-            TDocument &d = Document();
-            d.SetConversion(fDonusumRec);
-            for (const TDonusumRow &w : written)
-                if (TDocumentRow *line = LineRows().Line(ArithmeticRow(w.Row));
-                    line && w.SourceLineID > 0) {
-                    line->SetSourceLineID(w.SourceLineID);
-                    d.Conversion().Lines.push_back({w.SourceID, w.SourceLineID, {}});
-                }
+            LinkDonusumRows(Document(), fDonusumRec, written,
+                            [this](int ARow) { return LineRows().Line(ArithmeticRow(ARow)); });
         },
         [this] { Clear(); });
 }
@@ -163,37 +138,19 @@ void F::SetTalepID(const QString &AValue) {
     RunDocumentFill(
         [&] {
             edtTalepID->setText(AValue);
-            const TDataSet header =
-                Rows(Connection(), "SP_IRSALIYE_TALEP_MAIN_LIST;1", {{"@ID", AValue.toLongLong()}});
-            edtBelgeKodu->setText(FirstText(header, "BELGEKODU"));
-            edtCariID->setText(FirstText(header, "CARIID"));
-            edtCariKodu->setText(FirstText(header, "CARIKODU"));
-            edtCariAdi->setText(FirstText(header, "CARIADI"));
-            if (!header.IsEmpty()) {
-                const QDate tarih =
-                    header.Value(0, QStringLiteral("BELGETARIHI")).AsDateTime().date();
-                edtBelgeTarihi->SetDate(tarih);
-                edtVadeTarihi->SetDate(tarih);
-            }
-            edtDepoID->setText(FirstText(header, "DEPOID"));
-            edtDepoAdi->setText(FirstText(header, "DEPOADI"));
-            mMoAciklama->setPlainText(FirstText(header, "ACIKLAMA"));
+            const TDataSet header = ReadRows(Connection(), "SP_IRSALIYE_TALEP_MAIN_LIST;1",
+                                             {{"@ID", AValue.toLongLong()}});
+            ApplyHeaderValues(*this, TalepHeaderValues(Connection(), header));
             const QString siparisIDs = FirstText(header, "SIPARISIDS").trimmed();
             cbxBozuk->setCurrentIndex(0);
-            const TDataSet adres = Rows(Connection(), "SP_CARI_ADRES_LIST;1",
-                                        {{"@CARIID", Trimmed(edtCariID).toLongLong()}});
-            edtCariAdresID->setText(FirstText(adres, "ID"));
-            edtCariAdres->setText(FirstText(adres, "ADRES"));
-            const TDataSet depo = Rows(Connection(), "SP_DEPO_MAIN_LIST;1",
-                                       {{"@ID", Trimmed(edtDepoID).toLongLong()}});
-            edtMasrafID->setText(FirstText(depo, "MASRAFMERKEZIID"));
-            edtMasrafMerkezi->setText(FirstText(depo, "MASRAFMERKEZI"));
 
-            const TDataSet lines = Rows(Connection(), "SP_IRSALIYE_TALEP_DETAY_LIST;1",
-                                        {{"@BELGEID", AValue.toLongLong()}, {"@ISOKUTMANO", true}});
+            const TDataSet lines =
+                ReadRows(Connection(), "SP_IRSALIYE_TALEP_DETAY_LIST;1",
+                         {{"@BELGEID", AValue.toLongLong()}, {"@ISOKUTMANO", true}});
             std::optional<TDataSet> orders;
             if (!siparisIDs.isEmpty())
-                orders = Rows(Connection(), "SP_SIPARIS_DETAY_LIST;1", {{"@BELGEIDS", siparisIDs}});
+                orders =
+                    ReadRows(Connection(), "SP_SIPARIS_DETAY_LIST;1", {{"@BELGEIDS", siparisIDs}});
             const TDataSet &sized = orders ? *orders : lines;
             const std::vector<TTalepSatiri> satirlar =
                 IrsaliyeTalepSatirlari(lines, orders ? &*orders : nullptr);
@@ -254,20 +211,10 @@ void F::mnuSiparisDonusumClick() {
         ListCariID = Trimmed(edtCariID).toInt();
         ListDepoID = Trimmed(edtDepoID).toInt();
         TfrmlstSiparis list(this, &Connection(), true);
-        if (RunModal(list) == QDialog::Accepted) {
-            TDataSet &chosen = list.csSubList();
-            for (int r = 0; r < chosen.RecordCount(); ++r)
-                ids += chosen.Value(r, QStringLiteral("ID")).AsString() + QLatin1Char(',');
-        }
+        ids = ChosenIDs(list);
     }
-    ids.chop(1);
-    if (ids.isEmpty()) {
-        ShowMessageForm(QStringLiteral("Belge Seçimi Yapılmadı.!"), mtWarning);
-        return;
-    }
-    TDonusumRec rec;
-    FillDonusumRec(rec, DonusumTip::SiparisIrsaliye, ids);
-    SetDonusumRec(rec);
+    if (TDonusumRec rec; DonusumRecOf(DonusumTip::SiparisIrsaliye, ids, rec))
+        SetDonusumRec(rec);
 }
 
 void F::FaturayaDntr1Click() {
@@ -294,58 +241,9 @@ void F::FaturayaDntr1Click() {
 }
 
 void F::DnmHedef1Click() {
-    const QString id = Trimmed(edtID);
-    if (id.isEmpty()) {
-        ShowMessageForm(QStringLiteral("Lütfen Kayıtlı Bir Belge Çağırınız.!"), mtWarning);
-        return;
-    }
-    std::optional<TDonusumSecimi> chosen;
-    {
-        const TListFilterScope filters;
-        ListKaynakID = id.toInt();
-        ListKaynakTip = QStringLiteral("I");
-        TfrmlstDonusumHedef list(this, &Connection());
-        chosen = ChooseDonusum(list);
-    }
-    if (chosen)
-        OpenDocumentForm(QString::number(chosen->HareketTipID), chosen->BelgeID);
+    DonusumHedefleri(this, Connection(), Trimmed(edtID), QStringLiteral("I"));
 }
 
 void F::DnmKaynak1Click() {
-    const QString id = Trimmed(edtID);
-    if (id.isEmpty()) {
-        ShowMessageForm(QStringLiteral("Lütfen Kayıtlı Bir Belge Çağırınız.!"), mtWarning);
-        return;
-    }
-    std::optional<TDonusumSecimi> chosen;
-    {
-        const TListFilterScope filters;
-        ListHedefID = id.toInt();
-        ListHedefTip = QStringLiteral("I");
-        TfrmlstDonusumKaynak list(this, &Connection());
-        chosen = ChooseDonusum(list);
-    }
-    if (!chosen)
-        return;
-    switch (chosen->HareketTipID) {
-    case TalepHareketTip::IrsaliyeIadeTalebi:
-        OpenTalepForm(QStringLiteral("frmIrsaliyeTalepFisKayitIade"), chosen->BelgeID);
-        break;
-    case TalepHareketTip::IrsaliyeTalebi: {
-        // Whether the request answers an order chooses its form.
-        const TDataSet row = QueryToDataSet(
-            Connection(),
-            QStringLiteral("SELECT SIPARISID FROM TBL_IRSALIYE_TALEP_MAIN WHERE ID = ?"),
-            {chosen->BelgeID.toLongLong()});
-        const qint64 siparis =
-            row.IsEmpty() ? 0 : row.Value(0, QStringLiteral("SIPARISID")).AsLargeInt();
-        OpenTalepForm(siparis > 0 ? QStringLiteral("frmIrsaliyeTalepFisKayitSiparis")
-                                  : QStringLiteral("frmIrsaliyeTalepFisKayitSicak"),
-                      chosen->BelgeID);
-        break;
-    }
-    default:
-        OpenDocumentForm(QString::number(chosen->HareketTipID), chosen->BelgeID);
-        break;
-    }
+    DonusumKaynaklari(this, Connection(), Trimmed(edtID), QStringLiteral("I"));
 }

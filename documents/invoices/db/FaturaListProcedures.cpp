@@ -5,6 +5,7 @@
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
 #include "core/text/Regional.h"
+#include "documents/db/DocumentSetProcedures.h"
 #include "documents/invoices/db/FaturaDatabase.h"
 
 #include <QMap>
@@ -18,21 +19,6 @@ using namespace FaturaTables;
 
 bool Given(const TProcContext &ACtx, const QString &AName) {
     return !ACtx.IsNull(AName) && !ACtx.Str(AName).trimmed().isEmpty();
-}
-
-// A date the list sends as text in the short date format (a date value is
-// taken as it is); anything else is refused, naming the parameter.
-QDate TextDate(const TProcContext &ACtx, const QString &AName) {
-    const QVariant v = ACtx.Param(AName);
-    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    const QString text = v.toString().trimmed();
-    QDate d = QDate::fromString(text, ShortDateFormat());
-    if (!d.isValid())
-        d = TField(text).AsDateTime().date();
-    if (!d.isValid())
-        ACtx.Raise(QStringLiteral("%1 Tarih Bilgisi Geçersiz: %2").arg(AName.mid(1), text));
-    return d;
 }
 
 struct TWhere {
@@ -84,10 +70,10 @@ void BrowseBody(TProcContext &ctx) {
     // The range takes whole days: the last one up to its end.
     if (Given(ctx, QStringLiteral("@ILKTARIH")))
         where.Add(QStringLiteral("F.BELGETARIHI >= ?"),
-                  {TextDate(ctx, QStringLiteral("@ILKTARIH")).startOfDay()});
+                  {ProcedureTextDate(ctx, QStringLiteral("@ILKTARIH")).startOfDay()});
     if (Given(ctx, QStringLiteral("@SONTARIH")))
         where.Add(QStringLiteral("F.BELGETARIHI < ?"),
-                  {TextDate(ctx, QStringLiteral("@SONTARIH")).addDays(1).startOfDay()});
+                  {ProcedureTextDate(ctx, QStringLiteral("@SONTARIH")).addDays(1).startOfDay()});
     if (ctx.Bool(QStringLiteral("@ISFIYATFARK")))
         where.Conditions << PriceDifferenceCondition(provider);
     // The next page: the rows after the last one held, in the list's order.

@@ -7,7 +7,7 @@
 #include "core/db/Registration.h"
 #include "core/db/RowReader.h"
 #include "core/db/Schema.h"
-#include "core/text/Regional.h"
+#include "documents/db/DocumentSetProcedures.h"
 #include "documents/invoices/db/FaturaDatabase.h"
 #include "documents/order/db/SiparisDatabase.h"
 #include "documents/requests/db/TalepDatabase.h"
@@ -58,19 +58,6 @@ bool Given(const TProcContext &ACtx, const QString &AName) {
 
 qint64 OptionalId(const TProcContext &ACtx, const QString &AName) {
     return Given(ACtx, AName) ? ACtx.Int64(AName) : 0;
-}
-
-QDate TextDate(const TProcContext &ACtx, const QString &AName) {
-    const QVariant v = ACtx.Param(AName);
-    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    const QString text = v.toString().trimmed();
-    QDate d = QDate::fromString(text, ShortDateFormat());
-    if (!d.isValid())
-        d = TField(text).AsDateTime().date();
-    if (!d.isValid())
-        ACtx.Raise(QStringLiteral("%1 Tarih Bilgisi Geçersiz: %2").arg(AName.mid(1), text));
-    return d;
 }
 
 // The stored state of the request, locked for the rest of the transaction;
@@ -230,11 +217,12 @@ void BrowseBody(TProcContext &ctx, const TFamily &AFamily) {
     }
     if (Given(ctx, QStringLiteral("@ILKTARIH"))) {
         where << QStringLiteral("M.BELGETARIHI >= ?");
-        binds.push_back(TextDate(ctx, QStringLiteral("@ILKTARIH")).startOfDay());
+        binds.push_back(ProcedureTextDate(ctx, QStringLiteral("@ILKTARIH")).startOfDay());
     }
     if (Given(ctx, QStringLiteral("@SONTARIH"))) {
         where << QStringLiteral("M.BELGETARIHI < ?");
-        binds.push_back(TextDate(ctx, QStringLiteral("@SONTARIH")).addDays(1).startOfDay());
+        binds.push_back(
+            ProcedureTextDate(ctx, QStringLiteral("@SONTARIH")).addDays(1).startOfDay());
     }
     const auto text = [&](const char *AParam, const QString &ATable, const char *AAlias,
                           const char *AColumn) {
