@@ -6,7 +6,9 @@
 #include "core/widgets/DocumentGrid.h"
 #include "core/widgets/NumberEdit.h"
 #include "documents/common/LineArithmetic.h"
+#include "documents/common/LineColumns.h"
 #include "documents/common/LineRows.h"
+#include "documents/common/SeriLists.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -37,26 +39,12 @@ void TGridFillRows::SetSeriList(int ARow, std::shared_ptr<TSeriList> AList) {
     fGrid.SetObjects(0, ARow, AList ? QVariant::fromValue(AList) : QVariant());
 }
 
-TTextFillRows::TTextFillRows(int AColCount, int ARowCount) : fColCount(AColCount) {
-    SetRowCount(ARowCount);
-}
-
-void TTextFillRows::SetRowCount(int ACount) {
-    fCells.resize(size_t(std::max(ACount, 1)), std::vector<QString>(size_t(fColCount)));
-}
-
-QString TTextFillRows::Text(int ACol, int ARow) const {
-    if (ARow < 0 || ARow >= RowCount() || ACol < 0 || ACol >= fColCount)
-        return QString();
-    return fCells[size_t(ARow)][size_t(ACol)];
-}
+TTextFillRows::TTextFillRows(int AColCount, int ARowCount) : fLines(AColCount, ARowCount) {}
 
 void TTextFillRows::SetText(int ACol, int ARow, const QString &AText) {
-    if (ARow < 0 || ACol < 0 || ACol >= fColCount)
-        return;
     if (ARow >= RowCount())
         SetRowCount(ARow + 1);
-    fCells[size_t(ARow)][size_t(ACol)] = AText;
+    fLines.SetText(ACol, ARow, AText);
 }
 
 void TTextFillRows::SetSeriList(int ARow, std::shared_ptr<TSeriList> AList) {
@@ -68,6 +56,39 @@ void TTextFillRows::SetSeriList(int ARow, std::shared_ptr<TSeriList> AList) {
 
 const TSeriList *TTextFillRows::SeriList(int ARow) const {
     return fSeri.value(ARow).get();
+}
+
+TDocumentFillRows::TDocumentFillRows(TDocument &ADocument, QHash<int, QString> AColumns,
+                                     int ASeriSet)
+    : fDocument(ADocument), fColumns(std::move(AColumns)), fSeriSet(ASeriSet) {}
+
+int TDocumentFillRows::RowCount() const {
+    return int(fDocument.Lines().size()) + 1;
+}
+
+TDocumentRow *TDocumentFillRows::Line(int ARow) const {
+    std::vector<TDocumentRow> &lines = fDocument.Lines();
+    return ARow >= 1 && ARow <= int(lines.size()) ? &lines[size_t(ARow - 1)] : nullptr;
+}
+
+QString TDocumentFillRows::Text(int ACol, int ARow) const {
+    const TDocumentRow *line = Line(ARow);
+    const QString field = fColumns.value(ACol);
+    return line && !field.isEmpty() ? line->Text(field) : QString();
+}
+
+void TDocumentFillRows::SetText(int ACol, int ARow, const QString &AText) {
+    const QString field = fColumns.value(ACol);
+    if (field.isEmpty() || ARow < 1)
+        return;
+    while (int(fDocument.Lines().size()) < ARow)
+        fDocument.AddLine();
+    Line(ARow)->Set(field, AText);
+}
+
+void TDocumentFillRows::SetSeriList(int ARow, std::shared_ptr<TSeriList> AList) {
+    if (TDocumentRow *line = Line(ARow); line && fSeriSet >= 0)
+        TakeSeriRows(*line, fSeriSet, AList.get());
 }
 
 // ------------------------------------------------------------- the columns
@@ -95,6 +116,53 @@ const TDonusumColumns &TDonusumColumns::Waybill() {
         return c;
     }();
     return columns;
+}
+
+QHash<int, QString> TradeLineFields(const TDonusumColumns &ADonusum,
+                                    const TLineColumns &AArithmetic) {
+    QHash<int, QString> fields;
+    const auto add = [&fields](int APlace, const char *AField) {
+        if (APlace >= 0)
+            fields.insert(APlace, QLatin1String(AField));
+    };
+    const TDonusumColumns &d = ADonusum;
+    const TLineColumns &a = AArithmetic;
+    add(d.No, "KALEMNO");
+    add(d.StokKodu, "STOKKODU");
+    add(d.StokAdi, "STOKADI");
+    add(d.Miktar, "MIKTAR");
+    add(d.Birim, "BIRIM");
+    add(d.Fiyat, "BIRIMFIYATI");
+    add(d.KDV, "KDV");
+    static const char *const kIsk[] = {"ISKONTO1", "ISKONTO2", "ISKONTO3",
+                                       "ISKONTO4", "ISKONTO5", "ISKONTO6"};
+    for (size_t k = 0; k < 6; ++k)
+        add(d.Isk[k], kIsk[k]);
+    add(d.MalFazIsk, "MALFAZISK");
+    add(d.IskTutar, "ISKONTOTUTAR");
+    add(d.HariciIskYuzde, "HARICIISKYUZDE");
+    add(d.HariciIskTutar, "HARICIISKTUTAR");
+    add(d.UrunIskTutar, "URUNISKONTOTUTAR");
+    add(d.AltIskTutar, "ALTISKONTOTUTAR");
+    add(d.AraToplam, "ARATOPLAM");
+    add(d.DovizKuru, "DOVIZKURU");
+    add(d.DovizID, "DOVIZID");
+    add(d.SatinalmaFiyati, "SATINALMAFIYATI");
+    add(d.StokID, "STOKID");
+    add(d.BirimID, "BIRIMID");
+    add(d.BirimCarpan, "BIRIMCARPAN");
+    add(d.Vade, "VADE");
+    add(d.IlkFiyat, "ILKFIYAT");
+    add(d.MasrafTutari, "MASRAFTUTAR");
+    add(d.DepoAdi, "DEPOADI");
+    add(d.DepoID, "DEPOID");
+    add(a.KDVTutar, "KDVTUTARI");
+    add(a.IndirimToplami, "INDIRIMTUTARI");
+    add(a.ToplamTutar, "TOPLAMTUTAR");
+    add(a.DovizTutari, "DOVIZTUTARI");
+    add(a.MaliyetFiyati, "MALIYETFIYATI");
+    add(a.HariciIskToplami, "HARICIINDIRIMTUTARI");
+    return fields;
 }
 
 TDecimal DonusumFiyati(const QString &AKind, const TDecimal &AMiktar, const TDecimal &AToplamTutar,

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/session/Records.h"
 #include "core/text/Decimal.h"
+#include "documents/common/LineRows.h"
 
 #include <QHash>
 #include <QString>
@@ -47,21 +48,45 @@ private:
     TDocumentGrid &fGrid;
 };
 
-// Rows held as texts: a fill without a window.
+// Rows held as texts: a fill without a window. The same rows are the line
+// arithmetic's (Lines()).
 class TTextFillRows : public TFillRows {
 public:
     explicit TTextFillRows(int AColCount, int ARowCount = 11);
-    int RowCount() const override { return int(fCells.size()); }
-    void SetRowCount(int ACount) override;
-    QString Text(int ACol, int ARow) const override;
+    int RowCount() const override { return fLines.RowCount(); }
+    void SetRowCount(int ACount) override { fLines.SetRowCount(ACount); }
+    QString Text(int ACol, int ARow) const override { return fLines.Text(ACol, ARow); }
     void SetText(int ACol, int ARow, const QString &AText) override;
     void SetSeriList(int ARow, std::shared_ptr<TSeriList> AList) override;
     const TSeriList *SeriList(int ARow) const;
+    TTextLineRows &Lines() { return fLines; }
 
 private:
-    int fColCount;
-    std::vector<std::vector<QString>> fCells;
+    TTextLineRows fLines;
     QHash<int, std::shared_ptr<TSeriList>> fSeri;
+};
+
+// The lines of a document of the document model as such rows: row r is the
+// r-th line (made when a first value is written into it), each column place
+// a field of the line named in AColumns (a place without a name takes
+// nothing), a value typed as its field declares it; the serial numbers go
+// into the line's child set ASeriSet (none: -1). The row count is the lines'
+// own: a fill's spare rows are no lines.
+class TDocumentFillRows : public TFillRows {
+public:
+    TDocumentFillRows(TDocument &ADocument, QHash<int, QString> AColumns, int ASeriSet = -1);
+    int RowCount() const override;
+    void SetRowCount(int) override {}
+    QString Text(int ACol, int ARow) const override;
+    void SetText(int ACol, int ARow, const QString &AText) override;
+    void SetSeriList(int ARow, std::shared_ptr<TSeriList> AList) override;
+    // The line of row ARow; null for a row no value was written into.
+    TDocumentRow *Line(int ARow) const;
+
+private:
+    TDocument &fDocument;
+    QHash<int, QString> fColumns;
+    int fSeriSet;
 };
 
 // The places a conversion writes in the target's line rows; -1: the target
@@ -81,6 +106,14 @@ struct TDonusumColumns {
     static const TDonusumColumns &Invoice();
     static const TDonusumColumns &Waybill();
 };
+
+// The line fields of the document model behind the places of a trade
+// document's line rows (the conversion's and the arithmetic's), by the
+// names the document forms bind them to: a conversion filled into a
+// document without a window (TDocumentFillRows) and worked out over it
+// (TDocumentLineRows).
+QHash<int, QString> TradeLineFields(const TDonusumColumns &ADonusum,
+                                    const struct TLineColumns &AArithmetic);
 
 // The price a converted line starts from: for waybill lines ("IF") of a
 // quantity above 0, unless the setting FATIRSDONUSUMBIRIMFIYAT is "2", the

@@ -1,6 +1,8 @@
 // The conversions as the database keeps them, on both databases: the
 // waybill lines an invoice is filled from, the orders' states that follow
 // their links, and two workstations converting one order at once.
+#include "documents/common/DonusumFill.h"
+#include "documents/common/LineArithmetic.h"
 #include "tests/documents/DonusumFixture.h"
 #include "tests/support/Workstations.h"
 
@@ -67,6 +69,54 @@ TEST_P(DonusumDatabase, TheWaybillLinesComeInTheListsOrderWithTheirWarehouses) {
     EXPECT_EQ(Refusal(QStringLiteral("SP_DONUSUM_IRSALIYE_LIST;1"), {{"@IRSALIYEIDS", "1,x"}})
                   .contains(QStringLiteral("@IRSALIYEIDS")),
               true);
+}
+
+// Without a window: the lines of two waybills filled into an invoice of the
+// document model and worked out over it; its save links both waybills and
+// each line to its source line, takes the serial numbers along and closes
+// the waybills.
+TEST_P(DonusumDatabase, AnInvoiceIsFilledFromWaybillsWithoutAWindow) {
+    const qint64 w1 = SavedWaybill(QStringLiteral("I-1"), {{parca, "2", "10", {"A-1", "A-2"}}});
+    const qint64 w2 = SavedWaybill(QStringLiteral("I-2"), {{tartili, "3", "5"}}, depo2);
+    TDonusumRec rec;
+    FillDonusumRec(rec, DonusumTip::IrsaliyeFatura, QStringLiteral("%1,%2").arg(w1).arg(w2));
+    TDocument f = NewInvoice(QStringLiteral("F-1"));
+    const QHash<int, QString> fields =
+        TradeLineFields(TDonusumColumns::Invoice(), TLineColumns::Invoice());
+    TDocumentFillRows rows(f, fields, TFaturaKind::lsSeri);
+    TStoredProc seri(conn.get());
+    seri.SetProcedureName(QStringLiteral("SP_IRSALIYE_DETAY_SERINO_LIST;1"));
+    seri.Parameters.Refresh();
+    const std::vector<TDonusumRow> written = FillDonusumLines(
+        Rows("SP_DONUSUM_IRSALIYE_LIST;1", {{"@IRSALIYEIDS", rec.fDonusumIDs}}),
+        DonusumTip::IrsaliyeFatura, TDonusumColumns::Invoice(), QString(), rows, [&](qint64 AID) {
+            seri.Close();
+            seri.ParamByName(QStringLiteral("@DETAYID")) = AID;
+            seri.Open();
+            auto list = std::make_shared<TSeriList>();
+            for (; !seri.Eof(); seri.Next())
+                list->AddSeri(seri.FieldByName(QStringLiteral("SERINO")).AsString(), QString());
+            return list;
+        });
+    ASSERT_EQ(f.Lines().size(), 2u);
+    TDocumentLineRows lines(f, fields);
+    TLineArithmetic(lines, TLineColumns::Invoice()).ReCalculateAllRow(TDocumentValues());
+    // 3 x 5 with its 18 % VAT.
+    EXPECT_EQ(f.Lines()[1].Decimal(QStringLiteral("TOPLAMTUTAR")), DecimalOf("17.7"));
+    EXPECT_EQ(f.Lines()[1].Id(QStringLiteral("DEPOID")), depo2);
+    LinkDonusumRows(f, rec, written, [&](int ARow) { return rows.Line(ARow); });
+    ASSERT_TRUE(Save(f)) << LastMessage().toStdString();
+    EXPECT_EQ(Durumu(w1), IrsaliyeDurumu::Kapali);
+    EXPECT_EQ(Durumu(w2), IrsaliyeDurumu::Kapali);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_DONUSUM_DETAY D JOIN "
+                                   "TBL_IRSALIYE_DETAY L ON L.ID = D.KAYNAKDETAYID WHERE "
+                                   "D.HEDEFID = ? AND D.TIP = 'IF'"),
+                    {f.ID()}),
+              2);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_FATURA_DETAY_SERINO S JOIN "
+                                   "TBL_FATURA_DETAY D ON D.ID = S.DETAYID WHERE D.BELGEID = ?"),
+                    {f.ID()}),
+              2);
 }
 
 // An order is converted only while approved: the link closes it, and once
