@@ -10,6 +10,15 @@
 #include <algorithm>
 
 namespace {
+// A column's name in capitals; most callers give it so, and it is then
+// taken as it is.
+QString Upper(const QString &AColumn) {
+    for (const QChar c : AColumn)
+        if (const char16_t u = c.unicode(); (u >= u'a' && u <= u'z') || u > 127)
+            return AColumn.toUpper();
+    return AColumn;
+}
+
 QString StemOf(const QString &ATable) {
     return (ATable.startsWith(QLatin1String("TBL_"), Qt::CaseInsensitive) ? ATable.mid(4) : ATable)
         .toUpper();
@@ -130,14 +139,17 @@ QString TDocumentSet::Procedure(const char *AKind) const {
 }
 
 const TDocumentField *TDocumentSet::FindField(const QString &AColumn) const {
-    for (const auto &f : fFields)
-        if (f->Column().compare(AColumn, Qt::CaseInsensitive) == 0)
-            return f.get();
-    return nullptr;
+    // Most callers name the column in capitals already.
+    if (const auto at = fFieldIndex.constFind(AColumn); at != fFieldIndex.constEnd())
+        return *at;
+    return fFieldIndex.value(AColumn.toUpper());
 }
 
 TDocumentField &TDocumentSet::Field(const QString &AColumn, const QString &ACaption) {
     fFields.push_back(std::make_unique<TDocumentField>(fTable, AColumn, ACaption));
+    const QString key = AColumn.toUpper();
+    if (!fFieldIndex.contains(key))
+        fFieldIndex.insert(key, fFields.back().get());
     return *fFields.back();
 }
 
@@ -267,7 +279,7 @@ void TDocumentRow::Restore() {
 }
 
 QVariant TDocumentRow::Value(const QString &AColumn) const {
-    const int at = fLayout ? fLayout->Find(AColumn.toUpper()) : -1;
+    const int at = Place(AColumn);
     return at >= 0 && size_t(at) < fCells.size() ? fCells[size_t(at)] : QVariant();
 }
 
@@ -305,12 +317,32 @@ bool TDocumentRow::Bool(const QString &AColumn) const {
     return !IsNull(AColumn) && TField(Value(AColumn)).AsBoolean();
 }
 
+int TDocumentRow::Place(const QString &AColumn) const {
+    if (!fLayout)
+        return -1;
+    // Mostly named in capitals: found as it is.
+    if (const int at = fLayout->Find(AColumn); at >= 0)
+        return at;
+    return fLayout->Find(Upper(AColumn));
+}
+
 void TDocumentRow::Set(const QString &AColumn, const QVariant &AValue) {
-    const QString column = AColumn.toUpper();
-    const TDocumentField *field = fSet->FindField(column);
-    const QVariant typed =
-        Typed(field ? field->Declared() : DeclaredColumn(fSet->Table(), column), column, AValue);
-    const int known = fLayout ? fLayout->Find(column) : -1;
+    const int known = Place(AColumn);
+    const QString column = known >= 0 ? fLayout->Names[known] : Upper(AColumn);
+    // The declaration of a place is looked up once for all the rows that
+    // share the layout.
+    const TColumnDef *declared = nullptr;
+    if (known >= 0 && fLayout->Looked[size_t(known)]) {
+        declared = fLayout->Declared[size_t(known)];
+    } else {
+        const TDocumentField *field = fSet->FindField(column);
+        declared = field ? field->Declared() : DeclaredColumn(fSet->Table(), column);
+        if (known >= 0) {
+            fLayout->Declared[size_t(known)] = declared;
+            fLayout->Looked[size_t(known)] = true;
+        }
+    }
+    const QVariant typed = Typed(declared, column, AValue);
     const bool held = known >= 0 && size_t(known) < fCells.size();
     const bool same = held ? fCells[size_t(known)] == typed : typed.isNull();
     if (same)
@@ -318,8 +350,14 @@ void TDocumentRow::Set(const QString &AColumn, const QVariant &AValue) {
     if (!fLayout)
         fLayout = std::make_shared<TRowLayout>();
     const int at = known >= 0 ? known : fLayout->Add(column);
+    if (!fLayout->Looked[size_t(at)]) {
+        fLayout->Declared[size_t(at)] = declared;
+        fLayout->Looked[size_t(at)] = true;
+    }
+    // A row takes a place for every column its layout knows at once, not one
+    // at a time as its values come.
     if (size_t(at) >= fCells.size())
-        fCells.resize(size_t(at) + 1);
+        fCells.resize(std::max(size_t(at) + 1, size_t(fLayout->Names.size())));
     fCells[size_t(at)] = typed;
     if (fState == TState::Unchanged)
         fState = TState::Changed;

@@ -196,6 +196,9 @@ private:
     bool fSendsDelete = true;
     bool fGoesWithParent = false;
     std::vector<std::unique_ptr<TDocumentField>> fFields;
+    // The fields by their upper-case column, the first declared of a name;
+    // made with the declaration, so that the kinds stay shared read-only.
+    QHash<QString, const TDocumentField *> fFieldIndex;
     std::vector<std::unique_ptr<TDocumentSet>> fChildren;
     std::function<QString(const TDocumentRow &, int)> fWriteFailure;
     std::function<bool(const TDocumentRow &)> fSkip;
@@ -296,12 +299,18 @@ private:
 struct TRowLayout {
     QStringList Names; // upper case
     QHash<QString, int> Places;
+    // The column each place is typed as, once a value was set there (the
+    // set's table's declaration; null for a name it does not declare).
+    std::vector<const TColumnDef *> Declared;
+    std::vector<bool> Looked;
     int Find(const QString &AUpper) const { return Places.value(AUpper, -1); }
     int Add(const QString &AUpper) {
         if (const int at = Find(AUpper); at >= 0)
             return at;
         Names << AUpper;
         Places.insert(AUpper, int(Names.size()) - 1);
+        Declared.push_back(nullptr);
+        Looked.push_back(false);
         return int(Names.size()) - 1;
     }
 };
@@ -357,6 +366,8 @@ public:
 private:
     friend class TDocument;
     void Forget(); // the row becomes new: no ID, its children new too
+    // The place of a column in the layout; -1 for none.
+    int Place(const QString &AColumn) const;
     // The row takes its siblings' layout (a new row among read ones).
     void ShareLayout(const TDocumentRow &ASibling) { fLayout = ASibling.fLayout; }
     // A value as read, typed as AField declares it (as it came without one).

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QWidget>
+#include <unordered_map>
 
 // ---------------------------------------------------------------- the rows
 
@@ -84,6 +85,15 @@ void TDocumentFillRows::SetText(int ACol, int ARow, const QString &AText) {
     while (int(fDocument.Lines().size()) < ARow)
         fDocument.AddLine();
     Line(ARow)->Set(field, AText);
+}
+
+void TDocumentFillRows::SetNumber(int ACol, int ARow, const TDecimal &AValue, TCellFormat AFormat) {
+    const QString field = fColumns.value(ACol);
+    if (field.isEmpty() || ARow < 1)
+        return;
+    while (int(fDocument.Lines().size()) < ARow)
+        fDocument.AddLine();
+    Line(ARow)->Set(field, CellValue(AValue, AFormat));
 }
 
 void TDocumentFillRows::SetSeriList(int ARow, std::shared_ptr<TSeriList> AList) {
@@ -173,12 +183,6 @@ TDecimal DonusumFiyati(const QString &AKind, const TDecimal &AMiktar, const TDec
     return ABirimFiyati;
 }
 
-namespace {
-QString Plain(const TDecimal &AValue) {
-    return CellText(AValue, TCellFormat::Plain);
-}
-} // namespace
-
 std::vector<TDonusumRow>
 FillDonusumLines(const TDataSet &ALines, const QString &AKind, const TDonusumColumns &AColumns,
                  const QString &AFatIrsDonusumBirimFiyat, TFillRows &ARows,
@@ -187,6 +191,16 @@ FillDonusumLines(const TDataSet &ALines, const QString &AKind, const TDonusumCol
     const TDonusumColumns &c = AColumns;
     std::vector<TDonusumRow> written;
     ARows.SetRowCount(ALines.RecordCount() + 2);
+    // Each column's place in the rows, found once (a missing one is
+    // refused, naming it, when it is read).
+    std::unordered_map<const char *, int> places;
+    const auto value = [&](int ARecord, const char *AColumn) {
+        auto at = places.find(AColumn);
+        if (at == places.end())
+            at = places.emplace(AColumn, ALines.ColumnIndex(QLatin1String(AColumn))).first;
+        return at->second < 0 ? ALines.Value(ARecord, QLatin1String(AColumn))
+                              : TField(ALines.Row(ARecord)[size_t(at->second)]);
+    };
     for (int i = 0; i < ALines.RecordCount(); ++i) {
         const int row = i + 1;
         // A column is read only for a place the target has.
@@ -194,60 +208,61 @@ FillDonusumLines(const TDataSet &ALines, const QString &AKind, const TDonusumCol
             if (ACol >= 0)
                 ARows.SetText(ACol, row, AText());
         };
+        const auto putNumber = [&](int ACol, const std::function<TDecimal()> &AValue,
+                                   TCellFormat AFormat = TCellFormat::Plain) {
+            if (ACol >= 0)
+                ARows.SetNumber(ACol, row, AValue(), AFormat);
+        };
         const auto text = [&](const char *AColumn) {
-            return [&ALines, i, AColumn] {
-                return ALines.Value(i, QLatin1String(AColumn)).AsString();
-            };
+            return [&value, i, AColumn] { return value(i, AColumn).AsString(); };
         };
-        const auto number = [&](const char *AColumn) {
-            return ALines.Value(i, QLatin1String(AColumn)).AsDecimal();
+        const auto number = [&](const char *AColumn) { return value(i, AColumn).AsDecimal(); };
+        const auto column = [&](const char *AColumn) {
+            return [&number, AColumn] { return number(AColumn); };
         };
-        const auto plain = [&](const char *AColumn) {
-            return [&number, AColumn] { return Plain(number(AColumn)); };
-        };
-        const auto fixed = [](const QString &AText) { return [AText] { return AText; }; };
+        const auto fixed = [](const TDecimal &AValue) { return [AValue] { return AValue; }; };
         const TDecimal miktar = number("MIKTAR");
         const TDecimal birimFiyati = number("BIRIMFIYATI");
-        put(c.No, fixed(QString::number(row)));
+        putNumber(c.No, fixed(TDecimal(row)), TCellFormat::RowNumber);
         put(c.StokKodu, text("STOKKODU"));
-        put(c.ID, fixed(QString()));
-        put(c.IsDelete, fixed(QString()));
+        put(c.ID, [] { return QString(); });
+        put(c.IsDelete, [] { return QString(); });
         put(c.StokAdi, text("STOKADI"));
-        put(c.Miktar, fixed(Plain(miktar)));
+        putNumber(c.Miktar, fixed(miktar));
         put(c.Birim, text("BIRIM"));
-        put(c.Fiyat, [&] {
-            return Plain(DonusumFiyati(AKind, miktar, number("TOPLAMTUTAR"), birimFiyati,
-                                       AFatIrsDonusumBirimFiyat));
+        putNumber(c.Fiyat, [&] {
+            return DonusumFiyati(AKind, miktar, number("TOPLAMTUTAR"), birimFiyati,
+                                 AFatIrsDonusumBirimFiyat);
         });
-        put(c.KDV, plain("KDV"));
+        putNumber(c.KDV, column("KDV"));
         static const char *const kIsk[] = {"ISKONTO1", "ISKONTO2", "ISKONTO3",
                                            "ISKONTO4", "ISKONTO5", "ISKONTO6"};
         for (int k = 0; k < 6; ++k)
-            put(c.Isk[size_t(k)], plain(kIsk[k]));
-        put(c.MalFazIsk, plain("MALFAZISK"));
-        put(c.IskTutar, plain("ISKONTOTUTAR"));
-        put(c.HariciIskYuzde, plain("HARICIISKYUZDE"));
-        put(c.HariciIskTutar, plain("HARICIISKTUTAR"));
-        put(c.UrunIskTutar, plain("URUNISKONTOTUTAR"));
-        put(c.MasrafTutari, fixed(QStringLiteral("0")));
-        put(c.AltIskTutar, plain("ALTISKONTOTUTAR"));
-        put(c.AraToplam, fixed(CellText(miktar * birimFiyati, TCellFormat::Amount)));
-        put(c.DovizKuru, plain("DOVIZKURU"));
+            putNumber(c.Isk[size_t(k)], column(kIsk[k]));
+        putNumber(c.MalFazIsk, column("MALFAZISK"));
+        putNumber(c.IskTutar, column("ISKONTOTUTAR"));
+        putNumber(c.HariciIskYuzde, column("HARICIISKYUZDE"));
+        putNumber(c.HariciIskTutar, column("HARICIISKTUTAR"));
+        putNumber(c.UrunIskTutar, column("URUNISKONTOTUTAR"));
+        putNumber(c.MasrafTutari, fixed(TDecimal()));
+        putNumber(c.AltIskTutar, column("ALTISKONTOTUTAR"));
+        putNumber(c.AraToplam, fixed(miktar * birimFiyati), TCellFormat::Amount);
+        putNumber(c.DovizKuru, column("DOVIZKURU"));
         put(c.DovizID, text("DOVIZID"));
-        put(c.SatinalmaFiyati, plain("MALIYETFIYATI"));
+        putNumber(c.SatinalmaFiyati, column("MALIYETFIYATI"));
         put(c.StokID, text("STOKID"));
         put(c.BirimID, text("BIRIMID"));
-        put(c.BirimCarpan, plain("BIRIMCARPAN"));
+        putNumber(c.BirimCarpan, column("BIRIMCARPAN"));
         put(c.Vade, text("VADE"));
-        put(c.IlkFiyat,
-            [&] { return Plain(TLineArithmetic::Quotient(birimFiyati, number("BIRIMCARPAN"))); });
+        putNumber(c.IlkFiyat,
+                  [&] { return TLineArithmetic::Quotient(birimFiyati, number("BIRIMCARPAN")); });
         put(c.DepoID, text("DEPOID"));
         put(c.DepoAdi, text("DEPOADI"));
-        const qint64 lineID = ALines.Value(i, QStringLiteral("ID")).AsLargeInt();
+        const qint64 lineID = value(i, "ID").AsLargeInt();
         if (ASeri && lineID > 0)
             if (std::shared_ptr<TSeriList> seri = ASeri(lineID); seri && !seri->IsEmpty())
                 ARows.SetSeriList(row, std::move(seri));
-        written.push_back({row, ALines.Value(i, QStringLiteral("BELGEID")).AsLargeInt(), lineID});
+        written.push_back({row, value(i, "BELGEID").AsLargeInt(), lineID});
         if (AAfterRow)
             AAfterRow(row);
     }

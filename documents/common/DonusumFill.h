@@ -30,6 +30,10 @@ public:
     virtual void SetRowCount(int ACount) = 0;
     virtual QString Text(int ACol, int ARow) const = 0;
     virtual void SetText(int ACol, int ARow, const QString &AText) = 0;
+    // A number, as the cell's text in AFormat unless the rows keep numbers.
+    virtual void SetNumber(int ACol, int ARow, const TDecimal &AValue, TCellFormat AFormat) {
+        SetText(ACol, ARow, CellText(AValue, AFormat));
+    }
     virtual void SetSeriList(int ARow, std::shared_ptr<TSeriList> AList) = 0;
 };
 
@@ -79,6 +83,8 @@ public:
     void SetRowCount(int) override {}
     QString Text(int ACol, int ARow) const override;
     void SetText(int ACol, int ARow, const QString &AText) override;
+    // The exact number itself: the line keeps numbers, not texts.
+    void SetNumber(int ACol, int ARow, const TDecimal &AValue, TCellFormat AFormat) override;
     void SetSeriList(int ARow, std::shared_ptr<TSeriList> AList) override;
     // The line of row ARow; null for a row no value was written into.
     TDocumentRow *Line(int ARow) const;

@@ -80,32 +80,46 @@ void DonusumIrsaliyeListBody(TProcContext &ctx) {
                        "LEFT JOIN TBL_STOK_MAIN S ON S.ID = X.STOKID "
                        "LEFT JOIN TBL_BIRIM B ON B.ID = X.BIRIMID "
                        "LEFT JOIN TBL_DEPO_MAIN D ON D.ID = M.DEPOID "
-                       "WHERE X.BELGEID = ? ORDER BY X.KALEMNO, X.ID")
+                       "WHERE X.BELGEID IN (%4) ORDER BY X.BELGEID, X.KALEMNO, X.ID")
             .arg(select.join(QStringLiteral(", ")), IrsaliyeTables::Detay, IrsaliyeTables::Main);
     QStringList columns = IrsaliyeLineColumns();
     columns << QStringLiteral("MALIYETFIYATI");
     TDataSet out(columns);
+    // Every waybill's lines read at once, then given in the list's order.
+    QList<qint64> ids;
     for (const QVariant &id :
-         IdListValues(ctx.Str(QStringLiteral("@IRSALIYEIDS")), QStringLiteral("@IRSALIYEIDS"))) {
-        const TDataSet part = QueryToDataSet(ctx.Conn, sql, {id});
+         IdListValues(ctx.Str(QStringLiteral("@IRSALIYEIDS")), QStringLiteral("@IRSALIYEIDS")))
+        ids << id.toLongLong();
+    QList<qint64> distinct;
+    for (qint64 id : ids)
+        if (!distinct.contains(id))
+            distinct << id;
+    QHash<qint64, std::vector<std::vector<QVariant>>> byWaybill;
+    ForEachIdChunk(distinct, [&](std::vector<QVariant> AIds) {
+        const TDataSet part = QueryToDataSet(ctx.Conn, sql.arg(Placeholders(AIds.size())), AIds);
+        const int belgeAt = part.ColumnIndex(QStringLiteral("BELGEID"));
+        const int miktarAt = part.ColumnIndex(QStringLiteral("MIKTAR"));
+        const int fiyatAt = part.ColumnIndex(QStringLiteral("BIRIMFIYATI"));
+        const int hariciAt = part.ColumnIndex(QStringLiteral("HARICIINDIRIMTUTARI"));
+        const int malFazAt = part.ColumnIndex(QStringLiteral("MALFAZISK"));
         for (int r = 0; r < part.RecordCount(); ++r) {
             std::vector<QVariant> row = part.Row(r);
-            const auto number = [&](const char *AColumn) {
-                return part.Value(r, QLatin1String(AColumn)).AsDecimal();
-            };
-            const TDecimal miktar = number("MIKTAR");
-            const TDecimal fiyat = number("BIRIMFIYATI");
+            const auto number = [&row](int AAt) { return TField(row[size_t(AAt)]).AsDecimal(); };
+            const TDecimal miktar = number(miktarAt);
+            const TDecimal fiyat = number(fiyatAt);
             // What the waybill form shows as the line's cost price.
             const TDecimal maliyet =
                 miktar.IsZero()
                     ? TDecimal()
-                    : TLineArithmetic::Quotient(miktar * fiyat - number("HARICIINDIRIMTUTARI") -
-                                                    fiyat * number("MALFAZISK"),
-                                                miktar);
+                    : TLineArithmetic::Quotient(
+                          miktar * fiyat - number(hariciAt) - fiyat * number(malFazAt), miktar);
             row.push_back(Dec(maliyet));
-            out.AddRow(std::move(row));
+            byWaybill[TField(row[size_t(belgeAt)]).AsLargeInt()].push_back(std::move(row));
         }
-    }
+    });
+    for (qint64 id : ids)
+        for (const std::vector<QVariant> &row : byWaybill.value(id))
+            out.AddRow(row);
     ctx.AddResult(std::move(out));
 }
 
