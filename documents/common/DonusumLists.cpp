@@ -8,6 +8,7 @@
 #include "core/ui/Prompt.h"
 #include "documents/DocumentListValues.h"
 #include "documents/db/DonusumDatabase.h"
+#include "documents/order/SiparisList.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -169,4 +170,15 @@ bool DonusumRecOf(const QString &AKind, const QString &AIDs, TDonusumRec &ARec) 
     }
     FillDonusumRec(ARec, AKind, AIDs);
     return true;
+}
+
+QString ChooseOnayliSiparisler(QWidget *AParent, TConnection &AConn, int AHareketTipID, int ACariID,
+                               int ADepoID) {
+    const TListFilterScope filters;
+    ListHareketTipID = AHareketTipID;
+    ListDurumu = QStringLiteral("O");
+    ListCariID = ACariID;
+    ListDepoID = ADepoID;
+    TfrmlstSiparis list(AParent, &AConn, true);
+    return ChosenIDs(list);
 }

@@ -60,3 +60,9 @@ QString ChosenIDs(TfrmlstMain &AList);
 // The conversion record of the kind over the IDs chosen; false (and the
 // warning "Belge Seçimi Yapılmadı.!") for none.
 bool DonusumRecOf(const QString &AKind, const QString &AIDs, TDonusumRec &ARec);
+
+// The approved orders of the movement type and the account (and of the
+// warehouse, when above 0) chosen in the order list for several: their IDs
+// as ChosenIDs gives them. The list's filters are empty again afterwards.
+QString ChooseOnayliSiparisler(QWidget *AParent, TConnection &AConn, int AHareketTipID, int ACariID,
+                               int ADepoID = 0);

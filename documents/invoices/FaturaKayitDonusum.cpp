@@ -17,7 +17,6 @@
 #include "documents/common/LineRows.h"
 #include "documents/db/DonusumDatabase.h"
 #include "documents/invoices/FaturaKayit.h"
-#include "documents/order/SiparisList.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -169,15 +168,8 @@ void F::mnuSiparisDonusumClick() {
         ShowMessageForm(QStringLiteral("Dönüşüm Tipi Uygun Değil.!"), mtWarning);
         return;
     }
-    QString ids;
-    {
-        const TListFilterScope filters;
-        ListHareketTipID = fHareketTipID + 4;
-        ListDurumu = QStringLiteral("O");
-        ListCariID = Trimmed(edtCariID).toInt();
-        TfrmlstSiparis list(this, &Connection(), true);
-        ids = ChosenIDs(list);
-    }
+    const QString ids =
+        ChooseOnayliSiparisler(this, Connection(), fHareketTipID + 4, Trimmed(edtCariID).toInt());
     if (TDonusumRec rec; DonusumRecOf(DonusumTip::SiparisFatura, ids, rec))
         SetDonusumRec(rec);
 }

@@ -20,7 +20,6 @@
 #include "documents/common/TalepFill.h"
 #include "documents/db/DonusumDatabase.h"
 #include "documents/invoices/FaturaKayit.h"
-#include "documents/order/SiparisList.h"
 #include "documents/waybills/IrsaliyeKayit.h"
 #include "documents/waybills/db/IrsaliyeDatabase.h"
 
@@ -203,16 +202,9 @@ void F::mnuSiparisDonusumClick() {
         ShowMessageForm(QStringLiteral("Dönüşüm Tipi Uygun Değil.!"), mtWarning);
         return;
     }
-    QString ids;
-    {
-        const TListFilterScope filters;
-        ListHareketTipID = fHareketTipID == 7 ? 5 : 6;
-        ListDurumu = QStringLiteral("O");
-        ListCariID = Trimmed(edtCariID).toInt();
-        ListDepoID = Trimmed(edtDepoID).toInt();
-        TfrmlstSiparis list(this, &Connection(), true);
-        ids = ChosenIDs(list);
-    }
+    const QString ids =
+        ChooseOnayliSiparisler(this, Connection(), fHareketTipID == 7 ? 5 : 6,
+                               Trimmed(edtCariID).toInt(), Trimmed(edtDepoID).toInt());
     if (TDonusumRec rec; DonusumRecOf(DonusumTip::SiparisIrsaliye, ids, rec))
         SetDonusumRec(rec);
 }

@@ -11,14 +11,6 @@
 namespace {
 class DonusumDatabase : public DonusumDb {
 protected:
-    QString Refusal(const QString &AProcedure, const TValues &AValues) {
-        try {
-            Call(AProcedure, AValues);
-        } catch (const EDatabaseError &e) {
-            return e.Message;
-        }
-        return QString();
-    }
     // An invoice of the account made from the stored source, on AConn: the
     // refusal, empty when it was saved.
     QString SaveConverted(TConnection &AConn, const QString &AKind, qint64 ASource,

@@ -232,6 +232,15 @@ protected:
         sp.ExecProc();
         return sp.ReturnValue().toLongLong();
     }
+    // The refusal of a call, empty when it went through.
+    QString Refusal(const QString &AProcedure, const TValues &AValues) {
+        try {
+            Call(AProcedure, AValues);
+        } catch (const EDatabaseError &e) {
+            return e.Message;
+        }
+        return QString();
+    }
     // A company setting, made or changed.
     void SetSetting(const char *AName, const QString &AValue) {
         if (Count(QStringLiteral("SELECT COUNT(*) AS N FROM TBL_SETTINGS WHERE NAME = ?"),

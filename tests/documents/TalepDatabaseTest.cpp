@@ -22,15 +22,6 @@ protected:
         codes.sort();
         return codes;
     }
-    // The refusal of a call, empty when it went through.
-    QString Refusal(const QString &AProcedure, const TValues &AValues) {
-        try {
-            Call(AProcedure, AValues);
-        } catch (const EDatabaseError &e) {
-            return e.Message;
-        }
-        return QString();
-    }
 };
 
 // A new request waits whatever the caller says; nobody approves one by
