@@ -117,9 +117,22 @@ void DonusumIrsaliyeListBody(TProcContext &ctx) {
             byWaybill[TField(row[size_t(belgeAt)]).AsLargeInt()].push_back(std::move(row));
         }
     });
+    // A waybill named twice gives its lines twice; the last time they move.
+    QHash<qint64, int> left;
     for (qint64 id : ids)
-        for (const std::vector<QVariant> &row : byWaybill.value(id))
-            out.AddRow(row);
+        ++left[id];
+    for (qint64 id : ids) {
+        const auto rows = byWaybill.find(id);
+        if (rows == byWaybill.end())
+            continue;
+        const bool last = --left[id] == 0;
+        for (std::vector<QVariant> &row : *rows) {
+            if (last)
+                out.AddRow(std::move(row));
+            else
+                out.AddRow(row);
+        }
+    }
     ctx.AddResult(std::move(out));
 }
 

@@ -58,6 +58,13 @@ TEST_P(DonusumDatabase, TheWaybillLinesComeInTheListsOrderWithTheirWarehouses) {
     // the free goods, a unit.
     EXPECT_EQ(at(2, "MALIYETFIYATI").AsDecimal(), DecimalOf("7"));
     EXPECT_EQ(at(0, "MALIYETFIYATI").AsDecimal(), DecimalOf("5"));
+    // A waybill named twice gives its lines each time it is named.
+    const TDataSet twice = Rows("SP_DONUSUM_IRSALIYE_LIST;1",
+                                {{"@IRSALIYEIDS", QStringLiteral("%1,%2,%1").arg(w1).arg(w2)}});
+    ASSERT_EQ(twice.RecordCount(), 4);
+    EXPECT_EQ(twice.Value(0, QLatin1String("STOKID")).AsLargeInt(), parca);
+    EXPECT_EQ(twice.Value(3, QLatin1String("STOKID")).AsLargeInt(), parca);
+    EXPECT_EQ(twice.Value(3, QLatin1String("MALIYETFIYATI")).AsDecimal(), DecimalOf("7"));
     EXPECT_EQ(Refusal(QStringLiteral("SP_DONUSUM_IRSALIYE_LIST;1"), {{"@IRSALIYEIDS", "1,x"}})
                   .contains(QStringLiteral("@IRSALIYEIDS")),
               true);
