@@ -8,6 +8,7 @@
 #include "core/text/TextRoutines.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 // A column's name in capitals; most callers give it so, and it is then
@@ -278,7 +279,18 @@ void TDocumentRow::Restore() {
         fState = fBeforeDelete;
 }
 
+TRowLayout::TRowLayout()
+    : Serial([] {
+          static std::atomic<quint64> last{0};
+          return ++last;
+      }()) {}
+
 QVariant TDocumentRow::Value(const QString &AColumn) const {
+    const int at = Place(AColumn);
+    return at >= 0 && size_t(at) < fCells.size() ? fCells[size_t(at)] : QVariant();
+}
+
+QVariant TDocumentRow::Value(const TColumnKey &AColumn) const {
     const int at = Place(AColumn);
     return at >= 0 && size_t(at) < fCells.size() ? fCells[size_t(at)] : QVariant();
 }
@@ -326,8 +338,30 @@ int TDocumentRow::Place(const QString &AColumn) const {
     return fLayout->Find(Upper(AColumn));
 }
 
+int TDocumentRow::Place(const TColumnKey &AColumn) const {
+    if (!fLayout)
+        return -1;
+    if (AColumn.fLayout == fLayout->Serial)
+        return AColumn.fPlace;
+    const int at = Place(AColumn.fName);
+    // A place once there stays: a column not there yet is looked for again.
+    if (at >= 0) {
+        AColumn.fLayout = fLayout->Serial;
+        AColumn.fPlace = at;
+    }
+    return at;
+}
+
 void TDocumentRow::Set(const QString &AColumn, const QVariant &AValue) {
-    const int known = Place(AColumn);
+    SetAt(Place(AColumn), AColumn, AValue);
+}
+
+void TDocumentRow::Set(const TColumnKey &AColumn, const QVariant &AValue) {
+    SetAt(Place(AColumn), AColumn.Name(), AValue);
+}
+
+void TDocumentRow::SetAt(int AKnown, const QString &AColumn, const QVariant &AValue) {
+    const int known = AKnown;
     const QString column = known >= 0 ? fLayout->Names[known] : Upper(AColumn);
     // The declaration of a place is looked up once for all the rows that
     // share the layout.
@@ -342,7 +376,7 @@ void TDocumentRow::Set(const QString &AColumn, const QVariant &AValue) {
             fLayout->Looked[size_t(known)] = true;
         }
     }
-    const QVariant typed = Typed(declared, column, AValue);
+    QVariant typed = Typed(declared, column, AValue);
     const bool held = known >= 0 && size_t(known) < fCells.size();
     const bool same = held ? fCells[size_t(known)] == typed : typed.isNull();
     if (same)
@@ -355,10 +389,15 @@ void TDocumentRow::Set(const QString &AColumn, const QVariant &AValue) {
         fLayout->Looked[size_t(at)] = true;
     }
     // A row takes a place for every column its layout knows at once, not one
-    // at a time as its values come.
-    if (size_t(at) >= fCells.size())
-        fCells.resize(std::max(size_t(at) + 1, size_t(fLayout->Names.size())));
-    fCells[size_t(at)] = typed;
+    // at a time as its values come, with room for a few more (the arithmetic
+    // adds its amounts to lines a fill made).
+    if (size_t(at) >= fCells.size()) {
+        const size_t size = std::max(size_t(at) + 1, size_t(fLayout->Names.size()));
+        if (fCells.capacity() < size)
+            fCells.reserve(size + 8);
+        fCells.resize(size);
+    }
+    fCells[size_t(at)] = std::move(typed);
     if (fState == TState::Unchanged)
         fState = TState::Changed;
 }

@@ -77,6 +77,7 @@
 // TDocument whose lines are the grid's rows (an edit goes into its line at
 // once, the arithmetic runs and the grid shows the result); the header fields
 // go into it at the save.
+#include "core/document/ColumnKey.h"
 #include "core/session/Records.h"
 #include "core/text/Decimal.h"
 
@@ -297,6 +298,11 @@ private:
 // costs no lookup per value. A column set on one row is added for all of them
 // (the others read it as null).
 struct TRowLayout {
+    TRowLayout();
+    TRowLayout(const TRowLayout &) = delete;
+    TRowLayout &operator=(const TRowLayout &) = delete;
+    // Unique among the layouts of the run: what a TColumnKey knows it by.
+    const quint64 Serial;
     QStringList Names; // upper case
     QHash<QString, int> Places;
     // The column each place is typed as, once a value was set there (the
@@ -334,6 +340,7 @@ public:
     void Restore();
 
     QVariant Value(const QString &AColumn) const;
+    QVariant Value(const TColumnKey &AColumn) const;
     bool IsNull(const QString &AColumn) const;
     // Null reads as 0, "" and an invalid date.
     TDecimal Decimal(const QString &AColumn) const;
@@ -347,10 +354,16 @@ public:
     // text is null.
     // EConvertError for what is no value of the type.
     void Set(const QString &AColumn, const QVariant &AValue);
+    void Set(const TColumnKey &AColumn, const QVariant &AValue);
     // An exact decimal as it is (a whole number still goes as a QVariant).
     template <typename T>
     requires std::same_as<T, TDecimal>
     void Set(const QString &AColumn, const T &AValue) { Set(AColumn, QVariant::fromValue(AValue)); }
+    template <typename T>
+    requires std::same_as<T, TDecimal>
+    void Set(const TColumnKey &AColumn, const T &AValue) {
+        Set(AColumn, QVariant::fromValue(AValue));
+    }
     // Every column the row holds a place for, with its value.
     QHash<QString, QVariant> Values() const;
     // The line of a source document this line was converted from (0: none);
@@ -368,6 +381,9 @@ private:
     void Forget(); // the row becomes new: no ID, its children new too
     // The place of a column in the layout; -1 for none.
     int Place(const QString &AColumn) const;
+    int Place(const TColumnKey &AColumn) const;
+    // Set at the place AKnown has in the layout (-1: none yet).
+    void SetAt(int AKnown, const QString &AColumn, const QVariant &AValue);
     // The row takes its siblings' layout (a new row among read ones).
     void ShareLayout(const TDocumentRow &ASibling) { fLayout = ASibling.fLayout; }
     // A value as read, typed as AField declares it (as it came without one).

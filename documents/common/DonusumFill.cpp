@@ -16,7 +16,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QWidget>
-#include <unordered_map>
+#include <algorithm>
 
 // ---------------------------------------------------------------- the rows
 
@@ -59,9 +59,9 @@ const TSeriList *TTextFillRows::SeriList(int ARow) const {
     return fSeri.value(ARow).get();
 }
 
-TDocumentFillRows::TDocumentFillRows(TDocument &ADocument, QHash<int, QString> AColumns,
+TDocumentFillRows::TDocumentFillRows(TDocument &ADocument, const QHash<int, QString> &AColumns,
                                      int ASeriSet)
-    : fDocument(ADocument), fColumns(std::move(AColumns)), fSeriSet(ASeriSet) {}
+    : fDocument(ADocument), fColumns(AColumns), fSeriSet(ASeriSet) {}
 
 int TDocumentFillRows::RowCount() const {
     return int(fDocument.Lines().size()) + 1;
@@ -74,13 +74,13 @@ TDocumentRow *TDocumentFillRows::Line(int ARow) const {
 
 QString TDocumentFillRows::Text(int ACol, int ARow) const {
     const TDocumentRow *line = Line(ARow);
-    const QString field = fColumns.value(ACol);
-    return line && !field.isEmpty() ? line->Text(field) : QString();
+    const TColumnKey &field = fColumns[ACol];
+    return line && !field.IsEmpty() ? line->Text(field.Name()) : QString();
 }
 
 void TDocumentFillRows::SetText(int ACol, int ARow, const QString &AText) {
-    const QString field = fColumns.value(ACol);
-    if (field.isEmpty() || ARow < 1)
+    const TColumnKey &field = fColumns[ACol];
+    if (field.IsEmpty() || ARow < 1)
         return;
     while (int(fDocument.Lines().size()) < ARow)
         fDocument.AddLine();
@@ -88,8 +88,8 @@ void TDocumentFillRows::SetText(int ACol, int ARow, const QString &AText) {
 }
 
 void TDocumentFillRows::SetNumber(int ACol, int ARow, const TDecimal &AValue, TCellFormat AFormat) {
-    const QString field = fColumns.value(ACol);
-    if (field.isEmpty() || ARow < 1)
+    const TColumnKey &field = fColumns[ACol];
+    if (field.IsEmpty() || ARow < 1)
         return;
     while (int(fDocument.Lines().size()) < ARow)
         fDocument.AddLine();
@@ -190,33 +190,46 @@ FillDonusumLines(const TDataSet &ALines, const QString &AKind, const TDonusumCol
                  const std::function<void(int ARow)> &AAfterRow) {
     const TDonusumColumns &c = AColumns;
     std::vector<TDonusumRow> written;
+    written.reserve(size_t(ALines.RecordCount()));
     ARows.SetRowCount(ALines.RecordCount() + 2);
-    // Each column's place in the rows, found once (a missing one is
-    // refused, naming it, when it is read).
-    std::unordered_map<const char *, int> places;
+    // Each column's place in the rows, found the first time it is read (a
+    // missing one is refused, naming it, when it is read). Every row reads
+    // the columns in the same order: the next one is looked at first.
+    std::vector<std::pair<const char *, int>> places;
+    size_t next = 0;
     const auto value = [&](int ARecord, const char *AColumn) {
-        auto at = places.find(AColumn);
-        if (at == places.end())
-            at = places.emplace(AColumn, ALines.ColumnIndex(QLatin1String(AColumn))).first;
-        return at->second < 0 ? ALines.Value(ARecord, QLatin1String(AColumn))
-                              : TField(ALines.Row(ARecord)[size_t(at->second)]);
+        if (next >= places.size() || places[next].first != AColumn) {
+            next = size_t(std::find_if(places.begin(), places.end(),
+                                       [AColumn](const auto &A) { return A.first == AColumn; }) -
+                          places.begin());
+            if (next == places.size())
+                places.emplace_back(AColumn, ALines.ColumnIndex(QLatin1String(AColumn)));
+        }
+        const int at = places[next++].second;
+        if (at < 0)
+            ALines.Value(ARecord, QLatin1String(AColumn)); // refused, naming it
+        return &ALines.Row(ARecord)[size_t(at)];
     };
     for (int i = 0; i < ALines.RecordCount(); ++i) {
         const int row = i + 1;
+        next = 0;
         // A column is read only for a place the target has.
-        const auto put = [&](int ACol, const std::function<QString()> &AText) {
+        const auto put = [&](int ACol, auto &&AText) {
             if (ACol >= 0)
                 ARows.SetText(ACol, row, AText());
         };
-        const auto putNumber = [&](int ACol, const std::function<TDecimal()> &AValue,
+        const auto putNumber = [&](int ACol, auto &&AValue,
                                    TCellFormat AFormat = TCellFormat::Plain) {
             if (ACol >= 0)
                 ARows.SetNumber(ACol, row, AValue(), AFormat);
         };
         const auto text = [&](const char *AColumn) {
-            return [&value, i, AColumn] { return value(i, AColumn).AsString(); };
+            return [&value, i, AColumn] { return TField(*value(i, AColumn)).AsString(); };
         };
-        const auto number = [&](const char *AColumn) { return value(i, AColumn).AsDecimal(); };
+        // As TField::AsDecimal reads it, without a copy of the value.
+        const auto number = [&](const char *AColumn) {
+            return TDecimal::FromVariant(*value(i, AColumn)).value_or(TDecimal());
+        };
         const auto column = [&](const char *AColumn) {
             return [&number, AColumn] { return number(AColumn); };
         };
@@ -258,11 +271,11 @@ FillDonusumLines(const TDataSet &ALines, const QString &AKind, const TDonusumCol
                   [&] { return TLineArithmetic::Quotient(birimFiyati, number("BIRIMCARPAN")); });
         put(c.DepoID, text("DEPOID"));
         put(c.DepoAdi, text("DEPOADI"));
-        const qint64 lineID = value(i, "ID").AsLargeInt();
+        const qint64 lineID = TField(*value(i, "ID")).AsLargeInt();
         if (ASeri && lineID > 0)
             if (std::shared_ptr<TSeriList> seri = ASeri(lineID); seri && !seri->IsEmpty())
                 ARows.SetSeriList(row, std::move(seri));
-        written.push_back({row, value(i, "BELGEID").AsLargeInt(), lineID});
+        written.push_back({row, TField(*value(i, "BELGEID")).AsLargeInt(), lineID});
         if (AAfterRow)
             AAfterRow(row);
     }

@@ -78,7 +78,7 @@ private:
 // own: a fill's spare rows are no lines.
 class TDocumentFillRows : public TFillRows {
 public:
-    TDocumentFillRows(TDocument &ADocument, QHash<int, QString> AColumns, int ASeriSet = -1);
+    TDocumentFillRows(TDocument &ADocument, const QHash<int, QString> &AColumns, int ASeriSet = -1);
     int RowCount() const override;
     void SetRowCount(int) override {}
     QString Text(int ACol, int ARow) const override;
@@ -91,7 +91,7 @@ public:
 
 private:
     TDocument &fDocument;
-    QHash<int, QString> fColumns;
+    TPlaceFields fColumns;
     int fSeriSet;
 };
 
