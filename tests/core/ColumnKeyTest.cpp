@@ -55,10 +55,9 @@ TEST(ColumnKey, EachLayoutGivesItsOwnPlace) {
 TEST(ColumnKey, ANewLayoutIsLookedUpAgain) {
     const TKind kind;
     const TColumnKey c(QStringLiteral("C"));
-    for (const QStringList &columns : {QStringList{QStringLiteral("A"), QStringLiteral("C")},
-                                       QStringList{QStringLiteral("C")},
-                                       QStringList{QStringLiteral("B"), QStringLiteral("A"),
-                                                   QStringLiteral("C")}}) {
+    for (const QStringList &columns :
+         {QStringList{QStringLiteral("A"), QStringLiteral("C")}, QStringList{QStringLiteral("C")},
+          QStringList{QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C")}}) {
         TDocument document(kind);
         AddLines(document, columns, 1);
         EXPECT_EQ(document.Lines()[0].Value(c).toString(), QStringLiteral("C-1"));
