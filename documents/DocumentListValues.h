@@ -27,3 +27,37 @@ inline int ListDepoID = 0;
 // leaves its search edits out.
 inline QString ListStokIDs;
 inline int ListVardiyaHesapID = 0;
+// The conversion lists: the document whose targets (ListKaynakID with its
+// family letter ListKaynakTip, "I" a waybill, "S" an order) or whose sources
+// (ListHedefID, ListHedefTip, "F" an invoice, "I" a waybill) are listed.
+inline int ListKaynakID = 0;
+inline QString ListKaynakTip;
+inline int ListHedefID = 0;
+inline QString ListHedefTip;
+// The order request list: the kind of the requests ("0" supplier, "1"
+// warehouse).
+inline QString ListSipType;
+
+// Resets every value above that a command sets (the flags of the invoice
+// list apart) when it goes out of scope, whichever way the command ends, so
+// that no list opened later inherits a filter; Reset does it at once.
+class TListFilterScope {
+public:
+    TListFilterScope() = default;
+    TListFilterScope(const TListFilterScope &) = delete;
+    TListFilterScope &operator=(const TListFilterScope &) = delete;
+    ~TListFilterScope() { Reset(); }
+    static void Reset() {
+        ListHareketTipID = 0;
+        ListDurumu.clear();
+        ListCariID = 0;
+        ListDepoID = 0;
+        ListKaynakID = 0;
+        ListKaynakTip.clear();
+        ListHedefID = 0;
+        ListHedefTip.clear();
+        ListSipType.clear();
+        ListStokIDs.clear();
+        ListVardiyaHesapID = 0;
+    }
+};

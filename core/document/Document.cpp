@@ -8,8 +8,18 @@
 #include "core/text/TextRoutines.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
+// A column's name in capitals; most callers give it so, and it is then
+// taken as it is.
+QString Upper(const QString &AColumn) {
+    for (const QChar c : AColumn)
+        if (const char16_t u = c.unicode(); (u >= u'a' && u <= u'z') || u > 127)
+            return AColumn.toUpper();
+    return AColumn;
+}
+
 QString StemOf(const QString &ATable) {
     return (ATable.startsWith(QLatin1String("TBL_"), Qt::CaseInsensitive) ? ATable.mid(4) : ATable)
         .toUpper();
@@ -130,14 +140,17 @@ QString TDocumentSet::Procedure(const char *AKind) const {
 }
 
 const TDocumentField *TDocumentSet::FindField(const QString &AColumn) const {
-    for (const auto &f : fFields)
-        if (f->Column().compare(AColumn, Qt::CaseInsensitive) == 0)
-            return f.get();
-    return nullptr;
+    // Most callers name the column in capitals already.
+    if (const auto at = fFieldIndex.constFind(AColumn); at != fFieldIndex.constEnd())
+        return *at;
+    return fFieldIndex.value(AColumn.toUpper());
 }
 
 TDocumentField &TDocumentSet::Field(const QString &AColumn, const QString &ACaption) {
     fFields.push_back(std::make_unique<TDocumentField>(fTable, AColumn, ACaption));
+    const QString key = AColumn.toUpper();
+    if (!fFieldIndex.contains(key))
+        fFieldIndex.insert(key, fFields.back().get());
     return *fFields.back();
 }
 
@@ -266,8 +279,19 @@ void TDocumentRow::Restore() {
         fState = fBeforeDelete;
 }
 
+TRowLayout::TRowLayout()
+    : Serial([] {
+          static std::atomic<quint64> last{0};
+          return ++last;
+      }()) {}
+
 QVariant TDocumentRow::Value(const QString &AColumn) const {
-    const int at = fLayout ? fLayout->Find(AColumn.toUpper()) : -1;
+    const int at = Place(AColumn);
+    return at >= 0 && size_t(at) < fCells.size() ? fCells[size_t(at)] : QVariant();
+}
+
+QVariant TDocumentRow::Value(const TColumnKey &AColumn) const {
+    const int at = Place(AColumn);
     return at >= 0 && size_t(at) < fCells.size() ? fCells[size_t(at)] : QVariant();
 }
 
@@ -305,12 +329,54 @@ bool TDocumentRow::Bool(const QString &AColumn) const {
     return !IsNull(AColumn) && TField(Value(AColumn)).AsBoolean();
 }
 
+int TDocumentRow::Place(const QString &AColumn) const {
+    if (!fLayout)
+        return -1;
+    // Mostly named in capitals: found as it is.
+    if (const int at = fLayout->Find(AColumn); at >= 0)
+        return at;
+    return fLayout->Find(Upper(AColumn));
+}
+
+int TDocumentRow::Place(const TColumnKey &AColumn) const {
+    if (!fLayout)
+        return -1;
+    if (AColumn.fLayout == fLayout->Serial)
+        return AColumn.fPlace;
+    const int at = Place(AColumn.fName);
+    // A place once there stays: a column not there yet is looked for again.
+    if (at >= 0) {
+        AColumn.fLayout = fLayout->Serial;
+        AColumn.fPlace = at;
+    }
+    return at;
+}
+
 void TDocumentRow::Set(const QString &AColumn, const QVariant &AValue) {
-    const QString column = AColumn.toUpper();
-    const TDocumentField *field = fSet->FindField(column);
-    const QVariant typed =
-        Typed(field ? field->Declared() : DeclaredColumn(fSet->Table(), column), column, AValue);
-    const int known = fLayout ? fLayout->Find(column) : -1;
+    SetAt(Place(AColumn), AColumn, AValue);
+}
+
+void TDocumentRow::Set(const TColumnKey &AColumn, const QVariant &AValue) {
+    SetAt(Place(AColumn), AColumn.Name(), AValue);
+}
+
+void TDocumentRow::SetAt(int AKnown, const QString &AColumn, const QVariant &AValue) {
+    const int known = AKnown;
+    const QString column = known >= 0 ? fLayout->Names[known] : Upper(AColumn);
+    // The declaration of a place is looked up once for all the rows that
+    // share the layout.
+    const TColumnDef *declared = nullptr;
+    if (known >= 0 && fLayout->Looked[size_t(known)]) {
+        declared = fLayout->Declared[size_t(known)];
+    } else {
+        const TDocumentField *field = fSet->FindField(column);
+        declared = field ? field->Declared() : DeclaredColumn(fSet->Table(), column);
+        if (known >= 0) {
+            fLayout->Declared[size_t(known)] = declared;
+            fLayout->Looked[size_t(known)] = true;
+        }
+    }
+    QVariant typed = Typed(declared, column, AValue);
     const bool held = known >= 0 && size_t(known) < fCells.size();
     const bool same = held ? fCells[size_t(known)] == typed : typed.isNull();
     if (same)
@@ -318,9 +384,20 @@ void TDocumentRow::Set(const QString &AColumn, const QVariant &AValue) {
     if (!fLayout)
         fLayout = std::make_shared<TRowLayout>();
     const int at = known >= 0 ? known : fLayout->Add(column);
-    if (size_t(at) >= fCells.size())
-        fCells.resize(size_t(at) + 1);
-    fCells[size_t(at)] = typed;
+    if (!fLayout->Looked[size_t(at)]) {
+        fLayout->Declared[size_t(at)] = declared;
+        fLayout->Looked[size_t(at)] = true;
+    }
+    // A row takes a place for every column its layout knows at once, not one
+    // at a time as its values come, with room for a few more (the arithmetic
+    // adds its amounts to lines a fill made).
+    if (size_t(at) >= fCells.size()) {
+        const size_t size = std::max(size_t(at) + 1, size_t(fLayout->Names.size()));
+        if (fCells.capacity() < size)
+            fCells.reserve(size + 8);
+        fCells.resize(size);
+    }
+    fCells[size_t(at)] = std::move(typed);
     if (fState == TState::Unchanged)
         fState = TState::Changed;
 }
@@ -443,6 +520,15 @@ void TDocument::ConvertFrom(const TDocument &ASource, const QString &AKind) {
 
 const TSourceLine *TDocument::SourceLine(const TDocumentRow &ALine) const {
     return fConversion.Line(ALine.SourceLineID());
+}
+
+void TDocument::LinkSourceLine(TDocumentRow &ALine, qint64 ADocumentID, qint64 ALineID) {
+    if (ALineID <= 0 || std::find(fConversion.Sources.begin(), fConversion.Sources.end(),
+                                  ADocumentID) == fConversion.Sources.end())
+        return;
+    if (!fConversion.Line(ALineID))
+        fConversion.Lines.push_back({ADocumentID, ALineID, {}});
+    ALine.SetSourceLineID(ALineID);
 }
 
 void TDocument::Clear() {

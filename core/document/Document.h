@@ -77,6 +77,7 @@
 // TDocument whose lines are the grid's rows (an edit goes into its line at
 // once, the arithmetic runs and the grid shows the result); the header fields
 // go into it at the save.
+#include "core/document/ColumnKey.h"
 #include "core/session/Records.h"
 #include "core/text/Decimal.h"
 
@@ -196,6 +197,9 @@ private:
     bool fSendsDelete = true;
     bool fGoesWithParent = false;
     std::vector<std::unique_ptr<TDocumentField>> fFields;
+    // The fields by their upper-case column, the first declared of a name;
+    // made with the declaration, so that the kinds stay shared read-only.
+    QHash<QString, const TDocumentField *> fFieldIndex;
     std::vector<std::unique_ptr<TDocumentSet>> fChildren;
     std::function<QString(const TDocumentRow &, int)> fWriteFailure;
     std::function<bool(const TDocumentRow &)> fSkip;
@@ -299,14 +303,25 @@ private:
 // costs no lookup per value. A column set on one row is added for all of them
 // (the others read it as null).
 struct TRowLayout {
+    TRowLayout();
+    TRowLayout(const TRowLayout &) = delete;
+    TRowLayout &operator=(const TRowLayout &) = delete;
+    // Unique among the layouts of the run: what a TColumnKey knows it by.
+    const quint64 Serial;
     QStringList Names; // upper case
     QHash<QString, int> Places;
+    // The column each place is typed as, once a value was set there (the
+    // set's table's declaration; null for a name it does not declare).
+    std::vector<const TColumnDef *> Declared;
+    std::vector<bool> Looked;
     int Find(const QString &AUpper) const { return Places.value(AUpper, -1); }
     int Add(const QString &AUpper) {
         if (const int at = Find(AUpper); at >= 0)
             return at;
         Names << AUpper;
         Places.insert(AUpper, int(Names.size()) - 1);
+        Declared.push_back(nullptr);
+        Looked.push_back(false);
         return int(Names.size()) - 1;
     }
 };
@@ -330,6 +345,7 @@ public:
     void Restore();
 
     QVariant Value(const QString &AColumn) const;
+    QVariant Value(const TColumnKey &AColumn) const;
     bool IsNull(const QString &AColumn) const;
     // Null reads as 0, "" and an invalid date.
     TDecimal Decimal(const QString &AColumn) const;
@@ -343,10 +359,16 @@ public:
     // text is null.
     // EConvertError for what is no value of the type.
     void Set(const QString &AColumn, const QVariant &AValue);
+    void Set(const TColumnKey &AColumn, const QVariant &AValue);
     // An exact decimal as it is (a whole number still goes as a QVariant).
     template <typename T>
     requires std::same_as<T, TDecimal>
     void Set(const QString &AColumn, const T &AValue) { Set(AColumn, QVariant::fromValue(AValue)); }
+    template <typename T>
+    requires std::same_as<T, TDecimal>
+    void Set(const TColumnKey &AColumn, const T &AValue) {
+        Set(AColumn, QVariant::fromValue(AValue));
+    }
     // Every column the row holds a place for, with its value.
     QHash<QString, QVariant> Values() const;
     // The line of a source document this line was converted from (0: none);
@@ -362,6 +384,11 @@ public:
 private:
     friend class TDocument;
     void Forget(); // the row becomes new: no ID, its children new too
+    // The place of a column in the layout; -1 for none.
+    int Place(const QString &AColumn) const;
+    int Place(const TColumnKey &AColumn) const;
+    // Set at the place AKnown has in the layout (-1: none yet).
+    void SetAt(int AKnown, const QString &AColumn, const QVariant &AValue);
     // The row takes its siblings' layout (a new row among read ones).
     void ShareLayout(const TDocumentRow &ASibling) { fLayout = ASibling.fLayout; }
     // A value as read, typed as AField declares it (as it came without one).
@@ -435,6 +462,12 @@ public:
     void ConvertFrom(const TDocument &ASource, const QString &AKind);
     // What the source line of ALine held; null for a line of no source.
     const TSourceLine *SourceLine(const TDocumentRow &ALine) const;
+    // ALine (a line of this document) was made from the line ALineID of the
+    // source ADocumentID of the conversion, read from a list of the
+    // sources' lines rather than from the stored source document: the save
+    // links the two lines as it links those ConvertFrom made. Nothing for a
+    // source the conversion does not name.
+    void LinkSourceLine(TDocumentRow &ALine, qint64 ADocumentID, qint64 ALineID);
 
     // A new, empty document.
     void Clear();

@@ -1,5 +1,6 @@
 // A document's load, save and delete, and the conversion links' procedures.
 #include "core/catalogue/Rights.h"
+#include "core/db/BulkWrite.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Procedures.h"
@@ -512,6 +513,9 @@ void TDocument::Write(TConnection &AConn, qint64 AStoredID,
             if (!Kind().HasLines())
                 return;
             const TTableDef &table = *TSchema::Company().Table(kLineLinkTable);
+            // Nothing of the save reads them back: written a hundred at a
+            // time, before the commit.
+            DeferInserts(AConn, kLineLinkTable);
             for (const TDocumentRow &line : Lines())
                 if (const TSourceLine *source = SourceLine(line))
                     TableWriter::Insert(AConn, table,

@@ -574,6 +574,17 @@ int TDecimal::IntegerDigits() const {
     return whole == 0 ? 0 : int(DigitsOf(whole).size());
 }
 
+int TDecimal::Order() const {
+    if (IsZero())
+        return 0;
+    const Int128 m = Magnitude(fMantissa);
+    int digits = 1;
+    for (Int128 p = 10; digits < 39 && m >= p; p *= 10)
+        if (++digits == 39)
+            break;
+    return digits - fScale;
+}
+
 TDecimal TDecimal::operator-() const {
     TDecimal d = *this;
     d.fMantissa = -Int128(d.fMantissa);

@@ -92,6 +92,9 @@ public:
     bool IsNegative() const { return fMantissa.Hi < 0; }
     // Digits before the decimal point (0 for values below 1).
     int IntegerDigits() const;
+    // The place of the leading digit: the value's magnitude lies in
+    // [10^(Order - 1), 10^Order); 0 for 0.
+    int Order() const;
 
     TDecimal operator-() const;
     // EConvertError when the result has more than 38 digits.

@@ -3,12 +3,16 @@
 namespace {
 // The place of the leading digit: x lies in [10^(Order - 1), 10^Order).
 int Order(const TDecimal &AValue) {
-    return int(AValue.Normalised().MantissaDigits().size()) - AValue.Normalised().Scale();
+    return AValue.Order();
 }
 
 // A / B rounded to ADecimals decimals, a negative count rounding to whole
 // tens, hundreds ...
 std::optional<TDecimal> DivideAt(const TDecimal &A, const TDecimal &B, int ADecimals) {
+    // By one (a unit's multiplier, mostly) the quotient is the dividend.
+    static const TDecimal kOne(1);
+    if (ADecimals >= 0 && B == kOne)
+        return ADecimals >= A.Scale() ? A : A.Rounded(ADecimals, TRounding::HalfEven);
     if (ADecimals >= 0)
         return TDecimal::Divide(A, B, qMin(ADecimals, TDecimal::kMaxDigits), TRounding::HalfEven);
     const TDecimal unit = TDecimal::FromParts(1, ADecimals); // 10^-ADecimals

@@ -1,5 +1,6 @@
 #include "documents/common/FormWidgets.h"
 #include "core/forms/DocumentGridTools.h"
+#include "core/forms/GridTanim.h"
 #include "core/widgets/DocumentGrid.h"
 
 #include <QFrame>
@@ -64,4 +65,13 @@ std::vector<QWidget *> FieldColumns(QWidget *APanel, int AColumns) {
     }
     layout->addStretch();
     return columns;
+}
+
+bool IsFreshDocument(const TfrmGridTanim &AForm, int AStokIDColumn) {
+    if (!AForm.edtID->text().trimmed().isEmpty())
+        return false;
+    for (int r = 1; r < AForm.grdMain->RowCount(); ++r)
+        if (!AForm.grdMain->Cells(AStokIDColumn, r).trimmed().isEmpty())
+            return false;
+    return true;
 }

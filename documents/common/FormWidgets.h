@@ -5,6 +5,7 @@
 class QFrame;
 class QWidget;
 class TDocumentGrid;
+class TfrmGridTanim;
 
 // The small widgets every trade document form makes the same way.
 
@@ -24,3 +25,7 @@ int FirstEmptyRow(const TDocumentGrid &AGrid, int ACol);
 // The panel laid out in AColumns columns of fields side by side, each
 // column's fields at its top.
 std::vector<QWidget *> FieldColumns(QWidget *APanel, int AColumns);
+// Whether a document form holds a new document without a line (no stock in
+// column AStokIDColumn of any row): the only one that lines may be
+// transferred into.
+bool IsFreshDocument(const TfrmGridTanim &AForm, int AStokIDColumn);

@@ -80,10 +80,18 @@ void TTextLineRows::SetExpenses(int ARow, std::shared_ptr<TMasrafDetayList> ALis
 
 // ---------------------------------------------------------------------------
 
-TDocumentLineRows::TDocumentLineRows(TDocument &ADocument, QHash<int, QString> AColumns,
+TPlaceFields::TPlaceFields(const QHash<int, QString> &AFields) {
+    for (auto at = AFields.begin(); at != AFields.end(); ++at)
+        if (at.key() >= 0) {
+            if (size_t(at.key()) >= fFields.size())
+                fFields.resize(size_t(at.key()) + 1);
+            fFields[size_t(at.key())] = TColumnKey(at.value());
+        }
+}
+
+TDocumentLineRows::TDocumentLineRows(TDocument &ADocument, const QHash<int, QString> &AColumns,
                                      TExpenses AExpenses, int ASet)
-    : fDocument(ADocument), fColumns(std::move(AColumns)), fExpenses(std::move(AExpenses)),
-      fSet(ASet) {
+    : fDocument(ADocument), fColumns(AColumns), fExpenses(std::move(AExpenses)), fSet(ASet) {
     Index();
 }
 
@@ -108,17 +116,19 @@ TDocumentRow *TDocumentLineRows::Line(int ARow) const {
 
 QString TDocumentLineRows::Text(int ACol, int ARow) const {
     const TDocumentRow *line = Line(ARow);
-    const QString column = fColumns.value(ACol);
-    if (!line || column.isEmpty() || line->IsNull(column))
+    const TColumnKey &column = fColumns[ACol];
+    if (!line || column.IsEmpty())
         return QString();
     const QVariant value = line->Value(column);
+    if (!value.isValid() || value.isNull())
+        return QString();
     return IsDecimal(value) ? FloatToStr(value.value<TDecimal>()) : value.toString();
 }
 
 TDecimal TDocumentLineRows::Number(int ACol, int ARow) const {
     const TDocumentRow *line = Line(ARow);
-    const QString column = fColumns.value(ACol);
-    if (!line || column.isEmpty())
+    const TColumnKey &column = fColumns[ACol];
+    if (!line || column.IsEmpty())
         return TDecimal();
     const QVariant value = line->Value(column);
     if (value.typeId() == QMetaType::QString)
@@ -128,8 +138,8 @@ TDecimal TDocumentLineRows::Number(int ACol, int ARow) const {
 
 void TDocumentLineRows::SetNumber(int ACol, int ARow, const TDecimal &AValue, TCellFormat AFormat) {
     TDocumentRow *line = Line(ARow);
-    const QString column = fColumns.value(ACol);
-    if (line && !column.isEmpty())
+    const TColumnKey &column = fColumns[ACol];
+    if (line && !column.IsEmpty())
         line->Set(column, CellValue(AValue, AFormat));
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/document/ColumnKey.h"
 #include "core/session/Records.h"
 #include "core/text/Decimal.h"
 
@@ -85,6 +86,20 @@ private:
     std::vector<TRow> fRows;
 };
 
+// The fields of the places of rows, by place: a map made flat once, read
+// for every cell. An unnamed place reads as an empty key.
+class TPlaceFields {
+public:
+    explicit TPlaceFields(const QHash<int, QString> &AFields);
+    const TColumnKey &operator[](int APlace) const {
+        static const TColumnKey none;
+        return APlace >= 0 && size_t(APlace) < fFields.size() ? fFields[size_t(APlace)] : none;
+    }
+
+private:
+    std::vector<TColumnKey> fFields;
+};
+
 // The lines of a document of the document model (core/document) as rows: row
 // r is the r-th line not marked deleted (the rows a grid shows with its
 // delete filter on), and each column place the arithmetic uses is a field of
@@ -97,8 +112,8 @@ class TDocumentLineRows : public TLineRows {
 public:
     using TExpenses = std::function<const TMasrafDetayList *(const TDocumentRow &ALine)>;
 
-    TDocumentLineRows(TDocument &ADocument, QHash<int, QString> AColumns, TExpenses AExpenses = {},
-                      int ASet = -1);
+    TDocumentLineRows(TDocument &ADocument, const QHash<int, QString> &AColumns,
+                      TExpenses AExpenses = {}, int ASet = -1);
 
     int RowCount() const override;
     QString Text(int ACol, int ARow) const override;
@@ -112,7 +127,7 @@ public:
 private:
     void Index() const;
     TDocument &fDocument;
-    QHash<int, QString> fColumns;
+    TPlaceFields fColumns;
     TExpenses fExpenses;
     int fSet;
     mutable std::vector<TDocumentRow *> fShown; // the lines by row, from row 1

@@ -44,3 +44,23 @@ std::vector<TStokMiktar> ParseStokMiktarList(const QString &AList, const QString
     }
     return result;
 }
+
+void TStokMiktarList::AddStok(qint64 AStokID, const TDecimal &AMiktar) {
+    fItems.push_back({AStokID, AMiktar});
+}
+
+TStokMiktar *TStokMiktarList::FindStokMiktar(qint64 AStokID) {
+    for (TStokMiktar &item : fItems)
+        if (item.StokID == AStokID)
+            return &item;
+    return nullptr;
+}
+
+TDecimal TStokMiktarList::StokKontrol(qint64 AStokID, const TDecimal &AMiktar) {
+    TStokMiktar *item = FindStokMiktar(AStokID);
+    if (!item || !(TDecimal() < item->Miktar))
+        return TDecimal();
+    const TDecimal kalan = item->Miktar;
+    item->Miktar = kalan - AMiktar;
+    return AMiktar < kalan || AMiktar == kalan ? AMiktar : kalan;
+}

@@ -25,3 +25,23 @@ struct TStokMiktar {
 // the text reaches a statement: a part that is no whole stock ID, "~" and a
 // number is refused naming AParamName and the part. Empty parts are skipped.
 std::vector<TStokMiktar> ParseStokMiktarList(const QString &AList, const QString &AParamName);
+
+// The quantities one distribution gives out over the lines that ask for
+// them: each item a stock and what is still to be given of it (its Miktar,
+// which may become negative). A stock added twice gets a second item that
+// is never reached: the first item of a stock is found from the front.
+class TStokMiktarList {
+public:
+    void AddStok(qint64 AStokID, const TDecimal &AMiktar);
+    // The first item of the stock; null for none.
+    TStokMiktar *FindStokMiktar(qint64 AStokID);
+    // What a line asking AMiktar of the stock receives: nothing without an
+    // item or when nothing is left; all of it when enough is left (the rest
+    // lessened by it); otherwise what is left, the rest then lessened by
+    // AMiktar all the same, so that it stays closed for later lines.
+    TDecimal StokKontrol(qint64 AStokID, const TDecimal &AMiktar);
+    const std::vector<TStokMiktar> &Items() const { return fItems; }
+
+private:
+    std::vector<TStokMiktar> fItems;
+};

@@ -2,26 +2,9 @@
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
 #include "core/db/Schema.h"
-#include "core/text/Regional.h"
+#include "documents/db/DocumentSetProcedures.h"
 
 #include <QDate>
-
-namespace {
-// A date the list sends as text in the short date format (a date value is
-// taken as it is); anything else is refused, naming the parameter.
-QDate TextDate(const TProcContext &ACtx, const QString &AName) {
-    const QVariant v = ACtx.Param(AName);
-    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    const QString text = v.toString().trimmed();
-    QDate d = QDate::fromString(text, ShortDateFormat());
-    if (!d.isValid())
-        d = TField(text).AsDateTime().date();
-    if (!d.isValid())
-        ACtx.Raise(QStringLiteral("%1 Tarih Bilgisi Geçersiz: %2").arg(AName.mid(1), text));
-    return d;
-}
-} // namespace
 
 void TBrowseWhere::Add(const QString &ACondition, std::initializer_list<QVariant> ABinds) {
     Conditions << ACondition;
@@ -61,10 +44,10 @@ void AddDays(TBrowseWhere &AWhere, const TProcContext &ACtx, const QString &AAli
     // The range takes whole days: the last one up to its end.
     if (Given(ACtx, QStringLiteral("@ILKTARIH")))
         AWhere.Add(QStringLiteral("%1.BELGETARIHI >= ?").arg(AAlias),
-                   {TextDate(ACtx, QStringLiteral("@ILKTARIH")).startOfDay()});
+                   {ProcedureTextDate(ACtx, QStringLiteral("@ILKTARIH")).startOfDay()});
     if (Given(ACtx, QStringLiteral("@SONTARIH")))
         AWhere.Add(QStringLiteral("%1.BELGETARIHI < ?").arg(AAlias),
-                   {TextDate(ACtx, QStringLiteral("@SONTARIH")).addDays(1).startOfDay()});
+                   {ProcedureTextDate(ACtx, QStringLiteral("@SONTARIH")).addDays(1).startOfDay()});
 }
 
 void AddNextPage(TBrowseWhere &AWhere, const TProcContext &ACtx, const QString &AAlias) {

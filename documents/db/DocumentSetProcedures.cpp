@@ -2,6 +2,7 @@
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
 #include "core/db/Schema.h"
+#include "core/text/Regional.h"
 #include "stock/db/StokVirmanProcedures.h"
 
 namespace {
@@ -115,4 +116,17 @@ void AddDocumentVirmanSteps(const TDocumentStockTables &ATables) {
     step(ATables.Detay, QString());
     step(ATables.Serino, ATables.Detay);
     step(ATables.ModelStok, ATables.ModelDetay);
+}
+
+QDate ProcedureTextDate(const TProcContext &ACtx, const QString &AName) {
+    const QVariant v = ACtx.Param(AName);
+    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    const QString text = v.toString().trimmed();
+    QDate d = QDate::fromString(text, ShortDateFormat());
+    if (!d.isValid())
+        d = TField(text).AsDateTime().date();
+    if (!d.isValid())
+        ACtx.Raise(QStringLiteral("%1 Tarih Bilgisi Geçersiz: %2").arg(AName.mid(1), text));
+    return d;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -52,3 +53,7 @@ struct TDocumentStockTables {
     QString Main, Detay, Serino, ModelDetay, ModelStok;
 };
 void AddDocumentVirmanSteps(const TDocumentStockTables &ATables);
+
+// A date a list procedure is sent as text in the short date format (a date
+// value is taken as it is); anything else is refused, naming the parameter.
+QDate ProcedureTextDate(const TProcContext &ACtx, const QString &AName);

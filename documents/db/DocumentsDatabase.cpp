@@ -2,6 +2,7 @@
 #include "accounts/db/AccountsDatabase.h"
 #include "chemical/db/ChemicalDatabase.h"
 #include "core/db/Registration.h"
+#include "documents/db/DonusumDatabase.h"
 #include "documents/db/LinkDatabase.h"
 #include "documents/db/StokKontrolDatabase.h"
 #include "documents/invoices/db/FaturaDatabase.h"
@@ -12,6 +13,7 @@
 #include "documents/invoices/db/FiyatFarkDatabase.h"
 #include "documents/order/db/SiparisDatabase.h"
 #include "documents/pricechange/db/FiyatDegisiklikFoyuDatabase.h"
+#include "documents/requests/db/TalepDatabase.h"
 #include "documents/vouchers/db/StokFireDatabase.h"
 #include "documents/waybills/db/IrsaliyeDatabase.h"
 #include "money/MoneyDatabase.h"
@@ -39,4 +41,6 @@ void RegisterDocumentsDatabase() {
     // The sheet reads the invoice, waybill and order lines.
     RegisterFiyatDegisiklikFoyuDatabase();
     RegisterFaturaSeriNoDatabase();
+    RegisterDonusumDatabase();
+    RegisterTalepDatabase();
 }

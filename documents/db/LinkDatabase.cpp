@@ -3,6 +3,7 @@
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
+#include "documents/requests/db/TalepDatabase.h"
 
 namespace {
 using C = TColumnDef;
@@ -18,27 +19,6 @@ void Refer(const QString &ATable, const char *AColumn, const QString &ATarget, b
            const char *AUsedBy) {
     TSchema::Company().AddReference(
         {ATable, QLatin1String(AColumn), ATarget, ACascade, QString::fromUtf8(AUsedBy)});
-}
-
-// A request header: what the documents made from it read and mark.
-void DeclareRequest(const QString &ATable, const char *AKindColumn, const char *AUsedBy) {
-    TSchema &schema = TSchema::Company();
-    schema.AddTable(
-        {ATable,
-         {C{QStringLiteral("BELGEKODU"), T::Text, 50},
-          C{QStringLiteral("BELGETARIHI"), T::DateTime, 0, true},
-          C{QStringLiteral("CARIID"), T::Integer}, C{QStringLiteral("DEPOID"), T::Integer},
-          C{QLatin1String(AKindColumn), T::Text, 1, true, QStringLiteral("0")},
-          C{QStringLiteral("DURUMU"), T::Integer, 0, true, 0},
-          C{QStringLiteral("SIPARISID"), T::Integer}, C{QStringLiteral("SIPARISIDS"), T::Text, 255},
-          C{QStringLiteral("ACIKLAMA"), T::Text, 255},
-          // Set when a document settles the return request: "F" an
-          // invoice, "I" a waybill.
-          C{QStringLiteral("IADETIP"), T::Text, 1}, C{QStringLiteral("IADEBELGEID"), T::Integer}},
-         {TIndexDef{{QStringLiteral("CARIID")}, false},
-          TIndexDef{{QStringLiteral("BELGEKODU")}, false}}});
-    Refer(ATable, "CARIID", QStringLiteral("TBL_CARI_MAIN"), false, AUsedBy);
-    Refer(ATable, "DEPOID", QStringLiteral("TBL_DEPO_MAIN"), false, AUsedBy);
 }
 
 void DeclareEFatura() {
@@ -88,8 +68,7 @@ void RegisterLinkDatabase() {
     if (!FirstRegistration(&RegisterLinkDatabase))
         return;
     using namespace LinkTables;
-    DeclareRequest(FaturaTalep, "FATTYPE", "Fatura Talebi");
-    DeclareRequest(IrsaliyeTalep, "IRSTYPE", "İrsaliye Talebi");
+    DeclareTalepTables();
     DeclareEFatura();
 
     TProcCatalogue &cat = TProcCatalogue::Company();

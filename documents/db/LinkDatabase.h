@@ -2,8 +2,8 @@
 #include <QString>
 
 // What documents link to besides each other: the request headers their
-// saves answer (TBL_FATURA_TALEP_MAIN, TBL_IRSALIYE_TALEP_MAIN; their forms
-// and lines come with the requests), and the e-invoices another system writes
+// saves answer (TBL_FATURA_TALEP_MAIN, TBL_IRSALIYE_TALEP_MAIN, declared with
+// their lines in documents/requests/db), and the e-invoices another system writes
 // into the database (TBL_EFATURA_RECEIVE_MAIN with its lines,
 // TBL_EFATURA_SEND), with the procedures a document's save runs on them:
 // - "SP_TALEP_IADE_UPDATE;1" ("@TALEPID", "@BELGETIP" "I" for a waybill

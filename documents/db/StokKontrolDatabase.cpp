@@ -8,6 +8,7 @@
 #include "core/db/RowReader.h"
 #include "core/db/Schema.h"
 #include "documents/common/StokMiktarList.h"
+#include "documents/requests/db/TalepDatabase.h"
 
 #include <QSqlQuery>
 #include <map>
@@ -17,32 +18,6 @@ using C = TColumnDef;
 using T = TColumnType;
 using ProcParams::P;
 using ProcParams::Required;
-
-const QString kTalepDetay = QStringLiteral("TBL_FATURA_TALEP_DETAY");
-
-// The request lines: what a request asks to invoice of each stock.
-void DeclareTalepDetay() {
-    TSchema &schema = TSchema::Company();
-    auto quantity = [](const char *AName) {
-        return DecimalColumn(QLatin1String(AName), 21, 6, false, 0);
-    };
-    schema.AddTable({kTalepDetay,
-                     {C{QStringLiteral("BELGEID"), T::Integer, 0, true},
-                      C{QStringLiteral("KALEMNO"), T::Integer},
-                      C{QStringLiteral("STOKID"), T::Integer, 0, true},
-                      C{QStringLiteral("BIRIMID"), T::Integer}, quantity("BIRIMCARPAN"),
-                      quantity("FATURAMIKTARI"), quantity("SIPARISMIKTARI"),
-                      quantity("BIRIMFIYATI"), C{QStringLiteral("ACIKLAMA"), T::Text, 255}},
-                     {TIndexDef{{QStringLiteral("BELGEID")}, false},
-                      TIndexDef{{QStringLiteral("STOKID")}, false}}});
-    schema.AddReference({kTalepDetay, QStringLiteral("BELGEID"),
-                         QStringLiteral("TBL_FATURA_TALEP_MAIN"), true,
-                         QStringLiteral("Fatura Talebi Kalemi")});
-    schema.AddReference({kTalepDetay, QStringLiteral("STOKID"), QStringLiteral("TBL_STOK_MAIN"),
-                         false, QStringLiteral("Fatura Talebi Kalemi")});
-    schema.AddReference({kTalepDetay, QStringLiteral("BIRIMID"), QStringLiteral("TBL_BIRIM"), false,
-                         QStringLiteral("Fatura Talebi Kalemi")});
-}
 
 // The waybill tables come with the waybills: until then no stock has one,
 // and the report gets its columns without rows.
@@ -216,7 +191,7 @@ void AsgariAzamiBody(TProcContext &ctx) {
 void RegisterStokKontrolDatabase() {
     if (!FirstRegistration(&RegisterStokKontrolDatabase))
         return;
-    DeclareTalepDetay();
+    DeclareTalepTables();
     TProcCatalogue &cat = TProcCatalogue::Company();
     cat.Register(
         TProcDef{QStringLiteral("SP_STOK_IRSALIYE_KONTROL"),

@@ -6,7 +6,7 @@
 // - "SP_STOK_FATURA_KONTROL;1" ("@STOKIDS", "@DEPOID", "@HAREKETTIPID"): the
 //   invoice requests still waiting for the stocks in the warehouse, of the
 //   kinds that become an invoice of that movement type, over the request
-//   headers and their lines (TBL_FATURA_TALEP_DETAY, declared here);
+//   headers and their lines (documents/requests/db);
 // - "SP_ASGARI_AZAMI_KONTROL_REPORT;1" ("@BELGEID", "@HAREKETTIPID",
 //   "@DEPOID", "@STOKS"): the stocks whose balance in the warehouse, after
 //   the document, falls below the minimum limit of the warehouse's branch

@@ -589,10 +589,9 @@ void TfrmFaturaKayit::BuildMenus() {
     mnuTopluSiparisFaturaDonusumu =
         item(popGrid, "mnuTopluSiparisFaturaDonusumu",
              QStringLiteral("Toplu Sipariş Fatura Dönüşümü"), {}, nullptr);
-    // The conversions are the next issues'; until then they offer nothing.
-    for (QAction *later : {mnuUrunSeriNumaralari, mnuFaturaMaliyetDetayi,
-                           mnuTopluIrsaliyeFaturaDonusumu, mnuTopluSiparisFaturaDonusumu})
+    for (QAction *later : {mnuUrunSeriNumaralari, mnuFaturaMaliyetDetayi})
         later->setVisible(false);
+    BuildDonusumMenu();
     BuildLineImportMenu();
 
     mnuRaporlar = popGrid->addMenu(QStringLiteral("Raporlar"));

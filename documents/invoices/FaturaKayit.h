@@ -818,6 +818,24 @@ public:
     QAction *rnmport1 = nullptr;
     // --- end of line import ---
 
+    // --- conversions (FaturaKayitDonusum.cpp) ---
+    // The conversion record: writing it empties the form and fills header
+    // and lines from the sources (a record without IDs is only kept); the
+    // save links every source. A fill that fails leaves an empty form
+    // without a record, and its failure goes to the caller.
+    void SetDonusumRec(const TDonusumRec &ARec);
+    const TDonusumRec &DonusumRec() const { return fDonusumRec; }
+    // "Toplu İrsaliye Fatura Dönüşümü" (Ctrl+F11), "Toplu Sipariş Fatura
+    // Dönüşümü" (Shift+F11): the account's open waybills or approved orders
+    // chosen in their list into the invoice; "Dönüşüm - Kaynak" (Ctrl+Y):
+    // what the saved invoice was made from, opened at the chosen document.
+    // Every list filter a command sets is empty again on every way out.
+    void mnuIrsaliyeDonusumClick();
+    void mnuSiparisDonusumClick();
+    void DnmKaynak1Click();
+    QAction *DnmKaynak1 = nullptr;
+    // --- end of conversions ---
+
     // --- the quick-sale form's hooks ---
     // The default customer's row (of "SP_CARI_MAIN_LIST;1") into the header
     // as a typed account code takes it, the salesman kept.
@@ -970,6 +988,8 @@ private:
     void BuildTotals();
     void BuildGrids();
     void BuildMenus();
+    // The conversion commands' items and keys (FaturaKayitDonusum.cpp).
+    void BuildDonusumMenu();
     void ConnectHeader();
     // The header entry's own connections (FaturaKayitHeader.cpp).
     void ConnectHeaderEntry();

@@ -20,6 +20,7 @@
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
 #include "devices/TopluEtiketBasimi.h"
+#include "documents/common/FormWidgets.h"
 #include "documents/common/LineArithmetic.h"
 #include "documents/common/LineMenu.h"
 #include "documents/common/ModelGrid.h"
@@ -62,17 +63,6 @@ const QString kKayitliBelge = QStringLiteral("Lütfen Kayıtlı Bir Belge Çağ�
 const QString kIrsaliyeForms[] = {
     QStringLiteral("frmIrsaliyeKayitAlis"), QStringLiteral("frmIrsaliyeKayitSatis"),
     QStringLiteral("frmIrsaliyeKayitAlisIade"), QStringLiteral("frmIrsaliyeKayitSatisIade")};
-
-// Whether a document form holds a new document without a line: the only one
-// that lines may be transferred into.
-bool IsFreshDocument(const TfrmGridTanim &AForm, int AStokIDColumn) {
-    if (!AForm.edtID->text().trimmed().isEmpty())
-        return false;
-    for (int r = 1; r < AForm.grdMain->RowCount(); ++r)
-        if (!AForm.grdMain->Cells(AStokIDColumn, r).trimmed().isEmpty())
-            return false;
-    return true;
-}
 
 // The target of a transfer: the browse right, then the open form with a new
 // document after its own question, or a new form; nullptr (the refusal

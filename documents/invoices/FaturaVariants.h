@@ -63,6 +63,12 @@ class TfrmFaturaKayitTalepli : public TfrmFaturaKayit {
 public:
     using TfrmFaturaKayit::TfrmFaturaKayit;
     const QString &TalepID() const { return fTalepID; }
+    // The request's header and lines into a new invoice (FaturaKayitTalep.cpp);
+    // the user checks it and its save links the request. The sales invoice
+    // of a sale request (edtTalepID's tag 3) keeps what the request form
+    // prepared on it, and takes the request only while it holds a new, empty
+    // invoice (a warning otherwise); a fill that fails leaves an empty form.
+    void SetTalepID(const QString &AValue);
     QString fTalepID;
 };
 

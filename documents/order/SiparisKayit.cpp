@@ -64,6 +64,7 @@ TfrmSiparisKayit::TfrmSiparisKayit(int AHareketTipID, const QString &AFormName,
     ConnectHeader();
     ConnectEntry();
     BuildPanels();
+    BuildTalepMenu();
     FormCreate();
 }
 
@@ -484,6 +485,7 @@ void TfrmSiparisKayit::DocumentLoaded() {
     GetKrediLimits();
     ShowLoadedBalances();
     ShowModelLines();
+    ShowTalepLink();
     for (int r = 1; r < grdMain->RowCount(); ++r)
         MaliyetColor(r);
 }

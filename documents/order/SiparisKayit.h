@@ -267,6 +267,28 @@ public:
     bool btnSaveClick() override;
     void btnDeleteClick() override;
 
+    // --- request transfers (SiparisKayitTalep.cpp) ---
+    // The purchase order made from an order request: the request's header
+    // and every one of its lines through the order's stock entry, then the
+    // supplier price re-check; nothing is saved (the save links the
+    // request). A fill that fails leaves an empty form.
+    void SetTalepID(const QString &AValue);
+    const QString &TalepID() const { return fTalepID; }
+    // "Sipariş Talepleri" (Ctrl+F11, purchase orders only): a waiting
+    // supplier order request of the workstation's request warehouse into
+    // the order; its list filters are empty again on every way out.
+    void SipariTalepleri1Click();
+    QAction *SipariTalepleri1 = nullptr;
+    // The item; called once by the form's creation.
+    void BuildTalepMenu();
+    // The request link of edtTalepID into the document before a save (kind
+    // 0, the supplier request), the loaded one back into it, and the open
+    // supplier request form re-reading its request after a save.
+    void TakeTalepLink();
+    void ShowTalepLink();
+    void TalepFormuYenile(const QString &ATalepID);
+    QString fTalepID;
+
     // --- fields of the class
     int fHareketTipID;
     bool fIsMerkezDepoSiparis = false;

@@ -239,6 +239,7 @@ bool TfrmSiparisKayit::FillModelStok() {
 }
 
 void TfrmSiparisKayit::TakeLines() {
+    TakeTalepLink();
     ModelLines().Take(Document(), TSiparisKind::hsModel, TSiparisKind::msStok,
                       StoredModelFields(Document()));
 }

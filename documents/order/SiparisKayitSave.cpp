@@ -123,7 +123,11 @@ bool TfrmSiparisKayit::btnSaveClick() {
     if (!CheckBaseSave(access) || !FillModelStok() || !CheckBeforeSave())
         return false;
     access.Checked = true;
-    return SaveDocument(access);
+    const QString talep = edtTalepID->text().trimmed();
+    if (!SaveDocument(access))
+        return false;
+    TalepFormuYenile(talep);
+    return true;
 }
 
 void TfrmSiparisKayit::btnDeleteClick() {

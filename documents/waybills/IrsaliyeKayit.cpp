@@ -303,8 +303,7 @@ void TfrmIrsaliyeKayit::BuildGrids() {
         popGrid->addAction(QStringLiteral("Toplu Sipariş İrsaliye Dönüşümü"));
     mnuTopluSiparisIrsaliyeDonusumu->setObjectName(
         QStringLiteral("mnuTopluSiparisIrsaliyeDonusumu"));
-    // The conversions give the item its work; until then it stays hidden.
-    mnuTopluSiparisIrsaliyeDonusumu->setVisible(false);
+    BuildDonusumMenu();
 }
 
 const QHash<int, QString> &TfrmIrsaliyeKayit::LineFields() {

@@ -395,9 +395,36 @@ public:
     TDocumentGrid *grdUrunIsk;
     QFrame *pnlIskonto; // "İSKONTO BİLGİLERİ"
     QFrame *pnlUrunIsk; // "ÜRÜNE ÜRÜN İSKONTOSU"
-    // "Toplu Sipariş İrsaliye Dönüşümü" (Shift+F11 while shown); the
-    // conversions give it its work.
+    // "Toplu Sipariş İrsaliye Dönüşümü" (Shift+F11 while shown).
     QAction *mnuTopluSiparisIrsaliyeDonusumu = nullptr;
+
+    // --- conversions and request transfers (IrsaliyeKayitDonusum.cpp) ---
+    // The conversion record: writing one of kind "SI" empties the form and
+    // fills it from the orders (the header from the last one); any other
+    // kind leaves the emptied form with the record. The request: its header
+    // and lines, the scanned quantities given out over the lines of the
+    // orders it answers. Neither saves; a fill that fails leaves an empty
+    // form without a record or request, its failure going to the caller.
+    void SetDonusumRec(const TDonusumRec &ARec);
+    const TDonusumRec &DonusumRec() const { return fDonusumRec; }
+    void SetTalepID(const QString &AValue);
+    const QString &TalepID() const { return fTalepID; }
+    // "Toplu Sipariş İrsaliye Dönüşümü": the account's approved orders of
+    // the waybill's warehouse into it; "Faturaya Dönüştür" (Ctrl+F11): the
+    // saved open waybill into the invoice form of its kind; "Dönüşüm -
+    // Hedef" (Ctrl+H) and "Dönüşüm - Kaynak" (Ctrl+Y): the documents it was
+    // turned into and made from, opened at the chosen one. Every list filter
+    // a command sets is empty again on every way out.
+    void mnuSiparisDonusumClick();
+    void FaturayaDntr1Click();
+    void DnmHedef1Click();
+    void DnmKaynak1Click();
+    QAction *FaturayaDntr1 = nullptr;
+    QAction *DnmHedef1 = nullptr;
+    QAction *DnmKaynak1 = nullptr;
+    // The items above, shown by the waybill's kind; called once by the
+    // form's menu setup.
+    void BuildDonusumMenu();
 
 protected:
     void ShowTotals(const TDocumentTotals &ATotals);

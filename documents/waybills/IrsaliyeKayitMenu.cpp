@@ -54,8 +54,8 @@ void TfrmIrsaliyeKayit::BuildMenus() {
                              key(Qt::CTRL | Qt::Key_S), &F::StokKartnaGit1Click);
     CariKartnaGit1 = command(popGrid, "CariKartnaGit1", "Cari Kartına Git",
                              key(Qt::CTRL | Qt::Key_C), &F::CariKartnaGit1Click);
-    // The conversions' "Dönüşüm - Hedef" and "Dönüşüm - Kaynak" come before
-    // the serial numbers.
+    place(DnmHedef1);
+    place(DnmKaynak1);
     place(mnuSeriNumaralari);
     StokDvizTipi1 = command(popGrid, "StokDvizTipi1", "Döviz Tipi", key(Qt::CTRL | Qt::Key_T),
                             &F::StokDvizTipi1Click);
@@ -71,7 +71,7 @@ void TfrmIrsaliyeKayit::BuildMenus() {
     // Ctrl+F10 is the grid's own key for the same list.
     CariStokListesi1 = command(popGrid, "CariStokListesi1", "Cari Stok Listesi",
                                key(Qt::CTRL | Qt::Key_F10), &F::CariStokListesi1Click, false);
-    // The conversions' "Faturaya Dönüştür" comes before the reports.
+    place(FaturayaDntr1);
     KDVMatrahRaporu1 = command(popGrid, "KDVMatrahRaporu1", "KDV Matrah Raporu",
                                key(Qt::CTRL | Qt::Key_V), &F::KDVMatrahRaporu1Click);
     // Ctrl+Alt+I is the base's "İçeri Al" on the form.

@@ -390,9 +390,10 @@ TEST_P(FaturaSave, TheFormsTheInvoiceCameFromReload) {
 // The deletion refreshes the request and order forms, also when the user
 // declines; a waybill form stays as it is; a refusal refreshes nothing.
 TEST_P(FaturaSave, TheDeletionRefreshesTheRequestAndOrderForms) {
-    const qint64 talep = Request();
     for (const bool yes : {false, true}) {
         SCOPED_TRACE(yes);
+        // A request approved by one invoice is no longer transferred.
+        const qint64 talep = Request();
         auto &form = OpenWatched();
         Fill(form, QStringLiteral("S-%1").arg(yes), {{parca, "1", "10"}});
         form.edtTalepID->setText(QString::number(talep));
@@ -418,7 +419,7 @@ TEST_P(FaturaSave, TheDeletionRefreshesTheRequestAndOrderForms) {
     // Nothing loaded: refused, nothing refreshed.
     auto &request = OpenSource(kRequestForm);
     auto &form = OpenWatched();
-    form.edtTalepID->setText(QString::number(talep));
+    form.edtTalepID->setText(QString::number(Request()));
     form.btnDeleteClick();
     EXPECT_EQ(prompt.Scripted().LastMessage(),
               QStringLiteral("Silmek İstediğiniz Kaydı Çağırınız.!"));

@@ -212,9 +212,10 @@ TEST_P(IrsaliyeForm, CopyAsNewAndTheDeleteOfAWaybillThatIsNotOpen) {
 }
 
 // Esc closes an open discount panel and frees the grid; Shift+F11 does
-// nothing while the bulk conversion item is hidden.
+// nothing while the bulk conversion item is hidden (as on a purchase
+// return waybill).
 TEST_P(IrsaliyeForm, EscClosesTheDiscountPanelsAndShiftF11NeedsItsItem) {
-    F &form = Open(7);
+    F &form = Open(9);
     int triggered = 0;
     QObject::connect(form.mnuTopluSiparisIrsaliyeDonusumu, &QAction::triggered,
                      [&triggered] { ++triggered; });

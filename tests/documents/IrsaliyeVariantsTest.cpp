@@ -168,7 +168,8 @@ TEST_P(IrsaliyeVariantsDb, EachKindHasItsNameCaptionTypeFilterAndMenu) {
     const qsizetype shown = Shown(*form.popGrid).size();
     form.HideMenuItems({"Toplu Sipariş İrsaliye Dönüşümü", "Dönüşüm - Kaynak"});
     EXPECT_FALSE(form.mnuTopluSiparisIrsaliyeDonusumu->isVisible());
-    EXPECT_EQ(Shown(*form.popGrid).size(), shown - 1);
+    EXPECT_FALSE(form.DnmKaynak1->isVisible());
+    EXPECT_EQ(Shown(*form.popGrid).size(), shown - 2);
 }
 
 // The line grid's commands in the menu's order after the base's items and
@@ -186,6 +187,8 @@ TEST_P(IrsaliyeVariantsDb, TheMenusHoldTheirItemsInOrder) {
                                              "Hızlı Gruplandırma",
                                              "Stok Kartına Git",
                                              "Cari Kartına Git",
+                                             "Dönüşüm - Hedef",
+                                             "Dönüşüm - Kaynak",
                                              "Ürün Seri Numaraları",
                                              "Döviz Tipi",
                                              "Plasiyer",
@@ -194,6 +197,7 @@ TEST_P(IrsaliyeVariantsDb, TheMenusHoldTheirItemsInOrder) {
                                              "Ürüne Ürün İskontolarını Temizle",
                                              "Toplu Etiket Basımı",
                                              "Cari Stok Listesi",
+                                             "Faturaya Dönüştür",
                                              "KDV Matrah Raporu",
                                              "Sipariş Hareketleri",
                                              "Gramaj Raporu",

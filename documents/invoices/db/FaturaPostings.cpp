@@ -80,10 +80,14 @@ int FaturaStockSign(int AHareketTipID) {
     }
 }
 
-void PostFaturaLine(TConnection &AConn, qint64 ADetayID) {
+void PostFaturaLine(TConnection &AConn, qint64 ADetayID, bool AInserted) {
     const TDataSet line = QueryToDataSet(AConn, kLineSql.arg(QStringLiteral("ID")), {ADetayID});
     if (line.IsEmpty())
         return;
+    if (AInserted) {
+        PostStokHareket(AConn, StockRows(line));
+        return;
+    }
     const int tip = line.Value(0, QStringLiteral("HAREKETTIPID")).AsInteger();
     const qint64 belge = line.Value(0, QStringLiteral("BELGEID")).AsLargeInt();
     ReplaceStokHareketOfDetay(AConn, tip, belge, ADetayID, StockRows(line));

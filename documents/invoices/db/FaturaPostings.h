@@ -22,7 +22,9 @@ class TConnection;
 int FaturaStockSign(int AHareketTipID);
 
 // The line's stock movement, written anew (none for a line of no quantity).
-void PostFaturaLine(TConnection &AConn, qint64 ADetayID);
+// A line just inserted has none to replace (line IDs are never reused): its
+// movement is only written.
+void PostFaturaLine(TConnection &AConn, qint64 ADetayID, bool AInserted = false);
 // The line's stock movement removed (before the line itself goes).
 void RemoveFaturaLine(TConnection &AConn, qint64 ADetayID);
 // The header's account movement written anew; with ACarryLines every line's

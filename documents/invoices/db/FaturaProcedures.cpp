@@ -160,7 +160,7 @@ void RegisterSets(TProcCatalogue &ACat) {
     ACat.Register(TProcDef{lineInsert->Name, lineInsert->Params, [](TProcContext &ctx) {
                                const TTableDef &t = Declared(Detay);
                                InsertRecord(ctx, t, SaveValues(t, ctx, false));
-                               PostFaturaLine(ctx.Conn, ctx.ReturnValue.toLongLong());
+                               PostFaturaLine(ctx.Conn, ctx.ReturnValue.toLongLong(), true);
                            }});
     const TProcDef *lineUpdate = ACat.Find(QStringLiteral("SP_FATURA_DETAY_UPDATE"));
     ACat.Register(TProcDef{lineUpdate->Name, lineUpdate->Params, [](TProcContext &ctx) {
