@@ -1,6 +1,8 @@
 #include "finance/FinanceForms.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/db/Registration.h"
+#include "finance/cheques/EvrakFisKayit.h"
+#include "finance/cheques/MakbuzKayit.h"
 #include "finance/money/FisKayit.h"
 #include "finance/money/KrediKartFisKayit.h"
 #include "finance/money/VirmanFisKayit.h"
@@ -30,6 +32,14 @@ void RegisterFinanceForms() {
     RegisterForm<TfrmKrediKartTahsilatFisKayit>(QStringLiteral("frmKrediKartTahsilatFisKayit"));
     RegisterForm<TfrmKrediKartOdemeFisKayit>(QStringLiteral("frmKrediKartOdemeFisKayit"));
     RegisterForm<TfrmVirmanFisKayit>(QStringLiteral("frmVirmanFisKayit"));
+    // The cheque and note vouchers and receipts, under the names the menu and
+    // the router open types 21, 22, 60, 61 and the receipt types by.
+    RegisterForm<TfrmCekFisKayitMusteri>(QStringLiteral("frmCekFisKayitMusteri"));
+    RegisterForm<TfrmCekFisKayitFirma>(QStringLiteral("frmCekFisKayitFirma"));
+    RegisterForm<TfrmSenetFisKayitGiris>(QStringLiteral("frmSenetFisKayitGiris"));
+    RegisterForm<TfrmSenetFisKayitCikis>(QStringLiteral("frmSenetFisKayitCikis"));
+    RegisterForm<TfrmCekMakbuzKayit>(QStringLiteral("frmCekMakbuzKayit"));
+    RegisterForm<TfrmSenetMakbuzKayit>(QStringLiteral("frmSenetMakbuzKayit"));
 }
 
 void InstallFinanceHooks() {}

@@ -17,7 +17,8 @@ const QString kTutar = QStringLiteral("TUTAR");
 TEvrakFisKind::TEvrakFisKind(const TEvrakFamily &AFamily, int AHareketTipID)
     : TDocumentKind(AFamily.MainTable()), fFamily(AFamily), fHareketTipID(AHareketTipID) {
     // The required fields in the order the save checks them.
-    Field(QStringLiteral("CARIID"), QStringLiteral("Cari")).Required(QStringLiteral("Cari Seçimi Yapılmamış.!"));
+    Field(QStringLiteral("CARIID"), QStringLiteral("Cari"))
+        .Required(QStringLiteral("Cari Seçimi Yapılmamış.!"));
     Field(QStringLiteral("MASRAFMERKEZIID"), QStringLiteral("Masraf Merkezi"))
         .Required(QStringLiteral("Masraf Merkezi Seçimi Yapılmamış.!"));
     Code(QStringLiteral("BELGEKODU"), QStringLiteral("Belge Kodu"))
@@ -38,7 +39,8 @@ TEvrakFisKind::TEvrakFisKind(const TEvrakFamily &AFamily, int AHareketTipID)
 
     TDocumentSet &lines = Lines(AFamily.LineTable(), QStringLiteral("BELGEID"));
     lines.ReadBy(AFamily.Procedure("DETAY_LIST"));
-    lines.Field(AFamily.NoColumn, AFamily.IsCek ? QStringLiteral("Çek No") : QStringLiteral("Senet No"));
+    lines.Field(AFamily.NoColumn,
+                AFamily.IsCek ? QStringLiteral("Çek No") : QStringLiteral("Senet No"));
     lines.Field(kVadeTarihi, QStringLiteral("Vade Tarihi"));
     lines.Field(kVade, QStringLiteral("Vade")).LoadOnly();
     if (AFamily.IsCek) {

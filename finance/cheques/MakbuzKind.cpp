@@ -34,7 +34,9 @@ TMakbuzKind::TMakbuzKind(const TEvrakFamily &AFamily)
 
     TDocumentSet &lines = Lines(AFamily.MakbuzLineTable(), QStringLiteral("BELGEID"));
     lines.ReadBy(AFamily.Procedure("MAKBUZ_DETAY_LIST"));
-    lines.Field(AFamily.NoColumn, AFamily.IsCek ? QStringLiteral("Çek No") : QStringLiteral("Senet No"))
+    lines
+        .Field(AFamily.NoColumn,
+               AFamily.IsCek ? QStringLiteral("Çek No") : QStringLiteral("Senet No"))
         .LoadOnly();
     lines.Field(kVadeTarihi, QStringLiteral("Vade Tarihi")).LoadOnly();
     if (AFamily.IsCek) {
@@ -50,7 +52,8 @@ TMakbuzKind::TMakbuzKind(const TEvrakFamily &AFamily)
     lines.Field(QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama")).LoadOnly();
     if (AFamily.IsCek)
         lines.Field(QStringLiteral("BANKAID"), QStringLiteral("BankaID")).LoadOnly();
-    lines.Field(AFamily.IdColumn, AFamily.IsCek ? QStringLiteral("CekID") : QStringLiteral("SenetID"));
+    lines.Field(AFamily.IdColumn,
+                AFamily.IsCek ? QStringLiteral("CekID") : QStringLiteral("SenetID"));
     const TMakbuzKind *kind = this;
     lines.WithParent()
         .Skip([kind](const TDocumentRow &ALine) { return kind->Skipped(ALine); })
@@ -151,7 +154,8 @@ TRefusal TMakbuzKind::Validate(const TDocument &D) const {
 void TMakbuzKind::Calculate(TDocument &D) const {
     if (const TMakbuzIslem *islem = Islem(D)) {
         const bool cari = islem->Side == TMakbuzSide::Cari;
-        const bool banka = islem->Side == TMakbuzSide::Banka || islem->Side == TMakbuzSide::BankaYadaKasa;
+        const bool banka =
+            islem->Side == TMakbuzSide::Banka || islem->Side == TMakbuzSide::BankaYadaKasa;
         const bool kasa = islem->Side == TMakbuzSide::BankaYadaKasa;
         if (!cari)
             D.Set(QStringLiteral("CARIID"), QVariant());

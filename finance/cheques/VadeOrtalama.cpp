@@ -19,6 +19,7 @@ TVadeOrtalama CalculateVadeOrtalama(const std::vector<TVadeRow> &ARows, const QD
     if (!total.IsZero())
         if (const auto days = TDecimal::Divide(weighted, total, 0, TRounding::HalfEven))
             out.Tarih = kEpoch.addDays(days->ToInt64());
-    out.Gun = ABelgeTarihi.isValid() && out.Tarih.isValid() ? int(ABelgeTarihi.daysTo(out.Tarih)) : 0;
+    out.Gun =
+        ABelgeTarihi.isValid() && out.Tarih.isValid() ? int(ABelgeTarihi.daysTo(out.Tarih)) : 0;
     return out;
 }

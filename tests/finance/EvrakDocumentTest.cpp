@@ -29,7 +29,9 @@ TEST(VadeOrtalama, WeighsTheDueDatesAndRoundsAHalfToTheEvenDay) {
         // Equal amounts on two neighbouring days: the half goes to the even
         // day number, up from an odd one and down from an even one.
         {"a half up to the even day", {{Dec("1"), day.addDays(1)}, {Dec("1"), day.addDays(2)}}, 2},
-        {"a half down to the even day", {{Dec("1"), day.addDays(2)}, {Dec("1"), day.addDays(3)}}, 2},
+        {"a half down to the even day",
+         {{Dec("1"), day.addDays(2)}, {Dec("1"), day.addDays(3)}},
+         2},
         {"just past the half", {{Dec("1"), day.addDays(2)}, {Dec("1.01"), day.addDays(3)}}, 3},
         {"one amount", {{Dec("250"), day.addDays(-5)}}, -5},
         {"amounts of zero", {{Dec("0"), day.addDays(40)}, {Dec("0"), day.addDays(50)}}, 0},
@@ -114,8 +116,7 @@ TEST_P(EvrakDocument, VoucherChecksInTheirOrder) {
          QStringLiteral("Döviz Tipi Tanımı Yapılmamış.! Kayıt Yapılamaz.!")},
         {60, "rate", [](TDocument &d) { d.Set(QStringLiteral("DOVIZKURU"), Dec("0")); },
          QStringLiteral("Döviz Kuru Sıfır Yada Sıfırdan Küçük Olamaz.!")},
-        {22, "amount",
-         [](TDocument &d) { d.Lines()[1].Set(QStringLiteral("TUTAR"), Dec("0")); },
+        {22, "amount", [](TDocument &d) { d.Lines()[1].Set(QStringLiteral("TUTAR"), Dec("0")); },
          QStringLiteral("2 Nolu Satırda Tutar Bilgisi Sıfır yada Sıfırdan Küçük Olamaz.!")},
         {22, "bank", [](TDocument &d) { d.Lines()[1].Set(QStringLiteral("BANKAID"), QVariant()); },
          QStringLiteral("2 Nolu Satırda Banka Bilgisi Girilmemiş.!")},
@@ -143,7 +144,9 @@ TEST_P(EvrakDocument, VoucherChecksInTheirOrder) {
         EXPECT_FALSE(outcome.Saved);
         EXPECT_EQ(prompt.LastMessage(), c.Text);
     }
-    EXPECT_EQ(CountRows(*conn, QStringLiteral("TBL_CEK_MAIN")) + CountRows(*conn, QStringLiteral("TBL_SENET_MAIN")), 0);
+    EXPECT_EQ(CountRows(*conn, QStringLiteral("TBL_CEK_MAIN")) +
+                  CountRows(*conn, QStringLiteral("TBL_SENET_MAIN")),
+              0);
 }
 
 // A voucher saved: the due dates follow the voucher's date and the days, the
@@ -159,7 +162,8 @@ TEST_P(EvrakDocument, VoucherArithmeticAndAFailingLine) {
     AddLine(d, QString(), 90, "500");
     ASSERT_TRUE(Save(d).Saved) << prompt.LastMessage().toStdString();
     EXPECT_EQ(d.Lines()[0].Date(QStringLiteral("VADETARIHI")), QDate(2026, 5, 14));
-    EXPECT_EQ(d.Lines()[1].Decimal(QStringLiteral("DOVIZTUTARI")).ToString(), QStringLiteral("1000"));
+    EXPECT_EQ(d.Lines()[1].Decimal(QStringLiteral("DOVIZTUTARI")).ToString(),
+              QStringLiteral("1000"));
     EXPECT_EQ(d.Decimal(QStringLiteral("TOPLAMTUTAR")).ToString(), QStringLiteral("4000"));
     EXPECT_EQ(d.Id(QStringLiteral("VADEORTALAMAGUNU")), 25);
     TDocument again(EvrakFisKind(22));
@@ -262,13 +266,16 @@ TEST_P(EvrakDocument, ReceiptChecksInTheirOrder) {
              d.Set(QStringLiteral("KASAID"), QVariant());
          },
          QStringLiteral("2 Nolu Satırda Vade Tarihi Düzgün Girilmemiş.!")},
-        {&CekMakbuzKind(), "amount", [](TDocument &d) { d.Lines()[1].Set(QStringLiteral("TUTAR"), Dec("0")); },
+        {&CekMakbuzKind(), "amount",
+         [](TDocument &d) { d.Lines()[1].Set(QStringLiteral("TUTAR"), Dec("0")); },
          QStringLiteral("2 Nolu Satırda Tutar Bilgisi Sıfır yada Sıfırdan Küçük Olamaz.!")},
         {&CekMakbuzKind(), "operation", [](TDocument &d) { d.Set(QStringLiteral("ISLEMTIPI"), 0); },
          QStringLiteral("İşlem Tipi Seçimi Yapılmamış.!")},
-        {&CekMakbuzKind(), "cash or bank", [](TDocument &d) { d.Set(QStringLiteral("KASAID"), QVariant()); },
+        {&CekMakbuzKind(), "cash or bank",
+         [](TDocument &d) { d.Set(QStringLiteral("KASAID"), QVariant()); },
          QStringLiteral("Banka yada Kasa Seçimi Yapılmamış.!")},
-        {&SenetMakbuzKind(), "one of them", [this](TDocument &d) { d.Set(QStringLiteral("BANKAID"), banka1); },
+        {&SenetMakbuzKind(), "one of them",
+         [this](TDocument &d) { d.Set(QStringLiteral("BANKAID"), banka1); },
          QStringLiteral("Banka yada Kasa'dan Yanlızca Biri Seçilmelidir.!")},
         {&CekMakbuzKind(), "account",
          [](TDocument &d) {
@@ -276,8 +283,7 @@ TEST_P(EvrakDocument, ReceiptChecksInTheirOrder) {
              d.Set(QStringLiteral("CARIID"), QVariant());
          },
          QStringLiteral("Cari Seçimi Yapılmamış.!")},
-        {&CekMakbuzKind(), "bank",
-         [](TDocument &d) { d.Set(QStringLiteral("ISLEMTIPI"), 4); },
+        {&CekMakbuzKind(), "bank", [](TDocument &d) { d.Set(QStringLiteral("ISLEMTIPI"), 4); },
          QStringLiteral("Banka Seçimi Yapılmamış.!")},
     };
     for (const TCase &c : cases) {
@@ -312,7 +318,8 @@ class EvrakWorkstations : public EvrakDocument {};
 
 TEST_P(EvrakWorkstations, EightWorkstationsCollectingTheSameCheques) {
     std::vector<qint64> cheques;
-    Voucher(CekFamily(), 21, cari1, QStringLiteral("G"), {"1000", "1000", "1000", "1000"}, &cheques);
+    Voucher(CekFamily(), 21, cari1, QStringLiteral("G"), {"1000", "1000", "1000", "1000"},
+            &cheques);
     constexpr int kStations = 8, kEach = 3;
     std::atomic<int> saved{0}, deleted{0};
     const QStringList errors = AtOnce(*db, kStations, [&](TConnection &c, int n) {
@@ -325,7 +332,8 @@ TEST_P(EvrakWorkstations, EightWorkstationsCollectingTheSameCheques) {
             r.Set(QStringLiteral("BELGETARIHI"), QDate(2026, 6, 1));
             r.Set(QStringLiteral("MASRAFMERKEZIID"), masraf);
             r.Set(QStringLiteral("ISLEMTIPI"), 10);
-            r.Set(n % 2 ? QStringLiteral("BANKAID") : QStringLiteral("KASAID"), n % 2 ? banka1 : kasa1);
+            r.Set(n % 2 ? QStringLiteral("BANKAID") : QStringLiteral("KASAID"),
+                  n % 2 ? banka1 : kasa1);
             std::vector<qint64> rows = cheques;
             std::shuffle(rows.begin(), rows.end(), order);
             for (const qint64 cek : rows) {

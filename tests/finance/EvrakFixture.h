@@ -14,14 +14,16 @@ struct TMakbuzSideValues {
 
 class EvrakDb : public FisDb {
 protected:
-    static QDateTime Day(int AMonth, int ADay) { return QDateTime(QDate(2026, AMonth, ADay), QTime()); }
+    static QDateTime Day(int AMonth, int ADay) {
+        return QDateTime(QDate(2026, AMonth, ADay), QTime());
+    }
     static QString Proc(const TEvrakFamily &AF, const char *AWhat) { return AF.Procedure(AWhat); }
 
     // A voucher of one account with one line per amount, due on the 10th of
     // the months from June on; returns the voucher, its line IDs in ALines.
     qint64 Voucher(const TEvrakFamily &AF, int ATip, qint64 ACari, const QString &AKodu,
-                   std::initializer_list<const char *> AAmounts, std::vector<qint64> *ALines = nullptr,
-                   qint64 ABanka = 0) {
+                   std::initializer_list<const char *> AAmounts,
+                   std::vector<qint64> *ALines = nullptr, qint64 ABanka = 0) {
         TTransactionScope tr(*conn);
         const qint64 id = Exec(Proc(AF, "MAIN_INSERT"),
                                {{QStringLiteral("@BELGEKODU"), AKodu},
@@ -96,10 +98,11 @@ protected:
 
     // The status and the moved amount of a cheque: "status/moved".
     QString State(const TEvrakFamily &AF, qint64 ACek) {
-        const TDataSet r = QueryToDataSet(
-            *conn,
-            QStringLiteral("SELECT ISLEMTIPI, MAKBUZTUTARI FROM %1 WHERE ID = ?").arg(AF.LineTable()),
-            {ACek});
+        const TDataSet r =
+            QueryToDataSet(*conn,
+                           QStringLiteral("SELECT ISLEMTIPI, MAKBUZTUTARI FROM %1 WHERE ID = ?")
+                               .arg(AF.LineTable()),
+                           {ACek});
         if (r.IsEmpty())
             return QStringLiteral("none");
         return QStringLiteral("%1/%2")
@@ -108,14 +111,15 @@ protected:
     }
     // Each cheque's moved amount is the sum of its money receipt rows.
     void ExpectMovedAmountsKept(const TEvrakFamily &AF) {
-        const TDataSet lines =
-            QueryToDataSet(*conn, QStringLiteral("SELECT ID, MAKBUZTUTARI FROM %1").arg(AF.LineTable()), {});
+        const TDataSet lines = QueryToDataSet(
+            *conn, QStringLiteral("SELECT ID, MAKBUZTUTARI FROM %1").arg(AF.LineTable()), {});
         for (int i = 0; i < lines.RecordCount(); ++i) {
             const qint64 id = lines.Value(i, QStringLiteral("ID")).AsLargeInt();
             const TDataSet rows = QueryToDataSet(
                 *conn,
-                QStringLiteral("SELECT R.TUTAR, M.ISLEMTIPI FROM %1 R JOIN %2 M ON M.ID = R.BELGEID "
-                               "WHERE R.%3 = ?")
+                QStringLiteral(
+                    "SELECT R.TUTAR, M.ISLEMTIPI FROM %1 R JOIN %2 M ON M.ID = R.BELGEID "
+                    "WHERE R.%3 = ?")
                     .arg(AF.MakbuzLineTable(), AF.MakbuzTable(), AF.IdColumn),
                 {id});
             TDecimal sum;

@@ -36,7 +36,8 @@ void ExpectTable(const TEvrakFamily &AF, const std::vector<TExpected> &ARows) {
         // Takes exactly its origins and statuses.
         for (int origin : {AF.Giris, AF.Cikis})
             for (int status = 0; status <= 11; ++status) {
-                const bool listed = QString::fromLatin1(e.Statuses).split(QLatin1Char(','))
+                const bool listed = QString::fromLatin1(e.Statuses)
+                                        .split(QLatin1Char(','))
                                         .contains(QString::number(status));
                 EXPECT_EQ(i->Takes(origin, status), listed && (e.Origin == 0 || e.Origin == origin))
                     << origin << "/" << status;
@@ -47,18 +48,19 @@ void ExpectTable(const TEvrakFamily &AF, const std::vector<TExpected> &ARows) {
 }
 
 TEST(EvrakIslem, ChequeReceiptOperations) {
-    ExpectTable(CekFamily(),
-                {{1, "Ciro", 38, 21, "0,2,3", false, S::Cari, U::Sifir},
-                 {2, "İade", 39, 0, "0", true, S::Cari, U::Sifir},
-                 {3, "Cirodan İade", 40, 21, "1", false, S::Cari, U::Sifir},
-                 {4, "Bankaya Tahsile Gönder", 41, 21, "0,2,3", false, S::Banka, U::Sifir},
-                 {5, "Bankaya Teminata Gönder", 42, 21, "0,2,3", false, S::Banka, U::Sifir},
-                 {6, "Tahsil Edildi", 43, 21, "0,2,3,4", false, S::BankaYadaKasa, U::Kalan},
-                 {7, "Ödendi", 44, 22, "0", false, S::BankaYadaKasa, U::Kalan},
-                 {8, "Karşılıksız", 45, 22, "1,2,3,4", false, S::Hicbiri, U::Sifir},
-                 {9, "İptal", 46, 0, "0,2,3", true, S::Cari, U::Sifir},
-                 {10, "Parçalı Tahsilat", 55, 21, "0,2,3,4,10", false, S::BankaYadaKasa, U::Girilen},
-                 {11, "Parçalı Ödeme", 56, 22, "0,11", false, S::BankaYadaKasa, U::Girilen}});
+    ExpectTable(
+        CekFamily(),
+        {{1, "Ciro", 38, 21, "0,2,3", false, S::Cari, U::Sifir},
+         {2, "İade", 39, 0, "0", true, S::Cari, U::Sifir},
+         {3, "Cirodan İade", 40, 21, "1", false, S::Cari, U::Sifir},
+         {4, "Bankaya Tahsile Gönder", 41, 21, "0,2,3", false, S::Banka, U::Sifir},
+         {5, "Bankaya Teminata Gönder", 42, 21, "0,2,3", false, S::Banka, U::Sifir},
+         {6, "Tahsil Edildi", 43, 21, "0,2,3,4", false, S::BankaYadaKasa, U::Kalan},
+         {7, "Ödendi", 44, 22, "0", false, S::BankaYadaKasa, U::Kalan},
+         {8, "Karşılıksız", 45, 22, "1,2,3,4", false, S::Hicbiri, U::Sifir},
+         {9, "İptal", 46, 0, "0,2,3", true, S::Cari, U::Sifir},
+         {10, "Parçalı Tahsilat", 55, 21, "0,2,3,4,10", false, S::BankaYadaKasa, U::Girilen},
+         {11, "Parçalı Ödeme", 56, 22, "0,11", false, S::BankaYadaKasa, U::Girilen}});
 }
 
 TEST(EvrakIslem, NoteReceiptOperations) {

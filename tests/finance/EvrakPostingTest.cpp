@@ -25,7 +25,8 @@ TEST_P(EvrakPosting, ARoundTripAndItsUndoingKeepStatusesAndBalances) {
     for (const TEvrakFamily *f : {&CekFamily(), &SenetFamily()}) {
         SCOPED_TRACE(f->Stem.toStdString());
         std::vector<qint64> lines;
-        const qint64 fis = Voucher(*f, f->Giris, cari1, f->Stem + QStringLiteral("B"), {"1000"}, &lines);
+        const qint64 fis =
+            Voucher(*f, f->Giris, cari1, f->Stem + QStringLiteral("B"), {"1000"}, &lines);
         const qint64 cek = lines[0];
         // A cheque received credits the account that gave it.
         EXPECT_EQ(Cari(cari1).ToString(), D("-1000").ToString());
@@ -55,10 +56,12 @@ TEST_P(EvrakPosting, ARoundTripAndItsUndoingKeepStatusesAndBalances) {
             ExpectAllKept(*f);
         }
         // Nothing is left open: a further collection is refused.
-        EXPECT_TRUE(Refusal([&] { Makbuz(*f, 10, {0, kasa1, 0}, {{cek, "0.01"}}, QStringLiteral("X")); })
-                        .contains(QStringLiteral("Kalan Tutarını Aşıyor")));
+        EXPECT_TRUE(Refusal([&] {
+                        Makbuz(*f, 10, {0, kasa1, 0}, {{cek, "0.01"}}, QStringLiteral("X"));
+                    }).contains(QStringLiteral("Kalan Tutarını Aşıyor")));
 
-        const char *back[][3] = {{"10/400", "0", "400"}, {"3/0", "0", "0"}, {"1/0", "1000", "0"}, {"0/0", "0", "0"}};
+        const char *back[][3] = {
+            {"10/400", "0", "400"}, {"3/0", "0", "0"}, {"1/0", "1000", "0"}, {"0/0", "0", "0"}};
         for (int i = int(receipts.size()) - 1, b = 0; i >= 0; --i, ++b) {
             Exec(Proc(*f, "MAKBUZ_MAIN_DELETE"), {{QStringLiteral("@ID"), receipts[size_t(i)]}});
             EXPECT_EQ(State(*f, cek), QLatin1String(back[b][0]));
@@ -85,9 +88,9 @@ TEST_P(EvrakPosting, EachOperationPostsItsOwnEffect) {
     EXPECT_EQ(Cari(cari1).ToString(), D("-600").ToString());
     EXPECT_EQ(Cari(cari2).ToString(), D("750").ToString());
 
-    Makbuz(f, 2, {cari1, 0, 0}, {{in[0], "0"}}, QStringLiteral("R1"));     // return
-    Makbuz(f, 4, {0, 0, banka2}, {{in[1], "0"}}, QStringLiteral("R2"));    // to the bank
-    Makbuz(f, 9, {cari2, 0, 0}, {{out[1], "0"}}, QStringLiteral("R3"));    // cancelled
+    Makbuz(f, 2, {cari1, 0, 0}, {{in[0], "0"}}, QStringLiteral("R1"));  // return
+    Makbuz(f, 4, {0, 0, banka2}, {{in[1], "0"}}, QStringLiteral("R2")); // to the bank
+    Makbuz(f, 9, {cari2, 0, 0}, {{out[1], "0"}}, QStringLiteral("R3")); // cancelled
     const qint64 paid = Makbuz(f, 11, {0, 0, banka1}, {{out[0], "120"}}, QStringLiteral("R4"));
     EXPECT_EQ(Cari(cari1).ToString(), D("-300").ToString());
     EXPECT_EQ(Cari(cari2).ToString(), D("500").ToString());
@@ -100,19 +103,21 @@ TEST_P(EvrakPosting, EachOperationPostsItsOwnEffect) {
     ExpectAllKept(f);
 
     // The partial payment saved again with another amount.
-    const qint64 row = Column(QStringLiteral("SELECT ID FROM TBL_CEK_MAKBUZ_DETAY WHERE BELGEID = ?"),
-                              {paid})
-                           .value(0)
-                           .toLongLong();
-    Exec(Proc(f, "MAKBUZ_DETAY_UPDATE"), {{QStringLiteral("@ID"), row},
-                                          {QStringLiteral("@BELGEID"), paid},
-                                          {QStringLiteral("@CEKID"), out[0]},
-                                          {QStringLiteral("@TUTAR"), QVariant::fromValue(D("500"))}});
+    const qint64 row =
+        Column(QStringLiteral("SELECT ID FROM TBL_CEK_MAKBUZ_DETAY WHERE BELGEID = ?"), {paid})
+            .value(0)
+            .toLongLong();
+    Exec(Proc(f, "MAKBUZ_DETAY_UPDATE"),
+         {{QStringLiteral("@ID"), row},
+          {QStringLiteral("@BELGEID"), paid},
+          {QStringLiteral("@CEKID"), out[0]},
+          {QStringLiteral("@TUTAR"), QVariant::fromValue(D("500"))}});
     ExpectBalance(TParaHesap::Banka, banka1, "-500");
     EXPECT_EQ(State(f, out[0]), QStringLiteral("11/500"));
-    EXPECT_EQ(Column(QStringLiteral("SELECT COUNT(*) FROM TBL_BANKA_HAREKET WHERE BELGEID = ?"), {paid})
-                  .value(0),
-              QStringLiteral("1"));
+    EXPECT_EQ(
+        Column(QStringLiteral("SELECT COUNT(*) FROM TBL_BANKA_HAREKET WHERE BELGEID = ?"), {paid})
+            .value(0),
+        QStringLiteral("1"));
     ExpectAllKept(f);
 }
 
@@ -124,31 +129,40 @@ TEST_P(EvrakPosting, AMovedChequeIsNeitherChangedNorDeleted) {
     for (const TEvrakFamily *f : {&CekFamily(), &SenetFamily()}) {
         SCOPED_TRACE(f->Stem.toStdString());
         std::vector<qint64> lines;
-        const qint64 fis = Voucher(*f, f->Giris, cari1, f->Stem + QStringLiteral("V"), {"100", "50"}, &lines);
+        const qint64 fis =
+            Voucher(*f, f->Giris, cari1, f->Stem + QStringLiteral("V"), {"100", "50"}, &lines);
         Makbuz(*f, 1, {cari2, 0, 0}, {{lines[0], "0"}});
         auto update = [&](const char *ATutar, const QString &AAciklama) {
-            Exec(Proc(*f, "DETAY_UPDATE"), {{QStringLiteral("@ID"), lines[0]},
-                                            {QStringLiteral("@BELGEID"), fis},
-                                            {QLatin1Char('@') + f->NoColumn, f->Stem + QStringLiteral("V1")},
-                                            {QStringLiteral("@VADETARIHI"), Day(6, 10)},
-                                            {QStringLiteral("@DOVIZID"), dovizId},
-                                            {QStringLiteral("@DOVIZKURU"), QVariant::fromValue(D("1"))},
-                                            {QStringLiteral("@DOVIZTUTARI"), QVariant::fromValue(D(ATutar))},
-                                            {QStringLiteral("@TUTAR"), QVariant::fromValue(D(ATutar))},
-                                            {QStringLiteral("@ACIKLAMA"), AAciklama}});
+            Exec(Proc(*f, "DETAY_UPDATE"),
+                 {{QStringLiteral("@ID"), lines[0]},
+                  {QStringLiteral("@BELGEID"), fis},
+                  {QLatin1Char('@') + f->NoColumn, f->Stem + QStringLiteral("V1")},
+                  {QStringLiteral("@VADETARIHI"), Day(6, 10)},
+                  {QStringLiteral("@DOVIZID"), dovizId},
+                  {QStringLiteral("@DOVIZKURU"), QVariant::fromValue(D("1"))},
+                  {QStringLiteral("@DOVIZTUTARI"), QVariant::fromValue(D(ATutar))},
+                  {QStringLiteral("@TUTAR"), QVariant::fromValue(D(ATutar))},
+                  {QStringLiteral("@ACIKLAMA"), AAciklama}});
         };
         const QString changed = Refusal([&] { update("90", QString()); });
         EXPECT_EQ(changed, QStringLiteral("%1V1 Nolu %2 Makbuz İşlemi Görmüş; Değiştirilemez.!")
                                .arg(f->Stem, f->Word));
         EXPECT_EQ(Refusal([&] { update("100", QStringLiteral("not")); }), QString());
-        EXPECT_EQ(Refusal([&] { Exec(Proc(*f, "DETAY_DELETE"), {{QStringLiteral("@ID"), lines[0]}}); }),
-                  QStringLiteral("%1V1 Nolu %2 Makbuz İşlemi Görmüş; Silinemez.!").arg(f->Stem, f->Word));
-        EXPECT_EQ(Refusal([&] { Exec(Proc(*f, "MAIN_DELETE"), {{QStringLiteral("@ID"), fis}}); }),
-                  QStringLiteral("%1V1 Nolu %2 Makbuz İşlemi Görmüş; Bordro Silinemez.!").arg(f->Stem, f->Word));
+        EXPECT_EQ(
+            Refusal([&] {
+                Exec(Proc(*f, "DETAY_DELETE"), {{QStringLiteral("@ID"), lines[0]}});
+            }),
+            QStringLiteral("%1V1 Nolu %2 Makbuz İşlemi Görmüş; Silinemez.!").arg(f->Stem, f->Word));
+        EXPECT_EQ(Refusal([&] {
+                      Exec(Proc(*f, "MAIN_DELETE"), {{QStringLiteral("@ID"), fis}});
+                  }),
+                  QStringLiteral("%1V1 Nolu %2 Makbuz İşlemi Görmüş; Bordro Silinemez.!")
+                      .arg(f->Stem, f->Word));
         // Not by the table either: the receipt row names it.
         EXPECT_FALSE(Refusal([&] {
-                         conn->Write(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(f->LineTable()),
-                                     {lines[0]});
+                         conn->Write(
+                             QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(f->LineTable()),
+                             {lines[0]});
                      }).isEmpty());
         // The line no receipt moved may go; its posting goes with it.
         Exec(Proc(*f, "DETAY_DELETE"), {{QStringLiteral("@ID"), lines[1]}});
@@ -174,24 +188,46 @@ TEST_P(EvrakPosting, AWrongRowIsRefusedAndChangesNothing) {
         const char *Tutar;
         QString Text;
     } cases[] = {
-        {3, {cari2, 0, 0}, in[0], "0", QStringLiteral("Çek Bu İşleme Uygun Değil.! (Durumu : PORTFÖYDE)")},
-        {6, {0, kasa1, 0}, out[0], "500", QStringLiteral("Çek Bu İşleme Uygun Değil.! (Durumu : PORTFÖYDE)")},
+        {3,
+         {cari2, 0, 0},
+         in[0],
+         "0",
+         QStringLiteral("Çek Bu İşleme Uygun Değil.! (Durumu : PORTFÖYDE)")},
+        {6,
+         {0, kasa1, 0},
+         out[0],
+         "500",
+         QStringLiteral("Çek Bu İşleme Uygun Değil.! (Durumu : PORTFÖYDE)")},
         {2, {cari2, 0, 0}, in[0], "0", QStringLiteral("Çek Seçilen Cariye Ait Değil.!")},
         {3, {cari1, 0, 0}, in[1], "0", QStringLiteral("Çek Seçilen Cariye Ciro Edilmemiş.!")},
-        {10, {0, kasa1, 0}, in[0], "300.01", QStringLiteral("Tutar Çekin Kalan Tutarını Aşıyor.! (Kalan : 300,00)")},
-        {10, {0, kasa1, 0}, in[0], "0", QStringLiteral("Tutar Bilgisi Sıfır yada Sıfırdan Küçük Olamaz.!")},
+        {10,
+         {0, kasa1, 0},
+         in[0],
+         "300.01",
+         QStringLiteral("Tutar Çekin Kalan Tutarını Aşıyor.! (Kalan : 300,00)")},
+        {10,
+         {0, kasa1, 0},
+         in[0],
+         "0",
+         QStringLiteral("Tutar Bilgisi Sıfır yada Sıfırdan Küçük Olamaz.!")},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Text.toStdString());
         const int receipts = CountRows(*conn, QStringLiteral("TBL_CEK_MAKBUZ_MAIN"));
-        EXPECT_EQ(Refusal([&] { Makbuz(f, c.Code, c.Side, {{c.Cek, c.Tutar}}, QStringLiteral("W")); }),
+        EXPECT_EQ(Refusal([&] {
+                      Makbuz(f, c.Code, c.Side, {{c.Cek, c.Tutar}}, QStringLiteral("W"));
+                  }),
                   c.Text);
         EXPECT_EQ(CountRows(*conn, QStringLiteral("TBL_CEK_MAKBUZ_MAIN")), receipts);
     }
     // The header an operation needs.
-    EXPECT_EQ(Refusal([&] { MakbuzHeader(f, 6, {0, kasa1, banka1}, QStringLiteral("H")); }),
+    EXPECT_EQ(Refusal([&] {
+                  MakbuzHeader(f, 6, {0, kasa1, banka1}, QStringLiteral("H"));
+              }),
               QStringLiteral("Banka yada Kasa'dan Yanlızca Biri Seçilmelidir.!"));
-    EXPECT_EQ(Refusal([&] { MakbuzHeader(f, 4, {cari1, 0, 0}, QStringLiteral("H")); }),
+    EXPECT_EQ(Refusal([&] {
+                  MakbuzHeader(f, 4, {cari1, 0, 0}, QStringLiteral("H"));
+              }),
               QStringLiteral("Banka Seçimi Yapılmamış.!"));
     EXPECT_EQ(State(f, in[0]), QStringLiteral("0/0"));
     EXPECT_EQ(State(f, in[1]), QStringLiteral("1/0"));
@@ -200,9 +236,11 @@ TEST_P(EvrakPosting, AWrongRowIsRefusedAndChangesNothing) {
     // A line without a due date is none.
     EXPECT_FALSE(Refusal([&] {
                      Exec(Proc(f, "DETAY_INSERT"),
-                          {{QStringLiteral("@BELGEID"), QueryToDataSet(*conn, QStringLiteral("SELECT MIN(ID) AS ID FROM TBL_CEK_MAIN"), {})
-                                                            .Value(0, QStringLiteral("ID"))
-                                                            .AsLargeInt()},
+                          {{QStringLiteral("@BELGEID"),
+                            QueryToDataSet(
+                                *conn, QStringLiteral("SELECT MIN(ID) AS ID FROM TBL_CEK_MAIN"), {})
+                                .Value(0, QStringLiteral("ID"))
+                                .AsLargeInt()},
                            {QStringLiteral("@CEKNO"), QStringLiteral("X1")},
                            {QStringLiteral("@VADETARIHI"), QString()},
                            {QStringLiteral("@TUTAR"), QVariant::fromValue(D("5"))}});
@@ -216,16 +254,20 @@ TEST_P(EvrakPosting, OverCollectionIsRefusedEveryWay) {
     std::vector<qint64> in;
     Voucher(f, 21, cari1, QStringLiteral("G"), {"1000"}, &in);
     const qint64 first = Makbuz(f, 10, {0, kasa1, 0}, {{in[0], "700"}}, QStringLiteral("P1"));
-    EXPECT_FALSE(Refusal([&] { Makbuz(f, 10, {0, kasa1, 0}, {{in[0], "300.5"}}, QStringLiteral("P2")); }).isEmpty());
+    EXPECT_FALSE(Refusal([&] {
+                     Makbuz(f, 10, {0, kasa1, 0}, {{in[0], "300.5"}}, QStringLiteral("P2"));
+                 }).isEmpty());
     // Saved again: the row's own amount is open to it, no more.
-    const qint64 row = Column(QStringLiteral("SELECT ID FROM TBL_CEK_MAKBUZ_DETAY WHERE BELGEID = ?"), {first})
-                           .value(0)
-                           .toLongLong();
+    const qint64 row =
+        Column(QStringLiteral("SELECT ID FROM TBL_CEK_MAKBUZ_DETAY WHERE BELGEID = ?"), {first})
+            .value(0)
+            .toLongLong();
     auto again = [&](const char *ATutar) {
-        Exec(Proc(f, "MAKBUZ_DETAY_UPDATE"), {{QStringLiteral("@ID"), row},
-                                              {QStringLiteral("@BELGEID"), first},
-                                              {QStringLiteral("@CEKID"), in[0]},
-                                              {QStringLiteral("@TUTAR"), QVariant::fromValue(D(ATutar))}});
+        Exec(Proc(f, "MAKBUZ_DETAY_UPDATE"),
+             {{QStringLiteral("@ID"), row},
+              {QStringLiteral("@BELGEID"), first},
+              {QStringLiteral("@CEKID"), in[0]},
+              {QStringLiteral("@TUTAR"), QVariant::fromValue(D(ATutar))}});
     };
     EXPECT_EQ(Refusal([&] { again("1000"); }), QString());
     EXPECT_FALSE(Refusal([&] { again("1000.01"); }).isEmpty());
@@ -245,12 +287,13 @@ TEST_P(EvrakPosting, OverCollectionIsRefusedEveryWay) {
         h.ParamByName(QStringLiteral("@KASAID")) = kasa1;
         h.ParamByName(QStringLiteral("@MASRAFMERKEZIID")) = masraf;
         h.ExecProc();
-        MakbuzRow(f, TField(h.ParamByName(QStringLiteral("@RETURN_VALUE")).Value).AsLargeInt(), in[0],
-                  "200", &c);
+        MakbuzRow(f, TField(h.ParamByName(QStringLiteral("@RETURN_VALUE")).Value).AsLargeInt(),
+                  in[0], "200", &c);
         tr.Commit();
     });
     ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(errors[0].contains(QStringLiteral("Kalan Tutarını Aşıyor"))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("Kalan Tutarını Aşıyor")))
+        << errors[0].toStdString();
     EXPECT_EQ(State(f, in[0]), QStringLiteral("10/900"));
     ExpectBalance(TParaHesap::Kasa, kasa1, "900");
     ExpectAllKept(f);
@@ -270,13 +313,15 @@ TEST_P(EvrakPosting, OwnChequeNumbersNeverRepeat) {
     } steps[] = {{"8", "9"}, {"9", "10"}, {"10", "11"}, {"099", "100"}};
     for (const auto &s : steps) {
         Line(f, fis, QLatin1String(s.Add), Day(6, 1), "10", banka1);
-        EXPECT_EQ(NextOwnChequeNumber(*conn, banka1).value_or(QString()), QLatin1String(s.Next)) << s.Add;
+        EXPECT_EQ(NextOwnChequeNumber(*conn, banka1).value_or(QString()), QLatin1String(s.Next))
+            << s.Add;
     }
     // Another bank account and the customer cheques count apart.
     EXPECT_EQ(NextOwnChequeNumber(*conn, banka2), std::nullopt);
     const qint64 musteri = Voucher(f, 21, cari1, QStringLiteral("G"), {}, nullptr);
     EXPECT_EQ(Refusal([&] { Line(f, musteri, QStringLiteral("10"), Day(6, 1), "10"); }), QString());
-    EXPECT_EQ(Refusal([&] { Line(f, fis, QStringLiteral("10"), Day(6, 1), "10", banka2); }), QString());
+    EXPECT_EQ(Refusal([&] { Line(f, fis, QStringLiteral("10"), Day(6, 1), "10", banka2); }),
+              QString());
 
     EXPECT_EQ(Refusal([&] { Line(f, fis, QStringLiteral("0010"), Day(6, 1), "10", banka1); }),
               QStringLiteral("0010 Nolu Çek Bu Banka Hesabında Zaten Kayıtlı.!"));
@@ -301,9 +346,11 @@ TEST_P(EvrakPosting, OwnChequeNumbersNeverRepeat) {
         sp.ExecProc();
         tr.Commit();
     });
-    EXPECT_EQ(errors, QStringList{QStringLiteral("500 Nolu Çek Bu Banka Hesabında Zaten Kayıtlı.!")});
-    EXPECT_EQ(Column(QStringLiteral("SELECT COUNT(*) FROM TBL_CEK_DETAY WHERE CEKNO = '500'")).value(0),
-              QStringLiteral("1"));
+    EXPECT_EQ(errors,
+              QStringList{QStringLiteral("500 Nolu Çek Bu Banka Hesabında Zaten Kayıtlı.!")});
+    EXPECT_EQ(
+        Column(QStringLiteral("SELECT COUNT(*) FROM TBL_CEK_DETAY WHERE CEKNO = '500'")).value(0),
+        QStringLiteral("1"));
     ExpectBalancesKept();
 }
 

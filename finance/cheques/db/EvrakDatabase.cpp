@@ -251,16 +251,15 @@ void RefuseTakenOwnNumber(TConnection &AConn, const TEvrakFamily &AFamily, const
     if (!AFamily.IsCek || AHead.Tip != AFamily.Cikis || !WholeNumberOf(ABankaID, banka) ||
         banka <= 0 || ANo.trimmed().isEmpty())
         return;
-    if (QueryToDataSet(AConn,
-                       QStringLiteral("SELECT ID FROM TBL_BANKA_MAIN WHERE ID = ?") +
-                           AConn.ForUpdate(),
-                       {banka})
+    if (QueryToDataSet(
+            AConn, QStringLiteral("SELECT ID FROM TBL_BANKA_MAIN WHERE ID = ?") + AConn.ForUpdate(),
+            {banka})
             .IsEmpty())
         return; // the reference refuses it when the line is written
     for (const QString &no : OwnNumbers(AConn, banka, AExceptLine))
         if (SameNumber(no, ANo))
-            throw EDatabaseError(
-                QStringLiteral("%1 Nolu Çek Bu Banka Hesabında Zaten Kayıtlı.!").arg(ANo.trimmed()));
+            throw EDatabaseError(QStringLiteral("%1 Nolu Çek Bu Banka Hesabında Zaten Kayıtlı.!")
+                                     .arg(ANo.trimmed()));
 }
 
 // ---------------------------------------------------------------------------
@@ -270,7 +269,8 @@ void DeclareTables(const TEvrakFamily &AFamily) {
     TSchema &schema = TSchema::Company();
     const QString main = AFamily.MainTable();
     const QString line = AFamily.LineTable();
-    const QString usedBy = AFamily.IsCek ? QStringLiteral("Çek Bordrosu") : QStringLiteral("Senet Bordrosu");
+    const QString usedBy =
+        AFamily.IsCek ? QStringLiteral("Çek Bordrosu") : QStringLiteral("Senet Bordrosu");
     std::vector<TColumnDef> head{C{QStringLiteral("BELGEKODU"), T::Text, 50},
                                  C{QStringLiteral("BELGETARIHI"), T::DateTime, 0, true},
                                  C{QStringLiteral("CARIID"), T::Integer, 0, true},
@@ -420,25 +420,26 @@ void RegisterProcedures(const TEvrakFamily &AFamily, TProcCatalogue &ACat) {
               day.addDays(h.Value(0, QStringLiteral("VADEORTALAMAGUNU")).AsInteger())}});
     };
 
-    ACat.Register(TProcDef{
-        QStringLiteral("SP_%1_MAIN_INSERT").arg(stem), RecordParams(main, false, headRequired, headKept),
-        [f, headKept, setAverage](TProcContext &ctx) {
-            const TTableDef &main = *TSchema::Company().Table(f->MainTable());
-            CheckTip(ctx, *f);
-            auto values = RecordValues(main, ctx, true, headKept);
-            ZeroIdsToNull(values);
-            TTransactionScope scope(ctx.Conn);
-            const qint64 id = TableWriter::Insert(ctx.Conn, main, values);
-            setAverage(ctx.Conn, id);
-            ctx.SetReturn(id);
-            scope.Commit();
-        }});
+    ACat.Register(TProcDef{QStringLiteral("SP_%1_MAIN_INSERT").arg(stem),
+                           RecordParams(main, false, headRequired, headKept),
+                           [f, headKept, setAverage](TProcContext &ctx) {
+                               const TTableDef &main = *TSchema::Company().Table(f->MainTable());
+                               CheckTip(ctx, *f);
+                               auto values = RecordValues(main, ctx, true, headKept);
+                               ZeroIdsToNull(values);
+                               TTransactionScope scope(ctx.Conn);
+                               const qint64 id = TableWriter::Insert(ctx.Conn, main, values);
+                               setAverage(ctx.Conn, id);
+                               ctx.SetReturn(id);
+                               scope.Commit();
+                           }});
 
     // A voucher saved again: a stale version is refused; its movement type
     // stays; its account stays while a receipt has moved one of its cheques;
     // a new code, date, account or cost centre moves every line's posting.
     ACat.Register(TProcDef{
-        QStringLiteral("SP_%1_MAIN_UPDATE").arg(stem), RecordParams(main, true, headRequired, headKept),
+        QStringLiteral("SP_%1_MAIN_UPDATE").arg(stem),
+        RecordParams(main, true, headRequired, headKept),
         [f, headKept, setAverage](TProcContext &ctx) {
             const TTableDef &main = *TSchema::Company().Table(f->MainTable());
             CheckTip(ctx, *f);
@@ -495,11 +496,11 @@ void RegisterProcedures(const TEvrakFamily &AFamily, TProcCatalogue &ACat) {
             const TTableDef &line = *TSchema::Company().Table(f->LineTable());
             const qint64 lineId = ctx.Int64(QStringLiteral("@ID"));
             TTransactionScope scope(ctx.Conn);
-            const TDataSet stored = QueryToDataSet(
-                ctx.Conn,
-                QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(f->LineTable()) +
-                    ctx.Conn.ForUpdate(),
-                {lineId});
+            const TDataSet stored =
+                QueryToDataSet(ctx.Conn,
+                               QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(f->LineTable()) +
+                                   ctx.Conn.ForUpdate(),
+                               {lineId});
             if (stored.IsEmpty())
                 TableWriter::RefuseMissingRecord(lineId);
             auto values = RecordValues(line, ctx, true, lineExcept);
@@ -515,23 +516,27 @@ void RegisterProcedures(const TEvrakFamily &AFamily, TProcCatalogue &ACat) {
                                             "Değiştirilemez"));
                 }
             } else if (Has(values, QStringLiteral("TUTAR")) &&
-                       !(TField(ValueOf(values, QStringLiteral("TUTAR"))).AsDecimal() > TDecimal())) {
+                       !(TField(ValueOf(values, QStringLiteral("TUTAR"))).AsDecimal() >
+                         TDecimal())) {
                 ctx.Raise(QStringLiteral("Tutar Bilgisi Sıfır yada Sıfırdan Küçük Olamaz.!"));
             }
-            const qint64 belge = Has(values, QStringLiteral("BELGEID"))
-                                     ? TField(ValueOf(values, QStringLiteral("BELGEID"))).AsLargeInt()
-                                     : belgeBefore;
+            const qint64 belge =
+                Has(values, QStringLiteral("BELGEID"))
+                    ? TField(ValueOf(values, QStringLiteral("BELGEID"))).AsLargeInt()
+                    : belgeBefore;
             const TFisHead headBefore = ReadHead(ctx.Conn, *f, belgeBefore, false);
-            const TFisHead head = belge == belgeBefore ? headBefore : ReadHead(ctx.Conn, *f, belge, false);
+            const TFisHead head =
+                belge == belgeBefore ? headBefore : ReadHead(ctx.Conn, *f, belge, false);
             if (!moved)
-                RefuseTakenOwnNumber(
-                    ctx.Conn, *f, head,
-                    !f->IsCek                              ? QVariant()
-                    : Has(values, QStringLiteral("BANKAID")) ? ValueOf(values, QStringLiteral("BANKAID"))
-                                                           : stored.Value(0, QStringLiteral("BANKAID")).Value(),
-                    Has(values, f->NoColumn) ? ValueOf(values, f->NoColumn).toString()
-                                             : stored.Value(0, f->NoColumn).AsString(),
-                    lineId);
+                RefuseTakenOwnNumber(ctx.Conn, *f, head,
+                                     !f->IsCek ? QVariant()
+                                     : Has(values, QStringLiteral("BANKAID"))
+                                         ? ValueOf(values, QStringLiteral("BANKAID"))
+                                         : stored.Value(0, QStringLiteral("BANKAID")).Value(),
+                                     Has(values, f->NoColumn)
+                                         ? ValueOf(values, f->NoColumn).toString()
+                                         : stored.Value(0, f->NoColumn).AsString(),
+                                     lineId);
             UpdateRecord(ctx, line, values);
             if (!moved) {
                 UnpostLine(ctx.Conn, *f, headBefore.Tip, lineId);
@@ -542,7 +547,8 @@ void RegisterProcedures(const TEvrakFamily &AFamily, TProcCatalogue &ACat) {
 
     ACat.Register(TProcDef{
         QStringLiteral("SP_%1_DETAY_DELETE").arg(stem),
-        {ProcParams::Required("@ID", TParamType::Integer)}, [f](TProcContext &ctx) {
+        {ProcParams::Required("@ID", TParamType::Integer)},
+        [f](TProcContext &ctx) {
             const qint64 lineId = ctx.Int64(QStringLiteral("@ID"));
             TTransactionScope scope(ctx.Conn);
             const TDataSet stored = QueryToDataSet(
@@ -607,36 +613,35 @@ void RegisterProcedures(const TEvrakFamily &AFamily, TProcCatalogue &ACat) {
     // read what they show of it, MAKBUZTUTARI among its columns).
     const QString byVoucher = LineListSql(AFamily, QStringLiteral("D.BELGEID = ?"));
     const QString byId = LineListSql(AFamily, QStringLiteral("D.ID = ?"));
-    ACat.Register(TProcDef{QStringLiteral("SP_%1_DETAY_LIST").arg(stem),
-                           {ProcParams::P("@BELGEID", TParamType::Integer),
-                            ProcParams::P("@ID", TParamType::Integer)},
-                           [byVoucher, byId](TProcContext &ctx) {
-                               const bool one = !ctx.IsNull(QStringLiteral("@ID"));
-                               ctx.AddResult(WithDueDays(QueryToDataSet(
-                                   ctx.Conn, one ? byId : byVoucher,
-                                   {one ? ctx.Int64(QStringLiteral("@ID"))
-                                        : ctx.Int64(QStringLiteral("@BELGEID"))})));
-                           },
-                           true});
+    ACat.Register(TProcDef{
+        QStringLiteral("SP_%1_DETAY_LIST").arg(stem),
+        {ProcParams::P("@BELGEID", TParamType::Integer), ProcParams::P("@ID", TParamType::Integer)},
+        [byVoucher, byId](TProcContext &ctx) {
+            const bool one = !ctx.IsNull(QStringLiteral("@ID"));
+            ctx.AddResult(WithDueDays(QueryToDataSet(
+                ctx.Conn, one ? byId : byVoucher,
+                {one ? ctx.Int64(QStringLiteral("@ID")) : ctx.Int64(QStringLiteral("@BELGEID"))})));
+        },
+        true});
 
     const QString browse =
         QStringLiteral("SELECT M.ID, M.BELGEKODU, M.BELGETARIHI, M.CARIID, C.CARIKODU, C.CARIADI, "
                        "M.TOPLAMTUTAR, M.HAREKETTIPID FROM %1 M LEFT JOIN TBL_CARI_MAIN C ON C.ID "
                        "= M.CARIID")
             .arg(AFamily.MainTable());
-    ACat.Register(TProcDef{
-        QStringLiteral("SP_%1_MAIN_BROWSE").arg(stem),
-        {ProcParams::P("@HAREKETTIPID", TParamType::Integer, 0)},
-        [browse](TProcContext &ctx) {
-            const int tip = ctx.Int(QStringLiteral("@HAREKETTIPID"));
-            if (tip > 0)
-                ctx.Select(browse + QStringLiteral(" WHERE M.HAREKETTIPID = ? ORDER BY "
-                                                   "M.BELGETARIHI, M.ID"),
-                           {tip});
-            else
-                ctx.Select(browse + QStringLiteral(" ORDER BY M.BELGETARIHI, M.ID"));
-        },
-        true});
+    ACat.Register(
+        TProcDef{QStringLiteral("SP_%1_MAIN_BROWSE").arg(stem),
+                 {ProcParams::P("@HAREKETTIPID", TParamType::Integer, 0)},
+                 [browse](TProcContext &ctx) {
+                     const int tip = ctx.Int(QStringLiteral("@HAREKETTIPID"));
+                     if (tip > 0)
+                         ctx.Select(browse + QStringLiteral(" WHERE M.HAREKETTIPID = ? ORDER BY "
+                                                            "M.BELGETARIHI, M.ID"),
+                                    {tip});
+                     else
+                         ctx.Select(browse + QStringLiteral(" ORDER BY M.BELGETARIHI, M.ID"));
+                 },
+                 true});
 }
 
 // The status as the lists show it, made by the statement itself.
@@ -653,11 +658,14 @@ QString DurumSql(const QString &AColumn) {
 void RegisterList(const TEvrakFamily &AFamily, TProcCatalogue &ACat) {
     using ProcParams::P;
     const TEvrakFamily *f = &AFamily;
-    std::vector<TProcParamDef> params{
-        P("@HAREKETTIPID", TParamType::Integer, 0),  P("@ISLEMTIPS", TParamType::String),
-        P("@CARIID", TParamType::Integer, 0),         P("@ILKVADETARIHI", TParamType::DateTime),
-        P("@SONVADETARIHI", TParamType::DateTime),    P("@CARIKODU", TParamType::String),
-        P("@CARIADI", TParamType::String),            P(QLatin1Char('@') + AFamily.NoColumn, TParamType::String)};
+    std::vector<TProcParamDef> params{P("@HAREKETTIPID", TParamType::Integer, 0),
+                                      P("@ISLEMTIPS", TParamType::String),
+                                      P("@CARIID", TParamType::Integer, 0),
+                                      P("@ILKVADETARIHI", TParamType::DateTime),
+                                      P("@SONVADETARIHI", TParamType::DateTime),
+                                      P("@CARIKODU", TParamType::String),
+                                      P("@CARIADI", TParamType::String),
+                                      P(QLatin1Char('@') + AFamily.NoColumn, TParamType::String)};
     if (AFamily.IsCek)
         params.push_back(P("@BANKAID", TParamType::Integer, 0));
     const QString bank = AFamily.IsCek ? QStringLiteral("COALESCE(B.BANKAADI, D.BANKAADI) AS "
@@ -685,10 +693,11 @@ void RegisterList(const TEvrakFamily &AFamily, TProcCatalogue &ACat) {
                 binds.push_back(tip);
             }
             if (!ctx.Str(QStringLiteral("@ISLEMTIPS")).trimmed().isEmpty()) {
-                const std::vector<QVariant> statuses =
-                    IdListValues(ctx.Str(QStringLiteral("@ISLEMTIPS")), QStringLiteral("@ISLEMTIPS"));
+                const std::vector<QVariant> statuses = IdListValues(
+                    ctx.Str(QStringLiteral("@ISLEMTIPS")), QStringLiteral("@ISLEMTIPS"));
                 if (!statuses.empty()) {
-                    where << QStringLiteral("D.ISLEMTIPI IN (%1)").arg(Placeholders(statuses.size()));
+                    where
+                        << QStringLiteral("D.ISLEMTIPI IN (%1)").arg(Placeholders(statuses.size()));
                     binds.insert(binds.end(), statuses.begin(), statuses.end());
                 }
             }
@@ -725,9 +734,9 @@ void RegisterList(const TEvrakFamily &AFamily, TProcCatalogue &ACat) {
                  QStringLiteral("CARIADI"));
             like(QLatin1Char('@') + f->NoColumn, f->LineTable(), QStringLiteral("D"), f->NoColumn);
             ctx.Select(select +
-                           (where.isEmpty() ? QString()
-                                            : QStringLiteral(" WHERE ") +
-                                                  where.join(QStringLiteral(" AND "))) +
+                           (where.isEmpty()
+                                ? QString()
+                                : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))) +
                            QStringLiteral(" ORDER BY D.VADETARIHI, D.ID"),
                        binds);
         },
@@ -778,7 +787,8 @@ TEvrakLine ReadEvrakLine(TConnection &AConn, const TEvrakFamily &AFamily, qint64
             .arg(AFamily.NoColumn, AFamily.LineTable(), AFamily.MainTable()),
         {AID});
     if (r.IsEmpty())
-        throw EDatabaseError(QStringLiteral("%1 Bulunamadı.! (ID : %2)").arg(AFamily.Word).arg(AID));
+        throw EDatabaseError(
+            QStringLiteral("%1 Bulunamadı.! (ID : %2)").arg(AFamily.Word).arg(AID));
     TEvrakLine l;
     l.ID = AID;
     l.BelgeID = r.Value(0, QStringLiteral("BELGEID")).AsLargeInt();
@@ -842,8 +852,8 @@ std::optional<QString> NextOwnChequeNumber(TConnection &AConn, qint64 ABankaID) 
     for (const QString &stored : OwnNumbers(AConn, ABankaID, 0)) {
         const QString no = stored.trimmed();
         if (!AllDigits(no))
-            throw EDatabaseError(
-                QStringLiteral("Çek numarası bir sayı değil: %1").arg(no.isEmpty() ? QStringLiteral("''") : no));
+            throw EDatabaseError(QStringLiteral("Çek numarası bir sayı değil: %1")
+                                     .arg(no.isEmpty() ? QStringLiteral("''") : no));
         if (!greatest || NumberLess(*greatest, no))
             greatest = no;
     }

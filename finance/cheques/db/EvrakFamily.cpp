@@ -17,8 +17,16 @@ using P = TMakbuzPara;
 // bounces move no money.
 TMakbuzIslem Islem(int ACode, const char *ACaption, int AType, int AOrigin, const char *AStatuses,
                    bool AAccountOnly, S ASide, U ATutar, C ACari, P APara) {
-    return TMakbuzIslem{ACode,   QString::fromUtf8(ACaption), AType,  AOrigin, QLatin1String(AStatuses),
-                        AAccountOnly, ASide,     ATutar, ACari,   APara};
+    return TMakbuzIslem{ACode,
+                        QString::fromUtf8(ACaption),
+                        AType,
+                        AOrigin,
+                        QLatin1String(AStatuses),
+                        AAccountOnly,
+                        ASide,
+                        ATutar,
+                        ACari,
+                        APara};
 }
 
 QString U8(const char *AText) {

@@ -24,14 +24,16 @@ QVariant Dec(const TDecimal &AValue) {
 // voucher's account and, for a cheque, its bank account.
 QString ReportSelect(const TEvrakFamily &AFamily) {
     const QString own =
-        AFamily.IsCek ? QStringLiteral("COALESCE(B.BANKAADI, D.BANKAADI) AS BANKAADI, "
-                                       "COALESCE(B.HESAPNO, D.HESAPNO) AS HESAPNO, D.BANKAID, B.IBAN")
-                      : QStringLiteral("D.KEFIL");
-    return QStringLiteral("SELECT D.ID, D.BELGEID, M.BELGETARIHI, M.BELGEKODU, M.CREATEDATE, "
-                          "M.HAREKETTIPID, D.VADETARIHI, D.ISLEMTIPI, D.%1, D.TUTAR, D.MAKBUZTUTARI, "
-                          "M.CARIID, C.CARIKODU, C.CARIADI, C.VERGIDAIRESI, C.VERGINO, %2, "
-                          "D.ACIKLAMA FROM %3 D JOIN %4 M ON M.ID = D.BELGEID LEFT JOIN "
-                          "TBL_CARI_MAIN C ON C.ID = M.CARIID %5")
+        AFamily.IsCek
+            ? QStringLiteral("COALESCE(B.BANKAADI, D.BANKAADI) AS BANKAADI, "
+                             "COALESCE(B.HESAPNO, D.HESAPNO) AS HESAPNO, D.BANKAID, B.IBAN")
+            : QStringLiteral("D.KEFIL");
+    return QStringLiteral(
+               "SELECT D.ID, D.BELGEID, M.BELGETARIHI, M.BELGEKODU, M.CREATEDATE, "
+               "M.HAREKETTIPID, D.VADETARIHI, D.ISLEMTIPI, D.%1, D.TUTAR, D.MAKBUZTUTARI, "
+               "M.CARIID, C.CARIKODU, C.CARIADI, C.VERGIDAIRESI, C.VERGINO, %2, "
+               "D.ACIKLAMA FROM %3 D JOIN %4 M ON M.ID = D.BELGEID LEFT JOIN "
+               "TBL_CARI_MAIN C ON C.ID = M.CARIID %5")
         .arg(AFamily.NoColumn, own, AFamily.LineTable(), AFamily.MainTable(),
              AFamily.IsCek ? QStringLiteral("LEFT JOIN TBL_BANKA_MAIN B ON B.ID = D.BANKAID")
                            : QString());
@@ -141,11 +143,14 @@ void Report(TProcContext &ctx, const TEvrakFamily &AFamily, bool AUnpaid) {
         ilk = ctx.Str(QStringLiteral("@ILKCEKNO")).trimmed();
         son = ctx.Str(QStringLiteral("@SONCEKNO")).trimmed();
     }
-    const auto endorsees = AUnpaid ? std::map<qint64, std::pair<QString, QString>>()
-                                   : Endorsees(ctx.Conn, AFamily);
-    QStringList columns{QStringLiteral("BELGEID"),  QStringLiteral("BELGETARIHI"),
-                        QStringLiteral("VADETARIHI"), QStringLiteral("ISLEMTIPI"),
-                        AFamily.NoColumn,             QStringLiteral("TUTAR")};
+    const auto endorsees =
+        AUnpaid ? std::map<qint64, std::pair<QString, QString>>() : Endorsees(ctx.Conn, AFamily);
+    QStringList columns{QStringLiteral("BELGEID"),
+                        QStringLiteral("BELGETARIHI"),
+                        QStringLiteral("VADETARIHI"),
+                        QStringLiteral("ISLEMTIPI"),
+                        AFamily.NoColumn,
+                        QStringLiteral("TUTAR")};
     if (!AUnpaid)
         columns << QStringLiteral("KALANTUTAR");
     columns << QStringLiteral("CARIID") << QStringLiteral("CARIKODU") << QStringLiteral("CARIADI");
@@ -207,10 +212,10 @@ void Report(TProcContext &ctx, const TEvrakFamily &AFamily, bool AUnpaid) {
 }
 
 std::vector<TProcParamDef> ReportParams(const TEvrakFamily &AFamily, bool AUnpaid) {
-    std::vector<TProcParamDef> params{
-        P("@CARIIDS", TParamType::String, QString()),
-        ProcParams::Required("@HAREKETTIPID", TParamType::Integer),
-        P("@ILKVADETARIH", TParamType::DateTime), P("@SONVADETARIH", TParamType::DateTime)};
+    std::vector<TProcParamDef> params{P("@CARIIDS", TParamType::String, QString()),
+                                      ProcParams::Required("@HAREKETTIPID", TParamType::Integer),
+                                      P("@ILKVADETARIH", TParamType::DateTime),
+                                      P("@SONVADETARIH", TParamType::DateTime)};
     if (!AUnpaid) {
         params.push_back(P("@ILKTARIH", TParamType::DateTime));
         params.push_back(P("@SONTARIH", TParamType::DateTime));
@@ -240,10 +245,11 @@ void DurumReport(TProcContext &ctx, const TEvrakFamily &AFamily) {
             .arg(AFamily.LineTable(), AFamily.MainTable()),
         {id});
     if (!fis.IsEmpty())
-        out.AddRow({DayOf(fis.Value(0, QStringLiteral("BELGETARIHI")).Value()),
-                    fis.Value(0, QStringLiteral("BELGEKODU")).AsString(),
-                    AFamily.VoucherCaption(fis.Value(0, QStringLiteral("HAREKETTIPID")).AsInteger()),
-                    fis.Value(0, QStringLiteral("CARIADI")).AsString()});
+        out.AddRow(
+            {DayOf(fis.Value(0, QStringLiteral("BELGETARIHI")).Value()),
+             fis.Value(0, QStringLiteral("BELGEKODU")).AsString(),
+             AFamily.VoucherCaption(fis.Value(0, QStringLiteral("HAREKETTIPID")).AsInteger()),
+             fis.Value(0, QStringLiteral("CARIADI")).AsString()});
     const TDataSet makbuz = QueryToDataSet(
         ctx.Conn,
         QStringLiteral("SELECT M.BELGETARIHI, M.BELGEKODU, M.ISLEMTIPI, C.CARIADI FROM %1 R JOIN "
@@ -278,7 +284,8 @@ void LimitReport(TProcContext &ctx) {
     for (int i = 0; i < months.RecordCount(); ++i) {
         const QDate day = DayOf(months.Value(i, QStringLiteral("VADETARIHI")).Value()).date();
         if (day.isValid())
-            totals[day.toString(QStringLiteral("yyyyMM"))] = {QDate(day.year(), day.month(), 1), {}};
+            totals[day.toString(QStringLiteral("yyyyMM"))] = {QDate(day.year(), day.month(), 1),
+                                                              {}};
     }
     TDataSet out({QStringLiteral("TARIH"), QStringLiteral("TUTAR")});
     for (auto &[key, month] : totals) {
@@ -350,9 +357,8 @@ void TopluCek(TProcContext &ctx) {
         IdListValues(ctx.Str(QStringLiteral("@CEKIDS")), QStringLiteral("@CEKIDS"));
     TDataSet out({QStringLiteral("ID"), QStringLiteral("BELGEID"), QStringLiteral("CEKNO"),
                   QStringLiteral("VADETARIHI"), QStringLiteral("BANKAID"),
-                  QStringLiteral("BANKAADI"), QStringLiteral("HESAPNO"),
-                  QStringLiteral("ACIKLAMA"), QStringLiteral("TUTAR"),
-                  QStringLiteral("ISLEMTIPI"), QStringLiteral("BELGEKODU"),
+                  QStringLiteral("BANKAADI"), QStringLiteral("HESAPNO"), QStringLiteral("ACIKLAMA"),
+                  QStringLiteral("TUTAR"), QStringLiteral("ISLEMTIPI"), QStringLiteral("BELGEKODU"),
                   QStringLiteral("CARIID"), QStringLiteral("CARIKODU"), QStringLiteral("CARIADI"),
                   QStringLiteral("BELGETARIHI"), QStringLiteral("BELGESAATI"),
                   QStringLiteral("IBANNO"), QStringLiteral("VERGIDAIRESI"),
@@ -361,11 +367,11 @@ void TopluCek(TProcContext &ctx) {
         ctx.AddResult(std::move(out));
         return;
     }
-    const TDataSet rows = QueryToDataSet(
-        ctx.Conn,
-        ReportSelect(CekFamily()) +
-            QStringLiteral(" WHERE D.ID IN (%1)").arg(Placeholders(ids.size())),
-        ids);
+    const TDataSet rows =
+        QueryToDataSet(ctx.Conn,
+                       ReportSelect(CekFamily()) +
+                           QStringLiteral(" WHERE D.ID IN (%1)").arg(Placeholders(ids.size())),
+                       ids);
     std::map<qint64, int> at;
     for (int i = 0; i < rows.RecordCount(); ++i)
         at[rows.Value(i, QStringLiteral("ID")).AsLargeInt()] = i;
@@ -392,11 +398,11 @@ void TopluCek(TProcContext &ctx) {
 
 void RegisterEvrakReportProcedures(TProcCatalogue &ACat) {
     for (const TEvrakFamily *f : {&CekFamily(), &SenetFamily()}) {
-        ACat.Register(TProcDef{QStringLiteral("SP_%1_DURUM_REPORT").arg(f->Stem),
-                               {ProcParams::Required(QLatin1Char('@') + f->IdColumn,
-                                                     TParamType::Integer)},
-                               [f](TProcContext &ctx) { DurumReport(ctx, *f); },
-                               true});
+        ACat.Register(
+            TProcDef{QStringLiteral("SP_%1_DURUM_REPORT").arg(f->Stem),
+                     {ProcParams::Required(QLatin1Char('@') + f->IdColumn, TParamType::Integer)},
+                     [f](TProcContext &ctx) { DurumReport(ctx, *f); },
+                     true});
         ACat.Register(TProcDef{QStringLiteral("SP_%1_REPORT").arg(f->Stem), ReportParams(*f, false),
                                [f](TProcContext &ctx) { Report(ctx, *f, false); }, true});
         ACat.Register(TProcDef{QStringLiteral("SP_%1_ODENMEYEN_REPORT").arg(f->Stem),

@@ -38,13 +38,13 @@ struct TMakbuzHead {
 };
 
 TMakbuzHead ReadHead(TConnection &AConn, const TEvrakFamily &AFamily, qint64 AID, bool ALock) {
-    const TDataSet h =
-        QueryToDataSet(AConn,
-                       QStringLiteral("SELECT ISLEMTIPI, HAREKETTIPID, CARIID, KASAID, BANKAID, "
-                                      "BELGEKODU, BELGETARIHI, MASRAFMERKEZIID FROM %1 WHERE ID = ?")
-                                   .arg(AFamily.MakbuzTable()) +
-                               (ALock ? AConn.ForUpdate() : QString()),
-                       {AID});
+    const TDataSet h = QueryToDataSet(
+        AConn,
+        QStringLiteral("SELECT ISLEMTIPI, HAREKETTIPID, CARIID, KASAID, BANKAID, "
+                       "BELGEKODU, BELGETARIHI, MASRAFMERKEZIID FROM %1 WHERE ID = ?")
+                .arg(AFamily.MakbuzTable()) +
+            (ALock ? AConn.ForUpdate() : QString()),
+        {AID});
     if (h.IsEmpty())
         TableWriter::RefuseMissingRecord(AID);
     TMakbuzHead head;
@@ -110,7 +110,8 @@ void CheckSide(const TMakbuzIslem &AIslem, std::vector<std::pair<QString, QVaria
         if (!kasa && !banka)
             throw EDatabaseError(QStringLiteral("Banka yada Kasa Seçimi Yapılmamış.!"));
         if (kasa && banka)
-            throw EDatabaseError(QStringLiteral("Banka yada Kasa'dan Yanlızca Biri Seçilmelidir.!"));
+            throw EDatabaseError(
+                QStringLiteral("Banka yada Kasa'dan Yanlızca Biri Seçilmelidir.!"));
         kept << (kasa ? QStringLiteral("KASAID") : QStringLiteral("BANKAID"));
         break;
     case TMakbuzSide::Hicbiri:
@@ -150,7 +151,8 @@ TDecimal CheckRow(TConnection &AConn, const TEvrakFamily &AFamily, const TMakbuz
         throw EDatabaseError(QStringLiteral("%1 Seçilen Cariye Ait Değil.!").arg(AFamily.Word));
     if (AIslem.Cari == TMakbuzCari::AlacakAlan &&
         EndorseeOf(AConn, AFamily, ACek.ID, ARowID) != AHead.CariID)
-        throw EDatabaseError(QStringLiteral("%1 Seçilen Cariye Ciro Edilmemiş.!").arg(AFamily.Word));
+        throw EDatabaseError(
+            QStringLiteral("%1 Seçilen Cariye Ciro Edilmemiş.!").arg(AFamily.Word));
     if (!AIslem.MovesMoney())
         return TDecimal();
     if (!(ATutar > TDecimal()))
@@ -206,8 +208,8 @@ void PostRow(TConnection &AConn, const TEvrakFamily &AFamily, const TMakbuzHead 
         p.Aciklama = aciklama;
         const qint64 id =
             WriteParaHareket(AConn, kasa ? TParaHesap::Kasa : TParaHesap::Banka, {p}, moves)[0];
-        names.emplace_back(kasa ? QStringLiteral("KASAHAREKETID") : QStringLiteral("BANKAHAREKETID"),
-                           id);
+        names.emplace_back(
+            kasa ? QStringLiteral("KASAHAREKETID") : QStringLiteral("BANKAHAREKETID"), id);
     }
     if (!names.empty())
         TableWriter::Update(AConn, *TSchema::Company().Table(AFamily.MakbuzLineTable()), ARowID,
@@ -232,8 +234,8 @@ struct TStoredRow {
     TDecimal Tutar;
 };
 
-std::vector<TStoredRow> RowsOf(TConnection &AConn, const TEvrakFamily &AFamily, const QString &AWhere,
-                               qint64 AValue, bool ALock) {
+std::vector<TStoredRow> RowsOf(TConnection &AConn, const TEvrakFamily &AFamily,
+                               const QString &AWhere, qint64 AValue, bool ALock) {
     const TDataSet rows = QueryToDataSet(
         AConn,
         QStringLiteral("SELECT ID, BELGEID, %1 AS CEKID, TUTAR FROM %2 WHERE %3 = ? ORDER BY ID")
@@ -260,11 +262,11 @@ void LockCheques(TConnection &AConn, const TEvrakFamily &AFamily, std::vector<qi
 }
 
 void SetAverage(TConnection &AConn, const TEvrakFamily &AFamily, qint64 AID) {
-    const TDataSet h = QueryToDataSet(
-        AConn,
-        QStringLiteral("SELECT BELGETARIHI, VADEORTALAMAGUNU FROM %1 WHERE ID = ?")
-            .arg(AFamily.MakbuzTable()),
-        {AID});
+    const TDataSet h =
+        QueryToDataSet(AConn,
+                       QStringLiteral("SELECT BELGETARIHI, VADEORTALAMAGUNU FROM %1 WHERE ID = ?")
+                           .arg(AFamily.MakbuzTable()),
+                       {AID});
     const QDateTime day = DayOf(h.Value(0, QStringLiteral("BELGETARIHI")).Value());
     TableWriter::Update(
         AConn, *TSchema::Company().Table(AFamily.MakbuzTable()), AID,
@@ -290,30 +292,30 @@ void DeclareMakbuzTables(const TEvrakFamily &AFamily) {
     const QString line = AFamily.MakbuzLineTable();
     const QString usedBy =
         AFamily.IsCek ? QStringLiteral("Çek Makbuzu") : QStringLiteral("Senet Makbuzu");
-    schema.AddTable({main,
-                     {C{QStringLiteral("BELGEKODU"), T::Text, 50},
-                      C{QStringLiteral("BELGETARIHI"), T::DateTime, 0, true},
-                      C{QStringLiteral("ISLEMTIPI"), T::Integer, 0, true},
-                      C{QStringLiteral("HAREKETTIPID"), T::Integer, 0, true},
-                      C{QStringLiteral("CARIID"), T::Integer},
-                      C{QStringLiteral("KASAID"), T::Integer},
-                      C{QStringLiteral("BANKAID"), T::Integer},
-                      C{QStringLiteral("MASRAFMERKEZIID"), T::Integer},
-                      C{QStringLiteral("ACIKLAMA"), T::Text, 100},
-                      DecimalColumn(QStringLiteral("TOPLAMTUTAR"), 21, 6, false, 0),
-                      C{QStringLiteral("TOPLAMTUTARYAZI"), T::Text, 255},
-                      C{QStringLiteral("VADEORTALAMAGUNU"), T::Integer, 0, false, 0},
-                      C{QStringLiteral("VADEORTALAMASI"), T::DateTime}},
-                     {TIndexDef{{QStringLiteral("BELGETARIHI")}, false}}});
-    schema.AddTable({line,
-                     {C{QStringLiteral("BELGEID"), T::Integer, 0, true},
-                      C{AFamily.IdColumn, T::Integer, 0, true},
-                      DecimalColumn(QStringLiteral("TUTAR"), 21, 6, true, 0),
-                      C{QStringLiteral("CARIHAREKETID"), T::Integer},
-                      C{QStringLiteral("KASAHAREKETID"), T::Integer},
-                      C{QStringLiteral("BANKAHAREKETID"), T::Integer}},
-                     {TIndexDef{{QStringLiteral("BELGEID")}, false},
-                      TIndexDef{{AFamily.IdColumn}, false}}});
+    schema.AddTable(
+        {main,
+         {C{QStringLiteral("BELGEKODU"), T::Text, 50},
+          C{QStringLiteral("BELGETARIHI"), T::DateTime, 0, true},
+          C{QStringLiteral("ISLEMTIPI"), T::Integer, 0, true},
+          C{QStringLiteral("HAREKETTIPID"), T::Integer, 0, true},
+          C{QStringLiteral("CARIID"), T::Integer}, C{QStringLiteral("KASAID"), T::Integer},
+          C{QStringLiteral("BANKAID"), T::Integer},
+          C{QStringLiteral("MASRAFMERKEZIID"), T::Integer},
+          C{QStringLiteral("ACIKLAMA"), T::Text, 100},
+          DecimalColumn(QStringLiteral("TOPLAMTUTAR"), 21, 6, false, 0),
+          C{QStringLiteral("TOPLAMTUTARYAZI"), T::Text, 255},
+          C{QStringLiteral("VADEORTALAMAGUNU"), T::Integer, 0, false, 0},
+          C{QStringLiteral("VADEORTALAMASI"), T::DateTime}},
+         {TIndexDef{{QStringLiteral("BELGETARIHI")}, false}}});
+    schema.AddTable(
+        {line,
+         {C{QStringLiteral("BELGEID"), T::Integer, 0, true},
+          C{AFamily.IdColumn, T::Integer, 0, true},
+          DecimalColumn(QStringLiteral("TUTAR"), 21, 6, true, 0),
+          C{QStringLiteral("CARIHAREKETID"), T::Integer},
+          C{QStringLiteral("KASAHAREKETID"), T::Integer},
+          C{QStringLiteral("BANKAHAREKETID"), T::Integer}},
+         {TIndexDef{{QStringLiteral("BELGEID")}, false}, TIndexDef{{AFamily.IdColumn}, false}}});
     // A receipt row names its cheque: a cheque a receipt moved cannot go by
     // any road while the row is there.
     schema.AddReference({line, QStringLiteral("BELGEID"), main, false, usedBy});
@@ -350,18 +352,20 @@ void RegisterMakbuzProcedures(const TEvrakFamily &AFamily, TProcCatalogue &ACat)
         auto values = RecordValues(main, ctx, true, headKept);
         for (const QString &side : kSides)
             Put(values, side, ctx.Param(QLatin1Char('@') + side));
-        const TMakbuzIslem &islem = IslemOf(*f, TField(ValueOf(values, QStringLiteral("ISLEMTIPI"))).AsInteger());
+        const TMakbuzIslem &islem =
+            IslemOf(*f, TField(ValueOf(values, QStringLiteral("ISLEMTIPI"))).AsInteger());
         CheckSide(islem, values);
         Put(values, QStringLiteral("HAREKETTIPID"), islem.HareketTipID);
         qint64 masraf = 0;
-        if (WholeNumberOf(ValueOf(values, QStringLiteral("MASRAFMERKEZIID")), masraf) && masraf == 0)
+        if (WholeNumberOf(ValueOf(values, QStringLiteral("MASRAFMERKEZIID")), masraf) &&
+            masraf == 0)
             Put(values, QStringLiteral("MASRAFMERKEZIID"), QVariant());
         return values;
     };
 
     ACat.Register(TProcDef{
-        QStringLiteral("SP_%1_MAIN_INSERT").arg(stem), RecordParams(main, false, headRequired, headKept),
-        [f, headValues](TProcContext &ctx) {
+        QStringLiteral("SP_%1_MAIN_INSERT").arg(stem),
+        RecordParams(main, false, headRequired, headKept), [f, headValues](TProcContext &ctx) {
             TTransactionScope scope(ctx.Conn);
             const qint64 id = TableWriter::Insert(
                 ctx.Conn, *TSchema::Company().Table(f->MakbuzTable()), headValues(ctx));
@@ -375,8 +379,8 @@ void RegisterMakbuzProcedures(const TEvrakFamily &AFamily, TProcCatalogue &ACat)
     // cost centre moves every row's postings (the rows' checks hold for the
     // new header too).
     ACat.Register(TProcDef{
-        QStringLiteral("SP_%1_MAIN_UPDATE").arg(stem), RecordParams(main, true, headRequired, headKept),
-        [f, headValues](TProcContext &ctx) {
+        QStringLiteral("SP_%1_MAIN_UPDATE").arg(stem),
+        RecordParams(main, true, headRequired, headKept), [f, headValues](TProcContext &ctx) {
             const qint64 id = ctx.Int64(QStringLiteral("@ID"));
             TTransactionScope scope(ctx.Conn);
             const TMakbuzHead before = ReadHead(ctx.Conn, *f, id, true);
@@ -463,36 +467,38 @@ void RegisterMakbuzProcedures(const TEvrakFamily &AFamily, TProcCatalogue &ACat)
             const TEvrakLine cek = ReadEvrakLine(ctx.Conn, *f, cekId, false);
             const TDecimal tutar = CheckRow(ctx.Conn, *f, head, islem, cek, !sameCheque, given,
                                             sameCheque ? old.Tutar : TDecimal(), rowId);
-            TableWriter::UpdateRecord(
-                ctx.Conn, *TSchema::Company().Table(f->MakbuzLineTable()), rowId,
-                {{QStringLiteral("BELGEID"), belge},
-                 {f->IdColumn, cekId},
-                 {QStringLiteral("TUTAR"), DecimalValue(tutar)}},
-                ctx.IsNull(QStringLiteral("@ROWVERSION")) ? QVariant()
-                                                           : ctx.Param(QStringLiteral("@ROWVERSION")));
+            TableWriter::UpdateRecord(ctx.Conn, *TSchema::Company().Table(f->MakbuzLineTable()),
+                                      rowId,
+                                      {{QStringLiteral("BELGEID"), belge},
+                                       {f->IdColumn, cekId},
+                                       {QStringLiteral("TUTAR"), DecimalValue(tutar)}},
+                                      ctx.IsNull(QStringLiteral("@ROWVERSION"))
+                                          ? QVariant()
+                                          : ctx.Param(QStringLiteral("@ROWVERSION")));
             PostRow(ctx.Conn, *f, head, islem, cek, rowId, tutar);
             RecomputeEvrakState(ctx.Conn, *f, cekId);
             ctx.SetReturn(rowId);
             scope.Commit();
         }});
 
-    ACat.Register(TProcDef{
-        QStringLiteral("SP_%1_DETAY_DELETE").arg(stem),
-        {ProcParams::Required("@ID", TParamType::Integer)}, [f](TProcContext &ctx) {
-            const qint64 rowId = ctx.Int64(QStringLiteral("@ID"));
-            TTransactionScope scope(ctx.Conn);
-            const std::vector<TStoredRow> stored =
-                RowsOf(ctx.Conn, *f, QStringLiteral("ID"), rowId, true);
-            if (stored.empty())
-                TableWriter::RefuseMissingRecord(rowId);
-            const TMakbuzHead head = ReadHead(ctx.Conn, *f, stored.front().BelgeID, false);
-            LockCheques(ctx.Conn, *f, {stored.front().CekID});
-            UnpostRow(ctx.Conn, *f, head.Tip, rowId);
-            TableWriter::DeleteRecord(ctx.Conn, *TSchema::Company().Table(f->MakbuzLineTable()),
-                                      rowId);
-            RecomputeEvrakState(ctx.Conn, *f, stored.front().CekID);
-            scope.Commit();
-        }});
+    ACat.Register(
+        TProcDef{QStringLiteral("SP_%1_DETAY_DELETE").arg(stem),
+                 {ProcParams::Required("@ID", TParamType::Integer)},
+                 [f](TProcContext &ctx) {
+                     const qint64 rowId = ctx.Int64(QStringLiteral("@ID"));
+                     TTransactionScope scope(ctx.Conn);
+                     const std::vector<TStoredRow> stored =
+                         RowsOf(ctx.Conn, *f, QStringLiteral("ID"), rowId, true);
+                     if (stored.empty())
+                         TableWriter::RefuseMissingRecord(rowId);
+                     const TMakbuzHead head = ReadHead(ctx.Conn, *f, stored.front().BelgeID, false);
+                     LockCheques(ctx.Conn, *f, {stored.front().CekID});
+                     UnpostRow(ctx.Conn, *f, head.Tip, rowId);
+                     TableWriter::DeleteRecord(
+                         ctx.Conn, *TSchema::Company().Table(f->MakbuzLineTable()), rowId);
+                     RecomputeEvrakState(ctx.Conn, *f, stored.front().CekID);
+                     scope.Commit();
+                 }});
 
     // The receipt with its rows; each cheque returns to the status its latest
     // remaining receipt gives it.
@@ -513,8 +519,8 @@ void RegisterMakbuzProcedures(const TEvrakFamily &AFamily, TProcCatalogue &ACat)
             LockCheques(ctx.Conn, *f, cheques);
             for (const TStoredRow &r : rows) {
                 UnpostRow(ctx.Conn, *f, head.Tip, r.ID);
-                TableWriter::DeleteRecord(ctx.Conn,
-                                          *TSchema::Company().Table(f->MakbuzLineTable()), r.ID);
+                TableWriter::DeleteRecord(ctx.Conn, *TSchema::Company().Table(f->MakbuzLineTable()),
+                                          r.ID);
             }
             for (const qint64 cek : std::set<qint64>(cheques.begin(), cheques.end()))
                 RecomputeEvrakState(ctx.Conn, *f, cek);
