@@ -120,8 +120,8 @@ void TfrmEvrakFisKayit::BuildHeader() {
     edtVadeOrtGunu->SetDisplayFormat(S("###,###"));
     edtVadeOrtGunu->setReadOnly(true);
     Bind(edtVadeOrtGunu, S("VADEORTALAMAGUNU")).LoadOnly();
-    edtVadeOrt = AddField<TDateEdit>(grid, S("edtVadeOrt"), S("VADEORTALAMASI"),
-                                     S("Vade Ortalaması"));
+    edtVadeOrt =
+        AddField<TDateEdit>(grid, S("edtVadeOrt"), S("VADEORTALAMASI"), S("Vade Ortalaması"));
     grid.Layout()->addWidget(edtVadeOrtGunu, grid.CurrentRow() - 1, 2);
     edtVadeOrt->setReadOnly(true);
     fBindings.Find(edtVadeOrt)->LoadOnly();
@@ -157,7 +157,8 @@ void TfrmEvrakFisKayit::BuildHeader() {
     mMoAciklama = AddField<QPlainTextEdit>(second, S("mMoAciklama"), S("ACIKLAMA"), S("Açıklama"));
     mMoAciklama->setMaximumHeight(48);
     if (Family().IsCek) {
-        chkFirmaCeki = AddField<QCheckBox>(second, S("chkFirmaCeki"), S("ISFIRMACEKI"), S("Firma Çeki"));
+        chkFirmaCeki =
+            AddField<QCheckBox>(second, S("chkFirmaCeki"), S("ISFIRMACEKI"), S("Firma Çeki"));
         fBindings.Find(chkFirmaCeki)->Initial(true);
         chkFirmaCeki->setVisible(fKind.IsGiris());
         if (auto *caption = second.LastCaption())
@@ -165,8 +166,8 @@ void TfrmEvrakFisKayit::BuildHeader() {
     }
 
     TFieldGrid totals(pnlBottom);
-    edtDovizToplami = AddField<TNumberEdit>(totals, S("edtDovizToplami"), S("DOVIZTUTARI"),
-                                            S("Döviz Toplamı"));
+    edtDovizToplami =
+        AddField<TNumberEdit>(totals, S("edtDovizToplami"), S("DOVIZTUTARI"), S("Döviz Toplamı"));
     edtToplamTutar =
         AddField<TNumberEdit>(totals, S("edtToplamTutar"), S("TOPLAMTUTAR"), S("Toplam Tutar"));
     for (TNumberEdit *total : {edtDovizToplami, edtToplamTutar}) {
@@ -256,17 +257,19 @@ void TfrmEvrakFisKayit::BuildMenu() {
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         if (AOnForm)
             addAction(a);
-        connect(a, &QAction::triggered, this, [this, AClick] { Guarded([this, AClick] { (this->*AClick)(); }); });
+        connect(a, &QAction::triggered, this,
+                [this, AClick] { Guarded([this, AClick] { (this->*AClick)(); }); });
         return a;
     };
-    AltSatrlaraUygula1 = item(S("Alt Satırlara Uygula"), "AltSatrlaraUygula1",
-                              QKeySequence(Qt::CTRL | Qt::Key_K),
-                              &TfrmEvrakFisKayit::AltSatirlaraUygulaClick);
-    UstSatiriKopyala1 = item(S("Üst Satırı Kopyala"), "UstSatiriKopyala1",
-                             QKeySequence(Qt::CTRL | Qt::Key_U),
-                             &TfrmEvrakFisKayit::UstSatiriKopyalaClick);
-    CariKartnaGit1 = item(S("Cari Kartına Git"), "CariKartnaGit1", QKeySequence(Qt::CTRL | Qt::Key_C),
-                          &TfrmEvrakFisKayit::CariKartinaGitClick);
+    AltSatrlaraUygula1 =
+        item(S("Alt Satırlara Uygula"), "AltSatrlaraUygula1", QKeySequence(Qt::CTRL | Qt::Key_K),
+             &TfrmEvrakFisKayit::AltSatirlaraUygulaClick);
+    UstSatiriKopyala1 =
+        item(S("Üst Satırı Kopyala"), "UstSatiriKopyala1", QKeySequence(Qt::CTRL | Qt::Key_U),
+             &TfrmEvrakFisKayit::UstSatiriKopyalaClick);
+    CariKartnaGit1 =
+        item(S("Cari Kartına Git"), "CariKartnaGit1", QKeySequence(Qt::CTRL | Qt::Key_C),
+             &TfrmEvrakFisKayit::CariKartinaGitClick);
     DovizTipi1 = item(S("Döviz Tipi"), "DovizTipi1", QKeySequence(Qt::CTRL | Qt::Key_T),
                       &TfrmEvrakFisKayit::DovizTipiClick);
     if (cek) {
@@ -419,9 +422,7 @@ void TfrmEvrakFisKayit::LimitKontrol(qint64 ABelgeID) {
             return;
         ShowMessageForm(S("Çek Limit Aşımı"), mtWarning);
         frmCekLimitRaporu = TfrmCekLimitRaporu::Create(ABelgeID, limit, &Connection());
-        RunModal(*frmCekLimitRaporu);
-        if (frmCekLimitRaporu)
-            frmCekLimitRaporu->close();
+        ShowEvrakPopup(frmCekLimitRaporu);
     });
 }
 
@@ -472,7 +473,8 @@ void TfrmEvrakFisKayit::UstSatiriKopyalaClick() {
     bool numeric = false;
     const qlonglong n = number.toLongLong(&numeric);
     SetCell(colNumara, row, numeric ? QString::number(n + 1) : S("1"));
-    QDate due = QDate::fromString(grdMain->Cells(colVadeTarihi, above).trimmed(), ShortDateFormat());
+    QDate due =
+        QDate::fromString(grdMain->Cells(colVadeTarihi, above).trimmed(), ShortDateFormat());
     if (!due.isValid())
         due = QDate::currentDate();
     due = due.addDays(30);
@@ -541,9 +543,7 @@ void TfrmEvrakFisKayit::DurumRaporuClick() {
         return;
     TfrmEvrakPopup *&instance = Family().IsCek ? frmCekDurumRaporu : frmSenetDurumRaporu;
     instance = TfrmEvrakDurumRaporu::Create(Family(), id, &Connection());
-    RunModal(*instance);
-    if (instance)
-        instance->close();
+    ShowEvrakPopup(instance);
 }
 
 void TfrmEvrakFisKayit::OdemeRaporuClick() {
@@ -552,9 +552,7 @@ void TfrmEvrakFisKayit::OdemeRaporuClick() {
     if (due.isEmpty())
         return;
     frmCekOdemeRaporu = TfrmCekOdemeRaporu::Create(due, &Connection());
-    RunModal(*frmCekOdemeRaporu);
-    if (frmCekOdemeRaporu)
-        frmCekOdemeRaporu->close();
+    ShowEvrakPopup(frmCekOdemeRaporu);
 }
 
 void TfrmEvrakFisKayit::BelgeKoduF11() {
@@ -562,8 +560,9 @@ void TfrmEvrakFisKayit::BelgeKoduF11() {
     ListEvrakIslemTipi = 0;
     ListEvrakCariID = 0;
     std::unique_ptr<TfrmlstEvrak> list =
-        Family().IsCek ? std::unique_ptr<TfrmlstEvrak>(new TfrmlstCek(false, this, &Connection()))
-                       : std::unique_ptr<TfrmlstEvrak>(new TfrmlstSenet(false, this, &Connection()));
+        Family().IsCek
+            ? std::unique_ptr<TfrmlstEvrak>(new TfrmlstCek(false, this, &Connection()))
+            : std::unique_ptr<TfrmlstEvrak>(new TfrmlstSenet(false, this, &Connection()));
     const int result = RunModal(*list);
     QString voucher;
     if (result == QDialog::Accepted && list->csSubList().RecordCount() > 0)

@@ -49,9 +49,9 @@ TfrmlstEvrak::TfrmlstEvrak(const TEvrakFamily &AFamily, bool AMultiSelect, QWidg
     kalan.Visible = ListEvrakIslemTipi == 10 || ListEvrakIslemTipi == 11;
     AddColumn(kalan);
     AddColumn({QStringLiteral("ISLEMTIPIACIKLAMA"), QStringLiteral("Durumu")});
-    for (const QString &hidden : {QStringLiteral("ISLEMTIPI"), QStringLiteral("ACIKLAMA"),
-                                  QStringLiteral("MAKBUZTUTARI"), AFamily.FisColumn,
-                                  QStringLiteral("HAREKETTIPID"), QStringLiteral("CARIID")})
+    for (const QString &hidden :
+         {QStringLiteral("ISLEMTIPI"), QStringLiteral("ACIKLAMA"), QStringLiteral("MAKBUZTUTARI"),
+          AFamily.FisColumn, QStringLiteral("HAREKETTIPID"), QStringLiteral("CARIID")})
         AddColumn(TListColumn{hidden, QString(), 0, false, 1});
 }
 
@@ -142,6 +142,10 @@ void TfrmlstCek::btnTemizleClick() {
 
 void TfrmlstCek::spListBeforeOpen(TStoredProc &DataSet) {
     TfrmlstEvrak::spListBeforeOpen(DataSet);
+    // A search keeps the parameters set before it: a filter switched off
+    // takes its values away.
+    for (const char *param : {"@ILKVADETARIHI", "@SONVADETARIHI", "@BANKAID"})
+        DataSet.ParamByName(QLatin1String(param)).Clear();
     if (!fFiltered)
         return;
     DataSet.ParamByName(QStringLiteral("@ILKVADETARIHI")) = edtIlkVade->Date().startOfDay();
@@ -159,7 +163,7 @@ bool TfrmlstCek::FormKeyDown(QObject *Sender, QKeyEvent *Key) {
         edtIlkVade->setFocus();
         return true;
     }
-    if (Key->key() == Qt::Key_Escape && pnlBanka->isVisible()) {
+    if (Key->key() == Qt::Key_Escape && !pnlBanka->isHidden()) {
         pnlBanka->hide();
         return true; // the list stays open
     }
@@ -179,7 +183,8 @@ TfrmlstEvrakFis::TfrmlstEvrakFis(const TEvrakFamily &AFamily, QWidget *parent, T
     : TfrmlstMain(false, QStringLiteral("ID"), QString(), QString(), parent) {
     TListColumn total = Money("TOPLAMTUTAR", "Toplam Tutar");
     const bool cek = AFamily.IsCek;
-    DefineList(*this, AConn, cek ? QStringLiteral("frmlstCekFis") : QStringLiteral("frmlstSenetFis"),
+    DefineList(*this, AConn,
+               cek ? QStringLiteral("frmlstCekFis") : QStringLiteral("frmlstSenetFis"),
                cek ? QStringLiteral("Çek Fiş Listesi") : QStringLiteral("Senet Fiş Listesi"),
                AFamily.Procedure("MAIN_BROWSE"),
                {TListColumn{QStringLiteral("BELGETARIHI"), QStringLiteral("Belge Tarihi")},

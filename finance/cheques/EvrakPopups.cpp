@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -108,6 +109,15 @@ void TfrmEvrakPopup::btnExcelClick() {
         Prompt().ErrorBox(error);
 }
 
+int ShowEvrakPopup(TfrmEvrakPopup *&AInstance) {
+    const QPointer<TfrmEvrakPopup> shown = AInstance;
+    const int result = RunModal(*AInstance);
+    // A window shown modally is gone when it closes; one worked without its
+    // loop goes here.
+    delete shown.data();
+    return result;
+}
+
 TfrmEvrakDurumRaporu::TfrmEvrakDurumRaporu(const TEvrakFamily &AFamily, TConnection *AConn)
     : TfrmEvrakPopup(AFamily.IsCek ? QStringLiteral("frmCekDurumRaporu")
                                    : QStringLiteral("frmSenetDurumRaporu"),
@@ -115,10 +125,9 @@ TfrmEvrakDurumRaporu::TfrmEvrakDurumRaporu(const TEvrakFamily &AFamily, TConnect
                                    : QStringLiteral("Senet Durum Raporu"),
                      true, AConn) {
     fInstance = AFamily.IsCek ? &frmCekDurumRaporu : &frmSenetDurumRaporu;
-    grdListDBTableView1->SetColumns({Date("BELGETARIHI", "Belge Tarihi"),
-                                     Column("BELGEKODU", "Belge Kodu", 110),
-                                     Column("HAREKETTIPI", "Hareket Tipi", 200),
-                                     Column("CARIADI", "Cari Adı", 220)});
+    grdListDBTableView1->SetColumns(
+        {Date("BELGETARIHI", "Belge Tarihi"), Column("BELGEKODU", "Belge Kodu", 110),
+         Column("HAREKETTIPI", "Hareket Tipi", 200), Column("CARIADI", "Cari Adı", 220)});
 }
 
 TfrmEvrakDurumRaporu *TfrmEvrakDurumRaporu::Create(const TEvrakFamily &AFamily,
@@ -177,8 +186,15 @@ TfrmCekOdemeRaporu::TfrmCekOdemeRaporu(TConnection *AConn)
         grdListDBTableView1->Tree()->addAction(a);
     }
     grdListDBTableView1->Tree()->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(TumunuGoster1, &QAction::triggered, this, [this] { grdListDBTableView1->ExpandAll(); });
-    connect(TumunuGizle1, &QAction::triggered, this, [this] { grdListDBTableView1->CollapseAll(); });
+    // Every due date opens with its cheques, not only the groups.
+    connect(TumunuGoster1, &QAction::triggered, this, [this] {
+        grdListDBTableView1->ExpandAll();
+        TReportGridModel *model = grdListDBTableView1->Model();
+        for (int row = 0; row < model->RowCount(); ++row)
+            grdListDBTableView1->Tree()->expand(model->IndexOfRow(row));
+    });
+    connect(TumunuGizle1, &QAction::triggered, this,
+            [this] { grdListDBTableView1->CollapseAll(); });
 }
 
 TfrmCekOdemeRaporu *TfrmCekOdemeRaporu::Create(const QString &AVadeTarihi, TConnection *AConn) {

@@ -81,6 +81,10 @@ private:
     explicit TfrmCekOdemeRaporu(TConnection *AConn);
 };
 
+// Shows the window AInstance holds modally; when it closes it is gone and
+// AInstance is nullptr again.
+int ShowEvrakPopup(TfrmEvrakPopup *&AInstance);
+
 // The open windows, nullptr while there is none.
 extern TfrmEvrakPopup *frmCekDurumRaporu;
 extern TfrmEvrakPopup *frmSenetDurumRaporu;

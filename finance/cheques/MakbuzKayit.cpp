@@ -28,8 +28,8 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -126,8 +126,8 @@ void TfrmEvrakMakbuzKayit::BuildHeader() {
     edtVadeOrtGunu->SetDisplayFormat(S("###,###"));
     edtVadeOrtGunu->setReadOnly(true);
     Bind(edtVadeOrtGunu, S("VADEORTALAMAGUNU")).LoadOnly();
-    edtVadeOrt = AddField<TDateEdit>(grid, S("edtVadeOrt"), S("VADEORTALAMASI"),
-                                     S("Vade Ortalaması"));
+    edtVadeOrt =
+        AddField<TDateEdit>(grid, S("edtVadeOrt"), S("VADEORTALAMASI"), S("Vade Ortalaması"));
     grid.Layout()->addWidget(edtVadeOrtGunu, grid.CurrentRow() - 1, 2);
     edtVadeOrt->setReadOnly(true);
     fBindings.Find(edtVadeOrt)->LoadOnly();
@@ -168,10 +168,13 @@ void TfrmEvrakMakbuzKayit::BuildHeader() {
     edtBankaAdi = second.Make<QLineEdit>(S("edtBankaAdi"));
     edtBankaAdi->setReadOnly(true);
     Bind(edtBankaAdi, S("BANKAADI")).SetCaption(S("Banka Adı")).LoadOnly();
-    lkBanka = &AddLookup(second, S("edtBankaKodu"), S("Banka Kodu"), S("BANKAKODU"), S("edtBankaID"),
-                         S("BANKAID"), {edtBankaAdi});
+    lkBanka = &AddLookup(second, S("edtBankaKodu"), S("Banka Kodu"), S("BANKAKODU"),
+                         S("edtBankaID"), S("BANKAID"), {edtBankaAdi});
     lkBanka->NameBinding().LoadOnly();
-    lkBanka->List<TfrmlstBanka>(S("BANKAKODU")).Takes(S("BANKAADI"), edtBankaAdi).ClearsOnDelete().UnsetWhenBlank();
+    lkBanka->List<TfrmlstBanka>(S("BANKAKODU"))
+        .Takes(S("BANKAADI"), edtBankaAdi)
+        .ClearsOnDelete()
+        .UnsetWhenBlank();
     edtBankaKodu = lkBanka->NameEdit();
     edtBankaID = lkBanka->IDEdit();
     // For cheques the lists choose one of the two: a bank empties the cash
@@ -233,7 +236,8 @@ void TfrmEvrakMakbuzKayit::BuildMenu() {
     CariKartnaGit1 = popGrid->addAction(S("Cari Kartına Git"));
     CariKartnaGit1->setObjectName(S("CariKartnaGit1"));
     CariKartnaGit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    DurumRaporu1 = popGrid->addAction(Family().IsCek ? S("Çek Durum Raporu") : S("Senet Durum Raporu"));
+    DurumRaporu1 =
+        popGrid->addAction(Family().IsCek ? S("Çek Durum Raporu") : S("Senet Durum Raporu"));
     DurumRaporu1->setObjectName(S("DurumRaporu1"));
     DurumRaporu1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     for (QAction *a : {CariKartnaGit1, DurumRaporu1}) {
@@ -332,6 +336,10 @@ void TfrmEvrakMakbuzKayit::Clear() {
 }
 
 void TfrmEvrakMakbuzKayit::DocumentLoaded() {
+    // The cheques' due dates are shown as the picker puts them in.
+    for (TDocumentRow &line : Document().Lines())
+        line.Set(S("VADETARIHI"), TMakbuzKind::DueOf(line).toString(ShortDateFormat()));
+    grdMain->RefreshLines();
     // The total stays as loaded; the average comes from the rows.
     const TDecimal total = edtToplamTutar->Decimal();
     CalculateTotal();
@@ -370,7 +378,7 @@ void TfrmEvrakMakbuzKayit::CalculateTotal() {
     for (const TDocumentRow &line : Document().Lines())
         if (!line.IsDeleted()) {
             total += line.Decimal(S("TUTAR"));
-            rows.push_back({line.Decimal(S("TUTAR")), line.Date(S("VADETARIHI"))});
+            rows.push_back({line.Decimal(S("TUTAR")), TMakbuzKind::DueOf(line)});
         }
     edtToplamTutar->SetDecimal(total);
     const TVadeOrtalama ort = CalculateVadeOrtalama(rows, DocumentDate());
@@ -449,7 +457,8 @@ void TfrmEvrakMakbuzKayit::FillRows(const QList<qint64> &AIDs) {
         const auto v = [&](const char *AField) { return sp.FieldByName(QLatin1String(AField)); };
         SetCell(colEvrakID, row, QString::number(id));
         SetCell(colNumara, row, sp.FieldByName(f.NoColumn).AsString());
-        SetCell(colVadeTarihi, row, v("VADETARIHI").AsDateTime().date().toString(ShortDateFormat()));
+        SetCell(colVadeTarihi, row,
+                v("VADETARIHI").AsDateTime().date().toString(ShortDateFormat()));
         if (f.IsCek) {
             SetCell(colBanka, row, v("BANKAADI").AsString());
             SetCell(colHesapNo, row, v("HESAPNO").AsString());
@@ -486,9 +495,7 @@ void TfrmEvrakMakbuzKayit::DurumRaporuClick() {
         return;
     TfrmEvrakPopup *&instance = Family().IsCek ? frmCekDurumRaporu : frmSenetDurumRaporu;
     instance = TfrmEvrakDurumRaporu::Create(Family(), id, &Connection());
-    RunModal(*instance);
-    if (instance)
-        instance->close();
+    ShowEvrakPopup(instance);
 }
 
 bool TfrmEvrakMakbuzKayit::MuhasebeFiineGit1Click() {

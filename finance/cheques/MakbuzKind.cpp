@@ -1,6 +1,7 @@
 #include "finance/cheques/MakbuzKind.h"
 #include "core/db/Connection.h"
 #include "core/db/Procedures.h"
+#include "core/text/Regional.h"
 #include "core/text/TextRoutines.h"
 #include "finance/cheques/VadeOrtalama.h"
 #include "finance/cheques/db/EvrakFamily.h"
@@ -82,11 +83,17 @@ bool TMakbuzKind::Skipped(const TDocumentRow &ALine) const {
     return ALine.Text(fFamily.NoColumn).trimmed().isEmpty() || ALine.Decimal(kTutar).IsZero();
 }
 
+QDate TMakbuzKind::DueOf(const TDocumentRow &ALine) {
+    const QDate due = ALine.Date(kVadeTarihi);
+    return due.isValid() ? due
+                         : QDate::fromString(ALine.Text(kVadeTarihi).trimmed(), ShortDateFormat());
+}
+
 TVadeOrtalama TMakbuzKind::VadeOrtalama(const TDocument &D) const {
     std::vector<TVadeRow> rows;
     for (const TDocumentRow &line : D.Lines())
         if (!line.IsDeleted())
-            rows.push_back({line.Decimal(kTutar), line.Date(kVadeTarihi)});
+            rows.push_back({line.Decimal(kTutar), DueOf(line)});
     return CalculateVadeOrtalama(rows, D.Date(QStringLiteral("BELGETARIHI")));
 }
 
@@ -107,7 +114,7 @@ TRefusal TMakbuzKind::Validate(const TDocument &D) const {
         if (line.Text(fFamily.NoColumn).trimmed().isEmpty())
             continue;
         if (line.Decimal(kTutar) > TDecimal()) {
-            if (!line.Date(kVadeTarihi).isValid())
+            if (!DueOf(line).isValid())
                 return TRefusal::Because(
                     QStringLiteral("%1 Nolu Satırda Vade Tarihi Düzgün Girilmemiş.!").arg(row),
                     kVadeTarihi, row - 1);

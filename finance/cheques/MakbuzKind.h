@@ -30,6 +30,9 @@ public:
     // that is not marked deleted.
     bool Skipped(const TDocumentRow &ALine) const;
     TVadeOrtalama VadeOrtalama(const TDocument &ADocument) const;
+    // A row's due date: the cheque's, read with it as a date or shown in the
+    // grid as a text in the short date format.
+    static QDate DueOf(const TDocumentRow &ALine);
     // The family's words where the receipts name the cheques or the notes.
     QString FirstRowMissing() const; // "Çek Bilgileri Girilmemiş"
 

@@ -8,10 +8,10 @@
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
+#include "documents/DocumentListValues.h"
 #include "finance/cheques/EvrakFisKayit.h"
 #include "finance/cheques/EvrakListValues.h"
 #include "finance/cheques/EvrakPopups.h"
-#include "documents/DocumentListValues.h"
 #include "tests/finance/EvrakFormFixture.h"
 
 #include <QCheckBox>
@@ -25,19 +25,22 @@ using F = TfrmEvrakFisKayit;
 
 class EvrakFisForm : public EvrakFormDb {
 protected:
-    template <typename TForm> TForm &NewVoucher(const char *AName, const QString &AKodu, qint64 ACari) {
+    template <typename TForm>
+    TForm &NewVoucher(const char *AName, const QString &AKodu, qint64 ACari) {
         TForm &form = Open<TForm>(QLatin1String(AName));
         form.edtBelgeKodu->setText(AKodu);
         form.edtCariID->setText(QString::number(ACari));
         return form;
     }
     static void EnterLine(F &AForm, int ARow, const QString &ANo, const QString &AVade,
-                     const QString &ATutar) {
+                          const QString &ATutar) {
         ASSERT_TRUE(Type(AForm, AForm.colNumara, ARow, ANo));
         ASSERT_TRUE(Type(AForm, AForm.colVade, ARow, AVade));
         ASSERT_TRUE(Type(AForm, AForm.colTutar, ARow, ATutar));
     }
-    static QString Day(int ADays) { return QDate::currentDate().addDays(ADays).toString("dd.MM.yyyy"); }
+    static QString Day(int ADays) {
+        return QDate::currentDate().addDays(ADays).toString("dd.MM.yyyy");
+    }
     static void Key(QWidget *AWidget, int AKey) {
         AWidget->setFocus();
         QKeyEvent key(QEvent::KeyPress, AKey, Qt::NoModifier);
@@ -50,7 +53,8 @@ protected:
 // voucher's date moves every due date, the average weighs the amounts, a row
 // without a number stays out, and the save posts the account.
 TEST_P(EvrakFisForm, ANewVoucherItsArithmeticAndItsSave) {
-    auto &form = NewVoucher<TfrmCekFisKayitMusteri>("frmCekFisKayitMusteri", QStringLiteral("B1"), cari1);
+    auto &form =
+        NewVoucher<TfrmCekFisKayitMusteri>("frmCekFisKayitMusteri", QStringLiteral("B1"), cari1);
     EXPECT_EQ(form.edtBelgeTarihi->Date(), QDate::currentDate());
     EXPECT_EQ(form.edtDovizAdi->text(), QStringLiteral("TÜRK LİRASI"));
     EXPECT_EQ(form.edtDovizKuru->Decimal().ToString(), D("1").ToString());
@@ -80,7 +84,8 @@ TEST_P(EvrakFisForm, ANewVoucherItsArithmeticAndItsSave) {
     prompt.Scripted().ClearCalls();
     ASSERT_TRUE(form.btnSaveClick()) << Messages().join('\n').toStdString();
     EXPECT_FALSE(form.edtID->text().isEmpty());
-    EXPECT_EQ(Column(QStringLiteral("SELECT COUNT(*) FROM TBL_CEK_DETAY")).value(0), QStringLiteral("2"));
+    EXPECT_EQ(Column(QStringLiteral("SELECT COUNT(*) FROM TBL_CEK_DETAY")).value(0),
+              QStringLiteral("2"));
     EXPECT_EQ(Column(QStringLiteral("SELECT VADEORTALAMAGUNU FROM TBL_CEK_MAIN")).value(0),
               QStringLiteral("25"));
     EXPECT_EQ(CariStored(cari1).ToString(), D("-4000").ToString());
@@ -100,7 +105,8 @@ TEST_P(EvrakFisForm, OwnChequesTakeTheirBankAndItsNextNumber) {
     EvrakDb::Line(CekFamily(), old, QStringLiteral("42"), EvrakDb::Day(6, 1), "10", banka1);
     EvrakDb::Line(CekFamily(), old, QStringLiteral("12A"), EvrakDb::Day(6, 1), "10", banka2);
 
-    auto &form = NewVoucher<TfrmCekFisKayitFirma>("frmCekFisKayitFirma", QStringLiteral("F1"), cari2);
+    auto &form =
+        NewVoucher<TfrmCekFisKayitFirma>("frmCekFisKayitFirma", QStringLiteral("F1"), cari2);
     form.iActiveRow = 1;
     form.grdMain->SelectCell(form.colBanka, 1);
     prompt.Scripted().AnswerModal([](QDialog &d) { return Choose(d, "BANKAKODU", "B1"); });
@@ -120,7 +126,8 @@ TEST_P(EvrakFisForm, OwnChequesTakeTheirBankAndItsNextNumber) {
     EXPECT_TRUE(form.grdMain->Cells(form.colNumara, 2).isEmpty());
     EXPECT_EQ(form.grdMain->Cells(form.colBankaID, 2), QString::number(banka2));
 
-    auto &musteri = NewVoucher<TfrmCekFisKayitMusteri>("frmCekFisKayitMusteri", QStringLiteral("M1"), cari1);
+    auto &musteri =
+        NewVoucher<TfrmCekFisKayitMusteri>("frmCekFisKayitMusteri", QStringLiteral("M1"), cari1);
     const size_t modals = prompt.Scripted().ModalCalls().size();
     Key(musteri.grdMain, Qt::Key_F10);
     EXPECT_EQ(prompt.Scripted().ModalCalls().size(), modals);
@@ -131,7 +138,8 @@ TEST_P(EvrakFisForm, OwnChequesTakeTheirBankAndItsNextNumber) {
 // "Alt Satırlara Uygula" writes a row's note into the rows below that have a
 // number and does nothing in the due-date column.
 TEST_P(EvrakFisForm, TheRowCopyAndTheApplyToTheRowsBelow) {
-    auto &form = NewVoucher<TfrmCekFisKayitMusteri>("frmCekFisKayitMusteri", QStringLiteral("K1"), cari1);
+    auto &form =
+        NewVoucher<TfrmCekFisKayitMusteri>("frmCekFisKayitMusteri", QStringLiteral("K1"), cari1);
     EnterLine(form, 1, QStringLiteral("0045"), QStringLiteral("10"), QStringLiteral("250"));
     ASSERT_TRUE(Type(form, form.colBanka, 1, QStringLiteral("ZİRAAT")));
     form.grdMain->SelectCell(form.colNumara, 2);
@@ -156,7 +164,8 @@ TEST_P(EvrakFisForm, TheRowCopyAndTheApplyToTheRowsBelow) {
 // words and keeps what is stored; the voucher cannot be deleted.
 TEST_P(EvrakFisForm, AMovedChequeIsRefusedThroughTheForm) {
     std::vector<qint64> lines;
-    const qint64 fis = EvrakDb::Voucher(CekFamily(), 21, cari1, QStringLiteral("V"), {"100", "50"}, &lines);
+    const qint64 fis =
+        EvrakDb::Voucher(CekFamily(), 21, cari1, QStringLiteral("V"), {"100", "50"}, &lines);
     Makbuz(CekFamily(), 1, {cari2, 0, 0}, {{lines[0], "0"}});
     auto &form = Open<TfrmCekFisKayitMusteri>(QStringLiteral("frmCekFisKayitMusteri"));
     form.edtID->setText(QString::number(fis));
@@ -188,9 +197,12 @@ TEST_P(EvrakFisForm, TheOwnChequeLimitIsCheckedAfterTheSave) {
     for (const char *limit : {"0", "1000"}) {
         SCOPED_TRACE(limit);
         SetSetting("CEKLIMITIAY", QLatin1String(limit));
-        auto &form = NewVoucher<TfrmCekFisKayitFirma>("frmCekFisKayitFirma", QStringLiteral("L%1").arg(limit), cari2);
-        EnterLine(form, 1, QStringLiteral("%1").arg(limit) + QStringLiteral("7"), QStringLiteral("5"), QStringLiteral("800"));
-        EnterLine(form, 2, QStringLiteral("%1").arg(limit) + QStringLiteral("8"), QStringLiteral("6"), QStringLiteral("700"));
+        auto &form = NewVoucher<TfrmCekFisKayitFirma>("frmCekFisKayitFirma",
+                                                      QStringLiteral("L%1").arg(limit), cari2);
+        EnterLine(form, 1, QStringLiteral("%1").arg(limit) + QStringLiteral("7"),
+                  QStringLiteral("5"), QStringLiteral("800"));
+        EnterLine(form, 2, QStringLiteral("%1").arg(limit) + QStringLiteral("8"),
+                  QStringLiteral("6"), QStringLiteral("700"));
         for (int row : {1, 2}) {
             form.grdMain->SetCells(form.colBankaID, row, QString::number(banka1));
             form.grdMain->SetCells(form.colBanka, row, QStringLiteral("B1 BANKASI"));
@@ -221,7 +233,8 @@ TEST_P(EvrakFisForm, TheOwnChequeLimitIsCheckedAfterTheSave) {
 // A note voucher: the line takes the header's rate and shows its currency
 // amount to two decimals; "Alt Satırlara Uygula" copies the guarantor.
 TEST_P(EvrakFisForm, ANoteVoucherKeepsItsCurrencyAmountAndGuarantor) {
-    auto &form = NewVoucher<TfrmSenetFisKayitGiris>("frmSenetFisKayitGiris", QStringLiteral("S1"), cari1);
+    auto &form =
+        NewVoucher<TfrmSenetFisKayitGiris>("frmSenetFisKayitGiris", QStringLiteral("S1"), cari1);
     form.edtDovizKuru->SetDecimal(D("3"));
     EnterLine(form, 1, QStringLiteral("N1"), QStringLiteral("30"), QStringLiteral("100"));
     EnterLine(form, 2, QStringLiteral("N2"), QStringLiteral("60"), QStringLiteral("20"));
@@ -231,8 +244,11 @@ TEST_P(EvrakFisForm, ANoteVoucherKeepsItsCurrencyAmountAndGuarantor) {
     form.AltSatirlaraUygulaClick();
     EXPECT_EQ(form.grdMain->Cells(form.colBanka, 2), QStringLiteral("Ali Veli"));
     ASSERT_TRUE(form.btnSaveClick()) << Messages().join('\n').toStdString();
-    EXPECT_EQ(D(qPrintable(Column(QStringLiteral("SELECT DOVIZTUTARI FROM TBL_SENET_DETAY ORDER BY ID")).value(0))).ToString(),
-              D("33.33").ToString());
+    EXPECT_EQ(
+        D(qPrintable(Column(QStringLiteral("SELECT DOVIZTUTARI FROM TBL_SENET_DETAY ORDER BY ID"))
+                         .value(0)))
+            .ToString(),
+        D("33.33").ToString());
     EXPECT_EQ(Column(QStringLiteral("SELECT KEFIL FROM TBL_SENET_DETAY ORDER BY ID")).value(1),
               QStringLiteral("Ali Veli"));
     EXPECT_EQ(CariStored(cari1).ToString(), D("-120").ToString());
@@ -242,7 +258,8 @@ TEST_P(EvrakFisForm, ANoteVoucherKeepsItsCurrencyAmountAndGuarantor) {
 // and loads the chosen cheque's voucher; the picker's values go back to 0.
 TEST_P(EvrakFisForm, F11InTheCodeLoadsACheque_sVoucher) {
     std::vector<qint64> lines;
-    const qint64 fis = EvrakDb::Voucher(CekFamily(), 21, cari1, QStringLiteral("P"), {"10", "20"}, &lines);
+    const qint64 fis =
+        EvrakDb::Voucher(CekFamily(), 21, cari1, QStringLiteral("P"), {"10", "20"}, &lines);
     EvrakDb::Voucher(CekFamily(), 22, cari2, QStringLiteral("O"), {"30"}, nullptr, banka1);
     auto &form = Open<TfrmCekFisKayitMusteri>(QStringLiteral("frmCekFisKayitMusteri"));
     QStringList offered;
@@ -266,7 +283,8 @@ TEST_P(EvrakFisForm, LinePicturesAreShownFromTheirPath) {
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(Qt::blue);
     ASSERT_TRUE(image.save(file));
-    auto &form = NewVoucher<TfrmCekFisKayitMusteri>("frmCekFisKayitMusteri", QStringLiteral("R1"), cari1);
+    auto &form =
+        NewVoucher<TfrmCekFisKayitMusteri>("frmCekFisKayitMusteri", QStringLiteral("R1"), cari1);
     EnterLine(form, 1, QStringLiteral("R11"), QStringLiteral("5"), QStringLiteral("10"));
     form.grdMain->SelectCell(form.colNumara, 1);
     form.ResimGosterClick();
