@@ -6,6 +6,7 @@
 #include "finance/cheques/EvrakFisKind.h"
 #include "finance/cheques/MakbuzKind.h"
 #include "finance/cheques/VadeOrtalama.h"
+#include "ledger/db/LedgerDatabase.h"
 #include "tests/finance/EvrakFixture.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/Workstations.h"
@@ -192,6 +193,36 @@ TEST_P(EvrakDocument, VoucherArithmeticAndAFailingLine) {
     EXPECT_EQ(CountRows(*conn, QStringLiteral("TBL_CEK_DETAY")), 2);
     EXPECT_EQ(CariStored(cari1).ToString(), Dec("4000").ToString());
     ExpectBalancesKept();
+}
+
+// With the company's ledger switched on a voucher or a receipt would make a
+// ledger voucher, which this installation has not: the save is refused whole.
+TEST_P(EvrakDocument, TheLedgerStepRefusesUntilTheLedgerExists) {
+    CallProc(*conn, "SP_SETTINGS_INSERT;1", {{"@NAME", "MUHASEBE"}, {"@VALUE", "1"}});
+    TDocument v = NewVoucher(60);
+    AddLine(v, QStringLiteral("1"), 10, "100");
+    EXPECT_FALSE(Save(v).Saved);
+    EXPECT_EQ(prompt.LastMessage(),
+              QStringLiteral("Muhasebe Kaydı Sırasında Hata.!\r\nHata : ") + LedgerMissingText());
+    EXPECT_EQ(CountRows(*conn, QStringLiteral("TBL_SENET_MAIN")), 0);
+    EXPECT_EQ(CariStored(cari1).ToString(), Dec("0").ToString());
+    std::vector<qint64> lines;
+    EvrakDb::Voucher(SenetFamily(), 60, cari1, QStringLiteral("S"), {"100"}, &lines);
+    TDocument r(SenetMakbuzKind());
+    r.Set(QStringLiteral("BELGEKODU"), QStringLiteral("M"));
+    r.Set(QStringLiteral("BELGETARIHI"), QDate(2026, 6, 1));
+    r.Set(QStringLiteral("MASRAFMERKEZIID"), masraf);
+    r.Set(QStringLiteral("ISLEMTIPI"), 6);
+    r.Set(QStringLiteral("KASAID"), kasa1);
+    TDocumentRow &row = r.AddLine();
+    row.Set(QStringLiteral("SENETID"), lines[0]);
+    row.Set(QStringLiteral("SENETNO"), QStringLiteral("S1"));
+    row.Set(QStringLiteral("VADETARIHI"), QDate(2026, 6, 10));
+    row.Set(QStringLiteral("TUTAR"), Dec("100"));
+    EXPECT_FALSE(Save(r).Saved);
+    EXPECT_TRUE(prompt.LastMessage().endsWith(LedgerMissingText()));
+    EXPECT_EQ(State(SenetFamily(), lines[0]), QStringLiteral("0/0"));
+    ExpectBalance(TParaHesap::Kasa, kasa1, "0");
 }
 
 // A voucher and a receipt another workstation saved after they were loaded

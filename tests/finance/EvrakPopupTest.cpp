@@ -42,8 +42,8 @@ TEST_P(EvrakPopup, AChequesHistoryFromItsVoucherOn) {
                   (QStringList{f->VoucherCaption(f->Giris), QStringLiteral("Ciro"),
                                QStringLiteral("Cirodan İade")}));
         EXPECT_EQ(Rows(*later, "BELGEKODU"), (QStringList{f->Stem, "E1", "E2"}));
-        EXPECT_EQ(later->windowTitle(),
-                  f->IsCek ? QStringLiteral("Çek Durum Raporu") : QStringLiteral("Senet Durum Raporu"));
+        EXPECT_EQ(later->windowTitle(), f->IsCek ? QStringLiteral("Çek Durum Raporu")
+                                                 : QStringLiteral("Senet Durum Raporu"));
     }
     std::vector<qint64> lines;
     const qint64 fis = EvrakDb::Voucher(CekFamily(), 21, cari1, QStringLiteral("V"), {"5"}, &lines);
@@ -68,7 +68,8 @@ TEST_P(EvrakPopup, TheLimitWindowsCaptionAndMonths) {
     EvrakDb::Line(CekFamily(), fis, QStringLiteral("1"), EvrakDb::Day(6, 3), "200000", banka1);
     EvrakDb::Line(CekFamily(), fis, QStringLiteral("2"), EvrakDb::Day(6, 20), "60000", banka1);
     EvrakDb::Line(CekFamily(), fis, QStringLiteral("3"), EvrakDb::Day(7, 1), "1000", banka1);
-    std::unique_ptr<TfrmCekLimitRaporu> form(TfrmCekLimitRaporu::Create(fis, D("250000"), conn.get()));
+    std::unique_ptr<TfrmCekLimitRaporu> form(
+        TfrmCekLimitRaporu::Create(fis, D("250000"), conn.get()));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Çek Limit Raporu [Çek Limiti = 250.000,00]"));
     EXPECT_EQ(Rows(*form, "TARIH"), QStringList{QStringLiteral("06/2026")});
     EXPECT_EQ(form->btnTamam, nullptr);
@@ -81,10 +82,13 @@ TEST_P(EvrakPopup, TheLimitWindowsCaptionAndMonths) {
 TEST_P(EvrakPopup, ThePaymentPlansTwoLevelsAndTheExport) {
     const QDate day = QDate::currentDate();
     const qint64 fis = EvrakDb::Voucher(CekFamily(), 22, cari2, QStringLiteral("P"), {}, nullptr);
-    EvrakDb::Line(CekFamily(), fis, QStringLiteral("1"), day.addDays(3).startOfDay(), "100", banka1);
+    EvrakDb::Line(CekFamily(), fis, QStringLiteral("1"), day.addDays(3).startOfDay(), "100",
+                  banka1);
     EvrakDb::Line(CekFamily(), fis, QStringLiteral("2"), day.addDays(3).startOfDay(), "50", banka1);
-    EvrakDb::Line(CekFamily(), fis, QStringLiteral("3"), day.addDays(-10).startOfDay(), "70", banka1);
-    EvrakDb::Line(CekFamily(), fis, QStringLiteral("4"), day.addDays(60).startOfDay(), "90", banka1);
+    EvrakDb::Line(CekFamily(), fis, QStringLiteral("3"), day.addDays(-10).startOfDay(), "70",
+                  banka1);
+    EvrakDb::Line(CekFamily(), fis, QStringLiteral("4"), day.addDays(60).startOfDay(), "90",
+                  banka1);
     std::unique_ptr<TfrmCekOdemeRaporu> form(
         TfrmCekOdemeRaporu::Create(day.toString(QStringLiteral("dd.MM.yyyy")), conn.get()));
     TReportGridModel &model = *form->grdListDBTableView1->Model();

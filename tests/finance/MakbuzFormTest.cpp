@@ -207,7 +207,8 @@ TEST_P(MakbuzForm, ThePaymentPickerFiltersByDueDateAndBank) {
     const QDate today = QDate::currentDate();
     const qint64 fis = EvrakDb::Voucher(CekFamily(), 22, cari2, QStringLiteral("O"), {}, nullptr);
     EvrakDb::Line(CekFamily(), fis, QStringLiteral("1"), today.startOfDay(), "10", banka1);
-    EvrakDb::Line(CekFamily(), fis, QStringLiteral("2"), today.addDays(40).startOfDay(), "20", banka1);
+    EvrakDb::Line(CekFamily(), fis, QStringLiteral("2"), today.addDays(40).startOfDay(), "20",
+                  banka1);
     EvrakDb::Line(CekFamily(), fis, QStringLiteral("3"), today.startOfDay(), "30", banka2);
     for (const int code : {7, 11, 6}) {
         SCOPED_TRACE(code);

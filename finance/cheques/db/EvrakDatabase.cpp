@@ -669,10 +669,10 @@ void RegisterList(const TEvrakFamily &AFamily, TProcCatalogue &ACat) {
     if (AFamily.IsCek)
         params.push_back(P("@BANKAID", TParamType::Integer, 0));
     const QString bank = AFamily.IsCek ? QStringLiteral("COALESCE(B.BANKAADI, D.BANKAADI) AS "
-                                                        "BANKAADI, D.BANKAID")
+                                                        "BANKAADI")
                                        : QStringLiteral("D.KEFIL");
     const QString select =
-        QStringLiteral("SELECT D.ID, D.BELGEID AS %1, M.HAREKETTIPID, M.CARIID, C.CARIKODU, "
+        QStringLiteral("SELECT D.ID, D.BELGEID AS %1, C.CARIKODU, "
                        "C.CARIADI, D.VADETARIHI, %2, D.%3, D.TUTAR, D.MAKBUZTUTARI, "
                        "DECIMAL_SUB(D.TUTAR, D.MAKBUZTUTARI) AS KALANTUTAR, D.ISLEMTIPI, %4 AS "
                        "ISLEMTIPIACIKLAMA, D.ACIKLAMA FROM %5 D JOIN %6 M ON M.ID = D.BELGEID "
