@@ -78,11 +78,11 @@ void Fill() {
         for (int c = 0; c < kChequesPerVoucher; ++c, ++n) {
             const int status = StatusOf(n);
             const QString tutar = QStringLiteral("1000.00");
-            const QString moved = status == 6 ? tutar : status == 10 ? QStringLiteral("400.00")
-                                                                     : QStringLiteral("0");
-            const qint64 cek = RunPrepared(
-                line, {id, QString::number(n), kDay.addDays(n % 365), gDoviz, tutar, tutar,
-                       status, moved, now});
+            const QString moved = status == 6    ? tutar
+                                  : status == 10 ? QStringLiteral("400.00")
+                                                 : QStringLiteral("0");
+            const qint64 cek = RunPrepared(line, {id, QString::number(n), kDay.addDays(n % 365),
+                                                  gDoviz, tutar, tutar, status, moved, now});
             cheques.push_back(cek);
             if (tip == 21 && kStatuses.split(QLatin1Char(',')).contains(QString::number(status)))
                 gOpen.push_back(cek);
@@ -179,7 +179,8 @@ void BM_RawReceiptInserts(benchmark::State &state) {
             const QDateTime now = QDateTime::currentDateTime();
             const QString kod = QStringLiteral("R%1").arg(++gSerial);
             db.transaction();
-            const qint64 id = RunPrepared(head, {kod, kDay, gKasa, gMasraf, QString::number(kSaveRows), now});
+            const qint64 id =
+                RunPrepared(head, {kod, kDay, gKasa, gMasraf, QString::number(kSaveRows), now});
             for (int i = 0; i < kSaveRows; ++i) {
                 const qint64 cek = SaveCheque(n, i);
                 const qint64 r = RunPrepared(row, {id, cek, now});
@@ -202,17 +203,19 @@ bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
     gOpen.clear();
     gDoviz = BenchCall(*gConn, "SP_DOVIZ_MAIN_INSERT;1",
                        {{"@DOVIZKODU", "TL"}, {"@DOVIZADI", "TÜRK LİRASI"}});
-    const qint64 sube = BenchCall(*gConn, "SP_SUBE_MAIN_INSERT;1",
-                                  {{"@SUBEKODU", "M"}, {"@SUBEADI", "MERKEZ"}, {"@ISMERKEZ", true}});
+    const qint64 sube =
+        BenchCall(*gConn, "SP_SUBE_MAIN_INSERT;1",
+                  {{"@SUBEKODU", "M"}, {"@SUBEADI", "MERKEZ"}, {"@ISMERKEZ", true}});
     const qint64 depo = BenchCall(
         *gConn, "SP_DEPO_MAIN_INSERT;1",
         {{"@SUBEID", sube}, {"@DEPOKODU", "MD"}, {"@DEPOADI", "MERKEZ DEPO"}, {"@ISMERKEZ", true}});
-    gKasa = BenchCall(*gConn, "SP_KASA_MAIN_INSERT;1",
-                      {{"@KASAKODU", "K1"},
-                       {"@KASAADI", "KASA"},
-                       {"@DEPOID", depo},
-                       {"@DOVIZID", gDoviz},
-                       {"@TIPID", BenchCall(*gConn, "SP_KASA_TIP_INSERT;1", {{"@TIPADI", "NORMAL"}})}});
+    gKasa =
+        BenchCall(*gConn, "SP_KASA_MAIN_INSERT;1",
+                  {{"@KASAKODU", "K1"},
+                   {"@KASAADI", "KASA"},
+                   {"@DEPOID", depo},
+                   {"@DOVIZID", gDoviz},
+                   {"@TIPID", BenchCall(*gConn, "SP_KASA_TIP_INSERT;1", {{"@TIPADI", "NORMAL"}})}});
     gMasraf = BenchCall(*gConn, "SP_MASRAF_MERKEZI_INSERT;1", {{"@ACIKLAMA", "GENEL"}});
     gCari = BenchCall(*gConn, "SP_CARI_MAIN_INSERT;1", {{"@CARIKODU", "C1"}, {"@CARIADI", "Cari"}});
     std::printf("== %s: %d cheques with %d receipt rows ...\n", label,
@@ -222,7 +225,8 @@ bool RunFor(const QString &cs, const char *label, int argc, char **argv) {
 
     benchmark::ClearRegisteredBenchmarks();
     benchmark::RegisterBenchmark("ChequeList", BM_ChequeList)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BareChequeQuery", BM_BareChequeQuery)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BareChequeQuery", BM_BareChequeQuery)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ReceiptSave", BM_ReceiptSave)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
@@ -254,8 +258,9 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     RegisterDatabaseObjects();
-    const bool ok = RunOnEachDatabase(
-        QStringLiteral("cheque"),
-        [&](const QString &cs, const char *label) { return RunFor(cs, label, argc, argv); });
+    const bool ok =
+        RunOnEachDatabase(QStringLiteral("cheque"), [&](const QString &cs, const char *label) {
+            return RunFor(cs, label, argc, argv);
+        });
     return ok ? 0 : 1;
 }

@@ -58,8 +58,8 @@ TDecimal Number(const QString &AText) {
 
 TfrmEvrakFisKayit::TfrmEvrakFisKayit(int AHareketTipID, const QString &AFormName,
                                      const QString &ACaption, QWidget *parent, TConnection *AConn)
-    : TfrmGridTanim(parent, AConn), fKind(EvrakFisKind(AHareketTipID)),
-      fHareketTipID(AHareketTipID) {
+    : TfrmEvrakBelge(EvrakFisKind(AHareketTipID).Family(), parent, AConn),
+      fKind(EvrakFisKind(AHareketTipID)), fHareketTipID(AHareketTipID) {
     setObjectName(AFormName);
     setWindowTitle(ACaption);
     fTableName = Family().Stem + S("_MAIN");
@@ -83,50 +83,20 @@ TfrmEvrakFisKayit::TfrmEvrakFisKayit(int AHareketTipID, const QString &AFormName
 
 TfrmEvrakFisKayit::~TfrmEvrakFisKayit() = default;
 
-const TEvrakFamily &TfrmEvrakFisKayit::Family() const {
-    return fKind.Family();
-}
-
 void TfrmEvrakFisKayit::BuildHeader() {
     const std::vector<QWidget *> columns = FieldColumns(pnlTop, 2);
     TFieldGrid grid(columns[0]), second(columns[1]);
-    edtBelgeKodu = AddField<TLookupEdit>(grid, S("edtBelgeKodu"), S("BELGEKODU"), S("Belge Kodu"));
-    connect(edtBelgeKodu, &TLookupEdit::LookupRequested, this, [this] {
-        Guarded([this] {
-            ListHareketTipID = fHareketTipID;
-            TfrmlstEvrakFis list(Family(), this, &Connection());
-            const int result = RunModal(list);
-            ListHareketTipID = 0;
-            if (result == QDialog::Accepted && list.csSubList().RecordCount() > 0)
-                edtID->setText(list.csSubList().Value(0, S("ID")).AsString());
-        });
+    AddBelgeKodu(grid, [this] {
+        ListHareketTipID = fHareketTipID;
+        TfrmlstEvrakFis list(Family(), this, &Connection());
+        const int result = RunModal(list);
+        ListHareketTipID = 0;
+        if (result == QDialog::Accepted && list.csSubList().RecordCount() > 0)
+            edtID->setText(list.csSubList().Value(0, S("ID")).AsString());
     });
-    edtBelgeTarihi =
-        AddField<TDateEdit>(grid, S("edtBelgeTarihi"), S("BELGETARIHI"), S("Belge Tarihi"));
-    fBindings.Find(edtBelgeTarihi)->Initial([] { return QVariant(QDate::currentDate()); });
-    connect(edtBelgeTarihi, &QDateEdit::editingFinished, this,
-            [this] { Guarded([this] { edtBelgeTarihiExit(); }); });
-    edtCariAdi = grid.Make<QLineEdit>(S("edtCariAdi"));
-    edtCariAdi->setReadOnly(true);
-    Bind(edtCariAdi, S("CARIADI")).SetCaption(S("Cari Adı")).LoadOnly();
-    lkCari = &AddLookup(grid, S("edtCariKodu"), S("Cari Kodu"), S("CARIKODU"), S("edtCariID"),
-                        S("CARIID"), {edtCariAdi});
-    lkCari->NameBinding().LoadOnly();
-    lkCari->List<TfrmlstCari>(S("CARIKODU"), false, QString(), QString(), QString())
-        .Takes(S("CARIADI"), edtCariAdi);
-    edtCariKodu = lkCari->NameEdit();
-    edtCariID = lkCari->IDEdit();
-    edtVadeOrtGunu = grid.Make<TNumberEdit>(S("edtVadeOrtGunu"));
-    edtVadeOrtGunu->SetDisplayFormat(S("###,###"));
-    edtVadeOrtGunu->setReadOnly(true);
-    Bind(edtVadeOrtGunu, S("VADEORTALAMAGUNU")).LoadOnly();
-    edtVadeOrt =
-        AddField<TDateEdit>(grid, S("edtVadeOrt"), S("VADEORTALAMASI"), S("Vade Ortalaması"));
-    grid.Layout()->addWidget(edtVadeOrtGunu, grid.CurrentRow() - 1, 2);
-    edtVadeOrt->setReadOnly(true);
-    fBindings.Find(edtVadeOrt)->LoadOnly();
-    connect(edtVadeOrt, &QDateEdit::editingFinished, this,
-            [this] { Guarded([this] { edtBelgeTarihiExit(); }); });
+    AddBelgeTarihi(grid);
+    AddCari(grid);
+    AddVadeOrtalamasi(grid);
 
     edtDovizKuru = second.Make<TNumberEdit>(S("edtDovizKuru"));
     edtDovizKuru->SetDecimalPlaces(6);
@@ -141,21 +111,8 @@ void TfrmEvrakFisKayit::BuildHeader() {
     edtDovizAdi = lkDoviz->NameEdit();
     edtDovizID = lkDoviz->IDEdit();
     Bind(edtDovizKuru, S("DOVIZKURU")).SetCaption(S("Döviz Kuru"));
-    lkMasraf = &AddLookup(second, S("edtMasrafMerkezi"), S("Masraf Merkezi"), S("MASRAFMERKEZI"),
-                          S("edtMasrafID"), S("MASRAFMERKEZIID"));
-    lkMasraf->NameBinding().LoadOnly();
-    lkMasraf
-        ->List(
-            [](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
-                return std::make_unique<TfrmlstMasraf>(AParent, AConn);
-            },
-            S("ACIKLAMA"))
-        .Default(TLookupDefault::FirstRow(S("SP_MASRAF_MERKEZI_LIST;1"), {{S("@ISMERKEZ"), true}},
-                                          S("ACIKLAMA")));
-    edtMasrafMerkezi = lkMasraf->NameEdit();
-    edtMasrafID = lkMasraf->IDEdit();
-    mMoAciklama = AddField<QPlainTextEdit>(second, S("mMoAciklama"), S("ACIKLAMA"), S("Açıklama"));
-    mMoAciklama->setMaximumHeight(48);
+    AddMasraf(second);
+    AddAciklama(second);
     if (Family().IsCek) {
         chkFirmaCeki =
             AddField<QCheckBox>(second, S("chkFirmaCeki"), S("ISFIRMACEKI"), S("Firma Çeki"));
@@ -175,8 +132,6 @@ void TfrmEvrakFisKayit::BuildHeader() {
         total->setReadOnly(true);
         fBindings.Find(total)->LoadOnly();
     }
-    fKodComp = edtBelgeKodu;
-    fTarihComp = edtBelgeTarihi;
 }
 
 void TfrmEvrakFisKayit::BuildGrid() {
@@ -310,44 +265,12 @@ void TfrmEvrakFisKayit::TakeCurrentRate() {
     edtDovizKuru->SetDecimal(sp.FieldByName(S("DOVIZKURU")).AsDecimal());
 }
 
-QDate TfrmEvrakFisKayit::VoucherDate() const {
-    const QDate day = edtBelgeTarihi->Date();
-    return day.isValid() ? day : QDate::currentDate();
-}
-
-void TfrmEvrakFisKayit::SetCell(int ACol, int ARow, const QString &AText) {
-    while (grdMain->RowCount() <= ARow)
-        grdMain->AddRow();
-    const bool filling = fFilling;
-    fFilling = true;
-    grdMain->SetCells(ACol, ARow, AText);
-    fFilling = filling;
-}
-
 void TfrmEvrakFisKayit::Clear() {
     TfrmGridTanim::Clear();
-    edtVadeOrt->SetDate(VoucherDate());
+    edtVadeOrt->SetDate(DocumentDate());
     edtVadeOrtGunu->SetDecimal(TDecimal());
     edtDovizKuru->SetDecimal(TDecimal());
     TakeCurrentRate();
-}
-
-void TfrmEvrakFisKayit::btnNewClick() {
-    TfrmGridTanim::btnNewClick();
-    edtBelgeKodu->setFocus();
-}
-
-void TfrmEvrakFisKayit::btnSearchClick() {
-    TfrmGridTanim::btnSearchClick();
-    edtBelgeKodu->OpenLookup();
-}
-
-void TfrmEvrakFisKayit::SaveAs() {
-    if (!Prompt().Question(S("Uyarı"), S("Belgeyi Farklı Kaydemek İstiyor musunuz?")))
-        return;
-    edtID->clear();
-    edtBelgeKodu->clear();
-    TfrmGridTanim::SaveAs();
 }
 
 void TfrmEvrakFisKayit::ReCalculateAllRow() {
@@ -367,8 +290,7 @@ void TfrmEvrakFisKayit::ReCalculateAllRow() {
 }
 
 void TfrmEvrakFisKayit::edtBelgeTarihiExit() {
-    if (!edtBelgeTarihi->Date().isValid())
-        edtBelgeTarihi->SetDate(QDate::currentDate());
+    TfrmEvrakBelge::edtBelgeTarihiExit();
     ReCalculateAllRow();
 }
 
@@ -385,9 +307,7 @@ void TfrmEvrakFisKayit::CalculateTotal() {
         }
     edtToplamTutar->SetDecimal(total);
     edtDovizToplami->SetDecimal(doviz);
-    const TVadeOrtalama ort = CalculateVadeOrtalama(rows, VoucherDate());
-    edtVadeOrt->SetDate(ort.Tarih);
-    edtVadeOrtGunu->SetDecimal(TDecimal(ort.Gun));
+    ShowVadeOrtalama(rows);
 }
 
 bool TfrmEvrakFisKayit::btnSaveClick() {
@@ -432,7 +352,7 @@ bool TfrmEvrakFisKayit::grdMainCellValidate(int ACol, int ARow, QString &AValue)
     if (fFilling)
         return true;
     iActiveRow = ARow;
-    const QDate day = VoucherDate();
+    const QDate day = DocumentDate();
     auto dueDays = [&](const QString &ADue) {
         const QDate due = QDate::fromString(ADue.trimmed(), ShortDateFormat());
         return QString::number(day.daysTo(due.isValid() ? due : day));
@@ -479,7 +399,7 @@ void TfrmEvrakFisKayit::UstSatiriKopyalaClick() {
         due = QDate::currentDate();
     due = due.addDays(30);
     SetCell(colVadeTarihi, row, due.toString(ShortDateFormat()));
-    SetCell(colVade, row, QString::number(VoucherDate().daysTo(due)));
+    SetCell(colVade, row, QString::number(DocumentDate().daysTo(due)));
     grdMain->Renumber();
     IsModified = true;
 }
@@ -530,20 +450,8 @@ void TfrmEvrakFisKayit::DovizTipiClick() {
     ReCalculateAllRow();
 }
 
-void TfrmEvrakFisKayit::CariKartinaGitClick() {
-    if (edtCariID->text().trimmed().isEmpty())
-        return;
-    OpenDefinitionForm(QLatin1Char('C'), edtCariID->text().trimmed());
-}
-
-void TfrmEvrakFisKayit::DurumRaporuClick() {
-    const int row = grdMain->Row();
-    const QString id = row >= 1 ? grdMain->Cells(2, row) : QString();
-    if (id.isEmpty())
-        return;
-    TfrmEvrakPopup *&instance = Family().IsCek ? frmCekDurumRaporu : frmSenetDurumRaporu;
-    instance = TfrmEvrakDurumRaporu::Create(Family(), id, &Connection());
-    ShowEvrakPopup(instance);
+QString TfrmEvrakFisKayit::EvrakIDOfRow(int ARow) const {
+    return grdMain->Cells(2, ARow);
 }
 
 void TfrmEvrakFisKayit::OdemeRaporuClick() {

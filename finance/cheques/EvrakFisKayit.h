@@ -1,6 +1,6 @@
 #pragma once
-#include "core/forms/GridTanim.h"
 #include "core/text/Decimal.h"
+#include "finance/cheques/EvrakBelge.h"
 
 class QAction;
 class QCheckBox;
@@ -26,7 +26,7 @@ struct TEvrakFamily;
 // Note grid columns: 0 "No", 1 "Senet No", 2 ID, 3 IsDelete, 4 "Vade Tarihi",
 // 5 "Vade", 6 "Kefil Bilgisi", 7 DovizID, 8 DovizKuru, 9 DovizTutari,
 // 10 "Tutar", 11 "Açıklama".
-class TfrmEvrakFisKayit : public TfrmGridTanim {
+class TfrmEvrakFisKayit : public TfrmEvrakBelge {
     Q_OBJECT
 public:
     TfrmEvrakFisKayit(int AHareketTipID, const QString &AFormName, const QString &ACaption,
@@ -34,7 +34,6 @@ public:
     ~TfrmEvrakFisKayit() override;
 
     const TEvrakFisKind &Kind() const { return fKind; }
-    const TEvrakFamily &Family() const;
     int HareketTipID() const { return fHareketTipID; }
 
     // The columns of the family.
@@ -43,10 +42,7 @@ public:
         colBankaID = -1, colResim = -1;
 
     void Clear() override;
-    void SaveAs() override;
     void CalculateTotal() override;
-    void btnNewClick() override;
-    void btnSearchClick() override;
     bool btnSaveClick() override;
     bool grdMainCellValidate(int ACol, int ARow, QString &AValue) override;
     bool MuhasebeFiineGit1Click() override;
@@ -54,14 +50,11 @@ public:
 
     // Every line with a number worked out again, then the totals.
     void ReCalculateAllRow();
-    // The voucher's date left: a text that is no date becomes today's, and
-    // every due date moves with it, keeping its days.
-    void edtBelgeTarihiExit();
+    // The voucher's date left: every due date moves with it, keeping its days.
+    void edtBelgeTarihiExit() override;
     void UstSatiriKopyalaClick();
     void AltSatirlaraUygulaClick();
     void DovizTipiClick();
-    void CariKartinaGitClick();
-    void DurumRaporuClick();
     // F11 in the code: the cheque (note) picker over every cheque of the
     // voucher's movement type; the chosen one's voucher is loaded.
     void BelgeKoduF11();
@@ -74,19 +67,9 @@ public:
     void ResimGosterClick();
     void OdemeRaporuClick();
 
-    TLookupEdit *edtBelgeKodu;
-    TDateEdit *edtBelgeTarihi;
-    TLookupEdit *edtCariKodu;
-    QLineEdit *edtCariID;
-    QLineEdit *edtCariAdi;
-    TDateEdit *edtVadeOrt;
-    TNumberEdit *edtVadeOrtGunu;
     TLookupEdit *edtDovizAdi;
     QLineEdit *edtDovizID;
     TNumberEdit *edtDovizKuru;
-    TLookupEdit *edtMasrafMerkezi;
-    QLineEdit *edtMasrafID;
-    QPlainTextEdit *mMoAciklama;
     QCheckBox *chkFirmaCeki = nullptr;
     TNumberEdit *edtDovizToplami;
     TNumberEdit *edtToplamTutar;
@@ -106,6 +89,7 @@ public:
 
 protected:
     void DocumentSaved() override;
+    QString EvrakIDOfRow(int ARow) const override;
 
 private:
     void BuildHeader();
@@ -113,19 +97,12 @@ private:
     void BuildMenu();
     QString RateSide() const;
     void TakeCurrentRate();
-    // The cell written by code, not typed: no validation of its own.
-    void SetCell(int ACol, int ARow, const QString &AText);
-    // The voucher's date; today when the edit holds none.
-    QDate VoucherDate() const;
     // The own-cheque limit after a save (CEKLIMITIAY not 0).
     void LimitKontrol(qint64 ABelgeID);
 
     const TEvrakFisKind &fKind;
     int fHareketTipID;
-    TLookupField *lkCari = nullptr;
     TLookupField *lkDoviz = nullptr;
-    TLookupField *lkMasraf = nullptr;
-    bool fFilling = false;
 };
 
 // The members: each fixes the movement type, the caption and the browse filter.

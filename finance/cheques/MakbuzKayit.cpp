@@ -49,7 +49,7 @@ TDecimal Number(const QString &AText) {
 
 TfrmEvrakMakbuzKayit::TfrmEvrakMakbuzKayit(const TMakbuzKind &AKind, QWidget *parent,
                                            TConnection *AConn)
-    : TfrmGridTanim(parent, AConn), fKind(AKind) {
+    : TfrmEvrakBelge(AKind.Family(), parent, AConn), fKind(AKind) {
     const bool cek = Family().IsCek;
     setObjectName(cek ? S("frmCekMakbuzKayit") : S("frmSenetMakbuzKayit"));
     setWindowTitle(cek ? S("Çek Makbuzları") : S("Senet Makbuzları"));
@@ -73,10 +73,6 @@ TfrmEvrakMakbuzKayit::TfrmEvrakMakbuzKayit(const TMakbuzKind &AKind, QWidget *pa
 
 TfrmEvrakMakbuzKayit::~TfrmEvrakMakbuzKayit() = default;
 
-const TEvrakFamily &TfrmEvrakMakbuzKayit::Family() const {
-    return fKind.Family();
-}
-
 const TMakbuzIslem *TfrmEvrakMakbuzKayit::Islem() const {
     return Family().Islem(cbxIslemTipi->currentIndex());
 }
@@ -94,60 +90,18 @@ void TfrmEvrakMakbuzKayit::BuildHeader() {
     connect(cbxIslemTipi, &QComboBox::currentIndexChanged, this, [this] { cbxIslemTipiChange(); });
     cbxIslemTipi->installEventFilter(this);
 
-    edtBelgeKodu = AddField<TLookupEdit>(grid, S("edtBelgeKodu"), S("BELGEKODU"), S("Belge Kodu"));
-    connect(edtBelgeKodu, &TLookupEdit::LookupRequested, this, [this] {
-        Guarded([this] {
-            TfrmlstEvrakMakbuz list(Family(), this, &Connection());
-            if (RunModal(list) == QDialog::Accepted && list.csSubList().RecordCount() > 0)
-                edtID->setText(list.csSubList().Value(0, S("ID")).AsString());
-        });
+    AddBelgeKodu(grid, [this] {
+        TfrmlstEvrakMakbuz list(Family(), this, &Connection());
+        if (RunModal(list) == QDialog::Accepted && list.csSubList().RecordCount() > 0)
+            edtID->setText(list.csSubList().Value(0, S("ID")).AsString());
     });
-    edtBelgeTarihi =
-        AddField<TDateEdit>(grid, S("edtBelgeTarihi"), S("BELGETARIHI"), S("Belge Tarihi"));
-    fBindings.Find(edtBelgeTarihi)->Initial([] { return QVariant(QDate::currentDate()); });
-    connect(edtBelgeTarihi, &QDateEdit::editingFinished, this,
-            [this] { Guarded([this] { edtBelgeTarihiExit(); }); });
-    edtCariAdi = grid.Make<QLineEdit>(S("edtCariAdi"));
-    edtCariAdi->setReadOnly(true);
-    Bind(edtCariAdi, S("CARIADI")).SetCaption(S("Cari Adı")).LoadOnly();
-    lkCari = &AddLookup(grid, S("edtCariKodu"), S("Cari Kodu"), S("CARIKODU"), S("edtCariID"),
-                        S("CARIID"), {edtCariAdi});
-    lkCari->NameBinding().LoadOnly();
-    lkCari->List<TfrmlstCari>(S("CARIKODU"), false, QString(), QString(), QString())
-        .Takes(S("CARIADI"), edtCariAdi)
-        .When([this] { return !AccountLocked(); })
-        .ClearsOnDelete()
-        .UnsetWhenBlank();
-    edtCariKodu = lkCari->NameEdit();
-    edtCariID = lkCari->IDEdit();
+    AddBelgeTarihi(grid);
+    AddCari(grid).When([this] { return !AccountLocked(); }).ClearsOnDelete().UnsetWhenBlank();
     // Every key of the account's code is seen first while cheques lock it.
     edtCariKodu->installEventFilter(this);
-    edtVadeOrtGunu = grid.Make<TNumberEdit>(S("edtVadeOrtGunu"));
-    edtVadeOrtGunu->SetDisplayFormat(S("###,###"));
-    edtVadeOrtGunu->setReadOnly(true);
-    Bind(edtVadeOrtGunu, S("VADEORTALAMAGUNU")).LoadOnly();
-    edtVadeOrt =
-        AddField<TDateEdit>(grid, S("edtVadeOrt"), S("VADEORTALAMASI"), S("Vade Ortalaması"));
-    grid.Layout()->addWidget(edtVadeOrtGunu, grid.CurrentRow() - 1, 2);
-    edtVadeOrt->setReadOnly(true);
-    fBindings.Find(edtVadeOrt)->LoadOnly();
-    connect(edtVadeOrt, &QDateEdit::editingFinished, this,
-            [this] { Guarded([this] { edtBelgeTarihiExit(); }); });
-    lkMasraf = &AddLookup(grid, S("edtMasrafMerkezi"), S("Masraf Merkezi"), S("MASRAFMERKEZI"),
-                          S("edtMasrafID"), S("MASRAFMERKEZIID"));
-    lkMasraf->NameBinding().LoadOnly();
-    lkMasraf
-        ->List(
-            [](QWidget *AParent, TConnection *AConn) -> std::unique_ptr<TfrmlstMain> {
-                return std::make_unique<TfrmlstMasraf>(AParent, AConn);
-            },
-            S("ACIKLAMA"))
-        .Default(TLookupDefault::FirstRow(S("SP_MASRAF_MERKEZI_LIST;1"), {{S("@ISMERKEZ"), true}},
-                                          S("ACIKLAMA")));
-    edtMasrafMerkezi = lkMasraf->NameEdit();
-    edtMasrafID = lkMasraf->IDEdit();
-    mMoAciklama = AddField<QPlainTextEdit>(grid, S("mMoAciklama"), S("ACIKLAMA"), S("Açıklama"));
-    mMoAciklama->setMaximumHeight(48);
+    AddVadeOrtalamasi(grid);
+    AddMasraf(grid);
+    AddAciklama(grid);
 
     second.Row(S("İşlem Tipi"), cbxIslemTipi);
     const bool cek = Family().IsCek;
@@ -190,8 +144,6 @@ void TfrmEvrakMakbuzKayit::BuildHeader() {
     edtToplamTutar->SetDisplayFormat(kMoney);
     edtToplamTutar->setReadOnly(true);
     fBindings.Find(edtToplamTutar)->LoadOnly();
-    fKodComp = edtBelgeKodu;
-    fTarihComp = edtBelgeTarihi;
 }
 
 void TfrmEvrakMakbuzKayit::BuildGrid() {
@@ -250,20 +202,6 @@ void TfrmEvrakMakbuzKayit::BuildMenu() {
             [this] { Guarded([this] { DurumRaporuClick(); }); });
     N4->setVisible(true);
     MuhasebeFiineGit1->setVisible(true);
-}
-
-QDate TfrmEvrakMakbuzKayit::DocumentDate() const {
-    const QDate day = edtBelgeTarihi->Date();
-    return day.isValid() ? day : QDate::currentDate();
-}
-
-void TfrmEvrakMakbuzKayit::SetCell(int ACol, int ARow, const QString &AText) {
-    while (grdMain->RowCount() <= ARow)
-        grdMain->AddRow();
-    const bool filling = fFilling;
-    fFilling = true;
-    grdMain->SetCells(ACol, ARow, AText);
-    fFilling = filling;
 }
 
 bool TfrmEvrakMakbuzKayit::LineIsEmpty(const TDocumentRow &ALine) const {
@@ -346,27 +284,8 @@ void TfrmEvrakMakbuzKayit::DocumentLoaded() {
     edtToplamTutar->SetDecimal(total);
 }
 
-void TfrmEvrakMakbuzKayit::btnNewClick() {
-    TfrmGridTanim::btnNewClick();
-    edtBelgeKodu->setFocus();
-}
-
-void TfrmEvrakMakbuzKayit::btnSearchClick() {
-    TfrmGridTanim::btnSearchClick();
-    edtBelgeKodu->OpenLookup();
-}
-
-void TfrmEvrakMakbuzKayit::SaveAs() {
-    if (!Prompt().Question(S("Uyarı"), S("Belgeyi Farklı Kaydemek İstiyor musunuz?")))
-        return;
-    edtID->clear();
-    edtBelgeKodu->clear();
-    TfrmGridTanim::SaveAs();
-}
-
 void TfrmEvrakMakbuzKayit::edtBelgeTarihiExit() {
-    if (!edtBelgeTarihi->Date().isValid())
-        edtBelgeTarihi->SetDate(QDate::currentDate());
+    TfrmEvrakBelge::edtBelgeTarihiExit();
     CalculateTotal();
 }
 
@@ -381,9 +300,7 @@ void TfrmEvrakMakbuzKayit::CalculateTotal() {
             rows.push_back({line.Decimal(S("TUTAR")), TMakbuzKind::DueOf(line)});
         }
     edtToplamTutar->SetDecimal(total);
-    const TVadeOrtalama ort = CalculateVadeOrtalama(rows, DocumentDate());
-    edtVadeOrt->SetDate(ort.Tarih);
-    edtVadeOrtGunu->SetDecimal(TDecimal(ort.Gun));
+    ShowVadeOrtalama(rows);
 }
 
 bool TfrmEvrakMakbuzKayit::grdMainCellValidate(int ACol, int ARow, QString &AValue) {
@@ -482,20 +399,8 @@ void TfrmEvrakMakbuzKayit::FillRows(const QList<qint64> &AIDs) {
         IsModified = true;
 }
 
-void TfrmEvrakMakbuzKayit::CariKartinaGitClick() {
-    if (edtCariID->text().trimmed().isEmpty())
-        return;
-    OpenDefinitionForm(QLatin1Char('C'), edtCariID->text().trimmed());
-}
-
-void TfrmEvrakMakbuzKayit::DurumRaporuClick() {
-    const int row = grdMain->Row();
-    const QString id = row >= 1 ? grdMain->Cells(colEvrakID, row) : QString();
-    if (id.isEmpty())
-        return;
-    TfrmEvrakPopup *&instance = Family().IsCek ? frmCekDurumRaporu : frmSenetDurumRaporu;
-    instance = TfrmEvrakDurumRaporu::Create(Family(), id, &Connection());
-    ShowEvrakPopup(instance);
+QString TfrmEvrakMakbuzKayit::EvrakIDOfRow(int ARow) const {
+    return grdMain->Cells(colEvrakID, ARow);
 }
 
 bool TfrmEvrakMakbuzKayit::MuhasebeFiineGit1Click() {

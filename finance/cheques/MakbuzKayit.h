@@ -1,5 +1,5 @@
 #pragma once
-#include "core/forms/GridTanim.h"
+#include "finance/cheques/EvrakBelge.h"
 
 class QAction;
 class QComboBox;
@@ -23,7 +23,7 @@ struct TMakbuzIslem;
 // Note grid columns: 0 "No", 1 "Senet No", 2 ID, 3 IsDelete, 4 "Vade Tarihi",
 // 5 "Kefil Bilgisi", 6 DovizID, 7 DovizKuru, 8 DovizTutari, 9 "Tutar",
 // 10 "Açıklama", 11 SenetID.
-class TfrmEvrakMakbuzKayit : public TfrmGridTanim {
+class TfrmEvrakMakbuzKayit : public TfrmEvrakBelge {
     Q_OBJECT
 public:
     TfrmEvrakMakbuzKayit(const TMakbuzKind &AKind, QWidget *parent = nullptr,
@@ -31,7 +31,6 @@ public:
     ~TfrmEvrakMakbuzKayit() override;
 
     const TMakbuzKind &Kind() const { return fKind; }
-    const TEvrakFamily &Family() const;
     // The operation chosen, null for the empty item.
     const TMakbuzIslem *Islem() const;
 
@@ -40,10 +39,7 @@ public:
         colEvrakID = 11;
 
     void Clear() override;
-    void SaveAs() override;
     void CalculateTotal() override;
-    void btnNewClick() override;
-    void btnSearchClick() override;
     bool btnSaveClick() override;
     bool grdMainCellValidate(int ACol, int ARow, QString &AValue) override;
     bool MuhasebeFiineGit1Click() override;
@@ -61,20 +57,8 @@ public:
     void PickEvrak();
     // The cheques AIDs (their line IDs) into the rows from the active one.
     void FillRows(const QList<qint64> &AIDs);
-    void edtBelgeTarihiExit();
-    void CariKartinaGitClick();
-    void DurumRaporuClick();
+    void edtBelgeTarihiExit() override;
 
-    TLookupEdit *edtBelgeKodu;
-    TDateEdit *edtBelgeTarihi;
-    TLookupEdit *edtCariKodu;
-    QLineEdit *edtCariID;
-    QLineEdit *edtCariAdi;
-    TDateEdit *edtVadeOrt;
-    TNumberEdit *edtVadeOrtGunu;
-    TLookupEdit *edtMasrafMerkezi;
-    QLineEdit *edtMasrafID;
-    QPlainTextEdit *mMoAciklama;
     QComboBox *cbxIslemTipi;
     TLookupEdit *edtKasaKodu;
     QLineEdit *edtKasaAdi;
@@ -92,6 +76,7 @@ protected:
     void DocumentSaved() override;
     bool LineIsEmpty(const TDocumentRow &ALine) const override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    QString EvrakIDOfRow(int ARow) const override;
 
 private:
     void BuildHeader();
@@ -100,15 +85,10 @@ private:
     // Whether the account is locked by the cheques listed (codes 2, 3, 9):
     // the refusal is shown and the grid focused.
     bool AccountLocked();
-    void SetCell(int ACol, int ARow, const QString &AText);
-    QDate DocumentDate() const;
 
     const TMakbuzKind &fKind;
-    TLookupField *lkCari = nullptr;
     TLookupField *lkKasa = nullptr;
     TLookupField *lkBanka = nullptr;
-    TLookupField *lkMasraf = nullptr;
-    bool fFilling = false;
 };
 
 class TfrmCekMakbuzKayit : public TfrmEvrakMakbuzKayit {

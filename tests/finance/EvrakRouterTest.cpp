@@ -22,13 +22,16 @@ protected:
         SetFormActionVisibility([](const QString &) -> std::optional<bool> { return true; });
         SetFormHost(nullptr);
         RegisterFinanceForms();
-        for (const char *name : {"frmCekFisKayitMusteri", "frmCekFisKayitFirma", "frmSenetFisKayitGiris",
-                                 "frmSenetFisKayitCikis", "frmCekMakbuzKayit", "frmSenetMakbuzKayit"})
-            GrantEveryRight(*conn, 1, int(CallProc(*conn, "SP_FORMS_INSERT;1", {{"@FORMADI", name}})));
+        for (const char *name :
+             {"frmCekFisKayitMusteri", "frmCekFisKayitFirma", "frmSenetFisKayitGiris",
+              "frmSenetFisKayitCikis", "frmCekMakbuzKayit", "frmSenetMakbuzKayit"})
+            GrantEveryRight(*conn, 1,
+                            int(CallProc(*conn, "SP_FORMS_INSERT;1", {{"@FORMADI", name}})));
     }
     void TearDown() override {
-        for (const char *name : {"frmCekFisKayitMusteri", "frmCekFisKayitFirma", "frmSenetFisKayitGiris",
-                                 "frmSenetFisKayitCikis", "frmCekMakbuzKayit", "frmSenetMakbuzKayit"})
+        for (const char *name :
+             {"frmCekFisKayitMusteri", "frmCekFisKayitFirma", "frmSenetFisKayitGiris",
+              "frmSenetFisKayitCikis", "frmCekMakbuzKayit", "frmSenetMakbuzKayit"})
             delete FormRegistry().Instance(QLatin1String(name));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SetFormActionVisibility({});
@@ -51,30 +54,38 @@ TEST_P(EvrakRouter, VouchersAndReceiptsOpenAtTheirDocument) {
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Form);
         std::vector<qint64> lines;
-        const qint64 fis = EvrakDb::Voucher(*c.Family, c.Tip, cari1, QStringLiteral("R%1").arg(c.Tip),
-                                            {"10"}, &lines, c.Tip == 22 ? banka1 : 0);
+        const qint64 fis =
+            EvrakDb::Voucher(*c.Family, c.Tip, cari1, QStringLiteral("R%1").arg(c.Tip), {"10"},
+                             &lines, c.Tip == 22 ? banka1 : 0);
         ASSERT_TRUE(OpenDocumentForm(QString::number(c.Tip), QString::number(fis)));
         auto *form = Shown<TfrmEvrakFisKayit>(c.Form);
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->edtID->text(), QString::number(fis));
-        EXPECT_EQ(form->grdMain->Cells(form->colNumara, 1), QStringLiteral("R%1").arg(c.Tip) + QLatin1Char('1'));
+        EXPECT_EQ(form->grdMain->Cells(form->colNumara, 1),
+                  QStringLiteral("R%1").arg(c.Tip) + QLatin1Char('1'));
     }
     std::vector<qint64> cek, senet;
     EvrakDb::Voucher(CekFamily(), 21, cari1, QStringLiteral("C"), {"10"}, &cek);
     EvrakDb::Voucher(SenetFamily(), 60, cari1, QStringLiteral("S"), {"10"}, &senet);
-    const qint64 cekMakbuz = Makbuz(CekFamily(), 10, {0, kasa1, 0}, {{cek[0], "4"}}, QStringLiteral("MC"));
-    const qint64 senetMakbuz = Makbuz(SenetFamily(), 4, {0, 0, banka1}, {{senet[0], "0"}}, QStringLiteral("MS"));
+    const qint64 cekMakbuz =
+        Makbuz(CekFamily(), 10, {0, kasa1, 0}, {{cek[0], "4"}}, QStringLiteral("MC"));
+    const qint64 senetMakbuz =
+        Makbuz(SenetFamily(), 4, {0, 0, banka1}, {{senet[0], "0"}}, QStringLiteral("MS"));
     const auto row = [&](const TEvrakFamily &AF, qint64 AMakbuz) {
-        return Column(QStringLiteral("SELECT ID FROM %1 WHERE BELGEID = ?").arg(AF.MakbuzLineTable()), {AMakbuz})
+        return Column(
+                   QStringLiteral("SELECT ID FROM %1 WHERE BELGEID = ?").arg(AF.MakbuzLineTable()),
+                   {AMakbuz})
             .value(0);
     };
     ASSERT_TRUE(OpenDocumentForm(QStringLiteral("55"), row(CekFamily(), cekMakbuz)));
     ASSERT_NE(Shown<TfrmCekMakbuzKayit>("frmCekMakbuzKayit"), nullptr);
-    EXPECT_EQ(Shown<TfrmCekMakbuzKayit>("frmCekMakbuzKayit")->edtID->text(), QString::number(cekMakbuz));
+    EXPECT_EQ(Shown<TfrmCekMakbuzKayit>("frmCekMakbuzKayit")->edtID->text(),
+              QString::number(cekMakbuz));
     EXPECT_EQ(Shown<TfrmCekMakbuzKayit>("frmCekMakbuzKayit")->cbxIslemTipi->currentIndex(), 10);
     ASSERT_TRUE(OpenDocumentForm(QStringLiteral("65"), row(SenetFamily(), senetMakbuz)));
     ASSERT_NE(Shown<TfrmSenetMakbuzKayit>("frmSenetMakbuzKayit"), nullptr);
-    EXPECT_EQ(Shown<TfrmSenetMakbuzKayit>("frmSenetMakbuzKayit")->edtID->text(), QString::number(senetMakbuz));
+    EXPECT_EQ(Shown<TfrmSenetMakbuzKayit>("frmSenetMakbuzKayit")->edtID->text(),
+              QString::number(senetMakbuz));
     EXPECT_TRUE(prompt.Scripted().UnexpectedCalls().isEmpty());
 }
 

@@ -33,28 +33,6 @@ void ZeroIdsToNull(std::vector<std::pair<QString, QVariant>> &AValues) {
     }
 }
 
-QVariant ValueOf(const std::vector<std::pair<QString, QVariant>> &AValues, const QString &AColumn) {
-    for (const auto &[column, value] : AValues)
-        if (column == AColumn)
-            return value;
-    return QVariant();
-}
-bool Has(const std::vector<std::pair<QString, QVariant>> &AValues, const QString &AColumn) {
-    for (const auto &value : AValues)
-        if (value.first == AColumn)
-            return true;
-    return false;
-}
-void Put(std::vector<std::pair<QString, QVariant>> &AValues, const QString &AColumn,
-         const QVariant &AValue) {
-    for (auto &[column, value] : AValues)
-        if (column == AColumn) {
-            value = AValue;
-            return;
-        }
-    AValues.emplace_back(AColumn, AValue);
-}
-
 // The columns the line's procedures never take: the database keeps them.
 QStringList LineKept() {
     return {QStringLiteral("ISLEMTIPI"), QStringLiteral("MAKBUZTUTARI"),
@@ -183,22 +161,6 @@ QString MovedText(const TEvrakFamily &AFamily, const QString &ANo, const char *A
 
 // ---------------------------------------------------------------------------
 // Own-cheque numbers
-
-bool AllDigits(const QString &AText) {
-    if (AText.isEmpty())
-        return false;
-    for (QChar c : AText)
-        if (!c.isDigit() || c.unicode() > 0x7F)
-            return false;
-    return true;
-}
-
-QString WithoutLeadingZeros(const QString &ADigits) {
-    int i = 0;
-    while (i < ADigits.size() - 1 && ADigits[i] == QLatin1Char('0'))
-        ++i;
-    return ADigits.mid(i);
-}
 
 // Whole numbers of any length compared as numbers.
 bool NumberLess(const QString &A, const QString &B) {
@@ -448,10 +410,10 @@ void RegisterProcedures(const TEvrakFamily &AFamily, TProcCatalogue &ACat) {
             const TFisHead before = ReadHead(ctx.Conn, *f, id, true);
             auto values = RecordValues(main, ctx, true, headKept);
             ZeroIdsToNull(values);
-            if (Has(values, QStringLiteral("HAREKETTIPID")) &&
+            if (HasValue(values, QStringLiteral("HAREKETTIPID")) &&
                 TField(ValueOf(values, QStringLiteral("HAREKETTIPID"))).AsInteger() != before.Tip)
                 ctx.Raise(QStringLiteral("Kayıtlı Bir Bordronun Hareket Tipi Değiştirilemez.!"));
-            if (Has(values, QStringLiteral("CARIID")) &&
+            if (HasValue(values, QStringLiteral("CARIID")) &&
                 TField(ValueOf(values, QStringLiteral("CARIID"))).AsLargeInt() != before.CariID)
                 if (const QString moved = MovedLineOf(ctx.Conn, *f, id); !moved.isEmpty())
                     ctx.Raise(MovedText(*f, moved, "Bordronun Carisi Değiştirilemez"));
@@ -480,8 +442,8 @@ void RegisterProcedures(const TEvrakFamily &AFamily, TProcCatalogue &ACat) {
                 ctx.Raise(QStringLiteral("Tutar Bilgisi Sıfır yada Sıfırdan Küçük Olamaz.!"));
             RefuseTakenOwnNumber(ctx.Conn, *f, head, ValueOf(values, QStringLiteral("BANKAID")),
                                  ValueOf(values, f->NoColumn).toString(), 0);
-            Put(values, QStringLiteral("ISLEMTIPI"), 0);
-            Put(values, QStringLiteral("MAKBUZTUTARI"), DecimalValue(TDecimal()));
+            PutValue(values, QStringLiteral("ISLEMTIPI"), 0);
+            PutValue(values, QStringLiteral("MAKBUZTUTARI"), DecimalValue(TDecimal()));
             const qint64 lineId = TableWriter::Insert(ctx.Conn, line, values);
             PostLine(ctx.Conn, *f, head, lineId);
             ctx.SetReturn(lineId);
@@ -515,13 +477,13 @@ void RegisterProcedures(const TEvrakFamily &AFamily, TProcCatalogue &ACat) {
                         ctx.Raise(MovedText(*f, stored.Value(0, f->NoColumn).AsString(),
                                             "Değiştirilemez"));
                 }
-            } else if (Has(values, QStringLiteral("TUTAR")) &&
+            } else if (HasValue(values, QStringLiteral("TUTAR")) &&
                        !(TField(ValueOf(values, QStringLiteral("TUTAR"))).AsDecimal() >
                          TDecimal())) {
                 ctx.Raise(QStringLiteral("Tutar Bilgisi Sıfır yada Sıfırdan Küçük Olamaz.!"));
             }
             const qint64 belge =
-                Has(values, QStringLiteral("BELGEID"))
+                HasValue(values, QStringLiteral("BELGEID"))
                     ? TField(ValueOf(values, QStringLiteral("BELGEID"))).AsLargeInt()
                     : belgeBefore;
             const TFisHead headBefore = ReadHead(ctx.Conn, *f, belgeBefore, false);
@@ -530,10 +492,10 @@ void RegisterProcedures(const TEvrakFamily &AFamily, TProcCatalogue &ACat) {
             if (!moved)
                 RefuseTakenOwnNumber(ctx.Conn, *f, head,
                                      !f->IsCek ? QVariant()
-                                     : Has(values, QStringLiteral("BANKAID"))
+                                     : HasValue(values, QStringLiteral("BANKAID"))
                                          ? ValueOf(values, QStringLiteral("BANKAID"))
                                          : stored.Value(0, QStringLiteral("BANKAID")).Value(),
-                                     Has(values, f->NoColumn)
+                                     HasValue(values, f->NoColumn)
                                          ? ValueOf(values, f->NoColumn).toString()
                                          : stored.Value(0, f->NoColumn).AsString(),
                                      lineId);
@@ -580,17 +542,7 @@ void RegisterProcedures(const TEvrakFamily &AFamily, TProcCatalogue &ACat) {
             const qint64 id = ctx.Int64(QStringLiteral("@ID"));
             TTransactionScope scope(ctx.Conn);
             const TFisHead head = ReadHead(ctx.Conn, *f, id, true);
-            if (!ctx.IsNull(QStringLiteral("@ROWVERSION"))) {
-                const TDataSet v = QueryToDataSet(
-                    ctx.Conn,
-                    QStringLiteral("SELECT ROWVERSION FROM %1 WHERE ID = ?").arg(f->MainTable()),
-                    {id});
-                if (v.Value(0, QStringLiteral("ROWVERSION")).AsLargeInt() !=
-                    ctx.Int64(QStringLiteral("@ROWVERSION")))
-                    ctx.Raise(QStringLiteral(
-                        "Kayıt Siz Çağırdıktan Sonra Başka Bir Kullanıcı Tarafından "
-                        "Değiştirilmiş.!\r\nSilinmedi; Lütfen Kaydı Tekrar Çağırınız."));
-            }
+            RefuseStaleDelete(ctx, f->MainTable(), id);
             if (const QString moved = MovedLineOf(ctx.Conn, *f, id); !moved.isEmpty())
                 ctx.Raise(MovedText(*f, moved, "Bordro Silinemez"));
             ctx.Conn.Write(QStringLiteral("DELETE FROM %1 WHERE BELGEID = ?").arg(f->LineTable()),
@@ -746,6 +698,56 @@ void RegisterList(const TEvrakFamily &AFamily, TProcCatalogue &ACat) {
 
 // ---------------------------------------------------------------------------
 // What the procedure files share
+
+QVariant ValueOf(const TRecordValues &AValues, const QString &AColumn) {
+    for (const auto &[column, value] : AValues)
+        if (column == AColumn)
+            return value;
+    return QVariant();
+}
+
+bool HasValue(const TRecordValues &AValues, const QString &AColumn) {
+    for (const auto &value : AValues)
+        if (value.first == AColumn)
+            return true;
+    return false;
+}
+
+void PutValue(TRecordValues &AValues, const QString &AColumn, const QVariant &AValue) {
+    for (auto &[column, value] : AValues)
+        if (column == AColumn) {
+            value = AValue;
+            return;
+        }
+    AValues.emplace_back(AColumn, AValue);
+}
+
+bool AllDigits(const QString &AText) {
+    if (AText.isEmpty())
+        return false;
+    for (QChar c : AText)
+        if (!c.isDigit() || c.unicode() > 0x7F)
+            return false;
+    return true;
+}
+
+QString WithoutLeadingZeros(const QString &ADigits) {
+    int i = 0;
+    while (i < ADigits.size() - 1 && ADigits[i] == QLatin1Char('0'))
+        ++i;
+    return ADigits.mid(i);
+}
+
+void RefuseStaleDelete(TProcContext &ACtx, const QString &ATable, qint64 AID) {
+    if (ACtx.IsNull(QStringLiteral("@ROWVERSION")))
+        return;
+    const TDataSet v = QueryToDataSet(
+        ACtx.Conn, QStringLiteral("SELECT ROWVERSION FROM %1 WHERE ID = ?").arg(ATable), {AID});
+    if (v.Value(0, QStringLiteral("ROWVERSION")).AsLargeInt() !=
+        ACtx.Int64(QStringLiteral("@ROWVERSION")))
+        ACtx.Raise(QStringLiteral("Kayıt Siz Çağırdıktan Sonra Başka Bir Kullanıcı Tarafından "
+                                  "Değiştirilmiş.!\r\nSilinmedi; Lütfen Kaydı Tekrar Çağırınız."));
+}
 
 QVariant DecimalValue(const TDecimal &AValue) {
     return QVariant::fromValue(AValue);

@@ -70,24 +70,11 @@ void AddAccounts(TProcContext &ctx, TWhere &AWhere) {
     AWhere.Binds.insert(AWhere.Binds.end(), ids.begin(), ids.end());
 }
 
-bool AllDigits(const QString &AText) {
-    if (AText.isEmpty())
-        return false;
-    for (QChar c : AText)
-        if (!c.isDigit() || c.unicode() > 0x7F)
-            return false;
-    return true;
-}
-
 // A cheque number against a bound of the number range: as numbers when both
 // are whole numbers, as texts otherwise.
 int CompareNumbers(const QString &A, const QString &B) {
     if (AllDigits(A) && AllDigits(B)) {
-        QString a = A, b = B;
-        while (a.size() > 1 && a.startsWith(QLatin1Char('0')))
-            a.remove(0, 1);
-        while (b.size() > 1 && b.startsWith(QLatin1Char('0')))
-            b.remove(0, 1);
+        const QString a = WithoutLeadingZeros(A), b = WithoutLeadingZeros(B);
         if (a.size() != b.size())
             return a.size() < b.size() ? -1 : 1;
         return QString::compare(a, b);

@@ -8,10 +8,13 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class TConnection;
 class TDataSet;
 class TProcCatalogue;
+class TProcContext;
 struct TEvrakFamily;
 
 // One cheque or note: its line and what it takes from its voucher.
@@ -49,6 +52,21 @@ QVariant DecimalValue(const TDecimal &AValue);
 QDateTime DayOf(const QVariant &AValue);
 // The text of an amount as the messages show it ("1.250,00").
 QString MoneyText(const TDecimal &AValue);
+
+// The values a procedure writes, as RecordValues makes them: the one of a
+// column (null when it is not among them), whether it is, and one put in.
+using TRecordValues = std::vector<std::pair<QString, QVariant>>;
+QVariant ValueOf(const TRecordValues &AValues, const QString &AColumn);
+bool HasValue(const TRecordValues &AValues, const QString &AColumn);
+void PutValue(TRecordValues &AValues, const QString &AColumn, const QVariant &AValue);
+
+// Whether a text is a whole number written in digits alone ("0045" is).
+bool AllDigits(const QString &AText);
+QString WithoutLeadingZeros(const QString &ADigits);
+
+// A delete given the version its caller loaded ("@ROWVERSION") refuses a
+// record changed since then.
+void RefuseStaleDelete(TProcContext &ACtx, const QString &ATable, qint64 AID);
 
 // The registrations of the procedure files, in the order they run.
 void DeclareEvrakFisTables(const TEvrakFamily &AFamily);

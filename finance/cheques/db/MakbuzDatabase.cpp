@@ -68,21 +68,6 @@ const TMakbuzIslem &IslemOf(const TEvrakFamily &AFamily, int ACode) {
     return *islem;
 }
 
-QVariant ValueOf(const std::vector<std::pair<QString, QVariant>> &AValues, const QString &AColumn) {
-    for (const auto &[column, value] : AValues)
-        if (column == AColumn)
-            return value;
-    return QVariant();
-}
-void Put(std::vector<std::pair<QString, QVariant>> &AValues, const QString &AColumn,
-         const QVariant &AValue) {
-    for (auto &[column, value] : AValues)
-        if (column == AColumn) {
-            value = AValue;
-            return;
-        }
-    AValues.emplace_back(AColumn, AValue);
-}
 qint64 IdOf(const QVariant &AValue) {
     qint64 n = 0;
     return WholeNumberOf(AValue, n) && n > 0 ? n : 0;
@@ -90,7 +75,7 @@ qint64 IdOf(const QVariant &AValue) {
 
 // The header an operation needs, in the receipt form's words; the account,
 // cash box and bank it does not use are not kept.
-void CheckSide(const TMakbuzIslem &AIslem, std::vector<std::pair<QString, QVariant>> &AValues) {
+void CheckSide(const TMakbuzIslem &AIslem, TRecordValues &AValues) {
     const bool cari = IdOf(ValueOf(AValues, QStringLiteral("CARIID"))) > 0;
     const bool kasa = IdOf(ValueOf(AValues, QStringLiteral("KASAID"))) > 0;
     const bool banka = IdOf(ValueOf(AValues, QStringLiteral("BANKAID"))) > 0;
@@ -119,7 +104,7 @@ void CheckSide(const TMakbuzIslem &AIslem, std::vector<std::pair<QString, QVaria
     }
     for (const QString &side : kSides) {
         const QVariant value = ValueOf(AValues, side);
-        Put(AValues, side, kept.contains(side) ? QVariant(IdOf(value)) : QVariant());
+        PutValue(AValues, side, kept.contains(side) ? QVariant(IdOf(value)) : QVariant());
     }
 }
 
@@ -274,16 +259,6 @@ void SetAverage(TConnection &AConn, const TEvrakFamily &AFamily, qint64 AID) {
           day.addDays(h.Value(0, QStringLiteral("VADEORTALAMAGUNU")).AsInteger())}});
 }
 
-void RefuseStale(TProcContext &ctx, const QString &ATable, qint64 AID) {
-    if (ctx.IsNull(QStringLiteral("@ROWVERSION")))
-        return;
-    const TDataSet v = QueryToDataSet(
-        ctx.Conn, QStringLiteral("SELECT ROWVERSION FROM %1 WHERE ID = ?").arg(ATable), {AID});
-    if (v.Value(0, QStringLiteral("ROWVERSION")).AsLargeInt() !=
-        ctx.Int64(QStringLiteral("@ROWVERSION")))
-        ctx.Raise(QStringLiteral("Kayıt Siz Çağırdıktan Sonra Başka Bir Kullanıcı Tarafından "
-                                 "Değiştirilmiş.!\r\nSilinmedi; Lütfen Kaydı Tekrar Çağırınız."));
-}
 } // namespace
 
 void DeclareMakbuzTables(const TEvrakFamily &AFamily) {
@@ -351,15 +326,15 @@ void RegisterMakbuzProcedures(const TEvrakFamily &AFamily, TProcCatalogue &ACat)
         const TTableDef &main = *TSchema::Company().Table(f->MakbuzTable());
         auto values = RecordValues(main, ctx, true, headKept);
         for (const QString &side : kSides)
-            Put(values, side, ctx.Param(QLatin1Char('@') + side));
+            PutValue(values, side, ctx.Param(QLatin1Char('@') + side));
         const TMakbuzIslem &islem =
             IslemOf(*f, TField(ValueOf(values, QStringLiteral("ISLEMTIPI"))).AsInteger());
         CheckSide(islem, values);
-        Put(values, QStringLiteral("HAREKETTIPID"), islem.HareketTipID);
+        PutValue(values, QStringLiteral("HAREKETTIPID"), islem.HareketTipID);
         qint64 masraf = 0;
         if (WholeNumberOf(ValueOf(values, QStringLiteral("MASRAFMERKEZIID")), masraf) &&
             masraf == 0)
-            Put(values, QStringLiteral("MASRAFMERKEZIID"), QVariant());
+            PutValue(values, QStringLiteral("MASRAFMERKEZIID"), QVariant());
         return values;
     };
 
@@ -510,7 +485,7 @@ void RegisterMakbuzProcedures(const TEvrakFamily &AFamily, TProcCatalogue &ACat)
             const qint64 id = ctx.Int64(QStringLiteral("@ID"));
             TTransactionScope scope(ctx.Conn);
             const TMakbuzHead head = ReadHead(ctx.Conn, *f, id, true);
-            RefuseStale(ctx, f->MakbuzTable(), id);
+            RefuseStaleDelete(ctx, f->MakbuzTable(), id);
             const std::vector<TStoredRow> rows =
                 RowsOf(ctx.Conn, *f, QStringLiteral("BELGEID"), id, false);
             std::vector<qint64> cheques;
