@@ -9,8 +9,8 @@
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
 #include "finance/cheques/EvrakPopups.h"
-#include "finance/cheques/db/EvrakFamily.h"
 #include "finance/cheques/VadeOrtalama.h"
+#include "finance/cheques/db/EvrakFamily.h"
 #include "money/MasrafLists.h"
 
 #include <QGridLayout>

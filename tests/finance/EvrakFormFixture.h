@@ -7,7 +7,9 @@
 #include "core/session/Module.h"
 #include "core/session/Records.h"
 #include "core/widgets/DocumentGrid.h"
+#include "tests/finance/CellTyping.h"
 #include "tests/finance/EvrakFixture.h"
+#include "tests/stock/ListChoose.h"
 #include "tests/support/CardRights.h"
 #include "tests/support/ScriptedPrompt.h"
 
@@ -43,42 +45,10 @@ protected:
         form->FormActivate();
         return *form;
     }
-    void SetSetting(const char *AName, const QString &AValue) {
-        if (Count(QStringLiteral("SELECT COUNT(*) FROM TBL_SETTINGS WHERE NAME = ?"),
-                  {QString::fromLatin1(AName)}) == 0)
-            CallProc(*conn, "SP_SETTINGS_INSERT;1", {{"@NAME", AName}, {"@VALUE", AValue}});
-        else
-            conn->Write(QStringLiteral("UPDATE TBL_SETTINGS SET VALUE = ? WHERE NAME = ?"),
-                        {AValue, QString::fromLatin1(AName)});
-    }
-    // A cell typed and left as the grid does it: the validation, then the
-    // text into the cell and the change. False when the validation refused.
+    // A cell typed and left as the grid does it, the cursor's row with it.
     static bool Type(TfrmGridTanim &AForm, int ACol, int ARow, const QString &AText) {
         AForm.iActiveRow = ARow;
-        AForm.grdMain->SelectCell(ACol, ARow);
-        QString value = AText;
-        if (!AForm.grdMain->OnCellValidate(ACol, ARow, value))
-            return false;
-        AForm.grdMain->SetCells(ACol, ARow, value);
-        emit AForm.grdMain->CellChanged(ACol, ARow);
-        return true;
-    }
-    // A lookup list worked as the user does: the row whose AField is AValue
-    // chosen (every row with AValue empty), or the list closed.
-    static int Choose(QDialog &ADialog, const QString &AField, const QString &AValue) {
-        auto *list = qobject_cast<TfrmlstMain *>(&ADialog);
-        if (!list)
-            return QDialog::Rejected;
-        list->EnsureCreated();
-        const TDataSet &rows = list->grdList->Model()->Data();
-        for (int r = 0; r < rows.RecordCount(); ++r)
-            if (rows.Value(r, AField).AsString() == AValue) {
-                list->grdList->FocusRow(r, true);
-                list->Confirm();
-                return list->result();
-            }
-        list->CloseList();
-        return list->result();
+        return TypeCell(AForm, ACol, ARow, AText);
     }
     // The values of a field in the rows a list offers.
     static QStringList Offered(QDialog &ADialog, const QString &AField) {
@@ -91,9 +61,6 @@ protected:
         for (int r = 0; r < rows.RecordCount(); ++r)
             out << rows.Value(r, AField).AsString();
         return out;
-    }
-    int Count(const QString &ASql, const std::vector<QVariant> &ABinds = {}) {
-        return Column(ASql, ABinds).value(0).toInt();
     }
     QStringList Messages() { return prompt.Scripted().Messages(); }
 

@@ -66,6 +66,14 @@ TEST_P(MakbuzForm, ANewReceiptAndWhatThePickerOffers) {
     EXPECT_EQ(form.grdMain->Cells(form.colNumara, 1), QStringLiteral("A2"));
     EXPECT_EQ(form.grdMain->Cells(form.colEvrakID, 1), QString::number(mine[1]));
     EXPECT_EQ(form.edtToplamTutar->Decimal().ToString(), D("200").ToString());
+    // Several at once fill the rows from the cursor's down, over what stands
+    // there; the totals and the average follow.
+    Pick(form, prompt.Scripted(), [](QDialog &d) {
+        return ChooseRows(d, "CEKNO", {QStringLiteral("A1"), QStringLiteral("A2")});
+    });
+    EXPECT_EQ(form.grdMain->Cells(form.colNumara, 1), QStringLiteral("A1"));
+    EXPECT_EQ(form.grdMain->Cells(form.colNumara, 2), QStringLiteral("A2"));
+    EXPECT_EQ(form.edtToplamTutar->Decimal().ToString(), D("300").ToString());
     // The picker's values are back at 0.
     EXPECT_EQ(ListEvrakIslemTipi, 0);
     EXPECT_EQ(ListEvrakCariID, 0);
