@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QResizeEvent>
+#include <algorithm>
 #include <set>
 
 TReportFilterBar::TReportFilterBar(TReportGridModel *AModel, TReportHeaderView *AHeader,
@@ -55,9 +56,16 @@ void TReportFilterBar::Relayout() {
             edit->hide();
             continue;
         }
+        // Only the part of a column the tree shows: the rest scrolls in with it.
+        const int from = std::max(0, left + fHeader->sectionViewportPosition(c));
+        const int to =
+            std::min(width(), left + fHeader->sectionViewportPosition(c) + fHeader->sectionSize(c));
+        if (to - from < 8) {
+            edit->hide();
+            continue;
+        }
         shown.insert(key);
-        edit->setGeometry(left + fHeader->sectionViewportPosition(c), 0, fHeader->sectionSize(c),
-                          height());
+        edit->setGeometry(from, 0, to - from, height());
         edit->show();
     }
     for (auto &[key, edit] : fEdits)
