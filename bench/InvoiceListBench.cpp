@@ -8,6 +8,11 @@
 // is held against a bare prepared query on the same indexes that returns
 // the same rows and reads every value of them. Prints each time and the
 // ratio.
+// The waybill list runs on the same company beside 200,000 waybills of the
+// four kinds, a third of them turned into the invoices and so closed: the
+// list of the sales waybills that are open (the list's paged first search)
+// and of those of the last eight days (read to its last page), each against
+// a bare query that finds the same rows with their invoice codes.
 // Goal: each within 3 times its bare query.
 #include "app/common/DatabaseObjects.h"
 #include "bench/BenchDatabases.h"
@@ -18,10 +23,12 @@
 #include "core/widgets/ListGrid.h"
 #include "documents/DocumentListValues.h"
 #include "documents/invoices/FaturaList.h"
+#include "documents/waybills/IrsaliyeList.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -38,7 +45,11 @@ const QString kPrefix = QStringLiteral("SF0123");
 
 std::unique_ptr<TConnection> gConn;
 std::unique_ptr<TfrmlstFatura> gList;
-int gRows[4] = {};
+std::unique_ptr<TfrmlstIrsaliye> gWaybills;
+int gRows[6] = {};
+std::vector<qint64> gDepots, gAccounts;
+constexpr int kWaybills = 200000;
+constexpr int kWaybillTip = 8; // the sales waybills listed
 
 const char *const kCodeLetters[] = {"AF", "SF", "AI", "SI"};
 
@@ -52,7 +63,9 @@ void Fill(TConnection &c) {
         insert("SP_DOVIZ_MAIN_INSERT;1", {{"@DOVIZKODU", "TL"}, {"@DOVIZADI", "TÜRK LİRASI"}});
     const qint64 sube = insert("SP_SUBE_MAIN_INSERT;1",
                                {{"@SUBEKODU", "M"}, {"@SUBEADI", "MERKEZ"}, {"@ISMERKEZ", true}});
-    std::vector<qint64> depots, accounts;
+    std::vector<qint64> &depots = gDepots, &accounts = gAccounts;
+    depots.clear();
+    accounts.clear();
     for (int i = 0; i < kWarehouses; ++i)
         depots.push_back(
             insert("SP_DEPO_MAIN_INSERT;1", {{"@SUBEID", sube},
@@ -103,6 +116,65 @@ void Fill(TConnection &c) {
         c.ExecScript(QStringLiteral(
             "SELECT setval(pg_get_serial_sequence('tbl_fatura_main', 'id'), 200000)"));
     c.ExecScript(QStringLiteral("ANALYZE"));
+}
+
+// The waybills raw, in one transaction, as the invoices: every third one
+// turned into the invoice of its number (the link closes it).
+void FillWaybills(TConnection &c) {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate first = QDate::currentDate().addDays(-kDays + 1);
+    const char *const letters[] = {"AI", "SI", "AD", "SD"};
+    c.Database().transaction();
+    {
+        QSqlQuery irsaliye(c.Database());
+        irsaliye.prepare(QStringLiteral(
+            "INSERT INTO TBL_IRSALIYE_MAIN (ID, BELGEKODU, CARIID, BELGETARIHI, VADETARIHI, "
+            "HAREKETTIPID, DEPOID, DURUMU, ISBOZUK, TOPLAMTUTAR, CREATEDATE, CREATEUSERID) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"));
+        QSqlQuery link(c.Database());
+        link.prepare(QStringLiteral("INSERT INTO TBL_DONUSUM_MAIN (KAYNAKID, HEDEFID, TIP, "
+                                    "CREATEDATE, CREATEUSERID) VALUES (?, ?, 'IF', ?, 1)"));
+        int serial[4] = {};
+        for (int i = 1; i <= kWaybills; ++i) {
+            const int kind = i % 4;
+            const bool invoiced = i % 3 == 0;
+            const QDateTime day = first.addDays(qint64(i) * 7907 % kDays).startOfDay();
+            const QString amount =
+                TDecimal::FromParts(qint64(i) * 41 % 1000000 + 100, 2).ToString();
+            RunPrepared(irsaliye, {i,
+                                   QStringLiteral("%1%2")
+                                       .arg(QLatin1String(letters[kind]))
+                                       .arg(serial[kind]++, 6, 10, QChar('0')),
+                                   gAccounts[size_t(i % kAccounts)], day, day, kind + 7,
+                                   gDepots[size_t(i % kWarehouses)],
+                                   invoiced ? QStringLiteral("K") : QStringLiteral("A"),
+                                   i % 50 == 0 ? 1 : 0, amount, now});
+            if (invoiced)
+                RunPrepared(link, {i, i, now});
+        }
+    }
+    c.Database().commit();
+    if (c.Provider() == TProvider::PostgreSQL)
+        c.ExecScript(QStringLiteral(
+            "SELECT setval(pg_get_serial_sequence('tbl_irsaliye_main', 'id'), 200000)"));
+    c.ExecScript(QStringLiteral("ANALYZE"));
+}
+
+// The waybill list's bare query: its rows with the account, the warehouse
+// and the invoice each waybill was turned into, on the waybill table's
+// indexes, every value read.
+const QString kBareWaybills = QStringLiteral(
+    "SELECT M.ID, M.BELGEKODU, M.BELGETARIHI, M.CARIID, C.CARIKODU, C.CARIADI, M.TOPLAMTUTAR, "
+    "M.DEPOID, D.DEPOADI, M.HAREKETTIPID, M.DURUMU, M.ISBOZUK, F.ID AS FATURAID, "
+    "F.BELGEKODU AS FATURAKODU FROM TBL_IRSALIYE_MAIN M "
+    "LEFT JOIN TBL_CARI_MAIN C ON C.ID = M.CARIID LEFT JOIN TBL_DEPO_MAIN D ON D.ID = M.DEPOID "
+    "LEFT JOIN TBL_DONUSUM_MAIN L ON L.KAYNAKID = M.ID AND L.TIP = 'IF' "
+    "LEFT JOIN TBL_FATURA_MAIN F ON F.ID = L.HEDEFID "
+    "WHERE M.HAREKETTIPID = ? AND M.DURUMU = 'A' ");
+const QString kWaybillOrder = QStringLiteral(" ORDER BY M.BELGETARIHI DESC, M.ID DESC");
+
+QDateTime WaybillRangeStart() {
+    return QDate::currentDate().addDays(-8).startOfDay();
 }
 
 // The bare query: the list's rows and columns as one plain statement reads
@@ -185,18 +257,68 @@ void BM_BarePrefix(benchmark::State &s) {
                  true);
 }
 
+// The waybill list's searches with the filters a bulk conversion sets: the
+// kind and the open status (the invoice list's kind back afterwards).
+template <class F> void WaybillLeg(benchmark::State &state, int ASlot, F &&ASearch) {
+    ListHareketTipID = kWaybillTip;
+    ListDurumu = QStringLiteral("A");
+    struct TBack {
+        ~TBack() {
+            ListHareketTipID = kTip;
+            ListDurumu.clear();
+        }
+    } back;
+    MeasureAfterOneCall(state, [&] {
+        ASearch();
+        benchmark::DoNotOptimize(gWaybills->grdList->RowCount());
+    });
+    gRows[ASlot] = gWaybills->grdList->RowCount();
+    state.counters["rows"] = gRows[ASlot];
+}
+
+void BM_WaybillsOpen(benchmark::State &s) {
+    WaybillLeg(s, 4, [] { gWaybills->btnFilterClear->click(); });
+}
+void BM_BareWaybillsOpen(benchmark::State &s) {
+    RunBareQuery(s, gConn->Database(),
+                 kBareWaybills + kWaybillOrder + QStringLiteral(" LIMIT %1").arg(gRows[4]),
+                 {kWaybillTip}, gRows[4], false, true);
+}
+void BM_WaybillsDays(benchmark::State &s) {
+    WaybillLeg(s, 5, [] {
+        // "Temizle" left both dates at today.
+        gWaybills->edtIlkTarih->setText(
+            QDate::currentDate().addDays(-8).toString(ShortDateFormat()));
+        gWaybills->edtSonTarih->setText(QDate::currentDate().toString(ShortDateFormat()));
+        gWaybills->btnFilter->click();
+        gWaybills->FetchAll();
+    });
+}
+void BM_BareWaybillsDays(benchmark::State &s) {
+    RunBareQuery(s, gConn->Database(),
+                 kBareWaybills + QStringLiteral("AND M.BELGETARIHI >= ? AND M.BELGETARIHI < ?") +
+                     kWaybillOrder,
+                 {kWaybillTip, WaybillRangeStart(), RangeEnd()}, gRows[5], false, true);
+}
+
 bool Run(const QString &ACs, const char *ALabel, int argc, char **argv) {
     gConn = OpenBenchDatabase(ACs, ALabel);
     if (!gConn)
         return false;
-    std::printf("== %s: filling %d invoices ...\n", ALabel, kInvoices);
+    std::printf("== %s: filling %d invoices and %d waybills ...\n", ALabel, kInvoices, kWaybills);
     Fill(*gConn);
+    FillWaybills(*gConn);
     ListHareketTipID = kTip;
     gList = std::make_unique<TfrmlstFatura>(false, QStringLiteral("ID"), QString(), QString(),
                                             nullptr, gConn.get());
     gList->resize(900, 500);
     gList->show();
     gList->EnsureCreated();
+    gWaybills = std::make_unique<TfrmlstIrsaliye>(false, QStringLiteral("ID"), QString(), QString(),
+                                                  nullptr, gConn.get());
+    gWaybills->resize(900, 500);
+    gWaybills->show();
+    gWaybills->EnsureCreated();
     QApplication::processEvents();
 
     struct Pair {
@@ -204,7 +326,9 @@ bool Run(const QString &ACs, const char *ALabel, int argc, char **argv) {
     } pairs[] = {{"one type", "ListType", "BareType"},
                  {"last 30 days", "ListDays", "BareDays"},
                  {"30 days, all pages", "ListAllPages", "BareAllPages"},
-                 {"code prefix", "ListPrefix", "BarePrefix"}};
+                 {"code prefix", "ListPrefix", "BarePrefix"},
+                 {"waybills, kind open", "WaybillsOpen", "BareWaybillsOpen"},
+                 {"waybills, 8 days", "WaybillsDays", "BareWaybillsDays"}};
     benchmark::ClearRegisteredBenchmarks();
     const auto add = [](const char *AName, void (*AFn)(benchmark::State &), int AIterations) {
         benchmark::RegisterBenchmark(AName, AFn)
@@ -219,6 +343,10 @@ bool Run(const QString &ACs, const char *ALabel, int argc, char **argv) {
     add("BareAllPages", BM_BareLastDaysWhole, 10);
     add("ListPrefix", BM_ListPrefix, 30);
     add("BarePrefix", BM_BarePrefix, 30);
+    add("WaybillsOpen", BM_WaybillsOpen, 20);
+    add("BareWaybillsOpen", BM_BareWaybillsOpen, 20);
+    add("WaybillsDays", BM_WaybillsDays, 20);
+    add("BareWaybillsDays", BM_BareWaybillsDays, 20);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -232,6 +360,8 @@ bool Run(const QString &ACs, const char *ALabel, int argc, char **argv) {
                     ratio > 0 && ratio <= 3 ? "met" : "NOT met");
     }
     ListHareketTipID = 0;
+    ListDurumu.clear();
+    gWaybills.reset();
     gList.reset();
     gConn.reset();
     return true;

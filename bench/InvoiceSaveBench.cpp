@@ -476,17 +476,26 @@ void PrintWaybillRatio(const RatioReporter &AReporter, const char *ALabel) {
 }
 // ------------------------------------------------------- end of the waybill
 
-// --- purchase invoices with serial numbers and line expenses, and the sales
-// check of serial numbers. 200 purchase invoices of 20 lines, each line with
-// 5 serial numbers and one expense, through the save's write against the
-// same rows inserted raw; then the check of 1,000 serial numbers against
-// 200,000 stored ones against a bare indexed query of the same numbers.
-// Goals: the save at least 30% of the raw speed; the check within 3 times
-// the bare query.
+// --- purchase invoices with serial numbers, line expenses and a model line,
+// and the sales check of serial numbers. 200 purchase invoices of 20 lines,
+// each line with 5 serial numbers and one expense, and one model line whose
+// 20 variants the lines are (as the model tab's expansion leaves them),
+// through the save's write against the same rows inserted raw; then the
+// check of 1,000 serial numbers against 200,000 stored ones against a bare
+// indexed query of the same numbers. Goals: the save at least 30% of the raw
+// speed; the check within 3 times the bare query.
 constexpr int kSerials = 5;
 constexpr int kStoredSerials = 200000;
 constexpr int kCheckedSerials = 1000;
-qint64 gMasrafTip = 0;
+qint64 gMasrafTip = 0, gModel = 0;
+
+// Every variant line at the model's price.
+TDecimal ModelFiyat() {
+    return Fiyat(0);
+}
+TDecimal ModelMiktar() {
+    return TDecimal(kSerials * kLines);
+}
 
 QString SeriNo(int AInvoice, int ALine, int AIndex) {
     return QStringLiteral("SN-%1-%2-%3").arg(AInvoice).arg(ALine).arg(AIndex);
@@ -504,16 +513,35 @@ TDocument NewPurchase() {
     d.Set(QStringLiteral("DOVIZKURU"), QVariant::fromValue(TDecimal(1)));
     TDecimal total;
     const TDecimal masraf(10);
+    const TDecimal tutar = TDecimal::Multiply(TDecimal(kSerials), ModelFiyat(), 2);
+    TDocumentRow &model = d.AddChild(TFaturaKind::hsModel);
+    model.Set(QStringLiteral("MODELID"), gModel);
+    model.Set(QStringLiteral("MIKTAR"), QVariant::fromValue(ModelMiktar()));
+    model.Set(QStringLiteral("BIRIMID"), gMaster.Birim);
+    model.Set(QStringLiteral("BIRIMCARPAN"), QVariant::fromValue(TDecimal(1)));
+    model.Set(QStringLiteral("BIRIMFIYATI"), QVariant::fromValue(ModelFiyat()));
+    model.Set(QStringLiteral("KDV"), QVariant::fromValue(TDecimal()));
+    model.Set(QStringLiteral("KALEMNO"), qint64(1));
+    model.Set(QStringLiteral("DOVIZID"), gMaster.Doviz);
+    model.Set(QStringLiteral("DOVIZKURU"), QVariant::fromValue(TDecimal(1)));
+    for (const char *column : {"DOVIZTUTARI", "TOPLAMTUTAR"})
+        model.Set(QLatin1String(column), QVariant::fromValue(tutar * TDecimal(kLines)));
+    for (const char *column : {"KDVTUTARI", "HARICIINDIRIMTUTARI", "INDIRIMTUTARI"})
+        model.Set(QLatin1String(column), QVariant::fromValue(TDecimal()));
+    for (int i = 0; i < kLines; ++i) {
+        TDocumentRow &variant = model.AddChild(TFaturaKind::msStok);
+        variant.Set(QStringLiteral("STOKID"), gMaster.Stocks[size_t(i % gMaster.Stocks.size())]);
+        variant.Set(QStringLiteral("MIKTAR"), QVariant::fromValue(TDecimal(kSerials)));
+    }
     for (int i = 0; i < kLines; ++i) {
         TDocumentRow &line = d.AddLine();
-        const TDecimal tutar = TDecimal::Multiply(TDecimal(kSerials), Fiyat(i), 2);
         total += tutar + masraf;
         const qint64 stok = gMaster.Stocks[size_t(i % gMaster.Stocks.size())];
         line.Set(QStringLiteral("STOKID"), stok);
         line.Set(QStringLiteral("MIKTAR"), QVariant::fromValue(TDecimal(kSerials)));
         line.Set(QStringLiteral("BIRIMID"), gMaster.Birim);
         line.Set(QStringLiteral("BIRIMCARPAN"), QVariant::fromValue(TDecimal(1)));
-        line.Set(QStringLiteral("BIRIMFIYATI"), QVariant::fromValue(Fiyat(i)));
+        line.Set(QStringLiteral("BIRIMFIYATI"), QVariant::fromValue(ModelFiyat()));
         line.Set(QStringLiteral("KDV"), QVariant::fromValue(TDecimal()));
         line.Set(QStringLiteral("KALEMNO"), qint64(i + 1));
         line.Set(QStringLiteral("DOVIZID"), gMaster.Doviz);
@@ -559,8 +587,17 @@ void BM_PurchaseSave(benchmark::State &state) {
 }
 
 struct TRawPurchase : TRawInserts {
-    QSqlQuery Seri, Masraf;
-    explicit TRawPurchase(const QSqlDatabase &ADb) : TRawInserts(ADb), Seri(ADb), Masraf(ADb) {
+    QSqlQuery Seri, Masraf, Model, Variant;
+    explicit TRawPurchase(const QSqlDatabase &ADb)
+        : TRawInserts(ADb), Seri(ADb), Masraf(ADb), Model(ADb), Variant(ADb) {
+        Model.prepare(QStringLiteral(
+            "INSERT INTO TBL_FATURA_MODEL_DETAY (BELGEID, MODELID, MIKTAR, BIRIMID, BIRIMCARPAN, "
+            "BIRIMFIYATI, KDV, KALEMNO, DOVIZID, DOVIZKURU, DOVIZTUTARI, KDVTUTARI, "
+            "HARICIINDIRIMTUTARI, INDIRIMTUTARI, TOPLAMTUTAR, CREATEDATE, CREATEUSERID) VALUES "
+            "(?, ?, ?, ?, 1, ?, 0, 1, ?, 1, ?, 0, 0, 0, ?, ?, 1) RETURNING ID"));
+        Variant.prepare(
+            QStringLiteral("INSERT INTO TBL_FATURA_MODEL_DETAY_STOK (DETAYID, STOKID, MIKTAR, "
+                           "CREATEDATE, CREATEUSERID) VALUES (?, ?, ?, ?, 1)"));
         Seri.prepare(
             QStringLiteral("INSERT INTO TBL_FATURA_DETAY_SERINO (DETAYID, STOKID, SERINO, "
                            "ACIKLAMA, CREATEDATE, CREATEUSERID) VALUES (?, ?, ?, '', ?, 1)"));
@@ -573,21 +610,28 @@ struct TRawPurchase : TRawInserts {
         const QDateTime now = QDateTime::currentDateTime();
         const int serial = ++gSerial;
         const QString kod = QStringLiteral("A%1").arg(serial);
+        const TDecimal lineTutar = TDecimal::Multiply(TDecimal(kSerials), ModelFiyat(), 2);
         TDecimal total;
         for (int i = 0; i < kLines; ++i)
-            total += TDecimal::Multiply(TDecimal(kSerials), Fiyat(i), 2) + TDecimal(10);
+            total += lineTutar + TDecimal(10);
+        const QString tutar = lineTutar.ToString();
+        const QString fiyat = ModelFiyat().ToString();
         gConn->Database().transaction();
         const qint64 id = Run(Header, {kod, gMaster.Cari, kDay, kDay, gMaster.Depo, gMaster.Doviz,
                                        total.ToString(), now});
         Run(Adres, {id, now});
+        const QString modelTutar = (lineTutar * TDecimal(kLines)).ToString();
+        const qint64 model = Run(Model, {id, gModel, ModelMiktar().ToString(), gMaster.Birim, fiyat,
+                                         gMaster.Doviz, modelTutar, modelTutar, now});
+        for (int i = 0; i < kLines; ++i)
+            Run(Variant, {model, gMaster.Stocks[size_t(i % gMaster.Stocks.size())],
+                          TDecimal(kSerials).ToString(), now});
         for (int i = 0; i < kLines; ++i) {
-            const QString tutar = TDecimal::Multiply(TDecimal(kSerials), Fiyat(i), 2).ToString();
             const qint64 stok = gMaster.Stocks[size_t(i % gMaster.Stocks.size())];
-            const qint64 line =
-                Run(Line, {id, stok, TDecimal(kSerials).ToString(), gMaster.Birim,
-                           Fiyat(i).ToString(), i + 1, gMaster.Doviz, tutar, tutar, now});
+            const qint64 line = Run(Line, {id, stok, TDecimal(kSerials).ToString(), gMaster.Birim,
+                                           fiyat, i + 1, gMaster.Doviz, tutar, tutar, now});
             Run(Stock, {stok, gMaster.Depo, id, line, kod, kDay, TDecimal(kSerials).ToString(),
-                        Fiyat(i).ToString(), tutar, gMaster.Cari, now});
+                        fiyat, tutar, gMaster.Cari, now});
             for (int k = 0; k < kSerials; ++k)
                 Run(Seri, {line, stok, SeriNo(serial, i, k), now});
             Run(Masraf, {line, gMasrafTip, 0, now});
@@ -645,23 +689,50 @@ void BM_SeriCheck(benchmark::State &state) {
     }
 }
 
-void BM_BareSeriQuery(benchmark::State &state) {
+// The same numbers looked up in the index of SERINO, nothing joined and
+// nothing locked. On PostgreSQL the list goes as one array, each number
+// looked up on its own (the OFFSET keeps the lookup per number): a long IN
+// list is costed near a scan of every stored number, and planned as one
+// without fresh statistics (BM_SeriInList shows what it costs here).
+void RunSeriLookup(benchmark::State &state, const QString &ASql, bool AArray) {
     QSqlQuery q(gConn->Database());
-    q.prepare(QStringLiteral("SELECT SERINO FROM TBL_FATURA_DETAY_SERINO WHERE SERINO IN (%1)")
-                  .arg(Placeholders(size_t(gChecked.size()))));
+    q.prepare(ASql);
+    const QString array = TextArrayValue(gChecked);
     for (auto _ : state) {
         gConn->Database().transaction();
-        for (const QString &s : gChecked)
-            q.addBindValue(s);
+        if (AArray)
+            q.addBindValue(array);
+        else
+            for (const QString &s : gChecked)
+                q.addBindValue(s);
         if (!q.exec())
             std::abort();
         int n = 0;
         while (q.next())
             ++n;
+        if (n != kCheckedSerials / 2)
+            std::abort(); // every other number is stored
         benchmark::DoNotOptimize(n);
         q.finish();
         gConn->Database().rollback();
     }
+}
+
+void BM_SeriInList(benchmark::State &state) {
+    RunSeriLookup(state,
+                  QStringLiteral("SELECT SERINO FROM TBL_FATURA_DETAY_SERINO WHERE SERINO IN (%1)")
+                      .arg(Placeholders(size_t(gChecked.size()))),
+                  false);
+}
+
+void BM_BareSeriQuery(benchmark::State &state) {
+    if (gConn->Provider() != TProvider::PostgreSQL)
+        return BM_SeriInList(state);
+    RunSeriLookup(state,
+                  QStringLiteral("SELECT F.SERINO FROM unnest(CAST(? AS VARCHAR[])) N(SERINO) "
+                                 "CROSS JOIN LATERAL (SELECT S.SERINO FROM "
+                                 "TBL_FATURA_DETAY_SERINO S WHERE S.SERINO = N.SERINO OFFSET 0) F"),
+                  true);
 }
 
 void RunSubRecords(const char *label) {
@@ -669,9 +740,11 @@ void RunSubRecords(const char *label) {
                            {{"@MASRAFADI", "NAKLİYE"},
                             {"@KDVID", BenchCall(*gConn, "SP_KDV_MAIN_INSERT;1", {{"@KDV", 0}})},
                             {"@FIYAT", QVariant::fromValue(TDecimal(10))}});
+    gModel =
+        BenchCall(*gConn, "SP_MODEL_MAIN_INSERT;1", {{"@MODELKODU", "M1"}, {"@MODELADI", "MODEL"}});
     std::printf("== %s: %d purchase invoices of %d lines, %d serial numbers and an expense a "
-                "line ...\n",
-                label, kInvoices, kLines, kSerials);
+                "line, one model line of %d variants ...\n",
+                label, kInvoices, kLines, kSerials, kLines);
     benchmark::ClearRegisteredBenchmarks();
     benchmark::RegisterBenchmark("PurchaseSave", BM_PurchaseSave)
         ->Unit(benchmark::kMillisecond)
@@ -693,6 +766,11 @@ void RunSubRecords(const char *label) {
     std::printf("== %s: %d serial numbers checked against %d stored ...\n", label, kCheckedSerials,
                 kStoredSerials);
     StoreSerials();
+    // The statistics a live database has (its autovacuum takes them within a
+    // minute of such a fill); both legs are planned on them.
+    const bool pg = gConn->Provider() == TProvider::PostgreSQL;
+    if (pg)
+        gConn->ExecScript(QStringLiteral("ANALYZE"));
     benchmark::ClearRegisteredBenchmarks();
     benchmark::RegisterBenchmark("SeriCheck", BM_SeriCheck)
         ->Unit(benchmark::kMillisecond)
@@ -700,12 +778,20 @@ void RunSubRecords(const char *label) {
     benchmark::RegisterBenchmark("BareSeriQuery", BM_BareSeriQuery)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(20);
+    if (pg)
+        benchmark::RegisterBenchmark("SeriInList", BM_SeriInList)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double check = Time(reporter, "SeriCheck"), bare = Time(reporter, "BareSeriQuery");
     if (check > 0 && bare > 0)
         std::printf("%s serial check %.2f ms, bare query %.2f ms: %.2f times, goal <= 3: %s\n",
                     label, check, bare, check / bare, check / bare <= 3 ? "met" : "NOT met");
+    if (const double inList = Time(reporter, "SeriInList"); inList > 0)
+        std::printf("%s the same numbers as an IN list (the planner's choice between the "
+                    "index and a scan of every stored number): %.2f ms\n",
+                    label, inList);
 }
 
 bool RunFor(const QString &cs, const char *label, int argc, char **argv) {

@@ -17,8 +17,13 @@ inline int ListHareketTipID = 0;
 inline bool ListFiyatFark = false;
 // The list is opened for printing many documents at once.
 inline bool ListTopluYazdirma = false;
-// The order list: the orders of one state ("A", "O", "K", "I"), account and
-// warehouse.
+// The order and waybill lists: the documents of one state (an order's "A",
+// "O", "K", "I", a waybill's "A", "K", "I"), account and warehouse.
 inline QString ListDurumu;
 inline int ListCariID = 0;
 inline int ListDepoID = 0;
+// The waybill list: the waybills with a line of one of these stocks (a comma
+// list), and those of a fuel station's shift account, for which the list
+// leaves its search edits out.
+inline QString ListStokIDs;
+inline int ListVardiyaHesapID = 0;

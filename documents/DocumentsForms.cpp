@@ -7,8 +7,8 @@
 #include "documents/invoices/FaturaKayit.h"
 #include "documents/invoices/FaturaList.h"
 #include "documents/invoices/FaturaVariants.h"
-#include "documents/order/SiparisKayit.h"
-#include "documents/order/SiparisList.h"
+#include "documents/order/SiparisVariants.h"
+#include "documents/waybills/IrsaliyeVariants.h"
 
 void RegisterDocumentsForms() {
     if (!FirstRegistration(&RegisterDocumentsForms))
@@ -17,14 +17,9 @@ void RegisterDocumentsForms() {
     RegisterFormFactory(QStringLiteral("frmlstFatura"), [](QWidget *AParent) -> QWidget * {
         return new TfrmlstFatura(false, QStringLiteral("ID"), QString(), QString(), AParent);
     });
-    // The orders: the two forms under the router's names, the purchase
-    // order as the cost detail's target of its type.
-    RegisterForm<TfrmSiparisKayitAlis>(QStringLiteral("frmSiparisKayitAlis"));
-    RegisterForm<TfrmSiparisKayitSatis>(QStringLiteral("frmSiparisKayitSatis"));
-    RegisterForm<TfrmlstSiparis>(QStringLiteral("frmlstSiparis"));
-    RegisterStokMaliyetHedef(
-        5, []() -> IStokMaliyetHedef * { return TfrmSiparisKayitAlis::Instance.data(); });
+    RegisterSiparisVariants();
     RegisterFaturaVariants();
+    RegisterIrsaliyeVariants();
 }
 
 void InstallDocumentsHooks() {

@@ -3,8 +3,11 @@
 #include "core/db/Registration.h"
 #include "finance/cheques/EvrakFisKayit.h"
 #include "finance/cheques/MakbuzKayit.h"
+#include "finance/money/BankaPosBlokeKayit.h"
 #include "finance/money/FisKayit.h"
 #include "finance/money/KrediKartFisKayit.h"
+#include "finance/money/KrediKartRapor.h"
+#include "finance/money/ParaRapor.h"
 #include "finance/money/VirmanFisKayit.h"
 
 void RegisterFinanceForms() {
@@ -40,6 +43,13 @@ void RegisterFinanceForms() {
     RegisterForm<TfrmSenetFisKayitCikis>(QStringLiteral("frmSenetFisKayitCikis"));
     RegisterForm<TfrmCekMakbuzKayit>(QStringLiteral("frmCekMakbuzKayit"));
     RegisterForm<TfrmSenetMakbuzKayit>(QStringLiteral("frmSenetMakbuzKayit"));
+    // The money reports.
+    RegisterForm<TfrmKasaRapor>(QStringLiteral("frmKasaRapor"));
+    RegisterForm<TfrmBankaRapor>(QStringLiteral("frmBankaRapor"));
+    RegisterForm<TfrmKrediKartOdemeRapor>(QStringLiteral("frmKrediKartOdemeRapor"));
+    RegisterForm<TfrmKrediKartHareketRapor>(QStringLiteral("frmKrediKartHareketRapor"));
+    // The POS blocked-amount release, also under the type its movement carries.
+    RegisterForm<TfrmBankaPosBlokeKayit>(QStringLiteral("frmBankaPosBlokeKayit"));
 }
 
 void InstallFinanceHooks() {}

@@ -29,8 +29,12 @@
 #include <algorithm>
 
 namespace {
+// A document's save lets the window repaint and its timers run while it holds
+// the company connection's transaction: a tick then waits for the next one,
+// so that its reads and writes never join (or die with) that transaction.
 bool CompanyConnectionOpen() {
-    return dmdPrj && dmdPrj->connDB && dmdPrj->connDB->Connected();
+    return dmdPrj && dmdPrj->connDB && dmdPrj->connDB->Connected() &&
+           !dmdPrj->connDB->InTransaction();
 }
 
 // The time as the long time format shows it: hours, minutes and seconds,

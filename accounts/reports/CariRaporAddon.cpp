@@ -46,16 +46,6 @@ void AddCaption(QLayout *ARow, QWidget *AParent, const QString &ACaption) {
     ARow->addWidget(new QLabel(ACaption, AParent));
 }
 
-// The IDs of the chosen rows of a multi-row lookup, in the selection's order.
-QString ChosenIDs(TfrmlstMain &AList) {
-    const TDataSet &rows = AList.csSubList();
-    QStringList ids;
-    if (rows.HasField(QStringLiteral("ID")))
-        for (int r = 0; r < rows.RecordCount(); ++r)
-            ids << rows.Value(r, QStringLiteral("ID")).AsString();
-    return ids.join(QLatin1Char(','));
-}
-
 int WholeNumber(const QString &AText) {
     bool ok = false;
     const int value = AText.trimmed().toInt(&ok);
@@ -183,6 +173,7 @@ void TfrmCariRaporTanim::AddSecim(QLayout *ARow, TCariRaporSecim AKind, bool ATu
         cari ? QStringLiteral("Cari Seçimi") : QStringLiteral("Stok Seçimi"), pnlTop);
     button->setObjectName(cari ? QStringLiteral("btnCariList") : QStringLiteral("btnStokList"));
     (cari ? btnCariList : btnStokList) = button;
+    btnSecim = button;
     chkTumu =
         new QCheckBox(cari ? QStringLiteral("Tüm Cariler") : QStringLiteral("Tüm Stoklar"), pnlTop);
     chkTumu->setObjectName(QStringLiteral("chkTumu"));
@@ -190,6 +181,28 @@ void TfrmCariRaporTanim::AddSecim(QLayout *ARow, TCariRaporSecim AKind, bool ATu
     ARow->addWidget(button);
     ARow->addWidget(chkTumu);
     connect(button, &QPushButton::clicked, this, [this] { Guarded([this] { btnSecimClick(); }); });
+}
+
+void TfrmCariRaporTanim::AddSecim(QLayout *ARow, const TRaporSecimTuru &AKind, bool ATumu) {
+    fSecimTuru = AKind;
+    btnSecim = new QPushButton(AKind.ButtonCaption, pnlTop);
+    btnSecim->setObjectName(AKind.ButtonName);
+    chkTumu = new QCheckBox(AKind.TumuCaption, pnlTop);
+    chkTumu->setObjectName(QStringLiteral("chkTumu"));
+    chkTumu->setChecked(ATumu);
+    ARow->addWidget(btnSecim);
+    ARow->addWidget(chkTumu);
+    connect(btnSecim, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnSecimClick(); }); });
+}
+
+QString TfrmCariRaporTanim::ChosenIDs(TfrmlstMain &AList) {
+    const TDataSet &rows = AList.csSubList();
+    QStringList ids;
+    if (rows.HasField(QStringLiteral("ID")))
+        for (int r = 0; r < rows.RecordCount(); ++r)
+            ids << rows.Value(r, QStringLiteral("ID")).AsString();
+    return ids.join(QLatin1Char(','));
 }
 
 void TfrmCariRaporTanim::AddDepoList(QLayout *ARow) {
@@ -313,6 +326,11 @@ void TfrmCariRaporTanim::cbxGrupOzelKodChange() {
 void TfrmCariRaporTanim::btnSecimClick() {
     QString &ids = SecimListesi();
     ids.clear();
+    if (fSecimTuru) {
+        if (fSecimTuru->Pick)
+            ids = fSecimTuru->Pick(this, Connection());
+        return;
+    }
     if (fSecim == TCariRaporSecim::Cari) {
         TfrmlstCari list(true, QStringLiteral("ID"), QString(), QString(), this, &Connection());
         if (RunModal(list) == QDialog::Accepted)
@@ -346,13 +364,19 @@ void TfrmCariRaporTanim::ClearPick(QLineEdit *AEdit) {
 // Multi-selections and warehouses
 
 QString &TfrmCariRaporTanim::SecimListesi(const QString &AReportKind, TCariRaporSecim AKind) {
+    return SecimListesi(AReportKind, AKind == TCariRaporSecim::Cari ? QStringLiteral("CARI")
+                                                                    : QStringLiteral("STOK"));
+}
+
+QString &TfrmCariRaporTanim::SecimListesi(const QString &AReportKind, const QString &AKey) {
     // Released with the program; the reports' windows come and go.
-    static std::map<std::pair<QString, int>, QString> lists;
-    return lists[{AReportKind, int(AKind)}];
+    static std::map<std::pair<QString, QString>, QString> lists;
+    return lists[{AReportKind, AKey}];
 }
 
 QString &TfrmCariRaporTanim::SecimListesi() {
-    return SecimListesi(objectName(), fSecim);
+    return fSecimTuru ? SecimListesi(objectName(), fSecimTuru->Key)
+                      : SecimListesi(objectName(), fSecim);
 }
 
 std::optional<QString> TfrmCariRaporTanim::SecimIDs() {
@@ -362,7 +386,10 @@ std::optional<QString> TfrmCariRaporTanim::SecimIDs() {
         return QString();
     }
     if (ids.isEmpty()) {
-        ShowMessageForm(fSecim == TCariRaporSecim::Cari ? kCariSecimi : kStokSecimi, mtWarning);
+        ShowMessageForm(fSecimTuru                        ? fSecimTuru->Refusal
+                        : fSecim == TCariRaporSecim::Cari ? kCariSecimi
+                                                          : kStokSecimi,
+                        mtWarning);
         return std::nullopt;
     }
     return ids;

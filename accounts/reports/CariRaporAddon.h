@@ -14,9 +14,23 @@ class QComboBox;
 class QLayout;
 class QLineEdit;
 class TLookupEdit;
+class TfrmlstMain;
 
 // What a multi-selection of a report picks.
 enum class TCariRaporSecim { Cari, Stok };
+
+// A kind of multi-selection a higher folder brings (cash boxes, banks,
+// cards, cheques ...): the names of its button and of its "all" box, its
+// refusal, and how it picks, the chosen rows' IDs joined by "," ("" when its
+// list was cancelled). A report hands it to AddSecim; Key names the kind's
+// list among its report's lists for the program run.
+struct TRaporSecimTuru {
+    QString Key;
+    QString ButtonName, ButtonCaption;
+    QString TumuCaption;
+    QString Refusal;
+    std::function<QString(QWidget *AParent, TConnection &AConn)> Pick;
+};
 
 // Which account "Cari Kartı" opens: the criterion edtCariID or the focused
 // row's CARIID.
@@ -65,6 +79,8 @@ public:
     // only its stocks.
     void AddSecim(QLayout *ARow, TCariRaporSecim AKind, bool ATumu = false,
                   bool ACariBagli = false);
+    // A kind of a higher folder, with chkTumu ATumu ticked.
+    void AddSecim(QLayout *ARow, const TRaporSecimTuru &AKind, bool ATumu = false);
     // Warehouses: lstDepo ("Depo Seçimi") with the user's branches' warehouses.
     void AddDepoList(QLayout *ARow);
     // The right-click menu of a check list: "Tümünü Seç" (Ctrl+U) and
@@ -104,11 +120,15 @@ public:
     // --- Multi-selections: one ID list per report kind (the form name) and
     // kind, for the whole program run, joined by ",".
     static QString &SecimListesi(const QString &AReportKind, TCariRaporSecim AKind);
+    static QString &SecimListesi(const QString &AReportKind, const QString &AKey);
     QString &SecimListesi(); // this report's, of the kind AddSecim made
     // The "all" box at run time: ticked empties the list and gives "" (all);
-    // an empty list unticked warns "Cari Seçimi Yapılmamış.!" or "Stok Seçimi
-    // Yapılmamış.!" and gives nothing.
+    // an empty list unticked warns "Cari Seçimi Yapılmamış.!", "Stok Seçimi
+    // Yapılmamış.!" or the refusal of the kind and gives nothing.
     std::optional<QString> SecimIDs();
+    // The IDs of the rows chosen in a list of several rows, in the order of
+    // the choice, joined by ",".
+    static QString ChosenIDs(TfrmlstMain &AList);
     // The ticked warehouses; "Depo Seçimi Yapılmamış.!" and nothing when none is.
     std::optional<QString> DepoIDs();
 
@@ -149,6 +169,7 @@ public:
     QComboBox *cbxGrupTipi = nullptr;
     QPushButton *btnCariList = nullptr;
     QPushButton *btnStokList = nullptr;
+    QPushButton *btnSecim = nullptr; // the selection button, of whatever kind
     QCheckBox *chkTumu = nullptr;
     QListWidget *lstDepo = nullptr;
     QAction *mnuCariKarti = nullptr;
@@ -166,6 +187,7 @@ private:
 
     QString fGrupTipiTip;
     TCariRaporSecim fSecim = TCariRaporSecim::Cari;
+    std::optional<TRaporSecimTuru> fSecimTuru; // a higher folder's kind
     bool fStokCariBagli = false;
     std::optional<TCariKartKaynagi> fKartKaynagi;
     QList<QLineEdit *> fClearingEdits;

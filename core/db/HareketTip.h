@@ -80,6 +80,7 @@ enum : int {
     TankGirisFisi = 93,
     TankCikisFisi = 94,
     TankTransferFisi = 95,
+    BankaPosBloke = 96,
     TankDolumFisi = 99,
     TopluAlisFiyatDonusumu = 100,
 };
@@ -91,7 +92,7 @@ struct TEntry {
 
 // Every type with the name users know its documents by; 0 is the opening
 // row the movement reports put before a period.
-inline constexpr std::array<TEntry, 75> kAll{{
+inline constexpr std::array<TEntry, 76> kAll{{
     {Devir, "DEVİR"},
     {AlisFaturasi, "Alış Faturası"},
     {SatisFaturasi, "Satış Faturası"},
@@ -165,6 +166,7 @@ inline constexpr std::array<TEntry, 75> kAll{{
     {TankGirisFisi, "Tank Giriş Fişi"},
     {TankCikisFisi, "Tank Çıkış Fişi"},
     {TankTransferFisi, "Tank Transfer Fişi"},
+    {BankaPosBloke, "Banka Pos Bloke Fişi"},
     {TankDolumFisi, "Tank Dolum Fişi"},
     {TopluAlisFiyatDonusumu, "Toplu Alış Fiyat Dönüşümü"},
 }};

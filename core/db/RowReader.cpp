@@ -439,6 +439,22 @@ QString Placeholders(size_t ACount) {
     return marks;
 }
 
+QString TextArrayValue(const QStringList &AValues) {
+    QString out = QStringLiteral("{");
+    for (qsizetype i = 0; i < AValues.size(); ++i) {
+        if (i)
+            out += QLatin1Char(',');
+        out += QLatin1Char('"');
+        for (const QChar c : AValues[i]) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+                out += QLatin1Char('\\');
+            out += c;
+        }
+        out += QLatin1Char('"');
+    }
+    return out + QLatin1Char('}');
+}
+
 QHash<qint64, QVariant> ValuesById(TConnection &AConn, const QString &ATable,
                                    const QString &AColumn) {
     QHash<qint64, QVariant> values;

@@ -117,6 +117,10 @@ QString SqliteNowText();
 
 // "?, ?, ?" for that many values.
 QString Placeholders(size_t ACount);
+// The texts as one PostgreSQL array value, bound as a single parameter
+// ("CAST(? AS VARCHAR[])"): every element quoted and its quotes and
+// backslashes escaped, so that no text splits or changes.
+QString TextArrayValue(const QStringList &AValues);
 
 // Every row's AColumn by its ID, of a table that may not be declared in this
 // program (then none): the small name tables a report maps its rows' IDs

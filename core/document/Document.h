@@ -227,6 +227,11 @@ struct TDocumentAccess {
     // rolled back and its text shown (with the kind's save failure before it).
     std::function<void(TConnection &)> BeforeWrite;
     std::function<void(TConnection &, const TDocument &)> AfterWrite;
+    // Told after each line the save's line loop has passed (written, deleted
+    // or left as it is, its children with it): the lines passed so far and
+    // the lines in all. A form moves its progress bar with it. Null: the
+    // loop tells nothing.
+    std::function<void(int ADone, int ACount)> LineProgress;
 };
 
 // A document kind: the declaration and the family's rules.
@@ -488,14 +493,17 @@ private:
     static TReadColumns ReadColumns(const TDocumentSet &ASet, const TDataSet &ARows);
     static void FillRow(TDocumentRow &ARow, const TDataSet &ARows, int AIndex,
                         const TReadColumns &AColumns);
+    // AProgress (null: none) is told after each row of ARows.
     static void WriteRows(TConnection &AConn, const TDocumentSet &ASet,
-                          std::vector<TDocumentRow> &ARows, qint64 AParentID, bool AParentStored);
+                          std::vector<TDocumentRow> &ARows, qint64 AParentID, bool AParentStored,
+                          const std::function<void(int, int)> *AProgress = nullptr);
     static void Settle(TDocumentRow &ARow);
     TRefusal BaseChecks(TConnection &AConn, const TDocumentAccess &AAccess, bool ADeleting);
     TRefusal RequiredChecks() const;
     bool ChooseCode(TConnection &AConn, const TDocumentAccess &AAccess, TPrompt &APrompt);
     void ReadLock(TConnection &AConn);
-    void Write(TConnection &AConn, qint64 AStoredID);
+    void Write(TConnection &AConn, qint64 AStoredID,
+               const std::function<void(int, int)> &ALineProgress);
 
     const TDocumentKind *fKind;
     QVariant fRowVersion;

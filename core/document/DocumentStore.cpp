@@ -382,7 +382,8 @@ bool TDocument::ChooseCode(TConnection &AConn, const TDocumentAccess &AAccess, T
 // The rows of a set under a stored or new parent: deletes, inserts, updates,
 // each row's children after it, the new IDs into the rows.
 void TDocument::WriteRows(TConnection &AConn, const TDocumentSet &ASet,
-                          std::vector<TDocumentRow> &ARows, qint64 AParentID, bool AParentStored) {
+                          std::vector<TDocumentRow> &ARows, qint64 AParentID, bool AParentStored,
+                          const std::function<void(int, int)> *AProgress) {
     TStoredProc sp(&AConn);
     if (ASet.IsReplacedWhole() && ASet.fSendsDelete && AParentStored)
         Step(ASet.fDeleteFailure, [&] {
@@ -400,12 +401,16 @@ void TDocument::WriteRows(TConnection &AConn, const TDocumentSet &ASet,
         }
         sp.Parameters.Refresh();
     };
+    const int count = int(ARows.size());
     int number = 0;
     for (TDocumentRow &row : ARows) {
         ++number;
         const bool stored = row.fID > 0 && !ASet.IsReplacedWhole();
-        if (!row.IsDeleted() && ASet.fSkip && ASet.fSkip(row))
+        if (!row.IsDeleted() && ASet.fSkip && ASet.fSkip(row)) {
+            if (AProgress)
+                (*AProgress)(number, count);
             continue;
+        }
         auto write = [&] {
             if (row.IsDeleted()) {
                 if (!stored)
@@ -442,6 +447,9 @@ void TDocument::WriteRows(TConnection &AConn, const TDocumentSet &ASet,
             Step(ASet.fWriteFailure(row, number), write);
         else
             write();
+        // A row that failed is not passed: the failure goes up instead.
+        if (AProgress)
+            (*AProgress)(number, count);
     }
 }
 
@@ -455,7 +463,8 @@ void TDocument::Settle(TDocumentRow &ARow) {
     }
 }
 
-void TDocument::Write(TConnection &AConn, qint64 AStoredID) {
+void TDocument::Write(TConnection &AConn, qint64 AStoredID,
+                      const std::function<void(int, int)> &ALineProgress) {
     const bool stored = AStoredID > 0;
     Step(Kind().HeaderFailure(), [&] {
         TStoredProc sp(&AConn);
@@ -474,7 +483,8 @@ void TDocument::Write(TConnection &AConn, qint64 AStoredID) {
     if (fID <= 0)
         throw EDatabaseError(QStringLiteral("Belgenin numarası alınamadı."));
     for (size_t s = 0; s < RowSet().ChildSets().size(); ++s)
-        WriteRows(AConn, *RowSet().ChildSets()[s], fChildren[s], fID, stored);
+        WriteRows(AConn, *RowSet().ChildSets()[s], fChildren[s], fID, stored,
+                  int(s) == Kind().LineIndex() && ALineProgress ? &ALineProgress : nullptr);
     // The postings see the document as stored: its deleted rows are gone.
     Settle(*this);
     Kind().WritePostings(AConn, *this);
@@ -586,7 +596,7 @@ TDocument::TSaveOutcome TDocument::Save(TConnection &AConn, const TDocumentAcces
     try {
         if (AAccess.BeforeWrite)
             AAccess.BeforeWrite(AConn);
-        work.Write(AConn, storedID);
+        work.Write(AConn, storedID, AAccess.LineProgress);
         if (AAccess.AfterWrite)
             AAccess.AfterWrite(AConn, work);
     } catch (const EDatabaseError &e) {

@@ -166,7 +166,10 @@ void TfrmGridTanim::BuildComponents() {
     pBar->setObjectName(QStringLiteral("pBar"));
     pBar->setValue(0);
     pBar->setTextVisible(false);
+    // Shown while a job moves it.
     pBar->setVisible(false);
+    connect(pBar, &QProgressBar::valueChanged, pBar,
+            [this](int AValue) { pBar->setVisible(AValue > 0); });
     pnlBottom = new QWidget(tbsGenel);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
 

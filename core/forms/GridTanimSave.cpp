@@ -9,8 +9,11 @@
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/DocumentGrid.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 
 // The save and the deletion of the form's document: the rights the document's
 // checks ask for, the refusal's field focused, the saved document shown again.
@@ -105,7 +108,23 @@ bool TfrmGridTanim::CheckBaseSave(const TDocumentAccess &AAccess) {
 bool TfrmGridTanim::SaveDocument(const TDocumentAccess &AAccess) {
     if (!fDocument || !Taken([this] { TakeDocument(); }))
         return false;
-    const TDocument::TSaveOutcome outcome = fDocument->Save(*fConn, AAccess, Prompt());
+    TDocumentAccess access = AAccess;
+    if (!access.LineProgress)
+        // The window repaints and its timers run after each line, but the
+        // user's input waits for the end of the save: inside the open
+        // transaction it could change the document being written or start a
+        // save of another form on the same connection.
+        access.LineProgress = [this](int ADone, int ACount) {
+            pBar->setMaximum(ACount);
+            pBar->setValue(ADone);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
+    TDocument::TSaveOutcome outcome;
+    {
+        // Back at 0 however the save ends: the form takes requests again.
+        const auto reset = qScopeGuard([this] { pBar->setValue(0); });
+        outcome = fDocument->Save(*fConn, access, Prompt());
+    }
     // The code the save chose (or took) is shown.
     ShowCode(fKodComp, *fDocument);
     if (!outcome.Saved) {

@@ -458,18 +458,22 @@ void TfrmRaporTanim::BindDateExit(TDateEdit *ADateEdit) {
 }
 
 void TfrmRaporTanim::edtIlkTarihExit(TDateEdit *ASender) {
+    KeepDateRange(ASender, edtIlkTarih, edtSonTarih);
+}
+
+void TfrmRaporTanim::KeepDateRange(TDateEdit *ASender, TDateEdit *AFirst, TDateEdit *ALast) {
     if (!ASender)
         return;
     if (!ASender->Date().isValid())
         ASender->SetDate(QDate::currentDate());
-    const QDate first = edtIlkTarih->Date();
-    const QDate last = edtSonTarih->Date();
+    const QDate first = AFirst->Date();
+    const QDate last = ALast->Date();
     if (!first.isValid() || !last.isValid() || first <= last)
         return;
-    if (ASender == edtIlkTarih)
-        edtSonTarih->SetDate(first);
+    if (ASender == AFirst)
+        ALast->SetDate(first);
     else
-        edtIlkTarih->SetDate(last);
+        AFirst->SetDate(last);
 }
 
 // ---------------------------------------------------------------------------

@@ -78,6 +78,8 @@ public:
     // is never after the last (edtIlkTarih pulls the last date along, any
     // other edit the first).
     void edtIlkTarihExit(TDateEdit *ASender);
+    // The same rule for any pair of date edits of a range.
+    static void KeepDateRange(TDateEdit *ASender, TDateEdit *AFirst, TDateEdit *ALast);
     // Runs edtIlkTarihExit whenever the user leaves ADateEdit.
     void BindDateExit(TDateEdit *ADateEdit);
 

@@ -1,12 +1,16 @@
 #include "documents/common/ModelGrid.h"
 #include "core/forms/DocumentGridTools.h"
+#include "core/forms/GridTanim.h"
 #include "core/ui/Message.h"
 #include "core/widgets/DocumentGrid.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalBlocker>
+#include <algorithm>
 
 void ConnectModelGrid(QWidget *AForm, TDocumentGrid &AGrid, QMenu *&AMenu,
                       const TModelGridEvents &AEvents) {
@@ -117,4 +121,26 @@ bool ExpandModelRows(TModelLines &ALines, const TModelExpansion &AExpansion, QCh
         return false;
     }
     return true;
+}
+
+void DeleteModelRow(TDocumentGrid &AGrid, int &AActiveRow, const std::function<void()> &ATotals) {
+    const int row = AGrid.Row() > 0 ? AGrid.Row() : AActiveRow;
+    // The open cell editor closes with the line, not by a key sent to it.
+    DeleteGridLine(AGrid, row);
+    AActiveRow = std::clamp(row, 1, std::max(1, AGrid.RowCount() - 1));
+    ATotals();
+}
+
+void ImportModelRows(TfrmGridTanim &AForm, TDocumentGrid &AGrid,
+                     const std::function<void()> &ARecalculate) {
+    ImportGridText(
+        AGrid,
+        [&AForm] {
+            if (AForm.btnNew->isEnabled())
+                AForm.btnNew->click();
+            // Kept edits (the question answered No) or no right for a new
+            // document: the lines must not go into the document shown.
+            return AForm.edtID->text().isEmpty() && !AForm.IsModified;
+        },
+        ARecalculate);
 }

@@ -11,6 +11,7 @@ class QKeyEvent;
 class QMenu;
 class QWidget;
 class TDocumentGrid;
+class TfrmGridTanim;
 
 // The wiring a trade document form gives its model grid, the same on every
 // form: what each of the grid's events calls. Lines gives the shared
@@ -50,3 +51,13 @@ QAction *ModelMenuItem(QMenu &AMenu, TDocumentGrid &AGrid, const char *AName,
 // renumbered, and its failure shown. False when it failed.
 bool ExpandModelRows(TModelLines &ALines, const TModelExpansion &AExpansion, QCheckBox &AMerge,
                      const std::function<void()> &AAfter);
+
+// The model grid's row commands, the same on every form. "Satır Sil": the
+// grid's current row (else AActiveRow) deleted, or marked deleted when it is
+// stored, the active row kept on a row of the grid, ATotals after.
+// "İçeri Al": a text file's rows into a new document of AForm (its new
+// button pressed; nothing goes in when the form keeps the document it shows,
+// its user having kept his edits), ARecalculate after.
+void DeleteModelRow(TDocumentGrid &AGrid, int &AActiveRow, const std::function<void()> &ATotals);
+void ImportModelRows(TfrmGridTanim &AForm, TDocumentGrid &AGrid,
+                     const std::function<void()> &ARecalculate);

@@ -32,10 +32,11 @@ void RegisterDocumentsDatabase() {
     RegisterStokFireDatabase();
     RegisterStokKontrolDatabase();
     RegisterFaturaReportDatabase();
-    RegisterFiyatDegisiklikFoyuDatabase();
     RegisterSiparisDatabase();
     RegisterFiyatFarkDatabase();
     RegisterFaturaOdemeProcedures();
     RegisterIrsaliyeDatabase();
+    // The sheet reads the invoice, waybill and order lines.
+    RegisterFiyatDegisiklikFoyuDatabase();
     RegisterFaturaSeriNoDatabase();
 }

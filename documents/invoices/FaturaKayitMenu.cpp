@@ -21,6 +21,8 @@
 #include "core/widgets/NumberEdit.h"
 #include "devices/TopluEtiketBasimi.h"
 #include "documents/common/LineArithmetic.h"
+#include "documents/common/LineMenu.h"
+#include "documents/common/ModelGrid.h"
 #include "documents/invoices/FaturaKayit.h"
 #include "documents/invoices/FaturaKayitCells.h"
 #include "documents/invoices/FaturaPopups.h"
@@ -60,28 +62,6 @@ const QString kKayitliBelge = QStringLiteral("Lütfen Kayıtlı Bir Belge Çağ�
 const QString kIrsaliyeForms[] = {
     QStringLiteral("frmIrsaliyeKayitAlis"), QStringLiteral("frmIrsaliyeKayitSatis"),
     QStringLiteral("frmIrsaliyeKayitAlisIade"), QStringLiteral("frmIrsaliyeKayitSatisIade")};
-
-// A loop over a grid's rows: the grid frozen and the progress bar counting;
-// both back as they were at the end, also when a call fails.
-class TLineLoop {
-public:
-    TLineLoop(TDocumentGrid &AGrid, QProgressBar &ABar) : fGrid(AGrid), fBar(ABar) {
-        fBar.setMaximum(AGrid.RowCount());
-        fGrid.BeginUpdate();
-    }
-    ~TLineLoop() {
-        fBar.setValue(0);
-        fGrid.EndUpdate();
-    }
-    void Step(int ARow) {
-        fBar.setValue(ARow);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-
-private:
-    TDocumentGrid &fGrid;
-    QProgressBar &fBar;
-};
 
 // Whether a document form holds a new document without a line: the only one
 // that lines may be transferred into.
@@ -161,38 +141,10 @@ void TransferLines(
     }
 }
 
-// Runs a form of another part of the program modally, through the registry,
-// with the values it is handed as its properties; nullptr when the program
-// has no such form. The caller reads the closed form and frees it.
-QPointer<QWidget>
-RunRegisteredModal(const QString &AFormName,
-                   std::initializer_list<std::pair<const char *, QVariant>> AValues) {
-    if (!FormRegistry().HasFactory(AFormName))
-        return nullptr;
-    QPointer<QWidget> form = FormRegistry().CreateForm(AFormName, TFormWindow::Plain);
-    if (!form)
-        return nullptr;
-    for (const auto &[name, value] : AValues)
-        form->setProperty(name, value);
-    if (auto *dialog = qobject_cast<QDialog *>(form.data()))
-        RunModal(*dialog);
-    return form;
-}
-
-// A document pop-up made by its Create, shown modally and freed.
-template <typename TPopup>
-void ShowPopup(const char *AProcedure, const QString &AID, TConnection *AConn) {
-    QPointer<TPopup> popup = TPopup::Create(QLatin1String(AProcedure), AID, AConn);
-    RunModal(*popup);
-    delete popup.data();
-}
 } // namespace
 
 QString TfrmFaturaKayit::LineStokID(int ARow) const {
-    if (ARow < 1 || ARow >= grdMain->RowCount() ||
-        grdMain->Cells(colIsDelete, ARow) == QLatin1String("1"))
-        return QString();
-    return grdMain->Cells(colStokID, ARow).trimmed();
+    return LineMenu::StokID(*grdMain, colIsDelete, colStokID, ARow);
 }
 
 // ---------------------------------------------------------------------------
@@ -277,38 +229,7 @@ void TfrmFaturaKayit::KayitliBelgeAktar(const QString &AFormName) {
 // Prices and costs
 
 void TfrmFaturaKayit::FiyatlarGncelle1Click() {
-    if (edtFiyatTipID->text().trimmed().isEmpty()) {
-        ShowMessageForm(QStringLiteral("Fiyat Tip Seçimi Yapılmamış.!"), mtWarning);
-        return;
-    }
-    {
-        TLineLoop loop(*grdMain, *pBar);
-        TStoredProc sp(&Connection());
-        sp.SetProcedureName(QStringLiteral("SP_STOK_FIYAT_LIST;1"));
-        sp.Parameters.Refresh();
-        for (int r = 1; r < grdMain->RowCount(); ++r) {
-            loop.Step(r);
-            const QString stok = LineStokID(r);
-            if (stok.isEmpty())
-                continue;
-            sp.Close();
-            sp.ParamByName(QStringLiteral("@STOKID")) = stok.toLongLong();
-            sp.ParamByName(QStringLiteral("@FIYATTIPID")) =
-                edtFiyatTipID->text().trimmed().toLongLong();
-            sp.Open();
-            // A stock without a price of the type keeps the one it has: a
-            // line at 0 would be sold for nothing.
-            if (sp.Eof())
-                continue;
-            const TDecimal fiyat = sp.FieldByName(QStringLiteral("FIYAT")).AsDecimal();
-            grdMain->SetCells(colIlkFiyat, r, Cost(fiyat));
-            grdMain->SetCells(colFiyat, r, Text(fiyat * LineNumber(colBirimCarpan, r)));
-            CalculateRow(r, false);
-        }
-        sp.Close();
-    }
-    CalculateTotal();
-    IsModified = true;
+    LineMenu::FiyatlariGuncelle(LineMenuFormOf(*this));
 }
 
 void TfrmFaturaKayit::MaliyetleriGncelle1Click() {
@@ -347,201 +268,63 @@ void TfrmFaturaKayit::MaliyetleriGncelle1Click() {
 // Bulk labels
 
 void TfrmFaturaKayit::opluEtiketBasm1Click() {
-    if (!CanBrowseForm(QStringLiteral("frmTopluEtiketBasimi"))) {
-        ShowMessageForm(kNoBrowseRight, mtWarning);
-        return;
-    }
-    if (!GridValueList)
-        GridValueList = std::make_unique<TGridValueList>();
-    GridValueList->Clear();
-    GridValueList->BelgeKodu = edtBelgeKodu->text();
-    GridValueList->BelgeTarihi = edtBelgeTarihi->Date().toString(ShortDateFormat());
-    GridValueList->CariAdi = edtCariAdi->text();
-    TStoredProc sp(&Connection());
-    sp.SetProcedureName(QStringLiteral("SP_STOK_BARKOD_LIST;1"));
-    sp.Parameters.Refresh();
-    for (int r = 1; r < grdMain->RowCount(); ++r) {
-        const QString stok = LineStokID(r);
-        if (stok.isEmpty())
-            continue;
-        sp.Close();
-        sp.ParamByName(QStringLiteral("@STOKID")) = stok.toLongLong();
-        sp.Open();
-        QString barkod;
-        for (; !sp.Eof(); sp.Next())
-            barkod = sp.FieldByName(QStringLiteral("BARKOD")).AsString().trimmed();
-        if (barkod.isEmpty())
-            barkod = grdMain->Cells(colStokKodu, r).trimmed();
-        const TDecimal carpan = LineNumber(colBirimCarpan, r);
-        const TDecimal fiyat = carpan.IsZero()
-                                   ? LineNumber(colFiyat, r)
-                                   : TLineArithmetic::Quotient(LineNumber(colFiyat, r), carpan);
-        TGridValue::Create(*GridValueList, stok, barkod, QString(), LineNumber(colMiktar, r), fiyat,
-                           TDecimal(0));
-    }
-    sp.Close();
-    TfrmTopluEtiketBasimi *form = ShowTopluEtiketBasimi(false);
-    if (!form)
-        return;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    form->ShowGridValues();
     // The labels show what the shelf asks now, not what was paid.
-    if (fHareketTipID != HareketTip::SatisFaturasi)
-        form->mnuFiyatGuncelle->trigger();
+    LineMenu::TopluEtiketBasimi(LineMenuFormOf(*this), fHareketTipID != HareketTip::SatisFaturasi);
 }
 
 // ---------------------------------------------------------------------------
 // The line's currency and salesman
 
 void TfrmFaturaKayit::StokDvizTipi1Click() {
-    const int row = iActiveRow;
-    const auto &choose = Hooks().Finance.ChooseLineCurrency;
-    if (LineStokID(row).isEmpty() || !choose)
-        return;
-    bool numeric = false;
-    int dovizID = grdMain->Cells(colDovizID, row).trimmed().toInt(&numeric);
-    if (!numeric)
-        dovizID = 1;
-    const bool alis =
-        fHareketTipID == HareketTip::AlisFaturasi || fHareketTipID == HareketTip::AlisIadeFaturasi;
-    const std::optional<TLineCurrency> chosen =
-        choose(this, &Connection(), dovizID, alis ? 0 : 1, LineNumber(colAraToplam, row),
-               LineNumber(colDovizKuru, row), LineNumber(colDovizTutari, row));
-    if (!chosen)
-        return;
-    // The amount goes through its own entry, as if typed; it is in the lira
-    // already, so the header's rate must not convert it again.
-    QString tutar = Text(chosen->Tutar);
-    const TDecimal kur = edtDovizKuru->Decimal();
-    {
-        const QSignalBlocker quiet(edtDovizKuru);
-        edtDovizKuru->SetDecimal(TDecimal(1));
-        struct TRestore {
-            TNumberEdit *Edit;
-            TDecimal Kur;
-            ~TRestore() { Edit->SetDecimal(Kur); }
-        } restore{edtDovizKuru, kur};
-        if (grdMainCellValidate(colAraToplam, row, tutar))
-            grdMain->SetCells(colAraToplam, row, tutar);
-    }
-    // The line keeps the chosen currency and rate, which the entry set to
-    // the header's.
-    grdMain->SetCells(colDovizID, row, QString::number(chosen->DovizID));
-    grdMain->SetCells(colDovizKuru, row, Text(chosen->DovizKuru));
-    grdMain->SetCells(colDovizTutari, row, Text(chosen->DovizTutari));
-    IsModified = true;
+    LineMenu::DovizTipi(LineMenuFormOf(*this), !(fHareketTipID == HareketTip::AlisFaturasi ||
+                                                 fHareketTipID == HareketTip::AlisIadeFaturasi));
 }
 
 void TfrmFaturaKayit::Plasiyer1Click() {
-    const auto &choose = Hooks().Finance.ChooseLineSalesman;
-    const int row = iActiveRow;
-    if (!choose || row < 1 || row >= grdMain->RowCount())
-        return;
-    bool numeric = false;
-    qint64 plasiyer = grdMain->Cells(colPlasiyerID, row).trimmed().toLongLong(&numeric);
-    if (!numeric)
-        plasiyer = 0;
-    const std::optional<QString> chosen = choose(this, &Connection(), plasiyer);
-    if (!chosen)
-        return;
-    grdMain->SetCells(colPlasiyerID, row, *chosen);
-    IsModified = true;
+    LineMenu::Plasiyer(LineMenuFormOf(*this));
 }
 
 // ---------------------------------------------------------------------------
 // Cards, lists and reports of the line
 
 void TfrmFaturaKayit::StokKartnaGit1Click() {
-    const QString stok = LineStokID(iActiveRow);
-    if (!stok.isEmpty())
-        OpenDefinitionForm(QLatin1Char('S'), stok);
+    LineMenu::StokKartinaGit(LineMenuFormOf(*this));
 }
 
 void TfrmFaturaKayit::CariKartnaGit1Click() {
-    if (!edtCariID->text().trimmed().isEmpty())
-        OpenDefinitionForm(QLatin1Char('C'), edtCariID->text().trimmed());
+    LineMenu::CariKartinaGit(LineMenuFormOf(*this));
 }
 
 void TfrmFaturaKayit::Bakiyenceleme1Click() {
-    const QString stok = LineStokID(iActiveRow);
-    if (stok.isEmpty())
-        return;
-    TfrmSubeBakiye form(stok, grdMain->Cells(colStokKodu, iActiveRow),
-                        grdMain->Cells(colStokAdi, iActiveRow), &Connection());
-    RunModal(form);
+    LineMenu::DepoBakiyeleri(LineMenuFormOf(*this));
 }
 
 void TfrmFaturaKayit::HzlGruplandrma1Click() {
-    QStringList stoks;
-    for (int r = 1; r < grdMain->RowCount(); ++r)
-        if (const QString stok = LineStokID(r); !stok.isEmpty())
-            stoks << stok;
-    if (stoks.isEmpty()) {
-        ShowMessageForm(QStringLiteral("Stok Seçimi Yapılmamış.!"), mtWarning);
-        return;
-    }
-    TfrmHizliGrup form(stoks.join(QLatin1Char(',')), this, &Connection());
-    RunModal(form);
+    LineMenu::HizliGruplandirma(LineMenuFormOf(*this));
 }
 
 void TfrmFaturaKayit::StokFiyatlar1Click() {
-    const int row = grdMain->Row();
-    const QString stok = LineStokID(row);
-    if (stok.isEmpty())
-        return;
-    const bool alisTarafi =
-        fHareketTipID == HareketTip::AlisFaturasi || fHareketTipID == HareketTip::SatisIadeFaturasi;
-    TfrmStokFiyatKarRaporu form(stok, cbxKDVDahil->currentIndex() == 0,
-                                alisTarafi ? QStringLiteral("B") : QStringLiteral("A"),
-                                LineNumber(colMaliyetFiyati, row).Rounded(4), &Connection());
-    RunModal(form);
+    LineMenu::StokFiyatlari(LineMenuFormOf(*this),
+                            fHareketTipID == HareketTip::AlisFaturasi ||
+                                fHareketTipID == HareketTip::SatisIadeFaturasi,
+                            cbxKDVDahil->currentIndex() == 0);
 }
 
 void TfrmFaturaKayit::StokMaliyetGemii1Click() {
-    const QString stok = LineStokID(grdMain->Row());
-    if (stok.isEmpty())
-        return;
-    TfrmStokMaliyetDetayi form(stok, fHareketTipID, &Connection());
-    RunModal(form);
+    LineMenu::StokMaliyetGecmisi(LineMenuFormOf(*this));
 }
 
 void TfrmFaturaKayit::SipariHareketleri1Click() {
-    const qint64 stok = LineStokID(grdMain->Row()).toLongLong();
-    if (stok == 0) {
-        ShowMessageForm(
-            QStringLiteral(
-                "Lütfen Sipariş Detayını Görmek İstediğiniz Stoğu Seçerek Rapor Alınız.!"),
-            mtWarning);
-        return;
-    }
-    QPointer<QWidget> report =
-        RunRegisteredModal(QStringLiteral("frmSiparisDetayRaporu"), {{"AStokID", stok}});
-    if (!report)
-        return;
-    const QString belge = report->property("BelgeID").toString().trimmed();
-    const QString tip = report->property("HareketTipID").toString().trimmed();
-    delete report.data();
-    if (!belge.isEmpty())
-        OpenDocumentForm(tip, belge);
+    LineMenu::SiparisHareketleri(LineMenuFormOf(*this));
 }
 
 void TfrmFaturaKayit::KDVMatrahRaporu1Click() {
-    if (edtID->text().trimmed().isEmpty()) {
-        ShowMessageForm(QStringLiteral("KDV Matrah Raporu Kayıtlı Belgeler Üzerinde Alınabilir.!"),
-                        mtWarning);
-        return;
-    }
-    ShowPopup<TfrmKDVMatRahRaporu>("SP_FATURA_MAIN_KDVMATRAH_REPORT;1", edtID->text(),
-                                   &Connection());
+    LineMenu::KDVMatrahRaporu(LineMenuFormOf(*this),
+                              QStringLiteral("SP_FATURA_MAIN_KDVMATRAH_REPORT;1"));
 }
 
 void TfrmFaturaKayit::GramajRaporu1Click() {
-    if (edtID->text().trimmed().isEmpty()) {
-        ShowMessageForm(QStringLiteral("Gramaj Raporu Kayıtlı Belgeler Üzerinde Alınabilir.!"),
-                        mtWarning);
-        return;
-    }
-    ShowPopup<TfrmGramajRaporu>("SP_FATURA_MAIN_GRAMAJ_REPORT;1", edtID->text(), &Connection());
+    LineMenu::GramajRaporu(LineMenuFormOf(*this), QStringLiteral("SP_FATURA_MAIN_GRAMAJ_REPORT;1"));
 }
 
 void TfrmFaturaKayit::GrupRaporu1Click() {
@@ -559,34 +342,15 @@ void TfrmFaturaKayit::GrupRaporu1Click() {
 }
 
 void TfrmFaturaKayit::GrupDetayRaporu1Click() {
-    if (edtID->text().trimmed().isEmpty()) {
-        ShowMessageForm(kKayitliBelge, mtWarning);
-        return;
-    }
-    delete RunRegisteredModal(
-        QStringLiteral("frmGrupDetayRapor"),
-        {{"ABelgeID", edtID->text().trimmed()}, {"ATip", QStringLiteral("F")}})
-        .data();
+    LineMenu::GrupDetayRaporu(LineMenuFormOf(*this), QStringLiteral("F"));
 }
 
 void TfrmFaturaKayit::StokMiktarFiyatRaporu1Click() {
-    const QString stok = LineStokID(iActiveRow);
-    if (stok.isEmpty())
-        return;
-    TfrmStokFiyatMiktarRaporu form(stok, grdMain->Cells(colStokAdi, iActiveRow), &Connection());
-    RunModal(form);
+    LineMenu::StokMiktarFiyatRaporu(LineMenuFormOf(*this));
 }
 
 void TfrmFaturaKayit::StokHareketRaporu1Click() {
-    const QString stok = LineStokID(iActiveRow);
-    if (stok.isEmpty())
-        return;
-    if (!CanBrowseForm(QStringLiteral("frmStokTanim"))) {
-        ShowMessageForm(QStringLiteral("Stok Tanımlarını Görme Yetkiniz Yok.!"), mtWarning);
-        return;
-    }
-    TfrmStokHareketRaporu form(stok, grdMain->Cells(colStokAdi, iActiveRow), &Connection());
-    RunModal(form);
+    LineMenu::StokHareketRaporu(LineMenuFormOf(*this));
 }
 
 bool TfrmFaturaKayit::MuhasebeFiineGit1Click() {
@@ -604,11 +368,7 @@ void TfrmFaturaKayit::MenuItem3Click() {
 }
 
 void TfrmFaturaKayit::MenuItem4Click() {
-    const int row = grdModel->Row() > 0 ? grdModel->Row() : iModelActiveRow;
-    // The open cell editor closes with the line, not by a key sent to it.
-    DeleteGridLine(*grdModel, row);
-    iModelActiveRow = std::clamp(row, 1, std::max(1, grdModel->RowCount() - 1));
-    CalculateModelTotal();
+    DeleteModelRow(*grdModel, iModelActiveRow, [this] { CalculateModelTotal(); });
 }
 
 void TfrmFaturaKayit::MenuItem6Click() {
@@ -616,16 +376,7 @@ void TfrmFaturaKayit::MenuItem6Click() {
 }
 
 void TfrmFaturaKayit::MenuItem7Click() {
-    ImportGridText(
-        *grdModel,
-        [this] {
-            if (btnNew->isEnabled())
-                btnNew->click();
-            // Kept edits (the question answered No) or no right for a new
-            // document: the lines must not go into the document shown.
-            return edtID->text().isEmpty() && !IsModified;
-        },
-        [this] { ReCalculateAllModelRow(); });
+    ImportModelRows(*this, *grdModel, [this] { ReCalculateAllModelRow(); });
 }
 
 void TfrmFaturaKayit::MenuItem8Click() {

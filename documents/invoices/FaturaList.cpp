@@ -1,21 +1,15 @@
 #include "documents/invoices/FaturaList.h"
 #include "core/db/StoredProc.h"
-#include "core/forms/MovementReportTools.h"
-#include "core/text/Regional.h"
 #include "core/ui/Prompt.h"
 #include "core/widgets/ListGrid.h"
 #include "documents/DocumentListValues.h"
+#include "documents/common/DocumentLists.h"
 #include "stock/lookups/StokLookupValues.h"
 
-#include <QBoxLayout>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -23,15 +17,6 @@ namespace {
 constexpr int kFaturaListPage = 300;
 
 const QString kStatusField = QStringLiteral("IMAGESTATUS");
-
-// The input mask of a date in the short date format ("99.99.9999").
-QString DateMask() {
-    QString mask = ShortDateFormat();
-    for (QChar &c : mask)
-        if (c.isLetter())
-            c = QLatin1Char('9');
-    return mask + QStringLiteral(";_");
-}
 
 // The status column: a locked invoice's lock, two pixels from the cell's
 // left edge at its top, in place of the cell's own drawing.
@@ -67,14 +52,7 @@ TfrmlstFatura::TfrmlstFatura(bool AMultiSelect, const QString &AIndexFieldName,
     if (AConn)
         spList->SetConnection(AConn);
     spList->SetProcedureName(QStringLiteral("SP_FATURA_MAIN_BROWSE;1"));
-    AddColumn(TListColumn{QStringLiteral("ID"), QStringLiteral("ID"), 0, false, 1});
-    AddColumn(TListColumn{QStringLiteral("BELGEKODU"), QStringLiteral("Belge Kodu"), 120});
-    AddColumn(TListColumn{QStringLiteral("BELGETARIHI"), QStringLiteral("Belge Tarihi"), 90});
-    AddColumn(TListColumn{QStringLiteral("CARIKODU"), QStringLiteral("Cari Kodu"), 100});
-    AddColumn(TListColumn{QStringLiteral("CARIADI"), QStringLiteral("Cari Adı"), 220});
-    AddColumn(TListColumn{QStringLiteral("TOPLAMTUTAR"), QStringLiteral("Genel Toplam"), 100, true,
-                          0, QStringLiteral("0,.#0")});
-    AddColumn(TListColumn{QStringLiteral("DEPOADI"), QStringLiteral("Depo Adı"), 140});
+    AddDocumentListColumns(*this);
     AddColumn(TListColumn{QStringLiteral("HAREKETTIPID"), QString(), 0, false});
     AddColumn(TListColumn{QStringLiteral("ISLOCK"), QString(), 0, false});
     AddColumn(TListColumn{kStatusField, QString(), 22, false});
@@ -86,49 +64,18 @@ TfrmlstFatura::TfrmlstFatura(bool AMultiSelect, const QString &AIndexFieldName,
 }
 
 void TfrmlstFatura::BuildDatePanel() {
-    pnlTarih = new QFrame(this);
-    pnlTarih->setObjectName(QStringLiteral("pnlTarih"));
-    pnlTarih->setFrameShape(QFrame::Box);
-    pnlTarih->setAutoFillBackground(true);
-    pnlTarih->setProperty("tag", 0);
-    auto *row = new QHBoxLayout(pnlTarih);
-    row->setContentsMargins(6, 4, 6, 4);
-    auto dateEdit = [this, row](const char *AName, const char *ACaption) {
-        row->addWidget(new QLabel(QString::fromUtf8(ACaption), pnlTarih));
-        auto *edit = new QLineEdit(pnlTarih);
-        edit->setObjectName(QLatin1String(AName));
-        edit->setInputMask(DateMask());
-        edit->setFixedWidth(90);
-        row->addWidget(edit);
-        return edit;
-    };
-    edtIlkTarih = dateEdit("edtIlkTarih", "İlk Tarih");
-    edtSonTarih = dateEdit("edtSonTarih", "Son Tarih");
-    btnFilter = new QPushButton(QStringLiteral("Filtrele"), pnlTarih);
-    btnFilter->setObjectName(QStringLiteral("btnFilter"));
-    btnFilterClear = new QPushButton(QStringLiteral("Temizle"), pnlTarih);
-    btnFilterClear->setObjectName(QStringLiteral("btnFilterClear"));
-    for (QPushButton *b : {btnFilter, btnFilterClear}) {
-        b->setAutoDefault(false);
-        row->addWidget(b);
-    }
-    row->addStretch(1);
-    if (auto *box = qobject_cast<QBoxLayout *>(layout()))
-        box->insertWidget(box->indexOf(grdList), pnlTarih);
-    pnlTarih->hide();
-    // A text that is no date becomes today.
-    MovementReport::ConnectDateRange(this, edtIlkTarih, edtSonTarih,
-                                     MovementReport::TDateLeaveRule{QDate(), false});
-    connect(btnFilter, &QPushButton::clicked, this, &TfrmlstFatura::btnFilterClick);
-    connect(btnFilterClear, &QPushButton::clicked, this, &TfrmlstFatura::btnFilterClearClick);
+    fDates = new TListDateFilter(*this, false);
+    pnlTarih = fDates->pnlTarih;
+    edtIlkTarih = fDates->edtIlkTarih;
+    edtSonTarih = fDates->edtSonTarih;
+    btnFilter = fDates->btnFilter;
+    btnFilterClear = fDates->btnFilterClear;
 }
 
 void TfrmlstFatura::FormCreate() {
     TfrmlstMain::FormCreate();
     grdList->SetColumnVisible(kStatusField, true);
-    const QDate today = QDate::currentDate();
-    edtIlkTarih->setText(MovementReport::DateText(today.addDays(-30)));
-    edtSonTarih->setText(MovementReport::DateText(today));
+    fDates->SetDays(30);
 }
 
 void TfrmlstFatura::FormClose() {
@@ -157,55 +104,24 @@ void TfrmlstFatura::spListBeforeOpen(TStoredProc &DataSet) {
         fiyatFark.SetValue(true);
     else
         fiyatFark.Clear();
-    TParameter &ilk = DataSet.ParamByName(QStringLiteral("@ILKTARIH"));
-    TParameter &son = DataSet.ParamByName(QStringLiteral("@SONTARIH"));
-    if (DateFilterOn()) {
-        ilk.SetValue(edtIlkTarih->text());
-        son.SetValue(edtSonTarih->text());
-    } else {
-        ilk.Clear();
-        son.Clear();
-    }
+    fDates->SetParameters(DataSet);
 }
 
 bool TfrmlstFatura::DateFilterOn() const {
-    return pnlTarih->property("tag").toInt() == 1;
-}
-
-void TfrmlstFatura::SetDateFilter(bool AOn) {
-    pnlTarih->setProperty("tag", AOn ? 1 : 0);
-    Search();
-    ShowDatePanel(false);
+    return fDates->IsOn();
 }
 
 void TfrmlstFatura::btnFilterClick() {
-    SetDateFilter(true);
+    fDates->Switch(true);
 }
 
 void TfrmlstFatura::btnFilterClearClick() {
-    SetDateFilter(false);
-}
-
-void TfrmlstFatura::ShowDatePanel(bool AShow) {
-    pnlTarih->setVisible(AShow);
-    if (AShow)
-        edtIlkTarih->setFocus();
-    else
-        grdList->setFocus();
+    fDates->Switch(false);
 }
 
 bool TfrmlstFatura::FormKeyDown(QObject *Sender, QKeyEvent *Key) {
     // While the date panel shows, Esc closes the panel, not the list.
-    if (Key->key() == Qt::Key_Escape && pnlTarih->isVisible()) {
-        ShowDatePanel(false);
-        return true;
-    }
-    if (Key->key() == Qt::Key_F10 && Key->modifiers() == Qt::NoModifier) {
-        if (pnlTarih->isHidden())
-            ShowDatePanel(true);
-        return true;
-    }
-    return TfrmlstMain::FormKeyDown(Sender, Key);
+    return fDates->KeyDown(Key) || TfrmlstMain::FormKeyDown(Sender, Key);
 }
 
 bool TfrmlstFatura::RowIsLocked(int ARow) const {

@@ -52,8 +52,7 @@ protected:
 
 private:
     void BuildDatePanel();
-    void ShowDatePanel(bool AShow);
-    void SetDateFilter(bool AOn);
+    class TListDateFilter *fDates = nullptr;
 };
 
 // Opens the invoice list for one choice and writes the chosen invoice's ID

@@ -17,6 +17,7 @@
 #include "core/widgets/LookupEdit.h"
 #include "core/widgets/NumberEdit.h"
 #include "documents/DocumentListValues.h"
+#include "documents/common/LineMenu.h"
 #include "documents/common/PurchasePriceCheck.h"
 #include "documents/invoices/FaturaKayitHizliSatis.h"
 
@@ -40,7 +41,6 @@ const QString kNoBrowseRight = QStringLiteral("Belgeyi Görme Yetkiniz Yok.!");
 const QString kFiyatFarkKesilmis =
     QStringLiteral("Bu Belgeye Daha Önce Fiyat Fark Faturası Kesilmiş.!");
 const QString kFiyatFarkForm = QStringLiteral("frmFiyatFarkFaturaKayit");
-const QString kFiyatDegisiklikFoyu = QStringLiteral("frmFiyatDegisiklikFoyu");
 // The description column of the expense grids; the produce-tag grid's columns.
 constexpr int kMasrafAciklama = 9;
 constexpr int kKunyeColumns = 10;
@@ -133,18 +133,7 @@ QPushButton *BelgeKoduButton(F &AForm) {
 
 QAction *MenuItem(F &AForm, QMenu *AMenu, const char *AName, const QString &ACaption,
                   const QKeySequence &AKey, std::function<void()> AWork) {
-    auto *action = AMenu->addAction(ACaption);
-    action->setObjectName(QLatin1String(AName));
-    if (!AKey.isEmpty()) {
-        action->setShortcut(AKey);
-        // The keys work on the whole form, not only while the menu shows.
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        AForm.addAction(action);
-    }
-    if (AWork)
-        QObject::connect(action, &QAction::triggered, &AForm,
-                         [&AForm, AWork] { FormBase::RunGuarded(AWork); });
-    return action;
+    return DocumentMenuItem(AForm, AMenu, AName, ACaption, AKey, std::move(AWork));
 }
 
 // The ledger jump: the base's separator and item shown, the voucher of the
@@ -171,25 +160,13 @@ QAction *KarlilikRaporu(F &AForm) {
 // "Fiyat Değişiklik Föyüne Aktar": the price-change sheet of the saved
 // invoice, for its warehouse.
 QAction *FiyatDegisiklikFoyu(F &AForm) {
-    return MenuItem(
-        AForm, AForm.popGrid, "mnuFiyatDegisiklikFoyu",
-        QStringLiteral("Fiyat Değişiklik Föyüne Aktar"), QKeySequence(Qt::CTRL | Qt::Key_F),
-        [&AForm] {
-            if (AForm.edtID->text().trimmed().isEmpty())
-                return;
-            if (!CanBrowseForm(kFiyatDegisiklikFoyu)) {
-                ShowMessageForm(QStringLiteral("Fiyat Değişiklik Föyünü Görme Yetkiniz Yok.!"),
-                                mtWarning);
-                return;
-            }
-            if (FormRegistry().IsOpen(kFiyatDegisiklikFoyu, true))
-                return;
-            OpenRegisteredForm(
-                kFiyatDegisiklikFoyu,
-                {{"DepoID", AForm.edtDepoID->text().trimmed()},
-                 {"fBelgeID", AForm.edtID->text().trimmed()},
-                 {"ProcedureName", QStringLiteral("SP_FIYAT_DEGISIKLIK_FOYU_FATURA_BROWSE;1")}});
-        });
+    return MenuItem(AForm, AForm.popGrid, "mnuFiyatDegisiklikFoyu",
+                    QStringLiteral("Fiyat Değişiklik Föyüne Aktar"),
+                    QKeySequence(Qt::CTRL | Qt::Key_F), [&AForm] {
+                        LineMenu::FiyatDegisiklikFoyu(
+                            AForm.edtID->text(), AForm.edtDepoID->text(),
+                            QStringLiteral("SP_FIYAT_DEGISIKLIK_FOYU_FATURA_BROWSE;1"));
+                    });
 }
 
 // Whether a price-difference invoice was issued on the saved invoice; the

@@ -37,7 +37,8 @@ struct TPurchasePriceHeader;
 
 // The order entry form: one purchase (type 5) or sales order (type 6) with
 // its stock lines in grdMain and its model lines in grdModel. It is opened
-// through its two descendants (TfrmSiparisKayitAlis, TfrmSiparisKayitSatis),
+// through its two descendants (TfrmSiparisKayitAlis, TfrmSiparisKayitSatis in
+// SiparisVariants.h),
 // which give the movement type and the browse filter before the creation
 // code runs.
 //
@@ -396,22 +397,4 @@ private:
     QHash<int, QColor> fMaliyetColors;
     // The price check's colours of the priced cells, by (column, row).
     QHash<QPair<int, int>, QColor> fFiyatColors;
-};
-
-// "Alış Siparişi" (type 5) and "Satış Siparişi" (type 6): the movement type,
-// the browse filter and the caption; the sales order hides "Otomatik" and
-// the discount panel's cost price.
-class TfrmSiparisKayitAlis : public TfrmSiparisKayit {
-    Q_OBJECT
-public:
-    explicit TfrmSiparisKayitAlis(QWidget *parent = nullptr, TConnection *AConn = nullptr);
-    // The program's purchase order form (the last one created), which the
-    // reports that start order batches and the cost detail reach.
-    static inline QPointer<TfrmSiparisKayitAlis> Instance;
-};
-
-class TfrmSiparisKayitSatis : public TfrmSiparisKayit {
-    Q_OBJECT
-public:
-    explicit TfrmSiparisKayitSatis(QWidget *parent = nullptr, TConnection *AConn = nullptr);
 };

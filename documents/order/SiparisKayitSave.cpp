@@ -1,5 +1,5 @@
-// The order form's checks before saving, the save, the deletion, the copy
-// as a new order and the two variants.
+// The order form's checks before saving, the save, the deletion and the copy
+// as a new order.
 #include "core/document/Document.h"
 #include "core/forms/FormBaseShared.h"
 #include "core/session/ProgramValues.h"
@@ -148,21 +148,4 @@ void TfrmSiparisKayit::SaveAs() {
     // their IDs, so the next save inserts them.
     ModelLines().CopyAsNew();
     TfrmGridTanim::SaveAs();
-}
-
-// ---------------------------------------------------------------------------
-// The variants
-
-TfrmSiparisKayitAlis::TfrmSiparisKayitAlis(QWidget *parent, TConnection *AConn)
-    : TfrmSiparisKayit(5, QStringLiteral("frmSiparisKayitAlis"), QStringLiteral("Alış Siparişi"),
-                       parent, AConn) {
-    Instance = this;
-}
-
-TfrmSiparisKayitSatis::TfrmSiparisKayitSatis(QWidget *parent, TConnection *AConn)
-    : TfrmSiparisKayit(6, QStringLiteral("frmSiparisKayitSatis"), QStringLiteral("Satış Siparişi"),
-                       parent, AConn) {
-    chkIsOtomatik->hide();
-    // A sales order shows no cost on its discount panel.
-    fIskontoPaneli->edtSatMaliyetFiyati->hide();
 }

@@ -94,6 +94,9 @@ TfrmIrsaliyeKayit::TfrmIrsaliyeKayit(int AHareketTipID, const QString &AFormName
     BuildModelEntry();
     ConnectEntry();
     BuildPanels();
+    BuildMenus();
+    // The waybill page carries the kind's caption too.
+    pgMain->setTabText(0, ACaption);
     FormCreate();
 }
 

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QHash>
 #include <QString>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -145,7 +146,7 @@ public:
     void MaliyetHedefCalculateRow(int ARow) override;
 
     // --- header and line entry (IrsaliyeKayitEntry.cpp)
-    // The waybill list; the list comes with the waybill variants.
+    // The waybill list of the form's kind; the chosen one is loaded.
     void edtBelgeKoduButtonClick();
     void edtCariIDChange();
     void edtDepoAdiTyped();
@@ -225,6 +226,73 @@ public:
     TDocumentGrid *grdSeri = nullptr;
     class QLabel *lblSeriTop = nullptr;
     TUrunIskontoControls fUrunIsk;
+
+    // --- the grid menus (IrsaliyeKayitMenu.cpp)
+    // The line grid's commands after the base's items, in the menu's order,
+    // and the model grid's "İşlemler"; made once at creation.
+    void BuildMenus();
+    // The items of the line grid's menu with these captions hidden (and
+    // their keys with them): what a kind of waybill does not offer.
+    void HideMenuItems(std::initializer_list<const char *> ACaptions);
+    // The commands, on the documents' shared line commands with the
+    // waybill's columns.
+    void FiyatlarGncelle1Click();
+    void SatnalmaFiyatGncelle1Click();
+    void StokFiyatlar1Click();
+    // Columns 5, 7 and 9 to 11 only.
+    void AltSatrlaraUygula1Click();
+    void rnmport1Click();
+    void HzlGruplandrma1Click();
+    void StokKartnaGit1Click();
+    void CariKartnaGit1Click();
+    void StokDvizTipi1Click();
+    void Plasiyer1Click();
+    void rnernskontosunuTemizle1Click();
+    void opluEtiketBasm1Click();
+    void CariStokListesi1Click();
+    void KDVMatrahRaporu1Click();
+    void SipariHareketleri1Click();
+    void GramajRaporu1Click();
+    void GrupDetayRaporu1Click();
+    void StokMiktarFiyatRaporu1Click();
+    void Bakiyenceleme1Click();
+    void StokHareketRaporu1Click();
+    void StokMaliyetGemii1Click();
+    // The model grid's "Satır Ekle", "Satır Sil", "Dışarı At", "İçeri Al",
+    // "Excele Gönder".
+    void MenuItem3Click();
+    void MenuItem4Click();
+    void MenuItem6Click();
+    void MenuItem7Click();
+    void MenuItem8Click();
+    QAction *FiyatlarGncelle1 = nullptr;
+    QAction *SatnalmaFiyatGncelle1 = nullptr;
+    QAction *StokFiyatlar1 = nullptr;
+    QAction *AltSatrlaraUygula1 = nullptr;
+    QAction *rnmport1 = nullptr;
+    QAction *HzlGruplandrma1 = nullptr;
+    QAction *StokKartnaGit1 = nullptr;
+    QAction *CariKartnaGit1 = nullptr;
+    QAction *StokDvizTipi1 = nullptr;
+    QAction *Plasiyer1 = nullptr;
+    QAction *rnernskontosunuTemizle1 = nullptr;
+    QAction *opluEtiketBasm1 = nullptr;
+    QAction *CariStokListesi1 = nullptr;
+    QAction *KDVMatrahRaporu1 = nullptr;
+    QAction *SipariHareketleri1 = nullptr;
+    QAction *GramajRaporu1 = nullptr;
+    QAction *GrupDetayRaporu1 = nullptr;
+    QAction *StokMiktarFiyatRaporu1 = nullptr;
+    QAction *Bakiyenceleme1 = nullptr;
+    QAction *StokHareketRaporu1 = nullptr;
+    QAction *StokMaliyetGemii1 = nullptr;
+    QMenu *mnuModelIslemler = nullptr;
+    QAction *MenuItem3 = nullptr;
+    QAction *MenuItem4 = nullptr;
+    QAction *MenuItem6 = nullptr;
+    QAction *MenuItem7 = nullptr;
+    QAction *MenuItem8 = nullptr;
+    QAction *CariKartnaGit2 = nullptr;
 
     // --- load, save and delete (IrsaliyeKayitSave.cpp)
     // The save: the status-only road for a stored waybill whose status alone

@@ -23,6 +23,7 @@
 #include "documents/common/LineEntry.h"
 #include "documents/common/LineRows.h"
 #include "documents/waybills/IrsaliyeKayit.h"
+#include "documents/waybills/IrsaliyeList.h"
 #include "stock/lookups/StokLists.h"
 #include "stock/lookups/StokLookupValues.h"
 
@@ -173,8 +174,12 @@ void TfrmIrsaliyeKayit::ConnectEntry() {
 // The header
 
 void TfrmIrsaliyeKayit::edtBelgeKoduButtonClick() {
-    // The waybill list comes with the waybill variants; until then the code
-    // lookup has no list to open.
+    ListHareketTipID = fHareketTipID;
+    struct TReset {
+        ~TReset() { ListHareketTipID = 0; }
+    } reset;
+    // The chosen waybill is loaded through its ID.
+    ChooseIrsaliye(this, &Connection(), edtID);
 }
 
 void TfrmIrsaliyeKayit::edtCariIDChange() {

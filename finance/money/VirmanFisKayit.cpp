@@ -496,7 +496,7 @@ void TfrmVirmanFisKayit::edtHedefIDChange() {
                       masraf.IsEmpty() ? QString() : masraf.FieldByName(S("ID")).AsString());
     grdMain->SetCells(colAciklama, row, QString());
     grdMain->SetCells(colDovizID, row, edtDovizID->text());
-    grdMain->SetCells(colDovizKuru, row, edtDovizKuru->Decimal().ToString());
+    grdMain->SetCells(colDovizKuru, row, FloatToStr(edtDovizKuru->Decimal()));
     IsModified = true;
     emit grdMain->CellChanged(colTutar, row);
     grdMain->AddRow();
@@ -572,8 +572,9 @@ void TfrmVirmanFisKayit::StokDvizTipi1Click() {
         return;
     // The line keeps a currency and rate of its own; the header's are not applied.
     grdMain->SetCells(colDovizID, row, picker.edtDovizID->text());
-    grdMain->SetCells(colDovizKuru, row, picker.edtDovizKuru->Decimal().ToString());
-    grdMain->SetCells(colTutar, row, picker.AraToplam().ToString());
+    // Cells take text in the regional format ("32,5"), never the C one.
+    grdMain->SetCells(colDovizKuru, row, FloatToStr(picker.edtDovizKuru->Decimal()));
+    grdMain->SetCells(colTutar, row, FloatToStr(picker.AraToplam().Rounded(2)));
     IsModified = true;
     emit grdMain->CellChanged(colTutar, row);
 }
@@ -596,7 +597,7 @@ bool TfrmVirmanFisKayit::grdMainCellValidate(int ACol, int ARow, QString &AValue
         const TDecimal typed = TextToDecimalDef(AValue, TDecimal());
         AValue = FormatFloat(S("0,.#0"), TDecimal::Multiply(typed, edtDovizKuru->Decimal(), 2));
         grdMain->SetCells(colDovizID, ARow, edtDovizID->text());
-        grdMain->SetCells(colDovizKuru, ARow, edtDovizKuru->Decimal().ToString());
+        grdMain->SetCells(colDovizKuru, ARow, FloatToStr(edtDovizKuru->Decimal()));
     }
     return TfrmGridTanim::grdMainCellValidate(ACol, ARow, AValue);
 }

@@ -434,7 +434,7 @@ void RegisterMovements() {
                               QStringLiteral("KARTSAHIBI"),
                               {{QStringLiteral("HESAPKESIMTARIHI"), QStringLiteral("BANKAKODU"),
                                 QStringLiteral("BANKAADI")},
-                               [=](const QDateTime &AWhen) {
+                               [=](qint64, const QDateTime &AWhen) {
                                    return std::vector<QVariant>{
                                        QVariant(HesapKesimTarihi(AWhen.date(), gun).startOfDay()),
                                        bankaKodu, bankaAdi};

@@ -178,67 +178,86 @@ int RecomputeParaBakiye(TConnection &AConn, TParaHesap AKind, std::optional<qint
     return RecomputeStoredBalances(AConn, ParaHesapTables(AKind), AHesapID);
 }
 
-void ParaHareketReport(TProcContext &ACtx, TParaHesap AKind, const QString &ACodeColumn,
-                       const QString &ANameColumn, const TParaReportExtra &AExtra) {
-    const TParaHesapTables &t = ParaHesapTables(AKind);
-    const QString holderParam = QLatin1Char('@') + t.HolderColumn;
-    const qint64 hesapId = ACtx.Int64(holderParam);
-    const QDate first = TField(ACtx.Param(QStringLiteral("@ILKTARIH"))).AsDateTime().date();
-    const QDate last = TField(ACtx.Param(QStringLiteral("@SONTARIH"))).AsDateTime().date();
-    const QDateTime from(first, QTime(0, 0));
-    const QDateTime until(last.addDays(1), QTime(0, 0)); // the whole last day
-    const QDateTime lastDay(last, QTime(0, 0));
-    const std::vector<QVariant> types =
-        IdListValues(ACtx.Str(QStringLiteral("@HAREKETTIPIDS")), QStringLiteral("@HAREKETTIPIDS"));
+namespace {
+QStringList ReportColumns(const QString &AHolderColumn, const QString &ACodeColumn,
+                          const QString &ANameColumn, const QStringList &AExtra) {
+    return QStringList{QStringLiteral("ID"),
+                       AHolderColumn,
+                       QStringLiteral("ILKTARIH"),
+                       QStringLiteral("SONTARIH"),
+                       ACodeColumn,
+                       ANameColumn,
+                       QStringLiteral("HAREKETTIPID"),
+                       QStringLiteral("BELGEID"),
+                       QStringLiteral("BELGETARIHI"),
+                       QStringLiteral("BELGEKODU"),
+                       QStringLiteral("HAREKETACIKLAMA"),
+                       QStringLiteral("BORC"),
+                       QStringLiteral("ALACAK"),
+                       QStringLiteral("BAKIYE"),
+                       QStringLiteral("DOVIZADI"),
+                       QStringLiteral("DOVIZTUTARI"),
+                       QStringLiteral("ACIKLAMA"),
+                       QStringLiteral("CARIKODU"),
+                       QStringLiteral("CARIADI"),
+                       QStringLiteral("CARIID"),
+                       QStringLiteral("MASRAFMERKEZIID"),
+                       QStringLiteral("MASRAFMERKEZI")} +
+           AExtra;
+}
 
-    QVariant kodu, adi;
-    {
-        QSqlQuery &q = ACtx.Conn.Exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE ID = ?")
-                                          .arg(ACodeColumn, ANameColumn, t.Holder),
-                                      {hesapId});
-        if (q.next()) {
-            kodu = q.value(0);
-            adi = q.value(1);
-        }
-        q.finish();
+// The scope's conditions on the movements beside the holder and the days,
+// with their values appended to ABinds.
+QString ScopeConditions(const TParaReportScope &AScope, std::vector<QVariant> &ABinds) {
+    QString sql;
+    if (AScope.Types) {
+        sql +=
+            QStringLiteral(" AND H.HAREKETTIPID IN (%1)").arg(Placeholders(AScope.Types->size()));
+        ABinds.insert(ABinds.end(), AScope.Types->begin(), AScope.Types->end());
     }
-    if (AExtra.Code)
-        kodu = AExtra.Code(kodu);
-    TDataSet rows(QStringList{QStringLiteral("ID"),
-                              t.HolderColumn,
-                              QStringLiteral("ILKTARIH"),
-                              QStringLiteral("SONTARIH"),
-                              ACodeColumn,
-                              ANameColumn,
-                              QStringLiteral("HAREKETTIPID"),
-                              QStringLiteral("BELGEID"),
-                              QStringLiteral("BELGETARIHI"),
-                              QStringLiteral("BELGEKODU"),
-                              QStringLiteral("HAREKETACIKLAMA"),
-                              QStringLiteral("BORC"),
-                              QStringLiteral("ALACAK"),
-                              QStringLiteral("BAKIYE"),
-                              QStringLiteral("DOVIZADI"),
-                              QStringLiteral("DOVIZTUTARI"),
-                              QStringLiteral("ACIKLAMA"),
-                              QStringLiteral("CARIKODU"),
-                              QStringLiteral("CARIADI"),
-                              QStringLiteral("CARIID"),
-                              QStringLiteral("MASRAFMERKEZIID"),
-                              QStringLiteral("MASRAFMERKEZI")} +
-                  AExtra.Columns);
-    if (types.empty()) {
-        ACtx.AddResult(std::move(rows));
-        return;
+    if (!AScope.ExceptTypes.empty()) {
+        sql += QStringLiteral(" AND H.HAREKETTIPID NOT IN (%1)")
+                   .arg(Placeholders(AScope.ExceptTypes.size()));
+        ABinds.insert(ABinds.end(), AScope.ExceptTypes.begin(), AScope.ExceptTypes.end());
     }
+    if (!AScope.MasrafMerkeziID.isNull()) {
+        sql += QStringLiteral(" AND H.MASRAFMERKEZIID = ?");
+        ABinds.push_back(AScope.MasrafMerkeziID);
+    }
+    // Compared with a bound 0: SQLite's decimal texts compare by value.
+    if (AScope.Yon == TParaYon::Giris) {
+        sql += QStringLiteral(" AND H.BORC <> ?");
+        ABinds.emplace_back(0);
+    } else if (AScope.Yon == TParaYon::Cikis) {
+        sql += QStringLiteral(" AND H.ALACAK <> ?");
+        ABinds.emplace_back(0);
+    }
+    return sql;
+}
+} // namespace
+
+TDataSet ParaHareketRows(TConnection &AConn, TParaHesap AKind, const QString &ACodeColumn,
+                         const QString &ANameColumn, const TParaReportScope &AScope,
+                         const TParaReportExtra &AExtra) {
+    const TParaHesapTables &t = ParaHesapTables(AKind);
+    const QDateTime from(AScope.First, QTime(0, 0));
+    const QDateTime until(AScope.Last.addDays(1), QTime(0, 0)); // the whole last day
+    const QDateTime lastDay(AScope.Last, QTime(0, 0));
+    TDataSet rows(ReportColumns(t.HolderColumn, ACodeColumn, ANameColumn, AExtra.Columns));
+    if ((AScope.Types && AScope.Types->empty()) || AScope.Holders.empty())
+        return rows;
     // The names of the movement types and currencies come from two small
     // tables, read once into maps: every row then shares one copy of its
     // name instead of reading and keeping a text of its own, which is most
     // of what a year of a busy box's movements weighs.
     const QHash<qint64, QVariant> tipler =
-        ValuesById(ACtx.Conn, QStringLiteral("TBL_HAREKET_TIP"), QStringLiteral("ACIKLAMA"));
+        ValuesById(AConn, QStringLiteral("TBL_HAREKET_TIP"), QStringLiteral("ACIKLAMA"));
     const QHash<qint64, QVariant> dovizler =
-        ValuesById(ACtx.Conn, QStringLiteral("TBL_DOVIZ_MAIN"), QStringLiteral("DOVIZADI"));
+        ValuesById(AConn, QStringLiteral("TBL_DOVIZ_MAIN"), QStringLiteral("DOVIZADI"));
+    QList<qint64> holderIds(AScope.Holders.begin(), AScope.Holders.end());
+    const auto holders = ColumnsById(AConn, t.Holder, {ACodeColumn, ANameColumn}, holderIds);
+    std::vector<QVariant> scopeBinds;
+    const QString conditions = ScopeConditions(AScope, scopeBinds);
     // The movements alone, as their index gives them: the accounts' and cost
     // centres' names are read afterwards for the few that the rows name, a
     // join per row costing more than the rest of the report.
@@ -246,18 +265,73 @@ void ParaHareketReport(TProcContext &ACtx, TParaHesap AKind, const QString &ACod
         QStringLiteral(
             "SELECT H.ID, H.HAREKETTIPID, H.BELGEID, H.BELGETARIHI, H.BELGEKODU, H.BORC, "
             "H.ALACAK, H.DOVIZTUTARI, H.ACIKLAMA, H.CARIID, H.MASRAFMERKEZIID, H.DOVIZID FROM %1 H "
-            "WHERE H.%2 = ? AND H.BELGETARIHI >= ? AND H.BELGETARIHI < ? AND H.HAREKETTIPID IN "
-            "(%3) ORDER BY H.BELGETARIHI, H.ID")
-            .arg(t.Movements, t.HolderColumn, Placeholders(types.size()));
-    std::vector<QVariant> binds{hesapId, from, until};
-    binds.insert(binds.end(), types.begin(), types.end());
+            "WHERE H.%2 = ? AND H.BELGETARIHI >= ? AND H.BELGETARIHI < ?%3 ORDER BY H.BELGETARIHI, "
+            "H.ID")
+            .arg(t.Movements, t.HolderColumn, conditions);
+    const QString beforeSql =
+        QStringLiteral("SELECT COUNT(*), SUM(H.BORC), SUM(H.ALACAK) FROM %1 H WHERE H.%2 = ? AND "
+                       "H.BELGETARIHI < ?%3")
+            .arg(t.Movements, t.HolderColumn, conditions);
     constexpr size_t kCariKodu = 17, kCariAdi = 18, kCariId = 19, kMasrafId = 20, kMasraf = 21;
+    const size_t width = 22 + size_t(AExtra.Columns.size());
     std::vector<std::vector<QVariant>> built;
     QSet<qint64> cariIds, masrafIds;
-    TDecimal balance;
-    const QVariant holder(hesapId), firstDay(from), lastDayValue(lastDay);
-    {
-        TRowReader q = ACtx.Conn.Read(sql, binds);
+    const QVariant firstDay(from), lastDayValue(lastDay);
+    for (const qint64 hesapId : AScope.Holders) {
+        const QVariant holder(hesapId);
+        QVariant kodu, adi;
+        if (const auto found = holders.constFind(hesapId); found != holders.constEnd()) {
+            kodu = (*found)[0];
+            adi = (*found)[1];
+        }
+        if (AExtra.Code)
+            kodu = AExtra.Code(kodu);
+        TDecimal balance;
+        if (AScope.Devir) {
+            std::vector<QVariant> binds{hesapId, from};
+            binds.insert(binds.end(), scopeBinds.begin(), scopeBinds.end());
+            qint64 count = 0;
+            TDecimal borc, alacak;
+            {
+                TRowReader q = AConn.Read(beforeSql, binds);
+                if (q.Next()) {
+                    count = q.Int64(0);
+                    borc = q.Decimal(1);
+                    alacak = q.Decimal(2);
+                }
+            }
+            if (count > 0) {
+                // One side carries the net of both, as a statement's opening line does.
+                const TDecimal net = borc - alacak;
+                const TDecimal devirBorc = net.IsNegative() ? TDecimal() : net;
+                const TDecimal devirAlacak = net.IsNegative() ? -net : TDecimal();
+                balance = t.EffectOf(devirBorc, devirAlacak);
+                std::vector<QVariant> &row = built.emplace_back(width);
+                row[0] = 0;
+                row[1] = holder;
+                row[2] = firstDay;
+                row[3] = lastDayValue;
+                row[4] = kodu;
+                row[5] = adi;
+                row[6] = 0;
+                row[8] = firstDay;
+                row[9] = QString();
+                row[10] = tipler.value(0, QStringLiteral("DEVİR"));
+                row[11] = Dec(devirBorc);
+                row[12] = Dec(devirAlacak);
+                row[13] = Dec(balance);
+                row[15] = Dec(TDecimal());
+                row[16] = QStringLiteral("Önceki Dönemden Devir");
+                if (AExtra.Values) {
+                    std::vector<QVariant> extra = AExtra.Values(hesapId, from);
+                    for (size_t i = 0; i < extra.size() && 22 + i < width; ++i)
+                        row[22 + i] = std::move(extra[i]);
+                }
+            }
+        }
+        std::vector<QVariant> binds{hesapId, from, until};
+        binds.insert(binds.end(), scopeBinds.begin(), scopeBinds.end());
+        TRowReader q = AConn.Read(sql, binds);
         while (q.Next()) {
             const TDecimal borc = q.Decimal(5);
             const TDecimal alacak = q.Decimal(6);
@@ -271,7 +345,7 @@ void ParaHareketReport(TProcContext &ACtx, TParaHesap AKind, const QString &ACod
             const int tip = int(q.Int64(1));
             // Filled in place: a braced list would copy every value once more.
             std::vector<QVariant> &row = built.emplace_back();
-            row.reserve(22 + AExtra.Columns.size());
+            row.reserve(width);
             row.push_back(q.Value(0));
             row.push_back(holder);
             row.push_back(firstDay);
@@ -295,17 +369,16 @@ void ParaHareketReport(TProcContext &ACtx, TParaHesap AKind, const QString &ACod
             row.push_back(masrafId);
             row.emplace_back();
             if (AExtra.Values)
-                for (auto &value : AExtra.Values(when))
+                for (auto &value : AExtra.Values(hesapId, when))
                     row.push_back(std::move(value));
-            else
-                row.resize(row.size() + AExtra.Columns.size());
+            row.resize(width);
         }
     }
-    const auto cariler = ColumnsById(ACtx.Conn, QStringLiteral("TBL_CARI_MAIN"),
+    const auto cariler = ColumnsById(AConn, QStringLiteral("TBL_CARI_MAIN"),
                                      {QStringLiteral("CARIKODU"), QStringLiteral("CARIADI")},
                                      QList<qint64>(cariIds.begin(), cariIds.end()));
     const auto masraflar =
-        ColumnsById(ACtx.Conn, QStringLiteral("TBL_MASRAF_MERKEZI"), {QStringLiteral("ACIKLAMA")},
+        ColumnsById(AConn, QStringLiteral("TBL_MASRAF_MERKEZI"), {QStringLiteral("ACIKLAMA")},
                     QList<qint64>(masrafIds.begin(), masrafIds.end()));
     for (std::vector<QVariant> &row : built) {
         if (!row[kCariId].isNull()) {
@@ -322,7 +395,19 @@ void ParaHareketReport(TProcContext &ACtx, TParaHesap AKind, const QString &ACod
         }
         rows.AddRow(std::move(row));
     }
-    ACtx.AddResult(std::move(rows));
+    return rows;
+}
+
+void ParaHareketReport(TProcContext &ACtx, TParaHesap AKind, const QString &ACodeColumn,
+                       const QString &ANameColumn, const TParaReportExtra &AExtra) {
+    const TParaHesapTables &t = ParaHesapTables(AKind);
+    TParaReportScope scope;
+    scope.Holders = {ACtx.Int64(QLatin1Char('@') + t.HolderColumn)};
+    scope.First = TField(ACtx.Param(QStringLiteral("@ILKTARIH"))).AsDateTime().date();
+    scope.Last = TField(ACtx.Param(QStringLiteral("@SONTARIH"))).AsDateTime().date();
+    scope.Types =
+        IdListValues(ACtx.Str(QStringLiteral("@HAREKETTIPIDS")), QStringLiteral("@HAREKETTIPIDS"));
+    ACtx.AddResult(ParaHareketRows(ACtx.Conn, AKind, ACodeColumn, ANameColumn, scope, AExtra));
 }
 
 std::vector<QVariant> UserHolderIds(TProcContext &ACtx, const QString &AUserColumn) {

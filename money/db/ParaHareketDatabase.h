@@ -2,6 +2,7 @@
 #include "core/db/StoredBalance.h"
 #include "core/text/Decimal.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,7 @@
 #include <vector>
 
 class TConnection;
+class TDataSet;
 
 // The money holders whose balance the database keeps from their movements:
 // each has its own movement table, one row per effect of one document line.
@@ -82,20 +84,44 @@ int RecomputeParaBakiye(TConnection &AConn, TParaHesap AKind, std::optional<qint
 
 class TProcContext;
 // Columns a holder's report adds after the shared ones, with their values
-// for a movement of a given date (NULL when no function is given).
+// for a movement of a holder on a given date (NULL when no function is given).
 struct TParaReportExtra {
     QStringList Columns;
-    std::function<std::vector<QVariant>(const QDateTime &ABelgeTarihi)> Values;
+    std::function<std::vector<QVariant>(qint64 AHesapID, const QDateTime &ABelgeTarihi)> Values;
     // The holder's code as the rows show it, from its stored value (a company
     // card's number is stored sealed); as stored when no function is given.
     std::function<QVariant(const QVariant &AStored)> Code;
 };
-// The movements of one holder between two dates, of the movement types in
-// the list, in date order with the running balance of the rows listed:
-// the holder's ID, code and name, the dates asked, the document and the
-// movement type, debit, credit, BAKIYE, currency, description, the current
-// account and the cost centre, then AExtra. ACodeColumn and ANameColumn name
-// the holder's code and name (KASAKODU, KASAADI).
+// Which side of the movements a report lists: all, the money in (a debit)
+// or the money out (a credit).
+enum class TParaYon { Hepsi = 0, Giris = 1, Cikis = 2 };
+// What a movement report of several holders reads: the holders in the order
+// their rows come, the days, and what narrows the movements.
+struct TParaReportScope {
+    std::vector<qint64> Holders;
+    QDate First, Last;
+    // The movement types listed; without a list every type, an empty list none.
+    std::optional<std::vector<QVariant>> Types;
+    std::vector<QVariant> ExceptTypes; // never listed
+    QVariant MasrafMerkeziID;          // null: every cost centre
+    TParaYon Yon = TParaYon::Hepsi;
+    // Each holder's rows begin with the balance of what the same filters
+    // select before the first day ("DEVİR", movement type 0, no document),
+    // when anything came before it; the running balance starts from there.
+    bool Devir = false;
+};
+// The movements of the holders between the two days (both whole), each
+// holder's in date order with the running balance of the rows listed: the
+// holder's ID, code and name, the days asked, the document and the movement
+// type, debit, credit, BAKIYE, currency, description, the current account
+// and the cost centre, then AExtra. ACodeColumn and ANameColumn name the
+// holder's code and name (KASAKODU, KASAADI). One indexed read per holder;
+// the names come from small maps.
+TDataSet ParaHareketRows(TConnection &AConn, TParaHesap AKind, const QString &ACodeColumn,
+                         const QString &ANameColumn, const TParaReportScope &AScope,
+                         const TParaReportExtra &AExtra = {});
+// The movement page of one holder: ParaHareketRows over the holder of
+// "@" + its column, "@ILKTARIH", "@SONTARIH" and the types of "@HAREKETTIPIDS".
 void ParaHareketReport(TProcContext &ACtx, TParaHesap AKind, const QString &ACodeColumn,
                        const QString &ANameColumn, const TParaReportExtra &AExtra = {});
 

@@ -182,8 +182,9 @@ void PostLine(TConnection &AConn, qint64 ALineId) {
         AConn,
         QStringLiteral("SELECT D.BELGEID, D.TARGETTYPE, D.TARGETID, D.DOVIZID, D.DOVIZKURU, "
                        "D.DOVIZTUTARI, D.TUTAR, D.ACIKLAMA, D.MASRAFMERKEZIID, M.SOURCETYPE, "
-                       "M.SOURCEID, M.BELGEKODU, M.BELGETARIHI FROM %1 D JOIN %2 M ON M.ID = "
-                       "D.BELGEID WHERE D.ID = ?")
+                       "M.SOURCEID, M.BELGEKODU, M.BELGETARIHI, M.DOVIZID AS FISDOVIZID, "
+                       "M.DOVIZKURU AS FISDOVIZKURU FROM %1 D JOIN %2 M ON M.ID = D.BELGEID "
+                       "WHERE D.ID = ?")
             .arg(kLine, kMain),
         {ALineId});
     if (rows.IsEmpty())
@@ -211,8 +212,19 @@ void PostLine(TConnection &AConn, qint64 ALineId) {
     // A box, bank or card movement names the account on the other side.
     const QVariant sourceCari = source->Hesap ? QVariant() : QVariant(sourceId);
     const QVariant targetCari = target->Hesap ? QVariant() : QVariant(targetId);
+    // The target takes the line in the line's currency; the money leaves the
+    // source in the voucher's, which a line given a currency of its own
+    // ("Döviz Tipi") no longer carries. Local amounts are the same on both.
+    TCariHareketRow sourceBase = base;
+    sourceBase.DovizID = v("FISDOVIZID").Value();
+    sourceBase.DovizKuru = v("FISDOVIZKURU").AsDecimal();
+    sourceBase.DovizTutari =
+        sourceBase.DovizKuru > TDecimal()
+            ? TDecimal::Divide(base.Borc, sourceBase.DovizKuru, 2, TRounding::HalfAwayFromZero)
+                  .value_or(base.Borc)
+            : base.Borc;
     TFisLineMovements m;
-    AddSide(m, *source, sourceId, true, base, targetCari);
+    AddSide(m, *source, sourceId, true, sourceBase, targetCari);
     AddSide(m, *target, targetId, false, base, sourceCari);
     ReplaceFisLineMovements(AConn, HareketTip::Virman, base.BelgeID.toLongLong(), ALineId, m);
 }

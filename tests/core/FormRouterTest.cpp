@@ -144,7 +144,7 @@ TEST(FormRoutes, MovementTypesMapToTheirEntryForms) {
         {"73", "frmKrediKartOdemeFisKayit", false},
         {"78", "", false},
         {"88", "", false},
-        {"96", "", false},
+        {"96", "frmBankaPosBlokeKayit", false},
         {"99", "", false},
         {"101", "", false},
         {"-2", "", false},

@@ -14,6 +14,7 @@
 #include "core/text/Regional.h"
 #include "core/widgets/LookupEdit.h"
 #include "tests/core/TestDocumentForm.h"
+#include "tests/documents/FailingProcedure.h"
 #include "tests/support/Decimals.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
@@ -698,6 +699,74 @@ TEST_P(GridTanim, DeletingASavedLineHidesItAndTheSaveRemovesIt) {
     EXPECT_EQ(form->Lines(), (QStringList{"S0", "S2"}));
     ASSERT_TRUE(form->btnSaveClick()) << Str(Scripted().LastMessage());
     EXPECT_EQ(StoredLines(id), (QStringList{"S2", "S0"}));
+}
+
+// The save's line loop moves the bar once per line of the document (a
+// deleted stored line is one of them), shows it meanwhile and lets the
+// window's pending work run inside the save; whichever way the save ends the
+// bar is back at 0, hidden, and the form takes the next save.
+TEST_P(GridTanim, TheSaveMovesTheBarOncePerLineAndLeavesItAtZero) {
+    Grant(true, true, true);
+    const qint64 id = AddDocument("B1", kOpenDay, {"S1", "S2"});
+    TFormHolder form(OpenOn(id));
+    form->iActiveRow = 1;
+    form->SatirSilClick();
+    form->TypeLine(3, "S3");
+    form->TypeLine(4, "S4");
+    struct TStep {
+        int Value, Maximum;
+        bool Shown, InSave;
+    };
+    std::vector<TStep> steps;
+    QObject::connect(form->pBar, &QProgressBar::valueChanged, form.Form, [&](int AValue) {
+        steps.push_back(
+            {AValue, form->pBar->maximum(), !form->pBar->isHidden(), conn->InTransaction()});
+    });
+    auto values = [&] {
+        std::vector<std::pair<int, int>> out;
+        for (const TStep &s : steps)
+            out.emplace_back(s.Value, s.Maximum);
+        return out;
+    };
+    // Queued before the save: it runs while the first line's step shows.
+    int barWhenQueuedRan = -1;
+    auto queue = [&] {
+        barWhenQueuedRan = -1;
+        QMetaObject::invokeMethod(
+            form.Form, [&] { barWhenQueuedRan = form->pBar->value(); }, Qt::QueuedConnection);
+    };
+
+    queue();
+    ASSERT_TRUE(form->btnSaveClick()) << Str(Scripted().LastMessage());
+    EXPECT_EQ(values(), (std::vector<std::pair<int, int>>{{1, 4}, {2, 4}, {3, 4}, {4, 4}, {0, 4}}));
+    for (size_t i = 0; i + 1 < steps.size(); ++i) {
+        EXPECT_TRUE(steps[i].Shown) << "step " << i;
+        EXPECT_TRUE(steps[i].InSave) << "step " << i;
+    }
+    EXPECT_FALSE(steps.back().Shown);
+    EXPECT_EQ(barWhenQueuedRan, 1);
+    EXPECT_EQ(StoredLines(id), (QStringList{"S2", "S3", "S4"}));
+
+    // The fifth line refused: four steps, then the bar back at 0.
+    form->TypeLine(4, "S5");
+    form->TypeLine(5, "S6");
+    steps.clear();
+    queue();
+    {
+        TFailingProcedure failing(QStringLiteral("SP_BELGE_DENEME_DETAY_INSERT"), 2);
+        EXPECT_FALSE(form->btnSaveClick());
+    }
+    EXPECT_TRUE(Scripted().LastMessage().endsWith(TFailingProcedure::Text()))
+        << Str(Scripted().LastMessage());
+    EXPECT_EQ(values(), (std::vector<std::pair<int, int>>{{1, 5}, {2, 5}, {3, 5}, {4, 5}, {0, 5}}));
+    EXPECT_FALSE(steps.back().Shown);
+    EXPECT_FALSE(steps.back().InSave);
+    EXPECT_EQ(barWhenQueuedRan, 1);
+    EXPECT_EQ(StoredLines(id), (QStringList{"S2", "S3", "S4"}));
+    // Nothing holds the form back from the next save.
+    ASSERT_TRUE(form->btnSaveClick()) << Str(Scripted().LastMessage());
+    EXPECT_EQ(StoredLines(id), (QStringList{"S2", "S3", "S4", "S5", "S6"}));
+    EXPECT_EQ(form->pBar->value(), 0);
 }
 
 // Two workstations on one document: the later save of the version both loaded

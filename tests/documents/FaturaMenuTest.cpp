@@ -193,22 +193,15 @@ TEST_P(FaturaMenuDb, TransferIntoAnotherKindGoesOnlyIntoANewEmptyDocument) {
     expectLines();
 }
 
-// "Satış İrsaliyesine Aktar": the waybill form of the kind (through the form
-// registry) takes the stocks with their units and quantities only, priced by
-// its own price type; nothing else of the invoice's lines.
+// "Satış İrsaliyesine Aktar": the program's sales waybill form (opened through
+// the form registry) takes the stocks with their units and quantities only,
+// priced by its own price type; nothing else of the invoice's lines.
 TEST_P(FaturaMenuDb, TransferIntoAWaybillTakesTheQuantitiesOnly) {
     using W = TfrmIrsaliyeKayit;
     const QString name = QStringLiteral("frmIrsaliyeKayitSatis");
-    FormRegistry().RegisterFormFactory(name, [name](QWidget *AParent) -> QWidget * {
-        return new W(HareketTip::SatisIrsaliyesi, name, QStringLiteral("Satış İrsaliyesi"),
-                     AParent);
-    });
     struct TRemove {
         QString Name;
-        ~TRemove() {
-            delete FormRegistry().Instance(Name);
-            FormRegistry().RemoveFormFactory(Name);
-        }
+        ~TRemove() { delete FormRegistry().Instance(Name); }
     } remove{name};
     Allow(name);
     auto &alis = Open<TfrmFaturaKayitAlis>();

@@ -7,6 +7,7 @@
 #include "documents/invoices/FaturaSeriNo.h"
 #include "core/db/StoredProc.h"
 #include "core/text/TextRoutines.h"
+#include "documents/invoices/db/FaturaSeriNoDatabase.h"
 #include "stock/lookups/StokLookupValues.h"
 #include "tests/documents/FaturaSaveFixture.h"
 #include "tests/stock/ListChoose.h"
@@ -236,6 +237,35 @@ TEST_P(FaturaSeriNo, ASalesInvoiceTakesOnlyNumbersThatCameInOnAnotherInvoice) {
     Type(alis, 1, {"YENİ-1"});
     alis.btnSeriOkClick();
     EXPECT_EQ(Seriler(alis, 1), (QStringList{"YENİ-1"}));
+}
+
+// The check finds a stored number whatever characters it holds (no list
+// syntax of the database splits or changes one), asks once for a number
+// given twice, and leaves the invoice's own lines out.
+TEST_P(FaturaSeriNo, TheCheckFindsAStoredNumberWhateverItHolds) {
+    const QStringList odd{QStringLiteral("Q\"1"), QStringLiteral("B\\2"), QStringLiteral("A,B"),
+                          QStringLiteral("{C}"),  QStringLiteral("NULL"), QStringLiteral("S P"),
+                          QStringLiteral("Ş-ğ"),  QStringLiteral("'; --")};
+    Purchase(QStringLiteral("A-9"), odd);
+    const qint64 alis = SavedID(QStringLiteral("A-9"));
+    const struct {
+        const char *Name;
+        QStringList Asked;
+        qint64 Except;
+        QString Unknown;
+    } cases[] = {
+        {"every one stored", odd, 0, QString()},
+        {"each asked twice", odd + odd, 0, QString()},
+        {"the parts of a comma", {"A,B", "A", "B"}, 0, QStringLiteral("A")},
+        {"a quote dropped", {"Q\"1", "Q1"}, 0, QStringLiteral("Q1")},
+        {"a backslash dropped", {"B\\2", "B2"}, 0, QStringLiteral("B2")},
+        {"the braces dropped", {"{C}", "C"}, 0, QStringLiteral("C")},
+        {"no null", {"NULL", "null"}, 0, QStringLiteral("null")},
+        {"the invoice's own lines", odd, alis, QStringLiteral("Q\"1")},
+        {"nothing asked", {}, 0, QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FirstUnknownSeriNo(*conn, c.Asked, c.Except), c.Unknown) << c.Name;
 }
 
 TEST_P(FaturaSeriNo, ThePurchaseLineDeletedOnAnotherWorkstationStopsTheSale) {

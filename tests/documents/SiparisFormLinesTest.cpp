@@ -17,7 +17,7 @@
 #include "core/widgets/NumberEdit.h"
 #include "documents/common/IskontoPanels.h"
 #include "documents/common/LineRows.h"
-#include "documents/order/SiparisKayit.h"
+#include "documents/order/SiparisVariants.h"
 #include "stock/db/StokHareketDatabase.h"
 #include "stock/lookups/StokLookupValues.h"
 #include "tests/documents/InvoiceFixture.h"

@@ -12,7 +12,7 @@
 #include "core/widgets/NumberEdit.h"
 #include "documents/common/IskontoPanels.h"
 #include "documents/common/LineArithmetic.h"
-#include "documents/order/SiparisKayit.h"
+#include "documents/order/SiparisVariants.h"
 #include "tests/documents/InvoiceFixture.h"
 #include "tests/documents/TextileModelFixture.h"
 #include "tests/support/CardRights.h"

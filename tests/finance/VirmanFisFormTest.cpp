@@ -9,11 +9,13 @@
 #include "core/widgets/NumberEdit.h"
 #include "finance/FinanceDatabase.h"
 #include "finance/money/VirmanFisKayit.h"
+#include "money/DovizSecim.h"
 #include "money/db/ParaHareketDatabase.h"
 #include "tests/documents/FailingProcedure.h"
 #include "tests/finance/CellTyping.h"
 #include "tests/stock/CardFixture.h"
 #include "tests/stock/ListChoose.h"
+#include "tests/support/Decimals.h"
 #include "tests/support/TestAccounts.h"
 
 #include <QComboBox>
@@ -133,9 +135,98 @@ TEST_P(VirmanFisForm, AmountsAreTypedInTheVoucherCurrencyAndKeptInLira) {
     EXPECT_EQ(line.Decimal("DOVIZTUTARI"), TDecimal(100));
     EXPECT_EQ(line.Decimal("DOVIZKURU"), TDecimal(30));
     EXPECT_EQ(form->edtToplamTutar->Decimal(), TDecimal(3000));
+    // A rate with decimals reaches the line as it is.
+    form->edtDovizKuru->SetDecimal(DecimalOf("32.5"));
+    Type(*form.Form, F::colTutar, 1, "100");
+    const TDocumentRow &again = form->Document().Lines()[0];
+    EXPECT_EQ(again.Decimal("TUTAR"), TDecimal(3250));
+    EXPECT_EQ(again.Decimal("DOVIZKURU"), DecimalOf("32.5"));
+    EXPECT_EQ(again.Decimal("DOVIZTUTARI"), TDecimal(100));
     // A new target starts the line again with no amount.
     Target(*form.Form, 1, "BANKA", banka);
     EXPECT_EQ(form->Document().Lines()[0].Decimal("TUTAR"), TDecimal());
+}
+
+// A line given a currency of its own ("Döviz Tipi"): a lira bank sends
+// 100 dollars (3.250,00 at the dollar's buying rate) to a dollar account and
+// 40 lira to an account. Each side is booked at the same local amount; the
+// target in the line's currency, the source in the voucher's (the lira), so
+// the source's movements add up to the voucher in both. The balances equal
+// their movements.
+TEST_P(VirmanFisForm, ALineInItsOwnCurrencyReachesItsTargetInItAndLeavesTheSourceInTheVouchers) {
+    const qint64 usd =
+        CallProc(*conn, "SP_DOVIZ_MAIN_INSERT;1", {{"@DOVIZKODU", "USD"}, {"@DOVIZADI", "DOLAR"}});
+    CallProc(*conn, "SP_DOVIZ_KUR_INSERT;1",
+             {{"@TARIH", QDate::currentDate().startOfDay()},
+              {"@DOVIZID", usd},
+              {"@DOVIZALIS", QVariant::fromValue(DecimalOf("32.5"))},
+              {"@DOVIZSATIS", QVariant::fromValue(DecimalOf("33"))}});
+    const qint64 tip = CallProc(*conn, "SP_BANKA_HESAP_TIP_INSERT;1", {{"@TIPADI", "DÖVİZ"}});
+    const qint64 dolarHesap = CallProc(*conn, "SP_BANKA_MAIN_INSERT;1",
+                                       {{"@BANKAKODU", "B2"},
+                                        {"@BANKAADI", "B2 DOLAR"},
+                                        {"@HESAPNO", "2"},
+                                        {"@HESAPTIPID", tip},
+                                        {"@DOVIZID", usd}});
+    THolder<F> form(NewForm());
+    Source(*form.Form);
+    form->edtBelgeKodu->setText("V-USD");
+    form->edtDovizKuru->SetDecimal(TDecimal(1));
+    Target(*form.Form, 1, "BANKA", dolarHesap);
+    // The picker: 100 in the dollar, chosen from its list at its buying rate.
+    prompt.Scripted().AnswerModal([](QDialog &d) {
+        auto &picker = dynamic_cast<TfrmDovizSecim &>(d);
+        picker.edtDovizTutar->SetDecimal(TDecimal(100));
+        picker.edtDovizTipiButtonClick();
+        return int(QDialog::Accepted);
+    });
+    prompt.Scripted().AnswerModal([](QDialog &d) { return Choose(d, "DOVIZKODU", "USD"); });
+    form->grdMain->SelectCell(F::colTutar, 1);
+    form->StokDvizTipi1Click();
+    Target(*form.Form, 2, "CARİ", cari);
+    Type(*form.Form, F::colTutar, 2, "40");
+    prompt.Scripted().ClearCalls();
+    ASSERT_TRUE(form->btnSaveClick()) << LastMessage().toStdString();
+    const qint64 id = form->edtID->text().toLongLong();
+
+    // Stored and shown again: the line's own currency, rate and amounts.
+    const TDocumentRow &line = form->Document().Lines()[0];
+    EXPECT_EQ(line.Id("DOVIZID"), usd);
+    EXPECT_EQ(line.Decimal("DOVIZKURU"), DecimalOf("32.5"));
+    EXPECT_EQ(line.Decimal("DOVIZTUTARI"), TDecimal(100));
+    EXPECT_EQ(line.Decimal("TUTAR"), TDecimal(3250));
+    EXPECT_EQ(form->grdMain->Cells(F::colDovizID, 1), QString::number(usd));
+    EXPECT_EQ(form->edtToplamTutar->Decimal(), TDecimal(3290));
+
+    // Each movement: holder, debit, credit, currency, rate, currency amount.
+    auto movements = [&](const char *ATable, const char *AHolder) {
+        QStringList out;
+        const TDataSet rows = QueryToDataSet(
+            *conn,
+            QStringLiteral("SELECT %1 AS HOLDER, BORC, ALACAK, DOVIZID, DOVIZKURU, DOVIZTUTARI "
+                           "FROM %2 WHERE HAREKETTIPID = 15 AND BELGEID = ? ORDER BY ID")
+                .arg(QLatin1String(AHolder), QLatin1String(ATable)),
+            {id});
+        for (int i = 0; i < rows.RecordCount(); ++i) {
+            QStringList row;
+            for (const char *c :
+                 {"HOLDER", "BORC", "ALACAK", "DOVIZID", "DOVIZKURU", "DOVIZTUTARI"})
+                row << rows.Value(i, QLatin1String(c)).AsDecimal().ToString();
+            out << row.join(QLatin1Char(' '));
+        }
+        return out;
+    };
+    const QString b = QString::number(banka), d = QString::number(dolarHesap),
+                  c = QString::number(cari), t = QString::number(tl), u = QString::number(usd);
+    EXPECT_EQ(movements("TBL_BANKA_HAREKET", "BANKAID"),
+              (QStringList{b + " 0 3250 " + t + " 1 3250", d + " 3250 0 " + u + " 32.5 100",
+                           b + " 0 40 " + t + " 1 40"}));
+    EXPECT_EQ(movements("TBL_CARI_HAREKET", "CARIID"), (QStringList{c + " 40 0 " + t + " 1 40"}));
+    EXPECT_EQ(ParaBakiyeOfMovements(*conn, TParaHesap::Banka, banka), TDecimal(-3290));
+    EXPECT_EQ(ParaBakiyeOfMovements(*conn, TParaHesap::Banka, dolarHesap), TDecimal(3250));
+    EXPECT_EQ(CariBakiyeOfMovements(*conn, cari), TDecimal(40));
+    EXPECT_EQ(RecomputeParaBakiye(*conn, TParaHesap::Banka), 0);
+    EXPECT_EQ(RecomputeCariBakiye(*conn), 0);
 }
 
 TEST_P(VirmanFisForm, AFailingLineIsNamedAndLeavesNothing) {

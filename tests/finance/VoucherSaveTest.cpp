@@ -1,8 +1,12 @@
 // What the voucher forms share around their save: an invoice handed to a
 // voucher (and the question before a voucher's unsaved entries go), the
 // invoice picker filling consecutive rows, a stored line set to 0 and then
-// deleted going with its postings, and the new voucher after a save.
+// deleted going with its postings, the new voucher after a save, and the
+// progress bar of the save's line loop.
+#include "tests/documents/FailingProcedure.h"
 #include "tests/finance/FisFormFixture.h"
+
+#include <QProgressBar>
 
 namespace {
 class VoucherSave : public FisFormDb {
@@ -153,6 +157,36 @@ TEST_P(VoucherSave, ASaveEndsInANewVoucherWhenTheCompanyAsks) {
         delete &form;
     }
     EXPECT_EQ(CountRows(*conn, "TBL_KASA_FIS_MAIN"), 2);
+}
+
+// The cash and the bank voucher get the base's bar without code of their
+// own: one step per line, back at 0 after a line the database refuses (the
+// voucher then saves at the next try) and after the save.
+TEST_P(VoucherSave, TheSaveMovesTheBarOncePerLineAndLeavesItAtZero) {
+    for (const TFisCase *f : {&kKasaFis, &kBankaFis}) {
+        SCOPED_TRACE(f->Stem);
+        F &form = Open(f->Tahsilat);
+        Header(form, QStringLiteral("P1"));
+        EnterLine(form, 1, QStringLiteral("C1"), QStringLiteral("10"));
+        EnterLine(form, 2, QStringLiteral("C2"), QStringLiteral("20"));
+        EnterLine(form, 3, QStringLiteral("C1"), QStringLiteral("30"));
+        std::vector<int> steps;
+        QObject::connect(form.pBar, &QProgressBar::valueChanged, &form,
+                         [&](int AValue) { steps.push_back(AValue); });
+        {
+            TFailingProcedure failing(
+                QStringLiteral("SP_%1_FIS_DETAY_INSERT").arg(QLatin1String(f->Stem)), 3);
+            EXPECT_FALSE(form.btnSaveClick());
+        }
+        EXPECT_EQ(steps, (std::vector<int>{1, 2, 0}));
+        EXPECT_EQ(form.pBar->maximum(), 3);
+        steps.clear();
+        ASSERT_TRUE(form.btnSaveClick()) << Messages().join('\n').toStdString();
+        EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 0}));
+        EXPECT_EQ(StoredLines(*f, form.edtID->text().toLongLong()),
+                  QStringList({"C1=10", "C2=20", "C1=30"}));
+        delete &form;
+    }
 }
 
 CARI_MAIN_BACKENDS(VoucherSave);

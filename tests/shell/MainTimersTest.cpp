@@ -258,6 +258,22 @@ TEST_F(MainTimerLabels, TheBranchsLabelsArePrintedAndMarkedCopyByCopy) {
     EXPECT_TRUE(Scripted().Messages().isEmpty()) << Scripted().Messages().join(" | ").toStdString();
 }
 
+// A save holding the company connection's transaction lets the timers run
+// while it repaints: their work waits for the next tick, so a label is never
+// marked inside a transaction that may still be rolled back.
+TEST_F(MainTimerLabels, ATickDuringASavesTransactionWaitsForTheNext) {
+    WriteIni("DB", "ARGOX", "1");
+    const qint64 ours = Queue("869", 1, 5);
+    Conn().BeginTrans();
+    Window().LabelTimer();
+    EXPECT_TRUE(Printed().isEmpty());
+    Conn().RollbackTrans();
+    EXPECT_FALSE(IsPrinted(ours));
+    Window().LabelTimer();
+    EXPECT_FALSE(Printed().isEmpty());
+    EXPECT_TRUE(IsPrinted(ours));
+}
+
 TEST_F(MainTimerLabels, WithoutAPortTheTimerWarnsAndStaysOff) {
     WriteIni("DB", "OTOBARKOD", "1");
     WriteIni("DB", "BARKODPORT", "");

@@ -43,26 +43,50 @@ void RegisterFaturaSeriNoDatabase() {
 
 QString FirstUnknownSeriNo(TConnection &AConn, const QStringList &ASeriNolar,
                            qint64 AExceptBelgeID) {
-    // Both databases bind some ten thousands of values to a statement; a
-    // part of this size is one round trip for any list a user enters.
-    constexpr qsizetype kChunk = 5000;
-    const QString lock =
-        AConn.Provider() == TProvider::PostgreSQL ? QStringLiteral(" FOR SHARE OF S") : QString();
+    QStringList distinct;
+    {
+        QSet<QString> seen;
+        for (const QString &seri : ASeriNolar)
+            if (!seen.contains(seri)) {
+                seen.insert(seri);
+                distinct << seri;
+            }
+    }
     QSet<QString> known;
-    for (qsizetype at = 0; at < ASeriNolar.size(); at += kChunk) {
-        const QStringList part = ASeriNolar.mid(at, kChunk);
-        std::vector<QVariant> binds(part.begin(), part.end());
-        binds.push_back(AExceptBelgeID);
-        const TDataSet rows =
-            QueryToDataSet(AConn,
-                           QStringLiteral("SELECT S.SERINO FROM %1 S JOIN %2 D ON D.ID = S.DETAYID"
-                                          " WHERE S.SERINO IN (%3) AND D.BELGEID <> ?")
-                                   .arg(FaturaTables::Serino, FaturaTables::Detay,
-                                        Placeholders(size_t(part.size()))) +
-                               lock,
-                           binds);
+    auto take = [&](const QString &ASql, std::vector<QVariant> ABinds) {
+        const TDataSet rows = QueryToDataSet(AConn, ASql, ABinds);
         for (int r = 0; r < rows.RecordCount(); ++r)
             known.insert(rows.Value(r, QStringLiteral("SERINO")).AsString());
+    };
+    if (AConn.Provider() == TProvider::PostgreSQL) {
+        // A long IN list is costed near a scan of every stored number and
+        // planned as one without fresh statistics, the index notwithstanding.
+        // The list goes as one array, and each of its numbers is looked up
+        // on its own: a subquery that locks its rows is never merged into
+        // the outer query, so it runs per number, through the index, with
+        // or without statistics. The rows found stay locked against deletion
+        // until the transaction ends.
+        if (!distinct.isEmpty())
+            take(QStringLiteral("SELECT F.SERINO FROM unnest(CAST(? AS VARCHAR[])) N(SERINO)"
+                                " CROSS JOIN LATERAL (SELECT S.SERINO FROM %1 S JOIN %2 D"
+                                " ON D.ID = S.DETAYID WHERE S.SERINO = N.SERINO"
+                                " AND D.BELGEID <> ? FOR SHARE OF S) F")
+                     .arg(FaturaTables::Serino, FaturaTables::Detay),
+                 {TextArrayValue(distinct), AExceptBelgeID});
+    } else {
+        // SQLite binds some ten thousands of values to a statement; a part
+        // of this size is one round trip for any list a user enters.
+        constexpr qsizetype kChunk = 5000;
+        for (qsizetype at = 0; at < distinct.size(); at += kChunk) {
+            const QStringList part = distinct.mid(at, kChunk);
+            std::vector<QVariant> binds(part.begin(), part.end());
+            binds.push_back(AExceptBelgeID);
+            take(QStringLiteral("SELECT S.SERINO FROM %1 S JOIN %2 D ON D.ID = S.DETAYID"
+                                " WHERE S.SERINO IN (%3) AND D.BELGEID <> ?")
+                     .arg(FaturaTables::Serino, FaturaTables::Detay,
+                          Placeholders(size_t(part.size()))),
+                 std::move(binds));
+        }
     }
     for (const QString &seri : ASeriNolar)
         if (!known.contains(seri))

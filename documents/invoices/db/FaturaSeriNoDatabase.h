@@ -14,9 +14,10 @@ void RegisterFaturaSeriNoDatabase();
 
 // The first of ASeriNolar (in their order) that no invoice line other than
 // those of the invoice AExceptBelgeID carries; empty when every one is known.
-// One bound query for the whole list (in parts of some thousands); on
-// PostgreSQL the rows found stay locked against deletion until the running
-// transaction ends, so a purchase line deleted meanwhile on another
+// One bound query for the whole list, each number found through the index
+// (SQLite: in parts of some thousands; PostgreSQL: the list as one array
+// value); on PostgreSQL the rows found stay locked against deletion until the
+// running transaction ends, so a purchase line deleted meanwhile on another
 // workstation either waits or is seen gone.
 QString FirstUnknownSeriNo(TConnection &AConn, const QStringList &ASeriNolar,
                            qint64 AExceptBelgeID);

@@ -254,6 +254,7 @@ void RegisterSiparisDatabase() {
         cat, QStringLiteral("SIPARIS_DETAY_FARK"),
         {{"@STOKID", "Stok Bilgisi Boş Geçilemez.!"}, {"@MIKTAR", "Miktar Boş Geçilemez.!"}});
     RegisterSiparisReads(cat);
+    RegisterSiparisKapaliStok(cat);
     TSchema::Company().AddSeed(AddSpecialRights);
     TSchema::Company().AddUpgrade({5, QStringLiteral("Sipariş özel yetkileri"), AddSpecialRights});
 }

@@ -29,3 +29,9 @@ QHash<qint64, TDecimal> BlockedQuantities(TConnection &AConn, const QList<qint64
 // report, the order list, the order lines a conversion fills from, the
 // order's stock row and last cost, and the stock card's blocked quantity.
 void RegisterSiparisReads(TProcCatalogue &ACat);
+
+// "SP_SUBE_STOK_SIPARIS_KONTROL_REPORT;1" ("@DEPOID", "@STOKIDS" a comma
+// list): the stocks of the list closed to ordering in the branch of the
+// warehouse (STOKID, STOKKODU, STOKADI), which a purchase order may not be
+// saved with; a warehouse of no branch closes none.
+void RegisterSiparisKapaliStok(TProcCatalogue &ACat);

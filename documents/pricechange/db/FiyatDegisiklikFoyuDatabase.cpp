@@ -3,10 +3,17 @@
 #include "core/db/Procedures.h"
 #include "core/db/Registration.h"
 #include "core/db/Schema.h"
+#include "documents/common/LineArithmetic.h"
 #include "documents/invoices/db/FaturaDatabase.h"
+#include "documents/order/SiparisKind.h"
+#include "documents/order/db/SiparisDatabase.h"
+#include "documents/waybills/IrsaliyeKind.h"
+#include "documents/waybills/db/IrsaliyeDatabase.h"
 #include "stock/db/StokPopupProcedures.h"
 
+#include <functional>
 #include <set>
+#include <utility>
 
 namespace {
 QVariant V(const TDecimal &AValue) {
@@ -36,21 +43,21 @@ std::pair<QVariant, QVariant> SalesPriceType(TConnection &AConn, qint64 ADepoID)
             type.Value(0, QStringLiteral("ACIKLAMA")).AsString()};
 }
 
-// An invoice's lines with a stock, the first line of each stock. The cost and
-// agreed prices are stored as the invoice priced them (with VAT when its
-// prices include VAT).
-void FaturaBrowse(TProcContext &ACtx) {
-    const qint64 id = ACtx.Int64(QStringLiteral("@BELGEID"));
-    const TDataSet lines = QueryToDataSet(
-        ACtx.Conn,
-        QStringLiteral(
-            "SELECT D.STOKID, S.STOKKODU, S.STOKADI, S.MASRAFYUZDE, S.KARYUZDE, D.KDV, "
-            "D.MALIYETFIYATI, D.SATINALMAFIYATI, F.ISKDVDAHIL, F.DEPOID, F.CARIID, C.CARIADI "
-            "FROM %1 D JOIN %2 F ON F.ID = D.BELGEID JOIN TBL_STOK_MAIN S ON S.ID = D.STOKID "
-            "LEFT JOIN TBL_CARI_MAIN C ON C.ID = F.CARIID WHERE D.BELGEID = ? "
-            "ORDER BY D.KALEMNO, D.ID")
-            .arg(FaturaTables::Detay, FaturaTables::Main),
-        {id});
+// What a document line gives the sheet: its cost and agreed purchase prices
+// as the document priced them (with VAT when its prices include VAT).
+struct TSheetPrices {
+    TDecimal Maliyet;
+    TDecimal Satinalma;
+    bool VatIncluded = false;
+};
+
+// A document's lines with a stock, the first line of each stock: AQuery reads
+// them (with STOKID, STOKKODU, STOKADI, MASRAFYUZDE, KARYUZDE, KDV, DEPOID,
+// CARIID, CARIADI) for "@BELGEID", APrices takes each line's prices.
+void SheetBrowse(TProcContext &ACtx, const QString &AQuery,
+                 const std::function<TSheetPrices(const TDataSet &, int)> &APrices) {
+    const TDataSet lines =
+        QueryToDataSet(ACtx.Conn, AQuery, {ACtx.Int64(QStringLiteral("@BELGEID"))});
     TDataSet set({QStringLiteral("STOKID"), QStringLiteral("STOKKODU"), QStringLiteral("STOKADI"),
                   QStringLiteral("MALIYETFIYATI"), QStringLiteral("MALIYETFIYATIKDV"),
                   QStringLiteral("MASRAFYUZDE"), QStringLiteral("KARYUZDE"),
@@ -68,20 +75,85 @@ void FaturaBrowse(TProcContext &ACtx) {
         auto v = [&](const char *AColumn) { return lines.Value(r, QLatin1String(AColumn)); };
         if (!seen.insert(v("STOKID").AsLargeInt()).second)
             continue;
-        const bool vatIncluded = v("ISKDVDAHIL").AsBoolean();
+        const TSheetPrices prices = APrices(lines, r);
         const TDecimal vat = v("KDV").AsDecimal();
-        auto without = [&](const char *AColumn) {
-            const TDecimal stored = v(AColumn).AsDecimal();
-            return vatIncluded ? PriceWithoutVat(stored, vat) : stored;
+        auto without = [&](const TDecimal &AStored) {
+            return prices.VatIncluded ? PriceWithoutVat(AStored, vat) : AStored;
         };
-        const TDecimal cost = without("MALIYETFIYATI");
+        const TDecimal cost = without(prices.Maliyet);
         set.AddRow({v("STOKID").AsLargeInt(), v("STOKKODU").AsString(), v("STOKADI").AsString(),
                     V(cost), V(PriceWithVat(cost, vat)), V(v("MASRAFYUZDE").AsDecimal()),
                     V(v("KARYUZDE").AsDecimal()), fiyatTipID, fiyatTipi,
-                    V(without("SATINALMAFIYATI")), V(vat), v("CARIID").Value(),
+                    V(without(prices.Satinalma)), V(vat), v("CARIID").Value(),
                     v("CARIADI").Value()});
     }
     ACtx.AddResult(std::move(set));
+}
+
+QString LinesQuery(const QString &ALines, const QString &AHeader, const QString &AMore) {
+    return QStringLiteral(
+               "SELECT D.STOKID, S.STOKKODU, S.STOKADI, S.MASRAFYUZDE, S.KARYUZDE, D.KDV, "
+               "D.MIKTAR, D.BIRIMFIYATI, D.BIRIMCARPAN, D.MALFAZISK, D.HARICIINDIRIMTUTARI%1, "
+               "F.ISKDVDAHIL, F.DEPOID, F.CARIID, C.CARIADI FROM %2 D JOIN %3 F ON F.ID = "
+               "D.BELGEID JOIN TBL_STOK_MAIN S ON S.ID = D.STOKID LEFT JOIN TBL_CARI_MAIN C ON "
+               "C.ID = F.CARIID WHERE D.BELGEID = ? ORDER BY D.KALEMNO, D.ID")
+        .arg(AMore, ALines, AHeader);
+}
+
+TDecimal Num(const TDataSet &ALines, int ARow, const char *AColumn) {
+    return ALines.Value(ARow, QLatin1String(AColumn)).AsDecimal();
+}
+
+// The price a waybill or order line was entered at, per base unit: the price
+// its purchase price check gave it, or the user's.
+TDecimal BaseUnitPrice(const TDataSet &ALines, int ARow) {
+    return TLineArithmetic::Quotient(Num(ALines, ARow, "BIRIMFIYATI"),
+                                     Num(ALines, ARow, "BIRIMCARPAN"));
+}
+
+// An invoice keeps both prices on its lines; its header stores true for
+// prices with VAT.
+void FaturaBrowse(TProcContext &ACtx) {
+    SheetBrowse(ACtx,
+                LinesQuery(FaturaTables::Detay, FaturaTables::Main,
+                           QStringLiteral(", D.MALIYETFIYATI, D.SATINALMAFIYATI")),
+                [](const TDataSet &ALines, int ARow) {
+                    return TSheetPrices{
+                        Num(ALines, ARow, "MALIYETFIYATI"), Num(ALines, ARow, "SATINALMAFIYATI"),
+                        ALines.Value(ARow, QStringLiteral("ISKDVDAHIL")).AsBoolean()};
+                });
+}
+
+// A waybill keeps no cost price: it is the line's amount after the outside
+// discounts and the free goods, per unit, as the waybill shows it when it is
+// loaded. Its header stores the position of "Evet", "Hayır".
+void IrsaliyeBrowse(TProcContext &ACtx) {
+    SheetBrowse(ACtx, LinesQuery(IrsaliyeTables::Detay, IrsaliyeTables::Main, QString()),
+                [](const TDataSet &ALines, int ARow) {
+                    const TDecimal miktar = Num(ALines, ARow, "MIKTAR");
+                    const TDecimal fiyat = Num(ALines, ARow, "BIRIMFIYATI");
+                    const TDecimal maliyet = TLineArithmetic::Quotient(
+                        miktar * fiyat - Num(ALines, ARow, "HARICIINDIRIMTUTARI") -
+                            fiyat * Num(ALines, ARow, "MALFAZISK"),
+                        miktar);
+                    return TSheetPrices{
+                        maliyet, BaseUnitPrice(ALines, ARow),
+                        IrsaliyePricesIncludeVat(
+                            ALines.Value(ARow, QStringLiteral("ISKDVDAHIL")).AsBoolean())};
+                });
+}
+
+// An order keeps its cost price; its header stores the position of "Evet",
+// "Hayır" as the waybill's does.
+void SiparisBrowse(TProcContext &ACtx) {
+    SheetBrowse(
+        ACtx,
+        LinesQuery(SiparisTables::Detay, SiparisTables::Main, QStringLiteral(", D.MALIYETFIYATI")),
+        [](const TDataSet &ALines, int ARow) {
+            return TSheetPrices{Num(ALines, ARow, "MALIYETFIYATI"), BaseUnitPrice(ALines, ARow),
+                                SiparisPricesIncludeVat(
+                                    ALines.Value(ARow, QStringLiteral("ISKDVDAHIL")).AsBoolean())};
+        });
 }
 } // namespace
 
@@ -89,9 +161,13 @@ void RegisterFiyatDegisiklikFoyuDatabase() {
     if (!FirstRegistration(&RegisterFiyatDegisiklikFoyuDatabase))
         return;
     RegisterFaturaDatabase();
-    TProcCatalogue::Company().Register(
-        TProcDef{QStringLiteral("SP_FIYAT_DEGISIKLIK_FOYU_FATURA_BROWSE"),
-                 {ProcParams::Required("@BELGEID", TParamType::Integer)},
-                 FaturaBrowse,
-                 true});
+    for (const auto &[name, body] :
+         {std::pair{"SP_FIYAT_DEGISIKLIK_FOYU_FATURA_BROWSE", &FaturaBrowse},
+          std::pair{"SP_FIYAT_DEGISIKLIK_FOYU_IRSALIYE_BROWSE", &IrsaliyeBrowse},
+          std::pair{"SP_FIYAT_DEGISIKLIK_FOYU_SIPARIS_BROWSE", &SiparisBrowse}})
+        TProcCatalogue::Company().Register(
+            TProcDef{QLatin1String(name),
+                     {ProcParams::Required("@BELGEID", TParamType::Integer)},
+                     body,
+                     true});
 }

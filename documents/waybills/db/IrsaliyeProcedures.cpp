@@ -10,6 +10,7 @@
 #include "documents/db/DocumentSetProcedures.h"
 #include "documents/db/TradeLineDatabase.h"
 #include "documents/waybills/db/IrsaliyeDatabase.h"
+#include "documents/waybills/db/IrsaliyeListProcedures.h"
 #include "documents/waybills/db/IrsaliyeReport.h"
 
 namespace {
@@ -361,6 +362,7 @@ void RegisterIrsaliyeDatabase() {
                   {{"@SERINO", "Seri No Boş Geçilemez.!"}});
     WrapLinks(cat);
     RegisterIrsaliyeReport(cat);
+    RegisterIrsaliyeListProcedures(cat);
     AddDocumentVirmanSteps({Main, Detay, Serino, ModelDetay, ModelStok});
     auto rights = [](TConnection &AConn) {
         AddDocumentSpecialRights(
