@@ -2,6 +2,7 @@
 #include "core/catalogue/FormRegistry.h"
 #include "core/db/Registration.h"
 #include "finance/cheques/EvrakFisKayit.h"
+#include "finance/cheques/EvrakRapor.h"
 #include "finance/cheques/MakbuzKayit.h"
 #include "finance/money/BankaPosBlokeKayit.h"
 #include "finance/money/FisKayit.h"
@@ -43,6 +44,11 @@ void RegisterFinanceForms() {
     RegisterForm<TfrmSenetFisKayitCikis>(QStringLiteral("frmSenetFisKayitCikis"));
     RegisterForm<TfrmCekMakbuzKayit>(QStringLiteral("frmCekMakbuzKayit"));
     RegisterForm<TfrmSenetMakbuzKayit>(QStringLiteral("frmSenetMakbuzKayit"));
+    // The cheque and note reports.
+    RegisterForm<TfrmCekRapor>(QStringLiteral("frmCekRapor"));
+    RegisterForm<TfrmCekOdenmeyenRapor>(QStringLiteral("frmCekOdenmeyenRapor"));
+    RegisterForm<TfrmSenetRapor>(QStringLiteral("frmSenetRapor"));
+    RegisterForm<TfrmSenetOdenmeyenRapor>(QStringLiteral("frmSenetOdenmeyenRapor"));
     // The money reports.
     RegisterForm<TfrmKasaRapor>(QStringLiteral("frmKasaRapor"));
     RegisterForm<TfrmBankaRapor>(QStringLiteral("frmBankaRapor"));

@@ -3,6 +3,7 @@
 // on the forms and their catalogue actions, the forms opened offscreen with
 // the scripted prompt.
 #include "core/catalogue/ActionCatalogue.h"
+#include "core/forms/GridTanim.h"
 #include "core/forms/ListMain.h"
 #include "core/session/Module.h"
 #include "core/session/Records.h"

@@ -3,11 +3,15 @@
 #include "core/catalogue/FormRegistry.h"
 #include "core/catalogue/Rights.h"
 #include "core/forms/FormRouter.h"
+#include "core/reportgrid/ReportGridView.h"
+#include "core/widgets/DateEdit.h"
 #include "finance/FinanceForms.h"
 #include "finance/cheques/EvrakFisKayit.h"
+#include "finance/cheques/EvrakRapor.h"
 #include "finance/cheques/MakbuzKayit.h"
 #include "tests/finance/EvrakFormFixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 
@@ -86,6 +90,41 @@ TEST_P(EvrakRouter, VouchersAndReceiptsOpenAtTheirDocument) {
     ASSERT_NE(Shown<TfrmSenetMakbuzKayit>("frmSenetMakbuzKayit"), nullptr);
     EXPECT_EQ(Shown<TfrmSenetMakbuzKayit>("frmSenetMakbuzKayit")->edtID->text(),
               QString::number(senetMakbuz));
+    EXPECT_TRUE(prompt.Scripted().UnexpectedCalls().isEmpty());
+}
+
+// "Evrak Kaydı" in the reports opens the focused row's voucher in the form
+// of the kind the report ran on.
+TEST_P(EvrakRouter, TheReportsOpenTheFocusedRowsVoucher) {
+    const qint64 cekFis =
+        EvrakDb::Voucher(CekFamily(), 22, cari1, QStringLiteral("K"), {"10"}, nullptr, banka1);
+    const qint64 senetFis = EvrakDb::Voucher(SenetFamily(), 60, cari1, QStringLiteral("N"), {"10"});
+    TfrmCekRapor cek(nullptr, conn.get());
+    TfrmSenetOdenmeyenRapor senet(nullptr, conn.get());
+    cek.cbxCekTuru->setCurrentIndex(1);
+    const struct {
+        TfrmEvrakRapor *Report;
+        const char *Form;
+        qint64 Fis;
+    } cases[] = {{&cek, "frmCekFisKayitFirma", cekFis},
+                 {&senet, "frmSenetFisKayitGiris", senetFis}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Form);
+        c.Report->chkTumu->setChecked(true);
+        c.Report->edtIlkTarih->SetDate(QDate(2026, 1, 1));
+        c.Report->edtSonTarih->SetDate(QDate(2026, 12, 31));
+        if (c.Report->edtIlkVade) {
+            c.Report->edtIlkVade->SetDate(QDate(2026, 1, 1));
+            c.Report->edtSonVade->SetDate(QDate(2026, 12, 31));
+        }
+        ASSERT_TRUE(c.Report->btnRaporClick());
+        ASSERT_EQ(c.Report->grdListDBTableView1->RowCount(), 1);
+        c.Report->grdListDBTableView1->FocusRow(0);
+        c.Report->mnuEvrakKaydiClick();
+        auto *form = Shown<TfrmEvrakFisKayit>(c.Form);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->edtID->text(), QString::number(c.Fis));
+    }
     EXPECT_TRUE(prompt.Scripted().UnexpectedCalls().isEmpty());
 }
 
