@@ -190,6 +190,33 @@ QColor ReportOddRowColor() {
 // ---------------------------------------------------------------------------
 // Columns and data
 
+TReportColumn TReportColumn::Text(const QString &AField, const QString &ACaption, int AWidth) {
+    TReportColumn c;
+    c.FieldName = AField;
+    c.Caption = ACaption;
+    c.Width = AWidth;
+    return c;
+}
+
+TReportColumn TReportColumn::Hidden(const QString &AField) {
+    TReportColumn c = Text(AField, QString());
+    c.Visible = false;
+    return c;
+}
+
+TReportColumn TReportColumn::Amount(const QString &AField, const QString &ACaption, int AWidth) {
+    TReportColumn c = Text(AField, ACaption, AWidth);
+    c.DisplayFormat = QStringLiteral("0,.#0");
+    c.Footer = c.GroupFooter = TReportSummaryKind::Sum;
+    return c;
+}
+
+TReportColumn TReportColumn::Date(const QString &AField, const QString &ACaption, int AWidth) {
+    TReportColumn c = Text(AField, ACaption, AWidth);
+    c.Kind = TReportValueKind::Date;
+    return c;
+}
+
 TReportGridModel::TReportGridModel(QObject *parent) : QAbstractItemModel(parent) {}
 
 TReportGridModel::~TReportGridModel() = default;

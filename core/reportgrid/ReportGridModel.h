@@ -39,6 +39,13 @@ struct TReportColumn {
     bool Editable = false;
     int EditPrecision = 0;
     int EditScale = 0;
+
+    // The usual columns: a text shown (or hidden), an amount in "0,.#0"
+    // summed in the footer and every group footer, a date.
+    static TReportColumn Text(const QString &AField, const QString &ACaption, int AWidth = 0);
+    static TReportColumn Hidden(const QString &AField);
+    static TReportColumn Amount(const QString &AField, const QString &ACaption, int AWidth = 0);
+    static TReportColumn Date(const QString &AField, const QString &ACaption, int AWidth = 0);
 };
 
 // A header band over the columns that name it.

@@ -25,23 +25,14 @@ TfrmEvrakPopup *frmCekOdemeRaporu = nullptr;
 namespace {
 const QString kAmount = QStringLiteral("0,.#0");
 
-TReportColumn Column(const char *AField, const char *ACaption, int AWidth,
-                     TReportValueKind AKind = TReportValueKind::Auto) {
-    TReportColumn c;
-    c.FieldName = QLatin1String(AField);
-    c.Caption = QString::fromUtf8(ACaption);
-    c.Width = AWidth;
-    c.Kind = AKind;
-    return c;
+TReportColumn Column(const char *AField, const char *ACaption, int AWidth) {
+    return TReportColumn::Text(QLatin1String(AField), QString::fromUtf8(ACaption), AWidth);
 }
 TReportColumn Amount(const char *AField, const char *ACaption) {
-    TReportColumn c = Column(AField, ACaption, 110);
-    c.DisplayFormat = kAmount;
-    c.Footer = TReportSummaryKind::Sum;
-    return c;
+    return TReportColumn::Amount(QLatin1String(AField), QString::fromUtf8(ACaption), 110);
 }
 TReportColumn Date(const char *AField, const char *ACaption) {
-    return Column(AField, ACaption, 90, TReportValueKind::Date);
+    return TReportColumn::Date(QLatin1String(AField), QString::fromUtf8(ACaption), 90);
 }
 } // namespace
 
@@ -211,8 +202,7 @@ TfrmCekOdemeRaporu *TfrmCekOdemeRaporu::Create(const QString &AVadeTarihi, TConn
         detail.Data = form->spList->Data();
     detail.MasterField = QStringLiteral("VADETARIHI");
     detail.DetailField = QStringLiteral("VADETARIHI");
-    TReportColumn id = Column("ID", "", 0);
-    id.Visible = false;
+    const TReportColumn id = TReportColumn::Hidden(QStringLiteral("ID"));
     TReportColumn kodu = Column("BELGEKODU", "Belge Kodu", 100);
     kodu.Footer = TReportSummaryKind::Count;
     detail.Columns = {kodu,

@@ -37,26 +37,14 @@ QString S(const char *AText) {
 const QString kTopluCekFile = QStringLiteral("TOPLUCEK.fr3");
 const QString kTopluCekSet = QStringLiteral("frxDBDataset1");
 
-TReportColumn Column(const QString &AField, const QString &ACaption, bool AVisible = true) {
-    TReportColumn c;
-    c.FieldName = AField;
-    c.Caption = ACaption;
-    c.Visible = AVisible;
-    return c;
-}
 TReportColumn Hidden(const char *AField) {
-    return Column(QLatin1String(AField), QString(), false);
+    return TReportColumn::Hidden(QLatin1String(AField));
 }
 TReportColumn Date(const char *AField, const char *ACaption) {
-    TReportColumn c = Column(QLatin1String(AField), S(ACaption));
-    c.Kind = TReportValueKind::Date;
-    return c;
+    return TReportColumn::Date(QLatin1String(AField), S(ACaption));
 }
 TReportColumn Amount(const char *AField, const char *ACaption) {
-    TReportColumn c = Column(QLatin1String(AField), S(ACaption));
-    c.DisplayFormat = S("0,.#0");
-    c.Footer = c.GroupFooter = TReportSummaryKind::Sum;
-    return c;
+    return TReportColumn::Amount(QLatin1String(AField), S(ACaption));
 }
 
 QDate FirstOfPreviousYear() {
@@ -182,37 +170,37 @@ TfrmEvrakRapor::~TfrmEvrakRapor() = default;
 
 void TfrmEvrakRapor::BuildColumns() {
     const bool cek = fFamily.IsCek;
-    TReportColumn no = Column(fFamily.NoColumn, cek ? S("Çek No") : S("Senet No"));
+    TReportColumn no = TReportColumn::Text(fFamily.NoColumn, cek ? S("Çek No") : S("Senet No"));
     no.Footer = no.GroupFooter = TReportSummaryKind::Count;
     std::vector<TReportColumn> columns{
         Hidden("BELGEID"),
         Date("BELGETARIHI", "Belge Tarihi"),
         Date("VADETARIHI", "Vade Tarihi"),
-        Column(S("ISLEMTIPI"), cek ? S("Çek Pozisyonu") : S("Senet Pozisyonu")),
+        TReportColumn::Text(S("ISLEMTIPI"), cek ? S("Çek Pozisyonu") : S("Senet Pozisyonu")),
         no,
         Amount("TUTAR", "Tutar")};
     if (!fOdenmeyen)
         columns.push_back(Amount("KALANTUTAR", "Kalan"));
-    for (TReportColumn c : {Hidden("CARIID"), Column(S("CARIKODU"), S("Cari Kodu")),
-                            Column(S("CARIADI"), S("Cari Adı"))})
+    for (TReportColumn c : {Hidden("CARIID"), TReportColumn::Text(S("CARIKODU"), S("Cari Kodu")),
+                            TReportColumn::Text(S("CARIADI"), S("Cari Adı"))})
         columns.push_back(c);
     if (cek) {
-        columns.push_back(Column(S("BANKAADI"), S("Banka Adı")));
-        columns.push_back(Column(S("HESAPNO"), S("Hesap No")));
+        columns.push_back(TReportColumn::Text(S("BANKAADI"), S("Banka Adı")));
+        columns.push_back(TReportColumn::Text(S("HESAPNO"), S("Hesap No")));
     } else {
-        columns.push_back(Column(S("KEFIL"), S("Kefil Bilgisi")));
+        columns.push_back(TReportColumn::Text(S("KEFIL"), S("Kefil Bilgisi")));
     }
-    columns.push_back(Column(S("ACIKLAMA"), S("Açıklama")));
+    columns.push_back(TReportColumn::Text(S("ACIKLAMA"), S("Açıklama")));
     if (cek && !fOdenmeyen) {
-        columns.push_back(Column(S("AYYIL"), S("Ay-Yıl")));
+        columns.push_back(TReportColumn::Text(S("AYYIL"), S("Ay-Yıl")));
         columns.push_back(Hidden("CEKID"));
-        for (TReportColumn c :
-             {Column(S("CIROCARIKODU"), S("Ciro Cari Kodu")),
-              Column(S("CIROCARIADI"), S("Ciro Cari Adı")),
-              Column(S("VERGIDAIRESI"), S("Vergi Dairesi")), Column(S("VERGINO"), S("Vergi No"))})
+        for (TReportColumn c : {TReportColumn::Text(S("CIROCARIKODU"), S("Ciro Cari Kodu")),
+                                TReportColumn::Text(S("CIROCARIADI"), S("Ciro Cari Adı")),
+                                TReportColumn::Text(S("VERGIDAIRESI"), S("Vergi Dairesi")),
+                                TReportColumn::Text(S("VERGINO"), S("Vergi No"))})
             columns.push_back(c);
     } else {
-        columns.push_back(Column(fFamily.IdColumn, QString(), false));
+        columns.push_back(TReportColumn::Hidden(fFamily.IdColumn));
     }
     grdListDBTableView1->SetColumns(columns);
     grdListDBTableView1->SetFooterVisible(true);

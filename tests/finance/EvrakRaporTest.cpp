@@ -14,6 +14,7 @@
 #include "core/widgets/DateEdit.h"
 #include "tests/core/report/ReportBuilders.h"
 #include "tests/finance/EvrakFormFixture.h"
+#include "tests/support/PreviewRecorder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,15 +24,6 @@
 
 namespace {
 const QString kTopluCekSet = QStringLiteral("frxDBDataset1");
-
-class TRecordingOutput : public TReportOutput {
-public:
-    void Preview(const TPreparedPages &APages, const QString &) override {
-        Previews.push_back(APages);
-    }
-    bool PrintPages(const TPreparedPages &, const QString &, int, bool) override { return false; }
-    std::vector<TPreparedPages> Previews;
-};
 
 class EvrakRapor : public EvrakFormDb {
 protected:
@@ -168,7 +160,7 @@ TEST_P(EvrakRapor, TheBulkPrintTakesTheFilteredRows) {
     EvrakDb::Voucher(CekFamily(), 21, cari1, QStringLiteral("A"), {"100", "200", "300", "450"},
                      nullptr);
     EvrakDb::Voucher(CekFamily(), 21, cari2, QStringLiteral("B"), {"50"}, nullptr);
-    TRecordingOutput output;
+    TPreviewRecorder output;
     TReportOutputScope scope(output);
     auto &form = Report<TfrmCekRapor>();
     form.chkTumu->setChecked(true);
