@@ -1,6 +1,8 @@
 // The document router opens the cheque and note vouchers at their ID and the
 // receipts through the receipt row a movement names.
+#include "core/catalogue/ActionCatalogue.h"
 #include "core/catalogue/FormRegistry.h"
+#include "core/catalogue/KemviraAction.h"
 #include "core/catalogue/Rights.h"
 #include "core/forms/FormRouter.h"
 #include "core/reportgrid/ReportGridView.h"
@@ -14,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace {
 class EvrakRouter : public EvrakFormDb {
@@ -91,6 +94,24 @@ TEST_P(EvrakRouter, VouchersAndReceiptsOpenAtTheirDocument) {
     EXPECT_EQ(Shown<TfrmSenetMakbuzKayit>("frmSenetMakbuzKayit")->edtID->text(),
               QString::number(senetMakbuz));
     EXPECT_TRUE(prompt.Scripted().UnexpectedCalls().isEmpty());
+}
+
+// The menu's actions of the cheques and notes open their forms.
+TEST_P(EvrakRouter, TheActionsOpenTheirForms) {
+    QObject owner;
+    const QList<TKemviraAction *> actions = CreateActionList(&owner, conn.get());
+    for (const char *name :
+         {"actCekFisKayitMusteri", "actCekFisKayitFirma", "actCekMakbuzKayit", "actCekRapor",
+          "actCekOdenmeyenRapor", "actSenetFisKayitGiris", "actSenetFisKayitCikis",
+          "actSenetMakbuzKayit", "actSenetRapor", "actSenetOdenmeyenRapor"}) {
+        SCOPED_TRACE(name);
+        const auto found = std::find_if(actions.begin(), actions.end(), [&](TKemviraAction *a) {
+            return a->objectName() == QLatin1String(name);
+        });
+        ASSERT_NE(found, actions.end());
+        EXPECT_TRUE((*found)->CanOpen());
+        EXPECT_TRUE(FormRegistry().HasFactory((*found)->FormName()));
+    }
 }
 
 // "Evrak Kaydı" in the reports opens the focused row's voucher in the form
