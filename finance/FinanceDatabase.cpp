@@ -1,6 +1,7 @@
 #include "finance/FinanceDatabase.h"
 #include "core/db/Registration.h"
 #include "documents/db/DocumentsDatabase.h"
+#include "finance/cheques/db/EvrakDatabase.h"
 #include "finance/money/db/KrediKartRaporDatabase.h"
 #include "finance/money/db/ParaRaporDatabase.h"
 #include "finance/money/db/PosBlokeDatabase.h"
@@ -12,4 +13,5 @@ void RegisterFinanceDatabase() {
     RegisterParaRaporDatabase();
     RegisterKrediKartRaporDatabase();
     RegisterPosBlokeDatabase();
+    RegisterEvrakDatabase();
 }

@@ -1,6 +1,9 @@
 #include "finance/FinanceForms.h"
 #include "core/catalogue/FormRegistry.h"
 #include "core/db/Registration.h"
+#include "finance/cheques/EvrakFisKayit.h"
+#include "finance/cheques/EvrakRapor.h"
+#include "finance/cheques/MakbuzKayit.h"
 #include "finance/money/BankaPosBlokeKayit.h"
 #include "finance/money/FisKayit.h"
 #include "finance/money/KrediKartFisKayit.h"
@@ -33,6 +36,19 @@ void RegisterFinanceForms() {
     RegisterForm<TfrmKrediKartTahsilatFisKayit>(QStringLiteral("frmKrediKartTahsilatFisKayit"));
     RegisterForm<TfrmKrediKartOdemeFisKayit>(QStringLiteral("frmKrediKartOdemeFisKayit"));
     RegisterForm<TfrmVirmanFisKayit>(QStringLiteral("frmVirmanFisKayit"));
+    // The cheque and note vouchers and receipts, under the names the menu and
+    // the router open types 21, 22, 60, 61 and the receipt types by.
+    RegisterForm<TfrmCekFisKayitMusteri>(QStringLiteral("frmCekFisKayitMusteri"));
+    RegisterForm<TfrmCekFisKayitFirma>(QStringLiteral("frmCekFisKayitFirma"));
+    RegisterForm<TfrmSenetFisKayitGiris>(QStringLiteral("frmSenetFisKayitGiris"));
+    RegisterForm<TfrmSenetFisKayitCikis>(QStringLiteral("frmSenetFisKayitCikis"));
+    RegisterForm<TfrmCekMakbuzKayit>(QStringLiteral("frmCekMakbuzKayit"));
+    RegisterForm<TfrmSenetMakbuzKayit>(QStringLiteral("frmSenetMakbuzKayit"));
+    // The cheque and note reports.
+    RegisterForm<TfrmCekRapor>(QStringLiteral("frmCekRapor"));
+    RegisterForm<TfrmCekOdenmeyenRapor>(QStringLiteral("frmCekOdenmeyenRapor"));
+    RegisterForm<TfrmSenetRapor>(QStringLiteral("frmSenetRapor"));
+    RegisterForm<TfrmSenetOdenmeyenRapor>(QStringLiteral("frmSenetOdenmeyenRapor"));
     // The money reports.
     RegisterForm<TfrmKasaRapor>(QStringLiteral("frmKasaRapor"));
     RegisterForm<TfrmBankaRapor>(QStringLiteral("frmBankaRapor"));

@@ -79,6 +79,11 @@ public:
             return fTotalPages;
         if (SameName(name, QStringLiteral("Date")))
             return QDate::currentDate();
+        if (const auto row = E.fRowVariables.constFind(name.toUpper());
+            row != E.fRowVariables.constEnd())
+            return row.value()([this](const QString &ADataSet, const QString &AField) {
+                return Field(ADataSet, AField);
+            });
         const auto exact = E.fVariables.constFind(name);
         if (exact != E.fVariables.constEnd())
             return exact.value();
@@ -672,6 +677,11 @@ void TReportEngine::ClearDataSets() {
 
 void TReportEngine::SetVariable(const QString &name, const QVariant &value) {
     fVariables.insert(name, value);
+}
+
+void TReportEngine::SetVariable(const QString &name,
+                                std::function<QVariant(const TFieldReader &)> AValue) {
+    fRowVariables.insert(name.toUpper(), std::move(AValue));
 }
 
 void TReportEngine::SetVariables(const QVariantMap &values) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 
 class TDataSet;
 
@@ -51,6 +52,11 @@ public:
     void SetVariable(const QString &name, const QVariant &value);
     void SetVariables(const QVariantMap &values);
     const QVariantMap &Variables() const { return fVariables; }
+    // A variable worked out each time the design reads it, from the rows
+    // the data sets stand on then (a data band's current row): AValue reads a
+    // field of a bound data set there ("frxDBDataset1", "TUTAR").
+    using TFieldReader = std::function<QVariant(const QString &ADataSet, const QString &AField)>;
+    void SetVariable(const QString &name, std::function<QVariant(const TFieldReader &)> AValue);
 
     // EReportError naming the object and the fault (an unknown data set, field
     // or variable, a bad barcode type ...).
@@ -66,4 +72,5 @@ private:
     TReportDesign fDesign;
     QHash<QString, const TDataSet *> fDataSets; // upper-cased name
     QVariantMap fVariables;
+    QHash<QString, std::function<QVariant(const TFieldReader &)>> fRowVariables; // upper-cased name
 };

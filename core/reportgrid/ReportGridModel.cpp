@@ -1,4 +1,5 @@
 #include "core/reportgrid/ReportGridModel.h"
+#include "core/db/Schema.h"
 #include "core/reportgrid/ReportGridValues.h"
 #include "core/text/ColumnCaptions.h"
 
@@ -188,6 +189,33 @@ QColor ReportOddRowColor() {
 
 // ---------------------------------------------------------------------------
 // Columns and data
+
+TReportColumn TReportColumn::Text(const QString &AField, const QString &ACaption, int AWidth) {
+    TReportColumn c;
+    c.FieldName = AField;
+    c.Caption = ACaption;
+    c.Width = AWidth;
+    return c;
+}
+
+TReportColumn TReportColumn::Hidden(const QString &AField) {
+    TReportColumn c = Text(AField, QString());
+    c.Visible = false;
+    return c;
+}
+
+TReportColumn TReportColumn::Amount(const QString &AField, const QString &ACaption, int AWidth) {
+    TReportColumn c = Text(AField, ACaption, AWidth);
+    c.DisplayFormat = QStringLiteral("0,.#0");
+    c.Footer = c.GroupFooter = TReportSummaryKind::Sum;
+    return c;
+}
+
+TReportColumn TReportColumn::Date(const QString &AField, const QString &ACaption, int AWidth) {
+    TReportColumn c = Text(AField, ACaption, AWidth);
+    c.Kind = TReportValueKind::Date;
+    return c;
+}
 
 TReportGridModel::TReportGridModel(QObject *parent) : QAbstractItemModel(parent) {}
 
@@ -553,10 +581,33 @@ bool TReportGridModel::BuildLayout(const TDataSet &AData,
             groupRanks[size_t(k)] = std::move(rank);
     }
 
-    ALayout.Position.assign(size_t(n), 0);
+    // The filter takes the rows it hides out of the order, before the groups.
+    if (!fFilters.isEmpty()) {
+        std::vector<std::pair<int, QString>> conditions; // field of the data, folded text
+        std::vector<const TReportColumn *> shownAs;
+        for (auto it = fFilters.constBegin(); it != fFilters.constEnd(); ++it) {
+            const int c = columnOf(it.key());
+            const int f = AData.ColumnIndex(it.key());
+            if (c < 0 || f < 0)
+                continue;
+            conditions.emplace_back(f, it.value());
+            shownAs.push_back(&AColumns[size_t(c)]);
+        }
+        if (!conditions.empty())
+            std::erase_if(ALayout.Order, [&](int ARow) {
+                const std::vector<QVariant> &row = AData.Row(ARow);
+                for (size_t i = 0; i < conditions.size(); ++i)
+                    if (!TurkishFold(FormatValue(row[size_t(conditions[i].first)], *shownAs[i]))
+                             .contains(conditions[i].second))
+                        return true;
+                return false;
+            });
+    }
+    const int shown = int(ALayout.Order.size());
+    ALayout.Position.assign(size_t(n), -1);
     ALayout.RowGroup.assign(size_t(n), -1);
     std::vector<int> open(static_cast<size_t>(groupLevels), -1);
-    for (int p = 0; p < n; ++p) {
+    for (int p = 0; p < shown; ++p) {
         if ((p & kTickRows) == 0 && !Tick(done + p, total))
             return false;
         const int row = ALayout.Order[size_t(p)];
@@ -592,8 +643,39 @@ bool TReportGridModel::BuildLayout(const TDataSet &AData,
     }
     for (int id : open)
         if (id >= 0)
-            ALayout.Groups[size_t(id)].Last = n;
+            ALayout.Groups[size_t(id)].Last = shown;
     return Tick(total, total);
+}
+
+void TReportGridModel::SetFilter(const QString &AFieldName, const QString &AText) {
+    const QString key = AFieldName.toUpper();
+    const QString text = AText.trimmed();
+    if (fFilterTexts.value(key) == text)
+        return;
+    if (text.isEmpty()) {
+        fFilters.remove(key);
+        fFilterTexts.remove(key);
+    } else {
+        fFilters.insert(key, TurkishFold(text));
+        fFilterTexts.insert(key, text);
+    }
+    Rebuild();
+}
+
+void TReportGridModel::ClearFilters() {
+    if (fFilters.isEmpty())
+        return;
+    fFilters.clear();
+    fFilterTexts.clear();
+    Rebuild();
+}
+
+QString TReportGridModel::Filter(const QString &AFieldName) const {
+    return fFilterTexts.value(AFieldName.toUpper());
+}
+
+QStringList TReportGridModel::FilteredFields() const {
+    return fFilterTexts.keys();
 }
 
 void TReportGridModel::AdoptLayout(TLayout &&ALayout) {
@@ -696,7 +778,8 @@ int TReportGridModel::PositionInParent(int ARow) const {
 }
 
 QModelIndex TReportGridModel::IndexOfRow(int ARow, int AColumn) const {
-    if (ARow < 0 || ARow >= int(fPosition.size()) || AColumn < 0 || AColumn >= int(fColumns.size()))
+    if (ARow < 0 || ARow >= int(fPosition.size()) || AColumn < 0 ||
+        AColumn >= int(fColumns.size()) || fPosition[size_t(ARow)] < 0)
         return QModelIndex();
     return createIndex(PositionInParent(ARow), AColumn, MakeId(TReportRowKind::Data, ARow));
 }

@@ -39,6 +39,13 @@ struct TReportColumn {
     bool Editable = false;
     int EditPrecision = 0;
     int EditScale = 0;
+
+    // The usual columns: a text shown (or hidden), an amount in "0,.#0"
+    // summed in the footer and every group footer, a date.
+    static TReportColumn Text(const QString &AField, const QString &ACaption, int AWidth = 0);
+    static TReportColumn Hidden(const QString &AField);
+    static TReportColumn Amount(const QString &AField, const QString &ACaption, int AWidth = 0);
+    static TReportColumn Date(const QString &AField, const QString &ACaption, int AWidth = 0);
 };
 
 // A header band over the columns that name it.
@@ -173,6 +180,21 @@ public:
     void SetSortFields(std::vector<TSortField> AFields);
     const std::vector<TSortField> &SortFields() const { return fSortFields; }
     void sort(int AColumn, Qt::SortOrder AOrder = Qt::AscendingOrder) override;
+
+    // The row filter: a row shows only while the text it shows in each
+    // filtered field holds the filter's text (without regard to case, the
+    // Turkish way). The rows it hides are left out of the order shown, the
+    // groups and every summary; the data keeps them. It holds for later fills
+    // until it is changed. An empty text takes the field's filter away.
+    void SetFilter(const QString &AFieldName, const QString &AText);
+    void ClearFilters();
+    // The filter's text of a field ("" for none) and the filtered fields.
+    QString Filter(const QString &AFieldName) const;
+    QStringList FilteredFields() const;
+    bool IsFiltered() const { return !fFilters.isEmpty(); }
+    // The rows the filter shows, in the order shown (Order() holds them).
+    int ShownRowCount() const { return int(fOrder.size()); }
+    bool IsRowShown(int ARow) const { return PositionOfRow(ARow) >= 0; }
 
     // Called during long work (filling, grouping, ordering) with the rows done.
     void SetProgress(TReportProgress AProgress) { fProgress = std::move(AProgress); }
@@ -329,6 +351,8 @@ private:
     std::vector<TGridBand> fBands;
     TDataSet fData;
     QStringList fGroupFields;
+    QHash<QString, QString> fFilters;           // upper-cased field name -> its text, folded
+    QHash<QString, QString> fFilterTexts;       // upper-cased field name -> as given
     QHash<QString, Qt::SortOrder> fGroupOrders; // upper-cased field names
     std::vector<TSortField> fSortFields;
     TReportProgress fProgress;

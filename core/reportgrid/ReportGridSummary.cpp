@@ -243,8 +243,12 @@ void TReportGridModel::ComputeSummaries(bool AFooter) const {
     // Every row counts, so the rows are read in the order they lie in memory;
     // each row goes into its innermost group.
     const int rowCount = fData.RecordCount();
+    // The rows a filter hides count in no summary.
+    const bool filtered = fOrder.size() != size_t(rowCount);
     if (!footer.empty() || !grouped.empty())
         for (int r = 0; r < rowCount; ++r) {
+            if (filtered && fPosition[size_t(r)] < 0)
+                continue;
             const std::vector<QVariant> &row = fData.Row(r);
             for (size_t n = 0; n < numberFields.size(); ++n)
                 numbers[n].Read(row[size_t(numberFields[n])]);

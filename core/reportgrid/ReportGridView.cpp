@@ -3,6 +3,7 @@
 #include "core/reportgrid/ReportGridHeader.h"
 #include "core/text/Regional.h"
 
+#include "core/reportgrid/ReportGridFilter.h"
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -337,11 +338,13 @@ TReportGridView::TReportGridView(QWidget *parent) : QWidget(parent) {
     fTree->setModel(fModel);
     fGroupPanel = new TReportGroupPanel(fModel, this);
     fFooter = new TReportFooterBar(fModel, fHeader, this);
+    fFilter = new TReportFilterBar(fModel, fHeader, this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(fGroupPanel);
+    layout->addWidget(fFilter);
     layout->addWidget(fTree, 1);
     layout->addWidget(fFooter);
 
@@ -351,6 +354,8 @@ TReportGridView::TReportGridView(QWidget *parent) : QWidget(parent) {
     connect(fModel, &TReportGridModel::Regrouped, this, &TReportGridView::UpdateRootDecoration);
     connect(fTree->horizontalScrollBar(), &QScrollBar::valueChanged, fFooter,
             [this] { fFooter->update(); });
+    connect(fTree->horizontalScrollBar(), &QScrollBar::valueChanged, fFilter,
+            [this] { fFilter->Relayout(); });
     fTree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(fTree, &QWidget::customContextMenuRequested, this, [this](const QPoint &APos) {
         emit ContextMenuRequested(fTree->viewport()->mapToGlobal(APos));
@@ -522,6 +527,10 @@ void TReportGridView::SetGroupPanelVisible(bool AVisible) {
 
 bool TReportGridView::GroupPanelVisible() const {
     return !fGroupPanel->isHidden();
+}
+
+void TReportGridView::SetFilterBarVisible(bool AVisible) {
+    fFilter->setVisible(AVisible);
 }
 
 void TReportGridView::SetFooterVisible(bool AVisible) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QSettings;
+class TReportFilterBar;
 class TReportFooterBar;
 class TReportGroupPanel;
 class TReportHeaderView;
@@ -88,6 +89,9 @@ public:
     TReportHeaderView *Header() const { return fHeader; }
     TReportGroupPanel *GroupPanel() const { return fGroupPanel; }
     TReportFooterBar *Footer() const { return fFooter; }
+    // The filter row over the columns (shown unless a grid hides it).
+    TReportFilterBar *FilterBar() const { return fFilter; }
+    void SetFilterBarVisible(bool AVisible);
 
     // Columns (also at run time) with their widths and visibility.
     void SetColumns(std::vector<TReportColumn> AColumns);
@@ -154,5 +158,6 @@ private:
     TReportTreeView *fTree;
     TReportHeaderView *fHeader;
     TReportFooterBar *fFooter;
+    TReportFilterBar *fFilter;
     bool fSorting = true;
 };

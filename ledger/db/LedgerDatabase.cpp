@@ -13,12 +13,14 @@ void RegisterLedgerDatabase() {
     TProcCatalogue &cat = TProcCatalogue::Company();
     // Each document's ledger voucher, by the document's ID: the invoice's,
     // the cash and the bank voucher's, the card collection's, the
-    // company-card payment's (its name repeats its words) and the transfer's.
+    // company-card payment's (its name repeats its words), the transfer's,
+    // the cheque and note vouchers' and their receipts'.
     for (const char *name :
          {"SP_FATURA_MUHASEBE_INSERT", "SP_KASA_FIS_MUHASEBE_INSERT",
           "SP_BANKA_FIS_MUHASEBE_INSERT", "SP_BANKA_KREDI_KART_TAHSILAT_FIS_MUHASEBE_INSERT",
           "SP_BANKA_KREDI_KART_ODEME_KREDI_KART_ODEME_FIS_MUHASEBE_INSERT",
-          "SP_VIRMAN_MUHASEBE_INSERT"})
+          "SP_VIRMAN_MUHASEBE_INSERT", "SP_CEK_FIS_MUHASEBE_INSERT", "SP_SENET_FIS_MUHASEBE_INSERT",
+          "SP_CEK_FIS_MAKBUZ_MUHASEBE_INSERT", "SP_SENET_FIS_MAKBUZ_MUHASEBE_INSERT"})
         cat.Register(TProcDef{QLatin1String(name),
                               {ProcParams::Required("@BELGEID", TParamType::Integer)},
                               [](TProcContext &ctx) { ctx.Raise(LedgerMissingText()); }});

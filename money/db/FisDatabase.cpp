@@ -119,23 +119,8 @@ void Declare(const TFisKind &AKind) {
 const QStringList kFilledByDatabase{QStringLiteral("ISPRINT"), QStringLiteral("VARDIYAHAREKETID"),
                                     QStringLiteral("CARIHAREKETID")};
 
-// The balance changes of the voucher lines written in the open transaction,
-// applied together just before it commits: a save of many lines (and the
-// delete of a voucher) then moves every box, bank and account once, in the
-// one order of TBalanceMoves, so that workstations saving vouchers on the same
-// holders at once wait for each other instead of deadlocking.
 TBalanceMoves &PendingMoves(TConnection &AConn) {
-    static std::mutex mutex;
-    static std::map<const TConnection *, std::shared_ptr<TBalanceMoves>> pending;
-    const QString key = QStringLiteral("FIS_BAKIYE");
-    const std::lock_guard<std::mutex> lock(mutex);
-    std::shared_ptr<TBalanceMoves> &slot = pending[&AConn];
-    // A transaction that rolled back dropped its work: what it had is stale.
-    if (!slot || !AConn.HasBeforeCommit(key)) {
-        slot = std::make_shared<TBalanceMoves>();
-        AConn.BeforeCommit(key, [moves = slot, &AConn] { moves->Apply(AConn); });
-    }
-    return *slot;
+    return TransactionBalanceMoves(AConn);
 }
 
 // Removes the movements AWhere names of one voucher kind: the holder's and

@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <map>
+#include <memory>
+#include <mutex>
 
 namespace {
 using C = TColumnDef;
@@ -30,6 +32,20 @@ int DeleteWhere(TConnection &AConn, TParaHesap AKind, const QString &AWhere,
     return n;
 }
 } // namespace
+
+TBalanceMoves &TransactionBalanceMoves(TConnection &AConn) {
+    static std::mutex mutex;
+    static std::map<const TConnection *, std::shared_ptr<TBalanceMoves>> pending;
+    const QString key = QStringLiteral("FIS_BAKIYE");
+    const std::lock_guard<std::mutex> lock(mutex);
+    std::shared_ptr<TBalanceMoves> &slot = pending[&AConn];
+    // A transaction that rolled back dropped its work: what it had is stale.
+    if (!slot || !AConn.HasBeforeCommit(key)) {
+        slot = std::make_shared<TBalanceMoves>();
+        AConn.BeforeCommit(key, [moves = slot, &AConn] { moves->Apply(AConn); });
+    }
+    return *slot;
+}
 
 const TParaHesapTables &ParaHesapTables(TParaHesap AKind) {
     static const TParaHesapTables kasa{{QStringLiteral("TBL_KASA_HAREKET"),

@@ -54,6 +54,14 @@ struct TParaHareketRow {
 std::vector<qint64> WriteParaHareket(TConnection &AConn, TParaHesap AKind,
                                      const std::vector<TParaHareketRow> &ARows,
                                      TBalanceMoves &AMoves);
+// The balance changes of the documents written in the open transaction of
+// AConn, applied together just before it commits: a save of many lines (and a
+// delete of a document) then moves every box, bank, card and account once, in
+// the one order of TBalanceMoves, so that workstations saving on the same
+// holders at once wait for each other instead of deadlocking. Called inside
+// a transaction only (a procedure's own one at least).
+TBalanceMoves &TransactionBalanceMoves(TConnection &AConn);
+
 // Writes the rows and moves each holder's stored balance with them, in the
 // caller's transaction (one of its own when none is open). Returns the new
 // movement IDs in the order of the rows.

@@ -4,6 +4,7 @@
 #include "core/report/ReportDesigner.h"
 #include "core/report/ReportRender.h"
 #include "tests/accounts/CariHesapEkstreFixture.h"
+#include "tests/support/PreviewRecorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,15 +12,6 @@
 #include <QToolButton>
 
 namespace {
-class TRecordingOutput : public TReportOutput {
-public:
-    void Preview(const TPreparedPages &APages, const QString &) override {
-        Previews.push_back(APages);
-    }
-    bool PrintPages(const TPreparedPages &, const QString &, int, bool) override { return false; }
-    std::vector<TPreparedPages> Previews;
-};
-
 // Every text of the prepared letter, in one string.
 QString TextsOf(const TPreparedPages &APages) {
     QStringList texts;
@@ -32,7 +24,7 @@ QString TextsOf(const TPreparedPages &APages) {
 class CariHesapEkstreMektup : public CariHesapEkstre {};
 
 TEST_P(CariHesapEkstreMektup, TheLetterBindsTheRowOfTheRunAndIsPreviewed) {
-    TRecordingOutput output;
+    TPreviewRecorder output;
     TReportOutputScope scope(output);
     QPointer<TfrmCariHesapEkstreRapor> form = Run();
     form->btnMektup->click();
@@ -57,7 +49,7 @@ TEST_P(CariHesapEkstreMektup, TheLetterBindsTheRowOfTheRunAndIsPreviewed) {
 // but the design name the missing file, and the design starts on an empty
 // A4 page.
 TEST_P(CariHesapEkstreMektup, TheLetterFunctionsNeedARunAndTheTemplate) {
-    TRecordingOutput output;
+    TPreviewRecorder output;
     TReportOutputScope scope(output);
     QTemporaryDir target;
     const QString pdf = target.filePath("mektup.pdf");

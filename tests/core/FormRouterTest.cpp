@@ -22,16 +22,12 @@
 namespace {
 constexpr int kUser = 7;
 
-// The receipt lines and the ledger accounts belong to folders of their own;
-// where these are not part of the build, the tests declare the columns the
-// routers read.
+// The ledger accounts belong to a folder of their own; where it is not part
+// of the build, the tests declare the columns the routers read.
 void DeclareStandIns() {
     RegisterDatabaseObjects();
     TSchema &s = TSchema::Company();
     using C = TColumnDef;
-    for (const char *table : {"TBL_CEK_MAKBUZ_DETAY", "TBL_SENET_MAKBUZ_DETAY"})
-        if (!s.Table(table))
-            s.AddTable(TTableDef{table, {C{"BELGEID", TColumnType::Integer}}, {}});
     if (!s.Table("TBL_MUHASEBE_HESAP_PLANI"))
         s.AddTable(
             TTableDef{"TBL_MUHASEBE_HESAP_PLANI", {C{"MUHASEBEKODU", TColumnType::Text, 50}}, {}});
@@ -232,18 +228,35 @@ TEST_P(FormRouterTest, ReceiptsOpenTheDocumentOfTheirLine) {
     AddDocumentForm("frmSenetMakbuzKayit");
     Allow("frmCekMakbuzKayit", true);
     Allow("frmSenetMakbuzKayit", true);
-    const qint64 cekLine = Insert("TBL_CEK_MAKBUZ_DETAY", {{"BELGEID", 501}});
-    const qint64 senetLine = Insert("TBL_SENET_MAKBUZ_DETAY", {{"BELGEID", 777}});
-    Insert("TBL_SENET_MAKBUZ_DETAY", {{"BELGEID", 778}});
+    // A receipt row names its receipt and its cheque (note), which names its
+    // voucher and the voucher's account.
+    const qint64 cari = Insert("TBL_CARI_MAIN", {{"CARIKODU", "C1"}, {"CARIADI", "CARİ"}});
+    const QDateTime day(QDate(2026, 5, 4), QTime());
+    auto receipt = [&](const QString &AStem, int AVoucherTip, int AReceiptTip) {
+        const qint64 fis =
+            Insert(qPrintable("TBL_" + AStem + "_MAIN"),
+                   {{"BELGETARIHI", day}, {"CARIID", cari}, {"HAREKETTIPID", AVoucherTip}});
+        const qint64 line = Insert(qPrintable("TBL_" + AStem + "_DETAY"),
+                                   {{"BELGEID", fis}, {AStem + "NO", "1"}, {"VADETARIHI", day}});
+        const qint64 makbuz =
+            Insert(qPrintable("TBL_" + AStem + "_MAKBUZ_MAIN"),
+                   {{"BELGETARIHI", day}, {"ISLEMTIPI", 1}, {"HAREKETTIPID", AReceiptTip}});
+        const qint64 row = Insert(qPrintable("TBL_" + AStem + "_MAKBUZ_DETAY"),
+                                  {{"BELGEID", makbuz}, {AStem + "ID", line}});
+        return std::pair(row, makbuz);
+    };
+    const auto [cekLine, cekMakbuz] = receipt("CEK", 21, 38);
+    const auto [senetLine, senetMakbuz] = receipt("SENET", 60, 62);
+    receipt("SENET", 60, 62);
 
     struct Case {
         QString Tip, Line, Form, Document;
     };
     const Case cases[] = {
-        {"40", QString::number(cekLine), "frmCekMakbuzKayit", "501"},
+        {"40", QString::number(cekLine), "frmCekMakbuzKayit", QString::number(cekMakbuz)},
         {"55", QString::number(cekLine + 1000), "frmCekMakbuzKayit", ""},
         {"56", "1 OR 1=1", "frmCekMakbuzKayit", ""},
-        {"66", QString::number(senetLine), "frmSenetMakbuzKayit", "777"},
+        {"66", QString::number(senetLine), "frmSenetMakbuzKayit", QString::number(senetMakbuz)},
         // A cheque line's ID names no note receipt's line.
         {"62", QString::number(senetLine + 5), "frmSenetMakbuzKayit", ""},
     };

@@ -1,5 +1,6 @@
 #include "core/reportgrid/ReportGrid.h"
 #include "core/reportgrid/GridExport.h"
+#include "core/reportgrid/ReportGridFilter.h"
 #include "core/reportgrid/ReportGridHeader.h"
 #include "core/reportgrid/ReportGridModel.h"
 #include "core/reportgrid/ReportGridPrint.h"
@@ -10,6 +11,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPrinter>
 #include <QSettings>
@@ -618,6 +620,45 @@ TEST(GridPrint, NoValueIsCutOnPaper) {
     EXPECT_EQ(PrintGridSheet(printer, sheet, TGridPrintSettings()), 1);
 }
 
+// The row filter shows the rows whose shown text holds the typed text in
+// every filtered column, in any case the Turkish way: the others leave the
+// order, the groups and the sums, stay in the data, and come back when the
+// filter goes; the filter holds for the next fill.
+TEST(ReportGridModel, TheRowFilterHidesRowsFromTheOrderTheGroupsAndTheSums) {
+    TReportGridModel m;
+    std::vector<TReportColumn> columns = StockColumns();
+    columns[4].Footer = TReportSummaryKind::Sum;
+    columns[4].GroupFooter = TReportSummaryKind::Sum;
+    m.SetColumns(columns);
+    m.SetGroupFields({"TIP"});
+    ASSERT_TRUE(m.SetData(Stock()));
+    m.SetFilter("depo", "a");
+    EXPECT_TRUE(m.IsFiltered());
+    EXPECT_EQ(Shown(m, "STOK"), (QStringList{"s1", "s6", "s3"}));
+    EXPECT_EQ(m.ShownRowCount(), 3);
+    EXPECT_EQ(m.RowCount(), 6);
+    EXPECT_FALSE(m.IsRowShown(1));
+    EXPECT_FALSE(m.IndexOfRow(1).isValid());
+    EXPECT_EQ(m.FooterText(Column(m, "TUTAR")), "33,00");
+    ASSERT_EQ(m.GroupCount(), 2);
+    EXPECT_EQ(m.GroupRowCount(0), 2);
+    int visited = 0;
+    CheckTree(m, QModelIndex(), visited);
+    // A number is matched as it is shown; a second column narrows further.
+    m.SetFilter("TUTAR", "30,2");
+    EXPECT_EQ(Shown(m, "STOK"), QStringList{"s3"});
+    m.SetFilter("TUTAR", "");
+    m.SetFilter("STOK", "S1");
+    EXPECT_EQ(Shown(m, "STOK"), QStringList{"s1"});
+    EXPECT_EQ(m.FilteredFields().size(), 2);
+    // Kept for the next rows.
+    ASSERT_TRUE(m.SetData(Stock()));
+    EXPECT_EQ(Shown(m, "STOK"), QStringList{"s1"});
+    m.ClearFilters();
+    EXPECT_EQ(m.ShownRowCount(), 6);
+    EXPECT_EQ(m.FooterText(Column(m, "TUTAR")), "158,50");
+}
+
 // ---------------------------------------------------------------------------
 // The view
 
@@ -740,6 +781,28 @@ TEST_F(ReportGridViewTest, SheetAsShownFollowsOpenGroupsAndVisibleColumns) {
     // A closed, its footer; B open with two rows; C closed.
     EXPECT_EQ(kinds.join(""), "12100212");
     EXPECT_EQ(view.Sheet(false).Rows.size(), 3u * 2 + 6);
+}
+
+// An edit of the filter row over each shown column: left after typing, it
+// filters; emptied, it shows every row again.
+TEST_F(ReportGridViewTest, TheFilterRowFiltersByWhatIsTypedOverAColumn) {
+    TReportGridView view;
+    view.SetColumns(StockColumns());
+    view.SetData(Stock());
+    view.resize(800, 400);
+    QLineEdit *depo = view.FilterBar()->Edit("DEPO");
+    ASSERT_NE(depo, nullptr);
+    EXPECT_EQ(depo->objectName(), "edtFilterDEPO");
+    depo->setText("b");
+    emit depo->editingFinished();
+    EXPECT_EQ(Shown(*view.Model(), "STOK"), (QStringList{"s2", "s5"}));
+    EXPECT_EQ(view.Model()->Filter("DEPO"), "b");
+    depo->clear();
+    emit depo->editingFinished();
+    EXPECT_EQ(view.Model()->ShownRowCount(), 6);
+    // A hidden column has no edit shown.
+    view.SetColumnVisible("TIP", false);
+    EXPECT_TRUE(view.FilterBar()->Edit("TIP")->isHidden());
 }
 
 TEST_F(ReportGridViewTest, BandRunsFollowTheVisibleColumns) {

@@ -99,6 +99,15 @@ protected:
     int Count(const QString &ASql, const std::vector<QVariant> &ABinds = {}) {
         return Column(ASql, ABinds).value(0).toInt();
     }
+    // A company setting, written whether it was there or not.
+    void SetSetting(const char *AName, const QString &AValue) {
+        if (Count(QStringLiteral("SELECT COUNT(*) FROM TBL_SETTINGS WHERE NAME = ?"),
+                  {QString::fromLatin1(AName)}) == 0)
+            CallProc(*conn, "SP_SETTINGS_INSERT;1", {{"@NAME", AName}, {"@VALUE", AValue}});
+        else
+            conn->Write(QStringLiteral("UPDATE TBL_SETTINGS SET VALUE = ? WHERE NAME = ?"),
+                        {AValue, QString::fromLatin1(AName)});
+    }
     // The movements of a voucher: on its holder and on the accounts.
     int HolderMovements(const TFisCase &AF, qint64 ABelge) {
         return Count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BELGEID = ?")

@@ -69,14 +69,6 @@ protected:
         form->FormActivate();
         return *form;
     }
-    void SetSetting(const char *AName, const QString &AValue) {
-        if (Count(QStringLiteral("SELECT COUNT(*) FROM TBL_SETTINGS WHERE NAME = ?"),
-                  {QString::fromLatin1(AName)}) == 0)
-            CallProc(*conn, "SP_SETTINGS_INSERT;1", {{"@NAME", AName}, {"@VALUE", AValue}});
-        else
-            conn->Write(QStringLiteral("UPDATE TBL_SETTINGS SET VALUE = ? WHERE NAME = ?"),
-                        {AValue, QString::fromLatin1(AName)});
-    }
     // A cell typed and left as the grid does it: the validation, then the
     // text into the cell and the change. False when the validation refused.
     static bool Type(F &AForm, int ACol, int ARow, const QString &AText) {

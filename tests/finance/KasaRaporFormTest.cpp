@@ -17,6 +17,7 @@
 #include "money/MoneyForms.h"
 #include "tests/finance/ParaRaporFixture.h"
 #include "tests/stock/ListChoose.h"
+#include "tests/support/PreviewRecorder.h"
 #include "tests/support/ScriptedPrompt.h"
 
 #include <QAbstractButton>
@@ -31,15 +32,6 @@
 
 namespace {
 using K = TParaHesap;
-
-class TRecordingOutput : public TReportOutput {
-public:
-    void Preview(const TPreparedPages &APages, const QString &) override {
-        Previews.push_back(APages);
-    }
-    bool PrintPages(const TPreparedPages &, const QString &, int, bool) override { return false; }
-    std::vector<TPreparedPages> Previews;
-};
 
 class KasaRaporForm : public ParaRaporDb {
 protected:
@@ -267,7 +259,7 @@ TEST_P(KasaRaporForm, ThePanelTakesTheReportsCriteriaAndTransfersTheDays) {
 TEST_P(KasaRaporForm, TheCashBookIsPreviewedThroughItsDesignAndDesignedOverItsRows) {
     Fill();
     Move(K::Kasa, kasa1, 12, {2026, 3, 1}, "40", "0");
-    TRecordingOutput output;
+    TPreviewRecorder output;
     TReportOutputScope scope(output);
     TfrmKasaRapor &form = Open<TfrmKasaRapor>();
     form.chkDevir->setChecked(true); // the cash book has its carried rows all the same

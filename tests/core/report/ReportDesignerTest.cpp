@@ -4,6 +4,7 @@
 #include "core/report/ReportDesignerProperties.h"
 #include "core/report/ReportRender.h"
 #include "tests/core/report/ReportBuilders.h"
+#include "tests/support/PreviewRecorder.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempHome.h"
 
@@ -23,15 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class TRecordingOutput : public TReportOutput {
-public:
-    void Preview(const TPreparedPages &pages, const QString &) override {
-        Previews.push_back(pages);
-    }
-    bool PrintPages(const TPreparedPages &, const QString &, int, bool) override { return false; }
-    std::vector<TPreparedPages> Previews;
-};
 
 QList<QPair<QString, TDataSet>> DataSets() {
     TDataSet stock(QStringList{QStringLiteral("STOKKODU"), QStringLiteral("STOKADI"),
@@ -357,7 +349,7 @@ TEST_F(ReportDesignerTest, TheMousePlacesMovesAndResizesWithMillimetreSnapping) 
 
 TEST_F(ReportDesignerTest, PreviewLaysTheDesignOutOverTheDataSets) {
     WriteStockDesign(QStringLiteral("STOK.fr3"));
-    TRecordingOutput output;
+    TPreviewRecorder output;
     TReportOutputScope outputScope(output);
     TfrmReportDesigner d(DataSets());
     ASSERT_TRUE(d.OpenDesign(QStringLiteral("STOK.fr3")));

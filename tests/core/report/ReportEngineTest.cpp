@@ -169,6 +169,48 @@ TEST_F(MasterDetailTest, MasterWithoutDataSetPrintsOnce) {
     EXPECT_EQ(SheetTexts(pages[0]), QStringList{"Belge 1"});
 }
 
+// A variable worked out from the rows: on each master row it reads that row,
+// under a detail band the detail's row; an unbound data set is a fault.
+TEST_F(MasterDetailTest, ARowVariableReadsTheRowsTheBandsStandOn) {
+    const TReportDesign design =
+        OnePage({Band(TBandType::MasterData, "MasterData1", 5,
+                      {TextObj("memBelge", 0, 0, 50, 5, "[KOD]")}, "Data_0"),
+                 [] {
+                     TReportBand b = Band(TBandType::DetailData, "DetailData1", 5,
+                                          {TextObj("memSatir", 0, 0, 50, 5, "[SATIR]")}, "Data_1");
+                     b.MasterKey = "ID";
+                     b.DetailKey = "RTID";
+                     return b;
+                 }()},
+                400);
+    TReportEngine engine(design);
+    engine.SetDataSet("Data_0", &docs);
+    engine.SetDataSet("Data_1", &lines);
+    engine.SetVariable("kod", [](const TReportEngine::TFieldReader &AField) {
+        return QVariant(AField("Data_0", "BELGEKODU").toString().toUpper());
+    });
+    engine.SetVariable("SATIR", [](const TReportEngine::TFieldReader &AField) {
+        return QVariant(AField("Data_1", "ID").toString() + "/" +
+                        AField("Data_0", "ID").toString());
+    });
+    const TPreparedPages pages = engine.Prepare();
+    ASSERT_EQ(pages.size(), 1u);
+    const QStringList texts = SheetTexts(pages[0]);
+    ASSERT_EQ(texts.size(), 3 + 14);
+    EXPECT_EQ(texts.mid(0, 3), (QStringList{"BELGE 1", "100/1", "101/1"}));
+    EXPECT_EQ(texts.at(5), QStringLiteral("BELGE 2"));
+    EXPECT_EQ(texts.at(6), QStringLiteral("106/2"));
+    EXPECT_EQ(texts.last(), QStringLiteral("BELGE 3"));
+
+    TReportEngine unbound(design);
+    unbound.SetDataSet("Data_0", &docs);
+    unbound.SetDataSet("Data_1", &lines);
+    unbound.SetVariable(
+        "KOD", [](const TReportEngine::TFieldReader &AField) { return AField("Data_9", "ID"); });
+    unbound.SetVariable("SATIR", QVariant(QString()));
+    EXPECT_THROW(unbound.Prepare(), EReportError);
+}
+
 // ---------------------------------------------------------------------------
 // Groups
 
